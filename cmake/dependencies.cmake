@@ -1,0 +1,17 @@
+# Every library the program links, gathered into one interface target.
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET
+  sdl2 epoxy imgui bullet vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
+
+add_library(tavik_deps INTERFACE)
+target_include_directories(tavik_deps INTERFACE /usr/include/stb)
+target_compile_definitions(tavik_deps INTERFACE
+  GLM_ENABLE_EXPERIMENTAL TINYGLTF_NO_EXTERNAL_IMAGE)
+target_link_libraries(tavik_deps INTERFACE
+  PkgConfig::PC_DEPS fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)

@@ -1,0 +1,76 @@
+#include "helper/hash.hpp"
+
+#include <uuid/uuid.h>
+#include <xxhash.h>
+
+#include <fmt/format.h>
+
+namespace tavik::hash {
+
+std::string xxh3_128_hex(std::span<const std::uint8_t> bytes) {
+    const XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
+    return fmt::format("{:016x}{:016x}", h.high64, h.low64);
+}
+
+std::string xxh3_128_hex(std::string_view bytes) {
+    return xxh3_128_hex(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::uint32_t fnv1a_32(std::string_view bytes) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::uint64_t fnv1a_64(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace tavik::hash
+
+namespace tavik {
+
+Uuid Uuid::v4() {
+    Uuid u;
+    uuid_generate_random(u.bytes.data());
+    return u;
+}
+
+Uuid Uuid::v5(const Uuid& ns, std::string_view name) {
+    Uuid u;
+    uuid_generate_sha1(u.bytes.data(), ns.bytes.data(), name.data(), name.size());
+    return u;
+}
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+    if (text.size() != 36) return std::nullopt;
+    char buffer[37];
+    text.copy(buffer, 36);
+    buffer[36] = '\0';
+    Uuid u;
+    if (uuid_parse(buffer, u.bytes.data()) != 0) return std::nullopt;
+    return u;
+}
+
+static Uuid from_text(const char* text) { return *Uuid::parse(text); }
+Uuid Uuid::namespace_dns() { return from_text("6ba7b810-9dad-11d1-80b4-00c04fd430c8"); }
+Uuid Uuid::namespace_url() { return from_text("6ba7b811-9dad-11d1-80b4-00c04fd430c8"); }
+Uuid Uuid::namespace_oid() { return from_text("6ba7b812-9dad-11d1-80b4-00c04fd430c8"); }
+
+std::string Uuid::to_string() const {
+    char buffer[37];
+    uuid_unparse_lower(bytes.data(), buffer);
+    return buffer;
+}
+
+bool Uuid::is_nil() const { return uuid_is_null(bytes.data()) != 0; }
+
+}  // namespace tavik

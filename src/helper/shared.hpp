@@ -1,0 +1,171 @@
+#pragma once
+// Shared<T>: the engine's shared, reference-counted, read/write-locked cell
+// (NodeItem, ComponentItem, InstanceItem, ...). Copy the handle to share it;
+// read() gives a shared guard, write() an exclusive one.
+//
+// Taking a write lock on a cell this thread already holds (for reading or
+// writing) would deadlock; it ends the program with a message instead.
+// A second read lock of the same cell on one thread is allowed.
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "helper/fatal.hpp"
+
+namespace tavik {
+
+namespace shared_detail {
+
+// Cells this thread holds locks on, to turn self-deadlocks into a clear message.
+struct HeldLocks {
+    std::vector<const void*> cells;
+    void add(const void* c) { cells.push_back(c); }
+    void remove(const void* c) {
+        auto it = std::find(cells.rbegin(), cells.rend(), c);
+        if (it != cells.rend()) cells.erase(std::next(it).base());
+    }
+    bool holds(const void* c) const {
+        return std::find(cells.begin(), cells.end(), c) != cells.end();
+    }
+};
+HeldLocks& held_locks();
+
+template <typename T>
+struct Cell {
+    explicit Cell(std::unique_ptr<T> v) : value(std::move(v)) {}
+    std::shared_mutex mutex;
+    std::atomic<std::thread::id> writer{};
+    std::unique_ptr<T> value;
+};
+
+}  // namespace shared_detail
+
+template <typename T>
+class ReadGuard {
+public:
+    ReadGuard(std::shared_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {
+        if (cell_->writer.load() == std::this_thread::get_id())
+            fatal("shared cell: read lock while this thread holds the write lock");
+        cell_->mutex.lock_shared();
+        shared_detail::held_locks().add(cell_.get());
+    }
+    ReadGuard(const ReadGuard&) = delete;
+    ReadGuard& operator=(const ReadGuard&) = delete;
+    ReadGuard(ReadGuard&& other) noexcept : cell_(std::move(other.cell_)) {}
+    ~ReadGuard() { unlock(); }
+
+    void unlock() {
+        if (!cell_) return;
+        shared_detail::held_locks().remove(cell_.get());
+        cell_->mutex.unlock_shared();
+        cell_.reset();
+    }
+
+    const T& operator*() const { return *cell_->value; }
+    const T* operator->() const { return cell_->value.get(); }
+    const T* get() const { return cell_->value.get(); }
+
+private:
+    std::shared_ptr<shared_detail::Cell<T>> cell_;
+};
+
+template <typename T>
+class WriteGuard {
+public:
+    WriteGuard(std::shared_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {
+        if (cell_->writer.load() == std::this_thread::get_id() ||
+            shared_detail::held_locks().holds(cell_.get()))
+            fatal("shared cell: write lock while this thread already holds a lock on it");
+        cell_->mutex.lock();
+        cell_->writer.store(std::this_thread::get_id());
+    }
+    WriteGuard(const WriteGuard&) = delete;
+    WriteGuard& operator=(const WriteGuard&) = delete;
+    WriteGuard(WriteGuard&& other) noexcept : cell_(std::move(other.cell_)) {}
+    ~WriteGuard() { unlock(); }
+
+    void unlock() {
+        if (!cell_) return;
+        cell_->writer.store(std::thread::id{});
+        cell_->mutex.unlock();
+        cell_.reset();
+    }
+
+    T& operator*() const { return *cell_->value; }
+    T* operator->() const { return cell_->value.get(); }
+    T* get() const { return cell_->value.get(); }
+
+private:
+    std::shared_ptr<shared_detail::Cell<T>> cell_;
+};
+
+template <typename T>
+class WeakShared;
+
+template <typename T>
+class Shared {
+public:
+    Shared() = default;  // empty handle; test with operator bool
+
+    template <typename... Args>
+    static Shared make(Args&&... args) {
+        return Shared(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // For boxed polymorphic values: Shared<Component>::make_as<Mesh>(...).
+    template <typename U, typename... Args>
+    static Shared make_as(Args&&... args) {
+        static_assert(std::is_base_of_v<T, U>);
+        return Shared(std::unique_ptr<T>(std::make_unique<U>(std::forward<Args>(args)...)));
+    }
+    explicit Shared(std::unique_ptr<T> value)
+        : cell_(std::make_shared<shared_detail::Cell<T>>(std::move(value))) {}
+
+    ReadGuard<T> read() const { return ReadGuard<T>(checked()); }
+    WriteGuard<T> write() const { return WriteGuard<T>(checked()); }
+
+    explicit operator bool() const { return cell_ != nullptr; }
+    bool same(const Shared& other) const { return cell_ == other.cell_; }
+    friend bool operator==(const Shared& a, const Shared& b) { return a.cell_ == b.cell_; }
+    // Identity of the cell, stable while any handle lives.
+    const void* identity() const { return cell_.get(); }
+    long use_count() const { return cell_.use_count(); }
+
+    WeakShared<T> weak() const;
+
+private:
+    friend class WeakShared<T>;
+    explicit Shared(std::shared_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {}
+    const std::shared_ptr<shared_detail::Cell<T>>& checked() const {
+        if (!cell_) fatal("shared cell: lock of an empty handle");
+        return cell_;
+    }
+    std::shared_ptr<shared_detail::Cell<T>> cell_;
+};
+
+// A non-owning handle, for back links that must not keep their target alive.
+template <typename T>
+class WeakShared {
+public:
+    WeakShared() = default;
+    Shared<T> lock() const { return Shared<T>(cell_.lock()); }
+    bool expired() const { return cell_.expired(); }
+
+private:
+    friend class Shared<T>;
+    explicit WeakShared(std::weak_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {}
+    std::weak_ptr<shared_detail::Cell<T>> cell_;
+};
+
+template <typename T>
+WeakShared<T> Shared<T>::weak() const {
+    return WeakShared<T>(cell_);
+}
+
+}  // namespace tavik
