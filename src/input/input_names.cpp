@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "input/utf8.hpp"
+
 namespace tavik::input {
 
 namespace {
@@ -121,45 +123,6 @@ std::size_t find_name(const InputNameTable& table, std::string_view name) {
     return table.names.size();
 }
 
-// Bytes as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
-    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        std::size_t length = 0;
-        std::uint32_t min_code = 0;
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, min_code = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, min_code = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, min_code = 0x10000;
-        }
-        std::size_t taken = 1;
-        std::uint32_t code = length == 0 ? 0 : lead & (0x7F >> length);
-        while (length != 0 && taken < length && i + taken < bytes.size() &&
-               (bytes[i + taken] & 0xC0) == 0x80) {
-            code = (code << 6) | (bytes[i + taken] & 0x3F);
-            ++taken;
-        }
-        const bool valid = length != 0 && taken == length && code >= min_code && code <= 0x10FFFF &&
-                           !(code >= 0xD800 && code <= 0xDFFF);
-        if (valid) {
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), length);
-        } else {
-            out += replacement;
-        }
-        i += taken;
-    }
-    return out;
-}
-
 }  // namespace
 
 template <>
@@ -199,7 +162,7 @@ Result<std::size_t> read_name_index(const InputNameTable& table, std::string_vie
 Result<std::size_t> read_bytes_index(const InputNameTable& table, std::span<const std::uint8_t> bytes) {
     const std::string_view as_text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::size_t index = find_name(table, as_text);
-    if (index == table.names.size()) return Error(unknown_variant(table, utf8_lossy(bytes)));
+    if (index == table.names.size()) return Error(unknown_variant(table, utf8::lossy(as_text)));
     return index;
 }
 
