@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/glm_expect.hpp"
+
 #include <numbers>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@ namespace tavik {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr float tolerance = 1e-5f;
+constexpr float tolerance = testing_support::glm_tolerance;
 const glm::vec3 x_axis(1, 0, 0), y_axis(0, 1, 0), z_axis(0, 0, 1);
 
 // The reference matrix built with GLM alone.
@@ -20,24 +22,9 @@ glm::mat4 glm_trs(const glm::vec3& t, const glm::quat& r, const glm::vec3& s) {
     return glm::translate(glm::mat4(1.0f), t) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.0f), s);
 }
 
-void expect_mat_near(const glm::mat4& actual, const glm::mat4& expected, float tol = tolerance) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], tol) << "column " << c << " row " << r;
-}
-
-void expect_vec_near(const glm::vec3& actual, const glm::vec3& expected, float tol = tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void expect_same_rotation(const glm::quat& actual, const glm::quat& expected, float tol = tolerance) {
-    const float sign = glm::dot(actual, expected) < 0.0f ? -1.0f : 1.0f;
-    EXPECT_NEAR(actual.x, sign * expected.x, tol);
-    EXPECT_NEAR(actual.y, sign * expected.y, tol);
-    EXPECT_NEAR(actual.z, sign * expected.z, tol);
-    EXPECT_NEAR(actual.w, sign * expected.w, tol);
-}
+using testing_support::expect_mat_near;
+using testing_support::expect_same_rotation;
+using testing_support::expect_vec_near;
 
 TrsParts full(const glm::vec3& t, const glm::quat& r, const glm::vec3& s) { return TrsParts{t, r, s}; }
 
