@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "helper/fatal.hpp"
+#include "helper/utf8.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -77,41 +78,6 @@ bool has_parent_component(std::string_view name) {
         start = end + 1;
     }
     return false;
-}
-
-bool is_valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length;
-        std::uint32_t code;
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        } else if ((byte & 0xE0) == 0xC0) {
-            length = 2;
-            code = byte & 0x1F;
-        } else if ((byte & 0xF0) == 0xE0) {
-            length = 3;
-            code = byte & 0x0F;
-        } else if ((byte & 0xF8) == 0xF0) {
-            length = 4;
-            code = byte & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
 }
 
 std::string generic_text(const fs::path& path) { return path.generic_string(); }
@@ -191,7 +157,7 @@ Result<std::string> read_text(std::string_view name) {
     Result<std::vector<std::uint8_t>> bytes = read_file(name);
     if (!bytes.ok()) return bytes.error();
     std::string text(bytes->begin(), bytes->end());
-    if (!is_valid_utf8(text)) return Error(fmt::format("resources: {}: not valid UTF-8 text", name));
+    if (!utf8::is_valid(text)) return Error(fmt::format("resources: {}: not valid UTF-8 text", name));
     return text;
 }
 
