@@ -1,0 +1,36 @@
+#include "dravon/lights.hpp"
+
+#include "dravon/reader.hpp"
+
+namespace dravon_converter::reader {
+
+using tavik::Result;
+
+namespace {
+
+Result<LightRecord> read_light(ByteReader& reader) {
+    LightRecord light;
+    DRAVON_READ(light.position, reader.read_vec3());
+    DRAVON_READ(light.reach, reader.read_f32());
+    for (auto& axis : light.axes) DRAVON_READ(axis, reader.read_vec3());
+    DRAVON_READ(light.cone, reader.read_f32());
+    for (auto& channel : light.color) DRAVON_READ(channel, reader.read_f32());
+    DRAVON_READ(light.flag, reader.read_u8());
+    DRAVON_READ(light.light_type, reader.read_u8());
+    DRAVON_READ(light.speed, reader.read_u8());
+    DRAVON_CHECK(reader.skip(1));  // padding byte, but it must be there
+    return light;
+}
+
+}  // namespace
+
+Result<std::vector<LightRecord>> read_lights(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> contents;
+    DRAVON_READ(contents, read_whole_file(path));
+    ByteReader reader(std::move(contents));
+    std::size_t count = 0;
+    DRAVON_READ(count, reader.read_count());
+    return read_record_list<LightRecord>(reader, count, light_record_size, read_light);
+}
+
+}  // namespace dravon_converter::reader
