@@ -25,12 +25,7 @@ Result<LightRecord> read_light(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<LightRecord>> read_lights(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
-    ByteReader reader(std::move(contents));
-    std::size_t count = 0;
-    DRAVON_READ(count, reader.read_count());
-    return read_record_list<LightRecord>(reader, count, light_record_size, read_light);
+    return read_record_file<LightRecord>(path, CountField::Signed32, light_record_size, read_light);
 }
 
 }  // namespace dravon_converter::reader

@@ -23,12 +23,7 @@ Result<MirrorPlane> read_mirror_plane(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<MirrorPlane>> read_mirror_planes(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
-    ByteReader reader(std::move(contents));
-    std::uint16_t count = 0;
-    DRAVON_READ(count, reader.read_u16());
-    return read_record_list<MirrorPlane>(reader, count, mirror_plane_record_size, read_mirror_plane);
+    return read_record_file<MirrorPlane>(path, CountField::Unsigned16, mirror_plane_record_size, read_mirror_plane);
 }
 
 }  // namespace dravon_converter::reader

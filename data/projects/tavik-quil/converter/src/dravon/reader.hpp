@@ -93,4 +93,22 @@ tavik::Result<std::vector<Record>> read_record_list(ByteReader& reader, std::siz
     return records;
 }
 
+enum class CountField { Signed32, Unsigned16 };
+
+// A whole record file: the count, then the records, then nothing.
+template <typename Record, typename ReadRecord>
+tavik::Result<std::vector<Record>> read_record_file(const std::filesystem::path& path, CountField count_field,
+                                                   std::size_t record_size, ReadRecord read_record) {
+    std::vector<std::uint8_t> contents;
+    DRAVON_READ(contents, read_whole_file(path));
+    ByteReader reader(std::move(contents));
+    std::size_t count = 0;
+    if (count_field == CountField::Signed32) {
+        DRAVON_READ(count, reader.read_count());
+    } else {
+        DRAVON_READ(count, reader.read_u16());
+    }
+    return read_record_list<Record>(reader, count, record_size, read_record);
+}
+
 }  // namespace dravon_converter::reader

@@ -21,12 +21,7 @@ Result<Trigger> read_trigger(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<Trigger>> read_triggers(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
-    ByteReader reader(std::move(contents));
-    std::size_t count = 0;
-    DRAVON_READ(count, reader.read_count());
-    return read_record_list<Trigger>(reader, count, trigger_record_size, read_trigger);
+    return read_record_file<Trigger>(path, CountField::Signed32, trigger_record_size, read_trigger);
 }
 
 }  // namespace dravon_converter::reader
