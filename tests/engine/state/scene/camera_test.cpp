@@ -7,16 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "helper/console_log.hpp"
+#include "engine/helper/glm_expect.hpp"
 
 namespace tavik {
 namespace {
 
-void expect_matrix_near(const glm::mat4& actual, const glm::mat4& expected, float tolerance = 1e-5f) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(actual[c][r], expected[c][r], tolerance * std::max(1.0f, std::abs(expected[c][r])))
-                << "row " << r << " column " << c;
-}
+using testing_support::expect_mat_near;
 
 CameraData camera_with_window(std::uint32_t width, std::uint32_t height, CameraViewport viewport = {}) {
     CameraData d;
@@ -53,13 +49,13 @@ TEST(CameraProjection, MatchesGlmForSeveralCameras) {
         camera::set_viewport_and_resolution(d, c.viewport, c.w, c.h);
         const float aspect = (c.w * c.viewport.width) / (c.h * c.viewport.height);
         const glm::mat4 gl = glm::perspectiveRH_NO(c.fovy, aspect, c.near, c.far);
-        expect_matrix_near(d.projection, gl);
+        expect_mat_near(d.projection, gl);
         // The zero-to-one depth form of the same camera differs only by the depth remap.
         glm::mat4 remap(1.0f);
         remap[2][2] = 0.5f;
         remap[3][2] = 0.5f;
-        expect_matrix_near(remap * d.projection, glm::perspectiveRH_ZO(c.fovy, aspect, c.near, c.far));
-        expect_matrix_near(d.projection_inverse * d.projection, glm::mat4(1.0f), 1e-4f);
+        expect_mat_near(remap * d.projection, glm::perspectiveRH_ZO(c.fovy, aspect, c.near, c.far));
+        expect_mat_near(d.projection_inverse * d.projection, glm::mat4(1.0f), 1e-4f);
     }
 }
 
@@ -72,10 +68,10 @@ TEST(CameraProjection, OrthographicWidthFollowsTheAspectRatio) {
     d.bottom = -1.0f;
     camera::set_viewport_and_resolution(d, {}, 600, 600);
     // Only the centre 5 comes from left and right.
-    expect_matrix_near(d.projection, glm::orthoRH_NO(4.0f, 6.0f, -1.0f, 1.0f, d.clipping_near, d.clipping_far));
+    expect_mat_near(d.projection, glm::orthoRH_NO(4.0f, 6.0f, -1.0f, 1.0f, d.clipping_near, d.clipping_far));
 
     camera::set_viewport_and_resolution(d, {}, 1200, 600);
-    expect_matrix_near(d.projection, glm::orthoRH_NO(3.0f, 7.0f, -1.0f, 1.0f, d.clipping_near, d.clipping_far));
+    expect_mat_near(d.projection, glm::orthoRH_NO(3.0f, 7.0f, -1.0f, 1.0f, d.clipping_near, d.clipping_far));
 }
 
 TEST(CameraProjection, AspectRatioUsesTheViewportPixelsEachAtLeastOne) {
@@ -100,8 +96,8 @@ TEST(CameraView, MatchesGlmLookAt) {
         camera::set_eye_and_dir(d, c.eye, c.dir);
         d.up = c.up;
         camera::update_projection(d);
-        expect_matrix_near(d.view, glm::lookAtRH(c.eye, c.eye + c.dir, c.up));
-        expect_matrix_near(d.view_inverse * d.view, glm::mat4(1.0f), 1e-5f);
+        expect_mat_near(d.view, glm::lookAtRH(c.eye, c.eye + c.dir, c.up));
+        expect_mat_near(d.view_inverse * d.view, glm::mat4(1.0f), 1e-5f);
     }
 }
 
@@ -114,7 +110,7 @@ TEST(CameraView, UpParallelToTheViewStaysFinite) {
             for (int r = 0; r < 4; ++r) ASSERT_TRUE(std::isfinite(d.view[c][r]));
         // Still a rigid view that looks along dir from the eye.
         const glm::mat3 rotation(d.view);
-        expect_matrix_near(glm::mat4(glm::transpose(rotation) * rotation), glm::mat4(1.0f), 1e-5f);
+        expect_mat_near(glm::mat4(glm::transpose(rotation) * rotation), glm::mat4(1.0f), 1e-5f);
         const glm::vec3 ahead = glm::vec3(d.view * glm::vec4(glm::vec3(1, 2, 3) + glm::normalize(dir), 1.0f));
         EXPECT_NEAR(glm::distance(ahead, glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
     }
@@ -138,8 +134,8 @@ TEST(CameraProjection, BrokenDataKeepsThePreviousMatrices) {
         const auto logged_before = console_log::snapshot().size();
         EXPECT_FALSE(camera::update_projection(broken)) << b.what;
         EXPECT_TRUE(broken.changed);
-        expect_matrix_near(broken.projection, projection);
-        expect_matrix_near(broken.view, view);
+        expect_mat_near(broken.projection, projection);
+        expect_mat_near(broken.view, view);
         const auto records = console_log::snapshot();
         ASSERT_GT(records.size(), logged_before) << b.what;
         EXPECT_EQ(records.back().level, LogLevel::Error);
