@@ -46,20 +46,23 @@ bool register_type(ComponentType entry) {
     return true;
 }
 
-const ComponentType* find(std::string_view tag_name) {
+namespace {
+template <typename Match>
+const ComponentType* find_where(Match match) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     for (const auto& t : r.types)
-        if (t.tag_name == tag_name) return &t;
+        if (match(t)) return &t;
     return nullptr;
+}
+}  // namespace
+
+const ComponentType* find(std::string_view tag_name) {
+    return find_where([tag_name](const ComponentType& t) { return t.tag_name == tag_name; });
 }
 
 const ComponentType* find(std::type_index type) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    for (const auto& t : r.types)
-        if (t.type == type) return &t;
-    return nullptr;
+    return find_where([type](const ComponentType& t) { return t.type == type; });
 }
 
 std::vector<const ComponentType*> registered() {

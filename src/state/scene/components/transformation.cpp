@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
+#include "helper/math.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
 
@@ -22,30 +23,17 @@ const ComponentMenuEntryRegistrar menu_entry{"Transform", [](std::string name) {
 constexpr const char* type_label = "Transformation";
 constexpr const char* icon = "\U0001F4CC";
 
-// Values that must not become zero: below 1e-6 in magnitude they become 1e-8.
-float guard(float v) { return std::abs(v) < 1e-6f ? 1e-8f : v; }
-glm::vec3 guard(glm::vec3 v) { return {guard(v.x), guard(v.y), guard(v.z)}; }
-
-void guard_quat(glm::quat& q) {
-    if (std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f && std::abs(q.z) < 1e-6f && std::abs(q.w) < 1e-6f)
-        q.w = 1e-8f;
-}
+using math::guard_small;
 
 // A zero-length quaternion (only possible when it bypassed the guards, e.g. read
 // from a file) gives the identity rather than NaN.
 glm::quat normalized(const glm::quat& q) {
     float len = glm::length(q);
-    if (!(len >= 1e-6f) || !std::isfinite(len)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (!(len >= math::small_value_limit) || !std::isfinite(len)) return math::identity_quat;
     return q / len;
 }
 
-glm::mat4 euler_matrix(glm::vec3 r) {
-    const glm::mat4 identity(1.0f);
-    glm::mat4 rx = glm::rotate(identity, r.x, glm::vec3(1, 0, 0));
-    glm::mat4 ry = glm::rotate(identity, r.y, glm::vec3(0, 1, 0));
-    glm::mat4 rz = glm::rotate(identity, r.z, glm::vec3(0, 0, 1));
-    return rz * ry * rx;
-}
+glm::mat4 rotation_matrix(const glm::quat& q) { return math::quat_matrix(normalized(q)); }
 
 glm::mat4 scale_matrix(glm::vec3 s) { return glm::scale(glm::mat4(1.0f), s); }
 glm::mat4 translation_matrix(glm::vec3 t) { return glm::translate(glm::mat4(1.0f), t); }
@@ -104,10 +92,10 @@ void Transformation::update_matrix() {
         glm::vec3 s = data_.animation_scale.value_or(data_.scale);
         glm::mat4 r;
         if (data_.animation_rotation_quat) {
-            r = glm::mat4_cast(normalized(*data_.animation_rotation_quat));
+            r = rotation_matrix(*data_.animation_rotation_quat);
         } else {
-            r = euler_matrix(data_.rotation);
-            if (data_.rotation_quat) r = r * glm::mat4_cast(normalized(*data_.rotation_quat));
+            r = math::matrix_from_euler_angles(data_.rotation);
+            if (data_.rotation_quat) r = r * rotation_matrix(*data_.rotation_quat);
         }
         data_.trans = translation_matrix(t) * r * scale_matrix(s);
     }
@@ -123,7 +111,7 @@ void Transformation::translate(glm::vec3 v) {
 
 void Transformation::scale(glm::vec3 v, bool multiply) {
     data_.changed = true;
-    data_.scale = guard(multiply ? data_.scale * v : data_.scale + v);
+    data_.scale = guard_small(multiply ? data_.scale * v : data_.scale + v);
     if (!data_.transform_vectors) {
         glm::mat4& m = data_.trans;
         if (multiply) {
@@ -133,16 +121,16 @@ void Transformation::scale(glm::vec3 v, bool multiply) {
             m[1][1] += v.y;
             m[2][2] += v.z;
         }
-        m[0][0] = guard(m[0][0]);
-        m[1][1] = guard(m[1][1]);
-        m[2][2] = guard(m[2][2]);
+        m[0][0] = guard_small(m[0][0]);
+        m[1][1] = guard_small(m[1][1]);
+        m[2][2] = guard_small(m[2][2]);
     }
     update_matrix();
 }
 
 void Transformation::set_scale(glm::vec3 s) {
     data_.changed = true;
-    data_.scale = guard(s);
+    data_.scale = guard_small(s);
     if (data_.transform_vectors) data_.trans = scale_matrix(data_.scale);
     update_matrix();
 }
@@ -156,9 +144,9 @@ void Transformation::rotate(glm::quat q, bool local) {
     } else {
         data_.rotation_quat = q;
     }
-    guard_quat(*data_.rotation_quat);
+    data_.rotation_quat = guard_small(*data_.rotation_quat);
     if (!data_.transform_vectors) {
-        glm::mat4 p = glm::mat4_cast(normalized(*data_.rotation_quat));
+        glm::mat4 p = rotation_matrix(*data_.rotation_quat);
         data_.trans = local ? data_.trans * p : p * data_.trans;
     }
     update_matrix();
@@ -167,8 +155,8 @@ void Transformation::rotate(glm::quat q, bool local) {
 void Transformation::set_rotation_quat(glm::quat q) {
     data_.changed = true;
     data_.rotation_quat = data_.rotation_quat ? normalized(q) : q;
-    guard_quat(*data_.rotation_quat);
-    if (!data_.transform_vectors) data_.trans = data_.trans * glm::mat4_cast(normalized(*data_.rotation_quat));
+    data_.rotation_quat = guard_small(*data_.rotation_quat);
+    if (!data_.transform_vectors) data_.trans = data_.trans * rotation_matrix(*data_.rotation_quat);
     update_matrix();
 }
 
@@ -180,14 +168,14 @@ void Transformation::set_from_matrix(const glm::mat4& m) {
         return;
     }
     data_.position = glm::vec3(m[3]);
-    glm::vec3 s = guard(glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+    glm::vec3 s = guard_small(glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
                                   glm::length(glm::vec3(m[2]))));
     glm::mat3 upper(m);
     if (glm::determinant(upper) < 0.0f) s.x = -s.x;
     data_.scale = s;
     glm::mat3 rot(upper[0] / s.x, upper[1] / s.y, upper[2] / s.z);
     if (data_.rotation_quat) {
-        data_.rotation_quat = glm::quat_cast(rot);
+        data_.rotation_quat = math::quat_from_rotation(rot);
         data_.rotation = glm::vec3(0.0f);
     } else {
         // glm indexes [column][row]: mrc is rot[c][r].
@@ -214,11 +202,11 @@ void Transformation::apply_delta(const std::optional<glm::vec3>& translation, co
     if (!translation && !scale && !rotation) return;
     data_.changed = true;
     if (translation) data_.position += *translation;
-    if (scale) data_.scale = guard(data_.scale * *scale);
+    if (scale) data_.scale = guard_small(data_.scale * *scale);
     if (rotation) data_.rotation += *rotation;
     if (!data_.transform_vectors) {
         glm::mat4 d = translation_matrix(translation.value_or(glm::vec3(0.0f))) *
-                      euler_matrix(rotation.value_or(glm::vec3(0.0f))) *
+                      math::matrix_from_euler_angles(rotation.value_or(glm::vec3(0.0f))) *
                       scale_matrix(scale.value_or(glm::vec3(1.0f)));
         data_.trans = data_.trans * d;
     }
@@ -227,7 +215,7 @@ void Transformation::apply_delta(const std::optional<glm::vec3>& translation, co
 
 void Transformation::quaternion_to_euler() {
     if (!data_.rotation_quat) return;
-    glm::mat3 r = glm::mat3_cast(normalized(*data_.rotation_quat));
+    glm::mat3 r = glm::mat3(rotation_matrix(*data_.rotation_quat));
     float m20 = r[0][2];
     glm::vec3 e;
     if (std::abs(m20) < 1.0f) {
