@@ -82,6 +82,35 @@ bool has_parent_component(std::string_view name) {
 
 std::string generic_text(const fs::path& path) { return path.generic_string(); }
 
+// True when `path` (absolute, without "..") names `folder` or something in it.
+bool lies_within(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path base = fs::absolute(folder, error).lexically_normal();
+    if (error) return false;
+    const fs::path normal = path.lexically_normal();
+    auto it = normal.begin();
+    for (const fs::path& part : base) {
+        if (part.empty()) continue;  // the trailing separator of "dir/"
+        if (it == normal.end() || *it != part) return false;
+        ++it;
+    }
+    return true;
+}
+
+bool within_resource_folders(const fs::path& path) {
+    {
+        RegisteredFolders& state = registered();
+        std::shared_lock guard(state.lock);
+        for (const std::string& folder : state.folders) {
+            if (lies_within(path, folder)) return true;
+        }
+    }
+    for (const fs::path& folder : default_folders()) {
+        if (lies_within(path, folder)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const std::vector<fs::path>& default_folders() {
@@ -110,8 +139,14 @@ void add_folder(const std::string& folder) {
 }
 
 Result<std::string> resolve_path(std::string_view name) {
-    if (looks_absolute(name)) return Error(fmt::format("resources: absolute name rejected: {}", name));
     if (has_parent_component(name)) return Error(fmt::format("resources: name leaves its folder: {}", name));
+    // Full paths the program builds from a resource folder (the converted
+    // assets) pass unchanged; any other full path is refused.
+    if (fs::path(name).is_absolute()) {
+        if (within_resource_folders(fs::path(name))) return std::string(name);
+        return Error(fmt::format("resources: path outside the resource folders rejected: {}", name));
+    }
+    if (looks_absolute(name)) return Error(fmt::format("resources: absolute name rejected: {}", name));
 
     const fs::path relative(name);
     {

@@ -4,9 +4,11 @@
 // default folders found once beside the program and in the build tree.
 //
 // Names often come from data files, so a name may never leave its folder:
-// absolute names and ".." components are rejected. Callers holding a trusted
-// full path (a command-line argument, a folder chosen in a dialog) open it
-// directly.
+// ".." components are rejected, and a full path is accepted only inside a
+// registered or default folder (such as the converted assets built from the
+// user data folder). Callers holding a trusted full path elsewhere (a
+// command-line argument, a folder chosen in a dialog) register its folder or
+// open it directly.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +25,8 @@ namespace tavik::resources {
 void add_folder(const std::string& folder);
 
 // The full path to use for a name: the first folder holding it, else the
-// working directory joined with it (the read then reports "not found").
+// working directory joined with it (the read then reports "not found"). A
+// full path inside the resource folders comes back unchanged.
 Result<std::string> resolve_path(std::string_view name);
 bool exists(std::string_view name);
 Result<std::vector<std::uint8_t>> read_file(std::string_view name);

@@ -61,6 +61,14 @@ TEST(Resources, NamesNeverLeaveTheirFolder) {
         EXPECT_FALSE(resources::exists(name));
         EXPECT_FALSE(resources::read_file(name).ok());
     }
+    // A full path inside a resource folder is used unchanged, even when missing;
+    // leaving the folder through ".." is still refused.
+    EXPECT_EQ(*resources::resolve_path((root / "assets/inner.txt").string()), (root / "assets/inner.txt").string());
+    EXPECT_EQ(*resources::resolve_path((root / "assets/not_yet.txt").string()),
+              (root / "assets/not_yet.txt").string());
+    EXPECT_EQ(*resources::read_text((root / "assets//./inner.txt").string()), "inner");
+    EXPECT_FALSE(resources::resolve_path((root / "assets/../secret.txt").string()).ok());
+    EXPECT_FALSE(resources::resolve_path((root / "assets_sibling/x.txt").string()).ok());
     // Dots inside a component are an ordinary name.
     write_file(root / "assets/a..b/x.txt", "dots");
     EXPECT_EQ(*resources::read_text("a..b/x.txt"), "dots");
