@@ -4,6 +4,8 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
+#include <utility>
+
 #include "helper/utf8.hpp"
 
 namespace tavik::input::sdl {
@@ -275,6 +277,58 @@ Translation translate_event(const SDL_Event& event, const WindowGeometry& geomet
         default:
             break;
     }
+    return out;
+}
+
+void EventTranslator::emit_press(PendingPress press, Translation& out) {
+    held_[press.scancode] = press.key;
+    out.events.push_back(std::move(press.key));
+    out.events.push_back(ModifiersChanged{press.modifiers});
+}
+
+Translation EventTranslator::finish() {
+    Translation out;
+    if (pending_) emit_press(*std::exchange(pending_, std::nullopt), out);
+    return out;
+}
+
+Translation EventTranslator::translate(const SDL_Event& event, const WindowGeometry& geometry) {
+    Translation out;
+    if (pending_) {
+        PendingPress press = *std::exchange(pending_, std::nullopt);
+        if (event.type == SDL_TEXTINPUT) {
+            press.key.logical = CharacterKey{event.text.text};
+            emit_press(std::move(press), out);
+            return out;
+        }
+        emit_press(std::move(press), out);
+    }
+
+    Translation own = translate_event(event, geometry);
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        auto& key = std::get<KeyboardInput>(own.events.at(0));
+        PendingPress press{event.key.keysym.scancode, key, std::get<ModifiersChanged>(own.events.at(1)).modifiers};
+        if (std::holds_alternative<CharacterKey>(key.logical)) {
+            pending_ = std::move(press);
+        } else {
+            emit_press(std::move(press), out);
+        }
+        return out;
+    }
+    if (event.type == SDL_KEYUP || event.type == SDL_KEYDOWN) {
+        // Key repeats and the release name the key as its press did.
+        auto held = held_.find(event.key.keysym.scancode);
+        if (held != held_.end()) {
+            auto& key = std::get<KeyboardInput>(own.events.at(0));
+            key.logical = held->second.logical;
+            key.location = held->second.location;
+            key.physical = held->second.physical;
+            if (event.type == SDL_KEYUP) held_.erase(held);
+        }
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.clear();
+    for (WindowEvent& e : own.events) out.events.push_back(std::move(e));
+    if (own.raw_motion) out.raw_motion = own.raw_motion;
     return out;
 }
 

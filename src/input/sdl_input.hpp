@@ -1,7 +1,8 @@
 #pragma once
 // The SDL adapter in front of the input forwarding: SDL events become the
-// neutral window events. Pure functions; nothing here touches SDL's state.
+// neutral window events. Nothing here touches SDL's own state.
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,31 @@ struct Translation {
     std::optional<RawMouseMotion> raw_motion;
 };
 
-// The caller keeps ownership of the event (SDL_DROPFILE's text included).
+// One event on its own, keys taken from their keycodes. The caller keeps
+// ownership of the event (SDL_DROPFILE's text included).
 Translation translate_event(const SDL_Event& event, const WindowGeometry& geometry);
+
+// The event stream with the typed text: a character key's press waits for the
+// text input event that SDL sends right after it, so a shifted key is read as
+// the character it types ("@", not "2"). A release always names the key its
+// press named, whatever the modifiers did in between, so no key stays held.
+class EventTranslator {
+public:
+    Translation translate(const SDL_Event& event, const WindowGeometry& geometry);
+    // After the last event of a batch: a press still waiting for its text goes out.
+    Translation finish();
+
+private:
+    struct PendingPress {
+        SDL_Scancode scancode;
+        KeyboardInput key;
+        ModifierSet modifiers;
+    };
+    void emit_press(PendingPress press, Translation& out);
+
+    std::optional<PendingPress> pending_;
+    std::map<SDL_Scancode, KeyboardInput> held_;  // the press each held key was read as
+};
 
 LogicalKey logical_key(SDL_Keycode keycode);
 KeyLocation key_location(SDL_Keycode keycode);

@@ -1,5 +1,7 @@
 #include "input/sdl_input.hpp"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/manual_clock.hpp"
@@ -160,6 +162,74 @@ TEST(SdlInputTest, DroppedPathsMustBeText) {
               std::optional<std::string>("/tmp/model.glb"));
     event.drop.file = invalid;
     EXPECT_FALSE(std::get<DroppedFile>(sdl::translate_event(event, geometry).events.at(0)).path.has_value());
+}
+
+}  // namespace
+}  // namespace tavik::input
+
+namespace tavik::input {
+namespace {
+
+SDL_Event text_event(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof(event.text.text), "%s", text);
+    return event;
+}
+
+class EventTranslatorTest : public ::testing::Test {
+protected:
+    void feed(const SDL_Event& event) { forward(translator.translate(event, geometry)); }
+    void finish() { forward(translator.finish()); }
+    void forward(const sdl::Translation& translation) {
+        for (const WindowEvent& e : translation.events) forwarder.forward_window_event(input, e, window, false);
+    }
+    testing::ManualClock clock;
+    sdl::EventTranslator translator;
+    InputForwarder forwarder;
+    InputState input;
+    WindowMetrics window{.width = 800, .height = 600, .source = 1};
+};
+
+TEST_F(EventTranslatorTest, ShiftedKeyIsTheCharacterItTypesUntilItsRelease) {
+    feed(key_event(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
+    feed(key_event(SDL_KEYDOWN, SDLK_2, SDL_SCANCODE_2, KMOD_LSHIFT));
+    EXPECT_FALSE(input.keyboard.key(Key::At).pressed) << "waits for its text";
+    feed(text_event("@"));
+    EXPECT_TRUE(input.keyboard.key(Key::At).pressed);
+    EXPECT_FALSE(input.keyboard.key(Key::Key2).pressed);
+    EXPECT_TRUE(input.keyboard.modifier(Modifier::LeftShift).pressed);
+
+    SDL_Event repeat = key_event(SDL_KEYDOWN, SDLK_2, SDL_SCANCODE_2, KMOD_NONE);
+    repeat.key.repeat = 1;
+    feed(key_event(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE));
+    feed(repeat);
+    EXPECT_FALSE(input.keyboard.key(Key::Key2).pressed) << "a repeat after shift went up is still @";
+    feed(key_event(SDL_KEYUP, SDLK_2, SDL_SCANCODE_2, KMOD_NONE));
+    EXPECT_FALSE(input.keyboard.key(Key::At).pressed) << "released although shift went up first";
+    EXPECT_FALSE(input.keyboard.key(Key::Key2).pressed);
+    EXPECT_TRUE(input.keyboard.is_key_clicked(Key::At));
+}
+
+TEST_F(EventTranslatorTest, PressWithoutTextUsesItsKeycode) {
+    feed(key_event(SDL_KEYDOWN, SDLK_w, SDL_SCANCODE_W, KMOD_LCTRL));  // ctrl+w types nothing
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    feed(motion);
+    EXPECT_TRUE(input.keyboard.key(Key::W).pressed);
+
+    feed(key_event(SDL_KEYDOWN, SDLK_d, SDL_SCANCODE_D));
+    finish();
+    EXPECT_TRUE(input.keyboard.key(Key::D).pressed) << "the end of the batch lets it out";
+
+    feed(key_event(SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT));
+    feed(text_event("!"));
+    EXPECT_TRUE(input.keyboard.key(Key::Key1).pressed) << "! has no row: the key's position decides";
+}
+
+TEST_F(EventTranslatorTest, NamedKeysGoOutAtOnce) {
+    feed(key_event(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12));
+    EXPECT_TRUE(input.keyboard.key(Key::F12).pressed);
 }
 
 }  // namespace
