@@ -1,7 +1,7 @@
 #include "state/scene/instance.hpp"
 
 #include "helper/hash.hpp"
-#include "state/scene/components/component_roles.hpp"
+#include "state/scene/components/alpha.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/manager/id_manager.hpp"
 #include "state/scene/node.hpp"
@@ -35,7 +35,7 @@ template <typename Visit>
 void for_each_enabled_alpha(const std::vector<ComponentItem>& list, const Visit& visit) {
     for (const auto& item : list) {
         auto c = item.read();
-        if (const auto* alpha = component::as<AlphaRole>(*c); alpha && c->is_enabled()) visit(*alpha);
+        if (const auto* alpha = component::as<Alpha>(*c); alpha && c->is_enabled()) visit(*alpha);
     }
 }
 
@@ -61,10 +61,10 @@ float alpha(const Instance& instance) {
     bool any = false;
     float product = 1.0f;
     bool last_inherits = true;
-    for_each_enabled_alpha(instance.components, [&](const AlphaRole& a) {
+    for_each_enabled_alpha(instance.components, [&](const Alpha& a) {
         any = true;
-        product *= a.alpha();
-        last_inherits = a.alpha_inheritance();
+        product *= a.data.alpha;
+        last_inherits = a.data.alpha_inheritance;
     });
     if (!any) return instance.color.a * parent_alpha;
     return instance.color.a * (last_inherits ? product * parent_alpha : product);
@@ -86,9 +86,9 @@ bool take_changes(Instance& instance) {
     }
     for (const auto& item : instance.components) {
         auto c = item.write();
-        if (auto* a = component::as<AlphaRole>(*c)) {
-            changed = changed || a->alpha_changed();
-            a->clear_alpha_changed();
+        if (auto* a = component::as<Alpha>(*c)) {
+            changed = changed || a->changed;
+            a->changed = false;
         }
     }
     if (is_locked(instance) != instance.locked_in_hierarchy) changed = true;

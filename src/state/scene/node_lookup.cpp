@@ -5,6 +5,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/generic.hpp"
+#include "state/scene/components/alpha.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/node_walk.hpp"
@@ -189,10 +190,10 @@ std::pair<float, bool> Node::own_alpha() const {
     bool inheritance = true;
     for (const auto& item : components) {
         auto c = item.read();
-        const auto* role = component::as<AlphaRole>(*c);
-        if (!role || !c->is_enabled()) continue;
-        alpha *= role->alpha();
-        inheritance = inheritance && role->alpha_inheritance();
+        const auto* a = component::as<Alpha>(*c);
+        if (!a || !c->is_enabled()) continue;
+        alpha *= a->data.alpha;
+        inheritance = inheritance && a->data.alpha_inheritance;
     }
     return {alpha, inheritance};
 }

@@ -2,7 +2,9 @@
 // every component below a node.
 #include <algorithm>
 
+#include "state/scene/components/alpha.hpp"
 #include "state/scene/components/component_roles.hpp"
+#include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/node_component_pass.hpp"
@@ -30,7 +32,7 @@ void clear_change_flags(const std::vector<ComponentItem>& components) {
             if (first_joint) joint->clear_joint_changed();
             first_joint = false;
         }
-        if (auto* alpha = component::as<AlphaRole>(*c)) alpha->clear_alpha_changed();
+        if (auto* alpha = component::as<Alpha>(*c)) alpha->changed = false;
     }
 }
 
@@ -137,7 +139,7 @@ bool has_transform_change_in_hierarchy(const NodeItem& node) {
     }
     for (const auto& item : n->components) {
         auto c = item.read();
-        if (const auto* a = component::as<AlphaRole>(*c); a && a->alpha_changed()) return true;
+        if (const auto* a = component::as<Alpha>(*c); a && a->changed) return true;
     }
     NodeItem parent = n->parent_node();
     return parent && has_transform_change_in_hierarchy(parent);
@@ -172,7 +174,7 @@ std::optional<std::vector<float>> Node::morph_target_weights() const {
     std::vector<std::pair<std::uint32_t, float>> pairs;
     for (const auto& item : components) {
         auto c = item.read();
-        if (const auto* m = component::as<MorphTargetRole>(*c)) pairs.emplace_back(m->morph_target_id(), m->morph_weight());
+        if (const auto* m = component::as<MorphTarget>(*c)) pairs.emplace_back(m->data.target_id, m->data.weight);
     }
     if (pairs.empty()) return std::nullopt;
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,11 +1,11 @@
 #pragma once
 // What the node, instance and removal code needs of component types that are
-// built elsewhere (Alpha, Joint, Mesh, MorphTarget, Animation). Each of those
-// types implements its role beside Component:
+// built elsewhere (Joint, Mesh, Animation). Each of those types implements its
+// role beside Component:
 //
-//     class Alpha final : public Component, public AlphaRole { ... };
+//     class Joint final : public Component, public JointRole { ... };
 //
-// and the node code finds them by role (component::find_first<AlphaRole>).
+// and the node code finds them by role (component::find_first<JointRole>).
 
 #include <cstdint>
 #include <optional>
@@ -15,17 +15,6 @@
 #include "helper/bounding_sphere.hpp"
 
 namespace tavik {
-
-// Opacity of a node or instance and whether it multiplies with its parent's.
-class AlphaRole {
-public:
-    virtual ~AlphaRole() = default;
-    virtual float alpha() const = 0;
-    virtual bool alpha_inheritance() const = 0;
-    // Raised by every change; read and cleared by the instances' recompute.
-    virtual bool alpha_changed() const = 0;
-    virtual void clear_alpha_changed() = 0;
-};
 
 // A skeleton joint carried by a node.
 class JointRole {
@@ -53,13 +42,6 @@ public:
     virtual float bounds_scale() const = 0;
     // The box of the mesh data, when the data reference is resolved.
     virtual std::optional<BoundingBox> data_box() const = 0;
-};
-
-class MorphTargetRole {
-public:
-    virtual ~MorphTargetRole() = default;
-    virtual std::uint32_t morph_target_id() const = 0;
-    virtual float morph_weight() const = 0;
 };
 
 class AnimationRole {

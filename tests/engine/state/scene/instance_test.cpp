@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "scene_test_components.hpp"
+#include "state/scene/components/alpha.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
 
+ComponentItem make_alpha(float value, bool inherit) {
+    auto item = ComponentItem::make_as<Alpha>("alpha", value);
+    component::as<Alpha>(*item.write())->data.alpha_inheritance = inherit;
+    return item;
+}
+
+
 using testing::Recorder;
-using testing::TestAlpha;
 
 UpdateContext running() {
     UpdateContext context;
@@ -69,11 +76,11 @@ TEST(Instance, AlphaTable) {
     };
     for (const auto& c : cases) {
         auto node = Node::create("n");
-        node.write()->add_component(ComponentItem::make_as<TestAlpha>(node_alpha, true));
+        node.write()->add_component(make_alpha(node_alpha, true));
         auto inst = node.write()->add_instance(Instance::create("i", node, Transformation("t")));
         inst.write()->color.a = color_alpha;
         for (const auto& a : c.alphas) {
-            auto item = ComponentItem::make_as<TestAlpha>(a.alpha, a.inherit);
+            auto item = make_alpha(a.alpha, a.inherit);
             item.write()->set_enabled(a.enabled);
             inst.write()->components.push_back(item);
         }

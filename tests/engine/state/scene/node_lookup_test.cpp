@@ -2,12 +2,19 @@
 
 #include "helper/console_log.hpp"
 #include "scene_test_components.hpp"
+#include "state/scene/components/alpha.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
 
-using testing::TestAlpha;
+ComponentItem make_alpha(float value, bool inherit) {
+    auto item = ComponentItem::make_as<Alpha>("alpha", value);
+    component::as<Alpha>(*item.write())->data.alpha_inheritance = inherit;
+    return item;
+}
+
+
 using testing::TestAnimation;
 
 NodeItem child_of(const NodeItem& parent, const std::string& name) {
@@ -122,15 +129,15 @@ TEST(NodeLookup, AlphaMultipliesThroughInheritingAncestorsAndSkipsDisabled) {
     auto root = Node::create("root");
     auto parent = child_of(root, "parent");
     auto child = child_of(parent, "child");
-    parent.write()->add_component(ComponentItem::make_as<TestAlpha>(0.5f, true));
-    auto child_alpha = ComponentItem::make_as<TestAlpha>(0.5f, true);
+    parent.write()->add_component(make_alpha(0.5f, true));
+    auto child_alpha = make_alpha(0.5f, true);
     child.write()->add_component(child_alpha);
-    auto disabled = ComponentItem::make_as<TestAlpha>(0.0f, false);
+    auto disabled = make_alpha(0.0f, false);
     disabled.write()->set_enabled(false);
     child.write()->add_component(disabled);
 
     EXPECT_FLOAT_EQ(child.read()->alpha_in_hierarchy(), 0.25f);
-    static_cast<TestAlpha*>(component::as<TestAlpha>(*child_alpha.write()))->inherit = false;
+    component::as<Alpha>(*child_alpha.write())->data.alpha_inheritance = false;
     EXPECT_FLOAT_EQ(child.read()->alpha_in_hierarchy(), 0.5f);
     EXPECT_EQ(root.read()->own_alpha(), (std::pair<float, bool>{1.0f, true}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene_test_components.hpp"
+#include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
@@ -9,7 +10,6 @@ namespace {
 
 using testing::Recorder;
 using testing::TestAnimation;
-using testing::TestMorphTarget;
 
 UpdateContext running() {
     UpdateContext context;
@@ -281,7 +281,11 @@ TEST(NodeMorphTargets, WeightsSortedStablyByTargetId) {
     auto node = Node::create("n");
     EXPECT_FALSE(node.read()->morph_target_weights());
     for (auto [target, weight] : {std::pair{2u, 0.5f}, {0u, 1.0f}, {1u, 0.25f}, {1u, 0.75f}})
-        node.write()->add_component(ComponentItem::make_as<TestMorphTarget>(target, weight));
+    {
+        auto item = ComponentItem::make_as<MorphTarget>("morph", target);
+        component::as<MorphTarget>(*item.write())->set_weight(weight);
+        node.write()->add_component(item);
+    }
     EXPECT_EQ(*node.read()->morph_target_weights(), (std::vector<float>{1.0f, 0.25f, 0.75f, 0.5f}));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small component types for the scene graph tests: they play the roles that
-// the real Alpha, Joint, Mesh, MorphTarget and Animation types fill.
+// the real Joint, Mesh and Animation types fill.
 
 #include <functional>
 #include <string>
@@ -22,18 +22,6 @@ public:
 
 protected:
     ComponentBase base_;
-};
-
-class TestAlpha final : public TestComponent<TestAlpha>, public AlphaRole {
-public:
-    TestAlpha(float a, bool inherit) : TestComponent("alpha"), value(a), inherit(inherit) {}
-    float alpha() const override { return value; }
-    bool alpha_inheritance() const override { return inherit; }
-    bool alpha_changed() const override { return changed; }
-    void clear_alpha_changed() override { changed = false; }
-    float value;
-    bool inherit;
-    bool changed = false;
 };
 
 // A joint whose animated local matrix is `animated` and stored one `stored`.
@@ -62,15 +50,6 @@ public:
     std::optional<BoundingBox> own, data;
     std::optional<BoundingSphere> sphere;
     float scale = 1.0f;
-};
-
-class TestMorphTarget final : public TestComponent<TestMorphTarget>, public MorphTargetRole {
-public:
-    TestMorphTarget(std::uint32_t target, float weight) : TestComponent("morph"), target(target), weight(weight) {}
-    std::uint32_t morph_target_id() const override { return target; }
-    float morph_weight() const override { return weight; }
-    std::uint32_t target;
-    float weight;
 };
 
 class TestAnimation final : public TestComponent<TestAnimation>, public AnimationRole {
