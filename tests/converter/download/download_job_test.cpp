@@ -9,13 +9,14 @@
 
 #include "converter/download/tls_test_server.hpp"
 #include "converter/download/zip_builder.hpp"
-#include "converter/report_capture.hpp"
+#include "converter/test_support.hpp"
 
 namespace dravon_converter::download {
 namespace {
 
 using dravon_converter::testing::build_zip;
 using dravon_converter::testing::drain;
+using dravon_converter::testing::read_file;
 using dravon_converter::testing::scratch_dir;
 using dravon_converter::testing::ServedFile;
 using dravon_converter::testing::texts;
@@ -26,11 +27,6 @@ ServedFile served(std::string body) {
     ServedFile file;
     file.body = std::move(body);
     return file;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A server with one pack on it, a target folder and settings that trust the server.

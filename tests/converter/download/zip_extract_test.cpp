@@ -6,20 +6,16 @@
 #include <iterator>
 
 #include "converter/download/zip_builder.hpp"
-#include "converter/report_capture.hpp"
+#include "converter/test_support.hpp"
 
 namespace dravon_converter::download {
 namespace {
 
 using dravon_converter::testing::build_zip;
 using dravon_converter::testing::drain;
+using dravon_converter::testing::read_file;
 using dravon_converter::testing::scratch_dir;
 using dravon_converter::testing::texts_of;
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(SafeEntryName, RefusesNamesThatLeaveTheFolder) {
     struct Case {

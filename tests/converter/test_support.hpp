@@ -1,12 +1,14 @@
 #pragma once
-// Collects what a job sent over its reporter, for assertions on lines and order.
+// Test helpers: what a job sent over its reporter, scratch folders and files.
 
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "convert/report.hpp"
 
@@ -48,6 +50,17 @@ inline std::filesystem::path scratch_dir() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Writes a file, creating its folders.
+inline void write_file(const std::filesystem::path& path, const std::string& content = {}) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace dravon_converter::testing
