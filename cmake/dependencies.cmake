@@ -9,7 +9,7 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy imgui bullet vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
+  sdl2 epoxy imgui bullet ogg vorbis vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
 
 add_library(tavik_deps INTERFACE)
 target_include_directories(tavik_deps INTERFACE /usr/include/stb)
