@@ -71,5 +71,16 @@ TEST(Reporter, SendsAfterTheReceiverIsGoneAreDroppedAndTheChannelClosesWithTheLa
     EXPECT_TRUE(listening.closed());
 }
 
+TEST(Reporter, FileLinesShowPathAndSize) {
+    const auto dir = testing::scratch_dir();
+    testing::write_file(dir / "big.bin", std::string(1'000'000, 'x'));
+    auto [reporter, receiver] = make_reporter();
+    reporter.file_read(dir / "big.bin");
+    reporter.file_written(dir / "missing.bin");
+    EXPECT_EQ(testing::texts(drain(receiver)),
+              (std::vector<std::string>{"  read      " + (dir / "big.bin").string() + " (1.0 MB)",
+                                        "  write     " + (dir / "missing.bin").string() + " (0.0 KB)"}));
+}
+
 }  // namespace
 }  // namespace dravon_converter

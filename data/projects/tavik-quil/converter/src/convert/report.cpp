@@ -1,5 +1,9 @@
 #include "convert/report.hpp"
 
+#include <fmt/format.h>
+
+#include "convert/text.hpp"
+#include "glb/file_size.hpp"
 #include "helper/checked.hpp"
 
 namespace dravon_converter {
@@ -30,6 +34,14 @@ void Reporter::count_error() const { errors_->fetch_add(1); }
 
 std::uint64_t Reporter::errors() const { return errors_->load(); }
 std::uint64_t Reporter::warnings() const { return warnings_->load(); }
+
+void Reporter::file_read(const std::filesystem::path& path) const {
+    info(fmt::format("  read      {} ({})", text::path_text(path), report::file_size_text(path)));
+}
+
+void Reporter::file_written(const std::filesystem::path& path) const {
+    info(fmt::format("  write     {} ({})", text::path_text(path), report::file_size_text(path)));
+}
 
 void Reporter::level_progress(std::uint32_t index, float total_weight, float fraction) const {
     const float clamped = tavik::checked::clamp(fraction, 0.0f, 1.0f);

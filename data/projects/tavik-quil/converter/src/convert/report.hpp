@@ -67,6 +67,10 @@ public:
     std::uint64_t errors() const;
     std::uint64_t warnings() const;
 
+    // "  read      {path} ({size})" and "  write     {path} ({size})".
+    void file_read(const std::filesystem::path& path) const;
+    void file_written(const std::filesystem::path& path) const;
+
     // The progress of level `index` of a job of total weight `total_weight`
     // (a level weighs 5): the fraction is clamped to 0..1 first.
     void level_progress(std::uint32_t index, float total_weight, float fraction) const;
