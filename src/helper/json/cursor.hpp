@@ -3,12 +3,15 @@
 // root), so every reading error names the path and the line and column:
 //   "invalid type: string \"a\", expected f32 in `audio.volume` at line 3 column 15"
 //
-//   Result<Foo> read_foo(json::Cursor at) {
-//       if (!at->is_object()) return json::invalid_type(at, "struct Foo");
-//       json::Cursor name = at.child("name", *at->as_object()->find("name"));
+//   Result<double> read_duration(const json::Cursor& at) {
+//       auto seconds = json::read<double>(at);
+//       if (seconds && *seconds < 0) return json::invalid_value(at, "a duration of at least 0");
+//       return seconds;
+//   }
 //
-// A child points at its parent cursor: pass cursors down by value, never keep
-// one longer than the cursor it came from (child() of a temporary is refused).
+// A child (at.child("key", value) or at.child(index, value)) points at its
+// parent: hand cursors down to readers, never keep one longer than the cursor
+// it came from (child() of a temporary is refused).
 
 #include <cstddef>
 #include <optional>
