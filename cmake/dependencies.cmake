@@ -7,7 +7,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy imgui bullet vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
+  sdl2 epoxy imgui bullet ogg vorbis vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
 
 add_library(tavik_deps INTERFACE)
 target_include_directories(tavik_deps INTERFACE /usr/include/stb)

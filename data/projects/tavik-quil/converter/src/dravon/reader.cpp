@@ -1,0 +1,123 @@
+#include "dravon/reader.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fmt/format.h>
+
+namespace dravon_converter::reader {
+
+using tavik::Error;
+using tavik::Result;
+using tavik::Status;
+
+Status ByteReader::require(std::size_t count) const {
+    if (remaining() < count) {
+        return Error(fmt::format("unexpected end of file at byte {}", position_));
+    }
+    return {};
+}
+
+Result<std::uint8_t> ByteReader::read_u8() {
+    DRAVON_CHECK(require(1));
+    return contents_[position_++];
+}
+
+Result<std::uint16_t> ByteReader::read_u16() {
+    DRAVON_CHECK(require(2));
+    const std::uint8_t* p = contents_.data() + position_;
+    position_ += 2;
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+Result<std::uint32_t> ByteReader::read_u32() {
+    DRAVON_CHECK(require(4));
+    const std::uint8_t* p = contents_.data() + position_;
+    position_ += 4;
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+Result<std::int32_t> ByteReader::read_i32() {
+    std::uint32_t bits = 0;
+    DRAVON_READ(bits, read_u32());
+    return static_cast<std::int32_t>(bits);
+}
+
+Result<float> ByteReader::read_f32() {
+    auto bits = read_u32();
+    if (!bits) return bits.error();
+    return std::bit_cast<float>(*bits);
+}
+
+Result<glm::vec2> ByteReader::read_vec2() {
+    glm::vec2 value;
+    DRAVON_READ(value.x, read_f32());
+    DRAVON_READ(value.y, read_f32());
+    return value;
+}
+
+Result<glm::vec3> ByteReader::read_vec3() {
+    glm::vec3 value;
+    DRAVON_READ(value.x, read_f32());
+    DRAVON_READ(value.y, read_f32());
+    DRAVON_READ(value.z, read_f32());
+    return value;
+}
+
+Result<std::size_t> ByteReader::read_count() {
+    const std::size_t start = position_;
+    std::int32_t count = 0;
+    DRAVON_READ(count, read_i32());
+    if (count < 0) {
+        return Error(fmt::format("negative count {} at byte {}", count, start));
+    }
+    return static_cast<std::size_t>(count);
+}
+
+Status ByteReader::skip(std::size_t count) {
+    DRAVON_CHECK(require(count));
+    position_ += count;
+    return {};
+}
+
+std::size_t ByteReader::capacity_for(std::size_t count, std::size_t record_size) const {
+    if (record_size == 0) return 0;
+    return std::min(count, remaining() / record_size);
+}
+
+Status ByteReader::expect_end() const {
+    if (!at_end()) {
+        return Error(fmt::format("{} bytes left after parsing - format not fully understood", remaining()));
+    }
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
+    auto fail = [&path](int code) {
+        return Error(std::strerror(code)).context(fmt::format("cannot read {}", path.string()));
+    };
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
+    if (!file) return fail(errno);
+
+    std::vector<std::uint8_t> contents;
+    std::error_code size_error;
+    const auto expected = std::filesystem::file_size(path, size_error);
+    if (!size_error) contents.reserve(static_cast<std::size_t>(expected));
+    std::uint8_t chunk[64 * 1024];
+    while (true) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        contents.insert(contents.end(), chunk, chunk + got);
+        if (got < sizeof chunk) {
+            if (std::ferror(file.get())) return fail(errno != 0 ? errno : EIO);
+            break;
+        }
+    }
+    return contents;
+}
+
+}  // namespace dravon_converter::reader

@@ -1,0 +1,147 @@
+#pragma once
+// Little-endian builders of legacy binary files, for tests: write a format from
+// known values, read it back, compare. `LegacyFileBuilder` holds the primitives
+// (also for formats without a helper here); the free functions lay out whole
+// records exactly as the legacy game stores them.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "dravon/lights.hpp"
+#include "dravon/mirror_planes.hpp"
+#include "dravon/model.hpp"
+#include "dravon/position_nodes.hpp"
+#include "dravon/triggers.hpp"
+
+namespace dravon_converter::testing {
+
+class LegacyFileBuilder {
+public:
+    LegacyFileBuilder& u8(std::uint8_t v) {
+        bytes_.push_back(v);
+        return *this;
+    }
+    LegacyFileBuilder& u16(std::uint16_t v) { return u8(static_cast<std::uint8_t>(v)).u8(static_cast<std::uint8_t>(v >> 8)); }
+    LegacyFileBuilder& i16(std::int16_t v) { return u16(static_cast<std::uint16_t>(v)); }
+    LegacyFileBuilder& u32(std::uint32_t v) { return u16(static_cast<std::uint16_t>(v)).u16(static_cast<std::uint16_t>(v >> 16)); }
+    LegacyFileBuilder& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
+    LegacyFileBuilder& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
+    LegacyFileBuilder& vec2(const glm::vec2& v) { return f32(v.x).f32(v.y); }
+    LegacyFileBuilder& vec3(const glm::vec3& v) { return f32(v.x).f32(v.y).f32(v.z); }
+    LegacyFileBuilder& raw(std::span<const std::uint8_t> data) {
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+        return *this;
+    }
+    // `count` bytes of `value`: padding, skipped fields, trailing garbage.
+    LegacyFileBuilder& fill(std::size_t count, std::uint8_t value = 0) {
+        bytes_.insert(bytes_.end(), count, value);
+        return *this;
+    }
+    // Cuts the file to `length` bytes (a truncated file).
+    LegacyFileBuilder& truncate(std::size_t length) {
+        bytes_.resize(std::min(length, bytes_.size()));
+        return *this;
+    }
+
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    std::size_t size() const { return bytes_.size(); }
+
+    // Writes the bytes to `path` (folders created) and returns the path.
+    std::filesystem::path write(const std::filesystem::path& path) const {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+        return path;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// A fresh folder under the tests' scratch space for one test.
+inline std::filesystem::path scratch_folder(const std::string& name) {
+    const char* root = std::getenv("TAVIK_TEST_TMP");
+    std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : "/tmp/tavik-test") / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline void append_polygon(LegacyFileBuilder& b, const reader::LegacyPolygon& p) {
+    b.u16(p.flags).i16(p.texture);
+    for (auto index : p.indices) b.u16(index);
+    for (auto color : p.colors) b.u32(color);
+    for (const auto& uv : p.uvs) b.vec2(uv);
+}
+
+inline void append_mesh_block(LegacyFileBuilder& b, const reader::MeshBlock& block) {
+    b.u16(static_cast<std::uint16_t>(block.polygons.size())).u16(static_cast<std::uint16_t>(block.vertices.size()));
+    for (const auto& p : block.polygons) append_polygon(b, p);
+    for (const auto& v : block.vertices) b.vec3(v.position).vec3(v.normal);
+}
+
+// A `.m` model: the blocks back to back.
+inline LegacyFileBuilder model_file(std::span<const reader::MeshBlock> lods) {
+    LegacyFileBuilder b;
+    for (const auto& block : lods) append_mesh_block(b, block);
+    return b;
+}
+
+inline LegacyFileBuilder trigger_file(std::span<const reader::Trigger> triggers) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(triggers.size()));
+    for (const auto& t : triggers) {
+        b.i32(t.id).i32(t.flags).vec3(t.position);
+        for (const auto& axis : t.axes) b.vec3(axis);
+        b.vec3(t.size);
+    }
+    return b;
+}
+
+inline LegacyFileBuilder light_file(std::span<const reader::LightRecord> lights) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(lights.size()));
+    for (const auto& l : lights) {
+        b.vec3(l.position).f32(l.reach);
+        for (const auto& axis : l.axes) b.vec3(axis);
+        b.f32(l.cone);
+        for (float c : l.color) b.f32(c);
+        b.u8(l.flag).u8(l.light_type).u8(l.speed).u8(0);
+    }
+    return b;
+}
+
+// `skipped` fills the six values between plane_d and the corners.
+inline LegacyFileBuilder mirror_plane_file(std::span<const reader::MirrorPlane> planes, std::uint8_t skipped = 0xEE) {
+    LegacyFileBuilder b;
+    b.u16(static_cast<std::uint16_t>(planes.size()));
+    for (const auto& p : planes) {
+        b.i32(p.flags).vec3(p.normal).f32(p.plane_d).fill(24, skipped);
+        for (const auto& corner : p.corners) b.vec3(corner);
+    }
+    return b;
+}
+
+inline LegacyFileBuilder position_node_file(const reader::PositionNodeFile& file) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(file.nodes.size())).i32(file.start_node).f32(file.lap_length);
+    for (const auto& n : file.nodes) {
+        b.vec3(n.position).f32(n.distance);
+        for (auto link : n.prev) b.i32(link);
+        for (auto link : n.next) b.i32(link);
+    }
+    return b;
+}
+
+}  // namespace dravon_converter::testing
