@@ -174,10 +174,13 @@ struct Codec<Value> {
 template <typename T>
 struct Codec<std::optional<T>> {
     static Result<std::optional<T>> read(const Cursor& at) {
-        if (at->is_null()) return std::optional<T>();
-        auto value = Codec<T>::read(at);
-        if (!value) return value.error();
-        return std::optional<T>(std::move(*value));
+        std::optional<T> out;
+        if (!at->is_null()) {
+            auto value = Codec<T>::read(at);
+            if (!value) return value.error();
+            out.emplace(std::move(*value));
+        }
+        return out;
     }
     static Value write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Value(); }
 };

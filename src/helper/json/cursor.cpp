@@ -1,7 +1,7 @@
 #include "helper/json/cursor.hpp"
 
-#include <charconv>
-#include <cmath>
+#include "helper/json/write.hpp"
+
 #include <vector>
 
 #include <fmt/format.h>
@@ -37,40 +37,6 @@ std::string with_location(std::string_view message, std::string_view path, Posit
     return text;
 }
 
-std::string number_text(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, end);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
-namespace {
-
-std::string quoted(std::string_view s) {
-    std::string text = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '"': text += "\\\""; break;
-            case '\\': text += "\\\\"; break;
-            case '\n': text += "\\n"; break;
-            case '\t': text += "\\t"; break;
-            case '\r': text += "\\r"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    text += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
-                } else {
-                    text += c;
-                }
-        }
-    }
-    return text + "\"";
-}
-
-}  // namespace
-
 std::string describe(const Value& value) {
     switch (value.type()) {
         case Type::Null: return "unit value";
@@ -78,7 +44,11 @@ std::string describe(const Value& value) {
         case Type::Int: return fmt::format("integer `{}`", *value.as_i64());
         case Type::UInt: return fmt::format("integer `{}`", *value.as_u64());
         case Type::Float: return fmt::format("floating point `{}`", number_text(*value.as_f64()));
-        case Type::String: return "string " + quoted(*value.as_string());
+        case Type::String: {
+            std::string text = "string ";
+            append_quoted(text, *value.as_string());
+            return text;
+        }
         case Type::Array: return "sequence";
         case Type::Object: return "map";
     }

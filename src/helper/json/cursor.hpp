@@ -61,8 +61,6 @@ std::string with_location(std::string_view message, std::string_view path, Posit
 // How an error text names a value: "unit value", "boolean `true`", "integer `5`",
 // "floating point `1.5`", "string \"a\"", "sequence", "map".
 std::string describe(const Value& value);
-// A number as written: the shortest text that reads back the same, integral floats with ".0".
-std::string number_text(double value);
 
 // The reading errors, worded as every record reader reports them.
 Error invalid_type(const Cursor& at, std::string_view expected);   // "invalid type: <found>, expected <expected>"

@@ -80,37 +80,19 @@ private:
     }
 
     bool write_string(std::string_view s) {
-        static constexpr char hex[] = "0123456789abcdef";
-        out_ += '"';
         for (std::size_t i = 0; i < s.size();) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            if (c >= 0x80) {
-                std::size_t n = utf8_sequence(s, i);
-                if (n == 0) return fail(fmt::format("invalid value: string with a byte 0x{:02x} that is not UTF-8, expected a UTF-8 string", c));
-                out_.append(s.substr(i, n));
-                i += n;
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
+                ++i;
                 continue;
             }
-            switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\b': out_ += "\\b"; break;
-                case '\f': out_ += "\\f"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
-                default:
-                    if (c < 0x20) {
-                        out_ += "\\u00";
-                        out_ += hex[c >> 4];
-                        out_ += hex[c & 0xF];
-                    } else {
-                        out_ += static_cast<char>(c);
-                    }
+            std::size_t n = utf8_sequence(s, i);
+            if (n == 0) {
+                return fail(fmt::format("invalid value: string with a byte 0x{:02x} that is not UTF-8, expected a UTF-8 string",
+                                        static_cast<unsigned char>(s[i])));
             }
-            ++i;
+            i += n;
         }
-        out_ += '"';
+        append_quoted(out_, s);
         return true;
     }
 
@@ -192,6 +174,42 @@ private:
 };
 
 }  // namespace
+
+std::string number_text(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, end);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+void append_quoted(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
 
 Result<std::string> to_text(const Value& value, WriteOptions options) {
     Writer writer(options);

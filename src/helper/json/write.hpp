@@ -9,6 +9,7 @@
 //   auto glb = json::to_text(value, {.pretty = false, .sort_keys = true}); // converter output
 
 #include <string>
+#include <string_view>
 
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
@@ -21,5 +22,11 @@ struct WriteOptions {
 };
 
 Result<std::string> to_text(const Value& value, WriteOptions options = {});
+
+// A number as written: the shortest text that reads back the same, integral floats with ".0"
+// ("NaN", "inf" and "-inf" for error texts, never written).
+std::string number_text(double value);
+// `s` as a JSON string: quote, backslash and control characters escaped, other bytes as they are.
+void append_quoted(std::string& out, std::string_view s);
 
 }  // namespace tavik::json
