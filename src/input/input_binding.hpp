@@ -12,8 +12,6 @@
 
 namespace tavik::input {
 
-enum class AxisDirection : std::uint8_t { Positive = 0, Negative = 1 };
-
 struct GamepadAxisSource {
     GamepadAxis axis = GamepadAxis::LeftStickX;
     AxisDirection direction = AxisDirection::Positive;

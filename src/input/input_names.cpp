@@ -100,6 +100,8 @@ constexpr std::array<std::string_view, 378> key_names = {
     "NumpadEquals", "NumpadMultiply", "NumpadSubtract", "NumpadLeftParen", "NumpadRightParen", "Unknown",
 };
 
+constexpr std::array<std::string_view, 2> axis_direction_names = {"Positive", "Negative"};
+
 static_assert(mouse_button_names.size() == variant_count<MouseButton>());
 static_assert(gamepad_button_names.size() == variant_count<GamepadButton>());
 static_assert(gamepad_axis_names.size() == variant_count<GamepadAxis>());
@@ -108,6 +110,9 @@ static_assert(key_names.size() == variant_count<Key>());
 static_assert(static_cast<std::size_t>(Key::Unknown) == 377);
 
 std::string unknown_variant(const InputNameTable& table, std::string_view shown) {
+    if (table.names.size() == 2) {
+        return fmt::format("unknown variant `{}`, expected `{}` or `{}`", shown, table.names[0], table.names[1]);
+    }
     std::string text = fmt::format("unknown variant `{}`, expected one of ", shown);
     for (std::size_t i = 0; i < table.names.size(); ++i) {
         if (i > 0) text += ", ";
@@ -165,6 +170,12 @@ const InputNameTable& name_table<Modifier>() {
 template <>
 const InputNameTable& name_table<Key>() {
     static const InputNameTable table{"enum Key", key_names};
+    return table;
+}
+
+template <>
+const InputNameTable& name_table<AxisDirection>() {
+    static const InputNameTable table{"enum AxisDirection", axis_direction_names};
     return table;
 }
 

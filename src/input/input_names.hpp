@@ -106,6 +106,9 @@ enum class Key : std::uint16_t {
     NumpadEquals, NumpadMultiply, NumpadSubtract, NumpadLeftParen, NumpadRightParen, Unknown,
 };
 
+// The half of a gamepad axis that a binding reads.
+enum class AxisDirection : std::uint8_t { Positive = 0, Negative = 1 };
+
 // One enum's names in number order, and the texts its reader errors use.
 struct InputNameTable {
     std::string_view enum_name;  // "enum Key"
@@ -119,6 +122,7 @@ template <> const InputNameTable& name_table<GamepadButton>();
 template <> const InputNameTable& name_table<GamepadAxis>();
 template <> const InputNameTable& name_table<Modifier>();
 template <> const InputNameTable& name_table<Key>();
+template <> const InputNameTable& name_table<AxisDirection>();
 
 template <typename E>
 constexpr std::size_t variant_count() {
@@ -130,6 +134,8 @@ constexpr std::size_t variant_count() {
         return 9;
     } else if constexpr (std::is_same_v<E, Modifier>) {
         return 8;
+    } else if constexpr (std::is_same_v<E, AxisDirection>) {
+        return 2;
     } else {
         static_assert(std::is_same_v<E, Key>, "not an input enum");
         return 378;
@@ -154,7 +160,8 @@ Result<std::size_t> read_number_index(const InputNameTable& table, std::uint64_t
 }  // namespace detail
 
 // Reading: exact, case-sensitive names. An unknown name fails with
-// "unknown variant `x`, expected one of `A`, `B`, ..." listing every name.
+// "unknown variant `x`, expected one of `A`, `B`, ..." listing every name
+// ("expected `A` or `B`" for a table of two).
 template <typename E>
 Result<E> input_from_name(std::string_view name) {
     auto index = detail::read_name_index(name_table<E>(), name);

@@ -49,6 +49,14 @@ TEST(InputNamesTest, EveryVariantReadsBackByNameAndNumber) {
     expect_round_trip_and_unique<GamepadAxis>();
     expect_round_trip_and_unique<Modifier>();
     expect_round_trip_and_unique<Key>();
+    expect_round_trip_and_unique<AxisDirection>();
+}
+
+TEST(InputNamesTest, AxisDirectionNamesItsTwoSides) {
+    EXPECT_EQ(input_name(AxisDirection::Negative), "Negative");
+    auto wrong = input_from_name<AxisDirection>("Up");
+    ASSERT_FALSE(wrong.ok());
+    EXPECT_EQ(wrong.error().message(), "unknown variant `Up`, expected `Positive` or `Negative`");
 }
 
 TEST(InputNamesTest, CatchAllSpellingsDifferBetweenKeyAndTheOthers) {

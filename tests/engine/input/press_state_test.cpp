@@ -1,5 +1,7 @@
 #include "input/press_state.hpp"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/manual_clock.hpp"
@@ -191,6 +193,39 @@ TEST(PressStateTest, ClearPressDropsThePressWithoutAClick) {
     EXPECT_EQ(key.poll_trigger(true, false), PressTrigger::None);
     key.set_pressed(false, 1);
     EXPECT_EQ(key.poll_trigger(true, false), PressTrigger::None) << "a release after the reset changes nothing";
+}
+
+}  // namespace
+}  // namespace tavik::input
+
+namespace tavik::input {
+namespace {
+
+TEST(PressStateClockTest, ClockSteppingBackNeverWrapsThePressLength) {
+    testing::ManualClock clock(2'000'000);
+    PressState key;
+    key.set_pressed(true, 1);
+    clock.set(1'990'000);  // ten seconds back
+    key.set_pressed(false, 1);
+    EXPECT_EQ(key.held_ms, 1u);
+    EXPECT_EQ(key.poll_trigger(true, false), PressTrigger::Short);
+}
+
+TEST(PressStateClockTest, ProcessClockIsMonotonicAndReadsAsEpochMilliseconds) {
+    MonotonicClock clock;
+    const std::uint64_t first = clock.now_ms();
+    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    EXPECT_NEAR(static_cast<double>(first), static_cast<double>(wall), 5'000.0);
+    std::uint64_t previous = first;
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t now = clock.now_ms();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+    EXPECT_EQ(elapsed_ms(5, 9), 0u);
+    EXPECT_EQ(elapsed_ms(9, 5), 4u);
 }
 
 }  // namespace

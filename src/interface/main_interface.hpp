@@ -1,0 +1,86 @@
+#pragma once
+// The running engine: one per process, owned by the window handler of the event
+// loop. It holds the GUI, the GPU state, the main window, the observer lists,
+// the two hook objects (the built-in one and the game's) and the frame flags,
+// and every GameHooks operation receives it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "helper/image.hpp"
+#include "helper/observable.hpp"
+#include "interface/frame_stats.hpp"
+#include "interface/game_hooks.hpp"
+#include "interface/run_options.hpp"
+#include "rendering/gpu_state.hpp"
+#include "rendering/gui.hpp"
+#include "window/event_loop.hpp"
+#include "window/window.hpp"
+
+namespace tavik {
+
+class MainInterface {
+public:
+    // The first resume: makes the main window, the GPU state and the GUI, then
+    // finishes the start (hook objects). A window or GPU that cannot be made ends
+    // the program.
+    static std::unique_ptr<MainInterface> start(const RunOptions& options);
+    ~MainInterface();
+
+    std::unique_ptr<GuiState> gui;
+    std::string engine_title = "Tavik v0.0.1";
+    Observable<MainInterface> before_render;
+    Observable<MainInterface> after_present;
+    Observable<MainInterface> after_resize;
+    Observable<MainInterface> on_exit;
+    std::unique_ptr<GpuState> gpu;
+    GpuInfo gpu_info;
+    std::shared_ptr<Window> window;
+    bool minimized = false;
+    std::unique_ptr<GameHooks> builtin_app;
+    std::unique_ptr<GameHooks> game_app;
+    bool game_app_started = false;
+    bool gui_active = false;
+    bool cursor_released = false;
+    bool cursor_locked = false;
+    FrameStats frame_stats;
+    RunOptions options;
+
+    // Events of the main window and of viewport windows.
+    void window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event);
+    // The redraw of the main window: one frame step, then the next redraw or the end.
+    void redraw(EventLoop& loop);
+    void resize(std::optional<PhysicalSize> size, std::optional<double> scale_factor);
+    // A close request of the main window; false when a hook object vetoed it.
+    bool close_requested(EventLoop& loop);
+    // The shut-down stop: the game object is stopped and dropped, the built-in one stopped.
+    void stop_apps();
+    void center_cursor();
+
+    // One whole frame.
+    void frame_step();
+    void run_gui();
+    // Renders a capture of the frame and writes it to each path (format by extension).
+    void take_screenshot(const std::vector<std::filesystem::path>& paths);
+
+private:
+    MainInterface() = default;
+    void finish_start();
+};
+
+// The project to open: the first argument ending in ".project", else
+// "project/app.project" when the resources hold it.
+std::optional<std::string> find_project_file(const RunOptions& options);
+// Decodes an icon and fits it inside 256 by 256 when either side is larger.
+std::optional<image::Image> decode_window_icon(const std::vector<std::uint8_t>& file);
+std::optional<image::Image> load_window_icon(const RunOptions& options);
+
+// Screenshot paths of the F12 key.
+inline const std::vector<std::filesystem::path> default_screenshot_paths{"data/screenshot.png",
+                                                                          "data/screenshot.webp"};
+
+}  // namespace tavik

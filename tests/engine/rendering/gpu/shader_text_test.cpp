@@ -1,0 +1,34 @@
+#include "rendering/gpu/shader_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace tavik::gpu::shader_text {
+namespace {
+
+TEST(ShaderText, EveryOccurrenceIsReplacedInTheOrderGiven) {
+    const std::array<Substitution, 3> substitutions{Substitution{"[A]", "[B]"}, Substitution{"[B]", "2"},
+                                                    Substitution{"[MAX_LIGHTS]", "0"}};
+    EXPECT_EQ(substitute("x[A] y[B] z[A] [MAX_LIGHTS][MAX_LIGHTS]", substitutions), "x2 y2 z2 00");
+    // A value that contains its own placeholder does not loop.
+    const std::array<Substitution, 1> self{Substitution{"N", "NN"}};
+    EXPECT_EQ(substitute("N-N", self), "NN-NN");
+}
+
+TEST(ShaderText, StageSourceKeepsVersionFirstAndTheFileLineNumbers) {
+    const std::array<PipelineConstant, 2> constants{PipelineConstant{"REVERSE_Z", 1.0}, PipelineConstant{"K", 0.25}};
+    const std::string source = stage_source("// header\n#version 450\nvoid fs_blur() {}\n", "FRAGMENT_SHADER", "fs_blur",
+                                            constants);
+    EXPECT_EQ(source,
+              "// header\n#version 450\n"
+              "#define FRAGMENT_SHADER 1\n"
+              "#define fs_blur main\n"
+              "#define REVERSE_Z 1.0\n"
+              "#define K 0.25\n"
+              "#line 3\n"
+              "void fs_blur() {}\n");
+}
+
+}  // namespace
+}  // namespace tavik::gpu::shader_text
