@@ -5,6 +5,8 @@ find_package(benchmark REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
+# The converter tests serve packs over TLS from a server of their own.
+find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET
   sdl2 epoxy imgui stb bullet ogg vorbis vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)

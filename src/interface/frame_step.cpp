@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "helper/console_log.hpp"
+#include "input/gamepad_pump.hpp"
 #include "interface/main_interface.hpp"
 
 namespace tavik {
@@ -14,8 +15,11 @@ void MainInterface::frame_step() {
     // 2.
     const auto step_start = FrameStats::Clock::now();
 
-    // 3. The screenshot key is read here once the input state exists.
-    // 4. Gamepad events are polled here once the input facility exists.
+    // 3. The screenshot sound plays through the sound worker here once that exists.
+    if (input.keyboard.key(input::Key::F12).poll_trigger(false, false) != input::PressTrigger::None)
+        screenshot_requested = true;
+    // 4.
+    if (gamepads) input::gamepad::poll_events(input, *gamepads, window->id());
     // 5. The window title follows the state's project here once the engine state exists.
 
     // 6.
@@ -68,8 +72,13 @@ void MainInterface::frame_step() {
         after_present.notify_direct(*this);
     }
 
-    // 24. A screenshot asked for by the screenshot key is taken here once the input state exists.
-    // 25. The input's end of frame runs here once the input state exists.
+    // 24.
+    if (screenshot_requested) {
+        take_screenshot(default_screenshot_paths);
+        screenshot_requested = false;
+    }
+    // 25.
+    input.end_frame();
     // 26. The cursor lock follows the state's cursor settings here once the engine state exists.
 
     // 28.

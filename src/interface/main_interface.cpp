@@ -13,6 +13,8 @@
 #include "helper/fatal.hpp"
 #include "interface/app_dummy.hpp"
 #include "interface/app_factory.hpp"
+#include "input/gamepad_pump.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik {
 
@@ -21,10 +23,14 @@ namespace {
 constexpr std::string_view log_target = "tavik::interface::main_interface";
 constexpr std::uint32_t icon_limit = 256;
 
-std::optional<std::vector<std::uint8_t>> read_bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+input::sdl::WindowGeometry geometry_of(const Window& window) {
+    const PhysicalSize size = window.inner_size();
+    const auto scale = static_cast<float>(window.scale_factor());
+    return {{size.width, size.height}, {scale, scale}};
+}
+
+bool is_keyboard_event(Uint32 type) {
+    return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT || type == SDL_TEXTEDITING;
 }
 
 }  // namespace
@@ -49,7 +55,8 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info.max_msaa_samples);
     app->gpu->set_msaa_samples(samples);
     app->gui = GuiState::create(*app->gpu, app->window);
-    // Gamepads are set up here once the input facility exists.
+    // Without a gamepad facility the engine runs without gamepads, silently.
+    if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads = std::move(pads).value();
     // The state's "main scene" is added and made active here once the engine state exists.
     app->finish_start();
     return app;
@@ -64,8 +71,8 @@ MainInterface::~MainInterface() {
 }
 
 void MainInterface::finish_start() {
-    // Connected gamepads are registered and the project found by find_project_file is
-    // opened here once input and project loading exist.
+    if (gamepads) input::gamepad::sync_gamepads(input, *gamepads);
+    // The project found by find_project_file is opened here once project loading exists.
     if (!registered_app_factory()) {
         builtin_app = std::make_unique<DemoApp>();
     }
@@ -93,19 +100,28 @@ void MainInterface::window_event(EventLoop& loop, std::uint32_t window_id, const
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 resize(window->inner_size(), window->scale_factor());
                 return;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                cursor_released = true;
-                break;
             default:
                 break;
         }
     }
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) cursor_released = true;
-    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) cursor_released = false;
-
     const bool consumed = gui_active && gui->on_event(event);
-    (void)consumed;
-    // The engine's input receives what the GUI did not take here once the input state exists.
+    if (is_keyboard_event(event.type)) last_key_consumed_ = consumed;
+    forward_input(event_translator_.translate(event, geometry_of(*window)), consumed);
+}
+
+void MainInterface::device_event(const SDL_Event& event) {
+    if (gamepads) gamepads->offer(event);
+}
+
+void MainInterface::events_done() { forward_input(event_translator_.finish(), last_key_consumed_); }
+
+void MainInterface::forward_input(const input::sdl::Translation& translation, bool gui_consumed) {
+    const PhysicalSize size = window->inner_size();
+    const input::WindowMetrics metrics{size.width, size.height, static_cast<float>(window->scale_factor()),
+                                       window->id()};
+    for (const input::WindowEvent& e : translation.events)
+        input_forwarder.forward_window_event(input, e, metrics, gui_consumed);
+    if (translation.raw_motion) input_forwarder.device_event(input, *translation.raw_motion, window->id());
 }
 
 void MainInterface::redraw(EventLoop& loop) {
@@ -131,8 +147,9 @@ void MainInterface::resize(std::optional<PhysicalSize> size, std::optional<doubl
     gui->screen_size = s;
     if (scale_factor) gui->pixels_per_point = static_cast<float>(*scale_factor);
     after_resize.notify_direct(*this);
-    // The state's size, its scene cameras and their size-dependent targets follow here,
-    // and the input is reset, once the engine state exists.
+    // The state's size, its scene cameras and their size-dependent targets follow here
+    // once the engine state exists.
+    input.release_all();
     if (builtin_app) builtin_app->resized(*this);
     if (game_app) game_app->resized(*this);
 }
@@ -163,7 +180,7 @@ std::optional<std::string> find_project_file(const RunOptions& options) {
     if (options.project) return options.project;
     for (const std::string& argument : options.arguments)
         if (argument.size() >= 8 && argument.ends_with(".project")) return argument;
-    // "project/app.project" in the resources folder is found here once the resources folder exists.
+    if (resources::exists("project/app.project")) return std::string("project/app.project");
     return std::nullopt;
 }
 
@@ -191,14 +208,13 @@ std::optional<image::Image> decode_window_icon(const std::vector<std::uint8_t>& 
 }
 
 std::optional<image::Image> load_window_icon(const RunOptions& options) {
-    // Names resolve through the resources folder once it exists; until then from the working folder.
-    std::filesystem::path path = "designs/logo/logo.png";
+    std::string name = "designs/logo/logo.png";
     if (auto project = find_project_file(options)) {
         std::string beside = (std::filesystem::path(*project).parent_path() / "icon.png").string();
         std::replace(beside.begin(), beside.end(), '\\', '/');
-        if (std::filesystem::exists(beside)) path = beside;
+        if (resources::exists(beside)) name = beside;
     }
-    auto bytes = read_bytes(path);
+    auto bytes = resources::read_file(name);
     if (!bytes) return std::nullopt;
     return decode_window_icon(*bytes);
 }

@@ -15,6 +15,10 @@
 #include "helper/observable.hpp"
 #include "interface/frame_stats.hpp"
 #include "interface/game_hooks.hpp"
+#include "input/input_forwarding.hpp"
+#include "input/input_state.hpp"
+#include "input/sdl_gamepad.hpp"
+#include "input/sdl_input.hpp"
 #include "interface/run_options.hpp"
 #include "rendering/gpu_state.hpp"
 #include "rendering/gui.hpp"
@@ -41,17 +45,26 @@ public:
     GpuInfo gpu_info;
     std::shared_ptr<Window> window;
     bool minimized = false;
+    // Absent when the gamepad facility could not start.
+    std::unique_ptr<input::sdl::SdlGamepadFacility> gamepads;
+    // The input record moves into the engine state's frame context once that exists.
+    input::InputState input;
+    input::InputForwarder input_forwarder;  // keeps the cursor-released flag
     std::unique_ptr<GameHooks> builtin_app;
     std::unique_ptr<GameHooks> game_app;
     bool game_app_started = false;
     bool gui_active = false;
-    bool cursor_released = false;
     bool cursor_locked = false;
     FrameStats frame_stats;
+    // Set by the screenshot key; the capture is taken at the end of the same frame step.
+    bool screenshot_requested = false;
     RunOptions options;
 
     // Events of the main window and of viewport windows.
     void window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event);
+    void device_event(const SDL_Event& event);
+    // After a round of events: a key press still waiting for its text is forwarded.
+    void events_done();
     // The redraw of the main window: one frame step, then the next redraw or the end.
     void redraw(EventLoop& loop);
     void resize(std::optional<PhysicalSize> size, std::optional<double> scale_factor);
@@ -70,6 +83,10 @@ public:
 private:
     MainInterface() = default;
     void finish_start();
+    void forward_input(const input::sdl::Translation& translation, bool gui_consumed);
+
+    input::sdl::EventTranslator event_translator_;
+    bool last_key_consumed_ = false;
 };
 
 // The project to open: the first argument ending in ".project", else

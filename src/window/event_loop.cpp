@@ -78,8 +78,6 @@ void EventLoop::dispatch(EventHandler& handler, SDL_Event& event) {
         handler.window_event(*this, 0, close);
     } else if (belongs_to_a_window(event.type)) {
         handler.window_event(*this, window_of(event), event);
-        // Pointer motion is raw device input as well.
-        if (event.type == SDL_MOUSEMOTION) handler.device_event(*this, event);
     } else {
         handler.device_event(*this, event);
     }
@@ -91,10 +89,13 @@ Status EventLoop::run(EventHandler& handler) {
         SDL_Event event;
         // While a redraw waits, only take what is already queued.
         bool have = redraw_pending_ ? SDL_PollEvent(&event) == 1 : SDL_WaitEventTimeout(&event, 100) == 1;
+        bool any = false;
         while (have && !exit_requested_) {
             dispatch(handler, event);
+            any = true;
             have = SDL_PollEvent(&event) == 1;
         }
+        if (any && !exit_requested_) handler.events_done(*this);
         if (exit_requested_) break;
         if (redraw_pending_) {
             redraw_pending_ = false;

@@ -30,8 +30,11 @@ public:
     // Events that belong to a window (window, key, text, mouse, touch); SDL_QUIT comes
     // as a close request of window 0.
     virtual void window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event) = 0;
-    // Raw device input (pointer motion, gamepads).
+    // Events of no window (gamepads, devices). Pointer motion comes as a window event
+    // and carries the raw motion with it.
     virtual void device_event(EventLoop& loop, const SDL_Event& event) = 0;
+    // After the last event of a round, before a redraw.
+    virtual void events_done(EventLoop& loop) = 0;
     virtual void redraw_requested(EventLoop& loop, std::uint32_t window_id) = 0;
 };
 

@@ -43,8 +43,12 @@ public:
         if (app_) app_->window_event(loop, window_id, event);
     }
 
-    void device_event(EventLoop& /*loop*/, const SDL_Event& /*event*/) override {
-        // Raw pointer motion and gamepad events reach the input state here once it exists.
+    void device_event(EventLoop& /*loop*/, const SDL_Event& event) override {
+        if (app_) app_->device_event(event);
+    }
+
+    void events_done(EventLoop& /*loop*/) override {
+        if (app_) app_->events_done();
     }
 
     void redraw_requested(EventLoop& loop, std::uint32_t window_id) override {

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "resources/resources.hpp"
+
 namespace tavik::gpu::shader_text {
 
 Result<std::string> read(const std::filesystem::path& path) {
@@ -13,6 +15,12 @@ Result<std::string> read(const std::filesystem::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions) {
+    auto text = resources::read_text(name);
+    if (!text) return text.error().context(fmt::format("shader: can not read {}", name));
+    return substitute(std::move(text).value(), substitutions);
 }
 
 std::string substitute(std::string text, std::span<const Substitution> substitutions) {

@@ -19,6 +19,8 @@ struct Substitution {
 };
 
 Result<std::string> read(const std::filesystem::path& path);
+// A shader of the resources folder ("shader/base.glsl") with the substitutions applied.
+Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions = {});
 
 // Replaces every occurrence of each placeholder, in the order given.
 std::string substitute(std::string text, std::span<const Substitution> substitutions);

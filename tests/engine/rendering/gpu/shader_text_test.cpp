@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "resources/resources.hpp"
 
 namespace tavik::gpu::shader_text {
 namespace {
@@ -28,6 +32,22 @@ TEST(ShaderText, StageSourceKeepsVersionFirstAndTheFileLineNumbers) {
               "#define K 0.25\n"
               "#line 3\n"
               "void fs_blur() {}\n");
+}
+
+TEST(ShaderText, ShadersLoadFromTheResourceFoldersWithSubstitutions) {
+    const char* root = std::getenv("TAVIK_TEST_TMP");
+    const auto folder = std::filesystem::path(root ? root : "/tmp") / "shader_resources";
+    std::filesystem::create_directories(folder / "shader");
+    std::ofstream(folder / "shader" / "lights.glsl") << "#version 450\nconst uint n = [MAX_LIGHTS];\n";
+    resources::add_folder(folder.string());
+    const std::array<Substitution, 1> limits{Substitution{"[MAX_LIGHTS]", "0"}};
+    auto text = load("shader/lights.glsl", limits);
+    ASSERT_TRUE(text.ok()) << text.error().to_string();
+    EXPECT_EQ(*text, "#version 450\nconst uint n = 0;\n");
+
+    auto missing = load("shader/missing.glsl");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().to_string().find("shader: can not read shader/missing.glsl"), std::string::npos);
 }
 
 }  // namespace
