@@ -39,6 +39,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <fmt/format.h>
+
+#include "helper/fatal.hpp"
 #include "helper/json/cursor.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/value.hpp"
@@ -106,7 +109,13 @@ struct Codec<E> {
         }
         return static_cast<E>(variant->index);
     }
-    static Value write(E value) { return Value(EnumNames<E>::names[static_cast<std::size_t>(value)]); }
+    static Value write(E value) {
+        auto index = static_cast<std::size_t>(value);
+        if (index >= EnumNames<E>::names.size()) {
+            fatal(fmt::format("json: enum {} has no variant {}", EnumNames<E>::type, index));
+        }
+        return Value(EnumNames<E>::names[index]);
+    }
 };
 
 // ---- scalars ----
