@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/glb/png_support.hpp"
+#include "glb/png_codec.hpp"
 
 namespace dravon_converter::texture {
 namespace {
 
 TEST(AdditivePng, BrightnessBecomesAlphaAndColourIsStretched) {
-    testing::Rgba picture{4, 1,
+    texture::RgbaPicture picture{4, 1,
                           {
                               200, 100, 50, 7,    // m = 200
                               0, 0, 0, 255,       // black: transparent, stays black
                               255, 255, 255, 0,   // white: opaque white, input alpha dropped
                               3, 1, 2, 128,       // m = 3: 255, 85, 170
                           }};
-    auto additive = additive_png(testing::encode_png(picture));
+    auto additive = additive_png(texture::encode_png_rgba(picture).value());
     ASSERT_TRUE(additive.ok()) << additive.error().to_string();
-    const testing::Rgba result = testing::decode_png(*additive);
+    const texture::RgbaPicture result = texture::decode_png_rgba(*additive).value();
     ASSERT_EQ(result.width, 4u);
     EXPECT_EQ(result.pixels, (std::vector<std::uint8_t>{255, 127, 63, 200, 0, 0, 0, 0, 255, 255, 255, 255, 255, 85, 170, 3}));
 }

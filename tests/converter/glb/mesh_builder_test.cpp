@@ -6,7 +6,7 @@
 
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/glb/gltf_reader.hpp"
-#include "converter/glb/png_support.hpp"
+#include "glb/png_codec.hpp"
 #include "glb/json_text.hpp"
 #include "glb/write_glb.hpp"
 
@@ -18,12 +18,12 @@ using reader::MeshBlock;
 using texture::TexturePage;
 
 TexturePage page(std::string name, std::uint32_t size, bool transparent = false) {
-    testing::Rgba picture{2, 2, std::vector<std::uint8_t>(16, 0)};
+    texture::RgbaPicture picture{2, 2, std::vector<std::uint8_t>(16, 0)};
     for (std::size_t i = 0; i < 16; i += 4) {
         picture.pixels[i] = 200;
         picture.pixels[i + 3] = 255;
     }
-    return TexturePage{std::move(name), testing::encode_png(picture), size, size, transparent};
+    return TexturePage{std::move(name), texture::encode_png_rgba(picture).value(), size, size, transparent};
 }
 
 // Four vertices at (k, 2k, 3k) with normal (0, -1, 0).
@@ -269,7 +269,7 @@ TEST_F(MeshBuilderTest, AdditivePagesGetABrightnessAsAlphaVariant) {
         const auto length = static_cast<std::size_t>(*view.find("byteLength")->as_i64());
         return std::vector<std::uint8_t>(glb.buffer().begin() + offset, glb.buffer().begin() + offset + length);
     };
-    EXPECT_EQ(testing::decode_png(view_bytes(1)).pixels[3], 200);
+    EXPECT_EQ(texture::decode_png_rgba(view_bytes(1)).value().pixels[3], 200);
     EXPECT_EQ(view_bytes(2), (std::vector<std::uint8_t>{1, 2, 3}));
 
     const json::Object& additive = *glb.materials().at(1).as_object();  // after the opaque key of page 0

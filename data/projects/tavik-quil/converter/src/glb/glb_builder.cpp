@@ -8,19 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "helper/console_log.hpp"
+#include "glb/little_endian.hpp"
 #include "helper/fatal.hpp"
 
 namespace dravon_converter::glb {
 
 namespace {
 
-constexpr std::string_view log_target = "tavik_quil::converter::glb";
 constexpr float largest_float = std::numeric_limits<float>::max();
-
-void append_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 std::size_t float_components(std::string_view type) {
     if (type == "VEC2") return 2;

@@ -5,6 +5,7 @@
 
 #include "glb/json_text.hpp"
 #include "glb/output_file.hpp"
+#include "glb/little_endian.hpp"
 #include "helper/console_log.hpp"
 
 namespace dravon_converter::glb {
@@ -15,10 +16,6 @@ constexpr std::string_view log_target = "tavik_quil::converter::glb";
 constexpr std::uint32_t magic_gltf = 0x46546C67;  // "glTF"
 constexpr std::uint32_t chunk_json = 0x4E4F534A;
 constexpr std::uint32_t chunk_bin = 0x004E4942;
-
-void append_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 std::size_t padded(std::size_t length) { return (length + 3) / 4 * 4; }
 
