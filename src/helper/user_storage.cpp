@@ -1,0 +1,150 @@
+#include "helper/user_storage.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <re2/re2.h>
+
+#include "helper/utf8.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace tavik::user_storage {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* base_override_variable = "TAVIK_USER_DATA_DIR";
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<fs::path> base_folder() {
+    if (auto override_folder = environment(base_override_variable)) return fs::path(*override_folder);
+#ifdef _WIN32
+    if (auto app_data = environment("APPDATA")) return fs::path(*app_data);
+    return std::nullopt;
+#else
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    if (auto data_home = environment("XDG_DATA_HOME"); data_home && fs::path(*data_home).is_absolute()) {
+        return fs::path(*data_home);
+    }
+    if (auto home = environment("HOME")) return fs::path(*home) / ".local" / "share";
+    return std::nullopt;
+#endif
+}
+
+std::string system_error_text(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+Status error_at(const fs::path& path, const std::string& text) {
+    return Error(fmt::format("{}: {}", path.string(), text));
+}
+
+// Makes the data written to the file durable before it is renamed into place.
+bool sync_file(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Persists the rename itself; best effort, a failure leaves the document valid.
+void sync_folder(const fs::path& folder) {
+#ifndef _WIN32
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
+#else
+    (void)folder;
+#endif
+}
+
+}  // namespace
+
+std::optional<fs::path> user_data_folder(std::string_view application) {
+    auto base = base_folder();
+    if (!base) return std::nullopt;
+    return *base / sanitize_name(application);
+}
+
+std::string sanitize_name(std::string_view name) {
+    // Unicode white space at both ends (\s alone is ASCII).
+    static const RE2 outer_space(R"(^[\s\x{0B}\x{85}\p{Z}]+|[\s\x{0B}\x{85}\p{Z}]+$)");
+    static const RE2 not_kept(R"([^\p{L}\p{N} ._-])");
+    std::string text = utf8::replace_invalid(name, '_');
+    RE2::GlobalReplace(&text, outer_space, "");
+    RE2::GlobalReplace(&text, not_kept, "_");
+    // "." and ".." must never survive: a name of one dot and every run of dots become '_'.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '.' || text[i + 1] != '.') continue;
+        while (i < text.size() && text[i] == '.') text[i++] = '_';
+    }
+    if (text == ".") text = "_";
+    if (text.empty()) text = "game";
+    return text;
+}
+
+Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) {
+        if (errno == ENOENT) return std::optional<std::string>();
+        return Error(fmt::format("{}: {}", path.string(), system_error_text(errno)));
+    }
+    std::string content;
+    char chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
+    const int read_error = std::ferror(file) != 0 ? errno : 0;
+    std::fclose(file);
+    if (read_error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(read_error)));
+    return std::optional<std::string>(std::move(content));
+}
+
+Status write_file_atomically(const fs::path& path, std::string_view bytes) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
+    if (file == nullptr) return error_at(temporary, system_error_text(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int failure = written ? 0 : errno;
+    if (failure == 0 && std::fflush(file) != 0) failure = errno;
+    if (failure == 0 && !sync_file(file)) failure = errno;
+    if (std::fclose(file) != 0 && failure == 0) failure = errno;
+    if (failure != 0) return error_at(temporary, system_error_text(failure));
+
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) return error_at(path, error.message());
+    sync_folder(path.parent_path());
+    return {};
+}
+
+Result<fs::path> set_aside(const fs::path& path) {
+    for (int attempt = 1;; ++attempt) {
+        fs::path target = path;
+        target += attempt == 1 ? std::string(".broken") : fmt::format(".broken-{}", attempt);
+        std::error_code error;
+        if (fs::exists(target, error) || error) {
+            if (error) return Error(fmt::format("{}: {}", target.string(), error.message()));
+            continue;
+        }
+        fs::rename(path, target, error);
+        if (error) return Error(fmt::format("{}: {}", path.string(), error.message()));
+        return target;
+    }
+}
+
+}  // namespace tavik::user_storage

@@ -1,0 +1,231 @@
+#include "resources/resources.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <shared_mutex>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "helper/fatal.hpp"
+#include "helper/utf8.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tavik::resources {
+namespace fs = std::filesystem;
+namespace {
+
+struct RegisteredFolders {
+    std::shared_mutex lock;
+    std::vector<std::string> folders;  // newest first
+};
+
+RegisteredFolders& registered() {
+    static RegisteredFolders instance;
+    return instance;
+}
+
+// Where the build keeps the engine's resources: the source tree's own folder.
+fs::path build_resources_folder() { return fs::path(TAVIK_SOURCE_DIR) / "resources"; }
+
+std::optional<fs::path> program_path() {
+#ifdef _WIN32
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) return fs::path(buffer.substr(0, length));
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    return path;
+#endif
+}
+
+bool path_exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool is_folder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// Absolute in either platform's sense: a leading separator or a drive letter.
+bool looks_absolute(std::string_view name) {
+    if (fs::path(name).is_absolute()) return true;
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return true;
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    return drive;
+}
+
+bool has_parent_component(std::string_view name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string generic_text(const fs::path& path) { return path.generic_string(); }
+
+// True when `path` (absolute, without "..") names `folder` or something in it.
+bool lies_within(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path base = fs::absolute(folder, error).lexically_normal();
+    if (error) return false;
+    const fs::path normal = path.lexically_normal();
+    auto it = normal.begin();
+    for (const fs::path& part : base) {
+        if (part.empty()) continue;  // the trailing separator of "dir/"
+        if (it == normal.end() || *it != part) return false;
+        ++it;
+    }
+    return true;
+}
+
+bool within_resource_folders(const fs::path& path) {
+    {
+        RegisteredFolders& state = registered();
+        std::shared_lock guard(state.lock);
+        for (const std::string& folder : state.folders) {
+            if (lies_within(path, folder)) return true;
+        }
+    }
+    for (const fs::path& folder : default_folders()) {
+        if (lies_within(path, folder)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::vector<fs::path>& default_folders() {
+    static const std::vector<fs::path> folders = [] {
+        std::vector<fs::path> candidates;
+        if (const auto program = program_path()) {
+            const fs::path folder = program->parent_path();
+            candidates.push_back(folder / "resources");
+            candidates.push_back(folder / ".." / "Resources" / "resources");
+        }
+        candidates.push_back(build_resources_folder());
+        std::vector<fs::path> existing;
+        for (const fs::path& candidate : candidates) {
+            if (is_folder(candidate)) existing.push_back(candidate);
+        }
+        return existing;
+    }();
+    return folders;
+}
+
+void add_folder(const std::string& folder) {
+    RegisteredFolders& state = registered();
+    std::unique_lock guard(state.lock);
+    if (std::find(state.folders.begin(), state.folders.end(), folder) != state.folders.end()) return;
+    state.folders.insert(state.folders.begin(), folder);
+}
+
+Result<std::string> resolve_path(std::string_view name) {
+    if (has_parent_component(name)) return Error(fmt::format("resources: name leaves its folder: {}", name));
+    // Full paths the program builds from a resource folder (the converted
+    // assets) pass unchanged; any other full path is refused.
+    if (fs::path(name).is_absolute()) {
+        if (within_resource_folders(fs::path(name))) return std::string(name);
+        return Error(fmt::format("resources: path outside the resource folders rejected: {}", name));
+    }
+    if (looks_absolute(name)) return Error(fmt::format("resources: absolute name rejected: {}", name));
+
+    const fs::path relative(name);
+    {
+        RegisteredFolders& state = registered();
+        std::shared_lock guard(state.lock);
+        for (const std::string& folder : state.folders) {
+            const fs::path joined = fs::path(folder) / relative;
+            if (path_exists(joined)) return joined.string();
+        }
+    }
+    for (const fs::path& folder : default_folders()) {
+        const fs::path joined = folder / relative;
+        if (path_exists(joined)) return joined.string();
+    }
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    if (error) fatal("resources: cannot read the working directory: " + error.message());
+    return (working / relative).string();
+}
+
+bool exists(std::string_view name) {
+    const Result<std::string> path = resolve_path(name);
+    return path.ok() && path_exists(*path);
+}
+
+Result<std::vector<std::uint8_t>> read_file(std::string_view name) {
+    Result<std::string> path = resolve_path(name);
+    if (!path.ok()) return path.error();
+    std::FILE* file = std::fopen(path->c_str(), "rb");
+    if (file == nullptr) return Error(fmt::format("resources: {}: {}", *path, std::strerror(errno)));
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
+    const bool failed = std::ferror(file) != 0;
+    const int read_error = errno;
+    std::fclose(file);
+    if (failed) return Error(fmt::format("resources: {}: {}", *path, std::strerror(read_error)));
+    return bytes;
+}
+
+Result<std::string> read_text(std::string_view name) {
+    Result<std::vector<std::uint8_t>> bytes = read_file(name);
+    if (!bytes.ok()) return bytes.error();
+    std::string text(bytes->begin(), bytes->end());
+    if (!utf8::is_valid(text)) return Error(fmt::format("resources: {}: not valid UTF-8 text", name));
+    return text;
+}
+
+std::optional<std::string> relative_path(std::string_view path) {
+    std::string input(path);
+    std::replace(input.begin(), input.end(), '\\', '/');
+    const fs::path base = build_resources_folder();
+    const fs::path input_path(input);
+
+    if (!input_path.is_absolute()) {
+        if (path_exists(base / input_path)) return input;
+        constexpr std::string_view prefix = "resources/";
+        if (input.starts_with(prefix)) {
+            const std::string rest = input.substr(prefix.size());
+            if (path_exists(base / rest)) return rest;
+        }
+        return std::nullopt;
+    }
+
+    std::error_code error;
+    const fs::path canonical_input = fs::canonical(input_path, error);
+    if (error) return std::nullopt;
+    std::vector<fs::path> bases = {base};
+    const fs::path working = fs::current_path(error);
+    if (!error) bases.push_back(working / "resources");
+    for (const fs::path& candidate : bases) {
+        const fs::path canonical_base = fs::canonical(candidate, error);
+        if (error) continue;
+        const fs::path remainder = canonical_input.lexically_relative(canonical_base);
+        if (remainder.empty() || remainder == "." || *remainder.begin() == "..") continue;
+        if (path_exists(base / remainder)) return generic_text(remainder);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavik::resources

@@ -1,0 +1,37 @@
+#pragma once
+// Decoders over a sound resource's encoded bytes. The bytes are shared, so a
+// decoder per player costs no copy. The format is found from the data: RIFF
+// WAVE (integer PCM of 8, 16, 24 or 32 bits, 32-bit float) or Ogg Vorbis.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "helper/result.hpp"
+
+namespace tavik {
+
+using SoundBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+class SoundDecoder {
+public:
+    // Fails when the data is no supported sound or is cut short.
+    static Result<std::unique_ptr<SoundDecoder>> open(SoundBytes bytes);
+
+    virtual ~SoundDecoder() = default;
+    virtual std::uint16_t channels() const = 0;
+    virtual std::uint32_t sample_rate() const = 0;
+    // Frames (one sample per channel); none when the length is not known.
+    virtual std::optional<std::uint64_t> total_frames() const = 0;
+    // Seconds; none when the length is not known.
+    std::optional<double> total_duration() const;
+
+    // Fills `out` with interleaved samples in [-1, 1], whole frames only.
+    // Answers the number of samples written; 0 at the end of the sound.
+    virtual Result<std::size_t> read(std::span<float> out) = 0;
+};
+
+}  // namespace tavik

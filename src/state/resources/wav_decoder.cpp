@@ -1,0 +1,121 @@
+#include "state/resources/wav_decoder.hpp"
+
+#include <cstring>
+
+namespace tavik::wav {
+namespace {
+
+constexpr std::uint16_t format_pcm = 1;
+constexpr std::uint16_t format_float = 3;
+constexpr std::uint16_t format_extensible = 0xFFFE;
+
+std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t u32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+struct Format {
+    std::uint16_t tag = 0;  // pcm or float after resolving the extensible form
+    std::uint16_t channels = 0;
+    std::uint32_t sample_rate = 0;
+    std::uint16_t block_align = 0;
+    std::uint16_t bits = 0;
+};
+
+Result<Format> read_format(const std::uint8_t* p, std::uint32_t size) {
+    if (size < 16) return Error("wav: format chunk too short");
+    Format f{u16(p), u16(p + 2), u32(p + 4), u16(p + 12), u16(p + 14)};
+    if (f.tag == format_extensible) {
+        if (size < 40) return Error("wav: extensible format chunk too short");
+        f.tag = u16(p + 24);  // first two bytes of the sub-format guid
+    }
+    if (f.channels == 0) return Error("wav: no channels");
+    if (f.sample_rate == 0) return Error("wav: sample rate 0");
+    const bool pcm = f.tag == format_pcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool ieee = f.tag == format_float && f.bits == 32;
+    if (!pcm && !ieee) return Error("wav: unsupported sample format " + std::to_string(f.tag) + " with " +
+                                    std::to_string(f.bits) + " bits");
+    if (f.block_align != f.channels * (f.bits / 8)) return Error("wav: block size does not match the format");
+    return f;
+}
+
+float sample_at(const Format& f, const std::uint8_t* p) {
+    switch (f.bits) {
+        case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+        case 16: return static_cast<float>(static_cast<std::int16_t>(u16(p))) / 32768.0f;
+        case 24: {
+            const std::int32_t v = static_cast<std::int32_t>((p[0] << 8) | (p[1] << 16) | (p[2] << 24)) >> 8;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        default:
+            if (f.tag == format_float) {
+                float v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            return static_cast<float>(static_cast<std::int32_t>(u32(p))) / 2147483648.0f;
+    }
+}
+
+class WavDecoder final : public SoundDecoder {
+public:
+    WavDecoder(SoundBytes bytes, Format format, std::size_t data_offset, std::size_t data_size)
+        : bytes_(std::move(bytes)), format_(format), data_offset_(data_offset),
+          frames_(data_size / format.block_align) {}
+
+    std::uint16_t channels() const override { return format_.channels; }
+    std::uint32_t sample_rate() const override { return format_.sample_rate; }
+    std::optional<std::uint64_t> total_frames() const override { return frames_; }
+
+    Result<std::size_t> read(std::span<float> out) override {
+        const std::size_t wanted = out.size() / format_.channels;
+        const std::size_t frames = std::min<std::size_t>(wanted, frames_ - position_);
+        const std::size_t bytes_per_sample = format_.bits / 8;
+        const std::uint8_t* p = bytes_->data() + data_offset_ + position_ * format_.block_align;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < frames * format_.channels; ++i, p += bytes_per_sample)
+            out[n++] = sample_at(format_, p);
+        position_ += frames;
+        return n;
+    }
+
+private:
+    SoundBytes bytes_;
+    Format format_;
+    std::size_t data_offset_;
+    std::uint64_t frames_;
+    std::uint64_t position_ = 0;
+};
+
+}  // namespace
+
+bool looks_like_wav(std::span<const std::uint8_t> b) {
+    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
+}
+
+Result<std::unique_ptr<SoundDecoder>> open(SoundBytes bytes) {
+    const std::vector<std::uint8_t>& b = *bytes;
+    if (!looks_like_wav(b)) return Error("wav: not a RIFF WAVE file");
+    std::optional<Format> format;
+    std::size_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const std::uint8_t* header = b.data() + pos;
+        const std::uint32_t size = u32(header + 4);
+        const std::size_t body = pos + 8;
+        if (size > b.size() - body) return Error("wav: file is truncated");
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            auto read = read_format(b.data() + body, size);
+            if (!read) return read.error();
+            format = *read;
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            if (!format) return Error("wav: sample data before the format chunk");
+            std::unique_ptr<SoundDecoder> decoder = std::make_unique<WavDecoder>(std::move(bytes), *format, body, size);
+            return decoder;
+        }
+        pos = body + size + (size & 1u);  // chunks are padded to even sizes
+    }
+    return Error(format ? "wav: no sample data" : "wav: no format chunk");
+}
+
+}  // namespace tavik::wav

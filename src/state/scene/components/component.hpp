@@ -1,0 +1,172 @@
+#pragma once
+// The component model: ComponentBase (the header every component holds), the
+// Component interface, the shared handle ComponentItem, and the operations on
+// component lists (lookups by type and id, removal, merging).
+//
+// Lists are ordered and every lookup answers the first match in list order.
+// Each list operation locks one component at a time, only for the question it
+// asks; the caller holds whatever protects the list itself.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "helper/shared.hpp"
+#include "state/scene/components/extras.hpp"
+#include "state/scene/components/tag_data.hpp"
+#include "state/scene/update_context.hpp"
+
+namespace tavik {
+
+class Component;
+struct Node;
+struct Instance;
+struct LoadContext;
+class InspectorUi;  // the inspector's drawing context (owned by the inspector)
+struct Texture;
+
+using ComponentItem = Shared<Component>;
+using NodeItem = Shared<Node>;
+using InstanceItem = Shared<Instance>;
+using TextureItem = Shared<Texture>;
+
+// Data the renderer attaches to a component; the renderer recognises its own
+// type by downcasting.
+class RenderItem {
+public:
+    virtual ~RenderItem() = default;
+};
+
+struct ComponentBase {
+    // Stored fields, in file order.
+    std::string uuid;
+    bool is_enabled = true;
+    std::string name;
+    std::optional<std::string> info;
+    Extras extras;
+    Tags tags;
+    bool from_file = false;
+    bool export_ = true;  // the export flag
+
+    // Runtime fields, never stored.
+    std::uint32_t id = 0;
+    std::string type_label;
+    std::string icon;
+    std::unique_ptr<RenderItem> render_item;
+    bool remove_requested = false;
+
+    // A new header: fresh id and uuid, enabled, exported, empty maps.
+    static ComponentBase create(std::string name, std::string type_label, std::string icon);
+    // The header of a copy: fresh id and uuid, the rest copied, from_file false,
+    // no render item, no removal request.
+    ComponentBase duplicate() const;
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual const ComponentBase& base() const = 0;
+    virtual ComponentBase& base_mut() = 0;
+    // The type's registry tag name.
+    virtual std::string_view tag_name() const = 0;
+
+    const Extras& extras() const { return base().extras; }
+    Extras& extras_mut() { return base_mut().extras; }
+    std::uint32_t id() const { return base().id; }
+    bool is_enabled() const { return base().is_enabled; }
+    const std::string& name() const { return base().name; }
+
+    // Called once after the component was read from a file and got a fresh id,
+    // before it joins its node; resolves its references against the context.
+    virtual void setup(LoadContext& context) { (void)context; }
+    // The component's inspector panel.
+    virtual void ui(InspectorUi& ui) { (void)ui; }
+    // Per-frame hook: runs write-locked with its node unlocked.
+    virtual void update(const NodeItem& node, UpdateContext& context) {
+        (void)node;
+        (void)context;
+    }
+    // Per-instance hook; `node` is empty when the instance's node is unresolved.
+    virtual void update_instance(const NodeItem& node, const InstanceItem& instance, UpdateContext& context) {
+        (void)node;
+        (void)instance;
+        (void)context;
+    }
+    virtual bool should_update(std::uint8_t run_mode) const { return run_mode != 0; }
+    // A copy in a new handle, or an empty handle for types that cannot be copied.
+    virtual ComponentItem duplicate() const { return {}; }
+    virtual bool can_duplicate() const { return false; }
+    // Told when a node of its subtree is removed, to let go of references to it.
+    virtual bool on_node_removed(const NodeItem& removed) {
+        (void)removed;
+        return false;
+    }
+    virtual void set_enabled(bool enabled) { base_mut().is_enabled = enabled; }
+};
+
+// Load context of `Component::setup`: what was loaded with the scene so far.
+// The project loader adds its resource lists (textures, meshes, sounds).
+struct LoadContext {
+    std::vector<ComponentItem> components;  // components read so far, in order
+    std::vector<TextureItem> textures;      // textures loaded with the scene
+};
+
+namespace component {
+
+// Type identity: the concrete type behind a component, or nullptr.
+template <typename T>
+const T* as(const Component& c) {
+    return dynamic_cast<const T*>(&c);
+}
+template <typename T>
+T* as(Component& c) {
+    return dynamic_cast<T*>(&c);
+}
+
+template <typename T>
+bool is(const ComponentItem& item) {
+    return as<T>(*item.read()) != nullptr;
+}
+
+// First component of type T (enabled or not), or an empty handle.
+template <typename T>
+ComponentItem find_first(const std::vector<ComponentItem>& list) {
+    for (const auto& item : list)
+        if (is<T>(item)) return item;
+    return {};
+}
+
+// All components of type T, in list order.
+template <typename T>
+std::vector<ComponentItem> find_all(const std::vector<ComponentItem>& list) {
+    std::vector<ComponentItem> found;
+    for (const auto& item : list)
+        if (is<T>(item)) found.push_back(item);
+    return found;
+}
+
+ComponentItem find_by_id(const std::vector<ComponentItem>& list, std::uint32_t id);
+// Removes the first component with the id; answers whether one went.
+bool remove_by_id(std::vector<ComponentItem>& list, std::uint32_t id);
+// Removes every component whose id is listed; answers whether the list got shorter.
+bool remove_by_ids(std::vector<ComponentItem>& list, const std::vector<std::uint32_t>& ids);
+std::vector<std::uint32_t> collect_ids(const std::vector<ComponentItem>& list);
+bool id_not_in_set(const ComponentItem& item, const std::unordered_set<std::uint32_t>& ids);
+
+struct MergeEntry {
+    ComponentItem item;
+    bool front = false;  // goes to the head of the target list
+};
+// The components of `b` that `a` lacks (by id), in b's order; those at a
+// position of b below half of a's length go to the front.
+std::vector<MergeEntry> components_to_merge(const std::vector<ComponentItem>& a,
+                                            const std::vector<ComponentItem>& b);
+
+}  // namespace component
+}  // namespace tavik

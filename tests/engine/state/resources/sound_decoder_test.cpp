@@ -1,0 +1,294 @@
+#include "state/resources/sound_decoder.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+namespace tavik {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& b, std::uint32_t v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+void put32(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+void put_tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct WavSpec {
+    std::uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
+    std::uint16_t sub_tag = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 22050;
+    std::uint16_t bits = 16;
+    Bytes samples;         // raw little-endian sample bytes
+    Bytes extra_chunk;     // an odd-sized chunk before the data, when not empty
+};
+
+Bytes build_wav(const WavSpec& s) {
+    Bytes fmt;
+    put16(fmt, s.tag);
+    put16(fmt, s.channels);
+    put32(fmt, s.rate);
+    const std::uint16_t align = s.channels * (s.bits / 8);
+    put32(fmt, s.rate * align);
+    put16(fmt, align);
+    put16(fmt, s.bits);
+    if (s.tag == 0xFFFE) {
+        put16(fmt, 22);
+        put16(fmt, s.bits);
+        put32(fmt, 0);
+        put16(fmt, s.sub_tag);
+        const std::uint8_t guid_tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        fmt.insert(fmt.end(), guid_tail, guid_tail + 14);
+    }
+    Bytes body;
+    put_tag(body, "WAVE");
+    put_tag(body, "fmt ");
+    put32(body, static_cast<std::uint32_t>(fmt.size()));
+    body.insert(body.end(), fmt.begin(), fmt.end());
+    if (!s.extra_chunk.empty()) {
+        put_tag(body, "LIST");
+        put32(body, static_cast<std::uint32_t>(s.extra_chunk.size()));
+        body.insert(body.end(), s.extra_chunk.begin(), s.extra_chunk.end());
+        if (s.extra_chunk.size() % 2) body.push_back(0);
+    }
+    put_tag(body, "data");
+    put32(body, static_cast<std::uint32_t>(s.samples.size()));
+    body.insert(body.end(), s.samples.begin(), s.samples.end());
+    Bytes file;
+    put_tag(file, "RIFF");
+    put32(file, static_cast<std::uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+Bytes pcm16(std::initializer_list<int> values) {
+    Bytes b;
+    for (int v : values) put16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    return b;
+}
+
+SoundBytes share(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
+
+std::vector<float> read_all(SoundDecoder& decoder) {
+    std::vector<float> all;
+    std::vector<float> chunk(1000 * decoder.channels());
+    while (true) {
+        auto n = decoder.read(chunk);
+        EXPECT_TRUE(n.ok()) << (n.ok() ? "" : n.error().to_string());
+        if (!n.ok() || *n == 0) break;
+        all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<long>(*n));
+    }
+    return all;
+}
+
+// Encodes interleaved samples as Ogg Vorbis with libvorbisenc.
+Bytes encode_ogg(const std::vector<float>& interleaved, int channels, long rate) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.6f), 0);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    Bytes out;
+    auto append = [&](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet header, comment, code;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comment);
+    ogg_stream_packetin(&os, &code);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page)) append(page);
+
+    const long frames = static_cast<long>(interleaved.size()) / channels;
+    long done = 0;
+    bool eos = false;
+    while (!eos) {
+        const long n = std::min(1024L, frames - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (long f = 0; f < n; ++f)
+                for (int c = 0; c < channels; ++c) buffer[c][f] = interleaved[(done + f) * channels + c];
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            done += n;
+        } else {
+            vorbis_analysis_wrote(&vd, 0);
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page)) {
+                    append(page);
+                    if (ogg_page_eos(&page)) eos = true;
+                }
+            }
+        }
+        if (n <= 0 && !eos) {
+            while (ogg_stream_flush(&os, &page)) {
+                append(page);
+                if (ogg_page_eos(&page)) eos = true;
+            }
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+std::vector<float> sine(int channels, long rate, long frames, double hz) {
+    std::vector<float> s;
+    for (long f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            s.push_back(static_cast<float>(0.5 * std::sin(2 * M_PI * hz * (c + 1) * f / rate)));
+    return s;
+}
+
+TEST(WavDecoder, DecodesSixteenBitStereoExactly) {
+    WavSpec spec;
+    spec.channels = 2;
+    spec.rate = 8000;
+    spec.samples = pcm16({0, 16384, -32768, 32767, 100, -100});
+    auto decoder = SoundDecoder::open(share(build_wav(spec)));
+    ASSERT_TRUE(decoder.ok()) << decoder.error().to_string();
+    EXPECT_EQ((*decoder)->channels(), 2);
+    EXPECT_EQ((*decoder)->sample_rate(), 8000u);
+    EXPECT_EQ((*decoder)->total_frames(), 3u);
+    EXPECT_DOUBLE_EQ(*(*decoder)->total_duration(), 3.0 / 8000.0);
+    const std::vector<float> expected = {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f, 100.0f / 32768.0f, -100.0f / 32768.0f};
+    EXPECT_EQ(read_all(**decoder), expected);
+}
+
+TEST(WavDecoder, ReadsEverySampleFormat) {
+    auto float_bytes = [](float v) {
+        Bytes b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
+    struct Case { const char* what; WavSpec spec; float first; };
+    const Case cases[] = {
+        {"8-bit", {1, 1, 1, 11025, 8, {0x00, 0xC0}, {}}, -1.0f},
+        {"24-bit", {1, 1, 1, 11025, 24, {0x00, 0x00, 0xC0, 0x00, 0x00, 0x40}, {}}, -0.5f},
+        {"32-bit", {1, 1, 1, 11025, 32, {0x00, 0x00, 0x00, 0x40, 0, 0, 0, 0}, {}}, 0.5f},
+        {"float", {3, 3, 1, 11025, 32, float_bytes(0.25f), {}}, 0.25f},
+        {"extensible pcm", {0xFFFE, 1, 1, 11025, 16, pcm16({-16384, 0}), {}}, -0.5f},
+        {"odd chunk before data", {1, 1, 1, 11025, 16, pcm16({8192}), {'a', 'b', 'c'}}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        auto decoder = SoundDecoder::open(share(build_wav(c.spec)));
+        ASSERT_TRUE(decoder.ok()) << c.what << ": " << decoder.error().to_string();
+        const auto samples = read_all(**decoder);
+        ASSERT_FALSE(samples.empty()) << c.what;
+        EXPECT_FLOAT_EQ(samples.front(), c.first) << c.what;
+    }
+}
+
+TEST(WavDecoder, EveryTruncationIsAnError) {
+    WavSpec spec;
+    spec.samples = pcm16({1, 2, 3, 4, 5, 6, 7, 8});
+    const Bytes whole = build_wav(spec);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        auto decoder = SoundDecoder::open(share(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))));
+        EXPECT_FALSE(decoder.ok()) << "cut at " << cut;
+    }
+}
+
+TEST(WavDecoder, RejectsUnsupportedOrInconsistentFormats) {
+    struct Case { const char* what; WavSpec spec; std::string message; };
+    const Case cases[] = {
+        {"adpcm", {2, 2, 1, 8000, 4, pcm16({0}), {}}, "wav: unsupported sample format 2 with 4 bits"},
+        {"12-bit pcm", {1, 1, 1, 8000, 12, pcm16({0}), {}}, "wav: unsupported sample format 1 with 12 bits"},
+        {"no channels", {1, 1, 0, 8000, 16, pcm16({0}), {}}, "wav: no channels"},
+    };
+    for (const Case& c : cases) {
+        auto decoder = SoundDecoder::open(share(build_wav(c.spec)));
+        ASSERT_FALSE(decoder.ok()) << c.what;
+        EXPECT_EQ(decoder.error().to_string(), c.message) << c.what;
+    }
+}
+
+TEST(SoundDecoder, UnknownDataGivesNoDecoder) {
+    for (const Bytes& data : {Bytes{}, Bytes{'I', 'D', '3', 4, 0, 0}, Bytes(100, 0x55)}) {
+        auto decoder = SoundDecoder::open(share(data));
+        ASSERT_FALSE(decoder.ok());
+        EXPECT_EQ(decoder.error().to_string(), "sound: unsupported format");
+    }
+    EXPECT_FALSE(SoundDecoder::open(nullptr).ok());
+}
+
+TEST(OggDecoder, DecodesKnownLengthAndSignal) {
+    const long rate = 44100, frames = 44100;
+    const std::vector<float> original = sine(2, rate, frames, 440.0);
+    auto decoder = SoundDecoder::open(share(encode_ogg(original, 2, rate)));
+    ASSERT_TRUE(decoder.ok()) << decoder.error().to_string();
+    EXPECT_EQ((*decoder)->channels(), 2);
+    EXPECT_EQ((*decoder)->sample_rate(), 44100u);
+    EXPECT_EQ((*decoder)->total_frames(), static_cast<std::uint64_t>(frames));
+    EXPECT_NEAR(*(*decoder)->total_duration(), 1.0, 1e-9);
+    const auto decoded = read_all(**decoder);
+    ASSERT_EQ(decoded.size(), original.size());
+    double error = 0, energy = 0;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        error += (decoded[i] - original[i]) * (decoded[i] - original[i]);
+        energy += original[i] * original[i];
+    }
+    EXPECT_LT(error / energy, 1e-3);  // lossy, but the same signal
+}
+
+TEST(OggDecoder, DecodersShareTheBytesAndReadIndependently) {
+    const SoundBytes bytes = share(encode_ogg(sine(1, 22050, 5000, 300.0), 1, 22050));
+    auto first = SoundDecoder::open(bytes);
+    auto second = SoundDecoder::open(bytes);
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_EQ(bytes.use_count(), 3);
+    const auto a = read_all(**first);
+    const auto b = read_all(**second);
+    EXPECT_EQ(a.size(), 5000u);
+    EXPECT_EQ(a, b);
+}
+
+TEST(OggDecoder, TruncatedFilesAreErrors) {
+    const Bytes whole = encode_ogg(sine(1, 22050, 22050, 500.0), 1, 22050);
+    std::mt19937 random(7);
+    std::vector<std::size_t> cuts = {0, 4, 27, 58, whole.size() / 2, whole.size() - 1};
+    for (int i = 0; i < 30; ++i) cuts.push_back(random() % whole.size());
+    for (std::size_t cut : cuts) {
+        auto decoder = SoundDecoder::open(share(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))));
+        ASSERT_FALSE(decoder.ok()) << "cut at " << cut;
+    }
+    Bytes garbled = whole;
+    for (std::size_t i = 200; i < 260 && i < garbled.size(); ++i) garbled[i] ^= 0x5A;
+    auto decoder = SoundDecoder::open(share(garbled));
+    if (decoder.ok()) {
+        std::vector<float> chunk(4096);
+        for (int i = 0; i < 1000; ++i) {  // must end, with or without an error
+            auto n = (*decoder)->read(chunk);
+            if (!n.ok() || *n == 0) break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,131 @@
+#include "state/scene/components/component.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../scene_test_components.hpp"
+#include "state/scene/components/transformation.hpp"
+
+namespace tavik {
+namespace {
+
+// A plain component type for the list operations.
+class Marker final : public testing::TestComponent<Marker> {
+public:
+    using TestComponent::TestComponent;
+};
+
+ComponentItem marker(const std::string& name) { return ComponentItem::make_as<Marker>(name); }
+ComponentItem transform(const std::string& name) { return ComponentItem::make_as<Transformation>(name); }
+
+std::vector<std::string> names(const std::vector<ComponentItem>& list) {
+    std::vector<std::string> out;
+    for (const auto& c : list) out.push_back(c.read()->name());
+    return out;
+}
+
+TEST(ComponentBase, NewHeadersAreEnabledExportedWithFreshIdsAndUuids) {
+    auto a = ComponentBase::create("a", "Label", "I");
+    auto b = ComponentBase::create("b", "Label", "I");
+    EXPECT_EQ(b.id, a.id + 1);
+    EXPECT_NE(a.uuid, b.uuid);
+    EXPECT_EQ(a.uuid.size(), 36u);
+    EXPECT_TRUE(a.is_enabled);
+    EXPECT_TRUE(a.export_);
+    EXPECT_FALSE(a.from_file);
+    EXPECT_FALSE(a.info);
+}
+
+TEST(ComponentBase, DuplicateKeepsContentButNotIdentityOrRuntimeState) {
+    auto source = ComponentBase::create("src", "Label", "I");
+    source.from_file = true;
+    source.remove_requested = true;
+    source.is_enabled = false;
+    source.info = "note";
+    source.extras.set_string("k", "v");
+    source.tags["t"] = TagData{};
+    source.render_item = std::make_unique<RenderItem>();
+    auto copy = source.duplicate();
+    EXPECT_NE(copy.id, source.id);
+    EXPECT_NE(copy.uuid, source.uuid);
+    EXPECT_EQ(copy.name, "src");
+    EXPECT_EQ(copy.info, "note");
+    EXPECT_FALSE(copy.is_enabled);
+    ASSERT_NE(copy.extras.get<std::string>("k"), nullptr);
+    EXPECT_EQ(copy.tags.count("t"), 1u);
+    EXPECT_FALSE(copy.from_file);
+    EXPECT_FALSE(copy.remove_requested);
+    EXPECT_EQ(copy.render_item, nullptr);
+    EXPECT_EQ(copy.type_label, "Label");
+}
+
+TEST(ComponentLists, TypeLookupsIgnoreEnabledAndKeepListOrder) {
+    auto t1 = transform("t1");
+    t1.write()->set_enabled(false);
+    std::vector<ComponentItem> list{marker("m"), t1, marker("n"), transform("t2")};
+    EXPECT_TRUE(component::find_first<Transformation>(list).same(t1));
+    EXPECT_EQ(names(component::find_all<Transformation>(list)), (std::vector<std::string>{"t1", "t2"}));
+    EXPECT_TRUE(component::find_all<Transformation>({}).empty());
+    EXPECT_FALSE(component::find_first<Transformation>({marker("x")}));
+}
+
+TEST(ComponentLists, IdLookupAndRemovalTakeTheFirstMatchOnly) {
+    auto twice = marker("twice");
+    auto other = marker("other");
+    std::vector<ComponentItem> list{other, twice, twice};
+    std::uint32_t id = twice.read()->id();
+    EXPECT_TRUE(component::find_by_id(list, id).same(twice));
+    EXPECT_TRUE(component::remove_by_id(list, id));
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[1].same(twice));
+    EXPECT_FALSE(component::remove_by_id(list, 0));
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(ComponentLists, RemoveByIdsDropsEveryListedIdAndReportsIt) {
+    auto a = marker("a"), b = marker("b"), c = marker("c");
+    std::vector<ComponentItem> list{a, b, c, b};
+    EXPECT_FALSE(component::remove_by_ids(list, {}));
+    EXPECT_TRUE(component::remove_by_ids(list, {b.read()->id(), 0}));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"a", "c"}));
+    EXPECT_FALSE(component::remove_by_ids(list, {b.read()->id()}));
+}
+
+// The merge rule: components of b missing from a, flagged for the front when
+// their position in b is below half of a's length.
+TEST(ComponentLists, MergeTable) {
+    struct Case {
+        const char* what;
+        std::size_t a_size;
+        std::vector<int> new_positions;  // where in b the components unknown to a sit
+        std::size_t b_size;
+        std::vector<bool> front;
+    };
+    const std::vector<Case> cases{
+        {"empty a: all appended", 0, {0, 1, 2}, 3, {false, false, false}},
+        {"a of 5: positions 0 and 1 go to the front", 5, {0, 1, 3}, 5, {true, true, false}},
+        {"a of 1: half is 0", 1, {0}, 2, {false}},
+        {"nothing new", 4, {}, 4, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<ComponentItem> a;
+        for (std::size_t i = 0; i < c.a_size; ++i) a.push_back(marker("a" + std::to_string(i)));
+        std::vector<ComponentItem> b;
+        std::size_t next_known = 0;
+        for (std::size_t i = 0; i < c.b_size; ++i) {
+            bool is_new = std::find(c.new_positions.begin(), c.new_positions.end(), int(i)) != c.new_positions.end();
+            b.push_back(is_new ? marker("new" + std::to_string(i)) : a.at(next_known++));
+        }
+        auto pairs = component::components_to_merge(a, b);
+        ASSERT_EQ(pairs.size(), c.new_positions.size()) << c.what;
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            EXPECT_TRUE(pairs[k].item.same(b[c.new_positions[k]])) << c.what;
+            EXPECT_EQ(pairs[k].front, c.front[k]) << c.what << " pair " << k;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavik
