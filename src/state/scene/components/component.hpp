@@ -28,10 +28,12 @@ struct Node;
 struct Instance;
 struct LoadContext;
 class InspectorUi;  // the inspector's drawing context (owned by the inspector)
+struct Texture;
 
 using ComponentItem = Shared<Component>;
 using NodeItem = Shared<Node>;
 using InstanceItem = Shared<Instance>;
+using TextureItem = Shared<Texture>;
 
 // Data the renderer attaches to a component; the renderer recognises its own
 // type by downcasting.
@@ -112,6 +114,7 @@ public:
 // The project loader adds its resource lists (textures, meshes, sounds).
 struct LoadContext {
     std::vector<ComponentItem> components;  // components read so far, in order
+    std::vector<TextureItem> textures;      // textures loaded with the scene
 };
 
 namespace component {

@@ -1,0 +1,67 @@
+#include "state/scene/components/delay.hpp"
+
+#include "helper/checked.hpp"
+#include "helper/console_log.hpp"
+#include "state/scene/components/component_menu.hpp"
+#include "state/scene/components/component_registry.hpp"
+
+namespace tavik {
+namespace {
+
+constexpr std::string_view log_target = "tavik::state::scene::components::delay";
+
+const ComponentRegistrar<Delay> registrar{std::string(Delay::tag)};
+const ComponentMenuEntryRegistrar menu_entry{"Delay", [](std::string name) {
+    return ComponentItem::make_as<Delay>(std::move(name));
+}};
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
+
+}  // namespace
+
+Delay::Delay(std::string name) : base_(ComponentBase::create(std::move(name), "Delay", "\u23F0")) {}
+
+Delay::Delay(const Delay& source, ComponentBase base)
+    : target(source.target), delay(source.delay), state(source.state), repeat(source.repeat),
+      base_(std::move(base)) {}
+
+ComponentItem Delay::duplicate() const {
+    return ComponentItem(std::unique_ptr<Component>(new Delay(*this, base_.duplicate())));
+}
+
+void Delay::setup(LoadContext& context) {
+    const std::string* uuid = target.id_text();
+    if (uuid == nullptr) return;
+    for (const ComponentItem& item : context.components) {
+        if (item.read()->base().uuid == *uuid) {
+            target = RefOrValue<ComponentItem>::value(item);
+            return;
+        }
+    }
+    target = RefOrValue<ComponentItem>::none();
+    log_error(log_target, "Delay: no target found");
+}
+
+void Delay::update(const NodeItem&, UpdateContext& context) { tick(context.time_us); }
+
+void Delay::update_instance(const NodeItem&, const InstanceItem&, UpdateContext& context) { tick(context.time_us); }
+
+void Delay::tick(std::uint64_t now) {
+    last_clock = now;
+    if (!target.is_value() || !timer) return;
+    if (*timer == armed) {
+        timer = now;  // a clock of 0 keeps it armed: 0 is the armed marker
+        return;
+    }
+    // A negative or NaN delay counts as none.
+    const auto length = checked::saturating_cast<std::uint64_t>(static_cast<double>(delay) * 1'000'000.0);
+    const std::uint64_t deadline = saturating_add(*timer, length);
+    if (!(deadline < now)) return;
+    target.unwrap().write()->set_enabled(state);
+    timer.reset();
+    if (repeat) timer = armed;
+}
+
+}  // namespace tavik
