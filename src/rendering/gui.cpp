@@ -139,13 +139,14 @@ void GuiState::ensure_layer(GpuState& gpu, std::uint32_t width, std::uint32_t he
 void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
     // Painting without a stored run is a broken frame order.
     if (!has_output_) fatal("called `Option::unwrap()` on a `None` value");
+    ImGui::SetCurrentContext(context_);
+    ImDrawData* draw_data = ImGui::GetDrawData();
+    // A run that drew nothing leaves the frame as it is.
+    if (draw_data == nullptr || draw_data->TotalVtxCount == 0) return;
     gpu::Device& device = gpu.device();
     const gpu::TextureDesc& target_desc = device.texture_desc(target);
     ensure_layer(gpu, target_desc.width, target_desc.height);
-
-    ImGui::SetCurrentContext(context_);
-    ImDrawData* draw_data = ImGui::GetDrawData();
-    if (draw_data != nullptr) {
+    {
         // The run laid itself out for the window; the layer has the target's size.
         draw_data->FramebufferScale = ImVec2(static_cast<float>(target_desc.width) / std::max(draw_data->DisplaySize.x, 1.0f),
                                              static_cast<float>(target_desc.height) / std::max(draw_data->DisplaySize.y, 1.0f));

@@ -64,6 +64,16 @@ Result<std::string> Codec<std::string>::read(const Cursor& at) {
     return invalid_type(at, "a string");
 }
 
+Result<Object> Codec<Object>::read(const Cursor& at) {
+    if (const Object* object = at->as_object()) return *object;
+    return invalid_type(at, "a map");
+}
+
+Result<Array> Codec<Array>::read(const Cursor& at) {
+    if (const Array* array = at->as_array()) return *array;
+    return invalid_type(at, "a sequence");
+}
+
 Result<glm::quat> Codec<glm::quat>::read(const Cursor& at) {
     auto xyzw = detail::read_fixed<float, 4>(at, "an array of length 4");
     if (!xyzw) return xyzw.error();

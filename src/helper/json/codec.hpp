@@ -5,7 +5,8 @@
 // maps, glm vectors, quaternions ([x, y, z, w]) and 4x4 matrices (16 numbers,
 // column by column), and enums stored by variant name.
 //
-//   float volume = json::read<float>(at).value();     // "invalid type: string \"a\", expected f32"
+//   auto volume = json::read<float>(cursor);              // "invalid type: string \"a\", expected f32 ..."
+//   auto sizes = json::parse_as<std::vector<std::uint32_t>>("[1, 2]");
 //   json::Value v = json::to_value(std::vector<int>{1, 2});
 //
 // A record type plugs in by specialising json::Codec (see record.hpp for the
@@ -38,7 +39,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <fmt/format.h>
+
+#include "helper/fatal.hpp"
 #include "helper/json/cursor.hpp"
+#include "helper/json/parse.hpp"
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 
@@ -56,6 +61,14 @@ Result<T> read(const Cursor& at) {
 template <typename T>
 Value to_value(const T& value) {
     return Codec<T>::write(value);
+}
+
+// A whole document read as T: json::parse_as<ProjectFile>(text).
+template <typename T>
+Result<T> parse_as(std::string_view text, ParseOptions options = {}) {
+    auto value = parse(text, options);
+    if (!value) return value.error();
+    return Codec<T>::read(*value);
 }
 
 // ---- enums stored by name ----
@@ -96,7 +109,13 @@ struct Codec<E> {
         }
         return static_cast<E>(variant->index);
     }
-    static Value write(E value) { return Value(EnumNames<E>::names[static_cast<std::size_t>(value)]); }
+    static Value write(E value) {
+        auto index = static_cast<std::size_t>(value);
+        if (index >= EnumNames<E>::names.size()) {
+            fatal(fmt::format("json: enum {} has no variant {}", EnumNames<E>::type, index));
+        }
+        return Value(EnumNames<E>::names[index]);
+    }
 };
 
 // ---- scalars ----
@@ -167,6 +186,19 @@ template <>
 struct Codec<Value> {
     static Result<Value> read(const Cursor& at) { return *at; }
     static Value write(const Value& v) { return v; }
+};
+
+// An object or array kept as it is.
+template <>
+struct Codec<Object> {
+    static Result<Object> read(const Cursor& at);
+    static Value write(const Object& o) { return Value(o); }
+};
+
+template <>
+struct Codec<Array> {
+    static Result<Array> read(const Cursor& at);
+    static Value write(const Array& a) { return Value(a); }
 };
 
 // ---- containers ----

@@ -82,6 +82,9 @@ Status write_file_atomic(const std::filesystem::path& path, const std::function<
         ::unlink(temporary.c_str());
         return error;
     };
+    // A replaced file keeps its permissions (a private save stays private).
+    struct stat old_file {};
+    if (::stat(path.c_str(), &old_file) == 0) ::fchmod(fd, old_file.st_mode & 07777);
     FileSink sink(fd, temporary);
     if (auto written = produce(sink); !written) return give_up(written.error());
     if (::fsync(fd) != 0) return give_up(system_error("sync", temporary, errno));

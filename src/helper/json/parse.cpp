@@ -59,16 +59,22 @@ struct Tracker {
     }
 
     // A number is only known to end once the byte after it was read.
-    Position number_end() {
+    std::size_t number_last_byte() const {
         std::size_t n = consumed();
         if (n >= 2) {
             switch (begin[n - 1]) {
                 case ' ': case '\t': case '\n': case '\r': case ',': case ']': case '}':
-                    return at(n - 2);
+                    return n - 2;
                 default: break;
             }
         }
-        return last();
+        return n - 1;
+    }
+    Position number_end() { return at(number_last_byte()); }
+    // "-0" is read as an integer 0; like every JSON reader that keeps the sign, it is -0.0.
+    bool negative_zero() const {
+        std::size_t last_byte = number_last_byte();
+        return last_byte >= 1 && begin[last_byte - 1] == '-';
     }
 };
 
@@ -117,7 +123,10 @@ public:
 
     bool null() { return add(Value(), tracker_.last()) != nullptr; }
     bool boolean(bool b) { return add(Value(b), tracker_.last()) != nullptr; }
-    bool number_integer(std::int64_t i) { return add(Value(i), tracker_.number_end()) != nullptr; }
+    bool number_integer(std::int64_t i) {
+        Value number = i == 0 && tracker_.negative_zero() ? Value(-0.0) : Value(i);
+        return add(std::move(number), tracker_.number_end()) != nullptr;
+    }
     bool number_unsigned(std::uint64_t u) { return add(Value(u), tracker_.number_end()) != nullptr; }
     bool number_float(double d, const std::string&) { return add(Value(d), tracker_.number_end()) != nullptr; }
     bool string(std::string& s) { return add(Value(std::move(s)), tracker_.last()) != nullptr; }

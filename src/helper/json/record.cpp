@@ -72,7 +72,7 @@ Status ObjectReader::finish() {
 
 ObjectWriter ObjectWriter::tagged(std::string_view type) {
     ObjectWriter writer;
-    writer.field("type", std::string(type));
+    writer.field("type", type);
     return writer;
 }
 

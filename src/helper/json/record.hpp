@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -121,9 +122,14 @@ public:
     // A polymorphic record: "type" first, then the fields.
     static ObjectWriter tagged(std::string_view type);
 
+    // A field written twice keeps its last value, once.
     template <typename T>
     ObjectWriter& field(std::string_view key, const T& value) {
-        object_.set(key, to_value(value));
+        if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+            object_.set(key, Value(std::string_view(value)));  // text literals too
+        } else {
+            object_.set(key, to_value(value));
+        }
         return *this;
     }
     Value finish() { return Value(std::move(object_)); }

@@ -36,6 +36,7 @@ enum class TextureUsage : std::uint32_t {
     CopySrc = 1,
     CopyDst = 2,
     TextureBinding = 4,
+    StorageBinding = 8,
     RenderAttachment = 16,
 };
 enum class BufferUsage : std::uint32_t {
@@ -46,6 +47,8 @@ enum class BufferUsage : std::uint32_t {
     Vertex = 32,
     Uniform = 64,
     Storage = 128,
+    Indirect = 256,
+    QueryResolve = 512,
 };
 
 template <typename E>
@@ -213,9 +216,17 @@ struct TextureBinding {
     SamplerHandle sampler;  // empty: the texture is only fetched with texelFetch
 };
 
+// One mip level of a texture as a GLSL image (image2D) at the image unit.
+enum class StorageAccess : std::uint8_t { ReadOnly, WriteOnly, ReadWrite };
+struct StorageTextureBinding {
+    TextureHandle texture;
+    std::uint32_t mip_level = 0;
+    StorageAccess access = StorageAccess::WriteOnly;
+};
+
 struct BindGroupEntry {
     std::uint32_t binding = 0;
-    std::variant<BufferBinding, TextureBinding> resource;
+    std::variant<BufferBinding, TextureBinding, StorageTextureBinding> resource;
 };
 
 struct BindGroupDesc {
@@ -247,10 +258,38 @@ struct DepthAttachment {
     float clear_value = 1.0f;
 };
 
+// Timestamps (nanoseconds) written into a query set at the begin and the end of a pass.
+struct PassTimestampWrites {
+    QuerySetHandle query_set;
+    std::optional<std::uint32_t> beginning_index;
+    std::optional<std::uint32_t> end_index;
+};
+
 struct RenderPassDesc {
     std::string label;
     std::vector<ColorAttachment> color_attachments;
     std::optional<DepthAttachment> depth_attachment;
+    std::optional<PassTimestampWrites> timestamp_writes;
+};
+
+struct ComputePipelineDesc {
+    std::string label;
+    ShaderStage compute;
+};
+
+struct ComputePassDesc {
+    std::string label;
+    std::optional<PassTimestampWrites> timestamp_writes;
+};
+
+// A view of some mip levels and layers of a texture, sampled or bound as its own texture.
+struct TextureViewDesc {
+    std::string label;
+    std::uint32_t base_mip_level = 0;
+    std::uint32_t mip_level_count = 1;
+    std::uint32_t base_array_layer = 0;
+    std::uint32_t array_layer_count = 1;
+    std::optional<TextureDimension> dimension;  // default: the texture's own
 };
 
 }  // namespace tavik::gpu

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "helper/console_log.hpp"
 #include "rendering/gpu/debug_output.hpp"
@@ -84,9 +85,13 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     Recorder* hooks = recorder.get();
     app->builtin_app = std::move(recorder);
 
+    // A worker's job runs in the frame step, after the update hooks.
+    const ExecutionQueue queue = app->state.read()->execution_queue;
+    std::thread worker([&] { queue.post([&](State&) { calls.push_back("job"); }); });
+    worker.join();
     app->frame_step();
     app->frame_step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "ui", "update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "job", "ui", "update"}));
     EXPECT_EQ(app->frame_stats.frame_number, 2u);
 
     calls.clear();

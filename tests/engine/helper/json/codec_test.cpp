@@ -25,17 +25,9 @@ struct tavik::json::EnumNames<tavik::CaptureMode> {
 namespace tavik::json {
 namespace {
 
-// Parses `text` and reads it as T: the value, or the error text.
-template <typename T>
-Result<T> read_text(std::string_view text) {
-    auto value = parse(text);
-    if (!value) return value.error();
-    return read<T>(*value);
-}
-
 template <typename T>
 std::string error_of(std::string_view text) {
-    auto value = read_text<T>(text);
+    auto value = parse_as<T>(text);
     return value ? std::string("<read>") : value.error().message();
 }
 
@@ -62,29 +54,29 @@ TEST(JsonCodec, ScalarsAreCheckedNotConverted) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.error, c.expected);
 
-    EXPECT_EQ(*read_text<std::uint32_t>("4294967295"), 4294967295u);
-    EXPECT_EQ(*read_text<std::int64_t>("-9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(*read_text<std::uint64_t>("18446744073709551615"), UINT64_MAX);
-    EXPECT_EQ(*read_text<float>("1.600000023841858"), 1.6f);
-    EXPECT_EQ(*read_text<float>("7"), 7.0f);  // a float field takes any number
-    EXPECT_EQ(*read_text<float>("3.4028235e38"), FLT_MAX);  // rounds to the largest float, not infinity
-    EXPECT_EQ(*read_text<float>("-3.4028235e38"), -FLT_MAX);
-    EXPECT_EQ(*read_text<double>("18446744073709551615"), 18446744073709551615.0);
+    EXPECT_EQ(*parse_as<std::uint32_t>("4294967295"), 4294967295u);
+    EXPECT_EQ(*parse_as<std::int64_t>("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(*parse_as<std::uint64_t>("18446744073709551615"), UINT64_MAX);
+    EXPECT_EQ(*parse_as<float>("1.600000023841858"), 1.6f);
+    EXPECT_EQ(*parse_as<float>("7"), 7.0f);  // a float field takes any number
+    EXPECT_EQ(*parse_as<float>("3.4028235e38"), FLT_MAX);  // rounds to the largest float, not infinity
+    EXPECT_EQ(*parse_as<float>("-3.4028235e38"), -FLT_MAX);
+    EXPECT_EQ(*parse_as<double>("18446744073709551615"), 18446744073709551615.0);
 }
 
 TEST(JsonCodec, F32SurvivesTheRoundTripThroughItsWidenedText) {
     for (float f : {1.6f, 0.1f, 0.35f, 1e-45f, FLT_MAX, -0.0f, 3.0f, 123456.789f}) {
         auto text = to_text(to_value(f));
         ASSERT_TRUE(text.ok());
-        auto back = read_text<float>(*text);
+        auto back = parse_as<float>(*text);
         ASSERT_TRUE(back.ok()) << *text;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(f)) << *text;
     }
 }
 
 TEST(JsonCodec, EnumsByName) {
-    EXPECT_EQ(*read_text<CaptureMode>(R"("Never")"), CaptureMode::Never);
-    EXPECT_EQ(*read_text<CaptureMode>(R"({"Never": null})"), CaptureMode::Never);
+    EXPECT_EQ(*parse_as<CaptureMode>(R"("Never")"), CaptureMode::Never);
+    EXPECT_EQ(*parse_as<CaptureMode>(R"({"Never": null})"), CaptureMode::Never);
     EXPECT_EQ(to_value(CaptureMode::Fullscreen), Value("Fullscreen"));
 
     EXPECT_EQ(error_of<CaptureMode>(R"("never")"),
@@ -131,9 +123,9 @@ TEST(JsonCodec, ContainersReportTheFailingElementPath) {
     EXPECT_EQ((error_of<std::pair<int, std::string>>("[1]")), "invalid length 1, expected a tuple of size 2 at line 1 column 1");
     EXPECT_EQ((error_of<std::pair<int, std::string>>("[1, \"a\", 2]")), "invalid length 3, expected fewer elements in array at line 1 column 1");
 
-    EXPECT_EQ(*read_text<std::set<std::uint64_t>>("[3, 1, 3, 2]"), (std::set<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(*parse_as<std::set<std::uint64_t>>("[3, 1, 3, 2]"), (std::set<std::uint64_t>{1, 2, 3}));
     EXPECT_EQ(to_value(std::set<std::string>{"b", "a"}), Value(Array{"a", "b"}));
-    EXPECT_EQ(*read_text<std::optional<int>>("null"), std::nullopt);
+    EXPECT_EQ(*parse_as<std::optional<int>>("null"), std::nullopt);
     EXPECT_EQ(to_value(std::optional<int>()), Value());
 
     // A repeated key kept by the parser: the map takes the last one.
@@ -146,8 +138,8 @@ TEST(JsonCodec, ContainersReportTheFailingElementPath) {
 }
 
 TEST(JsonCodec, GlmVectorsQuaternionsAndMatrices) {
-    EXPECT_EQ(*read_text<glm::vec3>("[1, 2.5, -3]"), glm::vec3(1.0f, 2.5f, -3.0f));
-    glm::quat q = *read_text<glm::quat>("[0.1, 0.2, 0.3, 0.9]");
+    EXPECT_EQ(*parse_as<glm::vec3>("[1, 2.5, -3]"), glm::vec3(1.0f, 2.5f, -3.0f));
+    glm::quat q = *parse_as<glm::quat>("[0.1, 0.2, 0.3, 0.9]");
     EXPECT_EQ(q.x, 0.1f);
     EXPECT_EQ(q.w, 0.9f);
     EXPECT_EQ(to_value(q), Value(Array{0.1f, 0.2f, 0.3f, 0.9f}));

@@ -66,6 +66,9 @@ TEST_F(JsonFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(write_file(path, Array{}).ok());
     EXPECT_EQ(contents(path), "[]");
     EXPECT_EQ(entries(), std::vector<std::string>{"app.project"});
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(write_file(path, Array{}).ok());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     auto back = read_file(path);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(*back, Value(Array{}));

@@ -79,6 +79,14 @@ TEST(JsonParse, NumbersKeepTheirKind) {
     EXPECT_NE(a[6], Value(2));
     EXPECT_EQ(a[7].type(), Type::Float);  // beyond u64: a float, as every reader of JSON does
     EXPECT_EQ(a[8].type(), Type::Float);
+
+    auto zeros = parse("[-0, 0, -0\n]");
+    ASSERT_TRUE(zeros.ok());
+    const Array& z = *zeros->as_array();
+    EXPECT_EQ(z[0].type(), Type::Float);
+    EXPECT_TRUE(std::signbit(*z[0].as_f64()));
+    EXPECT_EQ(z[1], Value(0));
+    EXPECT_TRUE(std::signbit(*z[2].as_f64()));
 }
 
 TEST(JsonParse, ObjectsKeepTextOrderAndValuesTheirPositions) {

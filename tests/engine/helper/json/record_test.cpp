@@ -121,22 +121,15 @@ struct Codec<records::Project> {
 namespace {
 
 template <typename T>
-Result<T> read_text(std::string_view text, ParseOptions options = {}) {
-    auto value = parse(text, options);
-    if (!value) return value.error();
-    return read<T>(*value);
-}
-
-template <typename T>
 std::string error_of(std::string_view text, ParseOptions options = {}) {
-    auto value = read_text<T>(text, options);
+    auto value = parse_as<T>(text, options);
     return value ? std::string("<read>") : value.error().message();
 }
 
 constexpr std::string_view minimal = R"({"format": {"generator": "g", "version": "1"}, "scenes": [], "info": null})";
 
 TEST(JsonRecord, ObjectFormDefaultsAndSkipsUnknownKeys) {
-    auto project = read_text<records::Project>(
+    auto project = parse_as<records::Project>(
         R"({"comment": [1, {"x": 2}], "scenes": [{"path": "a.scene", "Active": true}, {"preload": true, "path": "b.scene"}],
             "format": {"version": "1", "generator": "g"}})");
     ASSERT_TRUE(project.ok()) << project.error().message();
@@ -147,7 +140,7 @@ TEST(JsonRecord, ObjectFormDefaultsAndSkipsUnknownKeys) {
     EXPECT_EQ(project->scenes[0], (records::SceneRef{"a.scene", false, false}));  // "Active" is no field
     EXPECT_EQ(project->scenes[1], (records::SceneRef{"b.scene", false, true}));
 
-    auto sections = read_text<records::Settings>(R"({"rendering": 5, "audio": null})");
+    auto sections = parse_as<records::Settings>(R"({"rendering": 5, "audio": null})");
     ASSERT_TRUE(sections.ok());
     EXPECT_EQ(sections->rendering, Value(5));  // a JSON value field keeps any value
     EXPECT_EQ(sections->audio, std::nullopt);
@@ -188,11 +181,11 @@ TEST(JsonRecord, RepeatedFieldsFailEvenWhenTheParserKeptThem) {
 }
 
 TEST(JsonRecord, PositionalFormTakesValuesInDeclarationOrder) {
-    auto scene = read_text<records::SceneRef>(R"(["a.scene"])");
+    auto scene = parse_as<records::SceneRef>(R"(["a.scene"])");
     ASSERT_TRUE(scene.ok());
     EXPECT_EQ(*scene, (records::SceneRef{"a.scene", false, false}));
-    EXPECT_EQ(*read_text<records::Format>(R"(["g", "1"])"), (records::Format{"g", "1"}));
-    EXPECT_EQ(*read_text<records::Settings>("[]"), records::Settings{});  // no required field: any shorter array
+    EXPECT_EQ(*parse_as<records::Format>(R"(["g", "1"])"), (records::Format{"g", "1"}));
+    EXPECT_EQ(*parse_as<records::Settings>("[]"), records::Settings{});  // no required field: any shorter array
 
     struct Case {
         std::string error;
@@ -223,10 +216,20 @@ TEST(JsonRecord, WrittenRecordsKeepDeclarationOrderAndReadBack) {
     EXPECT_EQ(*text,
               R"({"format":{"generator":"gen","version":"2"},"settings":{"rendering":null,"audio":{"volume":0.3499999940395355}},)"
               R"("scenes":[{"path":"a.scene","active":true,"preload":false}],"info":null})");
-    auto back = read_text<records::Project>(*text);
+    auto back = parse_as<records::Project>(*text);
     ASSERT_TRUE(back.ok()) << back.error().message();
     EXPECT_EQ(*back, project);
-    EXPECT_TRUE(read_text<records::Project>(minimal).ok());
+    EXPECT_TRUE(parse_as<records::Project>(minimal).ok());
+}
+
+TEST(JsonRecord, ValuesBuiltInCodeReportThePathAlone) {
+    // Records also travel as in-memory values (the game hands controllers over this way).
+    Value settings = ObjectWriter().field("audio", Object{{"volume", "loud"}}).field("audio", Object{}).finish();
+    EXPECT_EQ(settings.as_object()->size(), 1u);  // a field written twice keeps its last value, once
+    EXPECT_EQ(read<records::Settings>(settings).error().message(), "missing field `volume` in `audio`");
+    Value project = Object{{"format", Array{"g", 1}}, {"scenes", Array{}}};
+    EXPECT_EQ(read<records::Project>(project).error().message(),
+              "invalid type: integer `1`, expected a string in `format[1]`");
 }
 
 // A family of polymorphic records: each kind tagged by "type" beside its own keys.
@@ -284,8 +287,8 @@ TEST(JsonRecord, TaggedRecordsFindTheirKindWhereverTypeStands) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.error, c.expected);
 
-    Value written = ObjectWriter::tagged("Circle").field("radius", 1.5f).finish();
-    EXPECT_EQ(*to_text(written, {.pretty = false}), R"({"type":"Circle","radius":1.5})");
+    Value written = ObjectWriter::tagged("Circle").field("radius", 1.5f).field("note", "round").finish();
+    EXPECT_EQ(*to_text(written, {.pretty = false}), R"({"type":"Circle","radius":1.5,"note":"round"})");
 }
 
 }  // namespace
