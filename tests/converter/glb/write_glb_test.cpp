@@ -157,7 +157,13 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
     glb.add_node(json::Object{{"name", "first"}});
     const std::uint32_t roots[] = {0};
     ASSERT_TRUE(write_glb(glb, path, roots).ok());
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    const auto entries = [](const std::filesystem::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(entries(path.parent_path()), std::vector<std::string>{"model.glb"});
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, file_bytes(glb, roots));
@@ -168,13 +174,14 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
     auto status = write_glb(broken, path, roots);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(std::filesystem::file_size(path), written.size());
+    EXPECT_EQ(entries(path.parent_path()), std::vector<std::string>{"model.glb"});
 
     // A folder in the way of the file: the error names it and nothing is left behind.
     std::filesystem::create_directories(folder / "taken.glb" / "x");
     auto blocked = write_glb(glb, folder / "taken.glb", roots);
     ASSERT_FALSE(blocked.ok());
     EXPECT_NE(blocked.error().to_string().find("taken.glb"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(folder / "taken.glb.tmp"));
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"deep", "taken.glb"}));
 }
 
 }  // namespace

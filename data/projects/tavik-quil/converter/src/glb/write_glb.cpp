@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "glb/json_text.hpp"
-#include "glb/output_file.hpp"
 #include "glb/little_endian.hpp"
 #include "helper/console_log.hpp"
+#include "helper/json/file.hpp"
 
 namespace dravon_converter::glb {
 
@@ -134,7 +136,16 @@ tavik::Status write_glb(const GlbBuilder& builder, const std::filesystem::path& 
                         std::span<const std::uint32_t> roots) {
     auto bytes = glb_file_bytes(builder, roots, path.string());
     if (!bytes) return bytes.error();
-    return output::write_file_atomically(path, *bytes);
+    if (path.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            return tavik::Error(error.message()).context(fmt::format("glb: cannot create the folder of {}", path.string()));
+        }
+    }
+    // Through a temporary file, so a crash never leaves a torn glb that a later run takes as done.
+    return tavik::json::write_file_atomic(
+        path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace dravon_converter::glb

@@ -33,7 +33,8 @@ tavik::Result<std::vector<std::uint8_t>> glb_file_bytes(const GlbBuilder& builde
                                                         std::span<const std::uint32_t> roots,
                                                         std::string_view file_label);
 
-// Creates the folders and replaces the file through a temporary one.
+// Creates the folders and replaces the file through a temporary one; on any
+// failure an existing file stays as it was.
 tavik::Status write_glb(const GlbBuilder& builder, const std::filesystem::path& path,
                         std::span<const std::uint32_t> roots);
 
