@@ -172,6 +172,14 @@ TEST_F(SceneFixture, AnExistingFileThatCannotBeUsedIsNotTouched) {
         EXPECT_EQ(read_file(dir / "project/track1.scene"), content);
     }
     EXPECT_EQ(read_file(dir / "project/game.project"), R"({"scenes": []})");
+
+    // A path that exists but cannot be read as a file is no new scene either.
+    std::filesystem::remove(dir / "project/track1.scene");
+    std::filesystem::create_directories(dir / "project/track1.scene/inside");
+    tavik::Status status;
+    write(level(), &status);
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "project/track1.scene/inside"));
 }
 
 TEST_F(SceneFixture, CollisionModelFrontendSoundsAndProjectOff) {

@@ -45,6 +45,7 @@ TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsNothingUnconverted) {
     ASSERT_TRUE(record.ok());
     EXPECT_TRUE(record->as_object()->find("levels")->as_object()->empty());
     EXPECT_TRUE(record->as_object()->find("cars")->as_object()->empty());
+    EXPECT_EQ(record->as_object()->find("oldest_asset_version"), nullptr);
     const auto& last_run = *record->as_object()->find("last_run")->as_object();
     EXPECT_EQ(last_run.find("errors")->as_u64(), errors.size());
 }

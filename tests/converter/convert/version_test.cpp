@@ -17,7 +17,7 @@ using testing::texts;
 using testing::write_file;
 
 RunSummary summary_of(std::vector<std::string> levels, std::vector<std::string> cars) {
-    return RunSummary{std::move(levels), std::move(cars), 2, 3, 12.345f};
+    return RunSummary{std::move(levels), std::move(cars), true, 2, 3, 12.345f};
 }
 
 const json::Object& object_at(const json::Value& v, std::string_view key) {
@@ -91,6 +91,38 @@ TEST(VersionRecord, MergesWithTheOldRecord) {
     EXPECT_EQ(object_at(*record, "last_run").find("extra"), nullptr);
     EXPECT_EQ(*object_at(*record, "last_run").find("levels"), json::Value(json::Array{}));
     EXPECT_EQ(texts(drain(receiver)).back(), "  asset version 34 (oldest part 20)");
+}
+
+TEST(VersionRecord, ARunThatConvertedNothingUsableDoesNotClaimCurrentAssets) {
+    const auto dir = scratch_dir();
+    const auto settings = ConvertSettings::from_game(dir / "game", dir / "project");
+    auto [reporter, receiver] = make_reporter();
+    RunSummary failed = summary_of({}, {});
+    failed.shared_complete = false;
+    ASSERT_TRUE(Converter::write_version(settings, failed, reporter).ok());
+    auto record = json::read_file(dir / "project/assets/convert.json");
+    ASSERT_TRUE(record.ok());
+    EXPECT_EQ(record->as_object()->find("oldest_asset_version"), nullptr);
+    EXPECT_EQ(record->as_object()->find("shared"), nullptr);
+    EXPECT_EQ(texts(drain(receiver)).back(),
+              "  asset version 34 (shared files, levels or cars not converted yet - the game will convert again)");
+
+    // Levels and cars alone are not enough while the shared files never converted.
+    ASSERT_TRUE(Converter::write_version(settings, [] {
+        RunSummary s = summary_of({"a"}, {"c"});
+        s.shared_complete = false;
+        return s;
+    }(), reporter).ok());
+    record = json::read_file(dir / "project/assets/convert.json");
+    EXPECT_EQ(record->as_object()->find("oldest_asset_version"), nullptr);
+
+    // A later run whose shared steps fail keeps the shared part of an earlier good run.
+    ASSERT_TRUE(Converter::write_version(settings, summary_of({}, {}), reporter).ok());
+    const auto good = json::read_file(dir / "project/assets/convert.json");
+    ASSERT_TRUE(Converter::write_version(settings, failed, reporter).ok());
+    record = json::read_file(dir / "project/assets/convert.json");
+    EXPECT_EQ(*record->as_object()->find("shared"), *good->as_object()->find("shared"));
+    EXPECT_EQ(record->as_object()->find("oldest_asset_version")->as_i64(), 34);
 }
 
 TEST(VersionRecord, ADamagedOldRecordIsReplacedAndAFailedWriteLeavesItAlone) {

@@ -20,6 +20,7 @@ namespace dravon_converter {
 struct RunSummary {
     std::vector<std::string> levels;  // converted level entries, in job order
     std::vector<std::string> cars;    // converted car folders, in job order
+    bool shared_complete = false;     // every shared step (pictures, sounds, music, ...) succeeded
     std::uint64_t errors = 0;
     std::uint64_t warnings = 0;
     float seconds = 0.0f;

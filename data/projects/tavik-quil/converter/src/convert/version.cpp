@@ -74,6 +74,17 @@ std::int64_t oldest_asset_version(const json::Object& record) {
     return oldest.value_or(asset_version);
 }
 
+bool has_every_kind_of_part(const json::Object& record) {
+    const auto holds_part = [&](std::string_view key) {
+        const json::Value* parts = record.find(key);
+        return parts != nullptr && parts->as_object() != nullptr &&
+               std::any_of(parts->as_object()->begin(), parts->as_object()->end(),
+                           [](const json::Member& m) { return part_asset_version(m.value).has_value(); });
+    };
+    const json::Value* shared = record.find("shared");
+    return shared != nullptr && part_asset_version(*shared).has_value() && holds_part("levels") && holds_part("cars");
+}
+
 json::Value merged_record(const json::Value& old, const ConvertSettings& settings, const RunSummary& summary,
                           const std::string& time) {
     json::Object record = old.as_object() != nullptr ? *old.as_object() : json::Object{};
@@ -93,10 +104,14 @@ json::Value merged_record(const json::Value& old, const ConvertSettings& setting
                                                          {"uv_inset", settings.uv_inset}}},
                                {"warnings", summary.warnings},
                            });
-    record.set("shared", part_version(time));
+    if (summary.shared_complete) record.set("shared", part_version(time));
     merge_parts(record, "levels", summary.levels, time);
     merge_parts(record, "cars", summary.cars, time);
-    record.set("oldest_asset_version", oldest_asset_version(record));
+    if (has_every_kind_of_part(record)) {
+        record.set("oldest_asset_version", oldest_asset_version(record));
+    } else {
+        record.erase("oldest_asset_version");
+    }
     return record;
 }
 
@@ -109,7 +124,6 @@ tavik::Status Converter::write_version(const ConvertSettings& settings, const Ru
     namespace json = tavik::json;
     using version::asset_version;
     using version::merged_record;
-    using version::oldest_asset_version;
     using version::utc_time_text;
     const auto path = settings.assets_dir / "convert.json";
     // A missing or damaged old record is replaced by a fresh one.
@@ -121,8 +135,12 @@ tavik::Status Converter::write_version(const ConvertSettings& settings, const Ru
     if (ec) return tavik::Error(ec.message()).context("can not create " + text::path_text(settings.assets_dir));
     if (auto written = json_out::write_file(path, record); !written) return written;
     reporter.file_written(path);
-    reporter.info(fmt::format("  asset version {} (oldest part {})", asset_version,
-                              oldest_asset_version(*record.as_object())));
+    const json::Value* oldest = record.as_object()->find("oldest_asset_version");
+    reporter.info(oldest != nullptr
+                      ? fmt::format("  asset version {} (oldest part {})", asset_version, *oldest->as_i64())
+                      : fmt::format("  asset version {} (shared files, levels or cars not converted yet - the game "
+                                    "will convert again)",
+                                    asset_version));
     return {};
 }
 

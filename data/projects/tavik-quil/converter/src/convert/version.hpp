@@ -2,7 +2,8 @@
 // convert.json in the assets folder: the asset version of every converted part
 // and how the last run went. It is merged with the existing file, so each part
 // keeps the version of the run that last produced it; only what a run really
-// converted is recorded as converted.
+// converted is recorded as converted (the shared files only when every shared
+// step succeeded).
 
 #include <chrono>
 #include <cstdint>
@@ -28,5 +29,10 @@ tavik::json::Value merged_record(const tavik::json::Value& old, const ConvertSet
 
 // The smallest non-negative integer asset_version of shared, levels and cars; 34 when none.
 std::int64_t oldest_asset_version(const tavik::json::Object& record);
+
+// Whether the record holds a converted part of every kind: the shared files, a
+// level and a car. Without one of them the assets are not usable, and the record
+// leaves out oldest_asset_version so that the game converts again.
+bool has_every_kind_of_part(const tavik::json::Object& record);
 
 }  // namespace dravon_converter::version
