@@ -2,7 +2,11 @@
 // the terminal under a progress bar; the exit status is non-zero when the job
 // reported errors.
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -49,9 +53,17 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
+bool stdout_is_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(STDOUT_FILENO) == 1;
+#endif
+}
+
 class Terminal {
 public:
-    Terminal() : bar_(isatty(STDOUT_FILENO) == 1) {}
+    Terminal() : bar_(stdout_is_terminal()) {}
 
     void line(const ReportLine& line) {
         clear_bar();
