@@ -83,4 +83,11 @@ private:
     std::vector<Factory> factories_;
 };
 
+// A static registrar for a menu's register function:
+//     using MyMenuEntryRegistrar = MenuEntryRegistrar<&my_menu::register_factory, my_menu::Factory>;
+template <auto Register, typename Factory>
+struct MenuEntryRegistrar {
+    MenuEntryRegistrar(std::string_view display_name, Factory factory) { Register(display_name, std::move(factory)); }
+};
+
 }  // namespace tavik

@@ -26,10 +26,6 @@ std::unique_ptr<CameraController> build(std::string_view display_name);
 
 namespace tavik {
 
-struct CameraControllerMenuEntryRegistrar {
-    CameraControllerMenuEntryRegistrar(std::string_view display_name, camera_controller_menu::Factory factory) {
-        camera_controller_menu::register_factory(display_name, std::move(factory));
-    }
-};
+using CameraControllerMenuEntryRegistrar = MenuEntryRegistrar<&camera_controller_menu::register_factory, camera_controller_menu::Factory>;
 
 }  // namespace tavik

@@ -30,10 +30,6 @@ ComponentItem build(std::string_view display_name);
 
 namespace tavik {
 
-struct ComponentMenuEntryRegistrar {
-    ComponentMenuEntryRegistrar(std::string_view display_name, component_menu::Factory factory) {
-        component_menu::register_factory(display_name, std::move(factory));
-    }
-};
+using ComponentMenuEntryRegistrar = MenuEntryRegistrar<&component_menu::register_factory, component_menu::Factory>;
 
 }  // namespace tavik
