@@ -49,4 +49,22 @@ struct Instance {
     NodeItem parent_node() const { return parent.resolved(); }
 };
 
+namespace instance {
+
+// The node's world matrix (without joints for a skinned node; identity when
+// the node is unresolved) times the first Transformation when it inherits.
+glm::mat4 world_transform(const Instance& instance);
+// The colour's alpha times the enabled Alpha components' product, times the
+// node's alpha when the last enabled one inherits (always without any).
+float alpha(const Instance& instance);
+bool is_locked(const Instance& instance);
+// Reads and clears the change flags of the instance's first Transformation and
+// its Alphas; answers whether anything that places the instance changed.
+bool take_changes(Instance& instance);
+// Runs the instance's components and recomputes its derived values when
+// needed; answers whether it recomputed.
+bool update(const InstanceItem& item, UpdateContext& context);
+
+}  // namespace instance
+
 }  // namespace tavik

@@ -81,17 +81,6 @@ void Node::mark_instances_dirty() {
     }
 }
 
-bool Node::has_ancestor_with_id(std::uint32_t ancestor_id) const {
-    for (NodeItem p = parent_node(); p;) {
-        auto guard = p.read();
-        if (guard->id == ancestor_id) return true;
-        NodeItem next = guard->parent_node();
-        guard.unlock();
-        p = std::move(next);
-    }
-    return false;
-}
-
 namespace node {
 
 void merge_components(std::vector<ComponentItem>& working, const std::vector<component::MergeEntry>& pairs) {

@@ -1,0 +1,187 @@
+// The per-frame node update, removal of subtrees and the walks that reach
+// every component below a node.
+#include <algorithm>
+
+#include "state/scene/components/alpha.hpp"
+#include "state/scene/components/component_roles.hpp"
+#include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/node.hpp"
+#include "state/scene/node_component_pass.hpp"
+#include "state/scene/node_walk.hpp"
+
+namespace tavik {
+
+namespace {
+
+// Ten or more recomputed instances make the renderer rebuild the node's
+// instance data as a whole.
+constexpr std::size_t instance_rebuild_threshold = 10;
+
+// After the subtree has seen them, the node's own change flags are spent;
+// left raised, every instance below would recompute in every frame.
+void clear_change_flags(const std::vector<ComponentItem>& components) {
+    bool first_transformation = true;
+    bool first_joint = true;
+    for (const auto& item : components) {
+        auto c = item.write();
+        if (auto* t = component::as<Transformation>(*c)) {
+            if (first_transformation) t->clear_changed();
+            first_transformation = false;
+        } else if (auto* joint = component::as<JointRole>(*c)) {
+            if (first_joint) joint->clear_joint_changed();
+            first_joint = false;
+        }
+        if (auto* alpha = component::as<Alpha>(*c)) alpha->changed = false;
+    }
+}
+
+template <typename Act>
+void for_each_animation(const std::vector<ComponentItem>& components, const Act& act) {
+    for (const auto& item : components) {
+        auto c = item.write();
+        if (auto* animation = component::as<AnimationRole>(*c)) act(*animation);
+    }
+}
+
+template <typename Act>
+void for_each_animation_below(const Node& node, const Act& act) {
+    for_each_animation(node.components, act);
+    for (const auto& item : node::collect_nodes_recursive(node.children)) for_each_animation(item.read()->components, act);
+}
+
+}  // namespace
+
+NodeUpdateResult Node::update(const NodeItem& node, UpdateContext& context) {
+    Observable<Node>::notify(node, &Node::on_before_update);
+
+    auto pass = node::run_component_pass(node, context.run_mode, [&](Component& c) { c.update(node, context); });
+    {
+        auto n = node.write();
+        n->components = std::move(pass.working);
+        if (component::remove_by_ids(n->components, pass.remove_ids) || pass.removed_by_hook) n->mark_instances_dirty();
+    }
+
+    std::size_t recomputed = 0;
+    {
+        auto n = node.read();
+        bool visit = !n->lazy_instance_update || n->instances_added;
+        if (visit) {
+            for (const auto& instance : n->instances) {
+                if (n->lazy_instance_update && !instance.read()->dirty) continue;
+                if (instance::update(instance, context)) ++recomputed;
+            }
+        }
+    }
+    if (recomputed >= instance_rebuild_threshold) node.write()->instances_changed = true;
+
+    NodeUpdateResult result;
+    std::vector<ComponentItem> own_components;
+    {
+        auto n = node.read();
+        if (n->remove_requested) result.removed_ids.push_back(n->id);
+        if (!n->skin_joints.empty()) result.skinned.push_back(node);
+        for (const auto& child : n->children) {
+            auto below = Node::update(child, context);
+            result.removed_ids.insert(result.removed_ids.end(), below.removed_ids.begin(), below.removed_ids.end());
+            result.skinned.insert(result.skinned.end(), below.skinned.begin(), below.skinned.end());
+        }
+        own_components = n->components;
+    }
+    clear_change_flags(own_components);
+
+    Observable<Node>::notify(node, &Node::on_after_update);
+    return result;
+}
+
+bool Node::remove_descendant(std::uint32_t node_id) {
+    if (NodeItem found = node::find_node_by_id(children, node_id)) {
+        std::vector<NodeItem> released;
+        {
+            auto f = found.read();
+            released = node::collect_nodes_recursive(f->children);
+        }
+        released.push_back(found);
+        node::release_nodes(released);
+    }
+    std::size_t before = children.size();
+    node_list::remove_by_id(children, node_id);
+    if (children.size() < before) return true;
+    for (const auto& child : children)
+        if (child.write()->remove_descendant(node_id)) return true;
+    return false;
+}
+
+namespace node {
+
+void release_nodes(const std::vector<NodeItem>& list) {
+    for (const auto& item : list) {
+        auto n = item.write();
+        n->instances_changed = true;
+        n->instances.clear();
+        n->components.clear();
+        // A joint list may name an ancestor of this node: clearing it closes
+        // the last path by which a removed subtree could hold itself alive.
+        n->skin_joints.clear();
+        n->parent = NodeLink::none();
+    }
+}
+
+bool has_transform_change_in_hierarchy(const NodeItem& node) {
+    auto n = node.read();
+    if (ComponentItem t = component::find_first<Transformation>(n->components)) {
+        auto guard = t.read();
+        if (component::as<Transformation>(*guard)->changed()) return true;
+    }
+    if (ComponentItem j = component::find_first<JointRole>(n->components)) {
+        auto guard = j.read();
+        if (component::as<JointRole>(*guard)->joint_changed()) return true;
+    }
+    for (const auto& item : n->components) {
+        auto c = item.read();
+        if (const auto* a = component::as<Alpha>(*c); a && a->changed) return true;
+    }
+    NodeItem parent = n->parent_node();
+    return parent && has_transform_change_in_hierarchy(parent);
+}
+
+}  // namespace node
+
+void Node::notify_node_removed(const NodeItem& node, const NodeItem& removed) {
+    std::vector<ComponentItem> collected;
+    {
+        auto n = node.read();
+        collected = n->components;
+        for (const auto& instance : n->instances) {
+            auto i = instance.read();
+            collected.insert(collected.end(), i->components.begin(), i->components.end());
+        }
+    }
+    for (const auto& item : collected) item.write()->on_node_removed(removed);
+    auto n = node.read();
+    for (const auto& child : n->children) notify_node_removed(child, removed);
+}
+
+void Node::stop_animations() const {
+    for_each_animation_below(*this, [](AnimationRole& a) { a.stop(); });
+}
+
+void Node::play_animations_recursive() const {
+    for_each_animation_below(*this, [](AnimationRole& a) { a.play(); });
+}
+
+std::optional<std::vector<float>> Node::morph_target_weights() const {
+    std::vector<std::pair<std::uint32_t, float>> pairs;
+    for (const auto& item : components) {
+        auto c = item.read();
+        if (const auto* m = component::as<MorphTarget>(*c)) pairs.emplace_back(m->data.target_id, m->data.weight);
+    }
+    if (pairs.empty()) return std::nullopt;
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<float> weights;
+    weights.reserve(pairs.size());
+    for (const auto& p : pairs) weights.push_back(p.second);
+    return weights;
+}
+
+}  // namespace tavik

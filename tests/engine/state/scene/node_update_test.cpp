@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "scene_test_components.hpp"
+#include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+namespace {
+
+using testing::Recorder;
+using testing::TestAnimation;
+
+UpdateContext running() {
+    UpdateContext context;
+    context.run_mode = 1;
+    return context;
+}
+
+std::vector<std::string> component_names(const NodeItem& n) {
+    std::vector<std::string> names;
+    for (const auto& c : n.read()->components) names.push_back(c.read()->name());
+    return names;
+}
+
+struct UpdatePass : ::testing::Test {
+    NodeItem node = Node::create("node");
+    std::vector<std::string> log;
+    ComponentItem add(const std::string& name, Recorder::Action action = {}) {
+        auto c = ComponentItem::make_as<Recorder>(name, &log, std::move(action));
+        node.write()->add_component(c);
+        return c;
+    }
+    void run() {
+        auto context = running();
+        Node::update(node, context);
+    }
+};
+
+TEST_F(UpdatePass, OnlyEnabledComponentsRunEachLentOutOfTheList) {
+    std::vector<std::string> seen;
+    auto a = add("A");
+    a.write()->set_enabled(false);
+    add("B", [&seen](Recorder&, const NodeItem& n) { seen = {}; for (auto& c : n.read()->components) seen.push_back(c.read()->name()); });
+    run();
+    EXPECT_EQ(log, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(component_names(node), (std::vector<std::string>{"A", "B"}));
+
+    log.clear();
+    UpdateContext still;  // run mode 0: nothing runs
+    Node::update(node, still);
+    EXPECT_TRUE(log.empty());
+}
+
+// A component that changes its node's list during its own update: every
+// component of the pass runs exactly once, whatever the merge does.
+TEST_F(UpdatePass, ComponentAddedDuringAnUpdateJoinsWithoutRepeatsOrSkips) {
+    struct Case {
+        const char* what;
+        bool insert_at_front;
+        std::vector<std::string> list_after;
+    };
+    const Case cases[] = {
+        {"placed in the first half: merged at the front", true, {"D", "X", "Y", "Z", "W"}},
+        {"placed at the end: merged at the back", false, {"X", "Y", "Z", "W", "D"}},
+    };
+    for (const auto& c : cases) {
+        node = Node::create("node");
+        log.clear();
+        std::vector<std::string>* shared_log = &log;
+        add("X", [&, front = c.insert_at_front, shared_log](Recorder& self, const NodeItem& n) {
+            if (self.base().extras.find("done")) return;
+            self.base_mut().extras.set_bool("done", true);
+            auto d = ComponentItem::make_as<Recorder>("D", shared_log);
+            auto guard = n.write();
+            if (front)
+                guard->components.insert(guard->components.begin(), d);
+            else
+                guard->components.push_back(d);
+        });
+        add("Y");
+        add("Z");
+        add("W");
+        run();
+        EXPECT_EQ(log, (std::vector<std::string>{"X", "Y", "Z", "W"})) << c.what;
+        EXPECT_EQ(component_names(node), c.list_after) << c.what;
+        log.clear();
+        run();
+        EXPECT_EQ(log.size(), 5u) << c.what << ": D runs from the next frame on";
+    }
+}
+
+TEST_F(UpdatePass, ComponentRemovedByAnotherDuringThePassStaysRemoved) {
+    ComponentItem victim;
+    add("X", [&victim](Recorder&, const NodeItem& n) { n.write()->remove_component(victim.read()->id()); });
+    add("Y");
+    victim = add("Z");
+    run();
+    EXPECT_EQ(log, (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(component_names(node), (std::vector<std::string>{"X", "Y"}));
+}
+
+TEST_F(UpdatePass, RemovalRequestRunsOnceMoreThenRemovesAndDirtiesInstances) {
+    auto inst = node.write()->add_instance(Instance::create("i", node, Transformation("t")));
+    auto leaving = add("leaving");
+    add("staying");
+    run();
+    inst.write()->changed = false;
+    log.clear();
+    leaving.write()->base_mut().remove_requested = true;
+    run();
+    EXPECT_EQ(log, (std::vector<std::string>{"leaving", "staying"}));
+    EXPECT_EQ(component_names(node), (std::vector<std::string>{"staying"}));
+    EXPECT_TRUE(inst.read()->changed) << "the removal dirtied the instance, so it recomputed";
+}
+
+TEST_F(UpdatePass, ObserversBracketTheWholeSubtree) {
+    auto child = Node::create("child");
+    Node::add_child(node, child);
+    child.write()->add_component(ComponentItem::make_as<Recorder>("child component", &log));
+    add("own component");
+    node.write()->on_before_update.add([this](Node&) { log.push_back("before"); });
+    node.write()->on_after_update.add([this](Node&) { log.push_back("after"); });
+    run();
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "own component", "child component", "after"}));
+}
+
+TEST(NodeUpdate, ReportsRemovalRequestsAndSkinnedNodesDepthFirst) {
+    auto root = Node::create("root");
+    auto a = Node::create("A");
+    auto b = Node::create("B");
+    Node::add_child(root, a);
+    Node::add_child(a, b);
+    a.write()->skin_joints.push_back(RefOrValue<NodeItem>::value(b));
+    b.write()->remove_requested = true;
+    auto context = running();
+    auto result = Node::update(root, context);
+    EXPECT_EQ(result.removed_ids, (std::vector<std::uint32_t>{b.read()->id}));
+    ASSERT_EQ(result.skinned.size(), 1u);
+    EXPECT_TRUE(result.skinned[0].same(a));
+}
+
+struct InstanceVisits : ::testing::Test {
+    NodeItem node = Node::create("n");
+    std::vector<InstanceItem> instances;
+    int visits = 0;
+    void make(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto inst = node.write()->add_instance(Instance::create("i", node, Transformation("t")));
+            inst.write()->on_before_update.add([this](Instance&) { ++visits; });
+            instances.push_back(inst);
+        }
+    }
+    void run() {
+        auto context = running();
+        Node::update(node, context);
+    }
+};
+
+TEST_F(InstanceVisits, LazyNodesVisitOnlyDirtyInstancesAfterAnAddition) {
+    make(5);
+    node.write()->lazy_instance_update = true;
+    node.write()->instances_added = false;
+    run();
+    EXPECT_EQ(visits, 0);
+    for (auto& i : instances) i.write()->dirty = false;
+    instances[1].write()->dirty = true;
+    instances[3].write()->dirty = true;
+    node.write()->instances_added = true;
+    run();
+    EXPECT_EQ(visits, 2);
+}
+
+TEST_F(InstanceVisits, TenRecomputedInstancesAskForARebuildNineDoNot) {
+    make(9);
+    node.write()->instances_changed = false;
+    run();
+    EXPECT_FALSE(node.read()->instances_changed);
+    make(1);
+    for (auto& i : instances) i.write()->dirty = true;
+    node.write()->instances_changed = false;
+    run();
+    EXPECT_TRUE(node.read()->instances_changed);
+}
+
+// A node's own change flags are spent after its update; otherwise its
+// instances would recompute in every frame.
+TEST_F(InstanceVisits, MovedNodeRecomputesItsInstancesOnceNotEveryFrame) {
+    node.write()->add_component(ComponentItem::make_as<Transformation>("place"));
+    make(1);
+    run();
+    instances[0].write()->changed = false;  // as the renderer does after uploading
+    run();
+    EXPECT_FALSE(instances[0].read()->changed) << "nothing moved";
+
+    {
+        auto t = component::find_first<Transformation>(node.read()->components).write();
+        component::as<Transformation>(*t)->translate({1, 0, 0});
+    }
+    run();
+    EXPECT_TRUE(instances[0].read()->changed);
+    EXPECT_FLOAT_EQ(instances[0].read()->world_transform[3].x, 1.0f);
+    instances[0].write()->changed = false;
+    run();
+    EXPECT_FALSE(instances[0].read()->changed);
+}
+
+TEST(NodeRemoval, RemovedSubtreeIsReleasedAndFreedOnceHandlesGo) {
+    auto root = Node::create("root");
+    WeakShared<Node> weak_child, weak_grandchild, weak_leaf;
+    WeakShared<Instance> weak_instance;
+    WeakShared<Component> weak_component;
+    std::uint32_t grandchild_id = 0;
+    {
+        auto child = Node::create("child");
+        auto grandchild = Node::create("grandchild");
+        auto leaf = Node::create("leaf");
+        Node::add_child(root, child);
+        Node::add_child(child, grandchild);
+        Node::add_child(grandchild, leaf);
+        // A skin naming an ancestor would otherwise keep the subtree alive.
+        leaf.write()->skin_joints.push_back(RefOrValue<NodeItem>::value(grandchild));
+        auto inst = leaf.write()->add_instance(Instance::create("i", leaf, Transformation("t")));
+        auto component = ComponentItem::make_as<Transformation>("c");
+        grandchild.write()->add_component(component);
+        weak_child = child.weak();
+        weak_grandchild = grandchild.weak();
+        weak_leaf = leaf.weak();
+        weak_instance = inst.weak();
+        weak_component = component.weak();
+        grandchild_id = grandchild.read()->id;
+
+        EXPECT_TRUE(root.write()->remove_descendant(grandchild_id));
+        EXPECT_TRUE(child.read()->children.empty());
+        auto g = grandchild.read();
+        EXPECT_TRUE(g->parent.is_none());
+        EXPECT_TRUE(g->components.empty());
+        EXPECT_TRUE(leaf.read()->instances.empty());
+        EXPECT_FALSE(root.write()->remove_descendant(grandchild_id));
+    }
+    EXPECT_FALSE(weak_child.expired()) << "still under the root";
+    EXPECT_TRUE(weak_grandchild.expired());
+    EXPECT_TRUE(weak_leaf.expired());
+    EXPECT_TRUE(weak_instance.expired());
+    EXPECT_TRUE(weak_component.expired());
+}
+
+TEST(NodeRemoval, NotifyReachesNodeThenInstancesThenChildren) {
+    std::vector<std::string> log;
+    auto root = Node::create("root");
+    auto child = Node::create("child");
+    Node::add_child(root, child);
+    root.write()->add_component(ComponentItem::make_as<Recorder>("root", &log));
+    auto inst = root.write()->add_instance(Instance::create("i", root, Transformation("t")));
+    inst.write()->components.push_back(ComponentItem::make_as<Recorder>("instance", &log));
+    child.write()->add_component(ComponentItem::make_as<Recorder>("child", &log));
+    auto removed = Node::create("removed");
+    std::string suffix = " heard removal of " + std::to_string(removed.read()->id);
+    Node::notify_node_removed(root, removed);
+    EXPECT_EQ(log, (std::vector<std::string>{"root" + suffix, "instance" + suffix, "child" + suffix}));
+}
+
+TEST(NodeAnimations, StopAndPlayReachEveryAnimationBelow) {
+    auto root = Node::create("root");
+    auto child = Node::create("child");
+    Node::add_child(root, child);
+    auto a = ComponentItem::make_as<TestAnimation>("a");
+    auto b = ComponentItem::make_as<TestAnimation>("b");
+    root.write()->add_component(a);
+    child.write()->add_component(b);
+    root.read()->play_animations_recursive();
+    EXPECT_TRUE(component::as<TestAnimation>(*a.read())->playing);
+    EXPECT_TRUE(component::as<TestAnimation>(*b.read())->playing);
+    root.read()->stop_animations();
+    EXPECT_FALSE(component::as<TestAnimation>(*b.read())->playing);
+    Node::create("leaf").read()->stop_animations();
+}
+
+TEST(NodeMorphTargets, WeightsSortedStablyByTargetId) {
+    auto node = Node::create("n");
+    EXPECT_FALSE(node.read()->morph_target_weights());
+    for (auto [target, weight] : {std::pair{2u, 0.5f}, {0u, 1.0f}, {1u, 0.25f}, {1u, 0.75f}})
+    {
+        auto item = ComponentItem::make_as<MorphTarget>("morph", target);
+        component::as<MorphTarget>(*item.write())->set_weight(weight);
+        node.write()->add_component(item);
+    }
+    EXPECT_EQ(*node.read()->morph_target_weights(), (std::vector<float>{1.0f, 0.25f, 0.75f, 0.5f}));
+}
+
+}  // namespace
+}  // namespace tavik
