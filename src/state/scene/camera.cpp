@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "helper/console_log.hpp"
+#include "helper/hash.hpp"
+#include "state/scene/camera_controller/camera_controller.hpp"
+#include "state/scene/manager/id_manager.hpp"
 
 namespace tavik::camera {
 namespace {
@@ -186,3 +189,36 @@ std::array<glm::vec3, 2> ear_positions(const CameraData& d, const std::optional<
 }
 
 }  // namespace tavik::camera
+
+namespace tavik {
+
+Camera::Camera(std::string name)
+    : id(id_manager::next_id(id_manager::IdKind::Camera)), uuid(Uuid::v4().to_string()), name(std::move(name)) {}
+Camera::~Camera() = default;
+Camera::Camera(Camera&&) noexcept = default;
+Camera& Camera::operator=(Camera&&) noexcept = default;
+
+bool camera_may_control(const Tags& scene_tags, const Camera& camera, std::uint8_t run_mode) {
+    if (!camera.enabled) return false;
+    if (has_internal_tag(scene_tags)) return true;
+    if (has_internal_tag(camera.tags)) return run_mode != 3;
+    return run_mode == 3;
+}
+
+bool Camera::update_controller(const Tags& scene_tags, Scene* scene, UpdateContext& context, float frame_factor,
+                               std::uint8_t run_mode) {
+    if (!camera_may_control(scene_tags, *this, run_mode)) return false;
+    std::unique_ptr<CameraController> lent = std::move(controller);
+    if (!lent) return false;
+    bool changed = false;
+    if (lent->base().is_enabled && lent->runs_in_mode(run_mode)) {
+        const NodeItem camera_node = node.is_value() ? node.unwrap() : NodeItem();
+        changed = lent->update_camera(camera_node, scene, context, data, frame_factor);
+        if (changed) update_projection();
+    }
+    // Whatever the controller stored meanwhile gives way to the lent one.
+    controller = std::move(lent);
+    return changed;
+}
+
+}  // namespace tavik

@@ -9,9 +9,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
+
+#include "helper/option_or_id.hpp"
+#include "state/scene/components/component.hpp"
+#include "state/scene/components/tag_data.hpp"
 
 namespace tavik {
 
@@ -89,4 +95,44 @@ std::array<glm::vec3, 2> ear_positions(const CameraData& data, const std::option
 glm::mat4 look_at_view(const glm::vec3& eye, const glm::vec3& dir, const glm::vec3& up);
 
 }  // namespace camera
+
+class CameraController;
+struct Scene;
+
+// A scene's camera: its data, an optional controller run once per frame, and
+// the node it belongs to.
+struct Camera {
+    std::uint32_t id = 0;  // runtime, from the camera id counter
+    std::string uuid;
+    std::string name;
+    bool enabled = true;
+    CameraData data;
+    Tags tags;
+    std::unique_ptr<CameraController> controller;
+    RefOrValue<NodeItem> node;
+
+    // Fresh id and uuid, enabled, the default data, no node, no controller.
+    explicit Camera(std::string name);
+    ~Camera();
+    Camera(Camera&&) noexcept;
+    Camera& operator=(Camera&&) noexcept;
+
+    void update_projection() { camera::update_projection(data); }
+    void set_eye_and_dir(const glm::vec3& eye, const glm::vec3& dir) { camera::set_eye_and_dir(data, eye, dir); }
+    void set_viewport_and_resolution(const CameraViewport& viewport, std::uint32_t width, std::uint32_t height) {
+        camera::set_viewport_and_resolution(data, viewport, width, height);
+    }
+    std::optional<glm::vec2> project_point(const glm::vec3& point) const { return camera::project(data, point); }
+    bool viewport_contains(const glm::vec2& position) const { return camera::viewport_contains(data, position); }
+
+    // Lends the controller out for one frame when the camera may be controlled
+    // now; answers whether it changed the camera (then the projection is rebuilt).
+    bool update_controller(const Tags& scene_tags, Scene* scene, UpdateContext& context, float frame_factor,
+                           std::uint8_t run_mode);
+};
+
+// Disabled cameras never; in a scene with an internal tag every enabled one;
+// an enabled camera with an internal tag outside run mode 3; others only in 3.
+bool camera_may_control(const Tags& scene_tags, const Camera& camera, std::uint8_t run_mode);
+
 }  // namespace tavik

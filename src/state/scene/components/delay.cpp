@@ -44,6 +44,10 @@ void Delay::setup(LoadContext& context) {
     log_error(log_target, "Delay: no target found");
 }
 
+void Delay::update(const NodeItem&, UpdateContext& context) { tick(context.time_us); }
+
+void Delay::update_instance(const NodeItem&, const InstanceItem&, UpdateContext& context) { tick(context.time_us); }
+
 void Delay::tick(std::uint64_t now) {
     last_clock = now;
     if (!target.is_value() || !timer) return;

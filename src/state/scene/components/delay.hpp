@@ -26,6 +26,9 @@ public:
 
     // Resolves a target given by uuid among the components read so far.
     void setup(LoadContext& context) override;
+    // Both tick at the frame's clock.
+    void update(const NodeItem& node, UpdateContext& context) override;
+    void update_instance(const NodeItem& node, const InstanceItem& instance, UpdateContext& context) override;
     ComponentItem duplicate() const override;
     bool can_duplicate() const override { return true; }
 

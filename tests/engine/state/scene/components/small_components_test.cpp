@@ -110,6 +110,18 @@ TEST(DelayTimer, StartsOnTheFirstTickAndFiresStrictlyAfterTheDelay) {
     EXPECT_EQ(f.delay.last_clock, seconds(12.0) + 1);
 }
 
+TEST(DelayTimer, UpdatesTickAtTheFrameClock) {
+    DelayFixture f;
+    f.delay.arm();
+    UpdateContext context;
+    context.time_us = seconds(1);
+    f.delay.update(NodeItem(), context);
+    EXPECT_EQ(f.delay.timer, seconds(1));
+    context.time_us = seconds(4);
+    f.delay.update_instance(NodeItem(), InstanceItem(), context);
+    EXPECT_FALSE(f.target_enabled());
+}
+
 TEST(DelayTimer, ClockZeroKeepsItArmedAndRepeatRearms) {
     DelayFixture f;
     f.delay.repeat = true;
