@@ -11,7 +11,9 @@
 
 #include <glm/gtx/intersect.hpp>
 
+#include "helper/hash.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
+#include "state/scene/manager/id_manager.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/physics/physics_world.hpp"
@@ -21,6 +23,15 @@
 namespace tavik::testing {
 
 using Log = std::vector<std::string>;
+
+// A texture with a content hash derived from its name.
+inline TextureItem make_texture(const std::string& name) {
+    Texture texture;
+    texture.name = name;
+    texture.id = id_manager::next_id(id_manager::IdKind::Texture);
+    texture.hash = hash::xxh3_128_hex(name);
+    return TextureItem::make(std::move(texture));
+}
 
 class FakeComponent : public Component {
 public:
@@ -39,6 +50,10 @@ public:
     LoggingComponent(std::string name, Log* log) : FakeComponent(std::move(name)), log(log) {}
     void update(const NodeItem&, UpdateContext& context) override {
         log->push_back("component " + base_.name + " mode " + std::to_string(context.run_mode));
+    }
+    bool on_node_removed(const NodeItem& removed) override {
+        log->push_back("component " + base_.name + " heard removal of " + removed.read()->name);
+        return false;
     }
     Log* log;
 };
