@@ -5,9 +5,11 @@ find_package(benchmark REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
+# The converter tests serve packs over TLS from a server of their own.
+find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy imgui bullet ogg vorbis vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
+  sdl2 epoxy imgui stb bullet ogg vorbis vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
 
 add_library(tavik_deps INTERFACE)
 target_include_directories(tavik_deps INTERFACE /usr/include/stb)
@@ -15,3 +17,14 @@ target_compile_definitions(tavik_deps INTERFACE
   GLM_ENABLE_EXPERIMENTAL TINYGLTF_NO_EXTERNAL_IMAGE)
 target_link_libraries(tavik_deps INTERFACE
   PkgConfig::PC_DEPS fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+
+# Dear ImGui's SDL2 and OpenGL3 back ends ship as sources only (Debian's libimgui-dev
+# docs); the engine compiles them against the packaged libimgui.
+set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
+add_library(imgui_backends STATIC
+  ${IMGUI_BACKEND_DIR}/imgui_impl_sdl.cpp
+  ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)
+target_include_directories(imgui_backends PUBLIC /usr/include/imgui/backends)
+target_link_libraries(imgui_backends PUBLIC PkgConfig::PC_DEPS ${CMAKE_DL_LIBS})
+target_compile_options(imgui_backends PRIVATE -w)
+target_link_libraries(tavik_deps INTERFACE imgui_backends)

@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "scene_test_components.hpp"
-#include "state/scene/components/alpha.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
 
-ComponentItem make_alpha(float value, bool inherit) {
-    auto item = ComponentItem::make_as<Alpha>("alpha", value);
-    component::as<Alpha>(*item.write())->data.alpha_inheritance = inherit;
-    return item;
-}
-
-
+using testing::make_alpha;
 using testing::Recorder;
-
-UpdateContext running() {
-    UpdateContext context;
-    context.run_mode = 1;
-    return context;
-}
+using testing::running;
 
 NodeItem placed_node(glm::vec3 position) {
     auto node = Node::create("n");

@@ -2,19 +2,12 @@
 
 #include "helper/console_log.hpp"
 #include "scene_test_components.hpp"
-#include "state/scene/components/alpha.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
 
-ComponentItem make_alpha(float value, bool inherit) {
-    auto item = ComponentItem::make_as<Alpha>("alpha", value);
-    component::as<Alpha>(*item.write())->data.alpha_inheritance = inherit;
-    return item;
-}
-
-
+using testing::make_alpha;
 using testing::TestAnimation;
 
 NodeItem child_of(const NodeItem& parent, const std::string& name) {

@@ -9,13 +9,8 @@ namespace tavik {
 namespace {
 
 using testing::Recorder;
+using testing::running;
 using testing::TestAnimation;
-
-UpdateContext running() {
-    UpdateContext context;
-    context.run_mode = 1;
-    return context;
-}
 
 std::vector<std::string> component_names(const NodeItem& n) {
     std::vector<std::string> names;

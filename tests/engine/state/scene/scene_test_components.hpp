@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "state/scene/components/alpha.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/node.hpp"
@@ -23,6 +24,19 @@ public:
 protected:
     ComponentBase base_;
 };
+
+// An update context of a running world (run mode 1).
+inline UpdateContext running() {
+    UpdateContext context;
+    context.run_mode = 1;
+    return context;
+}
+
+inline ComponentItem make_alpha(float value, bool inherit) {
+    auto item = ComponentItem::make_as<Alpha>("alpha", value);
+    component::as<Alpha>(*item.write())->data.alpha_inheritance = inherit;
+    return item;
+}
 
 // A joint whose animated local matrix is `animated` and stored one `stored`.
 class TestJoint final : public TestComponent<TestJoint>, public JointRole {

@@ -5,21 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "../scene_test_components.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
 namespace {
 
 // A plain component type for the list operations.
-class Marker final : public Component {
+class Marker final : public testing::TestComponent<Marker> {
 public:
-    explicit Marker(std::string name) : base_(ComponentBase::create(std::move(name), "Marker", "M")) {}
-    const ComponentBase& base() const override { return base_; }
-    ComponentBase& base_mut() override { return base_; }
-    std::string_view tag_name() const override { return "Marker"; }
-
-private:
-    ComponentBase base_;
+    using TestComponent::TestComponent;
 };
 
 ComponentItem marker(const std::string& name) { return ComponentItem::make_as<Marker>(name); }

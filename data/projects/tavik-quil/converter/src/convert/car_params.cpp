@@ -1,0 +1,247 @@
+#include "convert/car_params.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "convert/files.hpp"
+#include "convert/text.hpp"
+
+namespace dravon_converter {
+
+namespace {
+
+// Standard decimal float syntax: sign, digits with an optional point, an optional
+// exponent; or inf / infinity / nan in any case.
+std::optional<float> parse_float(std::string_view s) {
+    std::string_view body = s;
+    bool negative = false;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        negative = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    const std::string lower = text::ascii_lower(body);
+    if (lower == "inf" || lower == "infinity") {
+        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    }
+    if (lower == "nan") return std::numeric_limits<float>::quiet_NaN();
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++digits;
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+        std::size_t exponent_digits = 0;
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++exponent_digits;
+        if (exponent_digits == 0) return std::nullopt;
+    }
+    if (i != body.size()) return std::nullopt;
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large or too small for f32: infinity or zero, as a decimal parser rounds.
+        const double wide = std::strtod(std::string(body).c_str(), nullptr);
+        value = static_cast<float>(wide);
+    } else if (ec != std::errc() || end != body.data() + body.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// An optional '+' or '-' and decimal digits; none on overflow.
+std::optional<std::int32_t> parse_i32(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (s.empty() || s == "-") return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> tokens(std::string_view line) {
+    std::vector<std::string> out;
+    std::u32string current;
+    bool quoted = false;
+    const auto flush = [&] {
+        if (!current.empty()) out.push_back(text::encode_utf8(current));
+        current.clear();
+    };
+    for (char32_t c : text::decode_utf8(line)) {
+        if (c == U'"') {
+            quoted = !quoted;
+        } else if (!quoted && (text::is_whitespace(c) || c == U',')) {
+            flush();
+        } else {
+            current += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+}  // namespace
+
+const ParamEntry* ParamSection::entry(std::string_view key) const {
+    for (const ParamEntry& e : entries) {
+        if (text::equals_ignoring_ascii_case(e.key, key)) return &e;
+    }
+    return nullptr;
+}
+
+std::vector<float> ParamSection::values(std::string_view key) const {
+    std::vector<float> out;
+    if (const ParamEntry* e = entry(key)) {
+        for (const std::string& v : e->values) {
+            if (auto f = parse_float(v)) out.push_back(*f);
+        }
+    }
+    return out;
+}
+
+std::optional<float> ParamSection::number_of(std::string_view key) const {
+    const auto v = values(key);
+    if (v.empty()) return std::nullopt;
+    return v.front();
+}
+
+std::optional<std::array<float, 3>> ParamSection::vec3(std::string_view key) const {
+    const auto v = values(key);
+    if (v.size() < 3) return std::nullopt;
+    return std::array<float, 3>{v[0], v[1], v[2]};
+}
+
+std::optional<bool> ParamSection::flag(std::string_view key) const {
+    const ParamEntry* e = entry(key);
+    if (e == nullptr || e->values.empty()) return std::nullopt;
+    return text::equals_ignoring_ascii_case(e->values.front(), "true");
+}
+
+tavik::Result<CarParams> CarParams::parse(const std::filesystem::path& file) {
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return tavik::Error(std::generic_category().message(errno)).context("can not read " + text::path_text(file));
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return tavik::Error("can not read " + text::path_text(file));
+    return parse_text(content);
+}
+
+CarParams CarParams::parse_text(std::string_view raw) {
+    const std::string content = text::to_valid_utf8(raw);
+    CarParams params;
+    std::optional<ParamSection> open;
+    std::size_t start = 0;
+    while (start <= content.size()) {
+        std::size_t end = content.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = content.size();
+        std::string_view line(content.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const auto semicolon = line.find(';'); semicolon != std::string_view::npos) {
+            line = line.substr(0, semicolon);
+        }
+        line = text::trim(line);
+
+        if (line.empty() || line == "{") {
+        } else if (line.front() == '}') {
+            if (!open) break;
+            params.sections.push_back(std::move(*open));
+            open.reset();
+        } else if (line.back() == '{') {
+            while (!line.empty() && line.back() == '{') line.remove_suffix(1);
+            const auto header = tokens(text::trim(line));
+            if (!header.empty()) {
+                ParamSection section;
+                section.name = text::upper_case(header[0]);
+                if (header.size() > 1) section.number = parse_i32(header[1]);
+                open = std::move(section);
+            }
+        } else {
+            auto words = tokens(line);
+            if (!words.empty()) {
+                ParamSection& target = open ? *open : params.top;
+                if (!parse_float(words[0])) {
+                    ParamEntry entry;
+                    entry.key = text::upper_case(words[0]);
+                    entry.values.assign(std::make_move_iterator(words.begin() + 1),
+                                        std::make_move_iterator(words.end()));
+                    target.entries.push_back(std::move(entry));
+                } else if (!target.entries.empty()) {
+                    auto& values = target.entries.back().values;
+                    values.insert(values.end(), std::make_move_iterator(words.begin()),
+                                  std::make_move_iterator(words.end()));
+                }
+            }
+        }
+        if (last) break;
+    }
+    return params;
+}
+
+const ParamSection* CarParams::section(std::string_view name, std::optional<std::int32_t> number) const {
+    for (const ParamSection& s : sections) {
+        if (text::equals_ignoring_ascii_case(s.name, name) && s.number == number) return &s;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> CarParams::model_files(std::int32_t number) const {
+    for (const ParamEntry& e : top.entries) {
+        if (e.key != "MODEL" || e.values.empty()) continue;
+        const auto n = parse_i32(e.values[0]);
+        if (!n || *n != number) continue;
+        if (e.values.size() < 2 || text::equals_ignoring_ascii_case(e.values[1], "none")) return std::nullopt;
+        return cars::forward_slashes(e.values[1]);
+    }
+    return std::nullopt;
+}
+
+namespace cars {
+
+std::optional<std::pair<std::string, std::string>> car_folder_entry(const std::filesystem::path& car_folder) {
+    const auto file = files::find_ignoring_case(car_folder, "parameters.txt");
+    if (!file) return std::nullopt;
+    std::string display_name;
+    if (auto params = CarParams::parse(*file)) {
+        for (const ParamEntry& e : params->top.entries) {
+            if (text::equals_ignoring_ascii_case(e.key, "name")) {
+                if (!e.values.empty()) display_name = e.values.front();
+                break;
+            }
+        }
+    }
+    std::filesystem::path folder = car_folder;
+    if (!folder.has_filename()) folder = folder.parent_path();
+    if (!folder.has_filename()) return std::nullopt;
+    return std::pair{text::path_text(folder.filename()), std::move(display_name)};
+}
+
+std::vector<std::int32_t> whole_numbers(const std::vector<std::string>& texts) {
+    std::vector<std::int32_t> out;
+    for (const std::string& t : texts) {
+        if (auto n = parse_i32(t)) out.push_back(*n);
+    }
+    return out;
+}
+
+std::string forward_slashes(std::string_view path) {
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
+}  // namespace cars
+
+}  // namespace dravon_converter

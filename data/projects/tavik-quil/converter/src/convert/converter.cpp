@@ -1,0 +1,117 @@
+#include "convert/converter.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "convert/legacy_content.hpp"
+#include "convert/text.hpp"
+
+namespace dravon_converter {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+float seconds_since(Clock::time_point start) {
+    return std::chrono::duration<float>(Clock::now() - start).count();
+}
+
+// Runs one step; its failure becomes one Error line "<word>: <error with causes>".
+void run_shared_step(const ConverterSteps::SharedStep& step, const char* word, const ConvertSettings& settings,
+                     const Reporter& reporter) {
+    if (auto status = step(settings, reporter); !status) {
+        reporter.error(fmt::format("{}: {}", word, status.error().to_string()));
+    }
+}
+
+}  // namespace
+
+bool Converter::is_powerup_test_level(const std::string& level_entry) {
+    return level_entry.size() == legacy_content::powerup_test_level.size() &&
+           text::equals_ignoring_ascii_case(level_entry, legacy_content::powerup_test_level);
+}
+
+void Converter::run(ConvertSettings settings, std::vector<std::string> levels, std::vector<std::string> cars,
+                    Reporter reporter, const ConverterSteps& steps) {
+    const auto start = Clock::now();
+    std::vector<std::string> converted_levels;
+    std::vector<ConvertedCar> converted_car_records;
+    std::vector<std::string> converted_cars;
+    const std::size_t weight = 5 * levels.size() + cars.size();
+    const float total_weight = weight == 0 ? 1.0f : static_cast<float>(weight);
+
+    reporter.send(ReportLine{"Shared files", MessageKind::Title});
+    reporter.step_str("Env maps (gfx/*.bmp --> png)");
+    run_shared_step(steps.env_maps, "env maps", settings, reporter);
+    reporter.step(fmt::format("HUD pages (ui/font.png of the project, {}--> png, black transparent)",
+                              legacy_content::hud_pages));
+    run_shared_step(steps.hud_pages, "hud pages", settings, reporter);
+    reporter.step(fmt::format("Loading screens ({} --> one png each)", legacy_content::loading_screens));
+    run_shared_step(steps.loading_screens, "loading screens", settings, reporter);
+    reporter.step(fmt::format("Countdown (models/{} --> assets/models/countdown.json)",
+                              legacy_content::countdown_models));
+    run_shared_step(steps.countdown, "countdown", settings, reporter);
+    reporter.step(fmt::format("Weapon models (models/{} + a spark star --> assets/models/*.glb)",
+                              legacy_content::weapon_models));
+    run_shared_step(steps.weapon_models, "weapon models", settings, reporter);
+    reporter.step_str("Sounds (wavs/**/*.wav --> assets/sounds/*.wav, 16 bit PCM)");
+    run_shared_step(steps.sounds, "sounds", settings, reporter);
+    reporter.step_str("Music (music/TrackNN.ogg or redbook/trackNN.ogg --> assets/music/trackNN.ogg)");
+    run_shared_step(steps.music, "music", settings, reporter);
+
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        reporter.send(ReportProgress{static_cast<float>(i * 5) / total_weight});
+        const auto index = static_cast<std::uint32_t>(i);
+        const LevelProgress progress = [&reporter, index, total_weight](float fraction) {
+            reporter.level_progress(index, total_weight, fraction);
+        };
+        auto result = steps.convert_level(settings, levels[i], reporter, progress);
+        if (!result) {
+            reporter.error(fmt::format("{}: {}", levels[i], result.error().to_string()));
+        } else {
+            converted_levels.push_back(levels[i]);
+        }
+    }
+
+    for (std::size_t j = 0; j < cars.size(); ++j) {
+        reporter.send(ReportProgress{static_cast<float>(5 * levels.size() + j) / total_weight});
+        auto result = steps.convert_car(settings, cars[j], reporter);
+        if (!result) {
+            reporter.error(fmt::format("car {}: {}", cars[j], result.error().to_string()));
+        } else {
+            converted_car_records.push_back(std::move(result).value());
+            converted_cars.push_back(cars[j]);
+        }
+    }
+
+    if (!converted_car_records.empty()) {
+        if (auto status = steps.cars_scene(settings, converted_car_records, reporter); !status) {
+            reporter.error(fmt::format("cars.scene: {}", status.error().to_string()));
+        }
+    }
+
+    const auto test_level = std::find_if(converted_levels.begin(), converted_levels.end(), is_powerup_test_level);
+    if (test_level != converted_levels.end() && !converted_cars.empty()) {
+        reporter.step(fmt::format("Physics test (physics_test.scene: the showroom floor, the start car of {}, the "
+                                  "physics objects of the levels)",
+                                  *test_level));
+        steps.physics_test(settings, converted_levels, reporter);
+    }
+
+    reporter.step(fmt::format("Asset version (--> assets/{})", "convert.json"));
+    RunSummary summary{converted_levels, converted_cars, reporter.errors(), reporter.warnings(),
+                       seconds_since(start)};
+    if (auto status = steps.write_version(settings, summary, reporter); !status) {
+        reporter.error(fmt::format("convert.json: {}", status.error().to_string()));
+    }
+
+    reporter.send(ReportProgress{1.0f});
+    reporter.send(ReportLine{"Done", MessageKind::Title});
+    reporter.info(fmt::format("  {} level(s), {} car(s) in {:.1f} s", levels.size(), converted_cars.size(),
+                              seconds_since(start)));
+    reporter.send(ReportFinished{});
+}
+
+}  // namespace dravon_converter

@@ -1,0 +1,24 @@
+#include "convert/files.hpp"
+
+#include <system_error>
+
+#include "convert/text.hpp"
+
+namespace dravon_converter::files {
+
+std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::path& folder,
+                                                        std::string_view wanted) {
+    const std::string wanted_lower = text::lower_case(wanted);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        const std::string name = it->path().filename().string();
+        if (!text::is_valid_utf8(name)) continue;
+        if (text::lower_case(name) == wanted_lower) return it->path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace dravon_converter::files

@@ -1,0 +1,17 @@
+#pragma once
+// Legacy file names come in any letter case: they are found by comparing
+// lower-cased names within their folder.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace dravon_converter::files {
+
+// The folder's first listed entry (file or folder) whose lower-cased name equals
+// the lower-cased wanted name, with its own letter case; none when the folder
+// cannot be listed or nothing matches.
+std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::path& folder,
+                                                        std::string_view wanted);
+
+}  // namespace dravon_converter::files

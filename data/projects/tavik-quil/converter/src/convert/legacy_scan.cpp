@@ -1,0 +1,102 @@
+#include "convert/legacy_scan.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "convert/car_params.hpp"
+#include "convert/files.hpp"
+#include "convert/text.hpp"
+
+namespace dravon_converter::legacy {
+
+namespace {
+
+// The entries of a folder in listing order; empty when it cannot be listed.
+std::vector<std::filesystem::directory_entry> list_folder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::directory_entry> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return out;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        out.push_back(*it);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> list_levels(const std::filesystem::path& game_dir) {
+    const std::filesystem::path levels = game_dir / "levels";
+    std::vector<std::string> out;
+    for (const auto& entry : list_folder(levels)) {
+        const std::string name = entry.path().filename().string();
+        if (!text::is_valid_utf8(name)) continue;
+        if (files::find_ignoring_case(levels / name, name + ".w")) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool has_reversed(const std::filesystem::path& game_dir, const std::string& level) {
+    const std::filesystem::path reversed = game_dir / "levels" / level / "reversed";
+    return files::find_ignoring_case(reversed, level + ".fin").has_value() ||
+           files::find_ignoring_case(reversed, level + ".taz").has_value();
+}
+
+std::vector<std::string> conversion_list(const std::vector<std::string>& levels,
+                                         const std::filesystem::path& game_dir) {
+    std::vector<std::string> out;
+    for (const std::string& level : levels) {
+        out.push_back(level);
+        if (has_reversed(game_dir, level)) {
+            out.push_back(level + "/reversed");
+            out.push_back(level + "/mirrored");
+            out.push_back(level + "/reversed/mirrored");
+        }
+    }
+    return out;
+}
+
+std::vector<CarFolder> car_folders(const std::vector<std::filesystem::path>& listing) {
+    std::vector<CarFolder> out;
+    for (const auto& path : listing) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec) || ec) continue;
+        if (auto entry = cars::car_folder_entry(path)) {
+            out.push_back(CarFolder{std::move(entry->first), std::move(entry->second)});
+        }
+    }
+    return out;
+}
+
+std::vector<CarFolder> list_cars(const std::filesystem::path& game_dir) {
+    std::vector<std::filesystem::path> listing;
+    for (const auto& entry : list_folder(game_dir / "cars")) listing.push_back(entry.path());
+    std::vector<CarFolder> out = car_folders(listing);
+    std::stable_sort(out.begin(), out.end(), [](const CarFolder& a, const CarFolder& b) {
+        return text::lower_case(a.folder) < text::lower_case(b.folder);
+    });
+    return out;
+}
+
+bool scan_game_folder(const std::filesystem::path& folder) {
+    return !list_levels(folder).empty() && !list_cars(folder).empty();
+}
+
+ConversionLists scan_for_conversion(const std::filesystem::path& game_dir) {
+    ConversionLists lists;
+    lists.levels = conversion_list(list_levels(game_dir), game_dir);
+    for (CarFolder& car : list_cars(game_dir)) lists.cars.push_back(std::move(car.folder));
+    return lists;
+}
+
+std::optional<std::string> level_folder_name(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_directory(ec) || ec) return std::nullopt;
+    std::string name = text::path_text(entry.path().filename());
+    if (text::equals_ignoring_ascii_case(name, "frontend")) return std::nullopt;
+    return name;
+}
+
+}  // namespace dravon_converter::legacy

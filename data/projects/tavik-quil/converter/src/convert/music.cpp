@@ -1,0 +1,56 @@
+#include "convert/music.hpp"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "convert/files.hpp"
+#include "convert/file_copy.hpp"
+#include "convert/text.hpp"
+
+namespace dravon_converter::music {
+
+namespace {
+
+std::uintmax_t size_or_zero(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+}  // namespace
+
+std::filesystem::path music_file_path(const std::filesystem::path& assets_dir, int track_index) {
+    return assets_dir / "music" / fmt::format("track{:02}.ogg", track_index + 2);
+}
+
+tavik::Status copy_tracks(const ConvertSettings& settings, const Reporter& reporter) {
+    int copied = 0;
+    int present = 0;
+    std::vector<std::string> missing;
+    for (int index = 0; index < track_count; ++index) {
+        const std::string legacy_name = fmt::format("Track{:02}.ogg", index + 2);
+        auto source = files::find_ignoring_case(settings.game_dir / "music", legacy_name);
+        if (!source) source = files::find_ignoring_case(settings.game_dir / "redbook", legacy_name);
+        if (!source) {
+            missing.push_back(legacy_name);
+            continue;
+        }
+        const auto destination = music_file_path(settings.assets_dir, index);
+        std::error_code ec;
+        if (std::filesystem::exists(destination, ec) && size_or_zero(destination) >= size_or_zero(*source)) {
+            ++present;
+            continue;
+        }
+        if (auto status = copy_file_atomically(*source, destination); !status) return status;
+        ++copied;
+    }
+    reporter.info(fmt::format("  {} tracks copied, {} already there -> {}", copied, present,
+                              text::path_text(settings.assets_dir / "music")));
+    if (!missing.empty()) reporter.warning(fmt::format("  missing: {}", fmt::join(missing, ", ")));
+    return {};
+}
+
+}  // namespace dravon_converter::music

@@ -1,0 +1,143 @@
+#include "download/zip_extract.hpp"
+
+#include <cerrno>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+#include <zip.h>
+
+#include "convert/text.hpp"
+
+namespace dravon_converter::download {
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+tavik::Error zip_failure(zip_t* archive) { return tavik::Error(zip_strerror(archive)); }
+
+bool stays_inside(const std::filesystem::path& root, const std::filesystem::path& candidate) {
+    const auto normal_root = root.lexically_normal();
+    const auto relative = candidate.lexically_normal().lexically_relative(normal_root);
+    if (relative.empty() || relative.is_absolute()) return false;
+    const auto first = *relative.begin();
+    return first != ".." && first != ".";
+}
+
+// Copies one entry to a temporary file beside the output, then renames it in place.
+tavik::Status write_entry(zip_t* archive, zip_uint64_t index, const std::filesystem::path& output) {
+    std::error_code ec;
+    std::filesystem::create_directories(output.parent_path(), ec);
+    if (ec) return tavik::Error(ec.message()).context(text::path_text(output.parent_path()));
+
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
+    if (!entry) return zip_failure(archive);
+
+    std::filesystem::path temporary = output;
+    temporary += ".extracting";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return tavik::Error(std::generic_category().message(errno)).context(text::path_text(output));
+        }
+        std::vector<char> buffer(65536);
+        while (true) {
+            const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+            if (got < 0) {
+                out.close();
+                std::filesystem::remove(temporary, ec);
+                return tavik::Error(zip_file_strerror(entry.get())).context(text::path_text(output));
+            }
+            if (got == 0) break;
+            out.write(buffer.data(), got);
+            if (!out) break;
+        }
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return tavik::Error("can not write the file").context(text::path_text(output));
+        }
+    }
+    std::filesystem::rename(temporary, output, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return tavik::Error(ec.message()).context(text::path_text(output));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> safe_entry_name(std::string_view stored_name) {
+    std::string name(stored_name);
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    if (name.empty() || name.front() == '/') return std::nullopt;
+    // A drive ("C:", "C:/x") or any colon, which Windows reads as a drive or a stream.
+    if (name.find(':') != std::string::npos) return std::nullopt;
+    std::string joined;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view part(name.data() + start, end - start);
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") {
+            if (!joined.empty()) joined += '/';
+            joined += part;
+        }
+        start = end + 1;
+    }
+    if (joined.empty()) return std::nullopt;
+    return joined;
+}
+
+tavik::Result<std::uint64_t> extract_pack(const std::filesystem::path& archive_file, const DownloadPack& pack,
+                                          const std::filesystem::path& target_dir, const Reporter& reporter) {
+    int open_error = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archive_file.string().c_str(), ZIP_RDONLY, &open_error));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, open_error);
+        tavik::Error failure(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return failure.context(text::path_text(archive_file));
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0) return zip_failure(archive.get()).context(text::path_text(archive_file));
+
+    std::uint64_t written = 0;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0) {
+            return zip_failure(archive.get()).context(text::path_text(archive_file));
+        }
+        const std::string_view stored(stat.name);
+        if (stored.empty() || stored.back() == '/' || stored.back() == '\\') continue;
+
+        const auto relative = safe_entry_name(stored);
+        const std::filesystem::path output =
+            relative ? target_dir / text::lower_case(text::to_valid_utf8(*relative)) : std::filesystem::path();
+        if (!relative || !stays_inside(target_dir, output)) {
+            reporter.warning(fmt::format("  {}: skipped entry {} (outside of the folder)", pack.name, i));
+            continue;
+        }
+        const std::string name = text::lower_case(text::to_valid_utf8(*relative));
+        if (!pack.entry_filter(name)) continue;
+        if (auto status = write_entry(archive.get(), i, output); !status) return status.error();
+        ++written;
+    }
+    return written;
+}
+
+}  // namespace dravon_converter::download

@@ -1,0 +1,16 @@
+#pragma once
+// The built-in demo app: what runs when no game registers a factory. It loads
+// two sounds and a picture and hangs a traffic cone on an animated character's
+// head when both are in the scene; everything else it leaves to the engine.
+
+#include "interface/game_hooks.hpp"
+
+namespace tavik {
+
+class DemoApp : public GameHooks {
+public:
+    void start(MainInterface& engine) override;
+    void update(MainInterface& engine) override;
+};
+
+}  // namespace tavik

@@ -1,0 +1,39 @@
+#pragma once
+// The one interface through which the engine drives an application: the game's
+// App and the built-in demo implement it, and the shell calls it, always on the
+// main thread and never while it holds the engine state.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tavik {
+
+class MainInterface;
+class GuiArea;
+
+class GameHooks {
+public:
+    virtual ~GameHooks() = default;
+
+    // Once, right after the object is installed.
+    virtual void start(MainInterface& /*engine*/) {}
+    // Every frame step whose run mode is not 0.
+    virtual void update(MainInterface& /*engine*/) {}
+    // Inside the GUI run of the main window.
+    virtual void ui(MainInterface& /*engine*/, GuiArea& /*root*/) {}
+    // After each resize or scale change, once surface, state and cameras follow it.
+    virtual void resized(MainInterface& /*engine*/) {}
+    virtual void stop(MainInterface& /*engine*/) {}
+    virtual void scene_loaded(MainInterface& /*engine*/, std::uint32_t /*scene_id*/) {}
+    virtual void scene_unloaded(MainInterface& /*engine*/, std::uint32_t /*scene_id*/) {}
+    // Asked only while the main window is minimised: true runs the frame anyway.
+    virtual bool should_run_frame() { return false; }
+    // A close request of the main window: false vetoes it.
+    virtual bool can_close(MainInterface& /*engine*/) { return true; }
+};
+
+// The game's maker of its hook object; it may have nothing to offer.
+using AppFactory = std::function<std::unique_ptr<GameHooks>()>;
+
+}  // namespace tavik

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of a program run on the engine, for automated runs:
+// a frame count after which the program shuts down as a close request would,
+// a screenshot of the last frame, and the project file to open.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tavik {
+
+struct RunOptions {
+    // Every argument, the program path first (a ".project" argument names the project).
+    std::vector<std::string> arguments;
+    std::optional<std::uint64_t> frames;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::string> project;
+    // The main window's inner size in logical units.
+    std::uint32_t window_width = 1920;
+    std::uint32_t window_height = 1080;
+};
+
+struct ShowHelp {};
+struct UsageError {
+    std::string message;
+};
+
+std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vector<std::string>& arguments);
+std::string run_options_help(const std::string& program);
+
+// The exit code of a command line the program does not understand.
+inline constexpr int usage_exit_code = 2;
+
+}  // namespace tavik

@@ -1,0 +1,41 @@
+// Screenshots: the frame is rendered again into a capture target, with the GUI
+// over it, read back and written once per path.
+
+#include <system_error>
+
+#include "helper/console_log.hpp"
+#include "interface/main_interface.hpp"
+
+namespace tavik {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::interface::screenshot";
+
+}  // namespace
+
+void MainInterface::take_screenshot(const std::vector<std::filesystem::path>& paths) {
+    CaptureTarget capture = gpu->create_capture_target();
+    gpu::ColorAttachment clear;
+    clear.view = capture.texture;
+    clear.clear_value = {0, 0, 0, 1};
+    gpu->device().begin_render_pass({"capture clear", {clear}, std::nullopt}).end();
+    // Every rendered, active scene is drawn into the capture here once the scene renderer exists.
+    if (gui_active && gui->has_output()) gui->paint(*gpu, capture.texture);
+    const image::Image picture = gpu->read_capture(capture);
+
+    for (const std::filesystem::path& path : paths) {
+        const std::filesystem::path folder = path.parent_path();
+        if (!folder.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            // A folder that cannot be made is reported; the save below reports its own failure.
+            if (error) log_error(log_target, "screenshot: can not create the data folder: {}", error.message());
+        }
+        const Status saved = image::save(picture, path);
+        if (saved) log_info(log_target, "screenshot: {}", path.string());
+        else log_error(log_target, "screenshot: can not save {}: {}", path.string(), saved.error().to_string());
+    }
+}
+
+}  // namespace tavik

@@ -1,0 +1,196 @@
+#include "convert/converter.hpp"
+
+#include <gtest/gtest.h>
+
+#include "convert/legacy_content.hpp"
+#include "converter/test_support.hpp"
+
+namespace dravon_converter {
+namespace {
+
+using testing::drain;
+using testing::texts;
+using testing::texts_of;
+
+const std::string test_level(legacy_content::powerup_test_level);
+
+// Steps that record their calls; the names in `failing` fail with "broken: cause".
+struct FakeSteps {
+    std::vector<std::string> calls;
+    std::vector<std::string> failing;
+    std::vector<std::string> physics_levels;
+    RunSummary summary;
+
+    bool fails(const std::string& name) const {
+        return std::find(failing.begin(), failing.end(), name) != failing.end();
+    }
+    tavik::Status outcome(const std::string& name) {
+        calls.push_back(name);
+        if (fails(name)) return tavik::Error("cause").context("broken");
+        return {};
+    }
+
+    ConverterSteps steps() {
+        ConverterSteps s;
+        const auto shared = [this](std::string name) {
+            return [this, name](const ConvertSettings&, const Reporter&) { return outcome(name); };
+        };
+        s.env_maps = shared("env maps");
+        s.hud_pages = shared("hud pages");
+        s.loading_screens = shared("loading screens");
+        s.countdown = shared("countdown");
+        s.weapon_models = shared("weapon models");
+        s.sounds = shared("sounds");
+        s.music = shared("music");
+        s.convert_level = [this](const ConvertSettings&, const std::string& level, const Reporter&,
+                                 const LevelProgress& progress) -> tavik::Result<std::string> {
+            progress(0.5f);
+            if (auto status = outcome(level); !status) return status.error();
+            return std::string("level.glb");
+        };
+        s.convert_car = [this](const ConvertSettings&, const std::string& car,
+                               const Reporter&) -> tavik::Result<ConvertedCar> {
+            if (auto status = outcome(car); !status) return status.error();
+            return ConvertedCar{std::nullopt, car, car, {}, 0.0f};
+        };
+        s.cars_scene = [this](const ConvertSettings&, const std::vector<ConvertedCar>& cars, const Reporter&) {
+            return outcome("cars.scene with " + std::to_string(cars.size()));
+        };
+        s.physics_test = [this](const ConvertSettings&, const std::vector<std::string>& levels, const Reporter&) {
+            calls.push_back("physics test");
+            physics_levels = levels;
+        };
+        s.write_version = [this](const ConvertSettings&, const RunSummary& run, const Reporter&) {
+            summary = run;
+            return outcome("version");
+        };
+        return s;
+    }
+};
+
+std::vector<ReportMessage> run_job(FakeSteps& fake, std::vector<std::string> levels, std::vector<std::string> cars,
+                                   std::uint64_t* errors = nullptr) {
+    auto [reporter, receiver] = make_reporter();
+    const Reporter counter = reporter;
+    Converter::run(ConvertSettings::from_game("/legacy", "/project"), std::move(levels), std::move(cars), reporter,
+                   fake.steps());
+    if (errors != nullptr) *errors = counter.errors();
+    return drain(receiver);
+}
+
+std::vector<float> progress_values(const std::vector<ReportMessage>& messages) {
+    std::vector<float> out;
+    for (const auto& m : messages) {
+        if (const auto* p = std::get_if<ReportProgress>(&m)) out.push_back(p->fraction);
+    }
+    return out;
+}
+
+TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
+    FakeSteps fake;
+    fake.failing = {"sounds", "bad_level", "bad_car"};
+    std::uint64_t errors = 0;
+    const auto messages = run_job(fake, {test_level, "bad_level"}, {"car_a", "bad_car"}, &errors);
+
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"env maps", "hud pages", "loading screens", "countdown",
+                                                    "weapon models", "sounds", "music", test_level, "bad_level",
+                                                    "car_a", "bad_car", "cars.scene with 1", "physics test",
+                                                    "version"}));
+    EXPECT_EQ(texts_of(messages, MessageKind::Error),
+              (std::vector<std::string>{"sounds: broken: cause", "bad_level: broken: cause", "car bad_car: broken: cause"}));
+    EXPECT_EQ(errors, 3u);
+    EXPECT_EQ(fake.summary.levels, std::vector<std::string>{test_level});
+    EXPECT_EQ(fake.summary.cars, std::vector<std::string>{"car_a"});
+    EXPECT_EQ(fake.summary.errors, 3u);
+    EXPECT_EQ(fake.physics_levels, std::vector<std::string>{test_level});
+
+    const auto lines = texts(messages);
+    EXPECT_EQ(lines.front(), "Shared files");
+    EXPECT_EQ(texts_of(messages, MessageKind::Title), (std::vector<std::string>{"Shared files", "Done"}));
+    const auto steps = texts_of(messages, MessageKind::Step);
+    ASSERT_EQ(steps.size(), 9u);
+    EXPECT_EQ(steps[0], "Env maps (gfx/*.bmp --> png)");
+    EXPECT_TRUE(steps[1].starts_with("HUD pages (ui/font.png of the project, "));
+    EXPECT_TRUE(steps[1].ends_with("--> png, black transparent)"));
+    EXPECT_TRUE(steps[4].starts_with("Weapon models (models/"));
+    EXPECT_EQ(steps[7], "Physics test (physics_test.scene: the showroom floor, the start car of " + test_level +
+                            ", the physics objects of the levels)");
+    EXPECT_EQ(steps[8], "Asset version (--> assets/convert.json)");
+    EXPECT_TRUE(lines.back().starts_with("  2 level(s), 1 car(s) in ")) << lines.back();
+    EXPECT_TRUE(lines.back().ends_with(" s"));
+
+    // 2 levels and 2 cars weigh 12: each level starts at 5 i, reports its own half, then the cars follow.
+    EXPECT_EQ(progress_values(messages),
+              (std::vector<float>{0.0f, 2.5f / 12, 5.0f / 12, 7.5f / 12, 10.0f / 12, 11.0f / 12, 1.0f}));
+    EXPECT_TRUE(std::holds_alternative<ReportFinished>(messages.back()));
+    EXPECT_EQ(std::get<ReportLine>(messages[messages.size() - 3]).text, "Done");
+    EXPECT_EQ(std::get<ReportProgress>(messages[messages.size() - 4]).fraction, 1.0f);
+}
+
+TEST(ConverterJob, EmptyListsSkipTheShowroomAndPhysicsTest) {
+    FakeSteps fake;
+    const auto messages = run_job(fake, {}, {});
+    EXPECT_EQ(progress_values(messages), std::vector<float>{1.0f});
+    EXPECT_EQ(fake.calls.back(), "version");
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "physics test"), 0);
+    EXPECT_TRUE(texts(messages).back().starts_with("  0 level(s), 0 car(s) in "));
+}
+
+TEST(ConverterJob, EveryLevelFailingStillCountsAttemptsAndRecordsNone) {
+    FakeSteps fake;
+    fake.failing = {"a", "b"};
+    const auto messages = run_job(fake, {"a", "b"}, {});
+    EXPECT_TRUE(fake.summary.levels.empty());
+    EXPECT_TRUE(texts(messages).back().starts_with("  2 level(s), 0 car(s) in "));
+}
+
+TEST(ConverterJob, ThePhysicsTestNeedsTheTestLevelItselfAndACar) {
+    struct Case {
+        std::vector<std::string> levels;
+        std::vector<std::string> cars;
+        bool runs;
+    };
+    std::string upper = test_level;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Case cases[] = {
+        {{upper}, {"car"}, true},
+        {{test_level + "/reversed"}, {"car"}, false},
+        {{test_level}, {}, false},
+        {{"other"}, {"car"}, false},
+        {{test_level, test_level}, {"car"}, true},
+    };
+    for (const Case& c : cases) {
+        FakeSteps fake;
+        const auto messages = run_job(fake, c.levels, c.cars);
+        EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "physics test"), c.runs ? 1 : 0)
+            << ::testing::PrintToString(c.levels);
+        const auto steps = texts_of(messages, MessageKind::Step);
+        EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](const std::string& s) { return s.starts_with("Physics test"); }),
+                  c.runs ? 1 : 0);
+    }
+}
+
+TEST(ConverterJob, AFailedVersionRecordIsReportedAndTheJobStillEnds) {
+    FakeSteps fake;
+    fake.failing = {"version"};
+    const auto messages = run_job(fake, {}, {});
+    EXPECT_EQ(texts_of(messages, MessageKind::Error), std::vector<std::string>{"convert.json: broken: cause"});
+    EXPECT_EQ(std::get<ReportLine>(messages[messages.size() - 3]).text, "Done");
+    EXPECT_TRUE(std::holds_alternative<ReportFinished>(messages.back()));
+}
+
+TEST(ConverterJob, RunsToTheEndWhenTheReceiverIsGoneAndClosesTheChannel) {
+    FakeSteps fake;
+    auto [reporter, receiver] = make_reporter();
+    { ReportReceiver dropped = std::move(receiver); }
+    Converter::run(ConvertSettings::from_game("/legacy", "/project"), {"a"}, {"c"}, reporter, fake.steps());
+    EXPECT_EQ(fake.calls.back(), "version");
+
+    auto [second, listening] = make_reporter();
+    Converter::run(ConvertSettings::from_game("/legacy", "/project"), {}, {}, std::move(second), fake.steps());
+    drain(listening);
+    EXPECT_TRUE(listening.closed());
+}
+
+}  // namespace
+}  // namespace dravon_converter

@@ -1,0 +1,23 @@
+#include "convert/text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dravon_converter::text {
+namespace {
+
+TEST(Text, LowerAndUpperCaseBeyondAscii) {
+    EXPECT_EQ(lower_case("Stra\u00DFE \u00C4RGER \u0394"), "stra\u00DFe \u00E4rger \u03B4");
+    EXPECT_EQ(upper_case("wheel \u00e9"), "WHEEL \u00C9");
+    EXPECT_EQ(lower_case("a\xFF" "B"), "a\uFFFD" "b");
+    EXPECT_EQ(ascii_lower("\u00C4B"), "\u00C4b");
+}
+
+TEST(Text, TrimRemovesUnicodeWhiteSpace) {
+    EXPECT_EQ(trim("\u00A0\t x y \u3000\r"), "x y");
+    EXPECT_EQ(trim("   "), "");
+    EXPECT_FALSE(is_valid_utf8("\xC0\x80"));  // overlong
+    EXPECT_EQ(to_valid_utf8("ok\xE2\x82"), "ok\uFFFD\uFFFD");
+}
+
+}  // namespace
+}  // namespace dravon_converter::text

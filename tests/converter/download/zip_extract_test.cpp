@@ -1,0 +1,111 @@
+#include "download/zip_extract.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "converter/download/zip_builder.hpp"
+#include "converter/test_support.hpp"
+
+namespace dravon_converter::download {
+namespace {
+
+using dravon_converter::testing::build_zip;
+using dravon_converter::testing::drain;
+using dravon_converter::testing::read_file;
+using dravon_converter::testing::scratch_dir;
+using dravon_converter::testing::texts_of;
+
+TEST(SafeEntryName, RefusesNamesThatLeaveTheFolder) {
+    struct Case {
+        const char* stored;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"levels/a/a.w", "levels/a/a.w"},
+        {"Redbook\\Track02.ogg", "Redbook/Track02.ogg"},
+        {"./cars/x.txt", "cars/x.txt"},
+        {"a/./b", "a/b"},
+        {"../evil.txt", std::nullopt},
+        {"a/../../evil.txt", std::nullopt},
+        {"a\\..\\..\\evil.txt", std::nullopt},
+        {"a/..", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"\\windows\\system.ini", std::nullopt},
+        {"C:/evil.txt", std::nullopt},
+        {"c:evil.txt", std::nullopt},
+        {"C:\\evil.txt", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(safe_entry_name(c.stored), c.expected) << c.stored;
+}
+
+TEST(ExtractPack, WritesKeptEntriesLowerCasedAndRefusesEscapingOnes) {
+    const auto dir = scratch_dir();
+    const auto target = dir / "target";
+    std::filesystem::create_directories(target);
+    build_zip(dir / "pack.zip", {
+                                    {"Redbook\\Track02.ogg", "music"},
+                                    {"redbook/", ""},
+                                    {"../escape.txt", "x"},
+                                    {"redbook/../../escape2.txt", "x"},
+                                    {"/absolute.txt", "x"},
+                                    {"C:/drive.txt", "x"},
+                                    {"gfx/not_music.bmp", "x"},
+                                });
+    auto [reporter, receiver] = make_reporter();
+    const DownloadPack pack{"soundtrack.zip", "", keep_soundtrack, 0, true};
+
+    const auto written = extract_pack(dir / "pack.zip", pack, target, reporter);
+
+    ASSERT_TRUE(written.ok()) << written.error().to_string();
+    EXPECT_EQ(*written, 1u);
+    EXPECT_EQ(read_file(target / "redbook" / "track02.ogg"), "music");
+    EXPECT_FALSE(std::filesystem::exists(target / "gfx"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape2.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/absolute.txt"));
+    const auto warnings = texts_of(drain(receiver), MessageKind::Warning);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "  soundtrack.zip: skipped entry 2 (outside of the folder)",
+                            "  soundtrack.zip: skipped entry 3 (outside of the folder)",
+                            "  soundtrack.zip: skipped entry 4 (outside of the folder)",
+                            "  soundtrack.zip: skipped entry 5 (outside of the folder)",
+                        }));
+    EXPECT_EQ(reporter.warnings(), 4u);
+}
+
+TEST(ExtractPack, CommunityAssetsKeepOnlyTheLicenceAndTheCarBoxes) {
+    const auto dir = scratch_dir();
+    build_zip(dir / "pack.zip", {
+                                    {"Licenses/License.Zorp-Redist.txt", "licence"},
+                                    {"cars/misc/carbox1.bmp", "1"},
+                                    {"cars/misc/carbox2.bmp", "2"},
+                                    {"cars/misc/carbox3.bmp", "3"},
+                                    {"cars/misc/carbox4.bmp", "4"},
+                                    {"levels/a/a.w", "w"},
+                                });
+    auto [reporter, receiver] = make_reporter();
+    const DownloadPack pack{"zorp_assets.zip", "", keep_community_assets, 0, false};
+    const auto written = extract_pack(dir / "pack.zip", pack, dir / "t", reporter);
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(*written, 4u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "t/licenses/license.zorp-redist.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "t/cars/misc/carbox4.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "t/levels"));
+}
+
+TEST(ExtractPack, ANonZipFileFailsWithItsPath) {
+    const auto dir = scratch_dir();
+    std::ofstream(dir / "pack.zip") << "not a zip";
+    auto [reporter, receiver] = make_reporter();
+    const DownloadPack pack{"game_files.zip", "", keep_every_entry, 0, false};
+    const auto written = extract_pack(dir / "pack.zip", pack, dir / "t", reporter);
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().to_string().starts_with((dir / "pack.zip").string() + ": ")) << written.error().to_string();
+}
+
+}  // namespace
+}  // namespace dravon_converter::download

@@ -1,0 +1,150 @@
+#include "interface/main_interface.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "helper/console_log.hpp"
+#include "rendering/gpu/debug_output.hpp"
+
+namespace tavik {
+namespace {
+
+// Records every hook call by name.
+class Recorder : public GameHooks {
+public:
+    explicit Recorder(std::vector<std::string>& calls, bool allow_close = true)
+        : calls_(calls), allow_close_(allow_close) {}
+    void start(MainInterface&) override { calls_.push_back("start"); }
+    void update(MainInterface&) override { calls_.push_back("update"); }
+    void ui(MainInterface&, GuiArea&) override { calls_.push_back("ui"); }
+    void resized(MainInterface&) override { calls_.push_back("resized"); }
+    void stop(MainInterface&) override { calls_.push_back("stop"); }
+    void scene_loaded(MainInterface&, std::uint32_t id) override { calls_.push_back("loaded " + std::to_string(id)); }
+    void scene_unloaded(MainInterface&, std::uint32_t id) override { calls_.push_back("unloaded " + std::to_string(id)); }
+    bool should_run_frame() override {
+        calls_.push_back("should_run_frame");
+        return false;
+    }
+    bool can_close(MainInterface&) override {
+        calls_.push_back("can_close");
+        return allow_close_;
+    }
+    bool allow_close_;
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+bool logged(const std::string& text) {
+    for (const LogRecord& r : console_log::snapshot())
+        if (r.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The engine started on a 64x64 window, driven by hand instead of by the loop.
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto made = EventLoop::create();
+        ASSERT_TRUE(made.ok()) << made.error().to_string();
+        loop = std::move(made).value();
+        RunOptions options;
+        options.arguments = {"tavik_tests"};
+        options.window_width = 64;
+        options.window_height = 64;
+        app = MainInterface::start(options);
+    }
+    void TearDown() override {
+        app.reset();
+        EXPECT_EQ(gpu::debug_output::error_count(), 0u) << "the driver reported errors";
+        loop.reset();
+    }
+
+    void key(SDL_Keycode code, bool pressed) {
+        SDL_Event event{};
+        event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = app->window->id();
+        event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        app->window_event(*loop, app->window->id(), event);
+        app->events_done();
+    }
+
+    std::unique_ptr<EventLoop> loop;
+    std::unique_ptr<MainInterface> app;
+};
+
+TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
+    std::vector<std::string> calls;
+    auto recorder = std::make_unique<Recorder>(calls, false);
+    Recorder* hooks = recorder.get();
+    app->builtin_app = std::move(recorder);
+
+    // A worker's job runs in the frame step, after the update hooks.
+    const ExecutionQueue queue = app->state.read()->execution_queue;
+    std::thread worker([&] { queue.post([&](State&) { calls.push_back("job"); }); });
+    worker.join();
+    app->frame_step();
+    app->frame_step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "job", "ui", "update"}));
+    EXPECT_EQ(app->frame_stats.frame_number, 2u);
+
+    calls.clear();
+    app->resize(PhysicalSize{48, 32}, std::nullopt);
+    EXPECT_EQ(app->gpu->config().width, 48u);
+    EXPECT_EQ(app->gui->screen_size, (PhysicalSize{48, 32}));
+    // Minimised: the built-in object decides whether frames run, and says no.
+    app->resize(PhysicalSize{0, 0}, std::nullopt);
+    EXPECT_TRUE(app->minimized);
+    EXPECT_EQ(app->gpu->config().width, 1u);
+    EXPECT_TRUE(logged("resize 0x0 (minimized: true)"));
+    app->frame_step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"resized", "resized", "should_run_frame"}));
+    EXPECT_EQ(app->frame_stats.frame_number, 2u);
+
+    calls.clear();
+    EXPECT_FALSE(app->close_requested(*loop));
+    EXPECT_FALSE(loop->exiting());
+    hooks->allow_close_ = true;
+    EXPECT_TRUE(app->close_requested(*loop));
+    EXPECT_TRUE(loop->exiting());
+    EXPECT_EQ(calls, (std::vector<std::string>{"can_close", "can_close", "stop"}));
+    // The built-in object stays in its holder until the engine goes.
+    EXPECT_NE(app->builtin_app, nullptr);
+}
+
+TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
+    const char* root = std::getenv("TAVIK_TEST_TMP");
+    const auto folder = std::filesystem::path(root ? root : "/tmp") / "shell_screenshot";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+
+    key(SDLK_F12, true);
+    app->frame_step();
+    key(SDLK_F12, false);
+    EXPECT_FALSE(app->screenshot_requested);
+    EXPECT_TRUE(std::filesystem::is_regular_file("data/screenshot.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("data/screenshot.webp"));
+    EXPECT_TRUE(logged("screenshot: data/screenshot.png"));
+
+    // "data" as a file: both failures are logged and the frame goes on.
+    std::filesystem::remove_all("data");
+    std::ofstream("data") << "not a folder";
+    key(SDLK_F12, true);
+    app->frame_step();
+    key(SDLK_F12, false);
+    EXPECT_FALSE(app->screenshot_requested);
+    EXPECT_TRUE(logged("screenshot: can not create the data folder: "));
+    EXPECT_TRUE(logged("screenshot: can not save data/screenshot.png: "));
+    EXPECT_TRUE(logged("screenshot: can not save data/screenshot.webp: "));
+    EXPECT_EQ(app->frame_stats.frame_number, 2u);
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,264 @@
+#include "rendering/gpu/device.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "gpu_fixture.hpp"
+
+namespace tavik::gpu {
+namespace {
+
+using testing::bgra;
+using testing::GpuFixture;
+
+// A full-screen triangle, counter-clockwise in clip space, red above the middle and
+// blue below it, at the depth given by the constant DEPTH.
+constexpr const char* halves_shader = R"(#version 450
+#ifdef VERTEX_SHADER
+layout(location = 0) out vec2 ndc;
+void vs_main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    ndc = p;
+    gl_Position = vec4(p, DEPTH, 1.0);
+}
+#endif
+#ifdef FRAGMENT_SHADER
+layout(location = 0) in vec2 ndc;
+layout(location = 0) out vec4 colour;
+void fs_main() { colour = ndc.y > 0.0 ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0); }
+#endif
+)";
+
+RenderPipelineDesc halves_desc(double depth, PrimitiveState primitive = {}) {
+    RenderPipelineDesc desc;
+    desc.label = "halves";
+    desc.vertex.constants = {{"DEPTH", depth}};
+    desc.fragment = ShaderStage{};
+    desc.targets = {ColorTargetState{}};
+    desc.primitive = primitive;
+    return desc;
+}
+
+void draw_into(Device& device, TextureHandle target, PipelineHandle pipeline, Color clear = {0, 1, 0, 1}) {
+    ColorAttachment colour;
+    colour.view = target;
+    colour.clear_value = clear;
+    RenderPass pass = device.begin_render_pass({"test pass", {colour}, std::nullopt});
+    pass.set_pipeline(pipeline);
+    pass.draw(3);
+    pass.end();
+}
+
+TEST_F(GpuFixture, UpperClipSpaceIsTheTopRowAndDepthRunsFromZeroToOne) {
+    const TextureHandle target = colour_target();
+    draw_into(*device, target, pipeline(halves_shader, halves_desc(0.5)));
+    image::ReadbackImage image = device->read_texture(target);
+    ASSERT_EQ(image.width, 64u);
+    EXPECT_EQ(image.at(0, 0), bgra(255, 0, 0));
+    EXPECT_EQ(image.at(63, 31), bgra(255, 0, 0));
+    EXPECT_EQ(image.at(0, 32), bgra(0, 0, 255));
+    EXPECT_EQ(image.at(63, 63), bgra(0, 0, 255));
+
+    // Clip depth below 0 is outside the volume: nothing is drawn over the clear colour.
+    draw_into(*device, target, pipeline(halves_shader, halves_desc(-0.5)));
+    image = device->read_texture(target);
+    EXPECT_EQ(image.at(10, 10), bgra(0, 255, 0));
+    EXPECT_EQ(image.at(10, 50), bgra(0, 255, 0));
+}
+
+TEST_F(GpuFixture, FrontFacesAreCounterClockwiseInClipSpace) {
+    struct Case {
+        FrontFace front;
+        CullMode cull;
+        bool drawn;
+    };
+    const std::array cases{Case{FrontFace::Ccw, CullMode::Back, true}, Case{FrontFace::Ccw, CullMode::Front, false},
+                           Case{FrontFace::Cw, CullMode::Back, false}, Case{FrontFace::Cw, CullMode::Front, true},
+                           Case{FrontFace::Cw, CullMode::None, true}};
+    const TextureHandle target = colour_target();
+    for (const Case& c : cases) {
+        PrimitiveState primitive;
+        primitive.front_face = c.front;
+        primitive.cull_mode = c.cull;
+        draw_into(*device, target, pipeline(halves_shader, halves_desc(0.5, primitive)));
+        const image::ReadbackImage image = device->read_texture(target);
+        EXPECT_EQ(image.at(5, 5), c.drawn ? bgra(255, 0, 0) : bgra(0, 255, 0))
+            << "front " << static_cast<int>(c.front) << " cull " << static_cast<int>(c.cull);
+    }
+}
+
+TEST_F(GpuFixture, TexturesAreUploadedAndSampledTopRowFirst) {
+    TextureDesc desc;
+    desc.label = "quadrants";
+    desc.width = 2;
+    desc.height = 2;
+    desc.usage = TextureUsage::TextureBinding | TextureUsage::CopyDst;
+    const TextureHandle texture = device->create_texture(desc);
+    const std::array<std::uint8_t, 16> texels{255, 0, 0, 255, 0, 255, 0, 255,       // top: red, green
+                                              0, 0, 255, 255, 255, 255, 255, 255};  // bottom: blue, white
+    device->write_texture(texture, std::as_bytes(std::span(texels)));
+    const SamplerHandle sampler = device->create_sampler({});
+    const BindGroupHandle group = device->create_bind_group({"quadrants", {{3, TextureBinding{texture, sampler}}}});
+
+    RenderPipelineDesc pipeline_desc;
+    pipeline_desc.label = "sample";
+    pipeline_desc.fragment = ShaderStage{};
+    pipeline_desc.targets = {ColorTargetState{}};
+    const PipelineHandle sample = pipeline(R"(#version 450
+#ifdef VERTEX_SHADER
+layout(location = 0) out vec2 uv;
+void vs_main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT_SHADER
+layout(binding = 3) uniform sampler2D quadrants;
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 colour;
+void fs_main() { colour = texture(quadrants, uv); }
+#endif
+)",
+                                           pipeline_desc);
+    const TextureHandle target = colour_target();
+    ColorAttachment colour;
+    colour.view = target;
+    RenderPass pass = device->begin_render_pass({"sample pass", {colour}, std::nullopt});
+    pass.set_pipeline(sample);
+    pass.set_bind_group(0, group);
+    pass.draw(3);
+    pass.end();
+
+    const image::ReadbackImage image = device->read_texture(target);
+    EXPECT_EQ(image.at(0, 0), bgra(255, 0, 0));
+    EXPECT_EQ(image.at(63, 0), bgra(0, 255, 0));
+    EXPECT_EQ(image.at(0, 63), bgra(0, 0, 255));
+    EXPECT_EQ(image.at(63, 63), bgra(255, 255, 255));
+}
+
+// Two instances of an indexed quad over the left half; each instance moves it by its
+// own offset and brings its colour, scaled by a uniform.
+TEST_F(GpuFixture, VertexInstanceIndexAndUniformDataReachTheShader) {
+    const std::array<float, 8> corners{-1, -1, 0, -1, 0, 1, -1, 1};
+    const std::array<float, 10> instances{0, 1, 0, 0, 1,   // offset 0, red
+                                          1, 0, 0, 1, 1};  // offset 1, blue
+    const std::array<std::uint16_t, 6> indices{0, 1, 2, 0, 2, 3};
+    const std::array<float, 4> scale{1.0f, 1.0f, 1.0f, 1.0f};
+    auto bytes = [](const auto& values) { return std::as_bytes(std::span(values)); };
+    const BufferHandle vertex = device->create_buffer({"corners", sizeof corners, BufferUsage::Vertex}, bytes(corners));
+    const BufferHandle instance =
+        device->create_buffer({"instances", sizeof instances, BufferUsage::Vertex}, bytes(instances));
+    const BufferHandle index = device->create_buffer({"indices", sizeof indices, BufferUsage::Index}, bytes(indices));
+    const BufferHandle uniform = device->create_buffer({"scale", sizeof scale, BufferUsage::Uniform | BufferUsage::CopyDst});
+    const std::array<float, 4> half{0.5f, 0.5f, 0.5f, 1.0f};
+    device->write_buffer(uniform, 0, bytes(half));
+    EXPECT_EQ(device->read_buffer(uniform, 0, 4).size(), 4u);
+    const BindGroupHandle group = device->create_bind_group({"scale", {{1, BufferBinding{uniform}}}});
+
+    RenderPipelineDesc desc;
+    desc.label = "instanced";
+    desc.buffers = {VertexBufferLayout{8, VertexStepMode::Vertex, {{VertexFormat::Float32x2, 0, 0}}},
+                    VertexBufferLayout{20, VertexStepMode::Instance,
+                                       {{VertexFormat::Float32, 0, 1}, {VertexFormat::Float32x4, 4, 2}}}};
+    desc.fragment = ShaderStage{};
+    desc.targets = {ColorTargetState{}};
+    const PipelineHandle instanced = pipeline(R"(#version 450
+layout(binding = 1, std140) uniform Scale { vec4 scale; };
+#ifdef VERTEX_SHADER
+layout(location = 0) in vec2 corner;
+layout(location = 1) in float offset;
+layout(location = 2) in vec4 tint;
+layout(location = 0) out vec4 colour;
+void vs_main() { colour = tint * scale; gl_Position = vec4(corner.x + offset, corner.y, 0.0, 1.0); }
+#endif
+#ifdef FRAGMENT_SHADER
+layout(location = 0) in vec4 colour;
+layout(location = 0) out vec4 result;
+void fs_main() { result = colour; }
+#endif
+)",
+                                              desc);
+    const TextureHandle target = colour_target();
+    ColorAttachment colour;
+    colour.view = target;
+    RenderPass pass = device->begin_render_pass({"instanced pass", {colour}, std::nullopt});
+    pass.set_pipeline(instanced);
+    pass.set_bind_group(0, group);
+    pass.set_vertex_buffer(0, vertex);
+    pass.set_vertex_buffer(1, instance);
+    pass.set_index_buffer(index, IndexFormat::Uint16);
+    pass.draw_indexed(6, 2);
+    pass.end();
+
+    const image::ReadbackImage image = device->read_texture(target);
+    EXPECT_EQ(image.at(10, 10), bgra(128, 0, 0));
+    EXPECT_EQ(image.at(50, 50), bgra(0, 0, 128));
+}
+
+TEST_F(GpuFixture, MultisampledTargetsResolveAtTheEndOfThePass) {
+    if (device->max_samples(TextureFormat::Rgba8Unorm) < 4) GTEST_SKIP() << "no 4x multisampling";
+    const TextureHandle multisampled = colour_target(64, 64, 4);
+    const TextureHandle resolved = colour_target();
+    RenderPipelineDesc desc = halves_desc(0.5);
+    desc.sample_count = 4;
+    const PipelineHandle halves = pipeline(halves_shader, desc);
+    ColorAttachment colour;
+    colour.view = multisampled;
+    colour.resolve_target = resolved;
+    colour.store = StoreOp::Discard;
+    RenderPass pass = device->begin_render_pass({"msaa pass", {colour}, std::nullopt});
+    pass.set_pipeline(halves);
+    pass.draw(3);
+    pass.end();
+    const image::ReadbackImage image = device->read_texture(resolved);
+    EXPECT_EQ(image.at(3, 3), bgra(255, 0, 0));
+    EXPECT_EQ(image.at(3, 60), bgra(0, 0, 255));
+}
+
+TEST_F(GpuFixture, FloatAndDepthTexturesReadBackAsTheirBits) {
+    auto bits = [](float f) {
+        std::uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    TextureDesc float_desc;
+    float_desc.label = "float target";
+    float_desc.width = 4;
+    float_desc.height = 4;
+    float_desc.format = TextureFormat::R32Float;
+    float_desc.usage = TextureUsage::RenderAttachment | TextureUsage::CopySrc;
+    const TextureHandle floats = device->create_texture(float_desc);
+    TextureDesc depth_desc = float_desc;
+    depth_desc.label = "depth target";
+    depth_desc.format = TextureFormat::Depth32Float;
+    const TextureHandle depth = device->create_texture(depth_desc);
+
+    ColorAttachment colour;
+    colour.view = floats;
+    colour.clear_value = {0.25, 0, 0, 0};
+    DepthAttachment depth_attachment;
+    depth_attachment.view = depth;
+    depth_attachment.clear_value = 0.75f;
+    device->begin_render_pass({"clear only", {colour}, depth_attachment}).end();
+
+    EXPECT_EQ(device->read_texture(floats).at(3, 3), bits(0.25f));
+    EXPECT_EQ(device->read_texture(depth).at(0, 0), bits(0.75f));
+}
+
+TEST_F(GpuFixture, ShaderErrorsAreReturnedWithTheLineOfTheFile) {
+    RenderPipelineDesc desc;
+    desc.label = "broken";
+    desc.vertex.module = device->create_shader_module({"broken module", "#version 450\n\nvoid vs_main() { nonsense; }\n"});
+    desc.vertex.entry_point = "vs_main";
+    auto made = device->create_render_pipeline(desc);
+    errors_before = debug_output::error_count();  // the driver reports the compile error too: expected here
+    ASSERT_FALSE(made.ok());
+    EXPECT_NE(made.error().to_string().find("broken module"), std::string::npos);
+    EXPECT_NE(made.error().to_string().find("0:3"), std::string::npos) << made.error().to_string();
+}
+
+}  // namespace
+}  // namespace tavik::gpu

@@ -1,0 +1,46 @@
+#include "window/window_handler.hpp"
+
+#include <gtest/gtest.h>
+
+#include "helper/console_log.hpp"
+#include "rendering/gpu/debug_output.hpp"
+
+namespace tavik {
+namespace {
+
+RunOptions small_run(std::uint64_t frames) {
+    RunOptions options;
+    options.arguments = {"tavik_tests"};
+    options.frames = frames;
+    options.window_width = 64;
+    options.window_height = 64;
+    return options;
+}
+
+bool logged(const std::string& text) {
+    for (const LogRecord& r : console_log::snapshot())
+        if (r.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Run, TheDemoRunsItsFramesWithoutDriverErrorsAndReturns) {
+    run(std::nullopt, small_run(5));
+    EXPECT_EQ(gpu::debug_output::error_count(), 0u);
+    // Without its sound files the demo logs both and goes on.
+    EXPECT_TRUE(logged("can not load the bump sound: "));
+    EXPECT_TRUE(logged("can not load the hit sound: "));
+    EXPECT_TRUE(logged("msaa: "));
+}
+
+TEST(RunDeathTest, ASecondEventLoopEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            run(std::nullopt, small_run(1));
+            run(std::nullopt, small_run(1));
+        },
+        "EventLoop multiple times");
+}
+
+}  // namespace
+}  // namespace tavik
