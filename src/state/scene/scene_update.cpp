@@ -63,9 +63,7 @@ void deform_skins(const std::vector<NodeItem>& skinned) {
 }
 
 EarPair ear_pair(const Camera& camera) {
-    std::optional<glm::mat4> node_world;
-    if (NodeItem node = camera.node.resolved()) node_world = node.read()->world_transform();
-    auto ears = camera::ear_positions(camera.data, node_world);
+    auto ears = camera.ear_positions();
     return {ears[0].x, ears[0].y, ears[0].z, ears[1].x, ears[1].y, ears[1].z};
 }
 

@@ -150,12 +150,8 @@ Result<PlacedAssetIds> AssetContainer::add_to_scene(State& state, std::uint32_t 
     lights.clear();
 
     for (const auto& root : root_nodes) {
-        std::uint32_t root_id = 0;
-        {
-            auto r = root.write();
-            if (options.hidden) r->settings.visible = false;
-            root_id = r->id;
-        }
+        if (options.hidden) root.write()->settings.visible = false;
+        std::uint32_t root_id = root.read()->id;
         placed.root_nodes.push_back(root_id);
         if (parent)
             Node::add_child(parent, root);

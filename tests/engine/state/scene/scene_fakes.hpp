@@ -81,12 +81,15 @@ public:
         if (log)
             log->push_back(std::string("raycast two_sided=") + (two_sided ? "1" : "0") + " smooth=" +
                            (smooth ? "1" : "0") + " joints=" + (joints ? "1" : "0") + " morph=" + (morph ? "1" : "0"));
+        if (forced_distance) return MeshRayHit{*forced_distance, glm::vec3(0, 0, 1), 0};
         std::optional<MeshRayHit> best;
         for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
             glm::vec2 bary;
             float distance = 0.0f;
             const glm::vec3 &a = corners[t], &b = corners[t + 1], &c = corners[t + 2];
-            if (!glm::intersectRayTriangle(local.origin, local.direction, a, b, c, bary, distance)) continue;
+            // GLM's test also reports triangles behind the origin.
+            if (!glm::intersectRayTriangle(local.origin, local.direction, a, b, c, bary, distance) || distance < 0.0f)
+                continue;
             if (best && best->distance <= distance) continue;
             glm::vec3 normal = glm::normalize(glm::mat3(glm::transpose(glm::inverse(world))) * glm::cross(b - a, c - a));
             best = MeshRayHit{distance, normal, static_cast<std::uint32_t>(t / 3)};
@@ -102,6 +105,7 @@ public:
     }
 
     std::vector<glm::vec3> corners;
+    std::optional<float> forced_distance;  // every ray hits at this distance
     RefOrValue<MeshResourceItem> resource;
     bool skin_bounds_only = false;
     Log* log;

@@ -186,6 +186,18 @@ TEST(SceneUpdate, CameraAddedByACameraControllerIsKeptAfterTheOthers) {
     EXPECT_EQ(frame.scene.cameras[2].name, "spawned");
 }
 
+TEST(SceneUpdate, ControllerInstalledOnItsCameraDuringItsUpdateIsKept) {
+    Frame frame;
+    Camera* game = &frame.scene.cameras[0];
+    auto* first = static_cast<RecordingCameraController*>(game->controller.get());
+    first->on_update = [&frame, game](Scene&) {
+        game->controller = std::make_unique<RecordingCameraController>("successor", &frame.log);
+    };
+    frame.run();
+    Log log = frame.run();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "camera successor mode 3"), 1);
+}
+
 TEST(SceneUpdate, ListenerEarsComeFromTheCamerasInUseAndChangeOnlyWhenDifferent) {
     Frame frame;
     Camera& second = frame.add_camera("second", false);
