@@ -9,6 +9,9 @@
 #include <fmt/format.h>
 #include <re2/re2.h>
 
+#include "helper/console_log.hpp"
+#include "helper/json/parse.hpp"
+#include "helper/json/write.hpp"
 #include "helper/utf8.hpp"
 
 #ifdef _WIN32
@@ -23,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* base_override_variable = "TAVIK_USER_DATA_DIR";
+constexpr std::string_view log_target = "tavik::helper::user_storage";
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -72,7 +76,100 @@ void sync_folder(const fs::path& folder) {
 #endif
 }
 
+// The file's whole content; nothing when it does not exist.
+Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) {
+        if (errno == ENOENT) return std::optional<std::string>();
+        return Error(fmt::format("{}: {}", path.string(), system_error_text(errno)));
+    }
+    std::string content;
+    char chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
+    const int read_error = std::ferror(file) != 0 ? errno : 0;
+    std::fclose(file);
+    if (read_error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(read_error)));
+    return std::optional<std::string>(std::move(content));
+}
+
+// Through "<path>.tmp": write, flush, sync, rename.
+Status write_file_atomically(const fs::path& path, std::string_view bytes) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
+    if (file == nullptr) return error_at(temporary, system_error_text(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int failure = written ? 0 : errno;
+    if (failure == 0 && std::fflush(file) != 0) failure = errno;
+    if (failure == 0 && !sync_file(file)) failure = errno;
+    if (std::fclose(file) != 0 && failure == 0) failure = errno;
+    if (failure != 0) return error_at(temporary, system_error_text(failure));
+
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) return error_at(path, error.message());
+    sync_folder(path.parent_path());
+    return {};
+}
+
+// To "<path>.broken", or "<path>.broken-2" and so on when taken.
+Result<fs::path> set_aside(const fs::path& path) {
+    for (int attempt = 1;; ++attempt) {
+        fs::path target = path;
+        target += attempt == 1 ? std::string(".broken") : fmt::format(".broken-{}", attempt);
+        std::error_code error;
+        if (fs::exists(target, error) || error) {
+            if (error) return Error(fmt::format("{}: {}", target.string(), error.message()));
+            continue;
+        }
+        fs::rename(path, target, error);
+        if (error) return Error(fmt::format("{}: {}", path.string(), error.message()));
+        return target;
+    }
+}
+
+std::optional<fs::path> document_path(std::string_view application, std::string_view document) {
+    auto folder = user_data_folder(application);
+    if (!folder) return std::nullopt;
+    return *folder / (sanitize_name(document) + ".json");
+}
+
+// Moves an unusable document aside and wraps the reason it was unusable.
+Error unusable_document(const fs::path& path, const Error& reason) {
+    Result<fs::path> aside = set_aside(path);
+    const Error error =
+        aside.ok() ? reason.context(fmt::format("storage: {} is unusable, set aside as {}", path.string(),
+                                                aside->string()))
+                   : reason.context(fmt::format("storage: {} is unusable and could not be set aside ({})",
+                                                path.string(), aside.error().to_string()));
+    log_warning(log_target, "{}", error.to_string());
+    return error;
+}
+
 }  // namespace
+
+Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document) {
+    const auto path = document_path(application, document);
+    if (!path) return std::optional<json::Value>();
+    Result<std::optional<std::string>> text = read_existing_file(*path);
+    if (!text.ok()) return unusable_document(*path, text.error());
+    if (!text->has_value()) return std::optional<json::Value>();
+    Result<json::Value> value = json::parse(**text);
+    if (!value.ok()) return unusable_document(*path, value.error());
+    return std::optional<json::Value>(std::move(*value));
+}
+
+Status save_json(std::string_view application, std::string_view document, const json::Value& value) {
+    const auto folder = user_data_folder(application);
+    if (!folder) return Error("no user data folder");
+    Result<std::string> text = json::to_text(value);
+    if (!text.ok()) return text.error().context(fmt::format("storage: document {} not written", document));
+    std::error_code error;
+    fs::create_directories(*folder, error);
+    if (error) return error_at(*folder, error.message());
+    return write_file_atomically(*folder / (sanitize_name(document) + ".json"), *text);
+}
 
 std::optional<fs::path> user_data_folder(std::string_view application) {
     auto base = base_folder();
@@ -95,56 +192,6 @@ std::string sanitize_name(std::string_view name) {
     if (text == ".") text = "_";
     if (text.empty()) text = "game";
     return text;
-}
-
-Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT) return std::optional<std::string>();
-        return Error(fmt::format("{}: {}", path.string(), system_error_text(errno)));
-    }
-    std::string content;
-    char chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
-    const int read_error = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    if (read_error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(read_error)));
-    return std::optional<std::string>(std::move(content));
-}
-
-Status write_file_atomically(const fs::path& path, std::string_view bytes) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (file == nullptr) return error_at(temporary, system_error_text(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int failure = written ? 0 : errno;
-    if (failure == 0 && std::fflush(file) != 0) failure = errno;
-    if (failure == 0 && !sync_file(file)) failure = errno;
-    if (std::fclose(file) != 0 && failure == 0) failure = errno;
-    if (failure != 0) return error_at(temporary, system_error_text(failure));
-
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) return error_at(path, error.message());
-    sync_folder(path.parent_path());
-    return {};
-}
-
-Result<fs::path> set_aside(const fs::path& path) {
-    for (int attempt = 1;; ++attempt) {
-        fs::path target = path;
-        target += attempt == 1 ? std::string(".broken") : fmt::format(".broken-{}", attempt);
-        std::error_code error;
-        if (fs::exists(target, error) || error) {
-            if (error) return Error(fmt::format("{}: {}", target.string(), error.message()));
-            continue;
-        }
-        fs::rename(path, target, error);
-        if (error) return Error(fmt::format("{}: {}", path.string(), error.message()));
-        return target;
-    }
 }
 
 }  // namespace tavik::user_storage

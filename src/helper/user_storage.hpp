@@ -5,13 +5,15 @@
 // folder (tests, portable set-ups).
 //
 // A save never leaves a torn document: the text goes to "<name>.json.tmp",
-// is flushed to disk and then renamed over "<name>.json".
+// is flushed to disk and then renamed over "<name>.json". When the rename
+// fails, the new text stays in the temporary file.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "helper/json/value.hpp"
 #include "helper/result.hpp"
 
 namespace tavik::user_storage {
@@ -24,16 +26,16 @@ std::optional<std::filesystem::path> user_data_folder(std::string_view applicati
 // is "." or ".." or leaves its folder; empty gives "game".
 std::string sanitize_name(std::string_view name);
 
-// The file's whole content; nothing when it does not exist; an error naming
-// the path when it exists but cannot be read.
-Result<std::optional<std::string>> read_existing_file(const std::filesystem::path& path);
+// The document "<name>.json" of the application: nothing when there is no
+// user data folder or no such document. A document that exists but cannot be
+// read or parsed is an error, not "missing", and is moved aside to
+// "<name>.json.broken" (then "-2", "-3", ...) so that the next save does not
+// destroy it.
+Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document);
 
-// Writes `bytes` to `path` through "<path>.tmp": write, flush, sync, rename.
-// On any failure the file at `path` is left as it was.
-Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
-
-// Moves a file that cannot be used out of the way ("<path>.broken", then
-// "<path>.broken-2", ...) and returns where it went.
-Result<std::filesystem::path> set_aside(const std::filesystem::path& path);
+// Writes the document, creating the folder with its parents; errors name the
+// path involved ("no user data folder" without one). The previous document
+// stays intact on every failure.
+Status save_json(std::string_view application, std::string_view document, const json::Value& value);
 
 }  // namespace tavik::user_storage

@@ -24,8 +24,9 @@ void DemoApp::start(MainInterface& /*engine*/) {
     // the engine state exists.
 }
 
-void DemoApp::update(MainInterface& /*engine*/) {
-    // Borrows the engine state for writing and releases it at once, once the state exists.
+void DemoApp::update(MainInterface& engine) {
+    // The borrow alone: a state the shell still held would end the program here.
+    auto borrowed = engine.state.write();
 }
 
 }  // namespace tavik

@@ -43,7 +43,12 @@ void MainInterface::frame_step() {
     if (game_app) game_app->update(*this);
     frame_stats.update_time_ms = elapsed_ms(update_start);
 
-    // 16. The state's execution queue is drained here once the engine state exists.
+    // 16. Jobs of worker threads, also those posted meanwhile, whatever the run mode.
+    {
+        auto guard = state.write();
+        const ExecutionQueue queue = guard->execution_queue;
+        queue.drain(*guard);
+    }
     // 17. State::update and the renderer-data refresh run here once the engine state exists.
 
     // 18.
@@ -59,7 +64,7 @@ void MainInterface::frame_step() {
         gpu::ColorAttachment clear;
         clear.view = frame->view;
         clear.clear_value = {0, 0, 0, 1};
-        gpu->device().begin_render_pass({"frame clear", {clear}, std::nullopt}).end();
+        gpu->device().begin_render_pass({.label = "frame clear", .color_attachments = {clear}}).end();
         frame_stats.render_time_ms = elapsed_ms(render_start);
 
         // 21.

@@ -48,7 +48,8 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     std::unique_ptr<MainInterface> app(new MainInterface());
     app->options = options;
     app->window = *window;
-    // The audio output and the engine state are made here once they exist.
+    // The audio output is made here, and handed to the state, once it exists.
+    app->state = Shared<State>::make();
     app->gpu = GpuState::create(app->window, PresentModeSetting::VSync, app->gpu_info);
     // The requested sample count comes from the state's rendering settings, capped by the adapter.
     const std::uint32_t samples = std::max(app->gpu_info.max_msaa_samples, 1u);

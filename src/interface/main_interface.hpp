@@ -13,6 +13,7 @@
 
 #include "helper/image.hpp"
 #include "helper/observable.hpp"
+#include "helper/shared.hpp"
 #include "interface/frame_stats.hpp"
 #include "interface/game_hooks.hpp"
 #include "input/input_forwarding.hpp"
@@ -22,6 +23,7 @@
 #include "interface/run_options.hpp"
 #include "rendering/gpu_state.hpp"
 #include "rendering/gui.hpp"
+#include "state/state.hpp"
 #include "window/event_loop.hpp"
 #include "window/window.hpp"
 
@@ -43,6 +45,8 @@ public:
     Observable<MainInterface> on_exit;
     std::unique_ptr<GpuState> gpu;
     GpuInfo gpu_info;
+    // The engine state; the shell holds no lock of it while a hook runs.
+    Shared<State> state;
     std::shared_ptr<Window> window;
     bool minimized = false;
     // Absent when the gamepad facility could not start.

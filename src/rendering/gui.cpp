@@ -72,7 +72,7 @@ std::unique_ptr<GuiState> GuiState::create(GpuState& gpu, std::shared_ptr<Window
     gui->multi_viewport = true;
 
     gpu::Device& device = gpu.device();
-    gui->sampler_ = device.create_sampler({"gui layer sampler"});
+    gui->sampler_ = device.create_sampler({.label = "gui layer sampler"});
     gpu::RenderPipelineDesc desc;
     desc.label = "gui composite";
     desc.vertex = {device.create_shader_module({"gui composite", composite_shader}), "vs_main", {}};
@@ -139,20 +139,21 @@ void GuiState::ensure_layer(GpuState& gpu, std::uint32_t width, std::uint32_t he
 void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
     // Painting without a stored run is a broken frame order.
     if (!has_output_) fatal("called `Option::unwrap()` on a `None` value");
+    ImGui::SetCurrentContext(context_);
+    ImDrawData* draw_data = ImGui::GetDrawData();
+    // A run that drew nothing leaves the frame as it is.
+    if (draw_data == nullptr || draw_data->TotalVtxCount == 0) return;
     gpu::Device& device = gpu.device();
     const gpu::TextureDesc& target_desc = device.texture_desc(target);
     ensure_layer(gpu, target_desc.width, target_desc.height);
-
-    ImGui::SetCurrentContext(context_);
-    ImDrawData* draw_data = ImGui::GetDrawData();
-    if (draw_data != nullptr) {
+    {
         // The run laid itself out for the window; the layer has the target's size.
         draw_data->FramebufferScale = ImVec2(static_cast<float>(target_desc.width) / std::max(draw_data->DisplaySize.x, 1.0f),
                                              static_cast<float>(target_desc.height) / std::max(draw_data->DisplaySize.y, 1.0f));
         gpu::ColorAttachment clear;
         clear.view = layer_;
         clear.clear_value = {0, 0, 0, 0};
-        gpu::RenderPass layer_pass = device.begin_render_pass({"gui layer pass", {clear}, std::nullopt});
+        gpu::RenderPass layer_pass = device.begin_render_pass({.label = "gui layer pass", .color_attachments = {clear}});
         ImGui_ImplOpenGL3_RenderDrawData(draw_data);
         layer_pass.end();
     }
@@ -160,7 +161,7 @@ void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
     gpu::ColorAttachment over;
     over.view = target;
     over.load = gpu::LoadOp::Load;
-    gpu::RenderPass pass = device.begin_render_pass({"gui pass", {over}, std::nullopt});
+    gpu::RenderPass pass = device.begin_render_pass({.label = "gui pass", .color_attachments = {over}});
     pass.set_pipeline(composite_);
     pass.set_bind_group(0, layer_group_);
     pass.draw(3);

@@ -192,7 +192,7 @@ Result<std::string> read_text(std::string_view name) {
     Result<std::vector<std::uint8_t>> bytes = read_file(name);
     if (!bytes.ok()) return bytes.error();
     std::string text(bytes->begin(), bytes->end());
-    if (!utf8::is_valid(text)) return Error(fmt::format("resources: {}: not valid UTF-8 text", name));
+    if (!utf8::is_valid(text)) return Error(fmt::format("resources: {}: stream did not contain valid UTF-8", name));
     return text;
 }
 

@@ -10,6 +10,8 @@
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "rendering/gpu/gl_enums.hpp"
+#include "rendering/gpu/gl_program.hpp"
+#include "rendering/gpu/handle_lookup.hpp"
 #include "rendering/gpu/shader_text.hpp"
 
 namespace tavik::gpu {
@@ -25,33 +27,6 @@ std::string gl_string(GLenum name) {
 
 void label(GLenum kind, GLuint name, const std::string& text) {
     if (!text.empty()) glObjectLabel(kind, name, static_cast<GLsizei>(text.size()), text.data());
-}
-
-template <typename Map>
-auto& lookup(Map& map, std::uint32_t id, const char* kind) {
-    auto it = map.find(id);
-    if (it == map.end()) fatal(fmt::format("gpu: {} handle {} is not a live object", kind, id));
-    return it->second;
-}
-
-Result<GLuint> compile_stage(GLenum stage, const ShaderModuleDesc& module, const ShaderStage& desc,
-                             const std::string& pipeline_label) {
-    const char* define = stage == GL_VERTEX_SHADER ? "VERTEX_SHADER" : "FRAGMENT_SHADER";
-    const std::string source = shader_text::stage_source(module.text, define, desc.entry_point, desc.constants);
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    glDeleteShader(shader);
-    return Error(fmt::format("gpu: shader '{}' ({} of pipeline '{}') does not compile: {}", module.label,
-                             desc.entry_point, pipeline_label, log.c_str()));
 }
 
 }  // namespace
@@ -73,6 +48,9 @@ Device::Device() {
     glGetIntegerv(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS, &value);
     limits_.max_vertex_storage_blocks = static_cast<std::uint32_t>(value);
     limits_.compute = epoxy_gl_version() >= 43;
+    GLint timestamp_bits = 0;
+    glGetQueryiv(GL_TIMESTAMP, GL_QUERY_COUNTER_BITS, &timestamp_bits);
+    limits_.timestamps = timestamp_bits > 0;
 
     glCreateFramebuffers(1, &blit_framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -90,6 +68,8 @@ Device::~Device() {
         glDeleteProgram(p.program);
         glDeleteVertexArrays(1, &p.vertex_array);
     }
+    for (auto& [id, p] : compute_pipelines_) glDeleteProgram(p.program);
+    for (auto& [id, q] : query_sets_) glDeleteQueries(static_cast<GLsizei>(q.size()), q.data());
     for (auto& [key, f] : framebuffers_) glDeleteFramebuffers(1, &f);
     glDeleteFramebuffers(1, &blit_framebuffer_);
 }
@@ -252,6 +232,7 @@ BindGroupHandle Device::create_bind_group(const BindGroupDesc& desc) {
             (void)texture(t->texture);
             if (t->sampler) (void)sampler(t->sampler);
         }
+        if (const auto* t = std::get_if<StorageTextureBinding>(&entry.resource)) (void)texture(t->texture);
     }
     const std::uint32_t id = next_id_++;
     bind_groups_.emplace(id, desc);
@@ -267,7 +248,7 @@ Result<PipelineHandle> Device::create_render_pipeline(const RenderPipelineDesc& 
     auto add_stage = [&](GLenum kind, const ShaderStage& stage) -> Status {
         auto shader = shaders_.find(stage.module.id);
         if (shader == shaders_.end()) return Error(fmt::format("gpu: pipeline '{}' names no shader module", desc.label));
-        auto compiled = compile_stage(kind, shader->second, stage, desc.label);
+        auto compiled = gl::compile_stage(kind, shader->second, stage, desc.label);
         if (!compiled) return compiled.error();
         stages.push_back(*compiled);
         return {};
@@ -280,26 +261,12 @@ Result<PipelineHandle> Device::create_render_pipeline(const RenderPipelineDesc& 
         return status.error();
     }
 
-    GLuint program = glCreateProgram();
-    for (GLuint s : stages) glAttachShader(program, s);
-    glLinkProgram(program);
-    for (GLuint s : stages) {
-        glDetachShader(program, s);
-        glDeleteShader(s);
+    auto linked = gl::link_program(stages, desc.label);
+    if (!linked) {
+        log_error(log_target, "{}", linked.error().to_string());
+        return linked.error();
     }
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        glDeleteProgram(program);
-        Error error(fmt::format("gpu: pipeline '{}' does not link: {}", desc.label, log.c_str()));
-        log_error(log_target, "{}", error.to_string());
-        return error;
-    }
-    label(GL_PROGRAM, program, desc.label);
+    const GLuint program = *linked;
 
     GLuint vertex_array = 0;
     glCreateVertexArrays(1, &vertex_array);
@@ -446,6 +413,7 @@ RenderPass Device::begin_render_pass(const RenderPassDesc& desc) {
         width = t.width;
         height = t.height;
     }
+    write_timestamp(desc.timestamp_writes, true);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glDepthRangef(0.0f, 1.0f);

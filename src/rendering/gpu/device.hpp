@@ -35,6 +35,7 @@ struct DeviceLimits {
     std::uint32_t max_texture_array_layers = 0;
     std::uint32_t max_vertex_storage_blocks = 0;
     bool compute = false;
+    bool timestamps = false;
 };
 
 class Device;
@@ -58,6 +59,10 @@ public:
               std::uint32_t first_instance = 0);
     void draw_indexed(std::uint32_t index_count, std::uint32_t instance_count = 1, std::uint32_t first_index = 0,
                       std::int32_t base_vertex = 0, std::uint32_t first_instance = 0);
+    // Arguments as four u32: vertex count, instance count, first vertex, first instance.
+    void draw_indirect(BufferHandle buffer, std::uint64_t offset = 0);
+    // Five values: index count, instance count, first index, base vertex (i32), first instance.
+    void draw_indexed_indirect(BufferHandle buffer, std::uint64_t offset = 0);
     void end();
 
 private:
@@ -82,6 +87,29 @@ private:
     std::uint64_t index_offset_ = 0;
 };
 
+// One compute pass; a barrier at its end makes what it wrote visible to later work.
+class ComputePass {
+public:
+    ComputePass(ComputePass&& other) noexcept;
+    ComputePass& operator=(ComputePass&&) = delete;
+    ~ComputePass();
+
+    void set_pipeline(ComputePipelineHandle pipeline);
+    void set_bind_group(std::uint32_t index, BindGroupHandle group, std::span<const std::uint32_t> dynamic_offsets = {});
+    void dispatch_workgroups(std::uint32_t x, std::uint32_t y = 1, std::uint32_t z = 1);
+    // Three u32 counts read from the buffer.
+    void dispatch_workgroups_indirect(BufferHandle buffer, std::uint64_t offset = 0);
+    void end();
+
+private:
+    friend class Device;
+    ComputePass(Device& device, ComputePassDesc desc) : device_(&device), desc_(std::move(desc)) {}
+
+    Device* device_;
+    ComputePassDesc desc_;
+    bool has_pipeline_ = false;
+};
+
 class Device {
 public:
     // Takes the context that is current on this thread.
@@ -102,6 +130,7 @@ public:
     void destroy(BufferHandle buffer);
 
     TextureHandle create_texture(const TextureDesc& desc);
+    TextureHandle create_texture_view(TextureHandle texture, const TextureViewDesc& desc);
     // Rows of `data` are packed, top row first; `layer` selects an array layer.
     void write_texture(TextureHandle texture, std::span<const std::byte> data, std::uint32_t mip_level = 0,
                        std::uint32_t layer = 0);
@@ -119,10 +148,23 @@ public:
     const RenderPipelineDesc& pipeline_desc(PipelineHandle pipeline) const;
     void destroy(PipelineHandle pipeline);
 
+    Result<ComputePipelineHandle> create_compute_pipeline(const ComputePipelineDesc& desc);
+    void destroy(ComputePipelineHandle pipeline);
+
     BindGroupHandle create_bind_group(const BindGroupDesc& desc);
     void destroy(BindGroupHandle group);
 
     RenderPass begin_render_pass(const RenderPassDesc& desc);
+    ComputePass begin_compute_pass(const ComputePassDesc& desc = {});
+
+    // Timestamp queries in nanoseconds.
+    QuerySetHandle create_query_set(const std::string& label, std::uint32_t count);
+    void destroy(QuerySetHandle set);
+    // Writes the results (u64 each) into the buffer, waiting for them.
+    void resolve_query_set(QuerySetHandle set, std::uint32_t first, std::uint32_t count, BufferHandle destination,
+                           std::uint64_t destination_offset);
+    void copy_buffer_to_buffer(BufferHandle source, std::uint64_t source_offset, BufferHandle destination,
+                               std::uint64_t destination_offset, std::uint64_t size);
 
     // Copies a colour or depth texture to the CPU, top row first. Colour texels come
     // packed blue, green, red, alpha from the low byte up; R32Float and depth as the
@@ -138,6 +180,7 @@ public:
 
 private:
     friend class RenderPass;
+    friend class ComputePass;
     struct Buffer {
         std::uint32_t name;
         BufferDesc desc;
@@ -156,8 +199,14 @@ private:
         std::uint32_t vertex_array;
         RenderPipelineDesc desc;
     };
+    struct ComputePipeline {
+        std::uint32_t program;
+        ComputePipelineDesc desc;
+    };
 
     std::uint32_t framebuffer_for(const RenderPassDesc& desc);
+    void bind_resources(BindGroupHandle group, std::span<const std::uint32_t> dynamic_offsets);
+    void write_timestamp(const std::optional<PassTimestampWrites>& writes, bool beginning);
     static void attach(std::uint32_t framebuffer, std::uint32_t attachment, const Texture& t, std::uint32_t layer);
     void forget_framebuffers_of(std::uint32_t texture_id);
     void apply_pipeline_state(const Pipeline& pipeline);
@@ -176,6 +225,8 @@ private:
     std::unordered_map<std::uint32_t, ShaderModuleDesc> shaders_;
     std::unordered_map<std::uint32_t, Pipeline> pipelines_;
     std::unordered_map<std::uint32_t, BindGroupDesc> bind_groups_;
+    std::unordered_map<std::uint32_t, ComputePipeline> compute_pipelines_;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> query_sets_;
     // Framebuffer objects keyed by the texture ids they attach: ",c1,c2,d3,".
     std::unordered_map<std::string, std::uint32_t> framebuffers_;
     std::uint32_t blit_framebuffer_ = 0;

@@ -23,6 +23,8 @@ using SamplerHandle = Handle<struct SamplerTag>;
 using ShaderHandle = Handle<struct ShaderTag>;
 using PipelineHandle = Handle<struct PipelineTag>;
 using BindGroupHandle = Handle<struct BindGroupTag>;
+using ComputePipelineHandle = Handle<struct ComputePipelineTag>;
+using QuerySetHandle = Handle<struct QuerySetTag>;
 
 }  // namespace tavik::gpu
 

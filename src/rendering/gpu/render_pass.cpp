@@ -30,26 +30,9 @@ void RenderPass::set_pipeline(PipelineHandle pipeline) {
     device_->apply_pipeline_state(device_->pipeline(pipeline));
 }
 
-void RenderPass::set_bind_group(std::uint32_t /*index*/, BindGroupHandle group, std::span<const std::uint32_t> dynamic_offsets) {
-    std::size_t next_offset = 0;
-    for (const BindGroupEntry& entry : device_->bind_group(group).entries) {
-        if (const auto* b = std::get_if<BufferBinding>(&entry.resource)) {
-            const Device::Buffer& buffer = device_->buffer(b->buffer);
-            std::uint64_t offset = b->offset;
-            if (b->has_dynamic_offset) {
-                if (next_offset >= dynamic_offsets.size()) fatal("gpu: bind group needs more dynamic offsets");
-                offset += dynamic_offsets[next_offset++];
-            }
-            const std::uint64_t size = b->size != 0 ? b->size : buffer.desc.size - b->offset;
-            const GLenum target = b->type == BufferBindingType::Uniform ? GL_UNIFORM_BUFFER : GL_SHADER_STORAGE_BUFFER;
-            glBindBufferRange(target, entry.binding, buffer.name, static_cast<GLintptr>(offset),
-                              static_cast<GLsizeiptr>(size));
-        } else {
-            const auto& t = std::get<TextureBinding>(entry.resource);
-            glBindTextureUnit(entry.binding, device_->texture(t.texture).name);
-            glBindSampler(entry.binding, t.sampler ? device_->sampler(t.sampler).name : 0);
-        }
-    }
+void RenderPass::set_bind_group(std::uint32_t /*index*/, BindGroupHandle group,
+                                std::span<const std::uint32_t> dynamic_offsets) {
+    device_->bind_resources(group, dynamic_offsets);
 }
 
 void RenderPass::set_vertex_buffer(std::uint32_t slot, BufferHandle buffer, std::uint64_t offset) {
@@ -108,6 +91,26 @@ void RenderPass::draw_indexed(std::uint32_t index_count, std::uint32_t instance_
         reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instance_count), base_vertex, first_instance);
 }
 
+void RenderPass::draw_indirect(BufferHandle buffer, std::uint64_t offset) {
+    bind_vertex_buffers();
+    const Device::Pipeline& p = device_->pipeline(pipeline_);
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, device_->buffer(buffer).name);
+    glDrawArraysIndirect(gl::topology(p.desc.primitive.topology), reinterpret_cast<const void*>(offset));
+}
+
+void RenderPass::draw_indexed_indirect(BufferHandle buffer, std::uint64_t offset) {
+    bind_vertex_buffers();
+    if (!index_buffer_) fatal("gpu: indexed draw without an index buffer");
+    const Device::Pipeline& p = device_->pipeline(pipeline_);
+    glVertexArrayElementBuffer(p.vertex_array, device_->buffer(index_buffer_).name);
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, device_->buffer(buffer).name);
+    // The index buffer's own offset is not part of the indirect arguments.
+    if (index_offset_ != 0) fatal("gpu: indirect indexed draws need an index buffer bound at offset 0");
+    glDrawElementsIndirect(gl::topology(p.desc.primitive.topology),
+                           index_format_ == IndexFormat::Uint16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(offset));
+}
+
 void RenderPass::end() {
     if (device_ == nullptr) return;
     Device& device = *std::exchange(device_, nullptr);
@@ -118,7 +121,7 @@ void RenderPass::end() {
         ColorAttachment into;
         into.view = c.resolve_target;
         into.load = LoadOp::Load;
-        const GLuint resolve = device.framebuffer_for(RenderPassDesc{"resolve", {into}, std::nullopt});
+        const GLuint resolve = device.framebuffer_for(RenderPassDesc{.label = "resolve", .color_attachments = {into}});
         glNamedFramebufferReadBuffer(framebuffer_, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i));
         glBlitNamedFramebuffer(framebuffer_, resolve, 0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0,
                                0, static_cast<GLint>(width_), static_cast<GLint>(height_), GL_COLOR_BUFFER_BIT,
@@ -132,6 +135,7 @@ void RenderPass::end() {
     if (!discard.empty())
         glInvalidateNamedFramebufferData(framebuffer_, static_cast<GLsizei>(discard.size()), discard.data());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    device.write_timestamp(desc_.timestamp_writes, false);
 }
 
 }  // namespace tavik::gpu

@@ -7,6 +7,7 @@
 #include "helper/hash.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
 #include "state/scene/manager/id_manager.hpp"
+#include "state/scene/node.hpp"
 
 namespace tavik::camera {
 namespace {
@@ -197,6 +198,12 @@ Camera::Camera(std::string name)
 Camera::~Camera() = default;
 Camera::Camera(Camera&&) noexcept = default;
 Camera& Camera::operator=(Camera&&) noexcept = default;
+
+std::array<glm::vec3, 2> Camera::ear_positions() const {
+    std::optional<glm::mat4> node_world;
+    if (data.use_target_node_for_ears && node.is_value()) node_world = node.unwrap().read()->world_transform();
+    return camera::ear_positions(data, node_world);
+}
 
 bool camera_may_control(const Tags& scene_tags, const Camera& camera, std::uint8_t run_mode) {
     if (!camera.enabled) return false;

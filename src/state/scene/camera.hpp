@@ -124,6 +124,8 @@ struct Camera {
     }
     std::optional<glm::vec2> project_point(const glm::vec3& point) const { return camera::project(data, point); }
     bool viewport_contains(const glm::vec2& position) const { return camera::viewport_contains(data, position); }
+    // The ears by the camera's node (when the data asks for it and the node is there) or by the view.
+    std::array<glm::vec3, 2> ear_positions() const;
 
     // Lends the controller out for one frame when the camera may be controlled
     // now; answers whether it changed the camera (then the projection is rebuilt).

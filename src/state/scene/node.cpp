@@ -13,12 +13,21 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::node";
 
-// Whether making `child` a child of `parent` would close a loop.
+// Whether making `child` a child of `parent` would close a loop. Locks one
+// node at a time, so it never holds a node while locking its ancestor.
 bool would_cycle(const NodeItem& parent, const NodeItem& child) {
     if (parent.same(child)) return true;
     std::uint32_t child_id = child.read()->id;
-    auto p = parent.read();
-    return p->id == child_id || p->has_ancestor_with_id(child_id);
+    for (NodeItem n = parent; n;) {
+        NodeItem next;
+        {
+            auto guard = n.read();
+            if (guard->id == child_id) return true;
+            next = guard->parent_node();
+        }
+        n = std::move(next);
+    }
+    return false;
 }
 
 bool refuse_cycle(const NodeItem& parent, const NodeItem& child, std::string_view operation) {
@@ -50,10 +59,14 @@ bool Node::add_child(const NodeItem& parent, const NodeItem& child) {
 
 bool Node::set_parent(const NodeItem& node, const NodeItem& new_parent) {
     if (refuse_cycle(new_parent, node, "set_parent")) return false;
+    std::uint32_t node_id = 0;
+    NodeItem former;
     {
         auto n = node.read();
-        if (NodeItem former = n->parent_node()) node_list::remove_by_id(former.write()->children, n->id);
+        node_id = n->id;
+        former = n->parent_node();
     }
+    if (former) node_list::remove_by_id(former.write()->children, node_id);
     new_parent.write()->children.push_back(node);
     auto n = node.write();
     n->parent = NodeLink::value(new_parent.weak());

@@ -22,6 +22,12 @@ struct Scene {
 
     // A fresh id from the scene counter.
     explicit Scene(std::string name);
+
+    // Around rendering, for every node depth first: begin_render tells the
+    // node's on_before_render, then its instances'; end_render tells the
+    // instances' on_after_render, then the node's.
+    void begin_render();
+    void end_render();
 };
 
 }  // namespace tavik

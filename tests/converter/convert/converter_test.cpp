@@ -102,6 +102,7 @@ TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
     EXPECT_EQ(fake.summary.levels, std::vector<std::string>{test_level});
     EXPECT_EQ(fake.summary.cars, std::vector<std::string>{"car_a"});
     EXPECT_EQ(fake.summary.errors, 3u);
+    EXPECT_FALSE(fake.summary.shared_complete);
     EXPECT_EQ(fake.physics_levels, std::vector<std::string>{test_level});
 
     const auto lines = texts(messages);
@@ -131,6 +132,7 @@ TEST(ConverterJob, EmptyListsSkipTheShowroomAndPhysicsTest) {
     FakeSteps fake;
     const auto messages = run_job(fake, {}, {});
     EXPECT_EQ(progress_values(messages), std::vector<float>{1.0f});
+    EXPECT_TRUE(fake.summary.shared_complete);
     EXPECT_EQ(fake.calls.back(), "version");
     EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "physics test"), 0);
     EXPECT_TRUE(texts(messages).back().starts_with("  0 level(s), 0 car(s) in "));

@@ -1,5 +1,7 @@
 #include "convert/music.hpp"
 
+#include "convert/converter.hpp"
+
 #include <gtest/gtest.h>
 
 #include "converter/test_support.hpp"
@@ -23,7 +25,7 @@ TEST(MusicTracks, CopiesFromMusicFirstThenRedbookAndSkipsCompleteCopies) {
     write_file(music_file_path(settings.assets_dir, 2), "four");  // an interrupted copy
 
     auto [reporter, receiver] = make_reporter();
-    ASSERT_TRUE(copy_tracks(settings, reporter).ok());
+    ASSERT_TRUE(Converter::music(settings, reporter).ok());
     EXPECT_EQ(read_file(dir / "project/assets/music/track02.ogg"), "from music");
     EXPECT_EQ(read_file(dir / "project/assets/music/track03.ogg"), "three");
     EXPECT_EQ(read_file(dir / "project/assets/music/track04.ogg"), "four, longer");
@@ -34,7 +36,7 @@ TEST(MusicTracks, CopiesFromMusicFirstThenRedbookAndSkipsCompleteCopies) {
     EXPECT_TRUE(first[1].ends_with("Track15.ogg"));
     EXPECT_EQ(reporter.warnings(), 1u);
 
-    ASSERT_TRUE(copy_tracks(settings, reporter).ok());
+    ASSERT_TRUE(Converter::music(settings, reporter).ok());
     EXPECT_EQ(texts(drain(receiver))[0],
               "  0 tracks copied, 3 already there -> " + (settings.assets_dir / "music").string());
 }
@@ -45,7 +47,7 @@ TEST(MusicTracks, ACopyFailureEndsTheStep) {
     write_file(dir / "game/music/Track02.ogg", "x");
     write_file(dir / "project/assets/music", "a file where the folder should be");
     auto [reporter, receiver] = make_reporter();
-    const auto status = copy_tracks(settings, reporter);
+    const auto status = Converter::music(settings, reporter);
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(texts(drain(receiver)).empty());
 }

@@ -83,6 +83,39 @@ TEST_F(DownloadFixture, DownloadsExtractsAndMarksAPack) {
     EXPECT_EQ(std::get<ReportProgress>(messages[messages.size() - 4]).fraction, 1.0f);
 }
 
+TEST_F(DownloadFixture, ErrorStatusesFailThePackWithItsAddress) {
+    const auto messages = run({pack("game_files.zip", pack_bytes.size())});
+    const auto failures = texts_of(messages, MessageKind::Error);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].starts_with("game_files.zip: https://" + server.host() + "/packs/game_files.zip: "))
+        << failures[0];
+    EXPECT_NE(failures[0].find("404"), std::string::npos) << failures[0];
+    EXPECT_FALSE(std::filesystem::exists(partial_path(target, pack("game_files.zip", 0))));
+}
+
+TEST_F(DownloadFixture, ReportsProgressEveryTwoMegabytesWithoutADeclaredLength) {
+    std::string noise(4'500'000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    const std::string big = build_zip(dir / "big.zip", {{"gfx/noise.bin", noise}});
+    ServedFile file = served(big);
+    file.declare_length = false;
+    server.serve("/packs/game_files.zip", file);
+
+    const auto messages = run({pack("game_files.zip", big.size())});
+    EXPECT_EQ(errors, 0u) << ::testing::PrintToString(texts(messages));
+    const auto steps = texts_of(messages, MessageKind::Step);
+    const auto mb = big.size() / 1'000'000;
+    EXPECT_EQ(steps, (std::vector<std::string>{"game_files.zip  \u00b7  connecting",
+                                               fmt::format("game_files.zip  \u00b7  2 / {} MB", mb),
+                                               fmt::format("game_files.zip  \u00b7  4 / {} MB", mb),
+                                               "game_files.zip  \u00b7  extracting"}));
+    EXPECT_EQ(read_file(target / "gfx/noise.bin"), noise);
+}
+
 TEST_F(DownloadFixture, AnInterruptedDownloadResumesWithARangeRequest) {
     ServedFile file = served(pack_bytes);
     file.cut_first_response_after = pack_bytes.size() / 2;

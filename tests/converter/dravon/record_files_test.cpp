@@ -1,6 +1,8 @@
 // The trigger, light, mirror-plane and position-node files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "converter/dravon/fixture_builder.hpp"
 #include "dravon/lights.hpp"
 #include "dravon/mirror_planes.hpp"
@@ -164,6 +166,62 @@ TEST_F(RecordFiles, APositionFileWithoutNodesIgnoresWhatFollows) {
     LegacyFileBuilder one_missing;
     one_missing.i32(1).i32(7).f32(3.0f);
     EXPECT_EQ(read_position_nodes(write(one_missing, "cut.pan")).error().to_string(), "unexpected end of file at byte 12");
+}
+
+}  // namespace
+}  // namespace dravon_converter::reader
+
+namespace dravon_converter::reader {
+namespace {
+
+// Every cut of a valid file fails with the end-of-file message, naming the
+// start of the value that the cut broke: at most the cut, at most 3 bytes before.
+TEST_F(RecordFiles, EveryTruncationFailsAtTheValueItBroke) {
+    MeshBlock block;
+    block.polygons.resize(1);
+    block.vertices.resize(3);
+    const std::vector<MeshBlock> lods = {block};
+    const std::vector<Trigger> triggers = {trigger(1, 2.0f)};
+    const std::vector<LightRecord> lights(1);
+    const std::vector<MirrorPlane> planes(1);
+    PositionNodeFile nodes;
+    nodes.nodes.resize(1);
+
+    struct Format {
+        std::string name;
+        LegacyFileBuilder whole;
+        std::function<tavik::Status(const std::filesystem::path&)> read;
+    };
+    auto status_of = [](auto reader) {
+        return [reader](const std::filesystem::path& path) -> tavik::Status {
+            auto result = reader(path);
+            if (!result) return result.error();
+            return {};
+        };
+    };
+    const std::vector<Format> formats = {
+        {"model.m", testing::model_file(lods), status_of(read_model_file)},
+        {"level.tri", testing::trigger_file(triggers), status_of(read_triggers)},
+        {"level.lit", testing::light_file(lights), status_of(read_lights)},
+        {"level.rim", testing::mirror_plane_file(planes), status_of(read_mirror_planes)},
+        {"level.pan", testing::position_node_file(nodes), status_of(read_position_nodes)},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        ASSERT_TRUE(format.read(write(format.whole, format.name)).ok());
+        for (std::size_t cut = 0; cut < format.whole.size(); ++cut) {
+            LegacyFileBuilder file = format.whole;
+            file.truncate(cut);
+            const tavik::Status status = format.read(write(file, format.name));
+            ASSERT_FALSE(status.ok()) << cut;
+            const std::string message = status.error().to_string();
+            const std::string prefix = "unexpected end of file at byte ";
+            ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
+            const std::size_t byte = std::stoul(message.substr(prefix.size()));
+            EXPECT_LE(byte, cut);
+            EXPECT_LT(cut, byte + 4);
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "converter/test_support.hpp"
+#include "convert/legacy_content.hpp"
 #include "steam/vdf.hpp"
+
+#include <cstdlib>
 
 namespace dravon_converter::steam {
 namespace {
@@ -63,6 +66,22 @@ TEST(SteamLookup, AnInstallDirMustBeOnePlainName) {
     write_file(steam / "steamapps/appmanifest_5.acf", "\"installdir\" \"ok\"\n");
     EXPECT_EQ(find_game_in_steam_folder(steam, 5), steam / "steamapps/common/ok");
 }
+
+#ifndef _WIN32
+// The Steam client's folders of this system, found from the home folder.
+TEST(SteamLookup, FindsTheGameFromTheHomeFolder) {
+    const auto home = scratch_dir();
+    const std::string manifest = "appmanifest_" + std::to_string(legacy_content::steam_app_id) + ".acf";
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(find_steam_game(), std::nullopt);
+
+    const auto steam = home / ".local/share/Steam";
+    write_file(steam / "steamapps" / manifest, "\"installdir\"\t\t\"Legacy\"\n");
+    std::filesystem::create_directories(steam / "steamapps/common/Legacy");
+    EXPECT_EQ(find_steam_game(), steam / "steamapps/common/Legacy");
+}
+#endif
 
 }  // namespace
 }  // namespace dravon_converter::steam

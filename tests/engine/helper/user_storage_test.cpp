@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include <unistd.h>
 
 #include "engine/helper/scratch_folder.hpp"
+#include "helper/console_log.hpp"
+#include "helper/json/value.hpp"
+#include "helper/json/write.hpp"
 
 namespace tavik {
 namespace {
@@ -100,58 +105,107 @@ TEST(UserStorageFolder, BaseFolderChoice) {
     EXPECT_EQ(user_storage::user_data_folder("tavik-quil"), fs::path("/scratch/user/tavik-quil"));
 }
 
-TEST(UserStorageFiles, ReadExistingFile) {
-    const fs::path root = scratch_folder();
-    EXPECT_EQ(*user_storage::read_existing_file(root / "missing.json"), std::nullopt);
-    write_file(root / "doc.json", std::string("{\"a\":1}\0tail", 12));
-    EXPECT_EQ(**user_storage::read_existing_file(root / "doc.json"), std::string("{\"a\":1}\0tail", 12));
-    // Present but unreadable is an error, not "missing".
-    fs::create_directories(root / "folder.json");
-    const auto folder = user_storage::read_existing_file(root / "folder.json");
-    ASSERT_FALSE(folder.ok());
-    EXPECT_NE(folder.error().to_string().find("folder.json"), std::string::npos);
+// Points the storage at a scratch folder for one test.
+class UserStorageDocuments : public testing::Test {
+protected:
+    void SetUp() override { base_ = std::make_unique<ScopedEnvironment>("TAVIK_USER_DATA_DIR", root_.c_str()); }
+
+    const fs::path root_ = scratch_folder();
+    const fs::path folder_ = root_ / "My Game_";
+    std::unique_ptr<ScopedEnvironment> base_;
+};
+
+TEST_F(UserStorageDocuments, SaveCreatesTheFolderAndLoadsBack) {
+    const json::Value document = json::Object{{"name", "player"}, {"best", json::Array{61.25, 58.5}}, {"cup", 2}};
+    EXPECT_EQ(*user_storage::load_json("  My Game!  ", "save"), std::nullopt);
+    ASSERT_FALSE(fs::exists(folder_));
+    ASSERT_TRUE(user_storage::save_json("  My Game!  ", "save", document).ok());
+    EXPECT_TRUE(fs::exists(folder_ / "save.json"));
+    EXPECT_FALSE(fs::exists(folder_ / "save.json.tmp"));
+    EXPECT_EQ(*user_storage::load_json("  My Game!  ", "save"), document);
+
+    const json::Value replaced = json::Object{{"name", "other"}};
+    ASSERT_TRUE(user_storage::save_json("  My Game!  ", "save", replaced).ok());
+    EXPECT_EQ(*user_storage::load_json("  My Game!  ", "save"), replaced);
 }
 
-TEST(UserStorageFiles, AtomicWriteCreatesAndReplaces) {
-    const fs::path root = scratch_folder();
-    const fs::path document = root / "save.json";
-    ASSERT_TRUE(user_storage::write_file_atomically(document, "first").ok());
-    EXPECT_EQ(read_file(document), "first");
-    ASSERT_TRUE(user_storage::write_file_atomically(document, "second, longer").ok());
-    EXPECT_EQ(read_file(document), "second, longer");
-    ASSERT_TRUE(user_storage::write_file_atomically(document, "").ok());
-    EXPECT_EQ(read_file(document), "");
-    EXPECT_FALSE(fs::exists(root / "save.json.tmp"));
+TEST_F(UserStorageDocuments, UnparsableDocumentIsReportedAndSetAside) {
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {"truncated", "{\"name\": \"play"},
+        {"duplicate", "{\"a\": 1, \"a\": 2}"},
+        {"not_text", "{\"name\": \"\xff\"}"},
+        {"empty", ""},
+    };
+    for (const auto& [name, content] : broken) {
+        SCOPED_TRACE(name);
+        write_file(folder_ / (name + ".json"), content);
+        const auto loaded = user_storage::load_json("My Game!", name);
+        ASSERT_FALSE(loaded.ok());
+        const std::string message = loaded.error().to_string();
+        EXPECT_NE(message.find("set aside as"), std::string::npos) << message;
+        EXPECT_EQ(console_log::snapshot().back().message, message);
+        EXPECT_EQ(read_file(folder_ / (name + ".json.broken")), content);
+        // The broken copy survives the next load and save.
+        EXPECT_EQ(*user_storage::load_json("My Game!", name), std::nullopt);
+        ASSERT_TRUE(user_storage::save_json("My Game!", name, json::Object{{"fresh", true}}).ok());
+        EXPECT_EQ(read_file(folder_ / (name + ".json.broken")), content);
+    }
+    // A second broken copy never replaces the first.
+    write_file(folder_ / "truncated.json", "[1,");
+    EXPECT_FALSE(user_storage::load_json("My Game!", "truncated").ok());
+    EXPECT_EQ(read_file(folder_ / "truncated.json.broken-2"), "[1,");
+    EXPECT_EQ(read_file(folder_ / "truncated.json.broken"), "{\"name\": \"play");
 }
 
-TEST(UserStorageFiles, FailedWriteLeavesTheOldDocument) {
-    const fs::path root = scratch_folder();
-    const fs::path document = root / "save.json";
-    write_file(document, "old");
+TEST_F(UserStorageDocuments, UnreadableDocumentIsAnErrorNotMissing) {
+    fs::create_directories(folder_ / "save.json");  // exists, cannot be read as a file
+    const auto loaded = user_storage::load_json("My Game!", "save");
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_NE(loaded.error().to_string().find("save.json"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(folder_ / "save.json.broken"));
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", json::Object{}).ok());
+}
+
+TEST_F(UserStorageDocuments, SaveFailuresNameThePathAndKeepTheOldDocument) {
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", json::Object{{"v", 1}}).ok());
+    // A value the writer refuses writes nothing.
+    const auto refused = user_storage::save_json("My Game!", "save", json::Object{{"v", std::nan("")}});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(*user_storage::load_json("My Game!", "save"), (json::Value(json::Object{{"v", 1}})));
+
+    // The folder cannot be created where a file stands.
+    write_file(root_ / "Blocked", "a file");
+    const auto blocked = user_storage::save_json("Blocked", "save", json::Object{});
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error().to_string().rfind((root_ / "Blocked").string() + ": ", 0), 0u)
+        << blocked.error().to_string();
+}
+
+TEST_F(UserStorageDocuments, FailedWriteLeavesTheOldDocument) {
+    const json::Value old_value = json::Object{{"v", "old"}};
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", old_value).ok());
     // The temporary file lands on a device that is always full.
-    fs::create_symlink("/dev/full", root / "save.json.tmp");
-    const Status status = user_storage::write_file_atomically(document, std::string(100'000, 'x'));
+    fs::create_symlink("/dev/full", folder_ / "save.json.tmp");
+    const Status status = user_storage::save_json("My Game!", "save", json::Object{{"v", std::string(100'000, 'x')}});
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().to_string(), (root / "save.json.tmp").string() + ": No space left on device");
-    EXPECT_EQ(read_file(document), "old");
+    EXPECT_EQ(status.error().to_string(), (folder_ / "save.json.tmp").string() + ": No space left on device");
+    EXPECT_EQ(*user_storage::load_json("My Game!", "save"), old_value);
 }
 
-TEST(UserStorageFiles, FailedRenameKeepsTheNewContentInTheTemporaryFile) {
-    const fs::path root = scratch_folder();
-    const fs::path document = root / "save.json";
-    write_file(document / "inside", "old");  // a non-empty folder cannot be replaced
-    const Status status = user_storage::write_file_atomically(document, "new");
+TEST_F(UserStorageDocuments, FailedRenameKeepsTheNewTextInTheTemporaryFile) {
+    write_file(folder_ / "save.json" / "inside", "old");  // a non-empty folder cannot be replaced
+    const json::Value value = json::Object{{"v", "new"}};
+    const Status status = user_storage::save_json("My Game!", "save", value);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().to_string().rfind(document.string() + ": ", 0), 0u) << status.error().to_string();
-    EXPECT_EQ(read_file(document / "inside"), "old");
-    EXPECT_EQ(read_file(root / "save.json.tmp"), "new");
+    EXPECT_EQ(status.error().to_string().rfind((folder_ / "save.json").string() + ": ", 0), 0u)
+        << status.error().to_string();
+    EXPECT_EQ(read_file(folder_ / "save.json" / "inside"), "old");
+    EXPECT_EQ(read_file(folder_ / "save.json.tmp"), *json::to_text(value));
 }
 
-TEST(UserStorageFiles, SaveKilledMidWriteLeavesTheOldDocument) {
-    const fs::path root = scratch_folder();
-    const fs::path document = root / "save.json";
-    const std::string old_content = "{\"old\": true}";
-    write_file(document, old_content);
+TEST_F(UserStorageDocuments, SaveKilledMidWriteLeavesTheOldDocument) {
+    const json::Value old_value = json::Object{{"old", true}};
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", old_value).ok());
 
     const pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -160,55 +214,54 @@ TEST(UserStorageFiles, SaveKilledMidWriteLeavesTheOldDocument) {
         // through with SIGXFSZ, as a crash would end it.
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        (void)user_storage::write_file_atomically(document, std::string(1 << 20, 'n'));
+        (void)user_storage::save_json("My Game!", "save", json::Object{{"new", std::string(1 << 20, 'n')}});
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was expected to die mid-write";
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(fs::file_size(root / "save.json.tmp"), 4096u);  // the torn copy is only the temporary file
-    EXPECT_EQ(read_file(document), old_content);
+    EXPECT_EQ(fs::file_size(folder_ / "save.json.tmp"), 4096u);  // only the temporary file is torn
+    EXPECT_EQ(*user_storage::load_json("My Game!", "save"), old_value);
 
     // The next save goes through over the leftover temporary file.
-    ASSERT_TRUE(user_storage::write_file_atomically(document, "{\"new\": true}").ok());
-    EXPECT_EQ(read_file(document), "{\"new\": true}");
+    const json::Value new_value = json::Object{{"new", true}};
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", new_value).ok());
+    EXPECT_EQ(*user_storage::load_json("My Game!", "save"), new_value);
 }
 
-TEST(UserStorageFiles, KilledAtAnyMomentTheDocumentIsOldOrNew) {
-    const fs::path root = scratch_folder();
-    const fs::path document = root / "save.json";
-    const std::string a(200'000, 'a'), b(300'000, 'b');
-    write_file(document, a);
+TEST_F(UserStorageDocuments, KilledAtAnyMomentTheDocumentIsOldOrNew) {
+    const json::Value a = json::Object{{"a", std::string(200'000, 'a')}};
+    const json::Value b = json::Object{{"b", std::string(300'000, 'b')}};
+    const std::string a_text = *json::to_text(a), b_text = *json::to_text(b);
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", a).ok());
     bool saw_b = false;
     for (int round = 0; round < 20; ++round) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            for (int i = 0;; ++i) (void)user_storage::write_file_atomically(document, i % 2 == 0 ? b : a);
+            for (int i = 0;; ++i) (void)user_storage::save_json("My Game!", "save", i % 2 == 0 ? b : a);
         }
         usleep(1000 + 1500 * round);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        const std::string content = read_file(document);
-        ASSERT_TRUE(content == a || content == b) << "torn document of " << content.size() << " bytes";
-        saw_b = saw_b || content == b;
+        const std::string content = read_file(folder_ / "save.json");
+        ASSERT_TRUE(content == a_text || content == b_text) << "torn document of " << content.size() << " bytes";
+        saw_b = saw_b || content == b_text;
     }
     EXPECT_TRUE(saw_b);
 }
 
-TEST(UserStorageFiles, SetAsideNeverOverwritesEarlierCopies) {
-    const fs::path root = scratch_folder();
-    const fs::path document = root / "save.json";
-    write_file(document, "broken one");
-    EXPECT_EQ(*user_storage::set_aside(document), root / "save.json.broken");
-    write_file(document, "broken two");
-    EXPECT_EQ(*user_storage::set_aside(document), root / "save.json.broken-2");
-    EXPECT_FALSE(fs::exists(document));
-    EXPECT_EQ(read_file(root / "save.json.broken"), "broken one");
-    EXPECT_EQ(read_file(root / "save.json.broken-2"), "broken two");
-    EXPECT_FALSE(user_storage::set_aside(root / "missing.json").ok());
+TEST(UserStorageNoFolder, NothingToLoadAndNoFolderToSave) {
+    ScopedEnvironment no_override("TAVIK_USER_DATA_DIR", nullptr);
+    ScopedEnvironment no_xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnvironment no_home("HOME", nullptr);
+    ScopedEnvironment no_app_data("APPDATA", nullptr);
+    EXPECT_EQ(*user_storage::load_json("tavik-quil", "save"), std::nullopt);
+    const Status saved = user_storage::save_json("tavik-quil", "save", json::Object{});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().to_string(), "no user data folder");
 }
 
 }  // namespace

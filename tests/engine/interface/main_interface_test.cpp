@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "helper/console_log.hpp"
 #include "rendering/gpu/debug_output.hpp"
@@ -16,7 +17,7 @@ namespace {
 class Recorder : public GameHooks {
 public:
     explicit Recorder(std::vector<std::string>& calls, bool allow_close = true)
-        : calls_(calls), allow_close_(allow_close) {}
+        : allow_close_(allow_close), calls_(calls) {}
     void start(MainInterface&) override { calls_.push_back("start"); }
     void update(MainInterface&) override { calls_.push_back("update"); }
     void ui(MainInterface&, GuiArea&) override { calls_.push_back("ui"); }
@@ -84,9 +85,13 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     Recorder* hooks = recorder.get();
     app->builtin_app = std::move(recorder);
 
+    // A worker's job runs in the frame step, after the update hooks.
+    const ExecutionQueue queue = app->state.read()->execution_queue;
+    std::thread worker([&] { queue.post([&](State&) { calls.push_back("job"); }); });
+    worker.join();
     app->frame_step();
     app->frame_step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "ui", "update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "job", "ui", "update"}));
     EXPECT_EQ(app->frame_stats.frame_number, 2u);
 
     calls.clear();

@@ -6,6 +6,7 @@
 
 #include "helper/image.hpp"
 #include "interface/main_interface.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik {
 namespace {
@@ -35,6 +36,26 @@ TEST(WindowIcon, IconsFitInside256EitherWay) {
         EXPECT_EQ(icon->bytes.size(), std::size_t(c.fitted_width) * c.fitted_height * 4);
     }
     EXPECT_FALSE(decode_window_icon({1, 2, 3}).has_value());
+}
+
+TEST(WindowIcon, AProjectFolderWithItsOwnIconGivesThatIcon) {
+    const char* root = std::getenv("TAVIK_TEST_TMP");
+    const auto folder = std::filesystem::path(root ? root : "/tmp") / "icon_resources";
+    std::filesystem::create_directories(folder / "track");
+    const auto png = png_of_size(512, 256);
+    std::ofstream(folder / "track" / "icon.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    resources::add_folder(folder.string());
+
+    RunOptions options;
+    options.arguments = {"tavik-quil", "track/track.project"};
+    const auto icon = load_window_icon(options);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->width, 256u);
+    EXPECT_EQ(icon->height, 128u);
+
+    options.arguments = {"tavik-quil", "elsewhere/other.project"};
+    EXPECT_FALSE(load_window_icon(options).has_value());
 }
 
 TEST(ProjectFile, TheOptionOrTheFirstProjectArgumentIsOpened) {

@@ -87,7 +87,7 @@ TEST(Resources, ReadTextRejectsInvalidUtf8) {
         SCOPED_TRACE(name);
         const auto text = resources::read_text(name);
         ASSERT_FALSE(text.ok());
-        EXPECT_NE(text.error().to_string().find("not valid UTF-8"), std::string::npos);
+        EXPECT_NE(text.error().to_string().find("stream did not contain valid UTF-8"), std::string::npos);
         EXPECT_TRUE(resources::read_file(name).ok());  // the bytes themselves are readable
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "helper/checked.hpp"
+#include "state/scene/node.hpp"
 
 namespace tavik::path_camera {
 namespace {
@@ -92,3 +93,14 @@ bool step(PathControllerData& d, bool& path_dirty, const std::optional<glm::mat4
 }
 
 }  // namespace tavik::path_camera
+
+namespace tavik {
+
+bool PathController::update_camera(const NodeItem& node, Scene*, UpdateContext&, CameraData& camera,
+                                   float frame_factor) {
+    std::optional<glm::mat4> node_world;
+    if (data.space == PathSpace::Object && node) node_world = node.read()->world_transform();
+    return path_camera::step(data, path_dirty, node_world, camera, frame_factor);
+}
+
+}  // namespace tavik

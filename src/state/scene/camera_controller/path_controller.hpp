@@ -10,6 +10,7 @@
 #include "helper/curve.hpp"
 #include "helper/easing.hpp"
 #include "state/scene/camera.hpp"
+#include "state/scene/camera_controller/camera_controller.hpp"
 
 namespace tavik {
 
@@ -41,4 +42,23 @@ bool step(PathControllerData& data, bool& path_dirty, const std::optional<glm::m
           CameraData& camera, float f);
 
 }  // namespace path_camera
+
+class PathController final : public CameraController {
+public:
+    static constexpr std::string_view tag = "PathController";
+
+    const CameraControllerBase& base() const override { return header; }
+    CameraControllerBase& base_mut() override { return header; }
+    std::string_view tag_name() const override { return tag; }
+
+    // In Object space the path follows the camera's node.
+    bool update_camera(const NodeItem& node, Scene* scene, UpdateContext& context, CameraData& camera,
+                       float frame_factor) override;
+    void rebuild_path() override { data.path.rebuild_length_table(); }
+
+    CameraControllerBase header{true, "Path Controller", "\u27B0"};
+    PathControllerData data;
+    bool path_dirty = false;  // runtime: the path was edited, its table must be rebuilt
+};
+
 }  // namespace tavik

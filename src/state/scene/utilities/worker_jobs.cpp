@@ -34,9 +34,15 @@ void attach_cone_to_head(Scene& scene) {
     if (!head) return;
     // A cone at the top level leaves the scene's root list too, or it would be
     // in the tree twice.
-    bool was_root = cone.read()->parent.is_none();
+    bool was_root = false;
+    std::uint32_t cone_id = 0;
+    {
+        auto c = cone.read();
+        was_root = c->parent.is_none();
+        cone_id = c->id;
+    }
     if (!Node::set_parent(cone, head)) return;
-    if (was_root) node_list::remove_by_id(scene.nodes, cone.read()->id);
+    if (was_root) node_list::remove_by_id(scene.nodes, cone_id);
 }
 
 void cancel_scene_loading(State& state, std::uint32_t scene_id) {

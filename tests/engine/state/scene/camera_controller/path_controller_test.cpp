@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/helper/glm_expect.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
@@ -155,6 +157,66 @@ TEST(PathCamera, BuildsAMissingTableAndConsumesTheEditFlag) {
     EXPECT_TRUE(r.wrote);
     EXPECT_NEAR(r.data.path.total_length(), 4.0f, 1e-5f);
     expect_vec_near(r.camera.eye_pos, {0, 1, 0}, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(PathControllerRecord, DefaultsToACircleOfRadiusFive) {
+    const PathController c;
+    EXPECT_EQ(c.tag_name(), "PathController");
+    EXPECT_EQ(c.base().name, "Path Controller");
+    EXPECT_EQ(c.base().icon, "\u27B0");
+    EXPECT_TRUE(c.base().is_enabled);
+    EXPECT_TRUE(c.data.path.closed);
+    EXPECT_EQ(c.data.path.points.size(), 4u);
+    expect_vec_near(c.data.path.points[0].pos, {5, 1, 0});
+    EXPECT_EQ(c.data.speed, 2.0f);
+    EXPECT_EQ(c.data.direction, 1.0f);
+    EXPECT_TRUE(c.data.playing);
+    EXPECT_EQ(c.data.loop_mode, PathLoopMode::Loop);
+    EXPECT_EQ(c.data.orientation, PathOrientation::PathDirection);
+    EXPECT_EQ(c.data.space, PathSpace::World);
+    EXPECT_EQ(c.data.easing, Easing::None);
+    EXPECT_EQ(c.data.up, glm::vec3(0, 1, 0));
+    EXPECT_EQ(c.data.progress, 0.0f);
+    EXPECT_FALSE(c.path_dirty);
+    EXPECT_FALSE(c.runs_in_mode(0));
+    EXPECT_TRUE(c.runs_in_mode(2));
+}
+
+TEST(PathControllerRecord, ObjectSpaceFollowsTheCameraNode) {
+    Camera camera("path camera");
+    const NodeItem rig = Node::create("rig");
+    rig.write()->add_component(ComponentItem::make_as<Transformation>("t", glm::vec3(0, 0, 7), glm::vec3(0), glm::vec3(1)));
+    camera.node = RefOrValue<NodeItem>::value(rig);
+    auto controller = std::make_unique<PathController>();
+    controller->data = straight_path(PathLoopMode::Loop, 4.0f, 2, 1);
+    controller->data.space = PathSpace::Object;
+    controller->data.playing = false;
+    camera.controller = std::move(controller);
+    UpdateContext context;
+    ASSERT_TRUE(camera.update_controller({}, nullptr, context, 1.0f, 3));
+    expect_vec_near(camera.data.eye_pos, {4, 0, 7}, 1e-4f);
+    expect_vec_near(glm::vec3(camera.data.view_inverse[3]), {4, 0, 7}, 1e-4f);  // view rebuilt from the new eye
+}
+
+TEST(CameraEarsByNode, FollowTheNodeWhenAsked) {
+    Camera camera("ears");
+    camera.data.left_ear_pos = {-0.1f, 0, 0};
+    camera.data.right_ear_pos = {0.1f, 0, 0};
+    camera.update_projection();
+    auto ears = camera.ear_positions();  // flag set, no node: the view
+    expect_vec_near(ears[0], {-0.1f, 0, 0});
+
+    const NodeItem holder = Node::create("holder");
+    holder.write()->add_component(ComponentItem::make_as<Transformation>("t", glm::vec3(3, 0, 0), glm::vec3(0), glm::vec3(1)));
+    camera.node = RefOrValue<NodeItem>::value(holder);
+    ears = camera.ear_positions();
+    expect_vec_near(ears[1], {3.1f, 0, 0});
 }
 
 }  // namespace

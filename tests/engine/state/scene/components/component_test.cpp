@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../scene_test_components.hpp"
+#include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
@@ -69,6 +70,26 @@ TEST(ComponentLists, TypeLookupsIgnoreEnabledAndKeepListOrder) {
     EXPECT_EQ(names(component::find_all<Transformation>(list)), (std::vector<std::string>{"t1", "t2"}));
     EXPECT_TRUE(component::find_all<Transformation>({}).empty());
     EXPECT_FALSE(component::find_first<Transformation>({marker("x")}));
+}
+
+TEST(ComponentLists, NamedLookupsFindTheirTypesAndRoles) {
+    auto mesh_a = ComponentItem::make_as<testing::TestMesh>();
+    auto mesh_b = ComponentItem::make_as<testing::TestMesh>();
+    mesh_a.write()->set_enabled(false);
+    auto material = ComponentItem::make_as<Material>("m");
+    std::vector<ComponentItem> list{mesh_a, material, mesh_b};
+    EXPECT_TRUE(component::find_mesh(list).same(mesh_a)) << "disabled components are found too";
+    auto meshes = component::find_all_meshes(list);
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_TRUE(meshes[1].same(mesh_b));
+    EXPECT_TRUE(component::find_material(list).same(material));
+    EXPECT_FALSE(component::find_transformation(list));
+    EXPECT_TRUE(component::find_all_morph_targets(list).empty());
+
+    Node node;
+    EXPECT_FALSE(component::has_morph_target(node));
+    node.components.push_back(ComponentItem::make_as<MorphTarget>("mt", 0u));
+    EXPECT_TRUE(component::has_morph_target(node));
 }
 
 TEST(ComponentLists, IdLookupAndRemovalTakeTheFirstMatchOnly) {

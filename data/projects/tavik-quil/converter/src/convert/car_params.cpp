@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <system_error>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
+#include <system_error>
 
 #include "convert/files.hpp"
 #include "convert/text.hpp"

@@ -19,11 +19,13 @@ float seconds_since(Clock::time_point start) {
 }
 
 // Runs one step; its failure becomes one Error line "<word>: <error with causes>".
-void run_shared_step(const ConverterSteps::SharedStep& step, const char* word, const ConvertSettings& settings,
+bool run_shared_step(const ConverterSteps::SharedStep& step, const char* word, const ConvertSettings& settings,
                      const Reporter& reporter) {
     if (auto status = step(settings, reporter); !status) {
         reporter.error(fmt::format("{}: {}", word, status.error().to_string()));
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -44,22 +46,23 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
 
     reporter.send(ReportLine{"Shared files", MessageKind::Title});
     reporter.step_str("Env maps (gfx/*.bmp --> png)");
-    run_shared_step(steps.env_maps, "env maps", settings, reporter);
+    bool shared_complete = true;
+    shared_complete &= run_shared_step(steps.env_maps, "env maps", settings, reporter);
     reporter.step(fmt::format("HUD pages (ui/font.png of the project, {}--> png, black transparent)",
                               legacy_content::hud_pages));
-    run_shared_step(steps.hud_pages, "hud pages", settings, reporter);
+    shared_complete &= run_shared_step(steps.hud_pages, "hud pages", settings, reporter);
     reporter.step(fmt::format("Loading screens ({} --> one png each)", legacy_content::loading_screens));
-    run_shared_step(steps.loading_screens, "loading screens", settings, reporter);
+    shared_complete &= run_shared_step(steps.loading_screens, "loading screens", settings, reporter);
     reporter.step(fmt::format("Countdown (models/{} --> assets/models/countdown.json)",
                               legacy_content::countdown_models));
-    run_shared_step(steps.countdown, "countdown", settings, reporter);
+    shared_complete &= run_shared_step(steps.countdown, "countdown", settings, reporter);
     reporter.step(fmt::format("Weapon models (models/{} + a spark star --> assets/models/*.glb)",
                               legacy_content::weapon_models));
-    run_shared_step(steps.weapon_models, "weapon models", settings, reporter);
+    shared_complete &= run_shared_step(steps.weapon_models, "weapon models", settings, reporter);
     reporter.step_str("Sounds (wavs/**/*.wav --> assets/sounds/*.wav, 16 bit PCM)");
-    run_shared_step(steps.sounds, "sounds", settings, reporter);
+    shared_complete &= run_shared_step(steps.sounds, "sounds", settings, reporter);
     reporter.step_str("Music (music/TrackNN.ogg or redbook/trackNN.ogg --> assets/music/trackNN.ogg)");
-    run_shared_step(steps.music, "music", settings, reporter);
+    shared_complete &= run_shared_step(steps.music, "music", settings, reporter);
 
     for (std::size_t i = 0; i < levels.size(); ++i) {
         reporter.send(ReportProgress{static_cast<float>(i * 5) / total_weight});
@@ -101,7 +104,7 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     }
 
     reporter.step(fmt::format("Asset version (--> assets/{})", "convert.json"));
-    RunSummary summary{converted_levels, converted_cars, reporter.errors(), reporter.warnings(),
+    RunSummary summary{converted_levels, converted_cars, shared_complete, reporter.errors(), reporter.warnings(),
                        seconds_since(start)};
     if (auto status = steps.write_version(settings, summary, reporter); !status) {
         reporter.error(fmt::format("convert.json: {}", status.error().to_string()));

@@ -20,6 +20,7 @@ namespace dravon_converter {
 struct RunSummary {
     std::vector<std::string> levels;  // converted level entries, in job order
     std::vector<std::string> cars;    // converted car folders, in job order
+    bool shared_complete = false;     // every shared step (pictures, sounds, music, ...) succeeded
     std::uint64_t errors = 0;
     std::uint64_t warnings = 0;
     float seconds = 0.0f;
@@ -60,6 +61,17 @@ struct Converter {
 
     // Whether a level entry is the level that also serves as the power-up test.
     static bool is_powerup_test_level(const std::string& level_entry);
+
+    // The music step: copies the soundtrack's tracks found in music/ (first) or
+    // redbook/ that are not already there at full size. Missing tracks are one
+    // warning; a copy failure ends the step.
+    static tavik::Status music(const ConvertSettings& settings, const Reporter& reporter);
+    // Merges this run into assets/convert.json and reports it.
+    static tavik::Status write_version(const ConvertSettings& settings, const RunSummary& summary,
+                                       const Reporter& reporter);
+    // Writes the physics test scene; reports its own failure.
+    static void physics_test(const ConvertSettings& settings, const std::vector<std::string>& converted_levels,
+                             const Reporter& reporter);
 };
 
 }  // namespace dravon_converter

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "convert/converter.hpp"
 #include "convert/files.hpp"
 #include "convert/file_copy.hpp"
 #include "convert/text.hpp"
@@ -26,7 +27,14 @@ std::filesystem::path music_file_path(const std::filesystem::path& assets_dir, i
     return assets_dir / "music" / fmt::format("track{:02}.ogg", track_index + 2);
 }
 
-tavik::Status copy_tracks(const ConvertSettings& settings, const Reporter& reporter) {
+}  // namespace dravon_converter::music
+
+namespace dravon_converter {
+
+tavik::Status Converter::music(const ConvertSettings& settings, const Reporter& reporter) {
+    using music::music_file_path;
+    using music::track_count;
+    using music::size_or_zero;
     int copied = 0;
     int present = 0;
     std::vector<std::string> missing;
@@ -53,4 +61,4 @@ tavik::Status copy_tracks(const ConvertSettings& settings, const Reporter& repor
     return {};
 }
 
-}  // namespace dravon_converter::music
+}  // namespace dravon_converter

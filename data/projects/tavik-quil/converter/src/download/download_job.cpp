@@ -1,5 +1,6 @@
 #include "download/download_job.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <system_error>

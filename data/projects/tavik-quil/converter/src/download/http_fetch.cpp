@@ -1,5 +1,6 @@
 #include "download/http_fetch.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <optional>

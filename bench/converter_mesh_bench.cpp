@@ -1,0 +1,82 @@
+// Reading legacy mesh blocks and turning them into glb meshes: the converter
+// does this for every model and world cube of every level.
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+
+#include "convert/settings.hpp"
+#include "dravon/model.hpp"
+#include "glb/glb_builder.hpp"
+#include "glb/mesh_builder.hpp"
+
+namespace {
+
+using namespace dravon_converter;
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put_u16(out, static_cast<std::uint16_t>(v));
+    put_u16(out, static_cast<std::uint16_t>(v >> 16));
+}
+void put_f32(std::vector<std::uint8_t>& out, float v) { put_u32(out, std::bit_cast<std::uint32_t>(v)); }
+
+// A strip of quads: `polygons` quads over 2 * (polygons + 1) vertices.
+std::vector<std::uint8_t> strip_block(std::uint16_t polygons) {
+    const auto vertices = static_cast<std::uint16_t>(2 * (polygons + 1));
+    std::vector<std::uint8_t> out;
+    put_u16(out, polygons);
+    put_u16(out, vertices);
+    for (std::uint16_t i = 0; i < polygons; ++i) {
+        put_u16(out, 0x0001);
+        put_u16(out, static_cast<std::uint16_t>(i % 4));
+        const auto a = static_cast<std::uint16_t>(2 * i);
+        for (std::uint16_t index : {a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 3),
+                                    static_cast<std::uint16_t>(a + 2)}) {
+            put_u16(out, index);
+        }
+        for (int k = 0; k < 4; ++k) put_u32(out, 0xFF808080u);
+        for (int k = 0; k < 8; ++k) put_f32(out, static_cast<float>(k % 2));
+    }
+    for (std::uint16_t v = 0; v < vertices; ++v) {
+        put_f32(out, static_cast<float>(v / 2) * 10.0f);
+        put_f32(out, 0.0f);
+        put_f32(out, static_cast<float>(v % 2) * 10.0f);
+        put_f32(out, 0.0f);
+        put_f32(out, -1.0f);
+        put_f32(out, 0.0f);
+    }
+    return out;
+}
+
+void BM_ReadMeshBlock(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = strip_block(static_cast<std::uint16_t>(state.range(0)));
+    for (auto _ : state) {
+        reader::ByteReader r(bytes);
+        auto block = reader::read_mesh_block(r);
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadMeshBlock)->Arg(1000)->Arg(30000);
+
+void BM_BuildMesh(benchmark::State& state) {
+    reader::ByteReader r(strip_block(static_cast<std::uint16_t>(state.range(0))));
+    const reader::MeshBlock block = reader::read_mesh_block(r).value();
+    ConvertSettings settings;
+    for (auto _ : state) {
+        glb::MeshBuilder builder({}, {}, settings);
+        glb::GlbBuilder glb;
+        glb::MeshGroups groups;
+        for (const auto& polygon : block.polygons) builder.add_polygon(groups, block, polygon, false, 0, -1, nullptr);
+        auto built = glb::build_mesh(builder, glb, "strip", std::move(groups));
+        benchmark::DoNotOptimize(built);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * block.polygons.size()));
+}
+BENCHMARK(BM_BuildMesh)->Arg(1000)->Arg(30000);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "convert/level_music.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "convert/json_out.hpp"
+#include "convert/music.hpp"
+#include "convert/scene_blocks.hpp"
+#include "convert/scene_lists.hpp"
+
+namespace dravon_converter::music {
+
+void level_music_sounds(tavik::json::Object& scene, const ConvertSettings& settings,
+                        const tavik::json::Object& level_extras, const Reporter& reporter) {
+    namespace json = tavik::json;
+    json::Array sounds = scene::take_array(scene, "sounds");
+    std::erase_if(sounds, [](const json::Value& entry) {
+        const std::string* uuid = json_out::string_member(entry, "uuid");
+        return uuid != nullptr && uuid->starts_with("dravon-music-");
+    });
+    const auto track_bound = [&](std::string_view key) -> std::optional<std::int64_t> {
+        const json::Value* v = level_extras.find(key);
+        if (v == nullptr || !v->is_integer()) return std::nullopt;
+        return v->as_i64();
+    };
+    const auto start = track_bound("music_track_start");
+    const auto end = track_bound("music_track_end");
+    if (start && end && *end >= *start) {
+        std::vector<std::string> names;
+        for (std::int64_t index = std::max<std::int64_t>(*start, 0); index <= std::min<std::int64_t>(*end, track_count - 1);
+             ++index) {
+            std::string name = fmt::format("track{:02}", index + 2);
+            sounds.push_back(json::Object{
+                {"name", name},
+                {"source", scene::project_relative_path(settings.project_dir,
+                                                        music_file_path(settings.assets_dir, static_cast<int>(index)))},
+                {"uuid", "dravon-music-" + name},
+            });
+            names.push_back(std::move(name));
+        }
+        reporter.info(fmt::format("  music: REDBOOK {} {} -> {}", *start, *end, fmt::join(names, ", ")));
+    } else {
+        reporter.info_str("  music: no REDBOOK in the .inf");
+    }
+    if (!sounds.empty()) scene.set("sounds", std::move(sounds));
+}
+
+}  // namespace dravon_converter::music

@@ -1,0 +1,78 @@
+#include "convert/project_file.hpp"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "convert/json_out.hpp"
+#include "convert/text.hpp"
+#include "helper/json/file.hpp"
+#include "helper/json/parse.hpp"
+
+namespace dravon_converter {
+
+namespace json = tavik::json;
+
+namespace project {
+
+std::string normalised_scene_path(std::string_view path) {
+    std::string slashed(path);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    std::string_view rest = slashed;
+    while (rest.starts_with("./")) rest.remove_prefix(2);
+    return text::lower_case(rest);
+}
+
+tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::path& project_dir) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(project_dir, ec);
+    if (ec) return tavik::Error(ec.message()).context("can not list " + text::path_text(project_dir));
+    std::vector<std::filesystem::path> found;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const std::string extension = it->path().extension().string();
+        if (text::equals_ignoring_ascii_case(extension, ".project")) found.push_back(it->path());
+    }
+    if (found.empty()) return tavik::Error("no .project file in the project folder");
+    // The listing order depends on the file system; the name order does not.
+    return *std::min_element(found.begin(), found.end(),
+                             [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+}
+
+}  // namespace project
+
+tavik::Status update_project_scenes(const std::filesystem::path& project_dir, const std::string& scene_path,
+                                    const Reporter& reporter) {
+    auto file = project::find_project_file(project_dir);
+    if (!file) return file.error();
+    const std::string shown = text::path_text(*file);
+    reporter.file_read(*file);
+    auto content = json::read_text_file(*file);
+    if (!content) return content.error();
+    auto document = json::parse(*content);
+    if (!document) return document.error().context(fmt::format("{} is no valid project - not touched", shown));
+
+    json::Object* root = document->as_object();
+    json::Value* scenes = root != nullptr ? root->find("scenes") : nullptr;
+    json::Array* list = scenes != nullptr ? scenes->as_array() : nullptr;
+    if (list == nullptr) return tavik::Error(fmt::format("{} has no scenes list - not touched", shown));
+
+    const std::string wanted = project::normalised_scene_path(scene_path);
+    for (const json::Value& entry : *list) {
+        const std::string* path = json_out::string_member(entry, "path");
+        if (path != nullptr && project::normalised_scene_path(*path) == wanted) {
+            reporter.info(fmt::format("  {} is already in {} - not changed", scene_path,
+                                      text::path_text(file->filename())));
+            return {};
+        }
+    }
+    list->push_back(json::Object{{"active", false}, {"path", scene_path}});
+    if (auto written = json_out::write_file(*file, *document); !written) return written;
+    reporter.info(fmt::format("  {} added to the scenes (not active)", scene_path));
+    reporter.file_written(*file);
+    return {};
+}
+
+}  // namespace dravon_converter

@@ -1,0 +1,27 @@
+#pragma once
+// Registers a written scene in the project file of the project folder. Only the
+// "scenes" list is touched: one inactive entry is appended when the scene is
+// not listed yet; every failure leaves the project file as it was.
+
+#include <filesystem>
+#include <string>
+
+#include "convert/report.hpp"
+#include "helper/result.hpp"
+
+namespace dravon_converter {
+
+tavik::Status update_project_scenes(const std::filesystem::path& project_dir, const std::string& scene_path,
+                                    const Reporter& reporter);
+
+namespace project {
+
+// Backslashes to "/", leading "./" pieces removed, lower-cased.
+std::string normalised_scene_path(std::string_view path);
+
+// The project file of the folder: of several, the first by name.
+tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::path& project_dir);
+
+}  // namespace project
+
+}  // namespace dravon_converter

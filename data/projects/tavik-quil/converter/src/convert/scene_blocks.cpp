@@ -1,0 +1,150 @@
+#include "convert/scene_blocks.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "convert/json_out.hpp"
+#include "convert/text.hpp"
+
+namespace dravon_converter::scene {
+
+namespace json = tavik::json;
+
+namespace {
+
+constexpr float legacy_gravity = 2200.0f;  // legacy units per second squared
+constexpr int physics_hz = 120;
+constexpr int max_substeps = 8;
+
+float start_value(const json::Object& values, std::string_view key) {
+    const json::Value* v = values.find(key);
+    if (v == nullptr) return 0.0f;
+    return static_cast<float>(v->as_f64().value_or(0.0));
+}
+
+}  // namespace
+
+void physics_settings_json(json::Object& document, float scale, bool ground_plane, const Reporter& reporter) {
+    const float gravity = legacy_gravity * scale;
+    if (document.find("physics") == nullptr) {
+        document.set("physics", json::Object{{"ground_plane", ground_plane}, {"ground_plane_y", 0.0}});
+    }
+    if (json::Object* physics = document.find("physics")->as_object()) {
+        physics->set("gravity", json::Array{0.0, json_out::number(-gravity), 0.0});
+        physics->set("fixed_timestep", 1.0 / physics_hz);
+        physics->set("max_substeps", max_substeps);
+        physics->set("smooth_mesh_edges", true);
+        physics->set("freeze_resting", false);
+        physics->set("settle_time", 0.0);
+    }
+    reporter.info(fmt::format("  physics: gravity {:.1f} m/s\u00b2 (2200 units/s\u00b2 of the game), {} Hz, up to {} "
+                              "substeps, smooth mesh edges, resting bodies sleep (no freezing)",
+                              gravity, physics_hz, max_substeps));
+}
+
+json::Value fly_camera_json(std::string_view uuid, const json::Object& start_values) {
+    const float x = start_value(start_values, "start_pos_x");
+    const float y = start_value(start_values, "start_pos_y");
+    const float z = start_value(start_values, "start_pos_z");
+    const float angle = start_value(start_values, "start_rot_y") * 0.017453292f;
+    const float s = std::sin(angle);
+    const float c = std::cos(angle);
+    const float eye_x = x + 3.0f * s;
+    const float eye_y = y + 1.5f;
+    const float eye_z = z + 3.0f * c;
+
+    json::Value data = json::Object{
+        {"projection_type", "Perspective"},
+        {"viewport", json::Object{{"x", 0.0}, {"y", 0.0}, {"width", 1.0}, {"height", 1.0}}},
+        {"resolution_width", 0},
+        {"resolution_height", 0},
+        {"resolution_aspect_ratio", 1.0},
+        {"fovy", 0.7853982},
+        {"clipping_near", 0.05},
+        {"clipping_far", 1000.0},
+        {"left", -1.0},
+        {"right", 1.0},
+        {"top", 1.0},
+        {"bottom", -1.0},
+        {"eye_pos", json_out::vec3(eye_x, eye_y, eye_z)},
+        {"dir", json_out::vec3(x - eye_x, (y + 0.2f) - eye_y, z - eye_z)},
+        {"up", json::Array{0.0, 1.0, 0.0}},
+        {"culling_mask", 0xFFFFF},
+        {"use_target_node_for_ears", true},
+        {"left_ear_pos", json::Array{-1.0, 0.0, 0.0}},
+        {"right_ear_pos", json::Array{1.0, 0.0, 0.0}},
+    };
+    json::Value controller = json::Object{
+        {"type", "FlyController"},
+        {"base", json::Object{{"is_enabled", true}, {"name", "Fly Controller"}, {"icon", "\u2708"}}},
+        {"keyboard_movement", true},
+        {"mouse_movement", true},
+        {"gamepad_movement", true},
+        {"move_speed", 0.05},
+        {"move_speed_shift", 0.2},
+        {"mouse_sensitivity", json::Array{0.0015, 0.0015}},
+        {"gamepad_sensitivity", 0.03},
+        {"collision", false},
+        {"collision_distance", 0.5},
+        {"viewport_only", false},
+    };
+    return json::Object{
+        {"id", 0},
+        {"uuid", uuid},
+        {"name", "Start camera"},
+        {"enabled", true},
+        {"node", nullptr},
+        {"tags", json::Object{}},
+        {"data", std::move(data)},
+        {"controller", std::move(controller)},
+    };
+}
+
+json::Value sun_light_json(std::string_view uuid) {
+    return json::Object{
+        {"id", 0},
+        {"uuid", uuid},
+        {"name", "Sun"},
+        {"enabled", true},
+        {"tags", json::Object{}},
+        {"light_type", "Directional"},
+        {"pos", json::Array{0.0, 100.0, 0.0}},
+        {"dir", json_out::vec3(0.35f, -1.0f, 0.25f)},
+        {"color", json::Array{1.0, 0.97, 0.9}},
+        {"ground_color", json::Array{0.0, 0.0, 0.0}},
+        {"intensity", 1.0},
+        {"range", 0.0},
+        {"max_angle", 0.0},
+        {"distance_based_intensity", false},
+        {"cast_shadow", true},
+        {"shadow_strength", 0.7},
+        {"shadow_bias", 0.0001},
+    };
+}
+
+std::string project_relative_path(const std::filesystem::path& project_dir, const std::filesystem::path& file) {
+    std::filesystem::path relative;
+    auto rest = file.begin();
+    bool inside = true;
+    for (const auto& part : project_dir) {
+        if (part.empty()) continue;  // a trailing separator
+        if (rest == file.end() || *rest != part) {
+            inside = false;
+            break;
+        }
+        ++rest;
+    }
+    if (inside) {
+        for (; rest != file.end(); ++rest) {
+            if (!rest->empty()) relative /= *rest;
+        }
+    }
+    std::string out = text::path_text(inside ? relative : file);
+    for (char& ch : out) {
+        if (ch == '\\') ch = '/';
+    }
+    return out;
+}
+
+}  // namespace dravon_converter::scene

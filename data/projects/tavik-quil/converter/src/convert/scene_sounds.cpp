@@ -1,0 +1,51 @@
+#include "convert/scene_sounds.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "convert/json_out.hpp"
+#include "convert/scene_blocks.hpp"
+#include "convert/text.hpp"
+
+namespace dravon_converter::sounds {
+
+namespace json = tavik::json;
+
+std::filesystem::path sound_file_path(const std::filesystem::path& assets_dir, const std::string& name) {
+    return assets_dir / "sounds" / (name + ".wav");
+}
+
+std::vector<std::string> level_sound_entries(const std::vector<std::string>& names) {
+    std::vector<std::string> out = names;
+    for (const char* fixed : {"skid_normal", "scrape", "hit1", "hit2"}) out.emplace_back(fixed);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void add_scene_sound_objects(json::Object& scene, const ConvertSettings& settings,
+                             const std::vector<std::string>& names, const Reporter& reporter) {
+    json::Value* list = scene.find("sounds");
+    if (list == nullptr || list->as_array() == nullptr) list = &scene.set("sounds", json::Array{});
+    json::Array& sounds = *list->as_array();
+    std::erase_if(sounds, [](const json::Value& entry) {
+        const std::string* uuid = json_out::string_member(entry, "uuid");
+        return uuid != nullptr && uuid->size() > 12 && uuid->starts_with("dravon-sound-");
+    });
+    for (const std::string& name : names) {
+        const auto path = sound_file_path(settings.assets_dir, name);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            reporter.warning(
+                fmt::format("  sound {}: {} missing - convert the sounds first", name, text::path_text(path)));
+            continue;
+        }
+        sounds.push_back(json::Object{{"uuid", "dravon-sound-" + name},
+                                      {"name", name},
+                                      {"source", scene::project_relative_path(settings.project_dir, path)}});
+    }
+}
+
+}  // namespace dravon_converter::sounds

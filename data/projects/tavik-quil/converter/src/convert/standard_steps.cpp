@@ -1,0 +1,37 @@
+#include "convert/converter.hpp"
+
+namespace dravon_converter {
+
+namespace {
+
+// Conversions that the converter does not have yet: each fails with this text,
+// so the job reports them and records nothing for them as converted.
+tavik::Error not_converted_yet() { return tavik::Error("not converted yet"); }
+
+}  // namespace
+
+ConverterSteps ConverterSteps::standard() {
+    ConverterSteps steps;
+    const SharedStep missing = [](const ConvertSettings&, const Reporter&) -> tavik::Status {
+        return not_converted_yet();
+    };
+    steps.env_maps = missing;
+    steps.hud_pages = missing;
+    steps.loading_screens = missing;
+    steps.countdown = missing;
+    steps.weapon_models = missing;
+    steps.sounds = missing;
+    steps.music = Converter::music;
+    steps.convert_level = [](const ConvertSettings&, const std::string&, const Reporter&,
+                             const LevelProgress&) -> tavik::Result<std::string> { return not_converted_yet(); };
+    steps.convert_car = [](const ConvertSettings&, const std::string&,
+                           const Reporter&) -> tavik::Result<ConvertedCar> { return not_converted_yet(); };
+    steps.cars_scene = [](const ConvertSettings&, const std::vector<ConvertedCar>&, const Reporter&) -> tavik::Status {
+        return not_converted_yet();
+    };
+    steps.physics_test = Converter::physics_test;
+    steps.write_version = Converter::write_version;
+    return steps;
+}
+
+}  // namespace dravon_converter

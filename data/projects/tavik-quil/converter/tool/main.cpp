@@ -1,0 +1,142 @@
+// tavik-quil-convert: runs the converter job headless. The report lines go to
+// the terminal under a progress bar; the exit status is non-zero when the job
+// reported errors.
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "convert/converter.hpp"
+#include "convert/legacy_scan.hpp"
+#include "convert/settings.hpp"
+#include "helper/user_storage.hpp"
+
+namespace {
+
+using namespace dravon_converter;
+
+struct Arguments {
+    std::filesystem::path legacy;
+    std::filesystem::path out;
+};
+
+constexpr std::string_view usage = "usage: tavik-quil-convert --legacy DIR [--out DIR]\n";
+
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if ((flag == "--legacy" || flag == "--out") && i + 1 < argc) {
+            (flag == "--legacy" ? arguments.legacy : arguments.out) = argv[++i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (arguments.legacy.empty()) return std::nullopt;
+    if (arguments.out.empty()) {
+        // The same place the game reads its converted assets from.
+        auto data = tavik::user_storage::user_data_folder("tavik-quil");
+        if (!data) return std::nullopt;
+        arguments.out = *data;
+    }
+    return arguments;
+}
+
+bool stdout_is_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(STDOUT_FILENO) == 1;
+#endif
+}
+
+class Terminal {
+public:
+    Terminal() : bar_(stdout_is_terminal()) {}
+
+    void line(const ReportLine& line) {
+        clear_bar();
+        const char* prefix = line.kind == MessageKind::Warning ? "warning: " : line.kind == MessageKind::Error ? "error: " : "";
+        if (line.kind == MessageKind::Warning) ++warnings_;
+        if (line.kind == MessageKind::Error) ++errors_;
+        fmt::print("{}{}\n", prefix, line.text);
+        draw_bar();
+    }
+
+    void progress(float fraction) {
+        fraction_ = fraction;
+        draw_bar();
+    }
+
+    void finish() {
+        clear_bar();
+        fmt::print("{} warning(s), {} error(s)\n", warnings_, errors_);
+        std::fflush(stdout);
+    }
+
+    unsigned errors() const { return errors_; }
+
+private:
+    void draw_bar() {
+        if (!bar_) return;
+        constexpr int width = 40;
+        const float clamped = fraction_ < 0.0f ? 0.0f : fraction_ > 1.0f ? 1.0f : fraction_;
+        const int filled = static_cast<int>(clamped * width);
+        fmt::print("\r[{}{}] {:3.0f}%", std::string(filled, '#'), std::string(width - filled, '.'), clamped * 100.0f);
+        std::fflush(stdout);
+        shown_ = true;
+    }
+    void clear_bar() {
+        if (!shown_) return;
+        fmt::print("\r{}\r", std::string(50, ' '));
+        shown_ = false;
+    }
+
+    bool bar_;
+    bool shown_ = false;
+    float fraction_ = 0.0f;
+    unsigned warnings_ = 0;
+    unsigned errors_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto arguments = parse_arguments(argc, argv);
+    if (!arguments) {
+        std::fputs(usage.data(), stderr);
+        return 2;
+    }
+    if (!legacy::scan_game_folder(arguments->legacy)) {
+        fmt::print(stderr, "convert: {} holds no legacy game (no level or no car found)\n", arguments->legacy.string());
+        return 2;
+    }
+
+    auto settings = ConvertSettings::from_game(arguments->legacy, arguments->out);
+    auto lists = legacy::scan_for_conversion(arguments->legacy);
+    auto [reporter, receiver] = make_reporter();
+    std::thread job([settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {
+        Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));
+    });
+
+    Terminal terminal;
+    while (auto message = receiver.receive()) {
+        if (const auto* line = std::get_if<ReportLine>(&*message)) terminal.line(*line);
+        if (const auto* progress = std::get_if<ReportProgress>(&*message)) terminal.progress(progress->fraction);
+        if (std::holds_alternative<ReportFinished>(*message)) break;
+    }
+    job.join();
+    terminal.finish();
+    return terminal.errors() > 0 ? 1 : 0;
+}

@@ -1,0 +1,101 @@
+#include "state/scene/components/look_at.hpp"
+
+#include <cmath>
+
+#include "helper/console_log.hpp"
+#include "helper/fatal.hpp"
+#include "helper/math.hpp"
+#include "state/scene/components/component_menu.hpp"
+#include "state/scene/components/component_registry.hpp"
+#include "state/scene/node.hpp"
+#include "state/scene/node_walk.hpp"
+
+namespace tavik {
+namespace {
+
+constexpr std::string_view log_target = "tavik::state::scene::components::look_at";
+
+const ComponentRegistrar<LookAt> registrar{std::string(LookAt::tag)};
+const ComponentMenuEntryRegistrar menu_entry{"Look At", [](std::string name) {
+    return ComponentItem::make_as<LookAt>(std::move(name));
+}};
+
+glm::quat conjugate(const glm::quat& q) { return glm::quat(q.w, -q.x, -q.y, -q.z); }
+
+}  // namespace
+
+LookAt::LookAt(std::string name) : base_(ComponentBase::create(std::move(name), "Look at", "\u25CE")) {}
+
+glm::vec3 LookAt::aim_point() const {
+    const bool no_offset = std::abs(offset.x) < 1e-6f && std::abs(offset.y) < 1e-6f && std::abs(offset.z) < 1e-6f;
+    return no_offset ? target_pos : target_pos + offset;
+}
+
+std::optional<glm::quat> LookAt::aim_rotation(const glm::mat4& joint_world,
+                                              const std::optional<glm::mat4>& model_root_world,
+                                              const glm::vec3& aim_point, const glm::quat& rest_rotation,
+                                              const glm::quat& rest_rotation_inverse) {
+    const glm::vec3 joint_position(joint_world[3]);
+    const glm::vec3 towards = aim_point - joint_position;
+    const float distance = glm::length(towards);
+    if (!(distance > 0.0f) || !std::isfinite(distance)) return std::nullopt;
+    const glm::quat look = math::look_rotation(towards / distance, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat reference = model_root_world ? math::rotation_from_matrix(*model_root_world) : math::identity_quat;
+    return rest_rotation_inverse * conjugate(reference) * look * rest_rotation;
+}
+
+void LookAt::resolve_joint(const NodeItem& node) {
+    const std::string key = *target_joint_item.id_text();
+    const std::vector<NodeItem> below = node::collect_nodes_recursive(node.read()->children);
+    for (bool by_uuid : {true, false}) {
+        for (const NodeItem& candidate : below) {
+            auto n = candidate.read();
+            if ((by_uuid ? n->uuid : n->name) == key) {
+                target_joint_item = RefOrValue<NodeItem>::value(candidate);
+                return;
+            }
+        }
+    }
+}
+
+void LookAt::update(const NodeItem& node, UpdateContext&) {
+    if (!base_.is_enabled || target_joint_item.is_none()) return;
+    if (target_joint_item.is_id()) resolve_joint(node);
+    if (!target_joint_item.is_value()) return;  // the joint is not there (yet)
+    if (!rest_rotation || !rest_rotation_inverse || !animation_id) return;
+
+    const ComponentItem animation = component::find_by_id(node.read()->components, *animation_id);
+    if (!animation) return;
+    {
+        auto c = animation.read();
+        const auto* role = dynamic_cast<const LookAtAnimationRole*>(c.get());
+        if (role == nullptr) fatal("look at: the component of animation_id is not an Animation");
+        if (role->layer_type() != AnimationLayerType::AdditiveComponentAbsolute) {
+            log_warning(log_target, "look at: animation is not of layer type AdditiveComponentAbsolute - not supported");
+            return;
+        }
+    }
+
+    const NodeItem& joint = target_joint_item.unwrap();
+    const glm::mat4 joint_world = joint.read()->world_transform();
+    const NodeItem model_root = Node::find_model_root(joint);
+    std::optional<glm::mat4> model_root_world;
+    if (model_root) model_root_world = model_root.read()->world_transform();
+
+    const auto rotation = aim_rotation(joint_world, model_root_world, aim_point(), *rest_rotation, *rest_rotation_inverse);
+    if (!rotation) return;  // aiming at the joint itself gives no direction
+    auto c = animation.write();
+    auto* role = dynamic_cast<LookAtAnimationRole*>(c.get());
+    role->play();
+    role->set_first_channel_rotation(*rotation);
+}
+
+bool LookAt::on_node_removed(const NodeItem& removed) {
+    if (!target_joint_item.is_value()) return false;  // a name or uuid is never cleared here
+    const std::uint32_t joint_id = target_joint_item.unwrap().read()->id;
+    if (joint_id != removed.read()->id) return false;
+    target_joint_item = RefOrValue<NodeItem>::none();
+    return true;
+}
+
+}  // namespace tavik

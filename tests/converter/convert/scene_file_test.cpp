@@ -1,0 +1,241 @@
+#include "convert/scene_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "convert/level_music.hpp"
+#include "converter/test_support.hpp"
+#include "helper/json/file.hpp"
+#include "helper/json/parse.hpp"
+
+namespace dravon_converter {
+namespace {
+
+namespace json = tavik::json;
+using testing::drain;
+using testing::read_file;
+using testing::scratch_dir;
+using testing::texts;
+using testing::write_file;
+
+// A project folder with a project file, and the input of one converted level.
+struct SceneFixture : ::testing::Test {
+    std::filesystem::path dir = scratch_dir();
+    ConvertSettings settings = ConvertSettings::from_game(dir / "game", dir / "project");
+
+    void SetUp() override { write_file(dir / "project/game.project", R"({"scenes": []})"); }
+
+    LevelScene level(const std::string& name = "Track1") const {
+        LevelScene input;
+        input.level = name;
+        input.scene = name;
+        input.level_model = settings.level_dir(name) / "track1.glb";
+        input.instances = json::Array{json::Object{{"name", "tree"}}};
+        input.objects = json::Array{json::Object{{"name", "radio"}, {"extras", json::Object{{"dravon_sound", "birds"}}}},
+                                    json::Object{{"name", "fan"}, {"extras", json::Object{{"dravon_sound", "birds"}}}}};
+        input.sky = json::Array{json::Object{{"uuid", "dravon-track1-skybox"}, {"name", "skybox"}}};
+        input.level_info = json::Object{{"start_pos_x", 1.0}, {"music_track_start", 2}, {"music_track_end", 3}};
+        input.extras = json::Object{{"dravon_level_name", "Track One"}};
+        return input;
+    }
+
+    std::vector<std::string> write(LevelScene input, tavik::Status* status_out = nullptr) {
+        auto [reporter, receiver] = make_reporter();
+        const auto status = write_scene(std::move(input), settings, reporter);
+        if (status_out != nullptr) *status_out = status;
+        else EXPECT_TRUE(status.ok()) << status.error().to_string();
+        return texts(drain(receiver));
+    }
+
+    json::Value scene(const std::string& name = "track1") const {
+        return json::read_file(dir / "project" / (name + ".scene")).value();
+    }
+};
+
+std::vector<std::string> uuids_of(const json::Value& list) {
+    std::vector<std::string> out;
+    for (const auto& entry : *list.as_array()) {
+        const json::Value* uuid = entry.as_object()->find("uuid");
+        out.push_back(uuid != nullptr && uuid->as_string() ? *uuid->as_string() : "?");
+    }
+    return out;
+}
+
+TEST_F(SceneFixture, AFreshSceneHoldsTheConverterObjectsCameraSunAndSounds) {
+    const auto lines = write(level());
+    const json::Value document = scene();
+    const auto& top = *document.as_object();
+    EXPECT_EQ(*top.find("name"), json::Value("track1"));
+    EXPECT_EQ(uuids_of(*top.find("objects")), (std::vector<std::string>{"dravon-track1-level", "dravon-track1-instances",
+                                                                        "dravon-track1-objects", "dravon-track1-skybox"}));
+    const auto& level_object = *top.find("objects")->as_array()->at(0).as_object();
+    EXPECT_EQ(*level_object.find("source"), json::Value("assets/levels/track1/track1.glb"));
+    EXPECT_EQ(level_object.find("options")->as_object()->find("settings")->as_object()->find("collision")->as_bool(),
+              true);
+    EXPECT_EQ(uuids_of(*top.find("cameras")), std::vector<std::string>{"dravon-track1-camera"});
+    EXPECT_EQ(uuids_of(*top.find("lights")), std::vector<std::string>{"dravon-track1-sun"});
+    EXPECT_EQ(top.find("controller"), nullptr);
+    // Music entries for tracks 2 and 3; the birds WAV is not converted, so it is warned about.
+    EXPECT_EQ(uuids_of(*top.find("sounds")), (std::vector<std::string>{"dravon-music-track04", "dravon-music-track05"}));
+    EXPECT_EQ(lines[lines.size() - 2], "  track1.scene added to the scenes (not active)");
+
+    const std::vector<std::string> expected_order = {
+        "  physics: gravity 22.0 m/s\u00b2 (2200 units/s\u00b2 of the game), 120 Hz, up to 8 substeps, smooth mesh "
+        "edges, resting bodies sleep (no freezing)",
+        "  music: REDBOOK 2 3 -> track04, track05",
+        "  sound birds: " + (settings.assets_dir / "sounds/birds.wav").string() + " missing - convert the sounds first",
+        "  sounds: 1 of the 3D sound objects and moving objects in the scene sound list",
+        "  camera: fly camera behind the start position (dravon-track1-camera)",
+        "  light: directional sun with shadows (dravon-track1-sun)",
+        "  objects: level (collision from the visible mesh) + instances (1) + objects (2)",
+        "  sky: skybox (tags dravon_skybox / dravon_clouds)",
+        "  tags: dravon_level \u00b7 dravon_instance + model name \u00b7 dravon_object + type (pickup, water_ripples, "
+        "3d_sound, ...)",
+        "  new scene",
+    };
+    ASSERT_GE(lines.size(), expected_order.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected_order.size()), expected_order);
+
+    // The file lists every object's keys in byte order (the parser keeps the text's order).
+    std::vector<std::string> keys;
+    for (const auto& member : level_object) keys.push_back(member.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"extras", "name", "options", "position", "rotation", "scale", "source",
+                                              "tags", "uuid"}));
+    const auto& level_settings = *level_object.find("options")->as_object()->find("settings")->as_object();
+    EXPECT_EQ(level_settings.members().front().key, "camera_collision");
+}
+
+TEST_F(SceneFixture, ReconvertingKeepsWhatTheUserAdded) {
+    write(level());
+    json::Value edited = scene();
+    auto& top = *edited.as_object();
+    top.find("objects")->as_array()->push_back(json::Object{{"uuid", "user-lamp"}, {"name", "lamp"}});
+    top.find("objects")->as_array()->push_back(json::Object{{"name", "no uuid"}});
+    top.find("cameras")->as_array()->push_back(json::Object{{"uuid", "user-camera"}});
+    top.find("lights")->as_array()->push_back(json::Object{{"uuid", "user-sun"}, {"light_type", "Directional"}});
+    top.set("controller", json::Array{json::Object{{"type", "VehicleController"}, {"node", "dravon-track1-car"}, {"frame", 1}},
+                                      json::Object{{"type", "Unknown"}, {"weird", json::Array{1, 2}}}});
+    top.set("custom", "kept");
+    ASSERT_TRUE(json::write_file(dir / "project/track1.scene", edited).ok());
+
+    LevelScene again = level();
+    StartCarEntry car;
+    car.object = json::Object{{"uuid", "dravon-track1-car"}, {"tags", json::Array{"dravon_start_car"}}};
+    car.controller = json::Value(json::Object{{"type", "VehicleController"}, {"node", "dravon-track1-car"}});
+    car.name = "rc";
+    again.start_car = car;
+    const auto lines = write(std::move(again));
+
+    const json::Value document = scene();
+    const auto& merged = *document.as_object();
+    EXPECT_EQ(uuids_of(*merged.find("objects")),
+              (std::vector<std::string>{"dravon-track1-level", "dravon-track1-instances", "dravon-track1-objects",
+                                        "dravon-track1-car", "dravon-track1-skybox", "user-lamp", "?"}));
+    EXPECT_EQ(uuids_of(*merged.find("cameras")), std::vector<std::string>{"user-camera"});
+    EXPECT_EQ(uuids_of(*merged.find("lights")), std::vector<std::string>{"user-sun"});
+    EXPECT_EQ(merged.find("controller")->as_array()->size(), 2u);
+    EXPECT_EQ(*merged.find("custom"), json::Value("kept"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  vehicle controller: set up in the editor - kept"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  camera: the scene has its own - none added"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "  replaced the 4 converter objects, kept 2 other objects and everything else (cameras, "
+                        "lights, ...)"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  track1.scene is already in game.project - not changed"),
+              lines.end());
+}
+
+TEST_F(SceneFixture, TheStartCarsControllerIsReplacedUnlessSetUpInTheEditor) {
+    write_file(dir / "project/track1.scene", R"({"controller": [
+        {"type": "VehicleController", "node": "dravon-track1-car", "frame": null, "old": true},
+        {"type": "VehicleController", "node": "other-car"}]})");
+    LevelScene input = level();
+    StartCarEntry car;
+    car.object = json::Object{{"uuid", "dravon-track1-car"}};
+    car.controller = json::Value(json::Object{{"type", "VehicleController"}, {"node", "dravon-track1-car"}, {"new", true}});
+    input.start_car = car;
+    write(std::move(input));
+    const json::Value document = scene();
+    const auto& controllers = *document.as_object()->find("controller")->as_array();
+    ASSERT_EQ(controllers.size(), 2u);
+    EXPECT_EQ(*controllers[0].as_object()->find("node"), json::Value("other-car"));
+    EXPECT_NE(controllers[1].as_object()->find("new"), nullptr);
+}
+
+TEST_F(SceneFixture, AnExistingFileThatCannotBeUsedIsNotTouched) {
+    for (const std::string content : {"[]", "{ broken", "{\"a\": 1, \"a\": 2}"}) {
+        write_file(dir / "project/track1.scene", content);
+        tavik::Status status;
+        write(level(), &status);
+        ASSERT_FALSE(status.ok()) << content;
+        EXPECT_TRUE(status.error().to_string().starts_with((dir / "project/track1.scene").string() + " is no "))
+            << status.error().to_string();
+        EXPECT_EQ(read_file(dir / "project/track1.scene"), content);
+    }
+    EXPECT_EQ(read_file(dir / "project/game.project"), R"({"scenes": []})");
+
+    // A path that exists but cannot be read as a file is no new scene either.
+    std::filesystem::remove(dir / "project/track1.scene");
+    std::filesystem::create_directories(dir / "project/track1.scene/inside");
+    tavik::Status status;
+    write(level(), &status);
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "project/track1.scene/inside"));
+}
+
+TEST_F(SceneFixture, CollisionModelFrontendSoundsAndProjectOff) {
+    settings.add_to_project = false;
+    LevelScene input = level("FrontEnd");
+    input.collision_model = settings.level_dir("frontend") / "frontend_collision.glb";
+    const auto lines = write(std::move(input));
+    const json::Value document = scene("frontend");
+    const auto& objects = *document.as_object()->find("objects")->as_array();
+    EXPECT_EQ(*objects[1].as_object()->find("uuid"), json::Value("dravon-frontend-collision"));
+    EXPECT_EQ(objects[0].as_object()->find("options")->as_object()->find("settings")->as_object()->find("collision")->as_bool(),
+              false);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("  sounds: the menu and the clockwork cars (menunext, menuprev, ");
+    }));
+    EXPECT_EQ(lines.back(), "  not added to the .project (off)");
+    EXPECT_EQ(read_file(dir / "project/game.project"), R"({"scenes": []})");
+}
+
+TEST(LevelMusic, TrackRangesAndOldEntries) {
+    struct Case {
+        json::Value start;
+        json::Value end;
+        std::vector<std::string> names;
+        std::string line;
+    };
+    const Case cases[] = {
+        {-4, 20, {}, "  music: REDBOOK -4 20 -> track02, track03, track04, track05, track06, track07, track08, track09, "
+                     "track10, track11, track12, track13, track14, track15"},
+        {5, 3, {}, "  music: no REDBOOK in the .inf"},
+        {14, 20, {}, "  music: REDBOOK 14 20 -> "},
+        {1.0, 2, {}, "  music: no REDBOOK in the .inf"},
+        {1, 1, {"track03"}, "  music: REDBOOK 1 1 -> track03"},
+    };
+    const auto settings = ConvertSettings::from_game("/game", "/project");
+    for (const Case& c : cases) {
+        json::Object scene{{"sounds", json::Array{json::Object{{"uuid", "dravon-music-track09"}},
+                                                  json::Object{{"uuid", "user-sound"}}}}};
+        auto [reporter, receiver] = make_reporter();
+        music::level_music_sounds(scene, settings, json::Object{{"music_track_start", c.start}, {"music_track_end", c.end}},
+                                  reporter);
+        EXPECT_EQ(texts(drain(receiver)), std::vector<std::string>{c.line});
+        const auto& sounds = *scene.find("sounds")->as_array();
+        EXPECT_EQ(*sounds[0].as_object()->find("uuid"), json::Value("user-sound"));
+        if (!c.names.empty()) {
+            ASSERT_EQ(sounds.size(), 2u);
+            EXPECT_EQ(sounds[1], (json::Value(json::Object{{"name", "track03"},
+                                                           {"source", "assets/music/track03.ogg"},
+                                                           {"uuid", "dravon-music-track03"}})));
+        }
+    }
+    json::Object only_music{{"sounds", json::Array{json::Object{{"uuid", "dravon-music-track02"}}}}};
+    auto [reporter, receiver] = make_reporter();
+    music::level_music_sounds(only_music, settings, json::Object{}, reporter);
+    EXPECT_EQ(only_music.find("sounds"), nullptr);
+}
+
+}  // namespace
+}  // namespace dravon_converter
