@@ -1,0 +1,20 @@
+#include "state/resources/sound_source.hpp"
+
+#include <span>
+
+#include "helper/hash.hpp"
+#include "state/scene/manager/id_manager.hpp"
+
+namespace tavik {
+
+SoundSource::SoundSource(std::string source_name, AudioOutputHandle audio_output, std::vector<std::uint8_t> contents,
+                         std::string source_path)
+    : uuid(Uuid::v4().to_string()),
+      name(std::move(source_name)),
+      hash(hash::xxh3_128_hex(std::span<const std::uint8_t>(contents))),
+      path(std::move(source_path)),
+      data(std::make_shared<const std::vector<std::uint8_t>>(std::move(contents))),
+      audio(std::move(audio_output)),
+      id(id_manager::next_id(id_manager::IdKind::SoundResource)) {}
+
+}  // namespace tavik

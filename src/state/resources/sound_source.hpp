@@ -1,0 +1,42 @@
+#pragma once
+// SoundSource: one loaded sound file, shared by every player of it and kept
+// in the state's sound store under its name. Its bytes are shared, not copied,
+// by the players.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "helper/shared.hpp"
+#include "state/frame_context.hpp"
+#include "state/resources/resource_file.hpp"
+#include "state/scene/components/tag_data.hpp"
+
+namespace tavik {
+
+struct SoundSource {
+    std::string uuid;
+    std::string name;
+    std::string hash;  // XXH3-128 of the file bytes, 32 lower-case hex digits
+    std::string path;
+    // Further uuids under which scene files refer to the same sound.
+    std::vector<std::string> uuids;
+    // Further names under which the same data was added.
+    std::vector<std::string> names;
+    std::optional<ResourceFile> file;
+    Tags tags;
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    AudioOutputHandle audio;
+    std::uint32_t id = 0;
+    bool delete_requested = false;   // leaves the store at its next purge
+    bool remove_when_unused = false;  // one-shot sources: flagged once no sound uses them
+
+    // Hashes the bytes, then takes them over; fresh id and uuid, both flags clear.
+    SoundSource(std::string name, AudioOutputHandle audio, std::vector<std::uint8_t> contents, std::string path);
+};
+
+using SoundSourceItem = Shared<SoundSource>;
+
+}  // namespace tavik
