@@ -103,20 +103,17 @@ ProjectLoader::ProjectLoader(ModelFileLoader load_model, ThreadLauncher launch)
       launch_(launch ? std::move(launch) : ThreadLauncher(detached_thread)),
       status_(LoadStatusHandle::make()) {}
 
-void ProjectLoader::start(SceneLoadJob job) {
-    *job.loading_flag.write() = true;
-    *job.progress.write() = 0.0f;
-    launch_([job = std::move(job)]() mutable { project_loader::scene_load_worker(std::move(job)); });
-}
-
-void ProjectLoader::load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) {
-    load_status::begin(status_, {{request.scene_id, job_name}}, 0);
-    SceneLoadJob job{
-        .label = std::move(job_name),
-        .requests = {SceneFileRequest{std::nullopt, request.scene_id, request.path}},
-        .scene_ids = {request.scene_id},
-        .loading_flag = LoadingFlag::make(false),
-        .progress = ProgressCell::make(0.0f),
+SceneLoadJob ProjectLoader::new_job(std::string label, std::vector<SceneFileRequest> requests,
+                                    LoadingFlag loading_flag, ProgressCell progress, ExecutionQueue queue,
+                                    LoadCallback callback) const {
+    std::vector<std::uint32_t> ids;
+    for (const SceneFileRequest& request : requests) ids.push_back(request.scene_id);
+    return SceneLoadJob{
+        .label = std::move(label),
+        .requests = std::move(requests),
+        .scene_ids = std::move(ids),
+        .loading_flag = std::move(loading_flag),
+        .progress = std::move(progress),
         .status = status_,
         .queue = std::move(queue),
         .texture_names = {},
@@ -125,43 +122,39 @@ void ProjectLoader::load_scene_async(SceneLoadRequest request, std::string job_n
         .max_texture_resolution = settings.rendering.texture_size_limit(settings.gpu_limits),
         .project_folder = project_folder_,
         .load_model = load_model_,
-        .callback = {},
+        .callback = std::move(callback),
     };
-    start(std::move(job));
+}
+
+void ProjectLoader::start(SceneLoadJob job) {
+    *job.loading_flag.write() = true;
+    *job.progress.write() = 0.0f;
+    launch_([job = std::move(job)]() mutable { project_loader::scene_load_worker(std::move(job)); });
+}
+
+void ProjectLoader::load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) {
+    load_status::begin(status_, {{request.scene_id, job_name}}, 0);
+    std::vector<SceneFileRequest> requests{SceneFileRequest{std::nullopt, request.scene_id, request.path}};
+    start(new_job(std::move(job_name), std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f),
+                  std::move(queue), {}));
 }
 
 void ProjectLoader::load_scenes_async(State& state, std::vector<SceneFileRequest> requests, LoadingFlag loading_flag,
                                       ProgressCell progress, std::string label, LoadCallback callback) {
     std::vector<std::pair<std::uint32_t, std::string>> pairs;
-    std::vector<std::uint32_t> ids;
     std::uint64_t units = 0;
     for (const SceneFileRequest& request : requests) {
         if (Scene* scene = state.find_scene(request.scene_id)) {
             scene->load_state = Scene::Loading;
             pairs.emplace_back(scene->id, scene->name);
         }
-        ids.push_back(request.scene_id);
         if (request.scene_file) {
             units += project_loader::count_objects(request.scene_file->objects) + request.scene_file->sounds.size();
         }
     }
     load_status::begin(status_, pairs, units);
-    SceneLoadJob job{
-        .label = std::move(label),
-        .requests = std::move(requests),
-        .scene_ids = std::move(ids),
-        .loading_flag = std::move(loading_flag),
-        .progress = std::move(progress),
-        .status = status_,
-        .queue = state.execution_queue,
-        .texture_names = {},
-        .known_sounds = {},
-        .create_mipmaps = settings.rendering.values.create_mipmaps,
-        .max_texture_resolution = settings.rendering.texture_size_limit(settings.gpu_limits),
-        .project_folder = project_folder_,
-        .load_model = load_model_,
-        .callback = std::move(callback),
-    };
+    SceneLoadJob job = new_job(std::move(label), std::move(requests), std::move(loading_flag), std::move(progress),
+                               state.execution_queue, std::move(callback));
     for (const auto& [key, texture] : state.textures) {
         auto t = texture.read();
         if (!t->delete_requested && !t->name.empty()) job.texture_names.emplace(t->name, texture);

@@ -129,6 +129,8 @@ public:
     ProjectSettingsInForce settings;
 
 private:
+    SceneLoadJob new_job(std::string label, std::vector<SceneFileRequest> requests, LoadingFlag loading_flag,
+                         ProgressCell progress, ExecutionQueue queue, LoadCallback callback) const;
     void start(SceneLoadJob job);
 
     ModelFileLoader load_model_;
