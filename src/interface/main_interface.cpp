@@ -50,9 +50,10 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->window = *window;
     // The audio output the sound players mix into; the audio side applies its listener.
     app->state = Shared<State>::make(AudioOutputHandle::make());
-    app->gpu = GpuState::create(app->window, PresentModeSetting::VSync, app->gpu_info);
-    // The requested sample count comes from the state's rendering settings, capped by the adapter.
-    const std::uint32_t samples = std::max(app->gpu_info.max_msaa_samples, 1u);
+    // The rendering settings in force are the defaults until the state holds its own copy.
+    const Rendering requested;
+    app->gpu = GpuState::create(app->window, requested.present_mode, app->gpu_info);
+    const std::uint32_t samples = supported_sample_count(requested.msaa, app->gpu_info.max_msaa_samples);
     log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info.max_msaa_samples);
     app->gpu->set_msaa_samples(samples);
     app->gui = GuiState::create(*app->gpu, app->window);
