@@ -135,8 +135,13 @@ void MainInterface::forward_input(const input::sdl::Translation& translation, bo
 
 void MainInterface::redraw(EventLoop& loop) {
     frame_step();
+    if (exit_requested || quit_requested) {
+        if (options.screenshot) take_screenshot({*options.screenshot});
+        loop.exit();
+        stop_apps();
+        return;
+    }
     const bool last_frame = options.frames && frame_stats.frame_number >= *options.frames;
-    // The state's exit and quit requests end the loop here once the engine state exists.
     if (last_frame) {
         // An automated run ends as a close request would.
         if (close_requested(loop)) return;
@@ -190,6 +195,20 @@ void MainInterface::center_cursor() {
     const PhysicalSize size = window->inner_size();
     window->warp_cursor(static_cast<std::int32_t>(std::lround(size.width / 2.0)),
                         static_cast<std::int32_t>(std::lround(size.height / 2.0)));
+}
+
+void MainInterface::apply_cursor_lock(bool lock) {
+    if (lock == cursor_locked) return;
+    cursor_locked = lock;
+    window->set_cursor_visible(!lock);
+    if (!lock) {
+        window->set_cursor_grab(false);
+        window->set_relative_mouse(false);
+        return;
+    }
+    // Confined to the window, else held in place; the lock counts as applied either way.
+    if (!window->set_cursor_grab(true) && !window->set_relative_mouse(true))
+        log_error(log_target, "Failed to grab position: {}", SDL_GetError());
 }
 
 std::optional<std::string> find_project_file(const RunOptions& options) {
