@@ -1,0 +1,27 @@
+#include "state/resources/sound_source.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "helper/hash.hpp"
+#include "state/scene/manager/id_manager.hpp"
+
+namespace tavik {
+
+SoundSource::SoundSource(std::string source_name, std::vector<std::uint8_t> contents, std::string source_path)
+    : uuid(Uuid::v4().to_string()),
+      name(std::move(source_name)),
+      hash(hash::xxh3_128_hex(std::span<const std::uint8_t>(contents))),
+      path(std::move(source_path)),
+      data(std::make_shared<const std::vector<std::uint8_t>>(std::move(contents))),
+      id(id_manager::next_id(id_manager::IdKind::SoundResource)) {}
+
+SoundSourceItem SoundSource::find_by_uuid(const std::vector<SoundSourceItem>& sources, const std::string& key) {
+    for (const auto& source : sources) {
+        auto s = source.read();
+        if (s->uuid == key || std::find(s->uuids.begin(), s->uuids.end(), key) != s->uuids.end()) return source;
+    }
+    return {};
+}
+
+}  // namespace tavik

@@ -1,0 +1,41 @@
+#pragma once
+// SoundSource: one loaded sound file, shared by every player of it and kept
+// in the state's sound store. Scene files name it by uuid; a file named under
+// several uuids is one source with aliases.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "helper/shared.hpp"
+#include "state/resources/resource_file.hpp"
+#include "state/scene/components/tag_data.hpp"
+
+namespace tavik {
+
+struct SoundSource {
+    std::string uuid;
+    std::string name;
+    std::string hash;  // XXH3-128 of the file bytes, 32 lower-case hex digits
+    std::string path;
+    // Further uuids under which scene files refer to the same sound.
+    std::vector<std::string> uuids;
+    std::optional<ResourceFile> file;
+    Tags tags;
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    std::uint32_t id = 0;
+    bool delete_requested = false;  // leaves the store at its next purge
+
+    // Hashes the bytes, then takes them over; fresh id and uuid.
+    SoundSource(std::string name, std::vector<std::uint8_t> contents, std::string path);
+
+    // The first source (in list order) whose own uuid or one of whose aliases
+    // is `uuid`; an empty handle when none is.
+    static Shared<SoundSource> find_by_uuid(const std::vector<Shared<SoundSource>>& sources, const std::string& uuid);
+};
+
+using SoundSourceItem = Shared<SoundSource>;
+
+}  // namespace tavik

@@ -1,0 +1,69 @@
+#pragma once
+// The single entry through which a model file becomes a LoadedModel: the
+// reader is chosen by the file's extension, and afterwards the textures that
+// none of the model's materials uses are dropped.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "helper/result.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/camera.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+
+struct ModelLoadRequest {
+    std::string path;       // also the text of a failure
+    std::string extension;  // without the dot, exactly as taken from the path: "obj", "glb" or "gltf"
+    // Textures loaded before for this scene, under resource_utils::texture_cache_key.
+    std::optional<std::unordered_map<std::string, TextureItem>> known_textures;
+    // Materials loaded before for this scene, by name.
+    std::optional<std::unordered_map<std::string, ComponentItem>> known_materials;
+    std::uint32_t max_texture_resolution = 0;  // 0: no limit
+    bool reuse_materials_by_name = false;
+    bool drop_unused_textures = true;
+    bool skip_lights_and_cameras = true;
+    bool create_mipmaps = false;
+};
+
+// What a reader produced, ready to be filed into a scene.
+struct LoadedModel {
+    std::vector<NodeItem> roots;
+    std::vector<NodeItem> nodes;  // the roots first, then every node below them, depth first
+    std::vector<TextureItem> textures;
+    std::vector<ComponentItem> materials;
+    std::vector<MeshResourceItem> meshes;
+    std::vector<Camera> cameras;
+    ModelLoadRequest request;  // an unchanged copy
+
+    explicit LoadedModel(ModelLoadRequest copy) : request(std::move(copy)) {}
+};
+
+namespace loader {
+
+// An extension that names no reader is logged and gives an empty model; a
+// reader's failure comes back unchanged.
+Result<LoadedModel> load_model_file(const ModelLoadRequest& request);
+
+// Drops, in place and keeping order, the textures that no material uses.
+void drop_unused_textures(LoadedModel& model);
+
+}  // namespace loader
+
+namespace gltf {
+
+// The extra the glTF loader writes on every node it creates: the index of the
+// glTF node it stands for (several engine nodes may carry the same index).
+inline constexpr const char* json_index_key = "__internal_json_index";
+
+// The nodes of the list (in order) whose json index extra equals the index.
+std::vector<NodeItem> nodes_with_json_index(const std::vector<NodeItem>& nodes, std::uint64_t index);
+
+}  // namespace gltf
+
+}  // namespace tavik
