@@ -64,7 +64,7 @@ void MainInterface::frame_step() {
         gpu::ColorAttachment clear;
         clear.view = frame->view;
         clear.clear_value = {0, 0, 0, 1};
-        gpu->device().begin_render_pass({"frame clear", {clear}, std::nullopt}).end();
+        gpu->device().begin_render_pass({.label = "frame clear", .color_attachments = {clear}}).end();
         frame_stats.render_time_ms = elapsed_ms(render_start);
 
         // 21.

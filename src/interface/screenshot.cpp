@@ -19,7 +19,7 @@ void MainInterface::take_screenshot(const std::vector<std::filesystem::path>& pa
     gpu::ColorAttachment clear;
     clear.view = capture.texture;
     clear.clear_value = {0, 0, 0, 1};
-    gpu->device().begin_render_pass({"capture clear", {clear}, std::nullopt}).end();
+    gpu->device().begin_render_pass({.label = "capture clear", .color_attachments = {clear}}).end();
     // Every rendered, active scene is drawn into the capture here once the scene renderer exists.
     if (gui_active && gui->has_output()) gui->paint(*gpu, capture.texture);
     const image::Image picture = gpu->read_capture(capture);

@@ -72,7 +72,7 @@ std::unique_ptr<GuiState> GuiState::create(GpuState& gpu, std::shared_ptr<Window
     gui->multi_viewport = true;
 
     gpu::Device& device = gpu.device();
-    gui->sampler_ = device.create_sampler({"gui layer sampler"});
+    gui->sampler_ = device.create_sampler({.label = "gui layer sampler"});
     gpu::RenderPipelineDesc desc;
     desc.label = "gui composite";
     desc.vertex = {device.create_shader_module({"gui composite", composite_shader}), "vs_main", {}};
@@ -153,7 +153,7 @@ void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
         gpu::ColorAttachment clear;
         clear.view = layer_;
         clear.clear_value = {0, 0, 0, 0};
-        gpu::RenderPass layer_pass = device.begin_render_pass({"gui layer pass", {clear}, std::nullopt});
+        gpu::RenderPass layer_pass = device.begin_render_pass({.label = "gui layer pass", .color_attachments = {clear}});
         ImGui_ImplOpenGL3_RenderDrawData(draw_data);
         layer_pass.end();
     }
@@ -161,7 +161,7 @@ void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
     gpu::ColorAttachment over;
     over.view = target;
     over.load = gpu::LoadOp::Load;
-    gpu::RenderPass pass = device.begin_render_pass({"gui pass", {over}, std::nullopt});
+    gpu::RenderPass pass = device.begin_render_pass({.label = "gui pass", .color_attachments = {over}});
     pass.set_pipeline(composite_);
     pass.set_bind_group(0, layer_group_);
     pass.draw(3);

@@ -1,24 +1,177 @@
 #pragma once
-// State: the engine's one mutable world, used on the main thread only.
-// Worker threads reach it through jobs on its execution queue. This record
-// holds the scenes and the queue; the engine state adds its stores, settings
-// and run mode.
+// State: the engine's one mutable world, used on the main thread only: the
+// project's scenes, the shared stores of textures, mesh resources and sound
+// sources (each keyed by a content hash, so equal data is held once), the
+// sounds that play outside any node, the run mode and pause flags, and the id
+// lists the frame step announces to the game. Worker threads reach it only
+// through jobs on its execution queue.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "helper/concurrency/execution_queue.hpp"
+#include "helper/result.hpp"
+#include "state/frame_context.hpp"
+#include "state/project/project_data.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/resources/sound_source.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/components/component_menu.hpp"
 #include "state/scene/scene.hpp"
 
 namespace tavik {
 
-struct State {
-    std::vector<std::unique_ptr<Scene>> scenes;  // in insertion order
-    ExecutionQueue execution_queue;
-
-    // The first scene with the id, or nullptr.
-    Scene* find_scene(std::uint32_t id);
+// One scene file to read on a worker thread.
+struct SceneLoadRequest {
+    std::uint32_t scene_id = 0;
+    std::string path;
 };
+
+// What a scene load posts back when it ends, successful or not.
+struct SceneLoadResult {
+    std::uint32_t scene_id = 0;
+    Status status;
+};
+
+// The scene file loader, as the state starts it. It reads the file on a
+// worker thread and, whatever happens, posts State::file_loaded_scenes with
+// the outcome on the queue.
+class SceneFileLoader {
+public:
+    virtual ~SceneFileLoader() = default;
+    virtual void load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) = 0;
+};
+
+// The file extensions the engine accepts, by kind.
+struct FileKinds {
+    std::vector<std::string> models{"obj", "gltf", "glb"};
+    std::vector<std::string> scenes{"scene"};
+    std::vector<std::string> images{"jpg", "jpeg", "png", "webp"};
+    std::vector<std::string> materials{"mat"};
+    std::vector<std::string> sounds{"ogg", "mp3", "wav"};
+};
+
+template <typename Item>
+using Store = std::unordered_map<std::string, Item>;
+
+struct State {
+    // 0 nothing updates; 1 hooks and updates run, physics off; 2 physics
+    // runs; 3 as 2 and the game application is alive.
+    std::uint8_t run_mode = 3;
+    bool paused = false;
+    bool paused_by_app = false;
+    bool edit_mode = false;
+
+    ProjectData project;
+    Store<TextureItem> textures;
+    Store<MeshResourceItem> mesh_resources;
+    Store<SoundSourceItem> sound_sources;
+    FrameContext frame_context;
+    std::vector<std::unique_ptr<Scene>> scenes;  // in insertion order
+
+    // Announced by the frame step and emptied by it.
+    std::vector<std::uint32_t> loaded_scene_ids;
+    std::vector<std::uint32_t> unloaded_scene_ids;
+    std::vector<std::uint32_t> removed_node_ids;
+    // Scenes whose load failed (logged, back to not loaded), for the code
+    // that asked for them.
+    std::vector<std::uint32_t> failed_scene_ids;
+    // Scenes made active before they were loaded.
+    std::vector<std::uint32_t> pending_activation_ids;
+
+    // Sounds started by the state itself, attached to no node (Sound components).
+    std::vector<ComponentItem> playing_sounds;
+    std::vector<component_menu::MenuEntry> component_menu;
+    FileKinds file_kinds;
+    ExecutionQueue execution_queue;
+    std::unique_ptr<SceneFileLoader> scene_loader;  // installed by the project code
+    std::uint64_t frame_number = 0;
+
+    explicit State(AudioOutputHandle audio_output = {});
+
+    // One frame of world simulation; answers the summed physics microseconds
+    // of the active scenes.
+    float update(std::uint64_t frame_time_us, float frame_factor, std::uint64_t frame_number);
+
+    // --- Scene list.
+
+    // A new loaded scene without file; the first one becomes active.
+    Scene& add_scene(std::string name);
+    Scene* find_scene(std::uint32_t id);
+    void set_active_scene(std::uint32_t id);
+    // Frees a loaded, inactive scene that has a file to load it from again.
+    // True when unloaded or not loaded; false when unknown or refused.
+    bool unload_scene(std::uint32_t id);
+    // With clear_first, empties every scene and drops non-internal sounds
+    // first; then drops every scene.
+    void clear_scenes(bool clear_first);
+    bool is_scene_loaded(std::uint32_t id);
+    bool is_scene_loading(std::uint32_t id);
+
+    // --- Scene loading.
+
+    // True when the scene is loading or loaded afterwards; false when it is
+    // unknown, has no file or no loader is installed.
+    bool load_scene(std::uint32_t id);
+    // The completion job of scene loads (main thread).
+    void file_loaded_scenes(const std::vector<SceneLoadResult>& results);
+    // A scene's data is in place: it counts as loaded and is announced.
+    void scene_load_finished(std::uint32_t id);
+
+    // --- Stores. A hit returns the stored handle (and takes back a removal
+    // requested for it: it is in use again); a miss stores the given one.
+
+    TextureItem add_texture_handle(TextureItem texture, const std::string& name);
+    MeshResourceItem add_mesh_resources(MeshResourceItem mesh, const std::string& name);
+    // Sound file bytes, keyed by their content hash.
+    SoundSourceItem add_sound_from_file(std::vector<std::uint8_t> bytes, const std::string& name,
+                                        const std::string& path);
+    // A source built elsewhere; a hit merges its names and file record into
+    // the stored source.
+    SoundSourceItem add_sound_source(SoundSourceItem source);
+
+    // Whether a material of any scene uses the texture.
+    bool texture_in_use(std::uint32_t texture_id) const;
+
+    // --- Store upkeep, run by update after the scenes.
+
+    // A flagged texture that a material of some scene still uses is kept
+    // and its flag taken back: a scene only knows its own materials.
+    void purge_textures();
+    void purge_mesh_resources();
+    // Entries whose resource changed its hash move to the new key.
+    void rekey_mesh_resources();
+    void purge_sounds();
+    // Drops every sound source that is not internal.
+    void keep_internal_sounds();
+    // Removes the finished sounds from the list and collects their sources by id.
+    static void drop_finished_sounds(std::vector<ComponentItem>& sounds,
+                                     std::map<std::uint32_t, SoundSourceItem>& sources);
+
+private:
+    void switch_physics();
+    void collect_removed_node_ids();
+};
+
+namespace ids {
+// Removes every occurrence of the id, keeping the order of the rest.
+void remove_all(std::vector<std::uint32_t>& list, std::uint32_t id);
+}  // namespace ids
+
+namespace store {
+// Takes the entry with exactly this key out of the store.
+template <typename Item>
+std::optional<std::pair<std::string, Item>> remove_entry(Store<Item>& map, const std::string& key) {
+    auto node = map.extract(key);
+    if (node.empty()) return std::nullopt;
+    return std::make_pair(std::move(node.key()), std::move(node.mapped()));
+}
+}  // namespace store
 
 }  // namespace tavik

@@ -57,8 +57,6 @@ public:
         *entry.state.write() = JobState::Done;
     }
 
-    bool same(const BasicExecutionQueue& other) const { return entries_.same(other.entries_); }
-
     // Polls every millisecond until the job is done; no time-out.
     static void wait(const JobStateHandle& state) {
         while (*state.read() != JobState::Done) std::this_thread::sleep_for(std::chrono::milliseconds(1));

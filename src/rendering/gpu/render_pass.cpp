@@ -121,7 +121,7 @@ void RenderPass::end() {
         ColorAttachment into;
         into.view = c.resolve_target;
         into.load = LoadOp::Load;
-        const GLuint resolve = device.framebuffer_for(RenderPassDesc{"resolve", {into}, std::nullopt});
+        const GLuint resolve = device.framebuffer_for(RenderPassDesc{.label = "resolve", .color_attachments = {into}});
         glNamedFramebufferReadBuffer(framebuffer_, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i));
         glBlitNamedFramebuffer(framebuffer_, resolve, 0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0,
                                0, static_cast<GLint>(width_), static_cast<GLint>(height_), GL_COLOR_BUFFER_BIT,

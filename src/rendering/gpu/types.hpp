@@ -67,7 +67,7 @@ constexpr bool has_flag(E set, E flag)
 enum class TextureDimension : std::uint8_t { D2, D2Array };
 
 struct TextureDesc {
-    std::string label;
+    std::string label{};
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     std::uint32_t layers = 1;  // array layers; 1 for a plain 2D texture
@@ -79,7 +79,7 @@ struct TextureDesc {
 };
 
 struct BufferDesc {
-    std::string label;
+    std::string label{};
     std::uint64_t size = 0;
     BufferUsage usage = BufferUsage::Uniform;
 };
@@ -89,21 +89,21 @@ enum class AddressMode : std::uint8_t { ClampToEdge, Repeat, MirrorRepeat };
 enum class CompareFunction : std::uint8_t { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
 
 struct SamplerDesc {
-    std::string label;
+    std::string label{};
     AddressMode address_u = AddressMode::ClampToEdge;
     AddressMode address_v = AddressMode::ClampToEdge;
     AddressMode address_w = AddressMode::ClampToEdge;
     FilterMode mag_filter = FilterMode::Nearest;
     FilterMode min_filter = FilterMode::Nearest;
     FilterMode mipmap_filter = FilterMode::Nearest;
-    std::optional<CompareFunction> compare;  // set for shadow (comparison) samplers
+    std::optional<CompareFunction> compare{};  // set for shadow (comparison) samplers
 };
 
 // A shader module is GLSL 450 text holding one or more entry points; each stage
 // is compiled from it with the entry point renamed to main (see shader_text.hpp).
 struct ShaderModuleDesc {
-    std::string label;
-    std::string text;
+    std::string label{};
+    std::string text{};
 };
 
 enum class VertexFormat : std::uint8_t { Float32, Float32x2, Float32x3, Float32x4, Uint32, Uint32x4, Unorm8x4 };
@@ -118,7 +118,7 @@ struct VertexAttribute {
 struct VertexBufferLayout {
     std::uint32_t stride = 0;
     VertexStepMode step_mode = VertexStepMode::Vertex;
-    std::vector<VertexAttribute> attributes;
+    std::vector<VertexAttribute> attributes{};
 };
 
 enum class PrimitiveTopology : std::uint8_t { PointList, LineList, LineStrip, TriangleList, TriangleStrip };
@@ -144,8 +144,8 @@ struct BlendComponent {
 };
 
 struct BlendState {
-    BlendComponent color;
-    BlendComponent alpha;
+    BlendComponent color{};
+    BlendComponent alpha{};
 
     // colour = src * src.a + dst * (1 - src.a); alpha likewise.
     static BlendState alpha_blending();
@@ -157,7 +157,7 @@ inline constexpr std::uint8_t color_write_all = 0xF;
 
 struct ColorTargetState {
     TextureFormat format = TextureFormat::Rgba8Unorm;
-    std::optional<BlendState> blend;
+    std::optional<BlendState> blend{};
     std::uint8_t write_mask = color_write_all;  // bits: 1 red, 2 green, 4 blue, 8 alpha
 };
 
@@ -171,29 +171,29 @@ struct DepthStencilState {
     TextureFormat format = TextureFormat::Depth32Float;
     bool depth_write_enabled = true;
     CompareFunction depth_compare = CompareFunction::Less;
-    DepthBiasState bias;
+    DepthBiasState bias{};
 };
 
 // A pipeline-overridable constant; the stage sees it as a #define.
 struct PipelineConstant {
-    std::string name;
+    std::string name{};
     double value = 0.0;
 };
 
 struct ShaderStage {
-    ShaderHandle module;
-    std::string entry_point;
-    std::vector<PipelineConstant> constants;
+    ShaderHandle module{};
+    std::string entry_point{};
+    std::vector<PipelineConstant> constants{};
 };
 
 struct RenderPipelineDesc {
-    std::string label;
-    ShaderStage vertex;
-    std::vector<VertexBufferLayout> buffers;
-    std::optional<ShaderStage> fragment;  // absent: depth-only pipeline
-    std::vector<ColorTargetState> targets;
-    PrimitiveState primitive;
-    std::optional<DepthStencilState> depth_stencil;
+    std::string label{};
+    ShaderStage vertex{};
+    std::vector<VertexBufferLayout> buffers{};
+    std::optional<ShaderStage> fragment{};  // absent: depth-only pipeline
+    std::vector<ColorTargetState> targets{};
+    PrimitiveState primitive{};
+    std::optional<DepthStencilState> depth_stencil{};
     std::uint32_t sample_count = 1;
 };
 
@@ -203,7 +203,7 @@ struct RenderPipelineDesc {
 enum class BufferBindingType : std::uint8_t { Uniform, Storage };
 
 struct BufferBinding {
-    BufferHandle buffer;
+    BufferHandle buffer{};
     std::uint64_t offset = 0;
     std::uint64_t size = 0;  // 0: to the end of the buffer
     BufferBindingType type = BufferBindingType::Uniform;
@@ -212,26 +212,26 @@ struct BufferBinding {
 
 // A texture with the sampler it is read through (a GLSL sampler2D at the unit).
 struct TextureBinding {
-    TextureHandle texture;
-    SamplerHandle sampler;  // empty: the texture is only fetched with texelFetch
+    TextureHandle texture{};
+    SamplerHandle sampler{};  // empty: the texture is only fetched with texelFetch
 };
 
 // One mip level of a texture as a GLSL image (image2D) at the image unit.
 enum class StorageAccess : std::uint8_t { ReadOnly, WriteOnly, ReadWrite };
 struct StorageTextureBinding {
-    TextureHandle texture;
+    TextureHandle texture{};
     std::uint32_t mip_level = 0;
     StorageAccess access = StorageAccess::WriteOnly;
 };
 
 struct BindGroupEntry {
     std::uint32_t binding = 0;
-    std::variant<BufferBinding, TextureBinding, StorageTextureBinding> resource;
+    std::variant<BufferBinding, TextureBinding, StorageTextureBinding> resource{};
 };
 
 struct BindGroupDesc {
-    std::string label;
-    std::vector<BindGroupEntry> entries;
+    std::string label{};
+    std::vector<BindGroupEntry> entries{};
 };
 
 struct Color {
@@ -242,16 +242,16 @@ enum class LoadOp : std::uint8_t { Clear, Load };
 enum class StoreOp : std::uint8_t { Store, Discard };
 
 struct ColorAttachment {
-    TextureHandle view;
+    TextureHandle view{};
     std::uint32_t layer = 0;       // of an array texture
-    TextureHandle resolve_target;  // multisampled view resolved into this at the end of the pass
+    TextureHandle resolve_target{};  // multisampled view resolved into this at the end of the pass
     LoadOp load = LoadOp::Clear;
     StoreOp store = StoreOp::Store;
-    Color clear_value;
+    Color clear_value{};
 };
 
 struct DepthAttachment {
-    TextureHandle view;
+    TextureHandle view{};
     std::uint32_t layer = 0;  // of an array texture
     LoadOp load = LoadOp::Clear;
     StoreOp store = StoreOp::Store;
@@ -260,36 +260,36 @@ struct DepthAttachment {
 
 // Timestamps (nanoseconds) written into a query set at the begin and the end of a pass.
 struct PassTimestampWrites {
-    QuerySetHandle query_set;
-    std::optional<std::uint32_t> beginning_index;
-    std::optional<std::uint32_t> end_index;
+    QuerySetHandle query_set{};
+    std::optional<std::uint32_t> beginning_index{};
+    std::optional<std::uint32_t> end_index{};
 };
 
 struct RenderPassDesc {
-    std::string label;
-    std::vector<ColorAttachment> color_attachments;
-    std::optional<DepthAttachment> depth_attachment;
-    std::optional<PassTimestampWrites> timestamp_writes;
+    std::string label{};
+    std::vector<ColorAttachment> color_attachments{};
+    std::optional<DepthAttachment> depth_attachment{};
+    std::optional<PassTimestampWrites> timestamp_writes{};
 };
 
 struct ComputePipelineDesc {
-    std::string label;
-    ShaderStage compute;
+    std::string label{};
+    ShaderStage compute{};
 };
 
 struct ComputePassDesc {
-    std::string label;
-    std::optional<PassTimestampWrites> timestamp_writes;
+    std::string label{};
+    std::optional<PassTimestampWrites> timestamp_writes{};
 };
 
 // A view of some mip levels and layers of a texture, sampled or bound as its own texture.
 struct TextureViewDesc {
-    std::string label;
+    std::string label{};
     std::uint32_t base_mip_level = 0;
     std::uint32_t mip_level_count = 1;
     std::uint32_t base_array_layer = 0;
     std::uint32_t array_layer_count = 1;
-    std::optional<TextureDimension> dimension;  // default: the texture's own
+    std::optional<TextureDimension> dimension{};  // default: the texture's own
 };
 
 }  // namespace tavik::gpu

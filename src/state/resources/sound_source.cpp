@@ -8,12 +8,14 @@
 
 namespace tavik {
 
-SoundSource::SoundSource(std::string source_name, std::vector<std::uint8_t> contents, std::string source_path)
+SoundSource::SoundSource(std::string source_name, AudioOutputHandle audio_output, std::vector<std::uint8_t> contents,
+                         std::string source_path)
     : uuid(Uuid::v4().to_string()),
       name(std::move(source_name)),
       hash(hash::xxh3_128_hex(std::span<const std::uint8_t>(contents))),
       path(std::move(source_path)),
       data(std::make_shared<const std::vector<std::uint8_t>>(std::move(contents))),
+      audio(std::move(audio_output)),
       id(id_manager::next_id(id_manager::IdKind::SoundResource)) {}
 
 SoundSourceItem SoundSource::find_by_uuid(const std::vector<SoundSourceItem>& sources, const std::string& key) {

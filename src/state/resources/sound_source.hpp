@@ -1,7 +1,7 @@
 #pragma once
 // SoundSource: one loaded sound file, shared by every player of it and kept
-// in the state's sound store. Scene files name it by uuid; a file named under
-// several uuids is one source with aliases.
+// in the state's sound store under its name. Its bytes are shared, not copied,
+// by the players.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "helper/shared.hpp"
+#include "state/frame_context.hpp"
 #include "state/resources/resource_file.hpp"
 #include "state/scene/components/tag_data.hpp"
 
@@ -22,14 +23,18 @@ struct SoundSource {
     std::string path;
     // Further uuids under which scene files refer to the same sound.
     std::vector<std::string> uuids;
+    // Further names under which the same data was added.
+    std::vector<std::string> names;
     std::optional<ResourceFile> file;
     Tags tags;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
+    AudioOutputHandle audio;
     std::uint32_t id = 0;
-    bool delete_requested = false;  // leaves the store at its next purge
+    bool delete_requested = false;   // leaves the store at its next purge
+    bool remove_when_unused = false;  // one-shot sources: flagged once no sound uses them
 
-    // Hashes the bytes, then takes them over; fresh id and uuid.
-    SoundSource(std::string name, std::vector<std::uint8_t> contents, std::string path);
+    // Hashes the bytes, then takes them over; fresh id and uuid, both flags clear.
+    SoundSource(std::string name, AudioOutputHandle audio, std::vector<std::uint8_t> contents, std::string path);
 
     // The first source (in list order) whose own uuid or one of whose aliases
     // is `uuid`; an empty handle when none is.

@@ -44,7 +44,7 @@ struct Texture {
     Extras extras;
 
     // An empty texture with a fresh id and uuid.
-    explicit Texture(std::string name);
+    explicit Texture(std::string name = "");
 
     // Decodes the file bytes (PNG, JPEG, WebP, BMP, TGA, GIF): by the
     // extension when given, else by the bytes. The picture becomes RGBA8 and,

@@ -223,8 +223,9 @@ bool Camera::update_controller(const Tags& scene_tags, Scene* scene, UpdateConte
         changed = lent->update_camera(camera_node, scene, context, data, frame_factor);
         if (changed) update_projection();
     }
-    // Whatever the controller stored meanwhile gives way to the lent one.
-    controller = std::move(lent);
+    // A controller installed meanwhile (a controller handing over to another)
+    // is the one asked for: it replaces the lent one.
+    if (!controller) controller = std::move(lent);
     return changed;
 }
 

@@ -17,7 +17,7 @@ namespace {
 class Recorder : public GameHooks {
 public:
     explicit Recorder(std::vector<std::string>& calls, bool allow_close = true)
-        : calls_(calls), allow_close_(allow_close) {}
+        : allow_close_(allow_close), calls_(calls) {}
     void start(MainInterface&) override { calls_.push_back("start"); }
     void update(MainInterface&) override { calls_.push_back("update"); }
     void ui(MainInterface&, GuiArea&) override { calls_.push_back("ui"); }

@@ -28,7 +28,9 @@ TEST_F(WindowGpuFixture, SetUpFillsTheGpuFactsAndConfiguresTheWindowSize) {
     EXPECT_EQ(gpu->config().height, 64u);
     EXPECT_EQ(gpu->config().desired_maximum_frame_latency, 1u);
     // A software rasteriser runs without multisampling.
-    if (gpu->device().adapter_info().software) EXPECT_EQ(info.max_msaa_samples, 1u);
+    if (gpu->device().adapter_info().software) {
+        EXPECT_EQ(info.max_msaa_samples, 1u);
+    }
 }
 
 TEST_F(WindowGpuFixture, ResizeAndSampleCountKeepTheTargetsInStep) {

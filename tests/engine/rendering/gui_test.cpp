@@ -40,7 +40,7 @@ TEST_F(WindowGpuFixture, GuiIsPaintedOverTheFrameTopRowFirst) {
     gpu::ColorAttachment blue;
     blue.view = frame->view;
     blue.clear_value = {0, 0, 1, 1};
-    gpu->device().begin_render_pass({"blue", {blue}, std::nullopt}).end();
+    gpu->device().begin_render_pass({.label = "blue", .color_attachments = {blue}}).end();
     gui->paint(*gpu, frame->view);
 
     const image::ReadbackImage picture = gpu->device().read_texture(frame->view);

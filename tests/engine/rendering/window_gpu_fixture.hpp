@@ -43,7 +43,7 @@ protected:
         gpu::ColorAttachment blue;
         blue.view = target;
         blue.clear_value = {0, 0, 1, 1};
-        device.begin_render_pass({"blue", {blue}, std::nullopt}).end();
+        device.begin_render_pass({.label = "blue", .color_attachments = {blue}}).end();
         gpu::RenderPipelineDesc pipeline;
         pipeline.label = "red top";
         pipeline.vertex = {device.create_shader_module({"red top", R"(#version 450
@@ -68,7 +68,7 @@ void fs_main() { colour = vec4(1.0, 0.0, 0.0, 1.0); }
         gpu::ColorAttachment keep;
         keep.view = target;
         keep.load = gpu::LoadOp::Load;
-        gpu::RenderPass pass = device.begin_render_pass({"red", {keep}, std::nullopt});
+        gpu::RenderPass pass = device.begin_render_pass({.label = "red", .color_attachments = {keep}});
         pass.set_pipeline(*made);
         pass.draw(3);
         pass.end();

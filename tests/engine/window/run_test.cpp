@@ -1,6 +1,9 @@
 #include "window/window_handler.hpp"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
 
 #include "helper/console_log.hpp"
 #include "rendering/gpu/debug_output.hpp"
@@ -30,6 +33,21 @@ TEST(Run, TheDemoRunsItsFramesWithoutDriverErrorsAndReturns) {
     EXPECT_TRUE(logged("can not load the bump sound: "));
     EXPECT_TRUE(logged("can not load the hit sound: "));
     EXPECT_TRUE(logged("msaa: "));
+}
+
+TEST(Run, AScreenshotOfTheLastFrameIsSavedBeforeTheEnd) {
+    const char* root = std::getenv("TAVIK_TEST_TMP");
+    const auto path = std::filesystem::path(root ? root : "/tmp") / "automated" / "last.png";
+    std::filesystem::remove(path);
+    RunOptions options = small_run(2);
+    options.screenshot = path;
+    run(std::nullopt, options);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    int width = 0, height = 0, channels = 0;
+    ASSERT_EQ(stbi_info(path.string().c_str(), &width, &height, &channels), 1);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 64);
+    EXPECT_EQ(gpu::debug_output::error_count(), 0u);
 }
 
 TEST(RunDeathTest, ASecondEventLoopEndsTheProgram) {

@@ -1,68 +1,34 @@
 #include "state/scene/components/component_menu.hpp"
 
-#include <algorithm>
-#include <mutex>
-
-#include "helper/console_log.hpp"
-
 namespace tavik::component_menu {
 
 namespace {
-
-constexpr std::string_view log_target = "tavik::state::scene::components::component_menu";
-
-struct Factories {
-    std::mutex mutex;
-    std::array<Factory, slots.size()> by_slot;
-};
-
-Factories& factories() {
-    static Factories f;
-    return f;
+Menu& mutable_menu() {
+    // Built on first use, so registrars in other files may run in any order.
+    static Menu m("tavik::state::scene::components::component_menu", "component menu",
+                  {{"Alpha", true},
+                   {"Material", false},
+                   {"Transform", true},
+                   {"Transform Animation", true},
+                   {"Morph Target Animation", false},
+                   {"Animation Blending", false},
+                   {"Sound", true},
+                   {"Delay", true},
+                   {"Look At", true}});
+    return m;
 }
-
-std::optional<std::size_t> slot_index(std::string_view display_name) {
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].display_name == display_name) return i;
-    return std::nullopt;
-}
-
 }  // namespace
 
+const Menu& menu() { return mutable_menu(); }
+
 bool register_factory(std::string_view display_name, Factory factory) {
-    auto index = slot_index(display_name);
-    if (!index) {
-        log_error(log_target, "component menu: unknown entry '{}'", display_name);
-        return false;
-    }
-    auto& f = factories();
-    std::lock_guard lock(f.mutex);
-    if (f.by_slot[*index]) {
-        log_error(log_target, "component menu: entry '{}' is registered twice", display_name);
-        return false;
-    }
-    f.by_slot[*index] = std::move(factory);
-    return true;
+    return mutable_menu().register_factory(display_name, std::move(factory));
 }
 
-std::vector<MenuEntry> entries() {
-    auto& f = factories();
-    std::lock_guard lock(f.mutex);
-    std::vector<MenuEntry> result;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (f.by_slot[i]) result.push_back({std::string(slots[i].display_name), slots[i].flag, f.by_slot[i]});
-    return result;
-}
+std::vector<MenuEntry> entries() { return menu().entries(); }
 
 ComponentItem build(std::string_view display_name) {
-    auto index = slot_index(display_name);
-    if (!index) return {};
-    Factory factory;
-    {
-        auto& f = factories();
-        std::lock_guard lock(f.mutex);
-        factory = f.by_slot[*index];
-    }
+    auto factory = menu().factory(display_name);
     return factory ? factory(std::string(display_name)) : ComponentItem{};
 }
 

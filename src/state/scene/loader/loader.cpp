@@ -24,10 +24,10 @@ Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     return loaded;
 }
 
-void drop_unused_textures(LoadedModel& model) {
-    std::erase_if(model.textures, [&](const TextureItem& texture) {
+void drop_unused_textures(std::vector<TextureItem>& textures, const std::vector<ComponentItem>& materials) {
+    std::erase_if(textures, [&](const TextureItem& texture) {
         const std::uint32_t id = texture.read()->id;
-        return std::none_of(model.materials.begin(), model.materials.end(), [id](const ComponentItem& item) {
+        return std::none_of(materials.begin(), materials.end(), [id](const ComponentItem& item) {
             const auto* material = component::as<Material>(*item.read());
             return material && material->uses_texture(id);
         });

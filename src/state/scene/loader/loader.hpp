@@ -50,8 +50,9 @@ namespace loader {
 // reader's failure comes back unchanged.
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request);
 
-// Drops, in place and keeping order, the textures that no material uses.
-void drop_unused_textures(LoadedModel& model);
+// Drops, in place and keeping order, the textures that none of the materials uses.
+void drop_unused_textures(std::vector<TextureItem>& textures, const std::vector<ComponentItem>& materials);
+inline void drop_unused_textures(LoadedModel& model) { drop_unused_textures(model.textures, model.materials); }
 
 }  // namespace loader
 

@@ -1,6 +1,7 @@
 #include "state/scene/utilities/worker_jobs.hpp"
 
 #include "helper/console_log.hpp"
+#include "resources/resources.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/utilities/scene_utils.hpp"
 
@@ -10,9 +11,8 @@ namespace {
 constexpr std::string_view log_target = "tavik::state::scene::utilities::worker_jobs";
 }  // namespace
 
-void sound_file_worker(std::string path, float volume, ExecutionQueue queue, const SoundFileReader& read,
-                       SoundFilePlayer play) {
-    auto bytes = read(path);
+void sound_file_worker(std::string path, float volume, ExecutionQueue queue, SoundFilePlayer play) {
+    auto bytes = resources::read_file(path);
     if (!bytes) {
         log_error(log_target, "can not load sound '{}': {}", path, bytes.error().to_string());
         return;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "helper/concurrency/execution_queue.hpp"
-#include "helper/result.hpp"
 #include "state/scene/scene.hpp"
 #include "state/state.hpp"
 
@@ -21,15 +20,12 @@ struct SoundFileJob {
     std::vector<std::uint8_t> bytes;
     float volume = 1.0f;
 };
-// Reads a file through the resource folders.
-using SoundFileReader = std::function<Result<std::vector<std::uint8_t>>(const std::string& path)>;
 // The state's job that turns the bytes into a sound source and plays it once.
 using SoundFilePlayer = std::function<void(State& state, SoundFileJob job)>;
 
-// Reads the file and posts it to `play` without waiting; a file that cannot be
-// read is logged and nothing is posted.
-void sound_file_worker(std::string path, float volume, ExecutionQueue queue, const SoundFileReader& read,
-                       SoundFilePlayer play);
+// Reads the file through the resource folders and posts it to `play` without
+// waiting; a file that cannot be read is logged and nothing is posted.
+void sound_file_worker(std::string path, float volume, ExecutionQueue queue, SoundFilePlayer play);
 
 // The demo's worker: runs attach_cone_to_head on its scene and waits for it.
 void demo_attach_worker(ExecutionQueue queue, std::uint32_t scene_id);

@@ -73,7 +73,7 @@ void fs_main() { colour = vec4(1.0, 0.0, 0.0, 1.0); }
     const TextureHandle target = colour_target(8, 8);
     ColorAttachment colour;
     colour.view = target;
-    RenderPass pass = device->begin_render_pass({"indirect", {colour}, std::nullopt});
+    RenderPass pass = device->begin_render_pass({.label = "indirect", .color_attachments = {colour}});
     pass.set_pipeline(red);
     pass.draw_indirect(args);
     pass.end();

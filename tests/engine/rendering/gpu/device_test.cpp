@@ -45,7 +45,7 @@ void draw_into(Device& device, TextureHandle target, PipelineHandle pipeline, Co
     ColorAttachment colour;
     colour.view = target;
     colour.clear_value = clear;
-    RenderPass pass = device.begin_render_pass({"test pass", {colour}, std::nullopt});
+    RenderPass pass = device.begin_render_pass({.label = "test pass", .color_attachments = {colour}});
     pass.set_pipeline(pipeline);
     pass.draw(3);
     pass.end();
@@ -126,7 +126,7 @@ void fs_main() { colour = texture(quadrants, uv); }
     const TextureHandle target = colour_target();
     ColorAttachment colour;
     colour.view = target;
-    RenderPass pass = device->begin_render_pass({"sample pass", {colour}, std::nullopt});
+    RenderPass pass = device->begin_render_pass({.label = "sample pass", .color_attachments = {colour}});
     pass.set_pipeline(sample);
     pass.set_bind_group(0, group);
     pass.draw(3);
@@ -184,7 +184,7 @@ void fs_main() { result = colour; }
     const TextureHandle target = colour_target();
     ColorAttachment colour;
     colour.view = target;
-    RenderPass pass = device->begin_render_pass({"instanced pass", {colour}, std::nullopt});
+    RenderPass pass = device->begin_render_pass({.label = "instanced pass", .color_attachments = {colour}});
     pass.set_pipeline(instanced);
     pass.set_bind_group(0, group);
     pass.set_vertex_buffer(0, vertex);
@@ -209,7 +209,7 @@ TEST_F(GpuFixture, MultisampledTargetsResolveAtTheEndOfThePass) {
     colour.view = multisampled;
     colour.resolve_target = resolved;
     colour.store = StoreOp::Discard;
-    RenderPass pass = device->begin_render_pass({"msaa pass", {colour}, std::nullopt});
+    RenderPass pass = device->begin_render_pass({.label = "msaa pass", .color_attachments = {colour}});
     pass.set_pipeline(halves);
     pass.draw(3);
     pass.end();
@@ -242,7 +242,7 @@ TEST_F(GpuFixture, FloatAndDepthTexturesReadBackAsTheirBits) {
     DepthAttachment depth_attachment;
     depth_attachment.view = depth;
     depth_attachment.clear_value = 0.75f;
-    device->begin_render_pass({"clear only", {colour}, depth_attachment}).end();
+    device->begin_render_pass({.label = "clear only", .color_attachments = {colour}, .depth_attachment = depth_attachment}).end();
 
     EXPECT_EQ(device->read_texture(floats).at(3, 3), bits(0.25f));
     EXPECT_EQ(device->read_texture(depth).at(0, 0), bits(0.75f));

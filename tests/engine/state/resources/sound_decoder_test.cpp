@@ -23,7 +23,7 @@ void put32(Bytes& b, std::uint32_t v) {
 }
 void put_tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavLayout {
     std::uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
     std::uint16_t sub_tag = 1;
     std::uint16_t channels = 1;
@@ -33,7 +33,7 @@ struct WavSpec {
     Bytes extra_chunk;     // an odd-sized chunk before the data, when not empty
 };
 
-Bytes build_wav(const WavSpec& s) {
+Bytes build_wav(const WavLayout& s) {
     Bytes fmt;
     put16(fmt, s.tag);
     put16(fmt, s.channels);
@@ -167,11 +167,11 @@ std::vector<float> sine(int channels, long rate, long frames, double hz) {
 }
 
 TEST(WavDecoder, DecodesSixteenBitStereoExactly) {
-    WavSpec spec;
-    spec.channels = 2;
-    spec.rate = 8000;
-    spec.samples = pcm16({0, 16384, -32768, 32767, 100, -100});
-    auto decoder = SoundDecoder::open(share(build_wav(spec)));
+    WavLayout layout;
+    layout.channels = 2;
+    layout.rate = 8000;
+    layout.samples = pcm16({0, 16384, -32768, 32767, 100, -100});
+    auto decoder = SoundDecoder::open(share(build_wav(layout)));
     ASSERT_TRUE(decoder.ok()) << decoder.error().to_string();
     EXPECT_EQ((*decoder)->channels(), 2);
     EXPECT_EQ((*decoder)->sample_rate(), 8000u);
@@ -187,7 +187,7 @@ TEST(WavDecoder, ReadsEverySampleFormat) {
         std::memcpy(b.data(), &v, 4);
         return b;
     };
-    struct Case { const char* what; WavSpec spec; float first; };
+    struct Case { const char* what; WavLayout layout; float first; };
     const Case cases[] = {
         {"8-bit", {1, 1, 1, 11025, 8, {0x00, 0xC0}, {}}, -1.0f},
         {"24-bit", {1, 1, 1, 11025, 24, {0x00, 0x00, 0xC0, 0x00, 0x00, 0x40}, {}}, -0.5f},
@@ -197,7 +197,7 @@ TEST(WavDecoder, ReadsEverySampleFormat) {
         {"odd chunk before data", {1, 1, 1, 11025, 16, pcm16({8192}), {'a', 'b', 'c'}}, 0.25f},
     };
     for (const Case& c : cases) {
-        auto decoder = SoundDecoder::open(share(build_wav(c.spec)));
+        auto decoder = SoundDecoder::open(share(build_wav(c.layout)));
         ASSERT_TRUE(decoder.ok()) << c.what << ": " << decoder.error().to_string();
         const auto samples = read_all(**decoder);
         ASSERT_FALSE(samples.empty()) << c.what;
@@ -206,9 +206,9 @@ TEST(WavDecoder, ReadsEverySampleFormat) {
 }
 
 TEST(WavDecoder, EveryTruncationIsAnError) {
-    WavSpec spec;
-    spec.samples = pcm16({1, 2, 3, 4, 5, 6, 7, 8});
-    const Bytes whole = build_wav(spec);
+    WavLayout layout;
+    layout.samples = pcm16({1, 2, 3, 4, 5, 6, 7, 8});
+    const Bytes whole = build_wav(layout);
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         auto decoder = SoundDecoder::open(share(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))));
         EXPECT_FALSE(decoder.ok()) << "cut at " << cut;
@@ -216,14 +216,14 @@ TEST(WavDecoder, EveryTruncationIsAnError) {
 }
 
 TEST(WavDecoder, RejectsUnsupportedOrInconsistentFormats) {
-    struct Case { const char* what; WavSpec spec; std::string message; };
+    struct Case { const char* what; WavLayout layout; std::string message; };
     const Case cases[] = {
         {"adpcm", {2, 2, 1, 8000, 4, pcm16({0}), {}}, "wav: unsupported sample format 2 with 4 bits"},
         {"12-bit pcm", {1, 1, 1, 8000, 12, pcm16({0}), {}}, "wav: unsupported sample format 1 with 12 bits"},
         {"no channels", {1, 1, 0, 8000, 16, pcm16({0}), {}}, "wav: no channels"},
     };
     for (const Case& c : cases) {
-        auto decoder = SoundDecoder::open(share(build_wav(c.spec)));
+        auto decoder = SoundDecoder::open(share(build_wav(c.layout)));
         ASSERT_FALSE(decoder.ok()) << c.what;
         EXPECT_EQ(decoder.error().to_string(), c.message) << c.what;
     }

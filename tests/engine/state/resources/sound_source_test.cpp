@@ -6,8 +6,8 @@ namespace tavik {
 namespace {
 
 TEST(SoundSourceTest, FindsByOwnUuidOrAliasFirstInListOrder) {
-    auto first = SoundSourceItem::make("horn", std::vector<std::uint8_t>{1, 2}, "sounds/horn.wav");
-    auto second = SoundSourceItem::make("engine", std::vector<std::uint8_t>{3}, "sounds/engine.wav");
+    auto first = SoundSourceItem::make("horn", AudioOutputHandle(), std::vector<std::uint8_t>{1, 2}, "sounds/horn.wav");
+    auto second = SoundSourceItem::make("engine", AudioOutputHandle(), std::vector<std::uint8_t>{3}, "sounds/engine.wav");
     first.write()->uuids.push_back("alias-1");
     second.write()->uuids.push_back("alias-1");
     const std::vector<SoundSourceItem> sources{first, second};
@@ -20,8 +20,8 @@ TEST(SoundSourceTest, FindsByOwnUuidOrAliasFirstInListOrder) {
 }
 
 TEST(SoundSourceTest, HashesTheBytesItShares) {
-    SoundSource a("a", {1, 2, 3}, "a.wav");
-    SoundSource b("b", {1, 2, 3}, "b.wav");
+    SoundSource a("a", AudioOutputHandle(), {1, 2, 3}, "a.wav");
+    SoundSource b("b", AudioOutputHandle(), {1, 2, 3}, "b.wav");
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.hash.size(), 32u);
     EXPECT_NE(a.id, b.id);

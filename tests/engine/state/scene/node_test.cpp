@@ -156,6 +156,9 @@ TEST(NodeWalk, CollectsDepthFirstEachNodeBeforeItsChildren) {
     for (const auto& n : node::collect_nodes_recursive({r1, r2})) names.push_back(n.read()->name);
     EXPECT_EQ(names, (std::vector<std::string>{"R1", "A", "A1", "A2", "B", "R2"}));
     EXPECT_TRUE(node::collect_nodes_recursive({}).empty());
+    auto ids = node::collect_node_ids_recursive({r1, r2});
+    ASSERT_EQ(ids.size(), 6u);
+    EXPECT_EQ(ids[3], id_of(a2));
 }
 
 TEST(NodeList, RemoveByIdDropsEveryEntryAndKeepsOrder) {

@@ -5,6 +5,8 @@
 #include <typeindex>
 
 #include "helper/console_log.hpp"
+#include "state/scene/camera_controller/path_controller.hpp"
+#include "state/scene/components/camera_controller_menu.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/transformation.hpp"
 
@@ -50,7 +52,7 @@ TEST(ComponentMenu, ListsBuiltEntriesInMenuOrderAndBuildsNamedDefaults) {
     ASSERT_NE(at, names.end());
     // Whatever else is registered keeps the fixed slot order.
     std::vector<std::string> slot_order;
-    for (const auto& s : component_menu::slots) slot_order.emplace_back(s.display_name);
+    for (const auto& s : component_menu::menu().slots()) slot_order.emplace_back(s.display_name);
     auto it = slot_order.begin();
     for (const auto& n : names) {
         it = std::find(it, slot_order.end(), n);
@@ -67,6 +69,36 @@ TEST(ComponentMenu, ListsBuiltEntriesInMenuOrderAndBuildsNamedDefaults) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->data().scale, glm::vec3(1.0f));
     EXPECT_FALSE(component_menu::build("Nothing"));
+}
+
+// Every entry that is built, whether or not the program names its type.
+TEST(ComponentMenu, ListsEveryRegisteredTypeInMenuOrder) {
+    std::vector<std::string> names;
+    for (const auto& e : component_menu::entries()) names.push_back(e.display_name);
+    std::vector<std::string> expected;
+    for (const auto& s : component_menu::menu().slots())
+        if (component_menu::menu().factory(s.display_name)) expected.emplace_back(s.display_name);
+    EXPECT_EQ(names, expected);
+    for (auto name : {"Alpha", "Material", "Transform", "Delay", "Look At"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    for (const auto& e : component_menu::entries()) {
+        auto item = e.factory(e.display_name);
+        ASSERT_TRUE(item) << e.display_name;
+        EXPECT_EQ(item.read()->name(), e.display_name);
+    }
+}
+
+TEST(CameraControllerMenu, OffersThePathControllerWithItsDefaults) {
+    std::vector<std::string> slots;
+    for (const auto& s : camera_controller_menu::menu().slots()) slots.emplace_back(s.display_name);
+    EXPECT_EQ(slots, (std::vector<std::string>{"Fly Controller", "Pan Controller", "Target Rotation Controller",
+                                               "Path Controller"}));
+    auto controller = camera_controller_menu::build("Path Controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->tag_name(), "PathController");
+    EXPECT_EQ(controller->base().name, "Path Controller");
+    EXPECT_TRUE(controller->base().is_enabled);
+    EXPECT_EQ(camera_controller_menu::build("Fly Controller"), nullptr);
 }
 
 TEST(ComponentMenu, RefusesUnknownAndRepeatedEntries) {

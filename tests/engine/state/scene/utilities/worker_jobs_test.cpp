@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "helper/console_log.hpp"
+#include "resources/resources.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -15,24 +19,27 @@ TEST(WorkerJobs, UnreadableSoundFileIsLoggedAndNothingIsPosted) {
     console_log::set_console_enabled(false);
     State state;
     bool played = false;
-    auto missing = [](const std::string&) -> Result<std::vector<std::uint8_t>> { return Error("No such file"); };
-    sound_file_worker("sounds/screenshot.ogg", 1.0f, state.execution_queue, missing,
-                      [&played](State&, SoundFileJob) { played = true; });
+    const std::string path = "sounds/no-such-sound-file.ogg";
+    sound_file_worker(path, 1.0f, state.execution_queue, [&played](State&, SoundFileJob) { played = true; });
     state.execution_queue.drain(state);
     EXPECT_FALSE(played);
     auto records = console_log::snapshot();
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back().message, "can not load sound 'sounds/screenshot.ogg': No such file");
+    const std::string expected_start = "can not load sound '" + path + "': ";
+    EXPECT_EQ(records.back().message.substr(0, expected_start.size()), expected_start);
+    EXPECT_GT(records.back().message.size(), expected_start.size()) << "the error's text follows";
 }
 
 TEST(WorkerJobs, SoundFileBytesReachTheMainThreadJob) {
+    const auto folder = std::filesystem::path(std::getenv("TAVIK_TEST_TMP") ? std::getenv("TAVIK_TEST_TMP") : "/tmp") /
+                        "worker_jobs_sound";
+    std::filesystem::create_directories(folder / "sounds");
+    std::ofstream(folder / "sounds" / "a.ogg", std::ios::binary) << std::string("\x01\x02\x03", 3);
+    resources::add_folder(folder.string());
     State state;
     SoundFileJob received;
-    auto reader = [](const std::string&) -> Result<std::vector<std::uint8_t>> {
-        return std::vector<std::uint8_t>{1, 2, 3};
-    };
     std::thread worker([&] {
-        sound_file_worker("sounds/a.ogg", 0.5f, state.execution_queue, reader,
+        sound_file_worker("sounds/a.ogg", 0.5f, state.execution_queue,
                           [&received](State&, SoundFileJob job) { received = std::move(job); });
     });
     worker.join();

@@ -1,0 +1,66 @@
+#pragma once
+// What the scene lifecycle (deletion, clearing, skinning, picking, the
+// state's one-shot sounds) needs of the Mesh and Sound components, which are
+// built elsewhere. Those types implement these roles beside Component, and
+// the scene code finds them by role (component::find_first<MeshSceneRole>).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "helper/bounding_sphere.hpp"
+#include "helper/option_or_id.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/resources/sound_source.hpp"
+
+namespace tavik {
+
+// A ray in world or mesh space; distances are parameters of the ray, so they
+// are lengths only for a unit direction.
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+
+struct MeshRayHit {
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};  // world space, unit length
+    std::uint32_t triangle_index = 0;
+};
+
+class MeshSceneRole {
+public:
+    virtual ~MeshSceneRole() = default;
+    // None, a resource's name not resolved yet, or the shared resource.
+    virtual RefOrValue<MeshResourceItem>& mesh_resource() = 0;
+    virtual const RefOrValue<MeshResourceItem>& mesh_resource() const = 0;
+    // Bounds in mesh space; an empty box (min above max) when nothing is known.
+    virtual BoundingBox local_bounds() const = 0;
+    // The exact test against the triangles, deformed by the skin and morph
+    // weights when given; nothing without a loaded resource or on a miss.
+    virtual std::optional<MeshRayHit> raycast(const Ray& world_ray, const Ray& local_ray, const glm::mat4& world,
+                                              const glm::mat4& world_inverse,
+                                              const std::optional<std::vector<glm::mat4>>& joint_matrices,
+                                              const std::optional<std::vector<float>>& morph_weights, bool two_sided,
+                                              bool smooth) const = 0;
+    virtual bool update_skin_bbox_on_animation() const = 0;
+    virtual void update_skin_bounds(const std::vector<glm::mat4>& joint_matrices) = 0;
+    virtual void animate_skin(const std::vector<glm::mat4>& joint_matrices) = 0;
+};
+
+class SoundRole {
+public:
+    virtual ~SoundRole() = default;
+    virtual RefOrValue<SoundSourceItem>& sound_source() = 0;
+    virtual const RefOrValue<SoundSourceItem>& sound_source() const = 0;
+    // Whether either player slot holds a player.
+    virtual bool has_player() const = 0;
+    // Whether the first player (or the second when the first is absent) has
+    // audio queued.
+    virtual bool has_queued_audio() const = 0;
+};
+
+}  // namespace tavik

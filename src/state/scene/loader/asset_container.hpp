@@ -1,0 +1,73 @@
+#pragma once
+// AssetContainer: what one model load produced (nodes, textures, materials,
+// mesh resources, cameras, lights) with the options it was loaded under. A
+// loader never writes into a scene: the container is placed once, on the main
+// thread, where equal textures and meshes already in the state's stores and
+// (on request) scene materials of the same name are reused, and every
+// reference on the loaded nodes is rewritten to the reused objects.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "helper/result.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/camera.hpp"
+#include "state/scene/light.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+
+struct State;
+
+struct ModelLoadOptions {
+    std::string path;
+    std::string extension;  // chooses the loader: "obj", "glb" or "gltf"
+    // When present, the root nodes go under the scene node with this id.
+    std::optional<std::uint32_t> parent_node_id;
+    // Textures (by content hash) and materials (by name) of earlier loads of the same batch.
+    std::optional<std::unordered_map<std::string, TextureItem>> texture_cache;
+    std::optional<std::unordered_map<std::string, ComponentItem>> material_cache;
+    std::uint32_t max_texture_resolution = 0;
+    bool hidden = false;  // the root nodes are placed invisible
+    bool reuse_materials_by_name = false;
+    bool prune_unused_textures = false;
+    bool texture_rgba8 = false;
+};
+
+// The ids of everything placed, each list in container order.
+struct PlacedAssetIds {
+    std::vector<std::uint32_t> textures;  // the stored texture for each loaded one
+    std::vector<std::uint32_t> meshes;    // the stored mesh resource for each loaded one
+    std::vector<std::uint32_t> materials;  // the material the scene uses for each loaded one
+    std::vector<std::uint32_t> cameras;
+    std::vector<std::uint32_t> lights;
+    std::vector<std::uint32_t> nodes;
+    std::vector<std::uint32_t> root_nodes;
+};
+
+struct AssetContainer {
+    std::vector<NodeItem> root_nodes;
+    std::vector<NodeItem> nodes;  // every node of the file, in load order
+    std::vector<TextureItem> textures;
+    std::vector<ComponentItem> materials;
+    std::vector<MeshResourceItem> meshes;
+    std::vector<Camera> cameras;
+    std::vector<Light> lights;
+    ModelLoadOptions options;
+
+    // Places the container into the state's stores and the scene. A missing
+    // scene places only the textures and meshes (the other lists stay empty).
+    // A parent node id that names no node of the scene is an error, found
+    // before anything is placed in the scene.
+    Result<PlacedAssetIds> add_to_scene(State& state, std::uint32_t scene_id) &&;
+    // The container's texture of equal content, or the given one, added.
+    TextureItem cached_texture(TextureItem texture);
+    // Drops the textures that none of the container's materials uses.
+    void prune_unused_textures();
+};
+
+}  // namespace tavik

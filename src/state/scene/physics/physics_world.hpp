@@ -1,0 +1,40 @@
+#pragma once
+// The interface of a scene's physics world, as the scene lifecycle drives it.
+// The physics subsystem implements it; a scene without a world (none
+// installed) skips every physics step.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "state/scene/components/component.hpp"
+
+namespace tavik {
+
+struct Scene;
+
+class PhysicsWorld {
+public:
+    virtual ~PhysicsWorld() = default;
+
+    // A new empty world that keeps this world's settings block (gravity,
+    // fixed step, solver values): a cleared scene starts over with it.
+    virtual std::unique_ptr<PhysicsWorld> emptied() const = 0;
+    // Switches the world on or off; acts only when the state differs.
+    virtual void rebuild(bool enabled) = 0;
+    // Takes up the scene's physics settings; rebuilds the pipeline when they differ.
+    virtual void update_settings(const Scene& scene) = 0;
+    // Adds bodies for the nodes (and descendants) it does not hold yet.
+    virtual void add_nodes(const std::vector<NodeItem>& nodes) = 0;
+    // Bodies, vehicles or the ground plane.
+    virtual bool has_content() const = 0;
+    // With `not_playing` set the step resets its accumulator and does not step.
+    virtual void sync_from_scene(bool not_playing) = 0;
+    virtual void step(float seconds, bool not_playing) = 0;
+    virtual void sync_to_scene(bool not_playing) = 0;
+
+    bool periodic_node_scan = false;
+    std::uint32_t node_scan_countdown = 0;
+};
+
+}  // namespace tavik

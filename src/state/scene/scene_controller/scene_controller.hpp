@@ -1,0 +1,51 @@
+#pragma once
+// The interface of node-bound scene controllers (vehicles, characters). A
+// scene runs its controllers once per phase and frame: `Pre` ones before the
+// physics step (and again, through update_after_physics, after it), `Post`
+// ones after the physics step and the camera controllers.
+
+#include <cstdint>
+#include <string>
+
+#include "state/scene/components/component.hpp"
+
+namespace tavik {
+
+struct Scene;
+struct FrameContext;
+
+enum class ControllerPhase : std::uint8_t { Pre = 0, Post = 1 };
+
+struct SceneControllerBase {
+    std::string name;
+    bool is_enabled = true;
+    ControllerPhase phase = ControllerPhase::Pre;
+};
+
+class SceneController {
+public:
+    virtual ~SceneController() = default;
+
+    virtual const SceneControllerBase& base() const = 0;
+    // The phase update.
+    virtual void update(Scene& scene, FrameContext& frame, float frame_factor) = 0;
+    // Only controllers of phase Pre receive it, after the physics step.
+    virtual void update_after_physics(Scene& scene, FrameContext& frame, float frame_factor) {
+        (void)scene;
+        (void)frame;
+        (void)frame_factor;
+    }
+    virtual void run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) {
+        (void)scene;
+        (void)old_mode;
+        (void)new_mode;
+    }
+    // The controllers of the engine run in run mode 3 only.
+    virtual bool should_update(std::uint8_t run_mode) const { return run_mode == 3; }
+    // A node (with its subtree) leaves the scene: drop references to it.
+    virtual void node_removed(const NodeItem& node) { (void)node; }
+    // The whole scene was detached.
+    virtual void scene_cleared() {}
+};
+
+}  // namespace tavik

@@ -1,0 +1,163 @@
+// Which mesh instances a ray hits. Each instance has its own world matrix, so
+// the ray is taken into every instance's space; nodes with pick_bbox_first get
+// a cheap box test before their triangles are read.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "helper/checked.hpp"
+#include "state/scene/components/material.hpp"
+#include "state/scene/scene.hpp"
+
+namespace tavik {
+
+namespace {
+
+struct Candidate {
+    NodeItem node;
+    glm::mat4 world{1.0f};
+    glm::mat4 world_inverse{1.0f};
+    std::uint32_t instance_id = 0;
+    Ray local_ray;
+    float box_distance = 0.0f;
+};
+
+// Stable and total: NaN distances sort after every number.
+template <typename T>
+void sort_by_distance(std::vector<T>& list, float T::*distance) {
+    std::stable_sort(list.begin(), list.end(),
+                     [distance](const T& a, const T& b) { return checked::less_nan_last(a.*distance, b.*distance); });
+}
+
+// Slab test against a solid box: a ray starting inside hits at 0. An empty
+// box (min above max) is never hit.
+std::optional<float> ray_box_distance(const Ray& ray, const BoundingBox& box) {
+    float near = 0.0f;
+    float far = std::numeric_limits<float>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        float origin = ray.origin[axis];
+        float direction = ray.direction[axis];
+        float low = box.min[axis];
+        float high = box.max[axis];
+        if (!(low <= high)) return std::nullopt;
+        if (direction == 0.0f) {
+            if (origin < low || origin > high) return std::nullopt;
+            continue;
+        }
+        float t0 = (low - origin) / direction;
+        float t1 = (high - origin) / direction;
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return std::nullopt;
+    }
+    return near;
+}
+
+bool is_invertible(const glm::mat4& m) {
+    float determinant = glm::determinant(m);
+    return std::isfinite(determinant) && determinant != 0.0f;
+}
+
+// Phase one: the instances that may be hit, split into box-tested ones (with
+// their box distance) and untested ones. Answers true when picking may stop.
+bool collect_candidates(const NodeItem& item, const Ray& ray, const PickOptions& options, const PickFilter& filter,
+                        std::vector<Candidate>& boxed, std::vector<Candidate>& untested) {
+    auto n = item.read();
+    if (!options.include_hidden && !n->is_visible_in_hierarchy()) return false;
+    if (!options.ignore_pickable && !n->settings.pickable) return false;
+    ComponentItem mesh_item = component::find_first<MeshSceneRole>(n->components);
+    if (!mesh_item) return false;
+    auto mesh_guard = mesh_item.read();
+    const auto* mesh = component::as<MeshSceneRole>(*mesh_guard);
+    if (!mesh_guard->is_enabled()) return false;
+    if (filter && !filter(item, std::nullopt)) return false;
+
+    for (const auto& instance : n->instances) {
+        std::uint32_t instance_id = instance.read()->id;
+        if (filter && !filter(item, instance_id)) continue;
+        glm::mat4 world;
+        {
+            auto i = instance.read();
+            if (!i->visible) continue;
+            if (!options.ignore_pickable && !i->pickable) continue;
+            if (std::abs(i->world_alpha) < 1e-6f) continue;
+            world = i->world_transform;
+        }
+        // A matrix without inverse has no space to take the ray into.
+        if (!is_invertible(world)) continue;
+        glm::mat4 inverse = glm::inverse(world);
+        Ray local{glm::vec3(inverse * glm::vec4(ray.origin, 1.0f)), glm::vec3(inverse * glm::vec4(ray.direction, 0.0f))};
+        Candidate candidate{item, world, inverse, instance_id, local, 0.0f};
+        if (n->settings.pick_bbox_first) {
+            auto distance = ray_box_distance(local, mesh->local_bounds());
+            if (!distance) continue;
+            candidate.box_distance = *distance;
+            boxed.push_back(std::move(candidate));
+        } else {
+            untested.push_back(std::move(candidate));
+        }
+        if (options.first_only && options.bbox_only && !boxed.empty()) return true;
+    }
+    return false;
+}
+
+glm::vec3 point_on(const Ray& ray, float distance) { return ray.origin + ray.direction * distance; }
+
+}  // namespace
+
+std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates, const Ray& ray,
+                                        const PickOptions& options, const PickFilter& filter) {
+    std::vector<Candidate> boxed;
+    std::vector<Candidate> untested;
+    for (const auto& item : candidates)
+        if (collect_candidates(item, ray, options, filter, boxed, untested)) break;
+
+    sort_by_distance(boxed, &Candidate::box_distance);
+
+    std::vector<PickHit> hits;
+    if (options.bbox_only && !boxed.empty()) {
+        for (const auto& c : boxed) {
+            hits.push_back(PickHit{std::nullopt, std::nullopt, c.node, c.box_distance, point_on(ray, c.box_distance),
+                                   c.instance_id});
+            if (options.first_only) break;
+        }
+        return hits;
+    }
+
+    std::vector<Candidate> work = std::move(boxed);
+    work.insert(work.end(), std::make_move_iterator(untested.begin()), std::make_move_iterator(untested.end()));
+    for (const auto& c : work) {
+        ComponentItem material_item = material_of_node(c.node);
+        auto n = c.node.read();
+        ComponentItem mesh_item = component::find_first<MeshSceneRole>(n->components);
+        if (!mesh_item) continue;
+        auto mesh_guard = mesh_item.read();
+        auto material_guard = material_item.read();
+        const auto* material = component::as<Material>(*material_guard);
+        if (!material) continue;
+        std::optional<std::vector<glm::mat4>> joints;
+        if (!n->skin_joints.empty()) joints = node::compute_skin_joint_matrices(*n, true);
+        std::optional<std::vector<float>> morph_weights = n->morph_target_weights();
+
+        auto hit = component::as<MeshSceneRole>(*mesh_guard)
+                       ->raycast(ray, c.local_ray, c.world, c.world_inverse, joints, morph_weights,
+                                 !material->data.backface_culling, material->data.smooth_shading);
+        if (!hit) continue;
+        hits.push_back(PickHit{hit->normal, hit->triangle_index, c.node, hit->distance, point_on(ray, hit->distance),
+                               c.instance_id});
+        if (options.first_only) return hits;
+    }
+    sort_by_distance(hits, &PickHit::distance);
+    return hits;
+}
+
+std::optional<PickHit> Scene::pick_first_node_at(const Ray& ray, const PickFilter& filter) {
+    auto hits = pick_meshes(collect_mesh_nodes_recursive(nodes), ray, PickOptions{}, filter);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+}  // namespace tavik

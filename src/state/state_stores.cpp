@@ -1,0 +1,133 @@
+// The state's de-duplicating stores of textures, mesh resources and sound
+// sources, and their upkeep: flagged entries leave in one pass per frame.
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include <fmt/format.h>
+
+#include "helper/hash.hpp"
+#include "state/scene/components/scene_roles.hpp"
+#include "state/state.hpp"
+
+namespace tavik {
+
+namespace {
+
+// The stores announce reuse on standard output, beside the log.
+void print_reuse(std::string_view what, const std::string& name) {
+    std::fputs(fmt::format("reusing {} {}\n", what, name).c_str(), stdout);
+}
+
+// A reused entry is wanted again, whatever was requested for it before.
+template <typename Item>
+Item reuse_or_insert(Store<Item>& map, const std::string& key, Item given, std::string_view what,
+                     const std::string& name) {
+    auto it = map.find(key);
+    if (it == map.end()) {
+        map.emplace(key, given);
+        return given;
+    }
+    print_reuse(what, name);
+    it->second.write()->delete_requested = false;
+    return it->second;
+}
+
+template <typename Item, typename Doomed>
+void purge(Store<Item>& map, const Doomed& doomed) {
+    std::erase_if(map, [&](const auto& entry) { return doomed(*entry.second.read()); });
+}
+
+bool source_is_internal(const SoundSource& source) { return has_internal_tag(source.tags); }
+
+}  // namespace
+
+TextureItem State::add_texture_handle(TextureItem texture, const std::string& name) {
+    std::string key = texture.read()->hash;
+    return reuse_or_insert(textures, key, std::move(texture), "texture", name);
+}
+
+MeshResourceItem State::add_mesh_resources(MeshResourceItem mesh, const std::string& name) {
+    std::string key = mesh.read()->hash;
+    return reuse_or_insert(mesh_resources, key, std::move(mesh), "mesh resources", name);
+}
+
+SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, const std::string& name,
+                                           const std::string& path) {
+    std::string key = hash::xxh3_128_hex(std::span<const std::uint8_t>(bytes));
+    if (auto it = sound_sources.find(key); it != sound_sources.end()) {
+        print_reuse("sound source", name);
+        auto s = it->second.write();
+        // A source loaded from a file stays even when no sound uses it.
+        s->remove_when_unused = false;
+        s->delete_requested = false;
+        return it->second;
+    }
+    auto source = SoundSourceItem::make(name, frame_context.audio_output, std::move(bytes), path);
+    sound_sources.emplace(key, source);
+    return source;
+}
+
+SoundSourceItem State::add_sound_source(SoundSourceItem source) {
+    std::string key = source.read()->hash;
+    auto it = sound_sources.find(key);
+    if (it == sound_sources.end()) {
+        sound_sources.emplace(key, source);
+        return source;
+    }
+    if (it->second.same(source)) return source;
+    auto given = source.read();
+    auto stored = it->second.write();
+    if (given->name != stored->name &&
+        std::find(stored->names.begin(), stored->names.end(), given->name) == stored->names.end())
+        stored->names.push_back(given->name);
+    if (!stored->file && given->file) stored->file = given->file;
+    stored->remove_when_unused = stored->remove_when_unused && given->remove_when_unused;
+    stored->delete_requested = false;
+    return it->second;
+}
+
+void State::purge_textures() {
+    std::vector<TextureItem> flagged;
+    for (const auto& [key, texture] : textures)
+        if (texture.read()->delete_requested) flagged.push_back(texture);
+    for (const auto& texture : flagged)
+        if (texture_in_use(texture.read()->id)) texture.write()->delete_requested = false;
+    purge(textures, [](const Texture& t) { return t.delete_requested; });
+}
+
+void State::purge_mesh_resources() {
+    purge(mesh_resources, [](const MeshResource& m) { return m.delete_requested; });
+}
+
+void State::rekey_mesh_resources() {
+    std::vector<std::string> stale;
+    for (const auto& [key, mesh] : mesh_resources)
+        if (mesh.read()->hash != key) stale.push_back(key);
+    for (const auto& key : stale) {
+        auto entry = store::remove_entry(mesh_resources, key);
+        if (!entry) continue;
+        std::string current = entry->second.read()->hash;
+        mesh_resources.insert_or_assign(std::move(current), std::move(entry->second));
+    }
+}
+
+void State::purge_sounds() {
+    purge(sound_sources, [](const SoundSource& s) { return s.delete_requested; });
+}
+
+void State::keep_internal_sounds() {
+    purge(sound_sources, [](const SoundSource& s) { return !source_is_internal(s); });
+}
+
+void State::drop_finished_sounds(std::vector<ComponentItem>& sounds, std::map<std::uint32_t, SoundSourceItem>& sources) {
+    std::erase_if(sounds, [&](const ComponentItem& item) {
+        auto c = item.read();
+        const auto* sound = component::as<SoundRole>(*c);
+        if (!sound || !sound->has_player() || sound->has_queued_audio()) return false;
+        if (SoundSourceItem source = sound->sound_source().resolved()) sources.insert_or_assign(source.read()->id, source);
+        return true;
+    });
+}
+
+}  // namespace tavik

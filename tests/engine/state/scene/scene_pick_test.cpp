@@ -1,0 +1,222 @@
+#include <cmath>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/intersect.hpp>
+
+#include "engine/state/scene/scene_fakes.hpp"
+#include "state/scene/components/material.hpp"
+
+namespace tavik {
+namespace {
+
+using testing::FakeMesh;
+using testing::Log;
+using ::testing::ElementsAre;
+
+// A square of side 2 in the mesh's xy plane, facing +z.
+std::vector<glm::vec3> square() {
+    return {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+}
+// A closed box from -1 to 1: the square at z = 1 facing +z and at z = -1 facing -z.
+std::vector<glm::vec3> box() {
+    return {{-1, -1, 1},  {1, -1, 1},  {1, 1, 1},   {-1, -1, 1},  {1, 1, 1},   {-1, 1, 1},
+            {-1, -1, -1}, {1, 1, -1},  {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}};
+}
+
+const Ray down_the_z_axis{glm::vec3(0.0f), glm::vec3(0, 0, -1)};
+
+struct Picking {
+    Log log;
+    Scene scene{"pick"};
+
+    // A mesh node with one instance placed by `world`.
+    NodeItem add(const std::string& name, const glm::mat4& world, std::vector<glm::vec3> corners = square(),
+                 bool bbox_first = false) {
+        NodeItem node = scene.add_empty_node(name);
+        node.write()->add_component(ComponentItem::make_as<FakeMesh>(std::move(corners), &log));
+        node.write()->settings.pick_bbox_first = bbox_first;
+        InstanceItem instance = node.write()->add_instance(Instance::create_empty(name, node));
+        instance.write()->world_transform = world;
+        return node;
+    }
+    InstanceItem instance(const NodeItem& node) { return node.read()->instances[0]; }
+    std::vector<PickHit> pick(const PickOptions& options = {}, const PickFilter& filter = {}) {
+        return scene.pick_meshes(Scene::collect_mesh_nodes_recursive(scene.nodes), down_the_z_axis, options, filter);
+    }
+};
+
+std::vector<std::string> names(const std::vector<PickHit>& hits) {
+    std::vector<std::string> out;
+    for (const auto& hit : hits) out.push_back(hit.node.read()->name);
+    return out;
+}
+
+glm::mat4 at_depth(float z) { return glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -z)); }
+
+TEST(Picking, ExactHitsAreSortedNearestFirstAndMatchTheAnalyticAnswer) {
+    Picking p;
+    NodeItem far = p.add("far", at_depth(10.0f));
+    // Tilted by 30 degrees about x, two units in front of the origin.
+    glm::mat4 tilted = glm::rotate(at_depth(2.0f), glm::radians(30.0f), glm::vec3(1, 0, 0));
+    p.add("tilted", tilted);
+
+    std::vector<PickHit> hits = p.pick();
+    ASSERT_THAT(names(hits), ElementsAre("tilted", "far"));
+    EXPECT_FLOAT_EQ(hits[1].distance, 10.0f);
+    EXPECT_EQ(hits[1].point, glm::vec3(0, 0, -10));
+    EXPECT_NEAR(glm::length(*hits[1].normal - glm::vec3(0, 0, 1)), 0.0f, 1e-6f);
+    EXPECT_EQ(hits[1].instance_id, p.instance(far).read()->id);
+
+    // The tilted square passes through (0, 0, -2): the ray meets it there.
+    EXPECT_NEAR(hits[0].distance, 2.0f, 1e-5f);
+    glm::vec3 expected_normal = glm::vec3(tilted * glm::vec4(0, 0, 1, 0));
+    EXPECT_NEAR(glm::length(*hits[0].normal - expected_normal), 0.0f, 1e-5f);
+    // Cross-check in world space against GLM's own test.
+    glm::vec2 bary;
+    float distance = 0.0f;
+    glm::vec3 a(tilted * glm::vec4(-1, -1, 0, 1)), b(tilted * glm::vec4(1, -1, 0, 1)), c(tilted * glm::vec4(1, 1, 0, 1));
+    ASSERT_TRUE(glm::intersectRayTriangle(down_the_z_axis.origin, down_the_z_axis.direction, a, b, c, bary, distance));
+    EXPECT_NEAR(hits[0].distance, distance, 1e-5f);
+}
+
+TEST(Picking, EmptyListsAndNodesWithoutMeshesGiveNothing) {
+    Picking p;
+    EXPECT_TRUE(p.scene.pick_meshes({}, down_the_z_axis, {}, {}).empty());
+    NodeItem bare = p.scene.add_empty_node("bare");
+    bare.write()->add_instance(Instance::create_empty("i", bare));
+    EXPECT_TRUE(p.scene.pick_meshes({bare}, down_the_z_axis, {}, {}).empty());
+}
+
+TEST(Picking, VisibilityPickabilityAndTransparencyRules) {
+    struct Case {
+        const char* what;
+        std::function<void(Picking&, const NodeItem&)> setup;
+        PickOptions options;
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {"hidden node", [](Picking&, const NodeItem& n) { n.write()->settings.visible = false; }, {}, false},
+        {"hidden node, include_hidden", [](Picking&, const NodeItem& n) { n.write()->settings.visible = false; },
+         {false, false, true, false}, true},
+        {"hidden ancestor",
+         [](Picking& p, const NodeItem& n) {
+             NodeItem parent = p.scene.add_empty_node("parent");
+             parent.write()->settings.visible = false;
+             p.scene.remove_from_root_list(n);
+             Node::add_child(parent, n);
+         },
+         {}, false},
+        {"hidden instance, include_hidden", [](Picking& p, const NodeItem& n) { p.instance(n).write()->visible = false; },
+         {false, false, true, false}, false},
+        {"node not pickable", [](Picking&, const NodeItem& n) { n.write()->settings.pickable = false; }, {}, false},
+        {"node not pickable, ignore_pickable", [](Picking&, const NodeItem& n) { n.write()->settings.pickable = false; },
+         {false, false, false, true}, true},
+        {"instance not pickable", [](Picking& p, const NodeItem& n) { p.instance(n).write()->pickable = false; }, {},
+         false},
+        {"alpha 0", [](Picking& p, const NodeItem& n) { p.instance(n).write()->world_alpha = 0.0f; }, {}, false},
+        {"alpha 1e-6", [](Picking& p, const NodeItem& n) { p.instance(n).write()->world_alpha = 1e-6f; }, {}, true},
+        {"mesh disabled",
+         [](Picking&, const NodeItem& n) { n.read()->components[0].write()->set_enabled(false); }, {}, false},
+        {"matrix without inverse",
+         [](Picking& p, const NodeItem& n) { p.instance(n).write()->world_transform = glm::mat4(0.0f); }, {}, false},
+    };
+    for (const auto& c : cases) {
+        Picking p;
+        NodeItem node = p.add("target", at_depth(5.0f));
+        c.setup(p, node);
+        EXPECT_EQ(p.scene.pick_meshes({node}, down_the_z_axis, c.options, {}).size(), c.hit ? 1u : 0u) << c.what;
+    }
+}
+
+TEST(Picking, BoxTestComesFirstForNodesThatAskForIt) {
+    Picking p;
+    p.add("behind", at_depth(10.0f), square(), true);
+    // A ray from inside a box passes the box test at distance 0 and then hits the far side.
+    p.add("around", glm::mat4(1.0f), box(), true);
+    p.add("plain", at_depth(20.0f), square(), false);
+
+    std::vector<PickHit> exact = p.pick();
+    ASSERT_THAT(names(exact), ElementsAre("around", "behind", "plain"));
+    EXPECT_NEAR(exact[0].distance, 1.0f, 1e-6f);
+
+    std::vector<PickHit> boxes = p.pick({false, true, false, false});
+    ASSERT_THAT(names(boxes), ElementsAre("around", "behind"));
+    EXPECT_EQ(boxes[0].distance, 0.0f);
+    EXPECT_FALSE(boxes[0].normal || boxes[0].triangle_index);
+
+    std::vector<PickHit> first_box = p.pick({true, true, false, false});
+    ASSERT_EQ(first_box.size(), 1u);
+}
+
+TEST(Picking, BoxOnlyWithoutBoxedNodesStillTestsExactly) {
+    Picking p;
+    p.add("plain", at_depth(3.0f));
+    std::vector<PickHit> hits = p.pick({false, true, false, false});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(hits[0].normal);
+}
+
+TEST(Picking, FirstOnlyTakesTheFirstCandidateInWorkOrder) {
+    Picking p;
+    p.add("far", at_depth(10.0f));
+    p.add("near", at_depth(5.0f));
+    EXPECT_THAT(names(p.pick({true, false, false, false})), ElementsAre("far"));
+}
+
+TEST(Picking, EqualAndNanDistancesSortStablyWithNanLast) {
+    Picking p;
+    NodeItem broken = p.add("broken", at_depth(1.0f));
+    component::as<FakeMesh>(*broken.read()->components[0].write())->forced_distance = std::nanf("");
+    p.add("first", at_depth(5.0f));
+    p.add("second", at_depth(5.0f));
+    p.add("near", at_depth(2.0f));
+    std::vector<PickHit> hits = p.pick();
+    EXPECT_THAT(names(hits), ElementsAre("near", "first", "second", "broken"));
+}
+
+TEST(Picking, RejectingFilterNeverSeesTheNodesInstances) {
+    Picking p;
+    NodeItem rejected = p.add("rejected", at_depth(5.0f));
+    p.add("accepted", at_depth(8.0f));
+    std::vector<std::string> asked;
+    PickFilter filter = [&](const NodeItem& node, std::optional<std::uint32_t> instance) {
+        asked.push_back(node.read()->name + (instance ? " instance" : ""));
+        return !node.same(rejected);
+    };
+    EXPECT_THAT(names(p.pick({}, filter)), ElementsAre("accepted"));
+    EXPECT_THAT(asked, ElementsAre("rejected", "accepted", "accepted instance"));
+}
+
+TEST(Picking, MaterialDecidesTwoSidedAndSmoothTests) {
+    Picking p;
+    NodeItem own = p.add("own", at_depth(5.0f));
+    auto material = ComponentItem::make_as<Material>("thin");
+    {
+        auto m = material.write();
+        component::as<Material>(*m)->data.backface_culling = false;
+        component::as<Material>(*m)->data.smooth_shading = false;
+    }
+    own.write()->add_component(material);
+    p.add("default", at_depth(6.0f));
+    p.pick();
+    EXPECT_THAT(p.log, ElementsAre("raycast two_sided=1 smooth=0 joints=0 morph=0",
+                                   "raycast two_sided=0 smooth=1 joints=0 morph=0"));
+}
+
+TEST(Picking, FirstNodeAtSearchesTheWholeTree) {
+    Picking p;
+    NodeItem holder = p.scene.add_empty_node("holder");
+    NodeItem child = p.add("child", at_depth(4.0f));
+    p.scene.remove_from_root_list(child);
+    Node::add_child(holder, child);
+    p.add("far", at_depth(9.0f));
+    auto hit = p.scene.pick_first_node_at(down_the_z_axis, {});
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->node.same(child));
+    EXPECT_FALSE(p.scene.pick_first_node_at(Ray{glm::vec3(0.0f), glm::vec3(0, 0, 1)}, {}));
+}
+
+}  // namespace
+}  // namespace tavik
