@@ -97,29 +97,11 @@ MeshResource MeshResource::quad(std::string name, glm::vec3 p0, glm::vec3 p1, gl
 }
 
 MeshResource MeshResource::duplicate() const {
-    MeshResource copy(name);
-    copy.hash = hash;
-    copy.collision = collision;
-    copy.vertices = vertices;
-    copy.indices = indices;
-    copy.uvs_0 = uvs_0;
-    copy.uvs_1 = uvs_1;
-    copy.uvs_2 = uvs_2;
-    copy.uvs_3 = uvs_3;
-    copy.uv_indices = uv_indices;
-    copy.normals = normals;
-    copy.normals_indices = normals_indices;
-    copy.colors = colors;
-    copy.joints = joints;
-    copy.weights = weights;
-    copy.morph_target_positions = morph_target_positions;
-    copy.morph_target_normals = morph_target_normals;
-    copy.morph_target_tangents = morph_target_tangents;
-    copy.bbox = bbox;
-    copy.bounding_sphere = bounding_sphere;
-    copy.file = file;
-    copy.tags = tags;
+    MeshResource copy = *this;
+    copy.uuid = Uuid::v4().to_string();
+    copy.id = id_manager::next_id(id_manager::IdKind::MeshResource);
     copy.changed = true;
+    copy.delete_requested = false;
     return copy;
 }
 

@@ -142,21 +142,12 @@ Texture Texture::from_channel(std::string name, const Texture& source, std::uint
 }
 
 Texture Texture::copy_for_colour_space(bool as_linear) const {
-    Texture copy(name);
-    copy.hash = hash;
-    copy.picture = picture;
-    copy.mipmaps = mipmaps;
-    copy.width = width;
-    copy.height = height;
-    copy.create_mipmaps = create_mipmaps;
-    copy.transparent = transparent;
-    copy.filter = filter;
-    copy.file = file;
-    copy.extension = extension;
-    copy.tags = tags;
-    copy.extras = extras;
+    Texture copy = *this;
+    copy.uuid = Uuid::v4().to_string();
+    copy.id = id_manager::next_id(id_manager::IdKind::Texture);
     copy.linear = as_linear;
     copy.changed = true;
+    copy.delete_requested = false;
     return copy;
 }
 

@@ -11,14 +11,7 @@ namespace {
 
 const ComponentRegistrar<Mesh> registrar{std::string(Mesh::tag)};
 
-void grow(std::optional<BoundingBox>& box, const glm::vec3& point) {
-    if (!box) {
-        box = BoundingBox{point, point};
-        return;
-    }
-    box->min = glm::min(box->min, point);
-    box->max = glm::max(box->max, point);
-}
+using bounds::grow_box;
 
 }  // namespace
 
@@ -48,8 +41,8 @@ void Mesh::build_joint_boxes() {
             if (r->weights[v][k] <= 0.0f) continue;
             const std::uint32_t joint = r->joints[v][k];
             if (joint >= joint_boxes.size()) joint_boxes.resize(joint + 1);
-            grow(joint_boxes[joint], low);
-            grow(joint_boxes[joint], high);
+            grow_box(joint_boxes[joint], low);
+            grow_box(joint_boxes[joint], high);
         }
     }
 }
@@ -62,7 +55,7 @@ void Mesh::update_skin_bounds(const std::vector<glm::mat4>& joint_matrices) {
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
                               corner & 4 ? b.max.z : b.min.z};
-            grow(box, glm::vec3(joint_matrices[j] * glm::vec4(p, 1.0f)));
+            grow_box(box, glm::vec3(joint_matrices[j] * glm::vec4(p, 1.0f)));
         }
     }
     if (!box) return;
