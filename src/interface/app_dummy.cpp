@@ -1,8 +1,11 @@
 #include "interface/app_dummy.hpp"
 
+#include <thread>
+
 #include "helper/console_log.hpp"
 #include "interface/main_interface.hpp"
 #include "resources/resources.hpp"
+#include "state/scene/utilities/worker_jobs.hpp"
 
 namespace tavik {
 
@@ -13,15 +16,26 @@ constexpr std::string_view log_target = "tavik::interface::app_dummy";
 
 }  // namespace
 
-void DemoApp::start(MainInterface& /*engine*/) {
-    // The bytes are registered in the state's sound store (kept in `bump` and `hit`)
-    // once the engine state exists.
-    if (auto bump = resources::read_file("resourcesLocal/sounds/bump.wav"); !bump)
-        log_error(log_target, "can not load the bump sound: {}", bump.error().to_string());
-    if (auto hit = resources::read_file("resourcesLocal/sounds/hit.wav"); !hit)
-        log_error(log_target, "can not load the hit sound: {}", hit.error().to_string());
-    // The picture load and the cone worker for the first active scene start here once
-    // the engine state exists.
+void DemoApp::start(MainInterface& engine) {
+    auto load = [&](const char* path, const char* name, SoundSourceItem& into) {
+        auto bytes = resources::read_file(path);
+        if (!bytes) {
+            log_error(log_target, "can not load the {} sound: {}", name, bytes.error().to_string());
+            return;
+        }
+        into = engine.state.write()->add_sound_from_file(std::move(bytes).value(), name, path);
+    };
+    load("resourcesLocal/sounds/bump.wav", "bump", bump);
+    load("resourcesLocal/sounds/hit.wav", "hit", hit);
+
+    auto s = engine.state.write();
+    for (const auto& scene : s->scenes) {
+        if (!scene->active) continue;
+        // The picture "textures/environment/footprint_court.jpg" is loaded into this scene
+        // here once the state loads model files.
+        std::thread(demo_attach_worker, s->execution_queue, scene->id).detach();
+        break;
+    }
 }
 
 void DemoApp::update(MainInterface& engine) {

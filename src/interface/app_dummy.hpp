@@ -4,6 +4,7 @@
 // head when both are in the scene; everything else it leaves to the engine.
 
 #include "interface/game_hooks.hpp"
+#include "state/resources/sound_source.hpp"
 
 namespace tavik {
 
@@ -11,6 +12,9 @@ class DemoApp : public GameHooks {
 public:
     void start(MainInterface& engine) override;
     void update(MainInterface& engine) override;
+
+    SoundSourceItem bump;
+    SoundSourceItem hit;
 };
 
 }  // namespace tavik

@@ -1,12 +1,25 @@
-// One frame of the engine, run for every redraw of the main window.
+// One frame of the engine, run for every redraw of the main window. The state
+// is locked only for each step's own reading and writing, never while a hook runs.
 
 #include <SDL.h>
 
 #include "helper/console_log.hpp"
 #include "input/gamepad_pump.hpp"
+#include "interface/app_factory.hpp"
 #include "interface/main_interface.hpp"
+#include "interface/window_settings.hpp"
 
 namespace tavik {
+
+namespace {
+
+template <typename Hook>
+void on_both(MainInterface& app, Hook hook) {
+    if (app.builtin_app) hook(*app.builtin_app);
+    if (app.game_app) hook(*app.game_app);
+}
+
+}  // namespace
 
 void MainInterface::frame_step() {
     // 1. A minimised window runs frames only when the built-in object asks for them.
@@ -15,12 +28,17 @@ void MainInterface::frame_step() {
     // 2.
     const auto step_start = FrameStats::Clock::now();
 
-    // 3. The screenshot sound plays through the sound worker here once that exists.
-    if (input.keyboard.key(input::Key::F12).poll_trigger(false, false) != input::PressTrigger::None)
-        screenshot_requested = true;
-    // 4.
-    if (gamepads) input::gamepad::poll_events(input, *gamepads, window->id());
-    // 5. The window title follows the state's project here once the engine state exists.
+    {
+        auto s = state.write();
+        // 3. The screenshot sound plays through the sound worker here once the state can play sounds.
+        if (s->frame_context.input.keyboard.key(input::Key::F12).poll_trigger(false, false) != input::PressTrigger::None)
+            screenshot_requested = true;
+        // 4.
+        if (gamepads) input::gamepad::poll_events(s->frame_context.input, *gamepads, window->id());
+        // 5.
+        if (auto title = project_window_title(s->project.name, s->project.version); title && *title != window->title())
+            window->set_title(*title);
+    }
 
     // 6.
     frame_stats.count_frame(static_cast<std::uint64_t>(
@@ -29,27 +47,72 @@ void MainInterface::frame_step() {
     frame_stats.advance_frame_factor(FrameStats::Clock::now(), wall_clock_us());
 
     // 8. Renderer data is built for new scenes here once the scene renderer exists.
-    // 9. and 10. Present-mode and fullscreen changes of the state apply here once the engine state exists.
+    // 9. and 10. Present-mode and fullscreen changes of the state's settings apply here once the state has them.
 
     // 11.
     run_gui();
 
-    // 12. and 13. Unloaded and loaded scenes are announced here once the engine state exists.
-    // 14. The game object follows the state's run mode here once the engine state exists.
+    // 12. Nodes that left their scenes, then unloaded and loaded scenes.
+    std::vector<std::uint32_t> removed_nodes, unloaded, loaded;
+    {
+        auto s = state.write();
+        removed_nodes = std::exchange(s->removed_node_ids, {});
+        unloaded = std::exchange(s->unloaded_scene_ids, {});
+        loaded = std::exchange(s->loaded_scene_ids, {});
+    }
+    for (std::uint32_t id : removed_nodes) on_both(*this, [&](GameHooks& h) { h.node_removed(*this, id); });
+    for (std::uint32_t id : unloaded) on_both(*this, [&](GameHooks& h) { h.scene_unloaded(*this, id); });
+    // 13.
+    for (std::uint32_t id : loaded) {
+        {
+            auto s = state.write();
+            Scene* scene = s->find_scene(id);
+            if (scene != nullptr && scene->cameras.empty()) add_default_scene_content(*scene);
+        }
+        on_both(*this, [&](GameHooks& h) { h.scene_loaded(*this, id); });
+    }
 
-    // 15. The state's run mode gates the update hooks once the engine state exists.
-    const auto update_start = FrameStats::Clock::now();
-    if (builtin_app) builtin_app->update(*this);
-    if (game_app) game_app->update(*this);
-    frame_stats.update_time_ms = elapsed_ms(update_start);
+    // 14.
+    const std::uint8_t run_mode = state.read()->run_mode;
+    if (run_mode == 3 && !game_app_started) {
+        game_app_started = true;
+        if (const AppFactory* factory = registered_app_factory()) {
+            if (std::unique_ptr<GameHooks> made = (*factory)()) {
+                made->start(*this);
+                const std::vector<std::uint32_t> ids = collect_loaded_scene_ids(state.read()->scenes);
+                for (std::uint32_t id : ids) made->scene_loaded(*this, id);
+                game_app = std::move(made);
+            }
+        }
+    } else if (run_mode != 3 && game_app_started) {
+        game_app_started = false;
+        if (auto app = std::move(game_app)) app->stop(*this);
+    }
+
+    // 15.
+    if (run_mode != 0) {
+        const auto update_start = FrameStats::Clock::now();
+        on_both(*this, [&](GameHooks& h) { h.update(*this); });
+        frame_stats.update_time_ms = elapsed_ms(update_start);
+    }
 
     // 16. Jobs of worker threads, also those posted meanwhile, whatever the run mode.
     {
-        auto guard = state.write();
-        const ExecutionQueue queue = guard->execution_queue;
-        queue.drain(*guard);
+        auto s = state.write();
+        const ExecutionQueue queue = s->execution_queue;
+        queue.drain(*s);
     }
-    // 17. State::update and the renderer-data refresh run here once the engine state exists.
+
+    // 17.
+    if (state.read()->run_mode != 0) {
+        const auto world_start = FrameStats::Clock::now();
+        auto s = state.write();
+        const float physics_us = s->update(frame_stats.last_frame_stamp_us, frame_stats.frame_factor,
+                                           frame_stats.frame_number);
+        frame_stats.state_update_time_ms = physics_us / 1000.0f;
+        // The renderer's shared state and each scene's render data are refreshed here once the renderer exists.
+        frame_stats.render_data_time_ms = elapsed_ms(world_start) - frame_stats.state_update_time_ms;
+    }
 
     // 18.
     before_render.notify_direct(*this);
@@ -83,12 +146,13 @@ void MainInterface::frame_step() {
         screenshot_requested = false;
     }
     // 25.
-    input.end_frame();
-    // 26. The cursor lock follows the state's cursor settings here once the engine state exists.
+    state.write()->frame_context.input.end_frame();
+    // 26. The cursor lock follows the state's cursor settings here once the state has them.
 
     // 28.
     const auto frame_us = std::chrono::duration_cast<std::chrono::microseconds>(FrameStats::Clock::now() - step_start);
     frame_stats.finish_step(static_cast<float>(frame_us.count()));
+    state.write()->frame_number = frame_stats.frame_number;
 }
 
 void MainInterface::run_gui() {
@@ -96,13 +160,12 @@ void MainInterface::run_gui() {
     gui_active = builtin_app != nullptr || game_app != nullptr;
     if (!gui_active) return;
     float ui_hooks_ms = 0.0f;
-    // The state's pointer_free flag decides the cursor once the engine state exists.
+    // The state's pointer_free flag decides the cursor once the state has the cursor settings.
     const bool pointer_free = true;
     gui->run(
         [&](GuiArea& root) {
             const auto hooks_start = FrameStats::Clock::now();
-            if (builtin_app) builtin_app->ui(*this, root);
-            if (game_app) game_app->ui(*this, root);
+            on_both(*this, [&](GameHooks& h) { h.ui(*this, root); });
             ui_hooks_ms = elapsed_ms(hooks_start);
         },
         pointer_free);

@@ -27,6 +27,8 @@ public:
     virtual void stop(MainInterface& /*engine*/) {}
     virtual void scene_loaded(MainInterface& /*engine*/, std::uint32_t /*scene_id*/) {}
     virtual void scene_unloaded(MainInterface& /*engine*/, std::uint32_t /*scene_id*/) {}
+    // A node left its scene; drop every reference to it.
+    virtual void node_removed(MainInterface& /*engine*/, std::uint32_t /*node_id*/) {}
     // Asked only while the main window is minimised: true runs the frame anyway.
     virtual bool should_run_frame() { return false; }
     // A close request of the main window: false vetoes it.

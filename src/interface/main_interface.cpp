@@ -48,8 +48,8 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     std::unique_ptr<MainInterface> app(new MainInterface());
     app->options = options;
     app->window = *window;
-    // The audio output is made here, and handed to the state, once it exists.
-    app->state = Shared<State>::make();
+    // The audio output the sound players mix into; the audio side applies its listener.
+    app->state = Shared<State>::make(AudioOutputHandle::make());
     app->gpu = GpuState::create(app->window, PresentModeSetting::VSync, app->gpu_info);
     // The requested sample count comes from the state's rendering settings, capped by the adapter.
     const std::uint32_t samples = std::max(app->gpu_info.max_msaa_samples, 1u);
@@ -58,7 +58,11 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->gui = GuiState::create(*app->gpu, app->window);
     // Without a gamepad facility the engine runs without gamepads, silently.
     if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads = std::move(pads).value();
-    // The state's "main scene" is added and made active here once the engine state exists.
+    {
+        auto s = app->state.write();
+        const std::uint32_t main_scene = s->add_scene("main scene").id;
+        s->set_active_scene(main_scene);
+    }
     app->finish_start();
     return app;
 }
@@ -72,7 +76,7 @@ MainInterface::~MainInterface() {
 }
 
 void MainInterface::finish_start() {
-    if (gamepads) input::gamepad::sync_gamepads(input, *gamepads);
+    if (gamepads) input::gamepad::sync_gamepads(state.write()->frame_context.input, *gamepads);
     // The project found by find_project_file is opened here once project loading exists.
     if (!registered_app_factory()) {
         builtin_app = std::make_unique<DemoApp>();
@@ -120,6 +124,9 @@ void MainInterface::forward_input(const input::sdl::Translation& translation, bo
     const PhysicalSize size = window->inner_size();
     const input::WindowMetrics metrics{size.width, size.height, static_cast<float>(window->scale_factor()),
                                        window->id()};
+    if (translation.events.empty() && !translation.raw_motion) return;
+    auto s = state.write();
+    input::InputState& input = s->frame_context.input;
     for (const input::WindowEvent& e : translation.events)
         input_forwarder.forward_window_event(input, e, metrics, gui_consumed);
     if (translation.raw_motion) input_forwarder.device_event(input, *translation.raw_motion, window->id());
@@ -148,9 +155,16 @@ void MainInterface::resize(std::optional<PhysicalSize> size, std::optional<doubl
     gui->screen_size = s;
     if (scale_factor) gui->pixels_per_point = static_cast<float>(*scale_factor);
     after_resize.notify_direct(*this);
-    // The state's size, its scene cameras and their size-dependent targets follow here
-    // once the engine state exists.
-    input.release_all();
+    {
+        auto st = state.write();
+        // The state's size fields and the scenes' size-dependent render targets follow
+        // here once the state and the renderer have them.
+        for (auto& scene : st->scenes) {
+            for (Camera& camera : scene->cameras)
+                camera.set_viewport_and_resolution(camera.data.viewport, s.width, s.height);
+        }
+        st->frame_context.input.release_all();
+    }
     if (builtin_app) builtin_app->resized(*this);
     if (game_app) game_app->resized(*this);
 }

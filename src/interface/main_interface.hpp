@@ -51,8 +51,6 @@ public:
     bool minimized = false;
     // Absent when the gamepad facility could not start.
     std::unique_ptr<input::sdl::SdlGamepadFacility> gamepads;
-    // The input record moves into the engine state's frame context once that exists.
-    input::InputState input;
     input::InputForwarder input_forwarder;  // keeps the cursor-released flag
     std::unique_ptr<GameHooks> builtin_app;
     std::unique_ptr<GameHooks> game_app;
@@ -92,6 +90,11 @@ private:
     input::sdl::EventTranslator event_translator_;
     bool last_key_consumed_ = false;
 };
+
+// Two lights and a fly camera for a scene that arrives without a camera.
+void add_default_scene_content(Scene& scene);
+// Ids of the loaded scenes that are not internal, in list order.
+std::vector<std::uint32_t> collect_loaded_scene_ids(const std::vector<std::unique_ptr<Scene>>& scenes);
 
 // The project to open: the first argument ending in ".project", else
 // "project/app.project" when the resources hold it.

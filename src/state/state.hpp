@@ -24,6 +24,7 @@
 #include "state/resources/texture.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/scene.hpp"
+#include "state/sound_playback.hpp"
 
 namespace tavik {
 
@@ -91,6 +92,7 @@ struct State {
     FileKinds file_kinds;
     ExecutionQueue execution_queue;
     std::unique_ptr<SceneFileLoader> scene_loader;  // installed by the project code
+    std::unique_ptr<SoundPlayback> sound_playback;  // installed by the audio code
     std::uint64_t frame_number = 0;
 
     explicit State(AudioOutputHandle audio_output = {});
@@ -135,6 +137,18 @@ struct State {
     // A source built elsewhere; a hit merges its names and file record into
     // the stored source.
     SoundSourceItem add_sound_source(SoundSourceItem source);
+
+    // --- Sounds of the state itself.
+
+    // Starts a non-positional sound of the source and keeps it until it ends.
+    void play_sound(const SoundSourceItem& source, float volume);
+    // The same, placed in the world.
+    void play_sound_at(const SoundSourceItem& source, glm::vec3 position, float volume, float speed,
+                       float distance_scale);
+    // The main-thread half of a one-shot sound file read on a worker: the
+    // source leaves the store once nothing plays it any more.
+    void play_sound_file_once(const std::string& name, const std::string& path, std::vector<std::uint8_t> bytes,
+                              float volume);
 
     // Whether a material of any scene uses the texture.
     bool texture_in_use(std::uint32_t texture_id) const;

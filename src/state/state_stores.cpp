@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "helper/console_log.hpp"
 #include "helper/hash.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/state.hpp"
@@ -13,6 +14,8 @@
 namespace tavik {
 
 namespace {
+
+constexpr std::string_view log_target = "tavik::state::state";
 
 // The stores announce reuse on standard output, beside the log.
 void print_reuse(std::string_view what, const std::string& name) {
@@ -85,6 +88,31 @@ SoundSourceItem State::add_sound_source(SoundSourceItem source) {
     stored->remove_when_unused = stored->remove_when_unused && given->remove_when_unused;
     stored->delete_requested = false;
     return it->second;
+}
+
+void State::play_sound(const SoundSourceItem& source, float volume) {
+    if (!sound_playback) {
+        log_warning(log_target, "sound: no audio playback is installed to play '{}'", source.read()->name);
+        return;
+    }
+    if (ComponentItem sound = sound_playback->start_stereo(source, volume)) playing_sounds.push_back(std::move(sound));
+}
+
+void State::play_sound_at(const SoundSourceItem& source, glm::vec3 position, float volume, float speed,
+                          float distance_scale) {
+    if (!sound_playback) {
+        log_warning(log_target, "sound: no audio playback is installed to play '{}'", source.read()->name);
+        return;
+    }
+    if (ComponentItem sound = sound_playback->start_spatial(source, position, volume, speed, distance_scale))
+        playing_sounds.push_back(std::move(sound));
+}
+
+void State::play_sound_file_once(const std::string& name, const std::string& path, std::vector<std::uint8_t> bytes,
+                                 float volume) {
+    auto source = SoundSourceItem::make(name, frame_context.audio_output, std::move(bytes), path);
+    source.write()->remove_when_unused = true;
+    play_sound(add_sound_source(std::move(source)), volume);
 }
 
 void State::purge_textures() {

@@ -98,16 +98,19 @@ image::Image apply_limit(image::Image picture, std::uint32_t limit) {
 
 }  // namespace
 
-Texture::Texture(std::string texture_name)
-    : name(std::move(texture_name)),
-      id(id_manager::next_id(id_manager::IdKind::Texture)),
-      uuid(Uuid::v4().to_string()) {}
+Texture Texture::create(std::string name) {
+    Texture texture;
+    texture.name = std::move(name);
+    texture.id = id_manager::next_id(id_manager::IdKind::Texture);
+    texture.uuid = Uuid::v4().to_string();
+    return texture;
+}
 
 Result<Texture> Texture::from_file(std::string name, std::span<const std::uint8_t> bytes,
                                    std::optional<std::string> extension, std::uint32_t max_texture_resolution) {
     auto decoded = decode(bytes, extension);
     if (!decoded) return decoded.error().context("texture: can not load '" + name + "'");
-    Texture texture(std::move(name));
+    Texture texture = Texture::create(std::move(name));
     texture.transparent = decoded->has_alpha_channel && any_alpha_below_opaque(decoded->picture);
     texture.picture = apply_limit(std::move(decoded->picture), max_texture_resolution);
     texture.width = texture.picture.width;
@@ -129,7 +132,7 @@ Texture Texture::from_channel(std::string name, const Texture& source, std::uint
     grey.bytes.resize(std::size_t(from.width) * from.height);
     for (std::size_t i = 0; i < grey.bytes.size(); ++i) grey.bytes[i] = from.bytes[i * stride + pick];
 
-    Texture texture(std::move(name));
+    Texture texture = Texture::create(std::move(name));
     texture.hash = hash::xxh3_128_hex(std::span<const std::uint8_t>(grey.bytes));
     texture.picture = apply_limit(std::move(grey), max_texture_resolution);
     texture.width = texture.picture.width;

@@ -43,8 +43,8 @@ struct Texture {
     Tags tags;
     Extras extras;
 
-    // An empty texture with a fresh id and uuid.
-    explicit Texture(std::string name = "");
+    // An empty texture with a fresh id and uuid (a plain `Texture{}` has neither).
+    static Texture create(std::string name);
 
     // Decodes the file bytes (PNG, JPEG, WebP, BMP, TGA, GIF): by the
     // extension when given, else by the bytes. The picture becomes RGBA8 and,

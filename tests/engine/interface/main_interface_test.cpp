@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "helper/console_log.hpp"
+#include "interface/app_factory.hpp"
 #include "rendering/gpu/debug_output.hpp"
 
 namespace tavik {
@@ -116,6 +117,88 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"can_close", "can_close", "stop"}));
     // The built-in object stays in its holder until the engine goes.
     EXPECT_NE(app->builtin_app, nullptr);
+}
+
+// The game object lives while the run mode is 3: made, started and told about the
+// loaded scenes in the first such frame, stopped and dropped when the mode leaves 3.
+TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
+    std::vector<std::string> calls;
+    int made = 0;
+    ASSERT_TRUE(register_app_factory([&]() -> std::unique_ptr<GameHooks> {
+        ++made;
+        return std::make_unique<Recorder>(calls);
+    }));
+    app->builtin_app.reset();  // with a factory the built-in holder stays empty
+    std::uint32_t main_scene = 0;
+    {
+        auto s = app->state.write();
+        main_scene = s->scenes.front()->id;
+        // Loaded but internal: a new game object does not hear of it.
+        s->add_scene("internal scene").tags["__internal_engine"] = TagData{};
+    }
+    const std::string main_loaded = "loaded " + std::to_string(main_scene);
+
+    app->frame_step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", main_loaded, "update"}));
+    app->frame_step();
+    calls.clear();
+
+    app->state.write()->run_mode = 1;
+    app->frame_step();
+    app->frame_step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "stop"}));
+    EXPECT_EQ(app->game_app, nullptr);
+
+    calls.clear();
+    app->state.write()->run_mode = 3;
+    app->frame_step();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", main_loaded, "update"}));
+
+    // A scene whose load finished: default content first, then the announcement.
+    calls.clear();
+    std::uint32_t arrived = 0;
+    {
+        auto s = app->state.write();
+        arrived = s->add_scene("arrived").id;
+        s->loaded_scene_ids.push_back(arrived);
+    }
+    app->frame_step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "loaded " + std::to_string(arrived), "update"}));
+    {
+        auto s = app->state.read();
+        const Scene* scene = nullptr;
+        for (const auto& sc : s->scenes)
+            if (sc->id == arrived) scene = sc.get();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->cameras.size(), 1u);
+        EXPECT_EQ(scene->cameras.front().name, "Cam");
+        EXPECT_EQ(scene->cameras.front().data.culling_mask, 0xFFFFFu);
+        ASSERT_EQ(scene->lights.size(), 2u);
+    }
+
+    // Run mode 0: no update hooks, while jobs still run.
+    calls.clear();
+    app->state.write()->run_mode = 0;
+    app->state.read()->execution_queue.post([&](State&) { calls.push_back("job"); });
+    app->frame_step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "stop", "job"}));
+}
+
+TEST_F(Shell, TheWindowTitleFollowsTheProject) {
+    app->frame_step();
+    EXPECT_EQ(app->window->title(), "Untitled v0.0.1");
+    {
+        auto s = app->state.write();
+        s->project.name = "Track";
+        s->project.version = "1.2";
+    }
+    app->frame_step();
+    EXPECT_EQ(app->window->title(), "Track v1.2");
+    app->state.write()->project.version = "   ";
+    app->frame_step();
+    EXPECT_EQ(app->window->title(), "Track");
+    EXPECT_EQ(app->engine_title, "Tavik v0.0.1");
 }
 
 TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {

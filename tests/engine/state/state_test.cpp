@@ -389,6 +389,60 @@ TEST(StateStores, OneShotSourceAlsoUsedInASceneStays) {
     EXPECT_FALSE(component::as<FakeSound>(*in_scene.read())->sound_source().resolved().read()->delete_requested);
 }
 
+// Builds the state's sounds as FakeSound components and records the calls.
+class FakePlayback final : public SoundPlayback {
+public:
+    ComponentItem start_stereo(const SoundSourceItem& source, float volume) override {
+        calls.push_back("stereo " + source.read()->name + " " + std::to_string(volume));
+        return ComponentItem::make_as<FakeSound>(source);
+    }
+    ComponentItem start_spatial(const SoundSourceItem& source, glm::vec3 position, float, float, float) override {
+        calls.push_back("spatial " + source.read()->name + " x " + std::to_string(position.x));
+        return ComponentItem::make_as<FakeSound>(source);
+    }
+    Log calls;
+};
+
+TEST(StateSounds, OneShotFileIsPlayedAndLeavesTheStoreAfterItEnds) {
+    State state;
+    auto owned = std::make_unique<FakePlayback>();
+    FakePlayback* playback = owned.get();
+    state.sound_playback = std::move(owned);
+    state.play_sound_file_once("sounds/screenshot.wav", "sounds/screenshot.wav", {4, 2}, 0.5f);
+    EXPECT_THAT(playback->calls, ElementsAre("stereo sounds/screenshot.wav 0.500000"));
+    ASSERT_EQ(state.playing_sounds.size(), 1u);
+    ASSERT_EQ(state.sound_sources.size(), 1u);
+    const std::string key = state.sound_sources.begin()->first;
+    EXPECT_TRUE(state.sound_sources.at(key).read()->remove_when_unused);
+
+    component::as<FakeSound>(*state.playing_sounds[0].write())->queued = false;
+    state.update(0, 1.0f, 0);
+    state.update(0, 1.0f, 1);
+    EXPECT_TRUE(state.sound_sources.empty());
+    EXPECT_TRUE(state.playing_sounds.empty());
+}
+
+TEST(StateSounds, FileSourcesStayAndPositionalSoundsArePlaced) {
+    State state;
+    auto owned = std::make_unique<FakePlayback>();
+    FakePlayback* playback = owned.get();
+    state.sound_playback = std::move(owned);
+    SoundSourceItem horn = state.add_sound_from_file({8, 8}, "horn", "horn.wav");
+    state.play_sound_file_once("horn once", "horn.wav", {8, 8}, 1.0f);
+    EXPECT_FALSE(horn.read()->remove_when_unused);
+    state.play_sound_at(horn, glm::vec3(3, 0, 0), 1.0f, 1.0f, 1.0f);
+    EXPECT_THAT(playback->calls, ElementsAre("stereo horn 1.000000", "spatial horn x 3.000000"));
+    EXPECT_EQ(state.playing_sounds.size(), 2u);
+}
+
+TEST(StateSounds, WithoutPlaybackNothingStarts) {
+    State state;
+    SoundSourceItem horn = state.add_sound_from_file({8}, "horn", "horn.wav");
+    state.play_sound(horn, 1.0f);
+    EXPECT_TRUE(state.playing_sounds.empty());
+    EXPECT_TRUE(logged(LogLevel::Warning, "sound: no audio playback is installed to play 'horn'"));
+}
+
 TEST(StateStores, KeepInternalSoundsOnAnAllInternalStoreRemovesNothing) {
     State state;
     SoundSourceItem a = state.add_sound_from_file({1}, "a", "a.wav");

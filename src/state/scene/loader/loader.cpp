@@ -4,6 +4,7 @@
 
 #include "helper/console_log.hpp"
 #include "state/scene/components/material.hpp"
+#include "state/scene/loader/gltf_accessor.hpp"
 #include "state/scene/loader/wavefront.hpp"
 
 namespace tavik {
@@ -38,6 +39,10 @@ void drop_unused_textures(std::vector<TextureItem>& textures, const std::vector<
 
 namespace gltf {
 
+namespace {
+constexpr std::string_view log_target = "tavik::state::scene::loader::loader";
+}  // namespace
+
 std::vector<NodeItem> nodes_with_json_index(const std::vector<NodeItem>& nodes, std::uint64_t index) {
     std::vector<NodeItem> found;
     for (const auto& item : nodes) {
@@ -45,6 +50,47 @@ std::vector<NodeItem> nodes_with_json_index(const std::vector<NodeItem>& nodes, 
         if (value && value->value == index) found.push_back(item);
     }
     return found;
+}
+
+std::vector<std::string> json_string_list(const tinygltf::Value& array) {
+    std::vector<std::string> texts;
+    if (!array.IsArray()) return texts;
+    for (std::size_t i = 0; i < array.ArrayLen(); ++i) {
+        const tinygltf::Value& element = array.Get(static_cast<int>(i));
+        if (element.IsString())
+            texts.push_back(element.Get<std::string>());
+        else
+            log_warning(log_target, "gltf: morph target name {} is not a text, skipped", i);
+    }
+    return texts;
+}
+
+std::optional<std::vector<glm::vec3>> read_vec3_accessor(const tinygltf::Model& model, int accessor_index) {
+    if (accessor_index < 0 || static_cast<std::size_t>(accessor_index) >= model.accessors.size()) return std::nullopt;
+    const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(accessor_index)];
+    if (accessor.type != TINYGLTF_TYPE_VEC3 || accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        accessor.normalized)
+        return std::nullopt;
+    auto floats = read_floats(model, accessor_index);
+    if (!floats) return std::nullopt;
+    std::vector<glm::vec3> values(floats->size() / 3);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = {(*floats)[3 * i], (*floats)[3 * i + 1], (*floats)[3 * i + 2]};
+    return values;
+}
+
+std::optional<MorphTargetDisplacements> read_morph_target(const tinygltf::Model& model,
+                                                          const std::map<std::string, int>& target) {
+    MorphTargetDisplacements read;
+    const std::pair<const char*, std::vector<glm::vec3>*> attributes[] = {
+        {"POSITION", &read.positions}, {"NORMAL", &read.normals}, {"TANGENT", &read.tangents}};
+    for (const auto& [name, list] : attributes) {
+        auto it = target.find(name);
+        if (it == target.end()) continue;
+        auto values = read_vec3_accessor(model, it->second);
+        if (!values) return std::nullopt;
+        *list = std::move(*values);
+    }
+    return read;
 }
 
 }  // namespace gltf

@@ -78,7 +78,7 @@ TEST(TextureTest, UndecodableBytesAndUnknownFormatsAreErrors) {
 }
 
 TEST(TextureTest, MipChainHalvesUntilASideReachesOneAndStopsAtTenLevels) {
-    Texture t("mips");
+    Texture t = Texture::create("mips");
     t.picture = blank(256, 256);
     auto levels = t.mip_chain();
     ASSERT_EQ(levels.size(), 8u);
@@ -95,7 +95,7 @@ TEST(TextureTest, MipChainHalvesUntilASideReachesOneAndStopsAtTenLevels) {
 }
 
 TEST(TextureTest, ChannelTextureTakesOneByteOfEachPixel) {
-    Texture source("src");
+    Texture source = Texture::create("src");
     source.picture = image::Image{image::PixelKind::Rgba8, 2, 1, {10, 20, 30, 40, 50, 60, 70, 80}};
     source.width = 2;
     source.height = 1;

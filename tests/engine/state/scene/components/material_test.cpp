@@ -10,7 +10,7 @@ namespace tavik {
 namespace {
 
 TextureItem texture(std::string name, std::uint32_t id, bool transparent = false) {
-    Texture t(std::move(name));
+    Texture t = Texture::create(std::move(name));
     t.id = id;
     t.transparent = transparent;
     return TextureItem::make(std::move(t));

@@ -1,12 +1,130 @@
-#include "state/scene/loader/loader.hpp"
+#include <cstring>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "state/scene/loader/loader.hpp"
 
 #include "helper/console_log.hpp"
 #include "state/scene/components/material.hpp"
 
 namespace tavik {
 namespace {
+
+using ::testing::ElementsAre;
+
+// One buffer holding the floats, one view over all of it, and a float VEC3
+// accessor of `count` elements at `offset` with the given stride.
+struct GltfFixture {
+    tinygltf::Model model;
+
+    explicit GltfFixture(const std::vector<float>& floats) {
+        tinygltf::Buffer buffer;
+        buffer.data.resize(floats.size() * sizeof(float));
+        std::memcpy(buffer.data.data(), floats.data(), buffer.data.size());
+        model.buffers.push_back(buffer);
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteLength = model.buffers[0].data.size();
+        model.bufferViews.push_back(view);
+    }
+    int accessor(std::size_t count, std::size_t offset = 0, int stride = 0) {
+        if (stride) model.bufferViews[0].byteStride = stride;
+        tinygltf::Accessor a;
+        a.bufferView = 0;
+        a.byteOffset = offset;
+        a.count = count;
+        a.type = TINYGLTF_TYPE_VEC3;
+        a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+        model.accessors.push_back(a);
+        return static_cast<int>(model.accessors.size()) - 1;
+    }
+};
+
+TEST(GltfAccessors, ReadsPlainStridedAndSparseVec3Data) {
+    GltfFixture plain({1, 2, 3, 4, 5, 6});
+    EXPECT_THAT(*gltf::read_vec3_accessor(plain.model, plain.accessor(2)),
+                ElementsAre(glm::vec3(1, 2, 3), glm::vec3(4, 5, 6)));
+
+    GltfFixture strided({1, 2, 3, 0, 4, 5, 6, 0});
+    EXPECT_THAT(*gltf::read_vec3_accessor(strided.model, strided.accessor(2, 0, 16)),
+                ElementsAre(glm::vec3(1, 2, 3), glm::vec3(4, 5, 6)));
+
+    // Sparse without a base view: zeros, then value (7, 8, 9) at index 2.
+    GltfFixture sparse({7, 8, 9});
+    tinygltf::Buffer index_buffer;
+    index_buffer.data = {2, 0};
+    sparse.model.buffers.push_back(index_buffer);
+    tinygltf::BufferView index_view;
+    index_view.buffer = 1;
+    index_view.byteLength = 2;
+    sparse.model.bufferViews.push_back(index_view);
+    int a = sparse.accessor(3);
+    auto& acc = sparse.model.accessors[a];
+    acc.bufferView = -1;
+    acc.sparse.isSparse = true;
+    acc.sparse.count = 1;
+    acc.sparse.indices.bufferView = 1;
+    acc.sparse.indices.byteOffset = 0;
+    acc.sparse.indices.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    acc.sparse.values.bufferView = 0;
+    acc.sparse.values.byteOffset = 0;
+    EXPECT_THAT(*gltf::read_vec3_accessor(sparse.model, a),
+                ElementsAre(glm::vec3(0), glm::vec3(0), glm::vec3(7, 8, 9)));
+    // A sparse index past the accessor's end is refused.
+    sparse.model.buffers[1].data = {3, 0};
+    EXPECT_FALSE(gltf::read_vec3_accessor(sparse.model, a));
+}
+
+TEST(GltfAccessors, BrokenAccessorsGiveNothing) {
+    struct Case {
+        const char* what;
+        std::function<int(GltfFixture&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"past the buffer", [](GltfFixture& f) { return f.accessor(3); }},
+        {"offset past the view", [](GltfFixture& f) { return f.accessor(1, 100); }},
+        {"stride past the view", [](GltfFixture& f) { return f.accessor(2, 0, 32); }},
+        {"no such accessor", [](GltfFixture&) { return 5; }},
+        {"negative index", [](GltfFixture&) { return -1; }},
+        {"not a vec3", [](GltfFixture& f) {
+             int a = f.accessor(1);
+             f.model.accessors[a].type = TINYGLTF_TYPE_VEC2;
+             return a;
+         }},
+        {"not floats", [](GltfFixture& f) {
+             int a = f.accessor(1);
+             f.model.accessors[a].componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+             return a;
+         }},
+        {"view without buffer", [](GltfFixture& f) {
+             f.model.bufferViews[0].buffer = 4;
+             return f.accessor(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        GltfFixture f({1, 2, 3, 4, 5, 6});
+        EXPECT_FALSE(gltf::read_vec3_accessor(f.model, c.make(f))) << c.what;
+    }
+}
+
+TEST(GltfMorphTargets, AbsentAttributesAreEmptyAndBrokenOnesSpoilTheTarget) {
+    GltfFixture f({1, 2, 3, 4, 5, 6});
+    int positions = f.accessor(2);
+    int broken = f.accessor(9);
+    auto read = gltf::read_morph_target(f.model, {{"POSITION", positions}});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->positions.size(), 2u);
+    EXPECT_TRUE(read->normals.empty() && read->tangents.empty());
+    EXPECT_FALSE(gltf::read_morph_target(f.model, {{"POSITION", positions}, {"TANGENT", broken}}));
+}
+
+TEST(GltfMorphTargets, NameListSkipsWhatIsNotText) {
+    tinygltf::Value::Array names{tinygltf::Value(std::string("smile")), tinygltf::Value(3),
+                                 tinygltf::Value(std::string("blink"))};
+    EXPECT_THAT(gltf::json_string_list(tinygltf::Value(names)), ElementsAre("smile", "blink"));
+    EXPECT_TRUE(gltf::json_string_list(tinygltf::Value(std::string("smile"))).empty());
+}
 
 bool logged_error(const std::string& text) {
     for (const auto& r : console_log::snapshot())
@@ -29,7 +147,7 @@ TEST(LoaderTest, AnExtensionWithoutReaderGivesAnEmptyModel) {
 }
 
 TEST(LoaderTest, TexturesNoMaterialUsesAreDropped) {
-    const auto texture = [](const char* name) { return TextureItem::make(Texture(name)); };
+    const auto texture = [](const char* name) { return TextureItem::make(Texture::create(name)); };
     const auto material_with = [](const TextureItem& t) {
         ComponentItem m = ComponentItem::make_as<Material>("m");
         component::as<Material>(*m.write())->set_texture(t, TextureType::Base);

@@ -200,7 +200,7 @@ TEST_F(WavefrontTest, KnownTexturesAreReusedByContentAndSettings) {
     const std::string path = write("box.obj", two_cubes_sharing_paint);
     const std::string hash = hash::xxh3_128_hex(std::span<const std::uint8_t>(bytes));
 
-    TextureItem known = TextureItem::make(Texture("known"));
+    TextureItem known = TextureItem::make(Texture::create("known"));
     ModelLoadRequest r = request(path);
     r.max_texture_resolution = 512;
     r.known_textures.emplace();

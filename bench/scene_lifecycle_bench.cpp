@@ -1,0 +1,79 @@
+// Picking tests every instance of every mesh node: the box pre-test must keep
+// the cost of the instances off the ray small. The state's store upkeep runs
+// every frame over every stored resource, flagged or not.
+
+#include <benchmark/benchmark.h>
+
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "helper/hash.hpp"
+#include "state/scene/components/scene_roles.hpp"
+#include "state/scene/scene.hpp"
+#include "state/state.hpp"
+
+namespace {
+
+using namespace tavik;
+
+// A unit box whose exact test is a fixed answer: the benchmark measures the
+// candidate walk and the box test, not a triangle test.
+class BoxMesh final : public Component, public MeshSceneRole {
+public:
+    BoxMesh() : base_(ComponentBase::create("mesh", "Mesh", "")) {}
+    const ComponentBase& base() const override { return base_; }
+    ComponentBase& base_mut() override { return base_; }
+    std::string_view tag_name() const override { return "Mesh"; }
+    RefOrValue<MeshResourceItem>& mesh_resource() override { return resource_; }
+    const RefOrValue<MeshResourceItem>& mesh_resource() const override { return resource_; }
+    BoundingBox local_bounds() const override { return {glm::vec3(-0.5f), glm::vec3(0.5f)}; }
+    std::optional<MeshRayHit> raycast(const Ray&, const Ray&, const glm::mat4&, const glm::mat4&,
+                                      const std::optional<std::vector<glm::mat4>>&,
+                                      const std::optional<std::vector<float>>&, bool, bool) const override {
+        return MeshRayHit{1.0f, glm::vec3(0, 0, 1), 0};
+    }
+    bool update_skin_bbox_on_animation() const override { return false; }
+    void update_skin_bounds(const std::vector<glm::mat4>&) override {}
+    void animate_skin(const std::vector<glm::mat4>&) override {}
+
+private:
+    ComponentBase base_;
+    RefOrValue<MeshResourceItem> resource_;
+};
+
+void BM_PickThroughAGridOfInstances(benchmark::State& state) {
+    Scene scene("grid");
+    NodeItem node = scene.add_empty_node("crates");
+    node.write()->add_component(ComponentItem::make_as<BoxMesh>());
+    const int side = static_cast<int>(state.range(0));
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            InstanceItem instance = node.write()->add_instance(Instance::create_empty("crate", node));
+            instance.write()->world_transform = glm::translate(glm::mat4(1.0f), glm::vec3(x * 2, y * 2, -10));
+        }
+    const std::vector<NodeItem> candidates{node};
+    const Ray ray{glm::vec3(0, 0, 0), glm::vec3(0, 0, -1)};
+    for (auto _ : state) benchmark::DoNotOptimize(scene.pick_meshes(candidates, ray, PickOptions{}, {}));
+    state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(BM_PickThroughAGridOfInstances)->Arg(10)->Arg(100);
+
+void BM_StoreUpkeepWithNothingFlagged(benchmark::State& state) {
+    State engine;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        Texture texture;
+        texture.id = static_cast<std::uint32_t>(i);
+        texture.hash = hash::xxh3_128_hex(std::to_string(i));
+        engine.add_texture_handle(TextureItem::make(std::move(texture)), "");
+        auto mesh = MeshResourceItem::make("mesh");
+        mesh.write()->vertices = {glm::vec3(static_cast<float>(i))};
+        mesh.write()->update_hash();
+        engine.add_mesh_resources(mesh, "");
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine.update(0, 1.0f, 0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StoreUpkeepWithNothingFlagged)->Arg(1000)->Arg(10000);
+
+}  // namespace
