@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
+#include "engine/helper/scratch_folder.hpp"
+#include "engine/state/scene/utilities/run_worker.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/node.hpp"
@@ -31,10 +30,8 @@ TEST(WorkerJobs, UnreadableSoundFileIsLoggedAndNothingIsPosted) {
 }
 
 TEST(WorkerJobs, SoundFileBytesReachTheMainThreadJob) {
-    const auto folder = std::filesystem::path(std::getenv("TAVIK_TEST_TMP") ? std::getenv("TAVIK_TEST_TMP") : "/tmp") /
-                        "worker_jobs_sound";
-    std::filesystem::create_directories(folder / "sounds");
-    std::ofstream(folder / "sounds" / "a.ogg", std::ios::binary) << std::string("\x01\x02\x03", 3);
+    const auto folder = testing_support::scratch_folder();
+    testing_support::write_file(folder / "sounds" / "a.ogg", std::string("\x01\x02\x03", 3));
     resources::add_folder(folder.string());
     State state;
     SoundFileJob received;
@@ -85,16 +82,9 @@ TEST_F(ConeScene, DemoWorkerWaitsForTheMainThread) {
     State state;
     state.scenes.push_back(std::make_unique<Scene>("demo"));
     state.scenes[0]->nodes = scene.nodes;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        demo_attach_worker(state.execution_queue, state.scenes[0]->id);
-        done = true;
-    });
-    while (!done) {
-        state.execution_queue.drain(state);
-        std::this_thread::yield();
-    }
-    worker.join();
+    const std::uint32_t scene_id = state.scenes[0]->id;
+    testing_support::run_worker(state,
+                                [scene_id](ExecutionQueue queue) { demo_attach_worker(std::move(queue), scene_id); });
     EXPECT_TRUE(cone.read()->parent_node().same(head));
 }
 
