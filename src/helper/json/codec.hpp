@@ -385,4 +385,69 @@ struct Codec<glm::mat4> {
     static Value write(const glm::mat4& m);
 };
 
+// A glm vector, quaternion or matrix in the components' wording, where every
+// wrong length reads "a matrix array" and a longer array names the length
+// wanted: "invalid length 3, expected a matrix array" for [1, 2, 3, 4] as a vec3.
+// Written as the plain value: json::read<MatrixArray<glm::vec3>>(at)->value.
+template <typename T>
+struct MatrixArray {
+    T value{};
+};
+
+namespace detail {
+template <std::size_t N>
+Result<std::array<float, N>> read_matrix_numbers(const Cursor& at) {
+    constexpr std::string_view expected = "a matrix array";
+    const Array* array = at->as_array();
+    if (array == nullptr) return invalid_type(at, expected);
+    if (array->size() < N) return invalid_length(at, array->size(), expected);
+    if (array->size() > N) return invalid_length(at, N, expected);
+    std::array<float, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        auto element = Codec<float>::read(at.child(i, (*array)[i]));
+        if (!element) return element.error();
+        out[i] = *element;
+    }
+    return out;
+}
+}  // namespace detail
+
+template <glm::length_t L>
+struct Codec<MatrixArray<glm::vec<L, float, glm::defaultp>>> {
+    using Vec = glm::vec<L, float, glm::defaultp>;
+    static Result<MatrixArray<Vec>> read(const Cursor& at) {
+        auto parts = detail::read_matrix_numbers<L>(at);
+        if (!parts) return parts.error();
+        MatrixArray<Vec> out;
+        for (glm::length_t i = 0; i < L; ++i) out.value[i] = (*parts)[i];
+        return out;
+    }
+    static Value write(const MatrixArray<Vec>& v) { return to_value(v.value); }
+};
+
+template <>
+struct Codec<MatrixArray<glm::quat>> {
+    static Result<MatrixArray<glm::quat>> read(const Cursor& at) {
+        auto xyzw = detail::read_matrix_numbers<4>(at);
+        if (!xyzw) return xyzw.error();
+        auto [x, y, z, w] = *xyzw;
+        return MatrixArray<glm::quat>{glm::quat(w, x, y, z)};
+    }
+    static Value write(const MatrixArray<glm::quat>& q) { return to_value(q.value); }
+};
+
+template <>
+struct Codec<MatrixArray<glm::mat4>> {
+    static Result<MatrixArray<glm::mat4>> read(const Cursor& at) {
+        auto numbers = detail::read_matrix_numbers<16>(at);
+        if (!numbers) return numbers.error();
+        MatrixArray<glm::mat4> out;
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) out.value[column][row] = (*numbers)[column * 4 + row];
+        }
+        return out;
+    }
+    static Value write(const MatrixArray<glm::mat4>& m) { return to_value(m.value); }
+};
+
 }  // namespace tavik::json

@@ -1,0 +1,273 @@
+#include "state/scene/components/component_json.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "helper/console_log.hpp"
+#include "helper/fatal.hpp"
+#include "state/scene/components/alpha_json.hpp"
+#include "state/scene/components/delay_json.hpp"
+#include "state/scene/components/material_json.hpp"
+#include "state/scene/components/morph_target_animation_json.hpp"
+#include "state/scene/components/morph_target_json.hpp"
+#include "state/scene/components/transformation_animation_json.hpp"
+#include "state/scene/components/transformation_json.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::state::scene::components::component_json";
+
+constexpr std::array<std::string_view, 12> extra_kinds = {"Bool",   "String", "Int32",   "Int64",
+                                                         "UInt32", "UInt64", "USize",   "Float32",
+                                                         "Float64", "Vec2",  "Vec3",    "Vec4"};
+
+template <std::size_t I>
+Result<ExtraValue> read_extra_payload(const json::Cursor& at) {
+    using T = std::variant_alternative_t<I, ExtraValue>;
+    if constexpr (std::is_same_v<T, USize>) {
+        auto value = json::read<std::uint64_t>(at);
+        if (!value) return value.error();
+        return ExtraValue(std::in_place_index<I>, USize{*value});
+    } else {
+        auto value = json::read<T>(at);
+        if (!value) return value.error();
+        return ExtraValue(std::in_place_index<I>, std::move(*value));
+    }
+}
+
+template <std::size_t... I>
+Result<ExtraValue> read_extra_kind(std::size_t kind, const json::Cursor& at, std::index_sequence<I...>) {
+    using Reader = Result<ExtraValue> (*)(const json::Cursor&);
+    static constexpr std::array<Reader, sizeof...(I)> readers = {&read_extra_payload<I>...};
+    return readers[kind](at);
+}
+
+template <typename Map>
+std::vector<const typename Map::value_type*> sorted_entries(const Map& map) {
+    std::vector<const typename Map::value_type*> entries;
+    entries.reserve(map.size());
+    for (const auto& entry : map) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    return entries;
+}
+
+}  // namespace
+
+Result<ExtraValue> json::Codec<ExtraValue>::read(const Cursor& at) {
+    auto variant = read_variant(at, "ExtraType", extra_kinds);
+    if (!variant) return variant.error();
+    if (variant->payload == nullptr) return expected_payload(at, "newtype variant");
+    Cursor payload = at.child(extra_kinds[variant->index], *variant->payload);
+    return read_extra_kind(variant->index, payload, std::make_index_sequence<extra_kinds.size()>());
+}
+
+json::Value json::Codec<ExtraValue>::write(const ExtraValue& value) {
+    Value payload = std::visit(
+        [](const auto& v) -> Value {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, USize>) {
+                return Value(v.value);
+            } else {
+                return to_value(v);
+            }
+        },
+        value);
+    return variant_value(extra_kinds[value.index()], std::move(payload));
+}
+
+Result<ExtraEntry> json::Codec<ExtraEntry>::read(const Cursor& at) {
+    auto pair = json::read<std::pair<ExtraValue, Origin>>(at);
+    if (!pair) return pair.error();
+    return ExtraEntry{std::move(pair->first), pair->second};
+}
+
+json::Value json::Codec<ExtraEntry>::write(const ExtraEntry& entry) {
+    return Value(Array{to_value(entry.value), to_value(entry.origin)});
+}
+
+Result<Extras> json::Codec<Extras>::read(const Cursor& at) {
+    const Object* object = at->as_object();
+    if (object == nullptr) return invalid_type(at, "a map");
+    Extras extras;
+    for (const Member& member : *object) {
+        auto entry = json::read<ExtraEntry>(at.child(member.key, member.value));
+        if (!entry) return entry.error();
+        extras.insert(member.key, std::move(*entry));
+    }
+    return extras;
+}
+
+json::Value json::Codec<Extras>::write(const Extras& extras) {
+    Object object;
+    for (const auto* entry : sorted_entries(extras.entries())) object.append(entry->first, to_value(entry->second));
+    return Value(std::move(object));
+}
+
+Result<TagData> json::Codec<TagData>::read(const Cursor& at) {
+    ObjectReader r(at, "TagData");
+    TagData tag{.color = r.required<glm::vec3>("color"), .origin = Origin::Scene};
+    return r.finish(tag);
+}
+
+json::Value json::Codec<TagData>::write(const TagData& tag) { return ObjectWriter().field("color", tag.color).finish(); }
+
+Result<Tags> json::Codec<Tags>::read(const Cursor& at) {
+    const Object* object = at->as_object();
+    if (object == nullptr) return invalid_type(at, "a map");
+    Tags tags;
+    for (const Member& member : *object) {
+        auto tag = json::read<TagData>(at.child(member.key, member.value));
+        if (!tag) return tag.error();
+        tags.insert_or_assign(member.key, *tag);
+    }
+    return tags;
+}
+
+json::Value json::Codec<Tags>::write(const Tags& tags) {
+    Object object;
+    for (const auto* entry : sorted_entries(tags)) {
+        if (entry->second.origin == Origin::Runtime) continue;  // made while running: not part of the file
+        object.append(entry->first, to_value(entry->second));
+    }
+    return Value(std::move(object));
+}
+
+Result<ComponentBase> json::Codec<ComponentBase>::read(const Cursor& at) {
+    ObjectReader r(at, "ComponentBase");
+    ComponentBase base;
+    base.uuid = r.required<std::string>("uuid");
+    base.is_enabled = r.required<bool>("is_enabled");
+    base.name = r.required<std::string>("name");
+    base.info = r.nullable<std::string>("info");
+    base.extras = r.required<Extras>("extras");
+    base.tags = r.required<Tags>("tags");
+    base.from_file = r.required<bool>("from_file");
+    base.export_ = r.required<bool>("export");
+    if (auto s = r.finish(); !s) return s.error();
+    return base;
+}
+
+json::Value json::Codec<ComponentBase>::write(const ComponentBase& base) {
+    return ObjectWriter()
+        .field("uuid", base.uuid)
+        .field("is_enabled", base.is_enabled)
+        .field("name", base.name)
+        .field("info", base.info)
+        .field("extras", base.extras)
+        .field("tags", base.tags)
+        .field("from_file", base.from_file)
+        .field("export", base.export_)
+        .finish();
+}
+
+namespace component_json {
+
+namespace {
+
+struct Kind {
+    std::string_view tag;
+    Result<ComponentItem> (*read)(const json::Cursor&);
+    json::Value (*write)(const Component&);
+};
+
+template <typename T, json::Value (*Write)(const T&)>
+json::Value write_as(const Component& component) {
+    const T* typed = component::as<T>(component);
+    if (typed == nullptr) fatal(fmt::format("component json: `{}` is no {}", component.tag_name(), T::tag));
+    return Write(*typed);
+}
+
+// Every kind this engine stores; a kind joins by adding its line.
+const std::array<Kind, 7> kinds = {{
+    {Alpha::tag, &read_alpha, &write_as<Alpha, &write_alpha>},
+    {Delay::tag, &read_delay, &write_as<Delay, &write_delay>},
+    {Material::tag, &read_material, &write_as<Material, &write_material>},
+    {MorphTarget::tag, &read_morph_target, &write_as<MorphTarget, &write_morph_target>},
+    {MorphTargetAnimation::tag, &read_morph_target_animation,
+     &write_as<MorphTargetAnimation, &write_morph_target_animation>},
+    {Transformation::tag, &read_transformation, &write_as<Transformation, &write_transformation>},
+    {TransformationAnimation::tag, &read_transformation_animation,
+     &write_as<TransformationAnimation, &write_transformation_animation>},
+}};
+
+const json::TagRegistry<ComponentItem>& registry() {
+    static json::TagRegistry<ComponentItem> registry("Component");
+    static const bool filled = [] {
+        for (const Kind& kind : kinds) registry.add(std::string(kind.tag), kind.read);
+        return true;
+    }();
+    (void)filled;
+    return registry;
+}
+
+}  // namespace
+
+void take_stored_base(ComponentBase& target, ComponentBase read) {
+    target.uuid = std::move(read.uuid);
+    target.is_enabled = read.is_enabled;
+    target.name = std::move(read.name);
+    target.info = std::move(read.info);
+    target.extras = std::move(read.extras);
+    target.tags = std::move(read.tags);
+    target.from_file = read.from_file;
+    target.export_ = read.export_;
+}
+
+json::Value reference_value(const RefOrValue<NodeItem>& ref) {
+    if (const std::string* text = ref.id_text()) return json::Value(*text);
+    if (NodeItem node = ref.resolved()) return json::Value(node.read()->uuid);
+    return json::Value();
+}
+
+json::Value reference_value(const RefOrValue<ComponentItem>& ref) {
+    if (const std::string* text = ref.id_text()) return json::Value(*text);
+    if (ComponentItem item = ref.resolved()) {
+        auto component = item.read();
+        if (component->base().remove_requested) return json::Value();  // due to go: nothing to link to
+        return json::Value(component->base().uuid);
+    }
+    return json::Value();
+}
+
+json::Value reference_value(const RefOrValue<TextureItem>& ref) {
+    if (const std::string* text = ref.id_text()) return json::Value(*text);
+    // The name, not a per-run id: it is what a slot is resolved by when the scene loads again.
+    if (TextureItem texture = ref.resolved()) return json::Value(texture.read()->name);
+    return json::Value();
+}
+
+std::optional<input::Key> key_from_index(std::optional<std::uint64_t> index, std::string_view component_name) {
+    if (!index) return std::nullopt;
+    constexpr std::uint64_t widest = std::numeric_limits<std::uint16_t>::max();
+    if (*index >= input::variant_count<input::Key>()) {
+        log_warning(log_target, "component json: keyboard_key {} of `{}` names no key; it is never held",
+                    *index, component_name);
+    }
+    return static_cast<input::Key>(std::min(*index, widest));
+}
+
+std::optional<std::uint64_t> key_index(const std::optional<input::Key>& key) {
+    if (!key) return std::nullopt;
+    return static_cast<std::uint64_t>(*key);
+}
+
+const std::vector<std::string>& kind_names() { return registry().names(); }
+
+Result<ComponentItem> read_component(const json::Cursor& at) { return registry().read(at); }
+
+Result<json::Value> write_component(const Component& component) {
+    for (const Kind& kind : kinds) {
+        if (kind.tag == component.tag_name()) return kind.write(component);
+    }
+    return Error(fmt::format("component json: no writer for components of kind `{}`", component.tag_name()));
+}
+
+}  // namespace component_json
+}  // namespace tavik

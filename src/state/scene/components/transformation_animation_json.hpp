@@ -1,0 +1,21 @@
+#pragma once
+// JSON form of the TransformationAnimation component and its data record.
+
+#include "helper/json/codec.hpp"
+#include "state/scene/components/component_json.hpp"
+#include "state/scene/components/transformation_animation.hpp"
+
+namespace tavik {
+
+template <>
+struct json::Codec<TransformationAnimationData> {
+    static Result<TransformationAnimationData> read(const Cursor& at);
+    static Value write(const TransformationAnimationData& data);
+};
+
+namespace component_json {
+Result<ComponentItem> read_transformation_animation(const json::Cursor& at);
+json::Value write_transformation_animation(const TransformationAnimation& component);
+}  // namespace component_json
+
+}  // namespace tavik

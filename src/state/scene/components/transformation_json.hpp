@@ -1,0 +1,21 @@
+#pragma once
+// JSON form of the Transformation component and its data record.
+
+#include "helper/json/codec.hpp"
+#include "state/scene/components/component_json.hpp"
+#include "state/scene/components/transformation.hpp"
+
+namespace tavik {
+
+template <>
+struct json::Codec<TransformationData> {
+    static Result<TransformationData> read(const Cursor& at);
+    static Value write(const TransformationData& data);
+};
+
+namespace component_json {
+Result<ComponentItem> read_transformation(const json::Cursor& at);
+json::Value write_transformation(const Transformation& component);
+}  // namespace component_json
+
+}  // namespace tavik
