@@ -133,6 +133,13 @@ glm::mat4 normalized_basis(const glm::mat4& m) {
     return result;
 }
 
+bool is_finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
 glm::quat look_rotation(const glm::vec3& direction, const glm::vec3& up) {
     const glm::vec3 z = -direction / glm::length(direction);
     const glm::vec3 u = up / glm::length(up);

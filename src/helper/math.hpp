@@ -57,6 +57,8 @@ glm::quat rotation_from_matrix(const glm::mat4& m);
 glm::quat quat_from_rotation(const glm::mat3& r);
 // Basis columns divided by their lengths, translation dropped.
 glm::mat4 normalized_basis(const glm::mat4& m);
+// No element is NaN or infinite.
+bool is_finite(const glm::mat4& m);
 // Turns −Z towards `direction`; falls back to other side axes when `up` is
 // parallel to it. Zero vectors give a non-finite result.
 glm::quat look_rotation(const glm::vec3& direction, const glm::vec3& up);

@@ -128,23 +128,6 @@ std::size_t find_name(const InputNameTable& table, std::string_view name) {
     return table.names.size();
 }
 
-// Bytes as UTF-8 text for a message: every byte that starts no well-formed
-// sequence shows as U+FFFD.
-std::string shown_as_text(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = utf8::sequence_length(bytes, i);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(bytes.substr(i, length));
-            i += length;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 template <>
@@ -190,7 +173,7 @@ Result<std::size_t> read_name_index(const InputNameTable& table, std::string_vie
 Result<std::size_t> read_bytes_index(const InputNameTable& table, std::span<const std::uint8_t> bytes) {
     const std::string_view as_text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::size_t index = find_name(table, as_text);
-    if (index == table.names.size()) return Error(unknown_variant(table, shown_as_text(as_text)));
+    if (index == table.names.size()) return Error(unknown_variant(table, utf8::replace_invalid(as_text, utf8::replacement_character)));
     return index;
 }
 

@@ -12,26 +12,6 @@ namespace tavik::input::sdl {
 
 namespace {
 
-std::string encode_utf8(std::uint32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    return out;
-}
-
 // SDL keys that stand for a named key of the same meaning.
 std::optional<Key> named_key(SDL_Keycode keycode) {
     if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return static_cast<Key>(index_of(Key::F1) + (keycode - SDLK_F1));
@@ -145,7 +125,7 @@ LogicalKey logical_key(SDL_Keycode keycode) {
     // Other keys without the scancode bit are the character the key types.
     const bool is_character = (keycode & SDLK_SCANCODE_MASK) == 0 && keycode >= 0x20 && keycode != 0x7F &&
                               keycode <= 0x10FFFF && !(keycode >= 0xD800 && keycode <= 0xDFFF);
-    if (is_character) return CharacterKey{encode_utf8(static_cast<std::uint32_t>(keycode))};
+    if (is_character) return CharacterKey{utf8::encode(static_cast<char32_t>(keycode))};
     return UnidentifiedKey{};
 }
 

@@ -9,38 +9,10 @@
 
 #include "helper/json/cursor.hpp"
 #include "helper/json/parse.hpp"
+#include "helper/utf8.hpp"
 
 namespace tavik::json {
 namespace {
-
-// Length of the UTF-8 sequence starting at s[i] when it is well formed (no
-// overlong forms, no surrogates, at most U+10FFFF), else 0.
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) return 1;
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    }
-    return n;
-}
 
 class Writer {
 public:
@@ -85,7 +57,7 @@ private:
                 ++i;
                 continue;
             }
-            std::size_t n = utf8_sequence(s, i);
+            std::size_t n = utf8::sequence_length(s, i);
             if (n == 0) {
                 return fail(fmt::format("invalid value: string with a byte 0x{:02x} that is not UTF-8, expected a UTF-8 string",
                                         static_cast<unsigned char>(s[i])));

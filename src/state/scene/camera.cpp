@@ -5,6 +5,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/hash.hpp"
+#include "helper/math.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
 #include "state/scene/manager/id_manager.hpp"
 #include "state/scene/node.hpp"
@@ -13,13 +14,6 @@ namespace tavik::camera {
 namespace {
 
 constexpr const char* log_target = "tavik::state::scene::camera";
-
-bool all_finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
 
 float viewport_aspect(const CameraData& d) {
     const float w = std::max(static_cast<float>(d.resolution_width) * d.viewport.width, 1.0f);
@@ -120,8 +114,8 @@ bool update_projection(CameraData& d) {
     const glm::mat4 view = look_at_view(d.eye_pos, d.dir, d.up);
     const glm::mat4 projection_inverse = glm::inverse(projection);
     const glm::mat4 view_inverse = glm::inverse(view);
-    if (!all_finite(projection) || !all_finite(view) || !all_finite(projection_inverse) ||
-        !all_finite(view_inverse)) {
+    if (!math::is_finite(projection) || !math::is_finite(view) || !math::is_finite(projection_inverse) ||
+        !math::is_finite(view_inverse)) {
         log_error(log_target, "camera: the view or projection has no inverse, keeping the previous matrices");
         return false;
     }

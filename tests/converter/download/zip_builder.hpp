@@ -2,13 +2,13 @@
 // Builds small zip archives with any entry names (also hostile ones) for the tests.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <zip.h>
+
+#include "engine/helper/scratch_folder.hpp"
 
 namespace dravon_converter::testing {
 
@@ -27,8 +27,7 @@ inline std::string build_zip(const std::filesystem::path& file, const ZipEntries
         zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     }
     zip_close(archive);
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tavik::testing_support::read_file(file);
 }
 
 }  // namespace dravon_converter::testing

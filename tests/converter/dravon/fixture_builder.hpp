@@ -69,15 +69,6 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// A fresh folder under the tests' scratch space for one test.
-inline std::filesystem::path scratch_folder(const std::string& name) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : "/tmp/tavik-test") / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 inline void append_polygon(LegacyFileBuilder& b, const reader::LegacyPolygon& p) {
     b.u16(p.flags).i16(p.texture);
     for (auto index : p.indices) b.u16(index);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/dravon/fixture_builder.hpp"
+#include "converter/test_support.hpp"
 
 namespace dravon_converter::reader {
 namespace {
@@ -96,7 +97,7 @@ TEST(MeshBlock, EmptyBlockIsFourBytes) {
 }
 
 TEST(ModelFile, ReadsEveryLevelOfDetailAndTheFirstOnRequest) {
-    const auto folder = testing::scratch_folder("model_lods");
+    const auto folder = testing::scratch_dir();
     const std::vector<MeshBlock> lods = {block_of(1, 3, 0.0f), block_of(1, 3, 100.0f)};
     const auto path = testing::model_file(lods).write(folder / "two.m");
     ASSERT_EQ(std::filesystem::file_size(path), 2u * (4 + 60 + 3 * 24));
@@ -114,7 +115,7 @@ TEST(ModelFile, ReadsEveryLevelOfDetailAndTheFirstOnRequest) {
 }
 
 TEST(ModelFile, DamagedFilesFailWithTheByteWhereReadingStopped) {
-    const auto folder = testing::scratch_folder("model_damaged");
+    const auto folder = testing::scratch_dir();
     const std::vector<MeshBlock> lods = {block_of(2, 2, 0.0f)};
     const std::size_t whole = testing::model_file(lods).size();
     struct Case {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "converter/dravon/fixture_builder.hpp"
+#include "converter/test_support.hpp"
 #include "dravon/triggers.hpp"
 
 namespace dravon_converter::reader {
@@ -113,7 +114,7 @@ TEST(ByteReader, CapacityNeverExceedsWhatTheBytesCanHold) {
 }
 
 TEST(LegacyFiles, AHugeCountInATinyFileIsAnErrorNotAnAllocation) {
-    const auto folder = testing::scratch_folder("reader_huge_count");
+    const auto folder = testing::scratch_dir();
     LegacyFileBuilder b;
     b.i32(std::numeric_limits<std::int32_t>::max()).fill(10);
     auto result = read_triggers(b.write(folder / "huge.tri"));
@@ -122,7 +123,7 @@ TEST(LegacyFiles, AHugeCountInATinyFileIsAnErrorNotAnAllocation) {
 }
 
 TEST(LegacyFiles, AMissingFileCarriesTheSystemError) {
-    const auto folder = testing::scratch_folder("reader_missing");
+    const auto folder = testing::scratch_dir();
     auto result = read_whole_file(folder / "nothing.tri");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().message(), "cannot read " + (folder / "nothing.tri").string());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "converter/dravon/fixture_builder.hpp"
+#include "converter/test_support.hpp"
 #include "dravon/lights.hpp"
 #include "dravon/mirror_planes.hpp"
 #include "dravon/position_nodes.hpp"
@@ -16,8 +17,7 @@ using testing::LegacyFileBuilder;
 
 class RecordFiles : public ::testing::Test {
 protected:
-    std::filesystem::path folder = testing::scratch_folder(
-        std::string("record_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder = testing::scratch_dir();
 
     std::filesystem::path write(const LegacyFileBuilder& b, const std::string& name) const { return b.write(folder / name); }
 };

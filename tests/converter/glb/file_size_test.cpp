@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/dravon/fixture_builder.hpp"
+#include "converter/test_support.hpp"
 
 namespace dravon_converter::report {
 namespace {
@@ -17,7 +18,7 @@ TEST(FileSizeText, DecimalUnitsWithOneRoundedDecimal) {
 }
 
 TEST(FileSizeText, ReadsTheFileSizeAndTakesAMissingFileAsEmpty) {
-    const auto folder = testing::scratch_folder("file_size_text");
+    const auto folder = testing::scratch_dir();
     testing::LegacyFileBuilder b;
     b.fill(1'350);
     EXPECT_EQ(file_size_text(b.write(folder / "file.bin")), "1.4 KB");

@@ -6,6 +6,7 @@
 
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/glb/gltf_reader.hpp"
+#include "converter/test_support.hpp"
 #include "dravon/model.hpp"
 #include "glb/mesh_builder.hpp"
 #include "glb/write_glb.hpp"
@@ -14,7 +15,7 @@ namespace dravon_converter::glb {
 namespace {
 
 TEST(ModelToGlb, ALegacyModelBecomesAReadableGlbWithBrokenValuesRepaired) {
-    const auto folder = testing::scratch_folder("model_to_glb");
+    const auto folder = testing::scratch_dir();
     reader::MeshBlock block;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     block.vertices = {{{0, 0, 0}, {0, -1, 0}}, {{100, 0, 0}, {0, -1, 0}}, {{100, 0, 100}, {0, -1, 0}},

@@ -9,6 +9,7 @@
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/glb/gltf_reader.hpp"
+#include "converter/test_support.hpp"
 #include "helper/console_log.hpp"
 
 namespace dravon_converter::glb {
@@ -151,7 +152,7 @@ TEST(GlbFile, NonFiniteNumbersAndBrightEmissionAreRepaired) {
 }
 
 TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
-    const auto folder = testing::scratch_folder("write_glb");
+    const auto folder = testing::scratch_dir();
     const auto path = folder / "deep" / "er" / "model.glb";
     GlbBuilder glb;
     glb.add_node(json::Object{{"name", "first"}});

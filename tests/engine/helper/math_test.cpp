@@ -211,5 +211,18 @@ TEST(MathGuard, SmallMagnitudesBecomeTinyPositive) {
     EXPECT_EQ(kept.w, 0.0f);
 }
 
+TEST(MathFinite, AnyNonFiniteElementAnywhereFails) {
+    EXPECT_TRUE(math::is_finite(glm::mat4(1.0f)));
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                glm::mat4 m(1.0f);
+                m[c][r] = bad;
+                EXPECT_FALSE(math::is_finite(m)) << c << "," << r;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavik

@@ -1,29 +1,38 @@
 #pragma once
 // A fresh, empty folder per test under $TAVIK_TEST_TMP (else the system's
-// temporary folder), named after the running test.
+// temporary folder), named after the running test; and small file helpers.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace tavik::testing_support {
 
-inline std::filesystem::path scratch_folder() {
+// `area` keeps the folders of one test program apart from another's tests of
+// the same name (both run at once under one scratch root).
+inline std::filesystem::path scratch_folder(const std::filesystem::path& area = {}) {
     const char* root = std::getenv("TAVIK_TEST_TMP");
     const std::filesystem::path base =
         root != nullptr && *root != '\0' ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder = base / (std::string(info->test_suite_name()) + "." + info->name());
+    // Parameterised tests carry '/' in their names: one folder each, not a tree.
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    const std::filesystem::path folder = base / area / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-inline void write_file(const std::filesystem::path& path, std::string_view content) {
+// Writes a file, creating its folders.
+inline void write_file(const std::filesystem::path& path, std::string_view content = {}) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
 }

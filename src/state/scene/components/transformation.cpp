@@ -38,19 +38,12 @@ glm::mat4 rotation_matrix(const glm::quat& q) { return math::quat_matrix(normali
 glm::mat4 scale_matrix(glm::vec3 s) { return glm::scale(glm::mat4(1.0f), s); }
 glm::mat4 translation_matrix(glm::vec3 t) { return glm::translate(glm::mat4(1.0f), t); }
 
-bool is_finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
-
 // A singular matrix has no inverse; the identity keeps later products finite.
 glm::mat4 safe_inverse(const glm::mat4& m) {
     float det = glm::determinant(m);
     if (det == 0.0f || !std::isfinite(det)) return glm::mat4(1.0f);
     glm::mat4 inv = glm::inverse(m);
-    return is_finite(inv) ? inv : glm::mat4(1.0f);
+    return math::is_finite(inv) ? inv : glm::mat4(1.0f);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
+
+#include "engine/helper/scratch_folder.hpp"
 
 namespace tavik::json {
 namespace {
@@ -21,20 +21,9 @@ namespace fs = std::filesystem;
 
 class JsonFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TAVIK_TEST_TMP");
-        folder_ = fs::path(tmp != nullptr ? tmp : fs::temp_directory_path().string()) / "json_file" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testing_support::scratch_folder(); }
 
-    static std::string contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string contents(const fs::path& path) { return testing_support::read_file(path); }
 
     std::vector<std::string> entries() const {
         std::vector<std::string> names;

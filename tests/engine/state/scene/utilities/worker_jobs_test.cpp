@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
+#include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/node.hpp"
@@ -31,10 +30,8 @@ TEST(WorkerJobs, UnreadableSoundFileIsLoggedAndNothingIsPosted) {
 }
 
 TEST(WorkerJobs, SoundFileBytesReachTheMainThreadJob) {
-    const auto folder = std::filesystem::path(std::getenv("TAVIK_TEST_TMP") ? std::getenv("TAVIK_TEST_TMP") : "/tmp") /
-                        "worker_jobs_sound";
-    std::filesystem::create_directories(folder / "sounds");
-    std::ofstream(folder / "sounds" / "a.ogg", std::ios::binary) << std::string("\x01\x02\x03", 3);
+    const auto folder = testing_support::scratch_folder();
+    testing_support::write_file(folder / "sounds" / "a.ogg", std::string("\x01\x02\x03", 3));
     resources::add_folder(folder.string());
     State state;
     SoundFileJob received;

@@ -21,4 +21,10 @@ std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::p
     return std::nullopt;
 }
 
+std::uintmax_t size_or_zero(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
 }  // namespace dravon_converter::files

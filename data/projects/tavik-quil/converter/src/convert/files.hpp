@@ -1,7 +1,8 @@
 #pragma once
-// Legacy file names come in any letter case: they are found by comparing
-// lower-cased names within their folder.
+// File lookups of the converter. Legacy file names come in any letter case:
+// they are found by comparing lower-cased names within their folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -13,5 +14,8 @@ namespace dravon_converter::files {
 // cannot be listed or nothing matches.
 std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::path& folder,
                                                         std::string_view wanted);
+
+// The file's size; 0 when it is missing, not a file or cannot be read.
+std::uintmax_t size_or_zero(const std::filesystem::path& path);
 
 }  // namespace dravon_converter::files

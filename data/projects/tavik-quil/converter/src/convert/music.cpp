@@ -13,16 +13,6 @@
 
 namespace dravon_converter::music {
 
-namespace {
-
-std::uintmax_t size_or_zero(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : size;
-}
-
-}  // namespace
-
 std::filesystem::path music_file_path(const std::filesystem::path& assets_dir, int track_index) {
     return assets_dir / "music" / fmt::format("track{:02}.ogg", track_index + 2);
 }
@@ -34,7 +24,7 @@ namespace dravon_converter {
 tavik::Status Converter::music(const ConvertSettings& settings, const Reporter& reporter) {
     using music::music_file_path;
     using music::track_count;
-    using music::size_or_zero;
+    using files::size_or_zero;
     int copied = 0;
     int present = 0;
     std::vector<std::string> missing;

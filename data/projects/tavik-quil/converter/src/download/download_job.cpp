@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "convert/files.hpp"
 #include "convert/text.hpp"
 #include "download/http_fetch.hpp"
 #include "download/zip_extract.hpp"
@@ -18,12 +19,6 @@ namespace download {
 namespace {
 
 constexpr std::uint64_t progress_interval_bytes = 2'000'000;
-
-std::uint64_t file_size_or(const std::filesystem::path& path, std::uint64_t fallback) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? fallback : size;
-}
 
 bool path_exists(const std::filesystem::path& path) {
     std::error_code ec;
@@ -59,10 +54,10 @@ public:
         if (ec) return tavik::Error(ec.message()).context("can not create " + text::path_text(downloads));
 
         const auto archive = archive_path(target_, pack_);
-        if (path_exists(archive) && file_size_or(archive, 0) != pack_.size) {
+        if (path_exists(archive) && files::size_or_zero(archive) != pack_.size) {
             // Not the pack of the table: never extracted, fetched anew.
             reporter_.warning(fmt::format("  {}: {} bytes instead of {} - deleted", pack_.name,
-                                          file_size_or(archive, 0), pack_.size));
+                                          files::size_or_zero(archive), pack_.size));
             std::filesystem::remove(archive, ec);
             if (ec) return tavik::Error(ec.message()).context(text::path_text(archive));
         }
@@ -84,7 +79,7 @@ private:
         if (pack_.address.empty()) return tavik::Error("no download server is set");
         const auto partial = partial_path(target_, pack_);
         const std::uint64_t expected = pack_.size;
-        std::uint64_t last_report = file_size_or(partial, 0);
+        std::uint64_t last_report = files::size_or_zero(partial);
         const BlockCallback on_block = [&](std::uint64_t on_disk) {
             if (on_disk - last_report < progress_interval_bytes) return;
             last_report = on_disk;

@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "convert/files.hpp"
 #include "convert/text.hpp"
 
 namespace dravon_converter::download {
@@ -123,12 +124,6 @@ int check_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
 }
 
-std::uint64_t file_size_or_zero(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : size;
-}
-
 }  // namespace
 
 tavik::Status fetch_to_partial_file(const std::string& address, const std::filesystem::path& partial,
@@ -137,7 +132,7 @@ tavik::Status fetch_to_partial_file(const std::string& address, const std::files
     if (!address.starts_with("https://")) return tavik::Error("only https addresses are fetched").context(address);
     if (settings.cancel && settings.cancel->load()) return tavik::Error("cancelled");
 
-    std::uint64_t resume_from = file_size_or_zero(partial);
+    std::uint64_t resume_from = files::size_or_zero(partial);
     if (resume_from == expected_size && expected_size > 0) return {};
     if (resume_from > expected_size) {
         std::error_code ec;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "convert/files.hpp"
+
 namespace dravon_converter::report {
 
 std::string size_text(std::uintmax_t bytes) {
@@ -10,10 +12,6 @@ std::string size_text(std::uintmax_t bytes) {
     return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1'000.0);
 }
 
-std::string file_size_text(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    return size_text(error ? 0 : bytes);
-}
+std::string file_size_text(const std::filesystem::path& path) { return size_text(files::size_or_zero(path)); }
 
 }  // namespace dravon_converter::report
