@@ -47,7 +47,12 @@ void MainInterface::frame_step() {
     frame_stats.advance_frame_factor(FrameStats::Clock::now(), wall_clock_us());
 
     // 8. Renderer data is built for new scenes here once the scene renderer exists.
-    // 9. and 10. Present-mode and fullscreen changes of the state's settings apply here once the state has them.
+    // 9. A present-mode change of the state's rendering settings applies here once the state holds them.
+    // 10.
+    if (fullscreen_changed) {
+        fullscreen_changed = false;
+        window->set_fullscreen(fullscreen);
+    }
 
     // 11.
     run_gui();
@@ -147,7 +152,9 @@ void MainInterface::frame_step() {
     }
     // 25.
     state.write()->frame_context.input.end_frame();
-    // 26. The cursor lock follows the state's cursor settings here once the state has them.
+    // 26.
+    pointer_free = tavik::pointer_free(cursor_settings, window->fullscreen(), input_forwarder.cursor_released());
+    apply_cursor_lock(cursor_lock_wanted(cursor_settings, pointer_free));
 
     // 28.
     const auto frame_us = std::chrono::duration_cast<std::chrono::microseconds>(FrameStats::Clock::now() - step_start);
@@ -160,8 +167,6 @@ void MainInterface::run_gui() {
     gui_active = builtin_app != nullptr || game_app != nullptr;
     if (!gui_active) return;
     float ui_hooks_ms = 0.0f;
-    // The state's pointer_free flag decides the cursor once the state has the cursor settings.
-    const bool pointer_free = true;
     gui->run(
         [&](GuiArea& root) {
             const auto hooks_start = FrameStats::Clock::now();

@@ -50,9 +50,10 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->window = *window;
     // The audio output the sound players mix into; the audio side applies its listener.
     app->state = Shared<State>::make(AudioOutputHandle::make());
-    app->gpu = GpuState::create(app->window, PresentModeSetting::VSync, app->gpu_info);
-    // The requested sample count comes from the state's rendering settings, capped by the adapter.
-    const std::uint32_t samples = std::max(app->gpu_info.max_msaa_samples, 1u);
+    // The rendering settings in force are the defaults until the state holds its own copy.
+    const Rendering requested;
+    app->gpu = GpuState::create(app->window, requested.present_mode, app->gpu_info);
+    const std::uint32_t samples = supported_sample_count(requested.msaa, app->gpu_info.max_msaa_samples);
     log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info.max_msaa_samples);
     app->gpu->set_msaa_samples(samples);
     app->gui = GuiState::create(*app->gpu, app->window);
@@ -134,8 +135,13 @@ void MainInterface::forward_input(const input::sdl::Translation& translation, bo
 
 void MainInterface::redraw(EventLoop& loop) {
     frame_step();
+    if (exit_requested || quit_requested) {
+        if (options.screenshot) take_screenshot({*options.screenshot});
+        loop.exit();
+        stop_apps();
+        return;
+    }
     const bool last_frame = options.frames && frame_stats.frame_number >= *options.frames;
-    // The state's exit and quit requests end the loop here once the engine state exists.
     if (last_frame) {
         // An automated run ends as a close request would.
         if (close_requested(loop)) return;
@@ -189,6 +195,20 @@ void MainInterface::center_cursor() {
     const PhysicalSize size = window->inner_size();
     window->warp_cursor(static_cast<std::int32_t>(std::lround(size.width / 2.0)),
                         static_cast<std::int32_t>(std::lround(size.height / 2.0)));
+}
+
+void MainInterface::apply_cursor_lock(bool lock) {
+    if (lock == cursor_locked) return;
+    cursor_locked = lock;
+    window->set_cursor_visible(!lock);
+    if (!lock) {
+        window->set_cursor_grab(false);
+        window->set_relative_mouse(false);
+        return;
+    }
+    // Confined to the window, else held in place; the lock counts as applied either way.
+    if (!window->set_cursor_grab(true) && !window->set_relative_mouse(true))
+        log_error(log_target, "Failed to grab position: {}", SDL_GetError());
 }
 
 std::optional<std::string> find_project_file(const RunOptions& options) {

@@ -21,6 +21,7 @@
 #include "input/sdl_gamepad.hpp"
 #include "input/sdl_input.hpp"
 #include "interface/run_options.hpp"
+#include "interface/window_settings.hpp"
 #include "rendering/gpu_state.hpp"
 #include "rendering/gui.hpp"
 #include "state/state.hpp"
@@ -56,10 +57,19 @@ public:
     std::unique_ptr<GameHooks> game_app;
     bool game_app_started = false;
     bool gui_active = false;
+    // The pointer capture asked for, and what the frame step made of it.
+    CursorSettings cursor_settings;
+    bool pointer_free = true;
     bool cursor_locked = false;
     FrameStats frame_stats;
     // Set by the screenshot key; the capture is taken at the end of the same frame step.
     bool screenshot_requested = false;
+    // Either ends the event loop after the frame step.
+    bool exit_requested = false;
+    bool quit_requested = false;
+    // A pending switch between borderless fullscreen and a window.
+    bool fullscreen = false;
+    bool fullscreen_changed = false;
     RunOptions options;
 
     // Events of the main window and of viewport windows.
@@ -75,6 +85,8 @@ public:
     // The shut-down stop: the game object is stopped and dropped, the built-in one stopped.
     void stop_apps();
     void center_cursor();
+    // Hides and confines the cursor, or shows and frees it.
+    void apply_cursor_lock(bool lock);
 
     // One whole frame.
     void frame_step();

@@ -13,12 +13,10 @@
 #include "helper/image.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/gpu/gl_context.hpp"
+#include "state/project/rendering.hpp"
 #include "window/window.hpp"
 
 namespace tavik {
-
-// The project's present-mode setting, stored by name.
-enum class PresentModeSetting : std::uint8_t { VSync = 0, FastVSync = 1, VSyncOff = 2 };
 
 enum class PresentMode : std::uint8_t { AutoVsync, AutoNoVsync, Fifo, Mailbox, Immediate };
 enum class AlphaMode : std::uint8_t { Opaque };

@@ -64,6 +64,10 @@ bool Window::set_cursor_grab(bool grab) {
     return (SDL_GetWindowGrab(window_) == SDL_TRUE) == grab;
 }
 
+bool Window::set_relative_mouse(bool relative) {
+    return SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
 void Window::warp_cursor(std::int32_t x, std::int32_t y) {
     const double scale = scale_factor();
     SDL_WarpMouseInWindow(window_, static_cast<int>(x / scale), static_cast<int>(y / scale));

@@ -55,6 +55,8 @@ public:
     void set_cursor_visible(bool visible);
     // Confines the pointer to the window; false when the system refuses.
     bool set_cursor_grab(bool grab);
+    // Holds the pointer in place and reports only its motion; false when refused.
+    bool set_relative_mouse(bool relative);
     // Physical pixels inside the window.
     void warp_cursor(std::int32_t x, std::int32_t y);
 

@@ -119,6 +119,16 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     EXPECT_NE(app->builtin_app, nullptr);
 }
 
+TEST_F(Shell, AQuitRequestEndsTheLoopAfterTheFrame) {
+    std::vector<std::string> calls;
+    app->builtin_app = std::make_unique<Recorder>(calls, false);
+    app->quit_requested = true;
+    app->redraw(*loop);
+    EXPECT_TRUE(loop->exiting());
+    // No veto is asked: the request comes from the program itself.
+    EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "stop"}));
+}
+
 // The game object lives while the run mode is 3: made, started and told about the
 // loaded scenes in the first such frame, stopped and dropped when the mode leaves 3.
 TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
@@ -199,6 +209,38 @@ TEST_F(Shell, TheWindowTitleFollowsTheProject) {
     app->frame_step();
     EXPECT_EQ(app->window->title(), "Track");
     EXPECT_EQ(app->engine_title, "Tavik v0.0.1");
+}
+
+TEST_F(Shell, EscapeFreesThePointerAndAClickCapturesItAgain) {
+    app->frame_step();
+    EXPECT_FALSE(app->pointer_free);
+    EXPECT_TRUE(app->cursor_locked);
+
+    key(SDLK_ESCAPE, true);
+    app->frame_step();
+    key(SDLK_ESCAPE, false);
+    EXPECT_TRUE(app->pointer_free);
+    EXPECT_FALSE(app->cursor_locked);
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = app->window->id();
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    app->window_event(*loop, app->window->id(), click);
+    app->frame_step();
+    EXPECT_FALSE(app->pointer_free);
+    EXPECT_TRUE(app->cursor_locked);
+
+    // Mode 2 never captures; the master switch off never locks.
+    app->cursor_settings.cursor_mode = 2;
+    app->frame_step();
+    EXPECT_TRUE(app->pointer_free);
+    EXPECT_FALSE(app->cursor_locked);
+    app->cursor_settings = {0, true, false};
+    app->frame_step();
+    EXPECT_FALSE(app->pointer_free);
+    EXPECT_FALSE(app->cursor_locked);
 }
 
 TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {

@@ -2,28 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
+#include "engine/state/scene/utilities/run_worker.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
 namespace {
 
-// Drains on this thread (the main thread) until the worker is done.
-template <typename Work>
-void run_worker(State& state, Work work) {
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        work(state.execution_queue);
-        done = true;
-    });
-    while (!done) {
-        state.execution_queue.drain(state);
-        std::this_thread::yield();
-    }
-    worker.join();
-}
+using testing_support::run_worker;
 
 State state_with_scene(std::uint32_t& scene_id) {
     State state;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "engine/helper/scratch_folder.hpp"
+#include "engine/state/scene/utilities/run_worker.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/node.hpp"
@@ -82,16 +82,9 @@ TEST_F(ConeScene, DemoWorkerWaitsForTheMainThread) {
     State state;
     state.scenes.push_back(std::make_unique<Scene>("demo"));
     state.scenes[0]->nodes = scene.nodes;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        demo_attach_worker(state.execution_queue, state.scenes[0]->id);
-        done = true;
-    });
-    while (!done) {
-        state.execution_queue.drain(state);
-        std::this_thread::yield();
-    }
-    worker.join();
+    const std::uint32_t scene_id = state.scenes[0]->id;
+    testing_support::run_worker(state,
+                                [scene_id](ExecutionQueue queue) { demo_attach_worker(std::move(queue), scene_id); });
     EXPECT_TRUE(cone.read()->parent_node().same(head));
 }
 
