@@ -10,7 +10,9 @@
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "state/scene/components/alpha_json.hpp"
+#include "state/scene/components/animation_blending_json.hpp"
 #include "state/scene/components/delay_json.hpp"
+#include "state/scene/components/look_at_json.hpp"
 #include "state/scene/components/material_json.hpp"
 #include "state/scene/components/morph_target_animation_json.hpp"
 #include "state/scene/components/morph_target_json.hpp"
@@ -185,9 +187,11 @@ json::Value write_as(const Component& component) {
 }
 
 // Every kind this engine stores; a kind joins by adding its line.
-const std::array<Kind, 7> kinds = {{
+const std::array<Kind, 9> kinds = {{
     {Alpha::tag, &read_alpha, &write_as<Alpha, &write_alpha>},
+    {AnimationBlending::tag, &read_animation_blending, &write_as<AnimationBlending, &write_animation_blending>},
     {Delay::tag, &read_delay, &write_as<Delay, &write_delay>},
+    {LookAt::tag, &read_look_at, &write_as<LookAt, &write_look_at>},
     {Material::tag, &read_material, &write_as<Material, &write_material>},
     {MorphTarget::tag, &read_morph_target, &write_as<MorphTarget, &write_morph_target>},
     {MorphTargetAnimation::tag, &read_morph_target_animation,
@@ -256,6 +260,18 @@ std::optional<input::Key> key_from_index(std::optional<std::uint64_t> index, std
 std::optional<std::uint64_t> key_index(const std::optional<input::Key>& key) {
     if (!key) return std::nullopt;
     return static_cast<std::uint64_t>(*key);
+}
+
+json::Value reference_value(const RefOrValue<SoundSourceItem>& ref) {
+    if (const std::string* text = ref.id_text()) return json::Value(*text);
+    if (SoundSourceItem source = ref.resolved()) return json::Value(source.read()->uuid);
+    return json::Value();
+}
+
+json::Value reference_value(const RefOrValue<MeshResourceItem>& ref) {
+    if (const std::string* text = ref.id_text()) return json::Value(*text);
+    if (MeshResourceItem mesh = ref.resolved()) return json::Value(mesh.read()->hash);
+    return json::Value();
 }
 
 const std::vector<std::string>& kind_names() { return registry().names(); }

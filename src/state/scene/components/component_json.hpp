@@ -15,6 +15,8 @@
 #include "helper/json/record.hpp"
 #include "helper/option_or_id.hpp"
 #include "input/input_names.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/resources/sound_source.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/components/component.hpp"
 
@@ -89,10 +91,14 @@ ComponentItem filled_component(ComponentItem item, ComponentBase base, Fill fill
 
 // Reference fields: null when empty, the held text while unresolved, else the
 // item's identity: a node's uuid, a component's uuid (null once it is due to
-// be removed), a texture's name (what material slots resolve by on loading).
+// be removed), a texture's name (what material slots resolve by on loading),
+// a sound source's uuid (a source also answers to the further uuids it keeps),
+// a mesh resource's content hash (its store key, the same in every run).
 json::Value reference_value(const RefOrValue<NodeItem>& ref);
 json::Value reference_value(const RefOrValue<ComponentItem>& ref);
 json::Value reference_value(const RefOrValue<TextureItem>& ref);
+json::Value reference_value(const RefOrValue<SoundSourceItem>& ref);
+json::Value reference_value(const RefOrValue<MeshResourceItem>& ref);
 
 // A reference as read: a string is an unresolved text, null none.
 template <typename Handle>

@@ -7,11 +7,14 @@
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/components/alpha_json.hpp"
+#include "state/scene/components/animation_blending_json.hpp"
+#include "state/scene/components/look_at_json.hpp"
 #include "state/scene/components/delay_json.hpp"
 #include "state/scene/components/key_gate.hpp"
 #include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/morph_target_animation_json.hpp"
 #include "state/scene/components/morph_target_json.hpp"
+#include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
@@ -45,6 +48,9 @@ TEST(SmallComponentsJson, RecordsReadBackAsWritten) {
     const std::string texts[] = {
         tagged("Alpha", R"("data":{"alpha_inheritance":false,"alpha":0.5})"),
         tagged("Delay", R"("target":null,"delay":-2.0,"state":true,"repeat":false)"),
+        tagged("LookAt", R"("target_joint_item":"Head","auto_setup":false,"target_pos":[1.0,2.0,3.0],"offset":[0.0,0.5,0.0])"),
+        tagged("AnimationBlending",
+               R"("from":null,"to":null,"speed":0.75,"normalized":true,"from_uuid":null,"to_uuid":"a-2")"),
         tagged("MorphTarget", R"("data":{"target_id":3,"weight":0.25},"extended_ui_weight_range":true)"),
         tagged("MorphTargetAnimation",
                R"("target_id":null,"looped":true,"ping_pong":false,"easing":"InOutFast","from":0.0,"to":1.0,)"
@@ -71,6 +77,10 @@ TEST(SmallComponentsJson, ReaderFailures) {
         {tagged("MorphTarget", R"("data":{"target_id":-1,"weight":0},"extended_ui_weight_range":false)"),
          "invalid value: integer `-1`, expected u32 in `data.target_id` at line 1 column 159"},
         {tagged("Delay", R"("delay":1,"state":true,"repeat":false)"), "missing field `target` at line 1 column 1"},
+        {tagged("LookAt", R"("auto_setup":true,"target_pos":[0,0,0],"offset":[0,0,0])"),
+         "missing field `target_joint_item` at line 1 column 1"},
+        {tagged("AnimationBlending", R"("from":-1,"speed":1,"normalized":false)"),
+         "invalid value: integer `-1`, expected u32 in `from` at line 1 column 152"},
         {tagged("Alpha", R"("data":[true])"), "invalid length 1, expected struct AlphaData with 2 elements in `data` at line 1 column 139"},
     };
     for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.expected) << c.text;
@@ -84,6 +94,14 @@ TEST(SmallComponentsJson, AlphaInArrayForm) {
     auto short_form = json::parse(std::string("[") + std::string(base_text) + "]");
     EXPECT_EQ(component_json::read_alpha(*short_form).error().message(),
               "invalid length 1, expected struct Alpha with 2 elements at line 1 column 1");
+}
+
+TEST(SmallComponentsJson, ResolvedLookAtTargetIsWrittenByTheNodesUuid) {
+    NodeItem head = Node::create("Head");
+    auto look_at = ComponentItem::make_as<LookAt>("l");
+    static_cast<LookAt&>(*look_at.write()).target_joint_item = RefOrValue<NodeItem>::value(head);
+    std::string text = *json::to_text(*component_json::write_component(*look_at.read()), {.pretty = false});
+    EXPECT_NE(text.find(R"("target_joint_item":")" + head.read()->uuid + "\""), std::string::npos) << text;
 }
 
 TEST(SmallComponentsJson, ResolvedDelayTargetIsWrittenByItsUuid) {

@@ -1,0 +1,61 @@
+#pragma once
+// JSON form of the path camera: its header and data, the Bezier path and its
+// points. Every data key may be missing and takes the default path data's.
+
+#include <array>
+#include <string_view>
+
+#include "helper/curve.hpp"
+#include "helper/json/codec.hpp"
+#include "state/scene/camera_controller/camera_controller.hpp"
+#include "state/scene/camera_controller/path_controller.hpp"
+
+namespace tavik {
+
+// The stored record of a path camera: {"type": "PathController", "base": ..., "data": ...}.
+struct PathControllerRecord {
+    static constexpr std::string_view tag = "PathController";
+    CameraControllerBase base;
+    PathControllerData data;
+};
+
+template <>
+struct json::EnumNames<PathSpace> {
+    static constexpr std::string_view type = "PathSpace";
+    static constexpr std::array<std::string_view, 2> names{"World", "Object"};
+};
+template <>
+struct json::EnumNames<PathLoopMode> {
+    static constexpr std::string_view type = "PathLoopMode";
+    static constexpr std::array<std::string_view, 3> names{"Once", "Loop", "PingPong"};
+};
+template <>
+struct json::EnumNames<PathOrientation> {
+    static constexpr std::string_view type = "PathOrientation";
+    static constexpr std::array<std::string_view, 3> names{"PathDirection", "LookAt", "Keep"};
+};
+
+template <>
+struct json::Codec<PathPoint> {
+    static Result<PathPoint> read(const Cursor& at);
+    static Value write(const PathPoint& point);
+};
+// The arc-length table is not stored: a path read from a file has none until rebuilt.
+template <>
+struct json::Codec<BezierPath> {
+    static Result<BezierPath> read(const Cursor& at);
+    static Value write(const BezierPath& path);
+};
+template <>
+struct json::Codec<PathControllerData> {
+    static Result<PathControllerData> read(const Cursor& at);
+    static Value write(const PathControllerData& data);
+};
+// Written with "type" first.
+template <>
+struct json::Codec<PathControllerRecord> {
+    static Result<PathControllerRecord> read(const Cursor& at);
+    static Value write(const PathControllerRecord& record);
+};
+
+}  // namespace tavik

@@ -1,0 +1,293 @@
+#pragma once
+// The stored record of a vehicle controller and its settings: plain data that
+// the vehicle controller is built on, and their JSON writers. Every record is
+// written with all its keys (vehicle_keys.hpp) in order; "type" comes first
+// on the controller.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "helper/json/codec.hpp"
+#include "helper/option_or_id.hpp"
+#include "input/input_binding.hpp"
+#include "state/scene/components/component.hpp"
+#include "state/scene/scene_controller/scene_controller.hpp"
+
+namespace tavik {
+
+enum class VehicleType : std::uint8_t {
+    Car, SportsCar, ElectricCar, Bus, Truck, MultiAxle, Motorcycle, Bicycle, Scooter, Trike, Tank, Kart, Trailer,
+};
+enum class VehicleForward : std::uint8_t { Auto, WorldNegZ, WorldPosZ, WorldNegX, WorldPosX };
+enum class VehicleDrive : std::uint8_t { Front, Rear, All, Tracked };
+enum class ChassisShape : std::uint8_t { Box, ConvexHull, Compound };
+enum class SteeringAxis : std::uint8_t { Column, Handlebar };
+enum class VehicleCameraMode : std::uint8_t { Chase, Cockpit };
+enum class SeatRole : std::uint8_t { Driver, Passenger };
+enum class EngineType : std::uint8_t { Combustion, Electric, Pedal };
+
+struct VehicleFrame {
+    glm::vec3 forward{0.0f};
+    glm::vec3 up{0.0f};
+};
+
+struct VehicleWheel {
+    std::string node_name;
+    std::string node_uuid;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+    float width = 0.0f;
+    float steer = 0.0f;
+    bool driven = false;
+    bool handbrake = false;
+};
+
+struct VehicleChassisSettings {
+    ChassisShape shape = ChassisShape::Box;
+    float mass = 0.0f;
+    bool center_of_mass_auto = false;
+    float center_of_mass_height = 0.0f;
+    glm::vec3 center_of_mass{0.0f};
+    bool inertia_auto = false;
+    glm::vec3 inertia{0.0f};
+    float friction = 0.0f;
+    float restitution = 0.0f;
+    float linear_damping = 0.0f;
+    float angular_damping = 0.0f;
+    float min_clearance = 0.0f;
+    bool wheel_bumpers = false;
+    bool sloped_ends = false;
+    float rounding = 0.0f;
+    float wall_slide = 0.0f;
+    bool center_hits = false;
+};
+
+struct VehicleSuspensionSettings {
+    float rest_length = 0.0f;
+    float travel = 0.0f;
+    float stiffness = 0.0f;
+    float compression = 0.0f;
+    float relaxation = 0.0f;
+    float max_force_factor = 0.0f;
+    bool keep_ride_height = false;
+    float ray_headroom = 0.0f;
+};
+
+struct VehicleTireSettings {
+    float grip = 0.0f;
+    float side_grip = 0.0f;
+    bool surface_grip = false;
+};
+
+struct VehicleSteeringSettings {
+    float max_angle = 0.0f;
+    float speed = 0.0f;
+    float return_speed = 0.0f;
+    float high_speed = 0.0f;
+    float high_speed_factor = 0.0f;
+    std::string node_name;
+    std::string node_uuid;
+    SteeringAxis axis = SteeringAxis::Column;
+    float ratio = 0.0f;
+};
+
+struct VehicleBrakeSettings {
+    float brake_force = 0.0f;
+    float handbrake_force = 0.0f;
+    float rolling_resistance = 0.0f;
+    float air_drag = 0.0f;
+};
+
+struct VehicleDriftSettings {
+    float handbrake_grip = 0.0f;
+    float handbrake_side_grip = 0.0f;
+    float grip_recovery = 0.0f;
+    float throttle_hold = 0.0f;
+    float counter_steer = 0.0f;
+};
+
+struct VehicleBalanceSettings {
+    bool enabled = false;
+    float max_lean = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float lean_factor = 0.0f;
+    float roll_rate = 0.0f;
+};
+
+struct VehicleTrackSettings {
+    float turn_force = 0.0f;
+    float turn_rate = 0.0f;
+    float turn_assist = 0.0f;
+    float turn_side_grip = 0.0f;
+};
+
+struct EngineSettings {
+    EngineType engine_type = EngineType::Combustion;
+    float idle_rpm = 0.0f;
+    float max_rpm = 0.0f;
+    float max_torque = 0.0f;
+    float peak_torque_rpm = 0.0f;
+    std::vector<float> gear_ratios;  // forward gears
+    float reverse_ratio = 0.0f;
+    float final_drive = 0.0f;
+    float efficiency = 0.0f;
+    float shift_up_rpm = 0.0f;
+    float shift_down_rpm = 0.0f;
+    float shift_time = 0.0f;
+    float engine_braking = 0.0f;
+    float top_speed = 0.0f;
+    float max_reverse_speed = 0.0f;
+};
+
+struct VehicleCameraSettings {
+    bool enabled = false;
+    VehicleCameraMode mode = VehicleCameraMode::Chase;
+    bool distance_auto = false;
+    float distance = 0.0f;
+    float height = 0.0f;
+    float pitch = 0.0f;
+    bool follow = false;
+    float follow_speed = 0.0f;
+    float follow_delay = 0.0f;
+    float slide_follow = 0.0f;
+    bool cockpit_auto = false;
+    glm::vec3 cockpit_offset{0.0f};
+};
+
+struct VehicleSeat {
+    SeatRole role = SeatRole::Driver;
+    std::string node_name;
+    std::string animation;
+    bool seat_auto = false;
+    glm::vec3 seat_position{0.0f};
+    float seat_rotation = 0.0f;  // one angle
+    bool hide_in_cockpit = false;
+};
+
+struct VehicleRecoverSettings {
+    bool auto_recover = false;  // stored as "auto"
+    float delay = 0.0f;
+    float lift = 0.0f;
+};
+
+// References are Sound components of the vehicle.
+struct EngineSoundLayer {
+    RefOrValue<ComponentItem> sound;
+    float rpm = 0.0f;
+    float load = 0.0f;
+};
+
+struct VehicleSoundSettings {
+    bool enabled = false;
+    std::vector<EngineSoundLayer> engine_layers;
+    RefOrValue<ComponentItem> squeal;
+    RefOrValue<ComponentItem> road;
+    RefOrValue<ComponentItem> scrape;
+    float pitch_variation = 0.0f;
+    bool electric_fade = false;
+};
+
+struct TireMarkSettings {
+    bool enabled = false;
+    float opacity = 0.0f;
+    bool width_auto = false;
+    float width = 0.0f;
+    float segment_length = 0.0f;
+    std::uint64_t max_pieces = 0;
+    glm::vec3 color{0.0f};  // red, green, blue
+};
+
+struct VehicleControls {
+    using Binding = std::vector<input::InputSource>;
+    input::GamepadSelect gamepad;
+    Binding throttle;
+    Binding brake;
+    Binding steer_left;
+    Binding steer_right;
+    Binding handbrake;
+    Binding recover;
+    Binding camera;
+    Binding look_left;
+    Binding look_right;
+    Binding look_up;
+    Binding look_down;
+    float look_speed = 0.0f;
+    Binding zoom_in;
+    Binding zoom_out;
+    float zoom_speed = 0.0f;
+};
+
+struct VehicleHitchSettings {
+    std::string trailer_name;
+    bool point_auto = false;
+    glm::vec3 point{0.0f};
+    float yaw_limit = 0.0f;
+    float pitch_limit = 0.0f;
+    float roll_limit = 0.0f;
+    float break_roll = 0.0f;
+    float break_force = 0.0f;
+    bool trailer_brakes = false;
+};
+
+struct VehicleControllerRecord {
+    static constexpr std::string_view tag = "VehicleController";
+    SceneControllerBase base;
+    std::string node_name;
+    std::string cam_name;
+    VehicleType vehicle_type = VehicleType::Car;
+    VehicleForward forward_axis = VehicleForward::Auto;
+    VehicleDrive drive = VehicleDrive::Front;
+    std::optional<VehicleFrame> frame;
+    std::vector<VehicleWheel> wheels;
+    VehicleChassisSettings chassis;
+    VehicleSuspensionSettings suspension;
+    VehicleTireSettings tires;
+    VehicleSteeringSettings steering;
+    VehicleBrakeSettings brakes;
+    VehicleDriftSettings drift;
+    VehicleBalanceSettings balance;
+    VehicleTrackSettings tracks;
+    EngineSettings engine;
+    VehicleCameraSettings camera;
+    std::vector<VehicleSeat> seats;
+    VehicleRecoverSettings recover;
+    VehicleSoundSettings sound;
+    TireMarkSettings tire_marks;
+    VehicleControls controls;
+    VehicleHitchSettings hitch;
+    RefOrValue<NodeItem> node;     // the vehicle's node
+    RefOrValue<NodeItem> trailer;  // the coupled trailer's node
+};
+
+#define TAVIK_VEHICLE_ENUM(E, ...)                                                  \
+    template <>                                                                     \
+    struct json::EnumNames<E> {                                                     \
+        static constexpr std::string_view type = #E;                                \
+        static constexpr auto names = std::to_array<std::string_view>({__VA_ARGS__}); \
+    };
+TAVIK_VEHICLE_ENUM(VehicleType, "Car", "SportsCar", "ElectricCar", "Bus", "Truck", "MultiAxle", "Motorcycle",
+                   "Bicycle", "Scooter", "Trike", "Tank", "Kart", "Trailer")
+TAVIK_VEHICLE_ENUM(VehicleForward, "Auto", "WorldNegZ", "WorldPosZ", "WorldNegX", "WorldPosX")
+TAVIK_VEHICLE_ENUM(VehicleDrive, "Front", "Rear", "All", "Tracked")
+TAVIK_VEHICLE_ENUM(ChassisShape, "Box", "ConvexHull", "Compound")
+TAVIK_VEHICLE_ENUM(SteeringAxis, "Column", "Handlebar")
+TAVIK_VEHICLE_ENUM(VehicleCameraMode, "Chase", "Cockpit")
+TAVIK_VEHICLE_ENUM(SeatRole, "Driver", "Passenger")
+TAVIK_VEHICLE_ENUM(EngineType, "Combustion", "Electric", "Pedal")
+#undef TAVIK_VEHICLE_ENUM
+
+namespace vehicle_json {
+json::Value write(const VehicleControllerRecord& record);
+json::Value write(const EngineSettings& engine);
+json::Value write(const VehicleSoundSettings& sound);
+json::Value write(const TireMarkSettings& tire_marks);
+}  // namespace vehicle_json
+
+}  // namespace tavik
