@@ -45,5 +45,15 @@ std::optional<BoundingSphere> merge_bounding_spheres_b(const MeshBounds& mesh, s
 // centres; a sphere containing the other comes back as it is.
 BoundingSphere merge_sphere(const std::optional<BoundingSphere>& a, const BoundingSphere& b);
 
+// Grows the box to hold the point; no box yet starts one at the point.
+inline void grow_box(std::optional<BoundingBox>& box, const glm::vec3& point) {
+    if (!box) {
+        box = BoundingBox{point, point};
+        return;
+    }
+    box->min = glm::min(box->min, point);
+    box->max = glm::max(box->max, point);
+}
+
 }  // namespace bounds
 }  // namespace tavik

@@ -1,5 +1,6 @@
 #include "state/resources/sound_source.hpp"
 
+#include <algorithm>
 #include <span>
 
 #include "helper/hash.hpp"
@@ -16,5 +17,13 @@ SoundSource::SoundSource(std::string source_name, AudioOutputHandle audio_output
       data(std::make_shared<const std::vector<std::uint8_t>>(std::move(contents))),
       audio(std::move(audio_output)),
       id(id_manager::next_id(id_manager::IdKind::SoundResource)) {}
+
+SoundSourceItem SoundSource::find_by_uuid(const std::vector<SoundSourceItem>& sources, const std::string& key) {
+    for (const auto& source : sources) {
+        auto s = source.read();
+        if (s->uuid == key || std::find(s->uuids.begin(), s->uuids.end(), key) != s->uuids.end()) return source;
+    }
+    return {};
+}
 
 }  // namespace tavik

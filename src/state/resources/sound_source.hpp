@@ -35,6 +35,10 @@ struct SoundSource {
 
     // Hashes the bytes, then takes them over; fresh id and uuid, both flags clear.
     SoundSource(std::string name, AudioOutputHandle audio, std::vector<std::uint8_t> contents, std::string path);
+
+    // The first source (in list order) whose own uuid or one of whose aliases
+    // is `uuid`; an empty handle when none is.
+    static Shared<SoundSource> find_by_uuid(const std::vector<Shared<SoundSource>>& sources, const std::string& uuid);
 };
 
 using SoundSourceItem = Shared<SoundSource>;

@@ -1,29 +1,77 @@
 #pragma once
-// Texture: a shared picture resource, keyed by the name that material slots
-// use and stored by the state under the content hash of its file bytes. Here
-// only what the materials, the state's store and the renderer's refresh read:
-// its id and identity, whether the decoded picture has transparent pixels,
-// whether it holds non-colour data (uploaded without sRGB decoding), its
-// changed flag and the store's removal request.
+// Texture: one decoded picture (8-bit RGBA, or one 8-bit channel), shared by
+// the material slots that show it, kept by the state under the content hash
+// of its file bytes and uploaded by the renderer while `changed` is set.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "helper/image.hpp"
+#include "helper/result.hpp"
 #include "helper/shared.hpp"
+#include "state/resources/resource_file.hpp"
+#include "state/scene/components/extras.hpp"
+#include "state/scene/components/tag_data.hpp"
 
 namespace tavik {
+
+// Resampling filters of the mip levels.
+enum class TextureFilter : std::uint8_t { Box = 0, Triangle = 1 };
 
 struct Texture {
     std::string name;
     std::uint32_t id = 0;
+    std::string uuid;  // a reference that holds the texture is written as this text
+    std::string hash;  // XXH3-128 of the source bytes, 32 lower-case hex digits
+
+    image::Image picture;
+    std::vector<image::Image> mipmaps;  // the smaller levels, half size first
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool create_mipmaps = false;
     bool transparent = false;  // some pixel has an alpha below 255
     bool linear = false;       // non-colour data: no sRGB decoding on upload
-    bool changed = false;      // the GPU copy must be rebuilt
-    std::string uuid;               // a reference that holds the texture is written as this text
-    std::string hash;               // XXH3-128 of the source bytes, 32 lower-case hex digits
+    TextureFilter filter = TextureFilter::Triangle;
+    bool changed = false;  // the GPU copy must be rebuilt
     bool delete_requested = false;  // leaves the state's store at its next purge
+
+    std::optional<ResourceFile> file;
+    std::optional<std::string> extension;  // the format the bytes were decoded as
+    Tags tags;
+    Extras extras;
+
+    // An empty texture with a fresh id and uuid (a plain `Texture{}` has neither).
+    static Texture create(std::string name);
+
+    // Decodes the file bytes (PNG, JPEG, WebP, BMP, TGA, GIF): by the
+    // extension when given, else by the bytes. The picture becomes RGBA8 and,
+    // when `max_texture_resolution` is not 0 and a side reaches it, is scaled
+    // to fit that limit. Bytes that do not decode give an error.
+    static Result<Texture> from_file(std::string name, std::span<const std::uint8_t> bytes,
+                                     std::optional<std::string> extension, std::uint32_t max_texture_resolution);
+    // One channel (0 red .. 3 alpha) of the source as an 8-bit grey picture.
+    static Texture from_channel(std::string name, const Texture& source, std::uint32_t channel,
+                                std::uint32_t max_texture_resolution);
+    // A second texture of the same picture under a fresh id and uuid, for a
+    // use that needs the other colour space.
+    Texture copy_for_colour_space(bool as_linear) const;
+
+    // At most ten levels, each half the size of the one before; none for a
+    // picture with a side of 1.
+    std::vector<image::Image> mip_chain() const;
 };
 
 using TextureItem = Shared<Texture>;
+
+namespace texture {
+
+// Scales the picture to fit (width, height) keeping its aspect ratio.
+image::Image resize_to_fit(const image::Image& picture, std::uint32_t width, std::uint32_t height,
+                           TextureFilter filter);
+
+}  // namespace texture
 
 }  // namespace tavik

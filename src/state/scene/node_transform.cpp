@@ -36,14 +36,7 @@ glm::mat4 parent_world(const Node& node) {
     return p ? p.read()->world_transform() : identity;
 }
 
-void grow(std::optional<BoundingBox>& box, const glm::vec3& point) {
-    if (!box) {
-        box = BoundingBox{point, point};
-        return;
-    }
-    box->min = glm::min(box->min, point);
-    box->max = glm::max(box->max, point);
-}
+void grow(std::optional<BoundingBox>& box, const glm::vec3& point) { bounds::grow_box(box, point); }
 
 // Growing passes over NaN coordinates, axis by axis.
 void grow_skipping_nan(std::optional<BoundingBox>& box, const glm::vec3& point) {

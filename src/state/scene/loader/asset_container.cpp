@@ -9,6 +9,7 @@
 #include "helper/console_log.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/scene_roles.hpp"
+#include "state/scene/loader/loader.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
@@ -170,15 +171,6 @@ TextureItem AssetContainer::cached_texture(TextureItem texture) {
     return texture;
 }
 
-void AssetContainer::prune_unused_textures() {
-    std::erase_if(textures, [this](const TextureItem& texture) {
-        std::uint32_t texture_id = texture.read()->id;
-        return std::none_of(materials.begin(), materials.end(), [texture_id](const ComponentItem& item) {
-            auto m = item.read();
-            const auto* material = component::as<Material>(*m);
-            return material && material->uses_texture(texture_id);
-        });
-    });
-}
+void AssetContainer::prune_unused_textures() { loader::drop_unused_textures(textures, materials); }
 
 }  // namespace tavik

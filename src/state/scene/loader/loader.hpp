@@ -1,21 +1,73 @@
 #pragma once
-// Small helpers of the model loaders: finding the engine nodes made from one
-// glTF node, and reading a mesh's morph target names and displacements. The
-// readers check every index and byte range against the file, so a broken
-// file gives nothing instead of reading past its buffers.
+// The single entry through which a model file becomes a LoadedModel: the
+// reader is chosen by the file's extension, and afterwards the textures that
+// none of the model's materials uses are dropped. Beside it, small helpers of
+// the glTF reader: finding the engine nodes made from one glTF node, and
+// reading a mesh's morph target names and displacements. The readers check
+// every index and byte range against the file, so a broken file gives
+// nothing instead of reading past its buffers.
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
+#include "helper/result.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/camera.hpp"
 #include "state/scene/node.hpp"
 
-namespace tavik::gltf {
+namespace tavik {
+
+struct ModelLoadRequest {
+    std::string path;       // also the text of a failure
+    std::string extension;  // without the dot, exactly as taken from the path: "obj", "glb" or "gltf"
+    // Textures loaded before for this scene, under resource_utils::texture_cache_key.
+    std::optional<std::unordered_map<std::string, TextureItem>> known_textures;
+    // Materials loaded before for this scene, by name.
+    std::optional<std::unordered_map<std::string, ComponentItem>> known_materials;
+    std::uint32_t max_texture_resolution = 0;  // 0: no limit
+    bool reuse_materials_by_name = false;
+    bool drop_unused_textures = true;
+    bool skip_lights_and_cameras = true;
+    bool create_mipmaps = false;
+};
+
+// What a reader produced, ready to be filed into a scene.
+struct LoadedModel {
+    std::vector<NodeItem> roots;
+    std::vector<NodeItem> nodes;  // the roots first, then every node below them, depth first
+    std::vector<TextureItem> textures;
+    std::vector<ComponentItem> materials;
+    std::vector<MeshResourceItem> meshes;
+    std::vector<Camera> cameras;
+    ModelLoadRequest request;  // an unchanged copy
+
+    explicit LoadedModel(ModelLoadRequest copy) : request(std::move(copy)) {}
+};
+
+namespace loader {
+
+// An extension that names no reader is logged and gives an empty model; a
+// reader's failure comes back unchanged.
+Result<LoadedModel> load_model_file(const ModelLoadRequest& request);
+
+// Drops, in place and keeping order, the textures that none of the materials uses.
+void drop_unused_textures(std::vector<TextureItem>& textures, const std::vector<ComponentItem>& materials);
+inline void drop_unused_textures(LoadedModel& model) { drop_unused_textures(model.textures, model.materials); }
+
+}  // namespace loader
+
+namespace gltf {
 
 // The extra the glTF loader writes on every node it creates: the index of the
 // glTF node it stands for (several engine nodes may carry the same index).
@@ -44,4 +96,6 @@ std::optional<MorphTargetDisplacements> read_morph_target(const tinygltf::Model&
 // its data lies outside the file's buffers.
 std::optional<std::vector<glm::vec3>> read_vec3_accessor(const tinygltf::Model& model, int accessor_index);
 
-}  // namespace tavik::gltf
+}  // namespace gltf
+
+}  // namespace tavik

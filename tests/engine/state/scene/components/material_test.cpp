@@ -10,7 +10,10 @@ namespace tavik {
 namespace {
 
 TextureItem texture(std::string name, std::uint32_t id, bool transparent = false) {
-    return TextureItem::make(Texture{std::move(name), id, transparent, false, false});
+    Texture t = Texture::create(std::move(name));
+    t.id = id;
+    t.transparent = transparent;
+    return TextureItem::make(std::move(t));
 }
 
 const TextureType all_types[] = {

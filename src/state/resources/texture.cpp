@@ -1,0 +1,196 @@
+#include "state/resources/texture.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <webp/decode.h>
+
+#include "helper/checked.hpp"
+#include "helper/hash.hpp"
+#include "state/scene/manager/id_manager.hpp"
+
+namespace tavik {
+
+namespace {
+
+struct Decoded {
+    image::Image picture;
+    bool has_alpha_channel = false;
+};
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+bool looks_like_webp(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
+}
+
+Result<Decoded> decode_webp(std::span<const std::uint8_t> bytes) {
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+        return Error("texture: not a webp picture");
+    int width = 0;
+    int height = 0;
+    std::uint8_t* pixels = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
+    if (!pixels) return Error("texture: the webp picture does not decode");
+    Decoded decoded;
+    decoded.picture.width = static_cast<std::uint32_t>(width);
+    decoded.picture.height = static_cast<std::uint32_t>(height);
+    decoded.picture.bytes.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    WebPFree(pixels);
+    decoded.has_alpha_channel = features.has_alpha != 0;
+    return decoded;
+}
+
+Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) return Error("texture: file too large");
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const int size = static_cast<int>(bytes.size());
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+    if (!pixels) return Error(std::string("texture: the picture does not decode: ") + stbi_failure_reason());
+    Decoded decoded;
+    decoded.picture.width = static_cast<std::uint32_t>(width);
+    decoded.picture.height = static_cast<std::uint32_t>(height);
+    decoded.picture.bytes.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(pixels);
+    // Grey with alpha, or RGBA: the channel count of the file itself.
+    decoded.has_alpha_channel = channels == 2 || channels == 4;
+    return decoded;
+}
+
+Result<Decoded> decode(std::span<const std::uint8_t> bytes, const std::optional<std::string>& extension) {
+    if (extension) {
+        static constexpr std::array<const char*, 7> stb_formats = {"png", "jpg", "jpeg", "bmp", "tga", "gif", "pnm"};
+        const std::string ext = lower(*extension);
+        if (ext == "webp") return decode_webp(bytes);
+        if (std::find(stb_formats.begin(), stb_formats.end(), ext) == stb_formats.end())
+            return Error("texture: unknown image format '" + *extension + "'");
+        return decode_stb(bytes);
+    }
+    return looks_like_webp(bytes) ? decode_webp(bytes) : decode_stb(bytes);
+}
+
+bool any_alpha_below_opaque(const image::Image& rgba) {
+    for (std::size_t i = 3; i < rgba.bytes.size(); i += 4)
+        if (rgba.bytes[i] != 255) return true;
+    return false;
+}
+
+// Pictures whose larger side reaches the limit are scaled so that side equals it.
+image::Image apply_limit(image::Image picture, std::uint32_t limit) {
+    if (limit == 0 || (picture.width < limit && picture.height < limit)) return picture;
+    const float scale = float(limit) / float(std::max(picture.width, picture.height));
+    const auto target = [scale](std::uint32_t side) {
+        return checked::saturating_cast<std::uint32_t>(std::round(double(float(side) * scale)));
+    };
+    return texture::resize_to_fit(picture, target(picture.width), target(picture.height), TextureFilter::Triangle);
+}
+
+}  // namespace
+
+Texture Texture::create(std::string name) {
+    Texture texture;
+    texture.name = std::move(name);
+    texture.id = id_manager::next_id(id_manager::IdKind::Texture);
+    texture.uuid = Uuid::v4().to_string();
+    return texture;
+}
+
+Result<Texture> Texture::from_file(std::string name, std::span<const std::uint8_t> bytes,
+                                   std::optional<std::string> extension, std::uint32_t max_texture_resolution) {
+    auto decoded = decode(bytes, extension);
+    if (!decoded) return decoded.error().context("texture: can not load '" + name + "'");
+    Texture texture = Texture::create(std::move(name));
+    texture.transparent = decoded->has_alpha_channel && any_alpha_below_opaque(decoded->picture);
+    texture.picture = apply_limit(std::move(decoded->picture), max_texture_resolution);
+    texture.width = texture.picture.width;
+    texture.height = texture.picture.height;
+    texture.hash = hash::xxh3_128_hex(bytes);
+    texture.extension = std::move(extension);
+    return texture;
+}
+
+Texture Texture::from_channel(std::string name, const Texture& source, std::uint32_t channel,
+                              std::uint32_t max_texture_resolution) {
+    const image::Image& from = source.picture;
+    image::Image grey;
+    grey.kind = image::PixelKind::Luma8;
+    grey.width = from.width;
+    grey.height = from.height;
+    const std::uint32_t stride = from.channels();
+    const std::uint32_t pick = std::min(channel, stride - 1);
+    grey.bytes.resize(std::size_t(from.width) * from.height);
+    for (std::size_t i = 0; i < grey.bytes.size(); ++i) grey.bytes[i] = from.bytes[i * stride + pick];
+
+    Texture texture = Texture::create(std::move(name));
+    texture.hash = hash::xxh3_128_hex(std::span<const std::uint8_t>(grey.bytes));
+    texture.picture = apply_limit(std::move(grey), max_texture_resolution);
+    texture.width = texture.picture.width;
+    texture.height = texture.picture.height;
+    texture.file = source.file;
+    texture.extension = source.extension;
+    texture.tags = source.tags;
+    texture.extras = source.extras;
+    return texture;
+}
+
+Texture Texture::copy_for_colour_space(bool as_linear) const {
+    Texture copy = *this;
+    copy.uuid = Uuid::v4().to_string();
+    copy.id = id_manager::next_id(id_manager::IdKind::Texture);
+    copy.linear = as_linear;
+    copy.changed = true;
+    copy.delete_requested = false;
+    return copy;
+}
+
+std::vector<image::Image> Texture::mip_chain() const {
+    constexpr std::size_t max_levels = 10;
+    std::vector<image::Image> levels;
+    image::Image current = picture;
+    while (levels.size() < max_levels) {
+        const std::uint32_t w = current.width / 2;
+        const std::uint32_t h = current.height / 2;
+        if (w == 0 || h == 0) break;
+        current = texture::resize_to_fit(current, w, h, filter);
+        levels.push_back(current);
+    }
+    return levels;
+}
+
+namespace texture {
+
+image::Image resize_to_fit(const image::Image& picture, std::uint32_t width, std::uint32_t height,
+                           TextureFilter filter) {
+    if (picture.width == 0 || picture.height == 0) return picture;
+    const double ratio = std::min(double(width) / picture.width, double(height) / picture.height);
+    const auto side = [ratio](std::uint32_t s) {
+        return std::max<std::uint32_t>(1, checked::saturating_cast<std::uint32_t>(std::round(s * ratio)));
+    };
+    image::Image out;
+    out.kind = picture.kind;
+    out.width = side(picture.width);
+    out.height = side(picture.height);
+    const int channels = static_cast<int>(picture.channels());
+    out.bytes.resize(std::size_t(out.width) * out.height * std::size_t(channels));
+    const stbir_filter kernel = filter == TextureFilter::Box ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
+    const int alpha_channel = channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE;
+    stbir_resize_uint8_generic(picture.bytes.data(), int(picture.width), int(picture.height), 0, out.bytes.data(),
+                               int(out.width), int(out.height), 0, channels, alpha_channel, 0, STBIR_EDGE_CLAMP,
+                               kernel, STBIR_COLORSPACE_LINEAR, nullptr);
+    return out;
+}
+
+}  // namespace texture
+
+}  // namespace tavik

@@ -1,0 +1,34 @@
+#include "state/scene/components/joint.hpp"
+
+#include "helper/joint_pose.hpp"
+#include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+namespace {
+
+const ComponentRegistrar<Joint> registrar{std::string(Joint::tag)};
+
+}  // namespace
+
+Joint::Joint(std::string name) : base_(ComponentBase::create(std::move(name), "Joint", "\u2620")) {}
+
+glm::mat4 Joint::evaluate_layers(const glm::mat4& reference) const {
+    if (!pose) return local;
+    return joint::evaluate_layers(*pose, {}, reference);
+}
+
+std::optional<TrsParts> Joint::pose_from_node(const Node& node) {
+    ComponentItem item = component::find_first<Transformation>(node.components);
+    if (!item) return std::nullopt;
+    auto guard = item.read();
+    const auto& data = component::as<Transformation>(*guard)->data();
+    if (!data.transform_vectors) return std::nullopt;
+    const glm::quat rotation = data.rotation_quat
+                                   ? glm::normalize(*data.rotation_quat)
+                                   : glm::quat_cast(glm::mat3(math::matrix_from_euler_angles(data.rotation)));
+    return TrsParts{data.position, rotation, data.scale};
+}
+
+}  // namespace tavik

@@ -1,0 +1,132 @@
+#include "state/scene/loader/gltf_accessor.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace tavik::gltf {
+
+namespace {
+
+template <typename T>
+T load(const std::uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+
+// One component as a double, normalised when asked.
+double component_value(const std::uint8_t* at, int type, bool normalized) {
+    switch (type) {
+        case TINYGLTF_COMPONENT_TYPE_BYTE: {
+            const double v = load<std::int8_t>(at);
+            return normalized ? std::max(v / 127.0, -1.0) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
+            const double v = load<std::uint8_t>(at);
+            return normalized ? v / 255.0 : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            const double v = load<std::int16_t>(at);
+            return normalized ? std::max(v / 32767.0, -1.0) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            const double v = load<std::uint16_t>(at);
+            return normalized ? v / 65535.0 : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_INT: return load<std::int32_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return load<std::uint32_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: return load<float>(at);
+        case TINYGLTF_COMPONENT_TYPE_DOUBLE: return load<double>(at);
+        default: return 0.0;
+    }
+}
+
+// A run of `count` elements of `components` values each, starting at
+// `offset` of a buffer view, `stride` bytes apart (0: packed).
+Result<std::vector<double>> read_run(const tinygltf::Model& document, int view_index,
+                                     std::size_t offset, std::size_t count, int components, int type,
+                                     bool normalized, bool use_stride) {
+    std::vector<double> values(count * std::size_t(components), 0.0);
+    if (count == 0) return values;
+    if (view_index < 0 || std::size_t(view_index) >= document.bufferViews.size())
+        return Error(fmt::format("gltf: buffer view {} does not exist", view_index));
+    const auto& view = document.bufferViews[std::size_t(view_index)];
+    if (view.buffer < 0 || std::size_t(view.buffer) >= document.buffers.size())
+        return Error(fmt::format("gltf: buffer {} does not exist", view.buffer));
+    const auto& buffer = document.buffers[std::size_t(view.buffer)].data;
+    const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(type));
+    if (size <= 0) return Error(fmt::format("gltf: unknown component type {}", type));
+    const std::size_t element = std::size_t(size) * std::size_t(components);
+    const std::size_t stride = use_stride && view.byteStride != 0 ? view.byteStride : element;
+    const std::size_t view_end = view.byteOffset + view.byteLength;
+    const std::size_t start = view.byteOffset + offset;
+    const std::size_t last_end = start + stride * (count - 1) + element;
+    if (view_end > buffer.size() || last_end > view_end)
+        return Error(fmt::format("gltf: accessor data outside buffer view {}", view_index));
+    for (std::size_t e = 0; e < count; ++e)
+        for (int c = 0; c < components; ++c)
+            values[e * std::size_t(components) + std::size_t(c)] =
+                component_value(buffer.data() + start + e * stride + std::size_t(c) * std::size_t(size), type,
+                                normalized);
+    return values;
+}
+
+Result<std::vector<double>> read_accessor(const tinygltf::Model& document, int index) {
+    if (index < 0 || std::size_t(index) >= document.accessors.size())
+        return Error(fmt::format("gltf: accessor {} does not exist", index));
+    const auto& accessor = document.accessors[std::size_t(index)];
+    const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+    if (components <= 0) return Error(fmt::format("gltf: accessor {} has an unknown type", index));
+    auto values = accessor.bufferView >= 0
+                      ? read_run(document, accessor.bufferView, accessor.byteOffset, accessor.count,
+                                 components, accessor.componentType, accessor.normalized, true)
+                      : Result<std::vector<double>>(std::vector<double>(accessor.count * std::size_t(components)));
+    if (!values || !accessor.sparse.isSparse) return values;
+
+    const auto& sparse = accessor.sparse;
+    const std::size_t count = std::size_t(std::max(sparse.count, 0));
+    auto targets = read_run(document, sparse.indices.bufferView, sparse.indices.byteOffset, count, 1,
+                            sparse.indices.componentType, false, false);
+    if (!targets) return targets.error();
+    auto replacements = read_run(document, sparse.values.bufferView, sparse.values.byteOffset, count,
+                                 components, accessor.componentType, accessor.normalized, false);
+    if (!replacements) return replacements.error();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto element = static_cast<std::size_t>((*targets)[i]);
+        if (element >= accessor.count) return Error(fmt::format("gltf: sparse index {} outside accessor {}", element, index));
+        std::copy_n(replacements->begin() + std::ptrdiff_t(i * std::size_t(components)), components,
+                    values->begin() + std::ptrdiff_t(element * std::size_t(components)));
+    }
+    return values;
+}
+
+}  // namespace
+
+int component_count(const tinygltf::Model& document, int accessor) {
+    if (accessor < 0 || std::size_t(accessor) >= document.accessors.size()) return 0;
+    return tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(document.accessors[std::size_t(accessor)].type));
+}
+
+Result<std::vector<float>> read_floats(const tinygltf::Model& document, int accessor) {
+    auto values = read_accessor(document, accessor);
+    if (!values) return values.error();
+    return std::vector<float>(values->begin(), values->end());
+}
+
+Result<std::vector<std::uint32_t>> read_uints(const tinygltf::Model& document, int accessor) {
+    if (accessor >= 0 && std::size_t(accessor) < document.accessors.size()) {
+        const int type = document.accessors[std::size_t(accessor)].componentType;
+        if (type == TINYGLTF_COMPONENT_TYPE_FLOAT || type == TINYGLTF_COMPONENT_TYPE_DOUBLE)
+            return Error(fmt::format("gltf: accessor {} holds no integers", accessor));
+    }
+    auto values = read_accessor(document, accessor);
+    if (!values) return values.error();
+    std::vector<std::uint32_t> out;
+    out.reserve(values->size());
+    for (double v : *values) out.push_back(v < 0 ? 0u : static_cast<std::uint32_t>(v));
+    return out;
+}
+
+}  // namespace tavik::gltf

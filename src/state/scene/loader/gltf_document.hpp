@@ -1,0 +1,35 @@
+#pragma once
+// What the steps of one glTF import share: the parsed document (through the
+// glTF library, its buffers replaced by the ones the import loaded), the same
+// JSON read by our own reader (for exact 64-bit extras and the original
+// URIs) and the result so far. Only the import's own sources include this
+// header.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "helper/json/value.hpp"
+#include "state/scene/loader/loader.hpp"
+
+namespace tavik::gltf {
+
+struct Import {
+    const tinygltf::Model& document;
+    const json::Value& json;  // the document's JSON as our reader sees it
+    LoadedModel& result;
+    // Decoded textures by glTF image index (empty where an image failed).
+    std::vector<TextureItem> image_textures;
+    // Per use: the picture of an image in the colour space a slot needs.
+    std::map<std::pair<std::size_t, bool>, TextureItem> textures_by_use;
+    std::map<int, ComponentItem> materials;  // glTF material index to Material
+    std::string file_name;                   // the model path, for names and sources
+};
+
+// The JSON object at document[list][index], or nullptr.
+const json::Object* json_entry(const json::Value& document, std::string_view list, std::size_t index);
+// The entry's "extras" value, or nullptr.
+const json::Value* json_extras(const json::Value& document, std::string_view list, std::size_t index);
+
+}  // namespace tavik::gltf

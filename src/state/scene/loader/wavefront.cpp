@@ -1,0 +1,250 @@
+#include "state/scene/loader/wavefront.hpp"
+
+#include <map>
+#include <span>
+#include <sstream>
+#include <tuple>
+
+#include <tiny_obj_loader.h>
+
+#include "helper/console_log.hpp"
+#include "helper/hash.hpp"
+#include "resources/resources.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
+#include "state/scene/components/material.hpp"
+#include "state/scene/components/mesh.hpp"
+#include "state/scene/loader/model_nodes.hpp"
+#include "state/scene/loader/mtl.hpp"
+#include "state/scene/node_walk.hpp"
+
+namespace tavik::wavefront {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::state::scene::loader::wavefront";
+
+// Hands tinyobjloader the names of the libraries (so that faces find their
+// material index) and keeps our own reading of each material beside them.
+class LibraryReader final : public tinyobj::MaterialReader {
+public:
+    explicit LibraryReader(std::string obj_path) : obj_path_(std::move(obj_path)) {}
+
+    bool operator()(const std::string& library, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warning, std::string* error) override {
+        (void)warning;
+        (void)error;
+        auto path = resource_utils::path_beside_model(obj_path_, library);
+        auto text = path ? resources::read_text(*path) : Result<std::string>(path.error());
+        if (!text) {
+            log_error(log_target, "wavefront: material library {} left out: {}", library, text.error().to_string());
+            return true;
+        }
+        for (auto& parsed : parse_mtl(*text)) {
+            tinyobj::material_t named;
+            named.name = parsed.name;
+            names->emplace(parsed.name, static_cast<int>(materials->size()));
+            materials->push_back(std::move(named));
+            materials_.push_back(std::move(parsed));
+        }
+        return true;
+    }
+
+    const std::vector<MtlMaterial>& materials() const { return materials_; }
+
+private:
+    std::string obj_path_;
+    std::vector<MtlMaterial> materials_;
+};
+
+// One object's lists in the single-index form: a vertex per distinct
+// (position, normal, uv) triple of the file.
+struct ObjectGeometry {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<Triangle> triangles;
+};
+
+ObjectGeometry object_geometry(const tinyobj::attrib_t& attrib, const tinyobj::mesh_t& mesh) {
+    ObjectGeometry g;
+    std::map<std::tuple<int, int, int>, std::uint32_t> vertex_of;
+    bool any_normal = false;
+    bool any_uv = false;
+    for (const auto& i : mesh.indices) {
+        any_normal |= i.normal_index >= 0;
+        any_uv |= i.texcoord_index >= 0;
+    }
+    std::vector<std::uint32_t> corners;
+    for (const auto& i : mesh.indices) {
+        const auto key = std::make_tuple(i.vertex_index, i.normal_index, i.texcoord_index);
+        auto [it, fresh] = vertex_of.emplace(key, static_cast<std::uint32_t>(g.positions.size()));
+        if (fresh) {
+            const std::size_t v = std::size_t(std::max(i.vertex_index, 0)) * 3;
+            g.positions.emplace_back(attrib.vertices[v], attrib.vertices[v + 1], attrib.vertices[v + 2]);
+            if (any_normal) {
+                const std::size_t n = std::size_t(i.normal_index) * 3;
+                g.normals.push_back(i.normal_index >= 0 ? glm::vec3(attrib.normals[n], attrib.normals[n + 1],
+                                                                    attrib.normals[n + 2])
+                                                        : glm::vec3(0.0f));
+            }
+            if (any_uv) {
+                const std::size_t t = std::size_t(i.texcoord_index) * 2;
+                g.uvs.push_back(i.texcoord_index >= 0 ? glm::vec2(attrib.texcoords[t], attrib.texcoords[t + 1])
+                                                      : glm::vec2(0.0f));
+            }
+        }
+        corners.push_back(it->second);
+    }
+    for (std::size_t c = 0; c + 2 < corners.size(); c += 3) g.triangles.push_back({corners[c], corners[c + 1], corners[c + 2]});
+    return g;
+}
+
+struct TextureStatement {
+    std::optional<std::string> MtlMaterial::*name;
+    TextureType kind;
+    const char* log_text;
+};
+
+constexpr TextureStatement texture_statements[] = {
+    {&MtlMaterial::diffuse_texture, TextureType::Base, "loading diffuse texture "},
+    {&MtlMaterial::normal_texture, TextureType::Normal, "loading normal texture "},
+    {&MtlMaterial::ambient_texture, TextureType::AmbientEmissive, "loading ambient texture "},
+    {&MtlMaterial::specular_texture, TextureType::Specular, "loading specular texture "},
+    {&MtlMaterial::dissolve_texture, TextureType::Alpha, "loading dissolve texture "},
+    {&MtlMaterial::shininess_texture, TextureType::Shininess, "loading shininess texture "},
+};
+
+ComponentItem build_material(const MtlMaterial& source, const ModelLoadRequest& request, LoadedModel& model) {
+    ComponentItem item = ComponentItem::make_as<Material>("");
+    auto guard = item.write();
+    auto& material = *component::as<Material>(*guard);
+    material.base_mut().name = source.name;
+    MaterialData& d = material.data;
+    if (source.diffuse) d.base_color = *source.diffuse;
+    if (source.specular) d.specular_color = *source.specular;
+    if (source.shininess) d.shininess = *source.shininess;
+    if (source.dissolve) d.alpha = *source.dissolve;
+    if (source.optical_density) d.refraction_index = *source.optical_density;
+    if (source.illumination && *source.illumination > 2) d.reflectivity = 0.5f;
+    d.ambient_color = d.base_color * 0.01f;
+    material.changed = true;
+
+    for (const auto& statement : texture_statements) {
+        const auto& name = source.*statement.name;
+        if (!name) continue;
+        console_log::log_with_target(statement.log_text + *name, LogLevel::Info, log_target);
+        auto path = resource_utils::path_beside_model(request.path, *name);
+        auto texture = path ? load_obj_texture(request, *path) : Result<TextureItem>(path.error());
+        if (!texture) {
+            log_error(log_target, "wavefront: texture {} left out: {}", *name, texture.error().to_string());
+            continue;
+        }
+        model.textures.push_back(*texture);
+        material.set_texture(*texture, statement.kind);
+    }
+    return item;
+}
+
+}  // namespace
+
+Result<TextureItem> load_obj_texture(const ModelLoadRequest& request, const std::string& path) {
+    auto bytes = resources::read_file(path);
+    if (!bytes) return bytes.error();
+    if (request.known_textures) {
+        const std::string key = resource_utils::texture_cache_key(
+            hash::xxh3_128_hex(std::span<const std::uint8_t>(*bytes)), request.max_texture_resolution,
+            request.create_mipmaps);
+        if (auto it = request.known_textures->find(key); it != request.known_textures->end()) {
+            console_log::log_with_target("reusing cached texture " + path, LogLevel::Info, log_target);
+            return it->second;
+        }
+    }
+    std::optional<std::string> extension;
+    if (auto dot = path.find_last_of('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
+        extension = path.substr(dot + 1);
+    return resource_utils::load_texture(request.max_texture_resolution, request.create_mipmaps, *bytes,
+                                        resource_utils::file_stem(path), path, extension);
+}
+
+Result<LoadedModel> load_obj(const ModelLoadRequest& request) {
+    LoadedModel model(request);
+    const std::string root_name = resource_utils::file_stem(request.path);
+    auto text = resources::read_text(request.path);
+    if (!text) return text.error();
+
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> named_materials;
+    std::string warning;
+    std::string error;
+    std::istringstream in(*text);
+    LibraryReader libraries(request.path);
+    if (!tinyobj::LoadObj(&attrib, &shapes, &named_materials, &warning, &error, &in, &libraries, true))
+        return Error("wavefront: can not parse " + request.path + ": " + error);
+
+    const bool reuse_by_name =
+        request.reuse_materials_by_name && request.known_materials && !request.known_materials->empty();
+    std::vector<std::pair<int, ComponentItem>> material_of_index;
+    std::vector<NodeItem> children;
+    for (std::size_t n = 0; n < shapes.size(); ++n) {
+        const auto& shape = shapes[n];
+        ObjectGeometry geometry = object_geometry(attrib, shape.mesh);
+        if (geometry.positions.empty()) continue;
+
+        ComponentItem material;
+        const int index = shape.mesh.material_ids.empty() ? -1 : shape.mesh.material_ids.front();
+        if (index >= 0 && std::size_t(index) < libraries.materials().size()) {
+            const MtlMaterial& source = libraries.materials()[std::size_t(index)];
+            for (const auto& [known, item] : material_of_index)
+                if (known == index) material = item;
+            if (!material && reuse_by_name && !source.name.empty()) {
+                if (auto it = request.known_materials->find(source.name); it != request.known_materials->end()) {
+                    console_log::log_with_target("reusing cached material " + source.name, LogLevel::Info,
+                                                 log_target);
+                    material = it->second;
+                    model.materials.push_back(material);
+                    material_of_index.emplace_back(index, material);
+                }
+            }
+            if (!material) {
+                material = build_material(source, request, model);
+                model.materials.push_back(material);
+                material_of_index.emplace_back(index, material);
+            }
+        } else {
+            material = ComponentItem::make_as<Material>("");
+        }
+
+        std::vector<Triangle> uv_triangles = geometry.uvs.empty() ? std::vector<Triangle>{} : geometry.triangles;
+        std::vector<Triangle> normal_triangles =
+            geometry.normals.empty() ? std::vector<Triangle>{} : geometry.triangles;
+        MeshResource resource = MeshResource::from_geometry(
+            "Mesh", std::move(geometry.positions), std::move(geometry.triangles), std::move(geometry.uvs),
+            std::move(uv_triangles), std::move(geometry.normals), std::move(normal_triangles));
+        resource.file = ResourceFile{request.path, "#Primitive" + std::to_string(n), ""};
+        MeshResourceItem mesh_item = MeshResourceItem::make(std::move(resource));
+        model.meshes.push_back(mesh_item);
+
+        ComponentItem mesh = ComponentItem::make_as<Mesh>("Mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(mesh_item);
+
+        NodeItem node = Node::create(shape.name);
+        {
+            auto w = node.write();
+            w->add_component(mesh);
+            w->add_component(material);
+        }
+        model_nodes::add_self_instance(node);
+        model.nodes.push_back(node);
+        children.push_back(node);
+    }
+
+    NodeItem root = model_nodes::create_model_root(root_name, request.path);
+    model.nodes.insert(model.nodes.begin(), root);
+    model.roots.push_back(root);
+    for (const auto& child : children) Node::add_child(root, child);
+    model_nodes::tag_components_from_file(root);
+    return model;
+}
+
+}  // namespace tavik::wavefront

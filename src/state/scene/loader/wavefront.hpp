@@ -1,0 +1,22 @@
+#pragma once
+// Wavefront OBJ models with their MTL material libraries: one root node named
+// after the file, one child per object of the file with a Mesh and a Material.
+
+#include <string>
+
+#include "helper/result.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/loader/loader.hpp"
+
+namespace tavik::wavefront {
+
+// A file that cannot be read or parsed is an error. A material library or a
+// texture that cannot be loaded is logged and left out: the model loads
+// without it.
+Result<LoadedModel> load_obj(const ModelLoadRequest& request);
+
+// A texture named by a material library, reused from the request's known
+// textures when one of equal content and settings is there.
+Result<TextureItem> load_obj_texture(const ModelLoadRequest& request, const std::string& path);
+
+}  // namespace tavik::wavefront

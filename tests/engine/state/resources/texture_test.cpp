@@ -1,0 +1,174 @@
+#include "state/resources/texture.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/state/resources/picture_bytes.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
+
+namespace tavik {
+namespace {
+
+using testing_support::png_bytes;
+
+image::Image blank(std::uint32_t w, std::uint32_t h) {
+    return image::Image{image::PixelKind::Rgba8, w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 9)};
+}
+
+TEST(TextureTest, LimitScalesTheLargerSideDownToItAndKeepsSmallerPictures) {
+    struct Case {
+        int width, height;
+        std::uint32_t limit;
+        std::uint32_t want_width, want_height;
+    };
+    const Case cases[] = {
+        {4096, 2048, 1024, 1024, 512},  // both sides shrink by the same factor
+        {1024, 1024, 1024, 1024, 1024},  // a side equal to the limit stays that size
+        {300, 200, 0, 300, 200},         // 0: no limit
+        {500, 100, 1024, 500, 100},      // smaller than the limit on both sides
+        {100, 2000, 1000, 50, 1000},     // portrait: the height is the larger side
+    };
+    for (const auto& c : cases) {
+        auto t = Texture::from_file("pic", png_bytes(c.width, c.height, 3), std::string("png"), c.limit);
+        ASSERT_TRUE(t) << t.error().to_string();
+        EXPECT_EQ(t->width, c.want_width) << c.width << "x" << c.height << " at " << c.limit;
+        EXPECT_EQ(t->height, c.want_height) << c.width << "x" << c.height << " at " << c.limit;
+        EXPECT_EQ(t->picture.bytes.size(), std::size_t(c.want_width) * c.want_height * 4);
+    }
+}
+
+TEST(TextureTest, TransparencyNeedsAnAlphaChannelWithAPixelBelowOpaque) {
+    struct Case {
+        int channels;
+        int last_alpha;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {4, -1, false},  // every alpha byte 255
+        {4, 254, true},  // one pixel of alpha 254
+        {2, 0, true},    // grey with alpha
+        {1, -1, false},  // grey without alpha is never transparent
+        {3, -1, false},
+    };
+    for (const auto& c : cases) {
+        auto t = Texture::from_file("pic", png_bytes(8, 8, c.channels, 255, c.last_alpha), std::nullopt, 0);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->transparent, c.transparent) << c.channels << " channels, last alpha " << c.last_alpha;
+        EXPECT_EQ(t->picture.kind, image::PixelKind::Rgba8);
+    }
+}
+
+TEST(TextureTest, HashFollowsTheFileBytesNotTheName) {
+    const auto bytes = png_bytes(4, 4, 3);
+    auto a = Texture::from_file("a", bytes, std::nullopt, 0);
+    auto b = Texture::from_file("b", bytes, std::nullopt, 0);
+    auto c = Texture::from_file("a", png_bytes(4, 4, 3, 10), std::nullopt, 0);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->hash, b->hash);
+    EXPECT_EQ(a->hash.size(), 32u);
+    EXPECT_NE(a->hash, c->hash);
+    EXPECT_NE(a->id, b->id);
+    EXPECT_NE(a->uuid, b->uuid);
+}
+
+TEST(TextureTest, UndecodableBytesAndUnknownFormatsAreErrors) {
+    const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
+    EXPECT_FALSE(Texture::from_file("junk", junk, std::nullopt, 0));
+    EXPECT_FALSE(Texture::from_file("pic", png_bytes(2, 2, 3), std::string("xyz"), 0));
+    EXPECT_FALSE(Texture::from_file("empty", {}, std::string("png"), 0));
+}
+
+TEST(TextureTest, MipChainHalvesUntilASideReachesOneAndStopsAtTenLevels) {
+    Texture t = Texture::create("mips");
+    t.picture = blank(256, 256);
+    auto levels = t.mip_chain();
+    ASSERT_EQ(levels.size(), 8u);
+    for (std::size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].width, 128u >> i);
+    EXPECT_EQ(levels.back().height, 1u);
+
+    t.picture = blank(4096, 4096);
+    levels = t.mip_chain();
+    ASSERT_EQ(levels.size(), 10u);
+    EXPECT_EQ(levels.back().width, 4u);
+
+    t.picture = blank(1, 64);
+    EXPECT_TRUE(t.mip_chain().empty());
+}
+
+TEST(TextureTest, ChannelTextureTakesOneByteOfEachPixel) {
+    Texture source = Texture::create("src");
+    source.picture = image::Image{image::PixelKind::Rgba8, 2, 1, {10, 20, 30, 40, 50, 60, 70, 80}};
+    source.width = 2;
+    source.height = 1;
+    source.file = ResourceFile{"a.png", "", ""};
+    source.transparent = true;
+    const Texture green = Texture::from_channel("g", source, 1, 0);
+    EXPECT_EQ(green.picture.kind, image::PixelKind::Luma8);
+    EXPECT_EQ(green.picture.bytes, (std::vector<std::uint8_t>{20, 60}));
+    EXPECT_FALSE(green.transparent);
+    ASSERT_TRUE(green.file);
+    EXPECT_EQ(green.file->path, "a.png");
+    EXPECT_EQ(green.hash.size(), 32u);
+}
+
+TEST(TextureTest, LoadTextureRecordsItsFileAndBuildsMipsOnRequest) {
+    auto with_mips = resource_utils::load_texture(0, true, png_bytes(16, 8, 4), "wood", "models/wood.png", "png");
+    ASSERT_TRUE(with_mips);
+    auto t = with_mips->read();
+    ASSERT_TRUE(t->file);
+    EXPECT_EQ(t->file->path, "models/wood.png");
+    EXPECT_TRUE(t->create_mipmaps);
+    EXPECT_TRUE(t->changed);
+    EXPECT_EQ(t->mipmaps.size(), 3u);  // 8x4, 4x2, 2x1
+
+    auto plain = resource_utils::load_texture(0, false, png_bytes(16, 8, 4), "wood", "wood.png", std::nullopt);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->read()->mipmaps.empty());
+    EXPECT_FALSE(plain->read()->create_mipmaps);
+}
+
+TEST(TextureTest, CacheKeySeparatesSizeLimitsAndMipSettings) {
+    using resource_utils::texture_cache_key;
+    EXPECT_EQ(texture_cache_key("ab", 1024, true), texture_cache_key("ab", 1024, true));
+    EXPECT_NE(texture_cache_key("ab", 1024, true), texture_cache_key("ab", 512, true));
+    EXPECT_NE(texture_cache_key("ab", 1024, true), texture_cache_key("ab", 1024, false));
+    EXPECT_NE(texture_cache_key("ab", 0, false), texture_cache_key("cd", 0, false));
+}
+
+TEST(ResourceUtilsTest, NamesFromModelFilesStayBesideTheModel) {
+    using resource_utils::path_beside_model;
+    struct Case {
+        const char* model;
+        const char* name;
+        const char* want;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"models/box.obj", "box.mtl", "models/box.mtl"},
+        {"box.obj", "box.mtl", "box.mtl"},  // no folder: the bare name, not "/box.mtl"
+        {"C:/models/box.gltf", "textures\\wood.png", "C:/models/textures/wood.png"},
+        {"models/box.obj", "sub/./a.png", "models/sub/./a.png"},
+        {"models/box.obj", "../secret.png", nullptr},
+        {"models/box.obj", "a/../../secret.png", nullptr},
+        {"models/box.obj", "/etc/passwd", nullptr},
+        {"models/box.obj", "\\\\server\\share\\x.png", nullptr},
+        {"models/box.obj", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto got = path_beside_model(c.model, c.name);
+        if (c.want == nullptr) {
+            EXPECT_FALSE(got) << c.name;
+        } else {
+            ASSERT_TRUE(got) << c.name;
+            EXPECT_EQ(*got, c.want);
+        }
+    }
+}
+
+TEST(ResourceUtilsTest, FileStemDropsOnlyTheLastExtension) {
+    EXPECT_EQ(resource_utils::file_stem("C:/models/car.big.glb"), "car.big");
+    EXPECT_EQ(resource_utils::file_stem("models\\box.obj"), "box");
+    EXPECT_EQ(resource_utils::file_stem("noext"), "noext");
+    EXPECT_EQ(resource_utils::file_stem(""), "");
+}
+
+}  // namespace
+}  // namespace tavik
