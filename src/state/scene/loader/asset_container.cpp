@@ -46,9 +46,9 @@ void rewrite_node(Node& node, const Remap<TextureItem>& textures, const Remap<Me
             remap_material_textures(*component::as<Material>(*c), textures);
         }
     if (!meshes.empty())
-        for (const auto& item : component::find_all<MeshSceneRole>(node.components)) {
+        for (const auto& item : component::find_all<MeshResourceRole>(node.components)) {
             auto c = item.write();
-            auto& link = component::as<MeshSceneRole>(*c)->mesh_resource();
+            auto& link = component::as<MeshResourceRole>(*c)->mesh_resource();
             MeshResourceItem held = link.resolved();
             if (!held) continue;
             auto it = meshes.find(held.read()->id);

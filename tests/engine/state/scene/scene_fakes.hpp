@@ -13,6 +13,7 @@
 
 #include "helper/hash.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
+#include "state/scene/components/component_roles.hpp"
 #include "state/scene/manager/id_manager.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/scene_roles.hpp"
@@ -59,10 +60,19 @@ public:
 };
 
 // A mesh of triangles in its own space, hit through GLM's ray-triangle test.
-class FakeMesh final : public FakeComponent, public MeshSceneRole {
+class FakeMesh final : public FakeComponent,
+                       public MeshRole,
+                       public MeshResourceRole,
+                       public MeshPickRole,
+                       public MeshSkinRole {
 public:
     explicit FakeMesh(std::vector<glm::vec3> triangle_corners = {}, Log* log = nullptr)
         : FakeComponent("mesh"), corners(std::move(triangle_corners)), log(log) {}
+
+    std::optional<BoundingBox> own_box() const override { return local_bounds(); }
+    std::optional<BoundingSphere> own_sphere() const override { return std::nullopt; }
+    float bounds_scale() const override { return 1.0f; }
+    std::optional<BoundingBox> data_box() const override { return std::nullopt; }
 
     RefOrValue<MeshResourceItem>& mesh_resource() override { return resource; }
     const RefOrValue<MeshResourceItem>& mesh_resource() const override { return resource; }

@@ -60,8 +60,8 @@ TextureItem base_texture(const ComponentItem& material) {
     return component::as<Material>(*material.read())->data.texture_base->item.resolved();
 }
 MeshResourceItem resource_of(const NodeItem& node) {
-    auto mesh = component::find_first<MeshSceneRole>(node.read()->components);
-    return component::as<MeshSceneRole>(*mesh.read())->mesh_resource().resolved();
+    auto mesh = component::find_first<MeshResourceRole>(node.read()->components);
+    return component::as<MeshResourceRole>(*mesh.read())->mesh_resource().resolved();
 }
 
 TEST(AssetContainer, SecondPlacementReusesStoredResourcesAndBuildsItsOwnTree) {
