@@ -387,7 +387,7 @@ TEST(StateStores, OneShotSourceAlsoUsedInASceneStays) {
     source = {};
     state.update(0, 1.0f, 0);
     EXPECT_TRUE(state.playing_sounds.empty());
-    EXPECT_FALSE(component::as<FakeSound>(*in_scene.read())->sound_source().resolved().read()->delete_requested);
+    EXPECT_FALSE(component::as<FakeSound>(*in_scene.read())->sound_source_link().resolved().read()->delete_requested);
 }
 
 // Builds the state's sounds as FakeSound components and records the calls.

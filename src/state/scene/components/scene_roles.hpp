@@ -37,8 +37,8 @@ class MeshResourceRole {
 public:
     virtual ~MeshResourceRole() = default;
     // None, a resource's name not resolved yet, or the shared resource.
-    virtual RefOrValue<MeshResourceItem>& mesh_resource() = 0;
-    virtual const RefOrValue<MeshResourceItem>& mesh_resource() const = 0;
+    virtual RefOrValue<MeshResourceItem>& mesh_resource_link() = 0;
+    virtual const RefOrValue<MeshResourceItem>& mesh_resource_link() const = 0;
 };
 
 // The ray tests of a mesh.
@@ -69,8 +69,8 @@ public:
 class SoundRole {
 public:
     virtual ~SoundRole() = default;
-    virtual RefOrValue<SoundSourceItem>& sound_source() = 0;
-    virtual const RefOrValue<SoundSourceItem>& sound_source() const = 0;
+    virtual RefOrValue<SoundSourceItem>& sound_source_link() = 0;
+    virtual const RefOrValue<SoundSourceItem>& sound_source_link() const = 0;
     // Whether either player slot holds a player.
     virtual bool has_player() const = 0;
     // Whether the first player (or the second when the first is absent) has

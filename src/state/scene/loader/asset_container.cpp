@@ -48,7 +48,7 @@ void rewrite_node(Node& node, const Remap<TextureItem>& textures, const Remap<Me
     if (!meshes.empty())
         for (const auto& item : component::find_all<MeshResourceRole>(node.components)) {
             auto c = item.write();
-            auto& link = component::as<MeshResourceRole>(*c)->mesh_resource();
+            auto& link = component::as<MeshResourceRole>(*c)->mesh_resource_link();
             MeshResourceItem held = link.resolved();
             if (!held) continue;
             auto it = meshes.find(held.read()->id);

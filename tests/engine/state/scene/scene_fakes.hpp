@@ -74,8 +74,8 @@ public:
     float bounds_scale() const override { return 1.0f; }
     std::optional<BoundingBox> data_box() const override { return std::nullopt; }
 
-    RefOrValue<MeshResourceItem>& mesh_resource() override { return resource; }
-    const RefOrValue<MeshResourceItem>& mesh_resource() const override { return resource; }
+    RefOrValue<MeshResourceItem>& mesh_resource_link() override { return resource; }
+    const RefOrValue<MeshResourceItem>& mesh_resource_link() const override { return resource; }
     BoundingBox local_bounds() const override {
         BoundingBox box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
         for (const auto& c : corners) {
@@ -126,8 +126,8 @@ public:
     explicit FakeSound(SoundSourceItem source = {}) : FakeComponent("sound") {
         if (source) link = RefOrValue<SoundSourceItem>::value(std::move(source));
     }
-    RefOrValue<SoundSourceItem>& sound_source() override { return link; }
-    const RefOrValue<SoundSourceItem>& sound_source() const override { return link; }
+    RefOrValue<SoundSourceItem>& sound_source_link() override { return link; }
+    const RefOrValue<SoundSourceItem>& sound_source_link() const override { return link; }
     bool has_player() const override { return player; }
     bool has_queued_audio() const override { return queued; }
     void update(const NodeItem&, UpdateContext&) override { ++updates; }

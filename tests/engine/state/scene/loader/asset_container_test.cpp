@@ -61,7 +61,7 @@ TextureItem base_texture(const ComponentItem& material) {
 }
 MeshResourceItem resource_of(const NodeItem& node) {
     auto mesh = component::find_first<MeshResourceRole>(node.read()->components);
-    return component::as<MeshResourceRole>(*mesh.read())->mesh_resource().resolved();
+    return component::as<MeshResourceRole>(*mesh.read())->mesh_resource_link().resolved();
 }
 
 TEST(AssetContainer, SecondPlacementReusesStoredResourcesAndBuildsItsOwnTree) {
