@@ -13,6 +13,7 @@
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "helper/utf8.hpp"
+#include "helper/whole_file.hpp"
 
 #ifdef _WIN32
 #include <io.h>
@@ -78,18 +79,10 @@ void sync_folder(const fs::path& folder) {
 
 // The file's whole content; nothing when it does not exist.
 Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT) return std::optional<std::string>();
-        return Error(fmt::format("{}: {}", path.string(), system_error_text(errno)));
-    }
     std::string content;
-    char chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
-    const int read_error = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    if (read_error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(read_error)));
+    const int error = whole_file::read(path, content);
+    if (error == ENOENT) return std::optional<std::string>();
+    if (error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(error)));
     return std::optional<std::string>(std::move(content));
 }
 

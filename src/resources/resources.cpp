@@ -1,8 +1,6 @@
 #include "resources/resources.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -12,6 +10,7 @@
 
 #include "helper/fatal.hpp"
 #include "helper/utf8.hpp"
+#include "helper/whole_file.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -175,16 +174,10 @@ bool exists(std::string_view name) {
 Result<std::vector<std::uint8_t>> read_file(std::string_view name) {
     Result<std::string> path = resolve_path(name);
     if (!path.ok()) return path.error();
-    std::FILE* file = std::fopen(path->c_str(), "rb");
-    if (file == nullptr) return Error(fmt::format("resources: {}: {}", *path, std::strerror(errno)));
     std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
-    const bool failed = std::ferror(file) != 0;
-    const int read_error = errno;
-    std::fclose(file);
-    if (failed) return Error(fmt::format("resources: {}: {}", *path, std::strerror(read_error)));
+    if (const int error = whole_file::read(*path, bytes); error != 0) {
+        return Error(fmt::format("resources: {}: {}", *path, std::strerror(error)));
+    }
     return bytes;
 }
 

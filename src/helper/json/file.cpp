@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "helper/whole_file.hpp"
+
 namespace tavik::json {
 namespace {
 
@@ -36,22 +38,8 @@ void sync_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return system_error("read", path, errno);
     std::string bytes;
-    char buffer[1 << 16];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return system_error("read", path, error);
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (const int error = whole_file::read(path, bytes); error != 0) return system_error("read", path, error);
     return bytes;
 }
 

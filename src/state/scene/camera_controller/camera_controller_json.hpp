@@ -1,5 +1,10 @@
 #pragma once
-// JSON form of the camera-controller header.
+// JSON form of camera controllers: their header, and the tagging frame that
+// stores each controller beside its kind name ({"type": "PathController", ...}).
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "helper/json/codec.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
@@ -12,4 +17,12 @@ struct json::Codec<CameraControllerBase> {
     static Value write(const CameraControllerBase& base);
 };
 
+namespace camera_controller_json {
+
+// A controller from its tagged object: "type" may stand anywhere among the keys.
+Result<std::unique_ptr<CameraController>> read_camera_controller(const json::Cursor& at);
+// "type" first, then the kind's keys in their order.
+Result<json::Value> write_camera_controller(const CameraController& controller);
+
+}  // namespace camera_controller_json
 }  // namespace tavik

@@ -67,16 +67,22 @@ json::Value json::Codec<PathControllerData>::write(const PathControllerData& d) 
         .finish();
 }
 
-Result<PathControllerRecord> json::Codec<PathControllerRecord>::read(const Cursor& at) {
-    ObjectReader r(at, "PathController");
-    PathControllerRecord record;
-    record.base = r.required<CameraControllerBase>("base");
-    record.data = r.required<PathControllerData>("data");
-    return r.finish(std::move(record));
+namespace camera_controller_json {
+
+Result<std::unique_ptr<CameraController>> read_path_controller(const json::Cursor& at) {
+    json::ObjectReader r(at, "PathController");
+    auto base = r.required<CameraControllerBase>("base");
+    auto data = r.required<PathControllerData>("data");
+    if (auto s = r.finish(); !s) return s.error();
+    auto controller = std::make_unique<PathController>();
+    controller->header = std::move(base);
+    controller->data = std::move(data);
+    return std::unique_ptr<CameraController>(std::move(controller));
 }
 
-json::Value json::Codec<PathControllerRecord>::write(const PathControllerRecord& record) {
-    return ObjectWriter::tagged(PathControllerRecord::tag).field("base", record.base).field("data", record.data).finish();
+json::Value write_path_controller(const PathController& c) {
+    return json::ObjectWriter::tagged(PathController::tag).field("base", c.header).field("data", c.data).finish();
 }
 
+}  // namespace camera_controller_json
 }  // namespace tavik

@@ -3,6 +3,7 @@
 // points. Every data key may be missing and takes the default path data's.
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "helper/curve.hpp"
@@ -11,13 +12,6 @@
 #include "state/scene/camera_controller/path_controller.hpp"
 
 namespace tavik {
-
-// The stored record of a path camera: {"type": "PathController", "base": ..., "data": ...}.
-struct PathControllerRecord {
-    static constexpr std::string_view tag = "PathController";
-    CameraControllerBase base;
-    PathControllerData data;
-};
 
 template <>
 struct json::EnumNames<PathSpace> {
@@ -51,11 +45,10 @@ struct json::Codec<PathControllerData> {
     static Result<PathControllerData> read(const Cursor& at);
     static Value write(const PathControllerData& data);
 };
-// Written with "type" first.
-template <>
-struct json::Codec<PathControllerRecord> {
-    static Result<PathControllerRecord> read(const Cursor& at);
-    static Value write(const PathControllerRecord& record);
-};
+namespace camera_controller_json {
+// {"type": "PathController", "base": ..., "data": ...}
+Result<std::unique_ptr<CameraController>> read_path_controller(const json::Cursor& at);
+json::Value write_path_controller(const PathController& controller);
+}  // namespace camera_controller_json
 
 }  // namespace tavik

@@ -274,8 +274,6 @@ json::Value reference_value(const RefOrValue<MeshResourceItem>& ref) {
     return json::Value();
 }
 
-const std::vector<std::string>& kind_names() { return registry().names(); }
-
 Result<ComponentItem> read_component(const json::Cursor& at) { return registry().read(at); }
 
 Result<json::Value> write_component(const Component& component) {

@@ -56,7 +56,9 @@ struct json::Codec<TagData> {
     static Value write(const TagData& tag);
 };
 
-// Run-time tags are left out; the others in ascending name order.
+// Run-time tags are left out; the others in ascending name order. Tags is a
+// plain map type: include this header wherever tags are read or written, or
+// the generic map codec would store run-time tags and lose the Scene origin.
 template <>
 struct json::Codec<Tags> {
     static Result<Tags> read(const Cursor& at);
@@ -119,8 +121,6 @@ std::optional<T> plain(std::optional<json::MatrixArray<T>> v) {
     return v->value;
 }
 
-// The registered component kinds, in ascending byte order.
-const std::vector<std::string>& kind_names();
 
 // A component from its tagged object: "type" may stand anywhere among the keys.
 Result<ComponentItem> read_component(const json::Cursor& at);

@@ -62,6 +62,8 @@ public:
         return entry ? std::get_if<T>(&entry->value) : nullptr;
     }
 
+    bool erase(const std::string& key) { return entries_.erase(key) > 0; }
+
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
     const Map& entries() const { return entries_; }

@@ -52,19 +52,28 @@ TEST(PathControllerJson, EmptyDataIsTheDefaultCircle) {
     EXPECT_EQ(faster->path.points.size(), 4u);
 }
 
-TEST(PathControllerJson, RecordRoundTripsWithoutItsLengthTable) {
-    PathControllerRecord record{{true, "Path", "P"}, {}};
-    record.data.path.points[2].handle_in = {0.25f, 0.5f, 0.75f};
-    record.data.orientation = PathOrientation::LookAt;
-    json::Value value = json::to_value(record);
-    EXPECT_EQ(value.as_object()->begin()->key, "type");
-    auto back = json::parse_as<PathControllerRecord>(*json::to_text(value));
+TEST(PathControllerJson, ControllerRoundTripsThroughItsTagWithoutItsLengthTable) {
+    PathController controller;
+    controller.data.path.points[2].handle_in = {0.25f, 0.5f, 0.75f};
+    controller.data.orientation = PathOrientation::LookAt;
+    auto value = camera_controller_json::write_camera_controller(controller);
+    ASSERT_TRUE(value.ok());
+    EXPECT_EQ(value->as_object()->begin()->key, "type");
+    auto back = camera_controller_json::read_camera_controller(*json::parse(*json::to_text(*value)));
     ASSERT_TRUE(back.ok()) << back.error().message();
-    EXPECT_EQ(back->data.path.points, record.data.path.points);
-    EXPECT_EQ(back->data.orientation, PathOrientation::LookAt);
-    EXPECT_EQ(back->base.icon, "P");
-    EXPECT_TRUE(back->data.path.length_table().empty());
-    EXPECT_EQ(back->data.path.total_length(), 0.0f);
+    const auto* path = dynamic_cast<const PathController*>(back->get());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->data.path.points, controller.data.path.points);
+    EXPECT_EQ(path->data.orientation, PathOrientation::LookAt);
+    EXPECT_EQ(path->header.icon, controller.header.icon);
+    EXPECT_TRUE(path->data.path.length_table().empty());
+    EXPECT_EQ(path->data.path.total_length(), 0.0f);
+
+    auto unknown = camera_controller_json::read_camera_controller(*json::parse(R"({"type":"pathcontroller"})"));
+    EXPECT_EQ(unknown.error().message(), "unknown variant `pathcontroller`, expected `PathController` at line 1 column 1");
+    auto no_data = camera_controller_json::read_camera_controller(
+        *json::parse(R"({"base":{"is_enabled":true,"name":"p","icon":"P"},"type":"PathController"})"));
+    EXPECT_EQ(no_data.error().message(), "missing field `data` at line 1 column 1");
 }
 
 TEST(PathControllerJson, ReaderFailures) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include <fmt/format.h>
+
+#include "helper/whole_file.hpp"
 
 namespace dravon_converter::reader {
 
@@ -98,24 +97,9 @@ Status ByteReader::expect_end() const {
 }
 
 Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-    auto fail = [&path](int code) {
-        return Error(std::strerror(code)).context(fmt::format("cannot read {}", path.string()));
-    };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
-    if (!file) return fail(errno);
-
     std::vector<std::uint8_t> contents;
-    std::error_code size_error;
-    const auto expected = std::filesystem::file_size(path, size_error);
-    if (!size_error) contents.reserve(static_cast<std::size_t>(expected));
-    std::uint8_t chunk[64 * 1024];
-    while (true) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        contents.insert(contents.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            if (std::ferror(file.get())) return fail(errno != 0 ? errno : EIO);
-            break;
-        }
+    if (const int error = tavik::whole_file::read(path, contents); error != 0) {
+        return Error(std::strerror(error)).context(fmt::format("cannot read {}", path.string()));
     }
     return contents;
 }

@@ -1,0 +1,120 @@
+// The main-thread half of a scene load: sounds into the store, objects into
+// the scene graph.
+
+#include <filesystem>
+
+#include "helper/console_log.hpp"
+#include "resources/resources.hpp"
+#include "state/project/json_extras.hpp"
+#include "state/project/loader.hpp"
+#include "state/scene/components/transformation.hpp"
+
+namespace tavik::project_loader {
+
+namespace {
+
+constexpr const char* log_target = "tavik::state::project::loader";
+
+std::string slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The resources-relative form of a file of the resources folder, else the path.
+std::string sound_path_form(const std::string& path) {
+    if (auto relative = resources::relative_path(path)) return *relative;
+    return slashed(path);
+}
+
+void add_sound(State& state, LoadedSound sound) {
+    std::string path = sound_path_form(sound.path);
+    std::string stem = std::filesystem::path(path).stem().string();
+    auto source = SoundSourceItem::make(stem, state.frame_context.audio_output, std::move(sound.data), path);
+    {
+        auto s = source.write();
+        s->uuid = sound.uuid;
+        s->name = sound.name;
+    }
+    SoundSourceItem stored = state.add_sound_source(source);
+    if (stored.same(source)) return;
+    // Merged into a source of the same content: keep the uuid as an alias,
+    // so later scenes naming it find the source.
+    auto s = stored.write();
+    if (s->uuid != sound.uuid && std::find(s->uuids.begin(), s->uuids.end(), sound.uuid) == s->uuids.end()) {
+        s->uuids.push_back(sound.uuid);
+    }
+}
+
+void set_object_fields(const NodeItem& node, const LoadedObject& object) {
+    auto n = node.write();
+    if (object.uuid) n->uuid = *object.uuid;
+    n->name = object.name;
+    n->settings = object.options.settings;
+    n->settings.generated = false;
+    if (object.options.reuse_materials_by_name) {
+        if (*object.options.reuse_materials_by_name) {
+            n->extras.set_bool("reuse_materials_by_name", true);
+        } else {
+            n->extras.erase("reuse_materials_by_name");
+        }
+    }
+    auto transform = ComponentItem::make_as<Transformation>("Transform", object.position, object.rotation, object.scale);
+    if (object.rotation_quat) {
+        auto guard = transform.write();
+        static_cast<Transformation&>(*guard).rotate(*object.rotation_quat, true);
+    }
+    n->add_component(std::move(transform));
+}
+
+// The object's node: the model's root placed under the parent, or an empty
+// node; none when the object's model failed (its children go with it).
+NodeItem object_node(State& state, Scene& scene, const NodeItem& parent, LoadedObject& object) {
+    if (!object.model) {
+        if (object.source) return {};
+        return scene.add_empty_node(object.name, parent);
+    }
+    AssetContainer container = std::move(*object.model);
+    object.model.reset();
+    if (parent) container.options.parent_node_id = parent.read()->id;
+    auto placed = std::move(container).add_to_scene(state, scene.id);
+    if (!placed) {
+        log_error(log_target, "failed to place object '{}': {}", object.source.value_or(object.name),
+                  placed.error().to_string());
+        return {};
+    }
+    if (placed->root_nodes.empty()) {
+        log_error(log_target, "failed to place object '{}': the model has no root node",
+                  object.source.value_or(object.name));
+        return {};
+    }
+    return scene.find_node_by_id(placed->root_nodes.front());
+}
+
+void place_object(State& state, std::uint32_t scene_id, const NodeItem& parent, LoadedObject& object) {
+    Scene* scene = state.find_scene(scene_id);
+    if (!scene) return;
+    NodeItem node = object_node(state, *scene, parent, object);
+    if (!node) return;
+    set_object_fields(node, object);
+    {
+        auto n = node.write();
+        for (const auto& [key, value] : object.extras) {
+            if (!extras::insert_json_value(n->extras, key, value, Origin::Scene)) {
+                log_warning(log_target, "object '{}': extra '{}' has an unsupported type {}", object.name, key,
+                            extras::json_kind(value));
+            }
+        }
+        for (const std::string& tag : object.tags) n->tags[tag] = TagData{.origin = Origin::Scene};
+    }
+    for (LoadedObject& child : object.children) place_object(state, scene_id, node, child);
+}
+
+}  // namespace
+
+void build_loaded_scene(State& state, LoadedScene loaded) {
+    for (LoadedSound& sound : loaded.sounds) add_sound(state, std::move(sound));
+    if (!state.find_scene(loaded.scene_id)) return;
+    for (LoadedObject& object : loaded.objects) place_object(state, loaded.scene_id, NodeItem{}, object);
+}
+
+}  // namespace tavik::project_loader

@@ -1,0 +1,336 @@
+#include "state/project/loader.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/helper/scratch_folder.hpp"
+#include "helper/console_log.hpp"
+#include "resources/resources.hpp"
+#include "state/project/json_extras.hpp"
+#include "state/scene/components/transformation.hpp"
+
+namespace tavik {
+namespace {
+
+using ::testing::ElementsAre;
+using testing_support::write_file;
+
+std::size_t log_count(const std::string& part) {
+    std::size_t n = 0;
+    for (const auto& record : console_log::snapshot()) n += record.message.find(part) != std::string::npos;
+    return n;
+}
+
+// A scene object for the fixtures' files.
+std::string object_json(const std::string& name, const std::string& source = "", const std::string& more = "",
+                        const std::string& options = "{}") {
+    std::string text = R"({"name": ")" + name + R"(", "options": )" + options +
+                       R"(, "position": [1, 2, 3], "rotation": [0, 0, 0], "scale": [1, 1, 1])";
+    if (!source.empty()) text += R"(, "source": ")" + source + "\"";
+    return text + more + "}";
+}
+
+// A project folder under the scratch folder, registered as a resources
+// folder, with a model loader that records its calls and a launcher that
+// runs the worker at once.
+class SceneLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        console_log::set_console_enabled(false);
+        folder = testing_support::scratch_folder();
+        resources::add_folder(folder.string());
+    }
+
+    std::string path(const std::string& name) const { return (folder / name).generic_string(); }
+
+    ProjectLoader make_loader() {
+        return ProjectLoader(
+            [this](const ModelLoadOptions& options) -> Result<AssetContainer> {
+                model_paths.push_back(options.path);
+                if (options.path.find("throws") != std::string::npos) throw std::runtime_error("bad index 7");
+                AssetContainer container;
+                container.options = options;
+                NodeItem root = Node::create("model root");
+                root.write()->extras.set_bool("reuse_materials_by_name", true);
+                NodeItem inner = Node::create("inner");
+                Node::add_child(root, inner);
+                container.root_nodes = {root};
+                container.nodes = {root, inner};
+                return container;
+            },
+            [](std::function<void()> body) { body(); });
+    }
+
+    Scene& add_loading_scene(const std::string& name) { return state.add_scene(name); }
+
+    std::filesystem::path folder;
+    State state;
+    std::vector<std::string> model_paths;
+};
+
+TEST(LoadStatusRecord, OverlappingLoadsAddUpAndTheLastEndClearsCurrent) {
+    auto status = LoadStatusHandle::make();
+    auto progress = ProgressCell::make(0.5f);
+    load_status::begin(status, {{1, "a"}, {2, "b"}}, 4);
+    load_status::set_current(status, "a.scene");
+    load_status::step(status, progress, std::string("m.glb"));
+    EXPECT_FLOAT_EQ(*progress.read(), 0.25f);
+    load_status::begin(status, {{3, "c"}}, 4);  // a second job does not reset
+    EXPECT_EQ(status.read()->total, 8u);
+    EXPECT_EQ(status.read()->active_jobs, 2u);
+    load_status::remove_scenes(status, {1, 2});
+    EXPECT_EQ(status.read()->current, "a.scene");  // the other job still runs
+    ASSERT_EQ(status.read()->loading.size(), 1u);
+    EXPECT_EQ(status.read()->loading[0].first, 3u);
+    load_status::remove_scenes(status, {3});
+    EXPECT_TRUE(status.read()->current.empty());
+    EXPECT_THAT(status.read()->loaded, ElementsAre("m.glb"));  // kept until the next reset
+    load_status::remove_scenes(status, {3});
+    EXPECT_EQ(status.read()->active_jobs, 0u);
+
+    load_status::begin(status, {}, 0);  // idle: reset
+    EXPECT_EQ(status.read()->done, 0u);
+    load_status::step(status, progress, std::nullopt);
+    EXPECT_EQ(*progress.read(), 0.0f);  // no units announced
+    EXPECT_TRUE(status.read()->loaded.empty());
+}
+
+TEST(ProjectPaths, RelativePathsAndSourcesStayInTheirFolders) {
+    using project_loader::resolve_relative_path;
+    using project_loader::resolve_source;
+    EXPECT_EQ(resolve_relative_path("project/app.project", "scenes\\a.scene"), "project/scenes/a.scene");
+    EXPECT_EQ(resolve_relative_path("app.project", "a.scene"), "a.scene");
+    EXPECT_EQ(resolve_relative_path("", "a.scene"), "a.scene");
+    EXPECT_EQ(resolve_relative_path("project/app.project", "/abs/a.scene"), "/abs/a.scene");
+
+    struct Case {
+        const char* source;
+        const char* resolved;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"resources://models/box.glb", "models/box.glb"},
+        {"models/box.glb", "project/scenes/models/box.glb"},
+        {"../models/box.glb", "project/models/box.glb"},
+        {"..\\models\\box.glb", "project/models/box.glb"},
+        {"../../outside.glb", nullptr},
+        {"a/../../../x.glb", nullptr},
+        {"/etc/passwd", nullptr},
+        {"resources://../secret.wav", nullptr},
+        {"resources:///etc/passwd", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto resolved = resolve_source("project/scenes/a.scene", "project", c.source);
+        if (c.resolved == nullptr) {
+            EXPECT_FALSE(resolved) << c.source << " -> " << *resolved;
+        } else {
+            ASSERT_TRUE(resolved) << c.source << ": " << resolved.error().message();
+            EXPECT_EQ(*resolved, c.resolved) << c.source;
+        }
+    }
+}
+
+TEST(ProjectPaths, NestedObjectsAndSoundsCountAsUnits) {
+    auto file = SceneFile::from_json(R"({"name": "s", "objects": [)" +
+                                     object_json("a", "", R"(, "objects": [)" + object_json("b", "", R"(, "objects": [)" + object_json("c") + "]") + "," + object_json("d") + "]") +
+                                     "," + object_json("e") + "]}");
+    ASSERT_TRUE(file) << file.error().message();
+    EXPECT_EQ(project_loader::count_objects(file->objects), 5u);
+}
+
+TEST(JsonExtras, KindsAndRefusedValues) {
+    Extras extras;
+    auto insert = [&](const char* text) {
+        return extras::insert_json_value(extras, "k", *json::parse(text), Origin::Scene);
+    };
+    ASSERT_TRUE(insert("[1, 2, 3]"));
+    EXPECT_EQ(*extras.get<glm::vec3>("k"), glm::vec3(1, 2, 3));
+    EXPECT_EQ(extras.find("k")->origin, Origin::Scene);
+    ASSERT_TRUE(insert("[1, 2.5]"));
+    EXPECT_TRUE(extras.get<glm::vec2>("k"));
+    ASSERT_TRUE(insert("9223372036854775808"));
+    EXPECT_EQ(*extras.get<std::uint64_t>("k"), 9223372036854775808ull);
+    ASSERT_TRUE(insert("-1"));
+    EXPECT_EQ(*extras.get<std::int64_t>("k"), -1);
+    ASSERT_TRUE(insert("7"));
+    EXPECT_EQ(*extras.get<std::int64_t>("k"), 7);
+    ASSERT_TRUE(insert("1.5"));
+    EXPECT_EQ(*extras.get<double>("k"), 1.5);
+    ASSERT_TRUE(insert("\"t\""));
+    ASSERT_TRUE(insert("true"));
+    for (const char* refused : {R"([1, "a", 2.5])", "[1, 2, 3, 4, 5]", "[1]", "null", "{}", "[]"}) {
+        EXPECT_FALSE(insert(refused)) << refused;
+        EXPECT_TRUE(extras.get<bool>("k")) << "an earlier value stays after " << refused;
+    }
+}
+
+TEST_F(SceneLoading, JobsRunInOrderAndEveryReadSceneEndsLoaded) {
+    write_file(folder / "b.scene", R"({"name": "b", "objects": [)" + object_json("empty") + "]}");
+    Scene& a = add_loading_scene("a");
+    Scene& b = add_loading_scene("b");
+    auto file_a = SceneFile::from_json(R"({"name": "a", "objects": [)" +
+                                       object_json("box", "models/box.glb", R"(, "uuid": "u-1", "tags": ["t"],
+                                           "extras": {"n": [1, "a", 2.5], "v": [1, 2, 3]},
+                                           "objects": [)" + object_json("child") + "]",
+                                                   R"({"reuse_materials_by_name": false})") +
+                                       "]}");
+    ASSERT_TRUE(file_a) << file_a.error().message();
+    auto loader = make_loader();
+    auto flag = LoadingFlag::make(false);
+    auto progress = ProgressCell::make(0.0f);
+    std::vector<std::string> seen;
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::move(*file_a), a.id, path("a.scene")});
+    requests.push_back({std::nullopt, b.id, path("b.scene")});
+    const std::uint32_t a_id = a.id, b_id = b.id;
+    loader.load_scenes_async(state, std::move(requests), flag, progress, "two", [&](State& s) {
+        seen.push_back("callback");
+        EXPECT_EQ(s.find_scene(a_id)->load_state, Scene::Loading);  // built, not yet marked
+        EXPECT_EQ(s.find_scene(a_id)->nodes.size(), 1u);
+    });
+    EXPECT_FALSE(*flag.read());  // the worker ran and ended
+    EXPECT_EQ(*progress.read(), 0.0f);
+    EXPECT_EQ(state.find_scene(a_id)->load_state, Scene::Loading);
+    EXPECT_EQ(log_count("loading two (2 scenes)"), 1u);
+    EXPECT_EQ(loader.status().read()->total, 3u);  // a's two objects, then b's one once read
+    EXPECT_EQ(loader.status().read()->done, 3u);
+
+    state.execution_queue.drain(state);
+    EXPECT_THAT(seen, ElementsAre("callback"));
+    EXPECT_EQ(state.find_scene(a_id)->load_state, Scene::Loaded);
+    EXPECT_EQ(state.find_scene(b_id)->load_state, Scene::Loaded);
+    EXPECT_THAT(state.loaded_scene_ids, ElementsAre(a_id, b_id));
+    EXPECT_THAT(model_paths, ElementsAre(path("models/box.glb")));
+
+    NodeItem box = state.find_scene(a_id)->nodes.at(0);
+    auto n = box.read();
+    EXPECT_EQ(n->name, "box");
+    EXPECT_EQ(n->uuid, "u-1");
+    EXPECT_FALSE(n->settings.generated);
+    EXPECT_FALSE(n->extras.find("reuse_materials_by_name"));  // false removes the model's extra
+    EXPECT_FALSE(n->extras.find("n"));                          // a mixed array is refused whole
+    EXPECT_TRUE(n->extras.get<glm::vec3>("v"));
+    EXPECT_EQ(n->tags.at("t").origin, Origin::Scene);
+    ASSERT_FALSE(n->components.empty());
+    EXPECT_EQ(n->components.back().read()->name(), "Transform");
+    ASSERT_EQ(n->children.size(), 2u);  // the model's own node, then the scene's child
+    EXPECT_EQ(n->children[1].read()->name, "child");
+    EXPECT_EQ(log_count("object 'box': extra 'n' has an unsupported type array"), 1u);
+}
+
+TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {
+    write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("bad", "throws.glb", R"(, "objects": [)" + object_json("lost") + "]") +
+                                       "," + object_json("fbx", "car.FBX") + "," + object_json("upper", "CAR.GLB") + "," +
+                                       object_json("escape", "../../outside.glb") + "," + object_json("kept") + "]}");
+    Scene& s = add_loading_scene("s");
+    state.set_active_scene(s.id);
+    s.load_state = Scene::NotLoaded;
+    s.file = ResourceFile{path("s.scene"), {}, {}};
+    state.scene_loader = std::make_unique<ProjectLoader>(make_loader());
+    const std::uint32_t id = s.id;
+    ASSERT_TRUE(state.load_scene(id));
+    state.execution_queue.drain(state);
+
+    EXPECT_EQ(state.find_scene(id)->load_state, Scene::Loaded);
+    std::vector<std::string> names;
+    for (const NodeItem& node : state.find_scene(id)->nodes) names.push_back(node.read()->name);
+    EXPECT_THAT(names, ElementsAre("upper", "kept"));  // no node for a failed model nor its children
+    EXPECT_EQ(log_count("failed to load object 'throws.glb': bad index 7"), 1u);
+    EXPECT_EQ(log_count("failed to load object 'car.FBX': unsupported model file type 'fbx'"), 1u);
+    EXPECT_EQ(log_count("failed to load object '../../outside.glb'"), 1u);
+    EXPECT_THAT(model_paths, ElementsAre(path("throws.glb"), path("CAR.GLB")));
+}
+
+TEST_F(SceneLoading, AnUnreadableSceneReturnsToNotLoadedAndTheOthersLoad) {
+    write_file(folder / "broken.scene", R"({"name": )");
+    write_file(folder / "good.scene", R"({"name": "good"})");
+    Scene& broken = add_loading_scene("broken");
+    Scene& good = add_loading_scene("good");
+    const std::uint32_t broken_id = broken.id, good_id = good.id;
+    auto loader = make_loader();
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::nullopt, broken_id, path("broken.scene")});
+    requests.push_back({std::nullopt, good_id, path("good.scene")});
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "l", {});
+    state.execution_queue.drain(state);
+    EXPECT_EQ(state.find_scene(broken_id)->load_state, Scene::NotLoaded);
+    EXPECT_EQ(state.find_scene(good_id)->load_state, Scene::Loaded);
+    EXPECT_THAT(state.loaded_scene_ids, ElementsAre(good_id));
+    EXPECT_EQ(log_count("failed to parse scene '" + path("broken.scene") + "'"), 1u);
+}
+
+TEST_F(SceneLoading, ASoundSharedByTwoScenesIsReadOnce) {
+    write_file(folder / "sounds/a.wav", "RIFF-bytes");
+    const std::string scene =
+        R"({"name": "x", "sounds": [{"uuid": "snd-1", "name": "engine", "source": "sounds/a.wav"},
+                                   {"uuid": "snd-2", "name": "gone", "source": "sounds/missing.wav"}]})";
+    Scene& one = add_loading_scene("one");
+    Scene& two = add_loading_scene("two");
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({*SceneFile::from_json(scene), one.id, path("one.scene")});
+    requests.push_back({*SceneFile::from_json(scene), two.id, path("two.scene")});
+    auto loader = make_loader();
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "s", {});
+    EXPECT_THAT(loader.status().read()->loaded, ElementsAre("sounds/a.wav", "sounds/missing.wav"));
+    EXPECT_EQ(log_count("can not load sound 'gone' (sounds/missing.wav)"), 1u);
+    state.execution_queue.drain(state);
+    ASSERT_EQ(state.sound_sources.size(), 1u);
+    auto source = state.sound_sources.begin()->second.read();
+    EXPECT_EQ(source->uuid, "snd-1");
+    EXPECT_EQ(source->name, "engine");
+
+    // A later load knows the stored sound by its uuid and does not read it again.
+    Scene& three = add_loading_scene("three");
+    std::vector<SceneFileRequest> later;
+    later.push_back({*SceneFile::from_json(scene), three.id, path("three.scene")});
+    loader.load_scenes_async(state, std::move(later), LoadingFlag::make(false), ProgressCell::make(0.0f), "t", {});
+    EXPECT_THAT(loader.status().read()->loaded, ElementsAre("sounds/missing.wav"));
+}
+
+TEST_F(SceneLoading, OpeningAProjectRegistersItsScenesAndLoadsTheActiveOne) {
+    write_file(folder / "project/scenes/main.scene", R"({"name": "main", "tags": ["level"]})");
+    write_file(folder / "project/scenes/extra.scene", R"({"name": "extra"})");
+    write_file(folder / "project/app.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 4},
+        "settings": {"rendering": {"msaa": "many"}, "audio": {"volume": 0.25}, "window": {"fullscreen": true}},
+        "scenes": [{"path": "scenes/later.scene"}, {"path": "scenes/main.scene"}, {"path": "scenes/extra.scene"}]})");
+    ProjectLoader loader = make_loader();
+    ASSERT_TRUE(loader.open_project(state, path("project/app.project")));
+    EXPECT_EQ(state.project.name, "Quil");
+    EXPECT_EQ(loader.settings.volume, 0.25f);
+    EXPECT_TRUE(loader.settings.fullscreen_changed);
+    EXPECT_EQ(loader.settings.mouse_capture, MouseCaptureMode::Always);
+    EXPECT_EQ(loader.settings.rendering.values.msaa, 1u);  // the defaults on a GPU of one sample
+    EXPECT_EQ(log_count("failed to parse rendering settings: "), 1u);
+    EXPECT_EQ(log_count("1 linked scene files are not there (yet) - empty until their files exist: " +
+                        path("project/scenes/later.scene")),
+              1u);
+    EXPECT_EQ(log_count("loading editor project: Quil (1 of 3 scenes)"), 1u);
+    ASSERT_EQ(state.scenes.size(), 3u);
+    EXPECT_EQ(state.scenes[0]->name, "later");
+    EXPECT_EQ(state.scenes[0]->load_state, Scene::NotLoaded);
+    EXPECT_TRUE(state.scenes[1]->active);  // the first scene whose file reads
+    EXPECT_EQ(state.scenes[1]->tags.at("level").origin, Origin::Scene);
+    EXPECT_FALSE(state.scenes[2]->active);
+    state.execution_queue.drain(state);
+    EXPECT_EQ(state.scenes[1]->load_state, Scene::Loaded);
+    EXPECT_EQ(state.scenes[2]->load_state, Scene::NotLoaded);  // neither active nor preloaded
+}
+
+TEST_F(SceneLoading, AProjectWithoutScenesLeavesTheStateAlone) {
+    write_file(folder / "empty.project", R"({"format": ["t", "1"], "project": ["n", "v", "a", "d", "l", "u", 1], "scenes": []})");
+    state.add_scene("kept");
+    ProjectLoader loader = make_loader();
+    EXPECT_FALSE(loader.open_project(state, path("empty.project")));
+    EXPECT_FALSE(loader.open_project(state, path("nothing.project")));
+    ASSERT_EQ(state.scenes.size(), 1u);
+    EXPECT_EQ(state.project.name, "Untitled");
+    EXPECT_EQ(log_count("no scenes found in project 'n'"), 1u);
+    EXPECT_EQ(log_count("failed to load project: "), 1u);
+}
+
+}  // namespace
+}  // namespace tavik
