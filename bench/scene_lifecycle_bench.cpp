@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "helper/hash.hpp"
+#include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/scene.hpp"
 #include "state/state.hpp"
@@ -19,27 +20,25 @@ using namespace tavik;
 
 // A unit box whose exact test is a fixed answer: the benchmark measures the
 // candidate walk and the box test, not a triangle test.
-class BoxMesh final : public Component, public MeshSceneRole {
+class BoxMesh final : public Component, public MeshRole, public MeshPickRole {
 public:
     BoxMesh() : base_(ComponentBase::create("mesh", "Mesh", "")) {}
     const ComponentBase& base() const override { return base_; }
     ComponentBase& base_mut() override { return base_; }
     std::string_view tag_name() const override { return "Mesh"; }
-    RefOrValue<MeshResourceItem>& mesh_resource() override { return resource_; }
-    const RefOrValue<MeshResourceItem>& mesh_resource() const override { return resource_; }
+    std::optional<BoundingBox> own_box() const override { return local_bounds(); }
+    std::optional<BoundingSphere> own_sphere() const override { return std::nullopt; }
+    float bounds_scale() const override { return 1.0f; }
+    std::optional<BoundingBox> data_box() const override { return std::nullopt; }
     BoundingBox local_bounds() const override { return {glm::vec3(-0.5f), glm::vec3(0.5f)}; }
     std::optional<MeshRayHit> raycast(const Ray&, const Ray&, const glm::mat4&, const glm::mat4&,
                                       const std::optional<std::vector<glm::mat4>>&,
                                       const std::optional<std::vector<float>>&, bool, bool) const override {
         return MeshRayHit{1.0f, glm::vec3(0, 0, 1), 0};
     }
-    bool update_skin_bbox_on_animation() const override { return false; }
-    void update_skin_bounds(const std::vector<glm::mat4>&) override {}
-    void animate_skin(const std::vector<glm::mat4>&) override {}
 
 private:
     ComponentBase base_;
-    RefOrValue<MeshResourceItem> resource_;
 };
 
 void BM_PickThroughAGridOfInstances(benchmark::State& state) {

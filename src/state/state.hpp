@@ -69,6 +69,15 @@ struct State {
     bool paused_by_app = false;
     bool edit_mode = false;
 
+    // Window and shut-down requests of the shell.
+    bool exit_requested = false;
+    bool quit_requested = false;
+    bool fullscreen = false;
+    bool fullscreen_changed = false;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    float scale_factor = 1.0f;
+
     ProjectData project;
     Store<TextureItem> textures;
     Store<MeshResourceItem> mesh_resources;

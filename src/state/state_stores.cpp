@@ -153,7 +153,7 @@ void State::drop_finished_sounds(std::vector<ComponentItem>& sounds, std::map<st
         auto c = item.read();
         const auto* sound = component::as<SoundRole>(*c);
         if (!sound || !sound->has_player() || sound->has_queued_audio()) return false;
-        if (SoundSourceItem source = sound->sound_source().resolved()) sources.insert_or_assign(source.read()->id, source);
+        if (SoundSourceItem source = sound->sound_source_link().resolved()) sources.insert_or_assign(source.read()->id, source);
         return true;
     });
 }

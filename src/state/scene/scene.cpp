@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "helper/hash.hpp"
+#include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/manager/id_manager.hpp"
 
@@ -28,7 +29,7 @@ void walk_into(const std::vector<NodeItem>& list, const NodeFilter* filter, cons
 
 bool has_mesh(const NodeItem& item) {
     auto n = item.read();
-    return static_cast<bool>(component::find_first<MeshSceneRole>(n->components));
+    return static_cast<bool>(component::find_first<MeshRole>(n->components));
 }
 
 template <typename Member>

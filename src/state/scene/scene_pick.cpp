@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "helper/checked.hpp"
+#include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/scene.hpp"
 
@@ -68,11 +69,12 @@ bool collect_candidates(const NodeItem& item, const Ray& ray, const PickOptions&
     auto n = item.read();
     if (!options.include_hidden && !n->is_visible_in_hierarchy()) return false;
     if (!options.ignore_pickable && !n->settings.pickable) return false;
-    ComponentItem mesh_item = component::find_first<MeshSceneRole>(n->components);
+    ComponentItem mesh_item = component::find_first<MeshRole>(n->components);
     if (!mesh_item) return false;
     auto mesh_guard = mesh_item.read();
-    const auto* mesh = component::as<MeshSceneRole>(*mesh_guard);
-    if (!mesh_guard->is_enabled()) return false;
+    // A mesh type without ray tests cannot be picked.
+    const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
+    if (!mesh || !mesh_guard->is_enabled()) return false;
     if (filter && !filter(item, std::nullopt)) return false;
 
     for (const auto& instance : n->instances) {
@@ -132,7 +134,7 @@ std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates,
     for (const auto& c : work) {
         ComponentItem material_item = material_of_node(c.node);
         auto n = c.node.read();
-        ComponentItem mesh_item = component::find_first<MeshSceneRole>(n->components);
+        ComponentItem mesh_item = component::find_first<MeshRole>(n->components);
         if (!mesh_item) continue;
         auto mesh_guard = mesh_item.read();
         auto material_guard = material_item.read();
@@ -142,8 +144,9 @@ std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates,
         if (!n->skin_joints.empty()) joints = node::compute_skin_joint_matrices(*n, true);
         std::optional<std::vector<float>> morph_weights = n->morph_target_weights();
 
-        auto hit = component::as<MeshSceneRole>(*mesh_guard)
-                       ->raycast(ray, c.local_ray, c.world, c.world_inverse, joints, morph_weights,
+        const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
+        if (!mesh) continue;
+        auto hit = mesh->raycast(ray, c.local_ray, c.world, c.world_inverse, joints, morph_weights,
                                  !material->data.backface_culling, material->data.smooth_shading);
         if (!hit) continue;
         hits.push_back(PickHit{hit->normal, hit->triangle_index, c.node, hit->distance, point_on(ray, hit->distance),

@@ -78,11 +78,11 @@ bool Scene::delete_node(std::uint32_t node_id, bool delete_mesh_resources, bool 
     subtree.push_back(node);
 
     if (delete_mesh_resources)
-        release_shared_resources<MeshSceneRole, MeshResourceItem>(
-            subtree, [](MeshSceneRole& mesh) -> RefOrValue<MeshResourceItem>& { return mesh.mesh_resource(); });
+        release_shared_resources<MeshResourceRole, MeshResourceItem>(
+            subtree, [](MeshResourceRole& mesh) -> RefOrValue<MeshResourceItem>& { return mesh.mesh_resource_link(); });
     if (delete_sound_sources)
         release_shared_resources<SoundRole, SoundSourceItem>(
-            subtree, [](SoundRole& sound) -> RefOrValue<SoundSourceItem>& { return sound.sound_source(); });
+            subtree, [](SoundRole& sound) -> RefOrValue<SoundSourceItem>& { return sound.sound_source_link(); });
 
     ById<ComponentItem> removed_materials;
     if (delete_materials) {
@@ -182,9 +182,9 @@ ClearedResources Scene::clear() {
     const std::vector<NodeItem> everyone = collect_nodes_recursive(nodes);
     for (const auto& item : everyone) {
         auto n = item.read();
-        for (const auto& component : component::find_all<MeshSceneRole>(n->components)) {
+        for (const auto& component : component::find_all<MeshResourceRole>(n->components)) {
             auto c = component.read();
-            if (MeshResourceItem resource = component::as<MeshSceneRole>(*c)->mesh_resource().resolved())
+            if (MeshResourceItem resource = component::as<MeshResourceRole>(*c)->mesh_resource_link().resolved())
                 meshes.insert_or_assign(resource.read()->id, resource);
         }
     }

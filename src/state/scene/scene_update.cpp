@@ -46,14 +46,14 @@ void deform_skins(const std::vector<NodeItem>& skinned) {
         std::optional<std::vector<glm::mat4>> matrices;
         {
             auto n = item.read();
-            meshes = component::find_all<MeshSceneRole>(n->components);
+            meshes = component::find_all<MeshSkinRole>(n->components);
             if (meshes.empty()) continue;
             matrices = node::compute_skin_joint_matrices(*n, true);
         }
         if (!matrices) continue;
         for (const auto& component : meshes) {
             auto c = component.write();
-            auto* mesh = component::as<MeshSceneRole>(*c);
+            auto* mesh = component::as<MeshSkinRole>(*c);
             if (mesh->update_skin_bbox_on_animation())
                 mesh->update_skin_bounds(*matrices);
             else

@@ -68,6 +68,7 @@ TEST(State, NewStateAndSceneList) {
     EXPECT_EQ(state.project.name, "Untitled");
     EXPECT_EQ(state.project.version, "0.0.1");
     EXPECT_EQ(state.component_menu.size(), component_menu::entries().size());
+    EXPECT_FLOAT_EQ(state.scale_factor, 1.0f);
 
     Scene& first = state.add_scene("main scene");
     Scene& second = state.add_scene("main scene");
@@ -386,7 +387,7 @@ TEST(StateStores, OneShotSourceAlsoUsedInASceneStays) {
     source = {};
     state.update(0, 1.0f, 0);
     EXPECT_TRUE(state.playing_sounds.empty());
-    EXPECT_FALSE(component::as<FakeSound>(*in_scene.read())->sound_source().resolved().read()->delete_requested);
+    EXPECT_FALSE(component::as<FakeSound>(*in_scene.read())->sound_source_link().resolved().read()->delete_requested);
 }
 
 // Builds the state's sounds as FakeSound components and records the calls.

@@ -12,6 +12,7 @@
 #include "state/scene/components/alpha_json.hpp"
 #include "state/scene/components/animation_blending_json.hpp"
 #include "state/scene/components/delay_json.hpp"
+#include "state/scene/components/joint_json.hpp"
 #include "state/scene/components/look_at_json.hpp"
 #include "state/scene/components/material_json.hpp"
 #include "state/scene/components/morph_target_animation_json.hpp"
@@ -187,10 +188,11 @@ json::Value write_as(const Component& component) {
 }
 
 // Every kind this engine stores; a kind joins by adding its line.
-const std::array<Kind, 9> kinds = {{
+const std::array<Kind, 10> kinds = {{
     {Alpha::tag, &read_alpha, &write_as<Alpha, &write_alpha>},
     {AnimationBlending::tag, &read_animation_blending, &write_as<AnimationBlending, &write_animation_blending>},
     {Delay::tag, &read_delay, &write_as<Delay, &write_delay>},
+    {Joint::tag, &read_joint, &write_as<Joint, &write_joint>},
     {LookAt::tag, &read_look_at, &write_as<LookAt, &write_look_at>},
     {Material::tag, &read_material, &write_as<Material, &write_material>},
     {MorphTarget::tag, &read_morph_target, &write_as<MorphTarget, &write_morph_target>},

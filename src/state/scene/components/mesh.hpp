@@ -16,10 +16,11 @@
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/component_roles.hpp"
+#include "state/scene/components/scene_roles.hpp"
 
 namespace tavik {
 
-class Mesh final : public Component, public MeshRole {
+class Mesh final : public Component, public MeshRole, public MeshResourceRole {
 public:
     static constexpr std::string_view tag = "Mesh";
 
@@ -34,6 +35,8 @@ public:
     std::optional<BoundingSphere> own_sphere() const override { return bounding_sphere; }
     float bounds_scale() const override { return 1.0f; }
     std::optional<BoundingBox> data_box() const override;
+    RefOrValue<MeshResourceItem>& mesh_resource_link() override { return mesh_resource; }
+    const RefOrValue<MeshResourceItem>& mesh_resource_link() const override { return mesh_resource; }
 
     // One box per joint index, grown by each vertex that joint weighs above 0
     // (widened by the morph targets' extreme offsets); joints no vertex uses

@@ -10,21 +10,6 @@ using component_json::reference_value;
 template <typename Handle>
 using StoredReference = component_json::StoredReference<Handle>;
 
-namespace {
-
-// The joint's data: no stored keys; whatever a file holds there is skipped.
-struct JointData {};
-
-}  // namespace
-
-template <>
-struct json::Codec<JointData> {
-    static Result<JointData> read(const Cursor& at) {
-        ObjectReader r(at, "JointData");
-        return r.finish(JointData{});
-    }
-};
-
 Result<MeshData> json::Codec<MeshData>::read(const Cursor& at) {
     ObjectReader r(at, "MeshData");
     MeshData d;
@@ -106,18 +91,6 @@ json::Value json::Codec<AnimationRecord>::write(const AnimationRecord& a) {
         .field("in_place_rotation", a.in_place_rotation)
         .field("sound_component", reference_value(a.sound_component))
         .finish();
-}
-
-Result<JointRecord> json::Codec<JointRecord>::read(const Cursor& at) {
-    ObjectReader r(at, "Joint");
-    JointRecord record;
-    record.base = r.required<ComponentBase>("base");
-    r.required<JointData>("data");
-    return r.finish(std::move(record));
-}
-
-json::Value json::Codec<JointRecord>::write(const JointRecord& record) {
-    return ObjectWriter::tagged(JointRecord::tag).field("base", record.base).field("data", Object{}).finish();
 }
 
 }  // namespace tavik

@@ -1,7 +1,6 @@
 #pragma once
-// The stored records of the mesh, animation and joint components: what scene
-// files hold under the tags "Mesh", "Animation" and "Joint". The components
-// are built on them.
+// The stored records of the mesh and animation components: what scene files
+// hold under the tags "Mesh" and "Animation".
 
 #include <array>
 #include <cstdint>
@@ -53,12 +52,6 @@ struct AnimationRecord {
     RefOrValue<ComponentItem> sound_component;  // a Sound component of the node
 };
 
-// A joint stores nothing but its header: "data" is always {}.
-struct JointRecord {
-    static constexpr std::string_view tag = "Joint";
-    ComponentBase base;
-};
-
 template <>
 struct json::EnumNames<AnimationLayerType> {
     static constexpr std::string_view type = "AnimationLayerType";
@@ -76,7 +69,7 @@ struct json::Codec<JointFilter> {
     static Result<JointFilter> read(const Cursor& at);
     static Value write(const JointFilter& filter);
 };
-// The three records are written with "type" first.
+// Both records are written with "type" first.
 template <>
 struct json::Codec<MeshRecord> {
     static Result<MeshRecord> read(const Cursor& at);
@@ -86,11 +79,6 @@ template <>
 struct json::Codec<AnimationRecord> {
     static Result<AnimationRecord> read(const Cursor& at);
     static Value write(const AnimationRecord& record);
-};
-template <>
-struct json::Codec<JointRecord> {
-    static Result<JointRecord> read(const Cursor& at);
-    static Value write(const JointRecord& record);
 };
 
 }  // namespace tavik

@@ -1,8 +1,9 @@
 #pragma once
 // What the scene lifecycle (deletion, clearing, skinning, picking, the
 // state's one-shot sounds) needs of the Mesh and Sound components, which are
-// built elsewhere. Those types implement these roles beside Component, and
-// the scene code finds them by role (component::find_first<MeshSceneRole>).
+// built elsewhere. A Mesh is recognised by its MeshRole; each further part of
+// the lifecycle asks for the role it needs (component::as<MeshPickRole>), so
+// a mesh without one is left out of that part only.
 
 #include <cstdint>
 #include <optional>
@@ -31,12 +32,19 @@ struct MeshRayHit {
     std::uint32_t triangle_index = 0;
 };
 
-class MeshSceneRole {
+// The link from a mesh to its shared geometry.
+class MeshResourceRole {
 public:
-    virtual ~MeshSceneRole() = default;
+    virtual ~MeshResourceRole() = default;
     // None, a resource's name not resolved yet, or the shared resource.
-    virtual RefOrValue<MeshResourceItem>& mesh_resource() = 0;
-    virtual const RefOrValue<MeshResourceItem>& mesh_resource() const = 0;
+    virtual RefOrValue<MeshResourceItem>& mesh_resource_link() = 0;
+    virtual const RefOrValue<MeshResourceItem>& mesh_resource_link() const = 0;
+};
+
+// The ray tests of a mesh.
+class MeshPickRole {
+public:
+    virtual ~MeshPickRole() = default;
     // Bounds in mesh space; an empty box (min above max) when nothing is known.
     virtual BoundingBox local_bounds() const = 0;
     // The exact test against the triangles, deformed by the skin and morph
@@ -46,6 +54,13 @@ public:
                                               const std::optional<std::vector<glm::mat4>>& joint_matrices,
                                               const std::optional<std::vector<float>>& morph_weights, bool two_sided,
                                               bool smooth) const = 0;
+};
+
+// The per-frame skinning of a mesh on a skinned node.
+class MeshSkinRole {
+public:
+    virtual ~MeshSkinRole() = default;
+    // Only the bounds follow the pose (the renderer deforms the vertices).
     virtual bool update_skin_bbox_on_animation() const = 0;
     virtual void update_skin_bounds(const std::vector<glm::mat4>& joint_matrices) = 0;
     virtual void animate_skin(const std::vector<glm::mat4>& joint_matrices) = 0;
@@ -54,8 +69,8 @@ public:
 class SoundRole {
 public:
     virtual ~SoundRole() = default;
-    virtual RefOrValue<SoundSourceItem>& sound_source() = 0;
-    virtual const RefOrValue<SoundSourceItem>& sound_source() const = 0;
+    virtual RefOrValue<SoundSourceItem>& sound_source_link() = 0;
+    virtual const RefOrValue<SoundSourceItem>& sound_source_link() const = 0;
     // Whether either player slot holds a player.
     virtual bool has_player() const = 0;
     // Whether the first player (or the second when the first is absent) has

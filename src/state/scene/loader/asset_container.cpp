@@ -46,9 +46,9 @@ void rewrite_node(Node& node, const Remap<TextureItem>& textures, const Remap<Me
             remap_material_textures(*component::as<Material>(*c), textures);
         }
     if (!meshes.empty())
-        for (const auto& item : component::find_all<MeshSceneRole>(node.components)) {
+        for (const auto& item : component::find_all<MeshResourceRole>(node.components)) {
             auto c = item.write();
-            auto& link = component::as<MeshSceneRole>(*c)->mesh_resource();
+            auto& link = component::as<MeshResourceRole>(*c)->mesh_resource_link();
             MeshResourceItem held = link.resolved();
             if (!held) continue;
             auto it = meshes.find(held.read()->id);
@@ -161,6 +161,25 @@ Result<PlacedAssetIds> AssetContainer::add_to_scene(State& state, std::uint32_t 
     }
     for (const auto& item : nodes) placed.nodes.push_back(item.read()->id);
     return placed;
+}
+
+AssetContainer AssetContainer::from_loaded_model(LoadedModel model) {
+    AssetContainer container;
+    container.root_nodes = std::move(model.roots);
+    container.nodes = std::move(model.nodes);
+    container.textures = std::move(model.textures);
+    container.materials = std::move(model.materials);
+    container.meshes = std::move(model.meshes);
+    container.cameras = std::move(model.cameras);
+    ModelLoadRequest& request = model.request;
+    container.options.path = std::move(request.path);
+    container.options.extension = std::move(request.extension);
+    container.options.texture_cache = std::move(request.known_textures);
+    container.options.material_cache = std::move(request.known_materials);
+    container.options.max_texture_resolution = request.max_texture_resolution;
+    container.options.reuse_materials_by_name = request.reuse_materials_by_name;
+    container.options.prune_unused_textures = request.drop_unused_textures;
+    return container;
 }
 
 TextureItem AssetContainer::cached_texture(TextureItem texture) {

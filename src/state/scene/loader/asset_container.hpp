@@ -22,6 +22,7 @@
 namespace tavik {
 
 struct State;
+struct LoadedModel;
 
 struct ModelLoadOptions {
     std::string path;
@@ -58,6 +59,10 @@ struct AssetContainer {
     std::vector<Camera> cameras;
     std::vector<Light> lights;
     ModelLoadOptions options;
+
+    // What a model reader produced, ready to be placed: its lists and the
+    // options of its request (no parent yet).
+    static AssetContainer from_loaded_model(LoadedModel model);
 
     // Places the container into the state's stores and the scene. A missing
     // scene places only the textures and meshes (the other lists stay empty).

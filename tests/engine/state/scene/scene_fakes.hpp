@@ -13,6 +13,7 @@
 
 #include "helper/hash.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
+#include "state/scene/components/component_roles.hpp"
 #include "state/scene/manager/id_manager.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/scene_roles.hpp"
@@ -59,13 +60,22 @@ public:
 };
 
 // A mesh of triangles in its own space, hit through GLM's ray-triangle test.
-class FakeMesh final : public FakeComponent, public MeshSceneRole {
+class FakeMesh final : public FakeComponent,
+                       public MeshRole,
+                       public MeshResourceRole,
+                       public MeshPickRole,
+                       public MeshSkinRole {
 public:
     explicit FakeMesh(std::vector<glm::vec3> triangle_corners = {}, Log* log = nullptr)
         : FakeComponent("mesh"), corners(std::move(triangle_corners)), log(log) {}
 
-    RefOrValue<MeshResourceItem>& mesh_resource() override { return resource; }
-    const RefOrValue<MeshResourceItem>& mesh_resource() const override { return resource; }
+    std::optional<BoundingBox> own_box() const override { return local_bounds(); }
+    std::optional<BoundingSphere> own_sphere() const override { return std::nullopt; }
+    float bounds_scale() const override { return 1.0f; }
+    std::optional<BoundingBox> data_box() const override { return std::nullopt; }
+
+    RefOrValue<MeshResourceItem>& mesh_resource_link() override { return resource; }
+    const RefOrValue<MeshResourceItem>& mesh_resource_link() const override { return resource; }
     BoundingBox local_bounds() const override {
         BoundingBox box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
         for (const auto& c : corners) {
@@ -116,8 +126,8 @@ public:
     explicit FakeSound(SoundSourceItem source = {}) : FakeComponent("sound") {
         if (source) link = RefOrValue<SoundSourceItem>::value(std::move(source));
     }
-    RefOrValue<SoundSourceItem>& sound_source() override { return link; }
-    const RefOrValue<SoundSourceItem>& sound_source() const override { return link; }
+    RefOrValue<SoundSourceItem>& sound_source_link() override { return link; }
+    const RefOrValue<SoundSourceItem>& sound_source_link() const override { return link; }
     bool has_player() const override { return player; }
     bool has_queued_audio() const override { return queued; }
     void update(const NodeItem&, UpdateContext&) override { ++updates; }

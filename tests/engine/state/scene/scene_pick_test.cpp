@@ -6,6 +6,7 @@
 #include <glm/gtx/intersect.hpp>
 
 #include "engine/state/scene/scene_fakes.hpp"
+#include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
 
 namespace tavik {
@@ -203,6 +204,26 @@ TEST(Picking, MaterialDecidesTwoSidedAndSmoothTests) {
     p.pick();
     EXPECT_THAT(p.log, ElementsAre("raycast two_sided=1 smooth=0 joints=0 morph=0",
                                    "raycast two_sided=0 smooth=1 joints=0 morph=0"));
+}
+
+// A mesh type that knows its bounds but has no ray tests.
+class BoundsOnlyMesh final : public testing::FakeComponent, public MeshRole {
+public:
+    BoundsOnlyMesh() : FakeComponent("bounds only") {}
+    std::optional<BoundingBox> own_box() const override { return BoundingBox{glm::vec3(-1), glm::vec3(1)}; }
+    std::optional<BoundingSphere> own_sphere() const override { return std::nullopt; }
+    float bounds_scale() const override { return 1.0f; }
+    std::optional<BoundingBox> data_box() const override { return std::nullopt; }
+};
+
+TEST(Picking, MeshWithoutRayTestsIsAMeshNodeButNeverHit) {
+    Picking p;
+    NodeItem node = p.scene.add_empty_node("plain");
+    node.write()->add_component(ComponentItem::make_as<BoundsOnlyMesh>());
+    InstanceItem instance = node.write()->add_instance(Instance::create_empty("i", node));
+    instance.write()->world_transform = at_depth(3.0f);
+    EXPECT_EQ(Scene::collect_mesh_nodes_recursive(p.scene.nodes).size(), 1u);
+    EXPECT_TRUE(p.pick().empty());
 }
 
 TEST(Picking, FirstNodeAtSearchesTheWholeTree) {

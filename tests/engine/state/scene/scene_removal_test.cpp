@@ -4,6 +4,7 @@
 #include "engine/state/scene/scene_fakes.hpp"
 #include "helper/console_log.hpp"
 #include "state/scene/components/material.hpp"
+#include "state/scene/components/mesh.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
@@ -148,6 +149,23 @@ TEST(DeleteNode, TexturesWithoutMaterialsWarnAndAreLeftAlone) {
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& r) {
         return r.level == LogLevel::Warning && r.message.starts_with("WARNING: delete_textures is set to true");
     }));
+}
+
+TEST(DeleteNode, EngineMeshComponentsGiveUpTheirResource) {
+    State state;
+    Scene& scene = state.add_scene("s");
+    NodeItem node = scene.add_empty_node("crate");
+    {
+        auto mesh = ComponentItem::make_as<Mesh>("crate");
+        MeshResourceItem resource = state.add_mesh_resources(MeshResourceItem::make("crate"), "");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+        node.write()->add_component(mesh);
+    }
+    const std::uint32_t node_id = node.read()->id;
+    node = {};
+    ASSERT_TRUE(scene.delete_node(node_id, true, false, false, false));
+    ASSERT_EQ(state.mesh_resources.size(), 1u);
+    EXPECT_TRUE(state.mesh_resources.begin()->second.read()->delete_requested);
 }
 
 TEST(DeleteNode, ThirdHolderKeepsASharedMeshResource) {

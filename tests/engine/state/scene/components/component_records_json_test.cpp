@@ -1,4 +1,4 @@
-// The stored records of the sound, mesh, animation and joint components.
+// The stored records of the sound, mesh and animation components, and the joint component.
 
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/components/component_json.hpp"
+#include "state/scene/components/joint.hpp"
 #include "state/scene/components/mesh_record.hpp"
 #include "state/scene/components/sound_record.hpp"
 
@@ -70,15 +71,20 @@ TEST(SoundRecordJson, LoadedSourceIsWrittenByItsUuid) {
     EXPECT_EQ(*value.as_object()->find("sound_source"), json::Value(source.read()->uuid));
 }
 
-TEST(MeshRecordJson, MeshAndJointRecords) {
+TEST(MeshRecordJson, MeshRecordAndJointComponent) {
     std::string mesh = tagged("Mesh", R"("data":{"b_volume_skin_multiplier":1.1},"mesh_resource":null,"update_skin_bbox_on_animation":true)");
     EXPECT_EQ(rewritten<MeshRecord>(mesh), tagged("Mesh", R"("data":{"b_volume_skin_multiplier":1.100000023841858},"mesh_resource":null,"update_skin_bbox_on_animation":true)"));
     EXPECT_EQ(error_of<MeshRecord>(tagged("Mesh", R"("data":{},"mesh_resource":null,"update_skin_bbox_on_animation":true)")),
               "missing field `b_volume_skin_multiplier` in `data` at line 1 column 138");
 
     // A joint stores nothing of its own: keys in "data" are dropped.
-    EXPECT_EQ(rewritten<JointRecord>(tagged("Joint", R"("data":{"bones":[1,2]})")), tagged("Joint", R"("data":{})"));
-    EXPECT_EQ(error_of<JointRecord>(tagged("Joint", R"("x":1)")), "missing field `data` at line 1 column 1");
+    auto joint = component_json::read_component(*json::parse(tagged("Joint", R"("data":{"bones":[1,2]})")));
+    ASSERT_TRUE(joint.ok()) << joint.error().message();
+    EXPECT_NE(component::as<Joint>(*joint->read()), nullptr);
+    EXPECT_EQ(*json::to_text(*component_json::write_component(*joint->read()), {.pretty = false}),
+              tagged("Joint", R"("data":{})"));
+    EXPECT_EQ(component_json::read_component(*json::parse(tagged("Joint", R"("x":1)"))).error().message(),
+              "missing field `data` at line 1 column 1");
 }
 
 TEST(MeshRecordJson, AnimationRecord) {

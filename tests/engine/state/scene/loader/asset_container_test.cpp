@@ -60,8 +60,8 @@ TextureItem base_texture(const ComponentItem& material) {
     return component::as<Material>(*material.read())->data.texture_base->item.resolved();
 }
 MeshResourceItem resource_of(const NodeItem& node) {
-    auto mesh = component::find_first<MeshSceneRole>(node.read()->components);
-    return component::as<MeshSceneRole>(*mesh.read())->mesh_resource().resolved();
+    auto mesh = component::find_first<MeshResourceRole>(node.read()->components);
+    return component::as<MeshResourceRole>(*mesh.read())->mesh_resource_link().resolved();
 }
 
 TEST(AssetContainer, SecondPlacementReusesStoredResourcesAndBuildsItsOwnTree) {
@@ -182,6 +182,32 @@ TEST(AssetContainer, RootsGoUnderTheParentAndHiddenHidesOnlyThem) {
     EXPECT_TRUE(lift.read()->children[0].same(root));
     EXPECT_FALSE(root.read()->settings.visible);
     EXPECT_TRUE(wheel.read()->settings.visible);
+}
+
+TEST(AssetContainer, LoadedModelsArePlacedWithTheirRequestsOptions) {
+    State state;
+    Scene& scene = state.add_scene("garage");
+    AssetContainer car = load_car();
+    ModelLoadRequest request;
+    request.path = "car.glb";
+    request.extension = "glb";
+    request.reuse_materials_by_name = true;
+    request.max_texture_resolution = 512;
+    LoadedModel model(request);
+    model.roots = car.root_nodes;
+    model.nodes = car.nodes;
+    model.textures = car.textures;
+    model.materials = car.materials;
+    model.meshes = car.meshes;
+    AssetContainer container = AssetContainer::from_loaded_model(std::move(model));
+    EXPECT_EQ(container.options.path, "car.glb");
+    EXPECT_TRUE(container.options.reuse_materials_by_name);
+    EXPECT_TRUE(container.options.prune_unused_textures);
+    EXPECT_EQ(container.options.max_texture_resolution, 512u);
+    EXPECT_FALSE(container.options.parent_node_id);
+    PlacedAssetIds placed = std::move(container).add_to_scene(state, scene.id).value();
+    EXPECT_EQ(placed.nodes.size(), 2u);
+    EXPECT_EQ(scene.nodes.size(), 1u);
 }
 
 TEST(AssetContainer, CachedTextureKeepsOnePerContent) {
