@@ -75,6 +75,10 @@ struct LoadedScene {
     std::vector<std::string> sound_uuids;
     std::vector<std::string> tags;
     std::vector<LoadedObject> objects;
+    // Converted on the main thread, one by one.
+    std::vector<json::Value> cameras;
+    std::vector<json::Value> lights;
+    std::vector<json::Value> controller;
 };
 
 // Everything one worker owns.

@@ -7,6 +7,9 @@
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
 #include "state/project/loader.hpp"
+#include "state/project/scene_records.hpp"
+#include "state/scene/components/component_json.hpp"
+#include "state/scene/manager/id_manager.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik::project_loader {
@@ -90,7 +93,10 @@ NodeItem object_node(State& state, Scene& scene, const NodeItem& parent, LoadedO
     return scene.find_node_by_id(placed->root_nodes.front());
 }
 
-void place_object(State& state, std::uint32_t scene_id, const NodeItem& parent, LoadedObject& object) {
+using DeferredComponents = std::vector<std::pair<NodeItem, std::vector<json::Value>>>;
+
+void place_object(State& state, std::uint32_t scene_id, const NodeItem& parent, LoadedObject& object,
+                  DeferredComponents& deferred) {
     Scene* scene = state.find_scene(scene_id);
     if (!scene) return;
     NodeItem node = object_node(state, *scene, parent, object);
@@ -106,7 +112,59 @@ void place_object(State& state, std::uint32_t scene_id, const NodeItem& parent, 
         }
         for (const std::string& tag : object.tags) n->tags[tag] = TagData{.origin = Origin::Scene};
     }
-    for (LoadedObject& child : object.children) place_object(state, scene_id, node, child);
+    if (!object.components.empty()) deferred.emplace_back(node, std::move(object.components));
+    for (LoadedObject& child : object.children) place_object(state, scene_id, node, child, deferred);
+}
+
+void add_components(const DeferredComponents& deferred, LoadContext& context) {
+    for (const auto& [node, values] : deferred) {
+        for (const json::Value& value : values) {
+            auto component = value.as_object() ? component_json::read_component(value)
+                                               : Result<ComponentItem>(json::invalid_type(value, "dyn Component"));
+            if (!component) {
+                log_error(log_target, "failed to parse component of '{}': {}", node.read()->name,
+                          component.error().to_string());
+                continue;
+            }
+            component->write()->setup(context);
+            node.write()->add_component(*component);
+            context.components.push_back(*component);
+        }
+    }
+}
+
+void add_lights(Scene& scene, const std::vector<json::Value>& values) {
+    for (const json::Value& value : values) {
+        auto light = scene_records::read_light(value);
+        if (!light) {
+            log_error(log_target, "failed to parse light: {}", light.error().to_string());
+            continue;
+        }
+        light->id = id_manager::next_id(id_manager::IdKind::Light);
+        scene.lights_changed = true;
+        scene.lights.push_back(LightEntry{std::move(*light)});
+    }
+}
+
+void add_cameras(Scene& scene, const std::vector<json::Value>& values, const std::vector<NodeItem>& nodes) {
+    for (const json::Value& value : values) {
+        auto record = scene_records::read_camera(value);
+        if (!record) {
+            log_error(log_target, "failed to parse camera: {}", record.error().to_string());
+            continue;
+        }
+        Camera& camera = record->camera;
+        camera.id = id_manager::next_id(id_manager::IdKind::Camera);
+        if (const std::string* uuid = camera.node.id_text()) {
+            auto found = std::find_if(nodes.begin(), nodes.end(), [&](const NodeItem& n) { return n.read()->uuid == *uuid; });
+            camera.node = found == nodes.end() ? RefOrValue<NodeItem>::none() : RefOrValue<NodeItem>::value(*found);
+        }
+        if (record->controller) {
+            log_warning(log_target, "camera '{}': its controller is left out: camera controllers cannot be read yet",
+                        camera.name);
+        }
+        scene.cameras.push_back(std::move(camera));
+    }
 }
 
 }  // namespace
@@ -114,7 +172,23 @@ void place_object(State& state, std::uint32_t scene_id, const NodeItem& parent, 
 void build_loaded_scene(State& state, LoadedScene loaded) {
     for (LoadedSound& sound : loaded.sounds) add_sound(state, std::move(sound));
     if (!state.find_scene(loaded.scene_id)) return;
-    for (LoadedObject& object : loaded.objects) place_object(state, loaded.scene_id, NodeItem{}, object);
+    DeferredComponents deferred;
+    for (LoadedObject& object : loaded.objects) place_object(state, loaded.scene_id, NodeItem{}, object, deferred);
+    Scene* scene = state.find_scene(loaded.scene_id);
+    if (!scene) return;
+    std::vector<NodeItem> nodes = Scene::collect_nodes_recursive(scene->nodes);
+    LoadContext context;
+    for (const NodeItem& node : nodes) {
+        const auto& components = node.read()->components;
+        context.components.insert(context.components.end(), components.begin(), components.end());
+    }
+    for (const auto& [key, texture] : state.textures) context.textures.push_back(texture);
+    add_components(deferred, context);
+    add_lights(*scene, loaded.lights);
+    add_cameras(*scene, loaded.cameras, nodes);
+    for (std::size_t i = 0; i < loaded.controller.size(); ++i) {
+        log_error(log_target, "failed to parse scene controller: scene controllers cannot be read yet");
+    }
 }
 
 }  // namespace tavik::project_loader

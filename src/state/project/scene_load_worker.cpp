@@ -128,7 +128,14 @@ std::optional<LoadedSound> load_scene_sound(const SceneSound& sound, SceneContex
 
 LoadedScene load_scene(const SceneFile& file, const std::string& path, std::uint32_t scene_id, SceneLoadJob& job) {
     SceneContext scene{path, job, {}};
-    LoadedScene loaded{.scene_id = scene_id, .sounds = {}, .sound_uuids = {}, .tags = file.tags, .objects = {}};
+    LoadedScene loaded{.scene_id = scene_id,
+                       .sounds = {},
+                       .sound_uuids = {},
+                       .tags = file.tags,
+                       .objects = {},
+                       .cameras = file.cameras,
+                       .lights = file.lights,
+                       .controller = file.controller};
     for (const SceneObject& object : file.objects) {
         try {
             loaded.objects.push_back(load_object(object, scene));

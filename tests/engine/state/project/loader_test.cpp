@@ -11,6 +11,9 @@
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
+#include "helper/json/write.hpp"
+#include "state/scene/camera_json.hpp"
+#include "state/scene/components/component_json.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
@@ -219,6 +222,49 @@ TEST_F(SceneLoading, JobsRunInOrderAndEveryReadSceneEndsLoaded) {
     ASSERT_EQ(n->children.size(), 2u);  // the model's own node, then the scene's child
     EXPECT_EQ(n->children[1].read()->name, "child");
     EXPECT_EQ(log_count("object 'box': extra 'n' has an unsupported type array"), 1u);
+}
+
+TEST_F(SceneLoading, ComponentsLightsAndCamerasAreConvertedOneByOne) {
+    std::string component = *json::to_text(*component_json::write_component(Transformation("Spin")), {.pretty = false});
+    std::string data = *json::to_text(json::to_value(CameraData{}), {.pretty = false});
+    auto camera = [&](const std::string& name, const std::string& node) {
+        return R"({"id": 0, "uuid": "c", "name": ")" + name + R"(", "enabled": true, "data": )" + data +
+               R"(, "tags": {}, "node": ")" + node + "\"}";
+    };
+    const std::string light = R"({"id": 4, "uuid": "l", "name": "lamp", "enabled": true, "tags": {}, "pos": [0, 1, 0],
+        "dir": [0, 0, 0], "color": [1, 1, 1], "ground_color": [0, 0, 0], "intensity": 1, "range": 5,
+        "distance_based_intensity": false, "max_angle": 0, "light_type": "Point"})";
+    auto file = SceneFile::from_json(R"({"name": "r", "objects": [)" +
+                                     object_json("holder", "", R"(, "uuid": "n-1", "components": ["text", )" +
+                                                                   component + "]") +
+                                     "], \"lights\": [" + light + "," + light + R"(, {"id": 1}], "cameras": [)" +
+                                     camera("follows", "n-1") + "," + camera("by name", "holder") + "," + "5]}");
+    ASSERT_TRUE(file) << file.error().message();
+    Scene& scene = add_loading_scene("r");
+    const std::uint32_t id = scene.id;
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::move(*file), id, path("r.scene")});
+    auto loader = make_loader();
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "r", {});
+    state.execution_queue.drain(state);
+
+    Scene& built = *state.find_scene(id);
+    EXPECT_EQ(built.load_state, Scene::Loaded);
+    NodeItem holder = built.nodes.at(0);
+    std::vector<std::string> names;
+    for (const auto& c : holder.read()->components) names.push_back(c.read()->name());
+    EXPECT_THAT(names, ElementsAre("Transform", "Spin"));
+    EXPECT_EQ(log_count("failed to parse component of 'holder': "), 1u);
+
+    ASSERT_EQ(built.lights.size(), 2u);  // the third has no fields
+    EXPECT_NE(built.lights[0].light.id, built.lights[1].light.id);
+    EXPECT_TRUE(built.lights_changed);
+    EXPECT_EQ(log_count("failed to parse light: "), 1u);
+
+    ASSERT_EQ(built.cameras.size(), 2u);
+    EXPECT_TRUE(built.cameras[0].node.resolved().same(holder));
+    EXPECT_FALSE(built.cameras[1].node.resolved());  // a name is no uuid
+    EXPECT_EQ(log_count("failed to parse camera: "), 1u);
 }
 
 TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {
