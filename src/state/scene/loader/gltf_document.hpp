@@ -34,10 +34,6 @@ const json::Object* json_entry(const json::Value& document, std::string_view lis
 // The entry's "extras" value, or nullptr.
 const json::Value* json_extras(const json::Value& document, std::string_view list, std::size_t index);
 
-}  // namespace tavik::gltf
-
-namespace tavik::gltf {
-
 // The steps of the import, in the order it runs them.
 void load_materials(Import& import);
 void load_node(Import& import, int node_index, const NodeItem& parent, const glm::mat4& parent_world,

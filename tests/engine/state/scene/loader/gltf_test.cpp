@@ -77,6 +77,12 @@ TEST_F(GltfTest, MaterialsFindTheirPictureThroughTheTexturesSource) {
     EXPECT_TRUE(material->data.texture_base->item.unwrap().same(model->textures[1]));
     EXPECT_EQ(model->textures[1].read()->name, "body Base");  // unnamed image adopted by its material
     EXPECT_EQ(model->textures[1].read()->picture.bytes[0], 250);
+
+    // By default the picture no material shows is dropped.
+    auto dropped = load_text("box.gltf", b.gltf(rest));
+    ASSERT_TRUE(dropped);
+    ASSERT_EQ(dropped->textures.size(), 1u);
+    EXPECT_EQ(dropped->textures[0].read()->picture.bytes[0], 250);
 }
 
 TEST_F(GltfTest, APictureUsedAsColourAndAsDataGetsATexturePerColourSpace) {
