@@ -47,7 +47,8 @@ void MainInterface::frame_step() {
     frame_stats.advance_frame_factor(FrameStats::Clock::now(), wall_clock_us());
 
     // 8. Renderer data is built for new scenes here once the scene renderer exists.
-    // 9. A present-mode change of the state's rendering settings applies here once the state holds them.
+    // 9.
+    apply_rendering_changes();
     // 10.
     if (fullscreen_changed) {
         fullscreen_changed = false;

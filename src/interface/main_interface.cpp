@@ -15,6 +15,7 @@
 #include "interface/app_factory.hpp"
 #include "input/gamepad_pump.hpp"
 #include "resources/resources.hpp"
+#include "state/project/loader.hpp"
 
 namespace tavik {
 
@@ -78,11 +79,47 @@ MainInterface::~MainInterface() {
 
 void MainInterface::finish_start() {
     if (gamepads) input::gamepad::sync_gamepads(state.write()->frame_context.input, *gamepads);
-    // The project found by find_project_file is opened here once project loading exists.
+    open_start_project();
     if (!registered_app_factory()) {
         builtin_app = std::make_unique<DemoApp>();
     }
     if (builtin_app) builtin_app->start(*this);
+}
+
+void MainInterface::open_start_project() {
+    auto loader = std::make_unique<ProjectLoader>();
+    // A project's rendering settings are taken over within what this GPU allows.
+    loader->settings.gpu_limits.max_samples = std::max(gpu_info.max_msaa_samples, 1u);
+    const std::uint32_t texture_side = std::min(gpu_info.max_texture_width, gpu_info.max_texture_height);
+    if (texture_side > 0) loader->settings.gpu_limits.max_texture_dimension_2d = texture_side;
+    ProjectLoader& project = *loader;
+    auto s = state.write();
+    s->scene_loader = std::move(loader);
+    const std::optional<std::string> path = find_project_file(options);
+    if (!path) return;
+    // A full path from the command line is trusted: its folder becomes a resource folder
+    // so the project and the scenes beside it can be read.
+    const std::filesystem::path file(*path);
+    if (file.is_absolute()) resources::add_folder(file.parent_path().string());
+    // A project that can not be opened is logged by the loader; the default scene stays.
+    if (!project.open_project(*s, *path))
+        log_warning(log_target, "interface: going on without the project '{}'", *path);
+}
+
+void MainInterface::apply_rendering_changes() {
+    auto s = state.write();
+    auto* project = dynamic_cast<ProjectLoader*>(s->scene_loader.get());
+    if (project == nullptr) return;
+    RenderingInForce& rendering = project->settings.rendering;
+    if (rendering.present_mode_changed) {
+        rendering.present_mode_changed = false;
+        gpu->set_present_mode(rendering.values.present_mode);
+    }
+    if (rendering.msaa_changed) {
+        rendering.msaa_changed = false;
+        log_info(log_target, "msaa: {}x (adapter max {}x)", rendering.values.msaa, gpu_info.max_msaa_samples);
+        gpu->set_msaa_samples(rendering.values.msaa);
+    }
 }
 
 void MainInterface::window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event) {

@@ -97,6 +97,10 @@ public:
 private:
     MainInterface() = default;
     void finish_start();
+    // Installs the project loader as the state's scene loader and opens the start project.
+    void open_start_project();
+    // Hands the present-mode and sample-count changes of the project's settings to the GPU.
+    void apply_rendering_changes();
     void forward_input(const input::sdl::Translation& translation, bool gui_consumed);
 
     input::sdl::EventTranslator event_translator_;
@@ -108,8 +112,8 @@ void add_default_scene_content(Scene& scene);
 // Ids of the loaded scenes that are not internal, in list order.
 std::vector<std::uint32_t> collect_loaded_scene_ids(const std::vector<std::unique_ptr<Scene>>& scenes);
 
-// The project to open: the first argument ending in ".project", else
-// "project/app.project" when the resources hold it.
+// The project to open: `--project PATH`, else the first argument ending in
+// ".project", else "project/app.project" when the resources hold it.
 std::optional<std::string> find_project_file(const RunOptions& options);
 // Decodes an icon and fits it inside 256 by 256 when either side is larger.
 std::optional<image::Image> decode_window_icon(const std::vector<std::uint8_t>& file);

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
 #include "interface/app_factory.hpp"
 #include "rendering/gpu/debug_output.hpp"
@@ -57,8 +60,10 @@ protected:
         options.arguments = {"tavik_tests"};
         options.window_width = 64;
         options.window_height = 64;
+        adjust(options);
         app = MainInterface::start(options);
     }
+    virtual void adjust(RunOptions&) {}
     void TearDown() override {
         app.reset();
         EXPECT_EQ(gpu::debug_output::error_count(), 0u) << "the driver reported errors";
@@ -269,6 +274,70 @@ TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.png: "));
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.webp: "));
     EXPECT_EQ(app->frame_stats.frame_number, 2u);
+}
+
+// The engine started with `--project` naming a project of one scene, written by the test.
+class ProjectShell : public Shell {
+protected:
+    void adjust(RunOptions& options) override {
+        folder = testing_support::scratch_folder();
+        testing_support::write_file(folder / "scenes/main.scene", R"({"name": "main", "objects": [
+            {"name": "crate", "options": {}, "position": [1, 2, 3], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]})");
+        testing_support::write_file(folder / "game.project", R"({"format": {"generator": "t", "version": "1"},
+            "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 1},
+            "settings": {"rendering": {"msaa": 1}},
+            "scenes": [{"path": "scenes/main.scene", "active": true}]})");
+        options.project = (folder / "game.project").string();
+    }
+
+    // Frames until a scene-loaded hook was heard; the scene is read on a worker thread.
+    bool run_until_loaded(const std::vector<std::string>& calls) {
+        for (int frame = 0; frame < 200; ++frame) {
+            app->frame_step();
+            for (const std::string& call : calls)
+                if (call.starts_with("loaded ")) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(ProjectShell, TheProjectOnTheCommandLineLoadsItsSceneAtStart) {
+    std::vector<std::string> calls;
+    app->builtin_app = std::make_unique<Recorder>(calls);
+    ASSERT_TRUE(run_until_loaded(calls)) << "no scene was loaded";
+
+    auto s = app->state.write();
+    ASSERT_EQ(s->scenes.size(), 1u);  // the project's scenes replace the start scene
+    const Scene& scene = *s->scenes.front();
+    EXPECT_EQ(scene.name, "main");
+    EXPECT_TRUE(scene.active);
+    EXPECT_EQ(scene.load_state, Scene::Loaded);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "loaded " + std::to_string(scene.id)), calls.end());
+    const auto crate = std::find_if(scene.nodes.begin(), scene.nodes.end(),
+                                    [](const NodeItem& n) { return n.read()->name == "crate"; });
+    EXPECT_NE(crate, scene.nodes.end()) << "the scene's object did not become a node";
+    EXPECT_EQ(app->window->title(), "Quil v2");
+    // The project's one sample per pixel reached the GPU.
+    EXPECT_EQ(app->gpu->msaa_samples(), 1u);
+}
+
+TEST_F(Shell, AMissingProjectFileIsLoggedAndTheDefaultSceneRuns) {
+    app.reset();
+    RunOptions options;
+    options.arguments = {"tavik_tests", "nowhere/missing.project"};
+    options.window_width = 64;
+    options.window_height = 64;
+    app = MainInterface::start(options);
+    EXPECT_TRUE(logged("failed to load project: "));
+    for (int frame = 0; frame < 3; ++frame) app->frame_step();
+    EXPECT_EQ(app->frame_stats.frame_number, 3u);
+    auto s = app->state.read();
+    ASSERT_EQ(s->scenes.size(), 1u);
+    EXPECT_EQ(s->scenes.front()->name, "main scene");
+    EXPECT_NE(s->scene_loader, nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "helper/console_log.hpp"
+#include "helper/generic.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/loader/gltf.hpp"
 #include "state/scene/loader/gltf_accessor.hpp"
@@ -17,11 +18,14 @@ constexpr std::string_view log_target = "tavik::state::scene::loader::loader";
 }  // namespace
 
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
+    // Extensions come from file names, where "Car.GLB" is as common as "car.glb".
+    ModelLoadRequest read = request;
+    read.extension = generic::to_lower(request.extension);
     auto loaded = [&]() -> Result<LoadedModel> {
-        if (request.extension == "obj") return wavefront::load_obj(request);
-        if (request.extension == "glb" || request.extension == "gltf") return gltf::load_file(request);
+        if (read.extension == "obj") return wavefront::load_obj(read);
+        if (read.extension == "glb" || read.extension == "gltf") return gltf::load_file(read);
         log_error(log_target, "can not load {}", request.path);
-        return LoadedModel(request);
+        return Error(fmt::format("loader: no reader for the extension '{}' of {}", request.extension, request.path));
     }();
     if (loaded && request.drop_unused_textures) drop_unused_textures(*loaded);
     return loaded;

@@ -30,7 +30,7 @@ namespace tavik {
 
 struct ModelLoadRequest {
     std::string path;       // also the text of a failure
-    std::string extension;  // without the dot, exactly as taken from the path: "obj", "glb" or "gltf"
+    std::string extension;  // without the dot, as taken from the path: "obj", "glb" or "gltf" in any case
     // Textures loaded before for this scene, under resource_utils::texture_cache_key.
     std::optional<std::unordered_map<std::string, TextureItem>> known_textures;
     // Materials loaded before for this scene, by name.
@@ -57,8 +57,8 @@ struct LoadedModel {
 
 namespace loader {
 
-// An extension that names no reader is logged and gives an empty model; a
-// reader's failure comes back unchanged.
+// The reader is chosen by the extension, ignoring case; one that names no
+// reader is logged and fails. A reader's failure comes back unchanged.
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request);
 
 // Drops, in place and keeping order, the textures that none of the materials uses.

@@ -5,7 +5,9 @@
 
 #include "state/scene/loader/loader.hpp"
 
+#include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
+#include "resources/resources.hpp"
 #include "state/scene/components/material.hpp"
 
 namespace tavik {
@@ -132,18 +134,37 @@ bool logged_error(const std::string& text) {
     return false;
 }
 
-TEST(LoaderTest, AnExtensionWithoutReaderGivesAnEmptyModel) {
-    for (const char* ext : {"GLB", "", "fbx"}) {
+TEST(LoaderTest, AnExtensionWithoutReaderFailsAndIsLogged) {
+    for (const char* ext : {"", "fbx", "png", "objx"}) {
         ModelLoadRequest r;
         r.path = std::string("models/car.") + ext;
         r.extension = ext;
         auto model = loader::load_model_file(r);
-        ASSERT_TRUE(model) << ext;
-        EXPECT_TRUE(model->roots.empty());
-        EXPECT_TRUE(model->nodes.empty());
-        EXPECT_EQ(model->request.path, r.path);
-        EXPECT_TRUE(logged_error("can not load " + r.path));
+        ASSERT_FALSE(model) << ext;
+        EXPECT_NE(model.error().to_string().find(r.path), std::string::npos) << model.error().to_string();
+        EXPECT_TRUE(logged_error("can not load " + r.path)) << ext;
     }
+}
+
+TEST(LoaderTest, TheReaderIsChosenIgnoringTheExtensionsCase) {
+    const std::filesystem::path folder = testing_support::scratch_folder();
+    resources::add_folder(folder.string());
+    testing_support::write_file(folder / "TRI.OBJ", "o tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    for (const char* ext : {"OBJ", "Obj"}) {
+        ModelLoadRequest r;
+        r.path = (folder / "TRI.OBJ").string();
+        r.extension = ext;
+        auto model = loader::load_model_file(r);
+        ASSERT_TRUE(model) << ext << ": " << model.error().to_string();
+        EXPECT_FALSE(model->nodes.empty()) << ext;
+    }
+    // Upper case reaches the glTF reader too: a broken file fails there, not as an unknown extension.
+    testing_support::write_file(folder / "BAD.GLB", "not a model");
+    ModelLoadRequest r;
+    r.path = (folder / "BAD.GLB").string();
+    r.extension = "GLB";
+    EXPECT_FALSE(loader::load_model_file(r));
+    EXPECT_FALSE(logged_error("can not load " + r.path));
 }
 
 TEST(LoaderTest, TexturesNoMaterialUsesAreDropped) {
