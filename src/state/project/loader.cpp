@@ -98,6 +98,30 @@ void apply_project_settings(ProjectSettingsInForce& in_force, const ProjectSetti
 
 }  // namespace project_loader
 
+ModelFileLoader engine_model_loader() {
+    return [](const ModelLoadOptions& options) -> Result<AssetContainer> {
+        ModelLoadRequest request;
+        request.path = options.path;
+        request.extension = options.extension;
+        request.known_textures = options.texture_cache;
+        request.known_materials = options.material_cache;
+        request.max_texture_resolution = options.max_texture_resolution;
+        request.reuse_materials_by_name = options.reuse_materials_by_name;
+        request.drop_unused_textures = options.prune_unused_textures;
+        auto model = loader::load_model_file(request);
+        if (!model) return model.error();
+        AssetContainer container;
+        container.root_nodes = std::move(model->roots);
+        container.nodes = std::move(model->nodes);
+        container.textures = std::move(model->textures);
+        container.materials = std::move(model->materials);
+        container.meshes = std::move(model->meshes);
+        container.cameras = std::move(model->cameras);
+        container.options = options;
+        return container;
+    };
+}
+
 ProjectLoader::ProjectLoader(ModelFileLoader load_model, ThreadLauncher launch)
     : load_model_(std::move(load_model)),
       launch_(launch ? std::move(launch) : ThreadLauncher(detached_thread)),

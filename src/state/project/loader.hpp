@@ -28,6 +28,7 @@
 #include "state/project/rendering.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/scene/loader/asset_container.hpp"
+#include "state/scene/loader/loader.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
@@ -112,9 +113,12 @@ struct ProjectSettingsInForce {
     MouseCaptureMode mouse_capture = MouseCaptureMode::Always;
 };
 
+// The engine's model readers (glTF, glb, OBJ) as a scene load uses them.
+ModelFileLoader engine_model_loader();
+
 class ProjectLoader final : public SceneFileLoader {
 public:
-    explicit ProjectLoader(ModelFileLoader load_model, ThreadLauncher launch = {});
+    explicit ProjectLoader(ModelFileLoader load_model = engine_model_loader(), ThreadLauncher launch = {});
 
     // One more scene of the project, asked for by State::load_scene (which
     // marked it loading).

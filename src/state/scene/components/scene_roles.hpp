@@ -13,18 +13,15 @@
 #include <glm/vec3.hpp>
 
 #include "helper/bounding_sphere.hpp"
+#include "helper/math.hpp"
 #include "helper/option_or_id.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/resources/sound_source.hpp"
 
 namespace tavik {
 
-// A ray in world or mesh space; distances are parameters of the ray, so they
-// are lengths only for a unit direction.
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, -1.0f};
-};
+// Rays (helper/math.hpp) are in world or mesh space; distances are
+// parameters of the ray, so they are lengths only for a unit direction.
 
 struct MeshRayHit {
     float distance = 0.0f;

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "helper/json/value.hpp"
 #include "state/scene/loader/loader.hpp"
 
 namespace tavik::gltf {
 
 struct Import {
-    const tinygltf::Model& document;
+    const tinygltf::Model& document;  // buffers replaced by the loaded ones
     const json::Value& json;  // the document's JSON as our reader sees it
     LoadedModel& result;
     // Decoded textures by glTF image index (empty where an image failed).
@@ -31,5 +33,15 @@ struct Import {
 const json::Object* json_entry(const json::Value& document, std::string_view list, std::size_t index);
 // The entry's "extras" value, or nullptr.
 const json::Value* json_extras(const json::Value& document, std::string_view list, std::size_t index);
+
+// The steps of the import, in the order it runs them.
+void load_materials(Import& import);
+void load_node(Import& import, int node_index, const NodeItem& parent, const glm::mat4& parent_world,
+               std::uint32_t depth);
+void load_skins(Import& import, const NodeItem& root);
+void load_animations(Import& import, const NodeItem& root);
+void map_animatables(const NodeItem& root);
+void load_joint_poses(const NodeItem& root);
+void load_skin_bounds(const NodeItem& root);
 
 }  // namespace tavik::gltf

@@ -4,6 +4,7 @@
 
 #include "helper/console_log.hpp"
 #include "state/scene/components/material.hpp"
+#include "state/scene/loader/gltf.hpp"
 #include "state/scene/loader/gltf_accessor.hpp"
 #include "state/scene/loader/wavefront.hpp"
 
@@ -18,6 +19,7 @@ constexpr std::string_view log_target = "tavik::state::scene::loader::loader";
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     auto loaded = [&]() -> Result<LoadedModel> {
         if (request.extension == "obj") return wavefront::load_obj(request);
+        if (request.extension == "glb" || request.extension == "gltf") return gltf::load_file(request);
         log_error(log_target, "can not load {}", request.path);
         return LoadedModel(request);
     }();

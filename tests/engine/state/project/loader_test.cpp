@@ -290,6 +290,21 @@ TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {
     EXPECT_THAT(model_paths, ElementsAre(path("throws.glb"), path("CAR.GLB")));
 }
 
+TEST_F(SceneLoading, AnObjModelLoadsThroughTheEngineReaders) {
+    write_file(folder / "models/TRI.OBJ", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("tri", "models/TRI.OBJ") + "]}");
+    Scene& s = add_loading_scene("s");
+    const std::uint32_t id = s.id;
+    ProjectLoader loader(engine_model_loader(), [](std::function<void()> body) { body(); });
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::nullopt, id, path("s.scene")});
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "o", {});
+    state.execution_queue.drain(state);
+    ASSERT_EQ(state.find_scene(id)->nodes.size(), 1u);
+    EXPECT_EQ(state.find_scene(id)->nodes[0].read()->name, "tri");
+    EXPECT_EQ(log_count("failed to load object 'models/TRI.OBJ'"), 0u);
+}
+
 TEST_F(SceneLoading, AnUnreadableSceneReturnsToNotLoadedAndTheOthersLoad) {
     write_file(folder / "broken.scene", R"({"name": )");
     write_file(folder / "good.scene", R"({"name": "good"})");

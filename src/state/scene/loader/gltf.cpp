@@ -1,0 +1,242 @@
+#define TINYGLTF_IMPLEMENTATION
+#include "state/scene/loader/gltf.hpp"
+
+#include <chrono>
+#include <span>
+
+#include "helper/console_log.hpp"
+#include "helper/hash.hpp"
+#include "helper/json/parse.hpp"
+#include "resources/resources.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
+#include "state/scene/loader/gltf_document.hpp"
+#include "state/scene/loader/gltf_uri.hpp"
+#include "state/scene/loader/model_nodes.hpp"
+#include "state/scene/node_walk.hpp"
+
+namespace tavik::gltf {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::state::scene::loader::gltf";
+
+struct ImageData {
+    std::vector<std::uint8_t> bytes;
+    std::string name;
+    std::optional<std::string> format_hint;
+};
+
+// The glTF library reads external buffers through these, so that they are
+// found the way every other file is (beside the model, through the resources
+// folders) and never outside the model's folder.
+struct FileAccess {
+    std::string model_path;
+};
+
+std::string expand_path(const std::string& uri, void* user) {
+    auto path = resolve_uri(uri, static_cast<FileAccess*>(user)->model_path);
+    return path ? *path : std::string();
+}
+bool file_exists(const std::string& path, void*) { return !path.empty() && resources::exists(path); }
+bool read_whole_file(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*) {
+    auto bytes = resources::read_file(path);
+    if (!bytes) {
+        if (error) *error += bytes.error().to_string();
+        return false;
+    }
+    *out = std::move(bytes).value();
+    return true;
+}
+bool refuse_write(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+// Pictures are decoded by the import, not by the library.
+bool keep_image_undecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                          void*) {
+    return true;
+}
+
+const std::string* json_string(const json::Object* object, std::string_view key) {
+    if (!object) return nullptr;
+    const json::Value* value = object->find(key);
+    return value ? value->as_string() : nullptr;
+}
+
+Status load_buffers(tinygltf::Model& document, const json::Value& json) {
+    for (std::size_t i = 0; i < document.buffers.size(); ++i) {
+        auto& data = document.buffers[i].data;
+        const std::string* uri = json_string(json_entry(json, "buffers", i), "uri");
+        if (uri && is_data_uri(*uri)) {
+            auto bytes = data_uri_bytes(*uri);
+            if (!bytes) return bytes.error().context("gltf: buffer " + std::to_string(i));
+            data = std::move(bytes).value();
+        }
+        // Accessors may read whole 4-byte words at the end of a buffer.
+        data.resize((data.size() + 3) / 4 * 4, 0);
+    }
+    return {};
+}
+
+Result<ImageData> load_image_data(const tinygltf::Model& document, const json::Value& json, std::size_t index,
+                                  const std::string& model_path) {
+    const tinygltf::Image& image = document.images[index];
+    ImageData data;
+    std::string mime = image.mimeType;
+    const std::string* uri = json_string(json_entry(json, "images", index), "uri");
+    if (image.bufferView >= 0) {
+        if (std::size_t(image.bufferView) >= document.bufferViews.size())
+            return Error("gltf: image buffer view does not exist");
+        const auto& view = document.bufferViews[std::size_t(image.bufferView)];
+        if (view.buffer < 0 || std::size_t(view.buffer) >= document.buffers.size() ||
+            view.byteOffset + view.byteLength > document.buffers[std::size_t(view.buffer)].data.size())
+            return Error("gltf: image buffer view outside its buffer");
+        const auto* begin = document.buffers[std::size_t(view.buffer)].data.data() + view.byteOffset;
+        data.bytes.assign(begin, begin + view.byteLength);
+        data.name = "#ImageView" + std::to_string(index);
+    } else if (uri && is_data_uri(*uri)) {
+        auto bytes = data_uri_bytes(*uri);
+        if (!bytes) return bytes.error();
+        data.bytes = std::move(bytes).value();
+        data.name = "#ImageData_" + std::to_string(index);
+        if (mime.empty()) mime = data_uri_mime_type(*uri);
+    } else if (uri) {
+        auto path = resolve_uri(*uri, model_path);
+        if (!path) return path.error();
+        auto bytes = resources::read_file(*path);
+        if (!bytes) return bytes.error();
+        data.bytes = std::move(bytes).value();
+        data.name = *path;
+    } else {
+        return Error("gltf: image without data");
+    }
+    data.format_hint = format_hint(mime);
+    return data;
+}
+
+void load_textures(Import& import, const ModelLoadRequest& request) {
+    const bool use_known = request.known_textures && !request.known_textures->empty();
+    const auto& images = import.document.images;
+    import.image_textures.resize(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::string name = images[i].name.empty() ? "unknown" : images[i].name;
+        auto data = load_image_data(import.document, import.json, i, request.path);
+        if (!data) {
+            log_error(log_target, "gltf: image {} left out: {}", name, data.error().to_string());
+            continue;
+        }
+        const std::string key = resource_utils::texture_cache_key(
+            hash::xxh3_128_hex(std::span<const std::uint8_t>(data->bytes)), request.max_texture_resolution,
+            request.create_mipmaps);
+        TextureItem texture;
+        if (use_known) {
+            if (auto it = request.known_textures->find(key); it != request.known_textures->end()) {
+                console_log::log("reusing cached texture " + name, LogLevel::Info, false);
+                texture = it->second;
+            }
+        }
+        if (!texture) {
+            auto loaded = resource_utils::load_texture(request.max_texture_resolution, request.create_mipmaps,
+                                                       data->bytes, name, request.path, data->format_hint);
+            if (!loaded) {
+                log_error(log_target, "gltf: image {} left out: {}", name, loaded.error().to_string());
+                continue;
+            }
+            texture = std::move(loaded).value();
+            merge_json_extras(texture.write()->extras, json_extras(import.json, "images", i));
+        }
+        import.result.textures.push_back(texture);
+        import.image_textures[i] = texture;
+    }
+}
+
+void log_step(const std::string& text) { console_log::log(text, LogLevel::Info, false); }
+
+}  // namespace
+
+const json::Object* json_entry(const json::Value& document, std::string_view list, std::size_t index) {
+    const json::Object* root = document.as_object();
+    const json::Value* entries = root ? root->find(list) : nullptr;
+    const json::Array* array = entries ? entries->as_array() : nullptr;
+    if (!array || index >= array->size()) return nullptr;
+    return (*array)[index].as_object();
+}
+
+const json::Value* json_extras(const json::Value& document, std::string_view list, std::size_t index) {
+    const json::Object* entry = json_entry(document, list, index);
+    return entry ? entry->find("extras") : nullptr;
+}
+
+Result<LoadedModel> load_file(const ModelLoadRequest& request) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    log_step("load gltf file " + request.path);
+
+    auto file = resources::read_file(request.path);
+    if (!file) return file.error();
+    auto text = json_text(*file);
+    if (!text) return text.error().context("gltf: can not load " + request.path);
+    json::ParseOptions lenient;
+    lenient.duplicate_keys = json::DuplicateKeys::Keep;
+    auto json = json::parse(*text, lenient);
+    if (!json) return json.error().context("gltf: can not load " + request.path);
+
+    tinygltf::Model document;
+    {
+        tinygltf::TinyGLTF parser;
+        FileAccess access{request.path};
+        parser.SetFsCallbacks({&file_exists, &expand_path, &read_whole_file, &refuse_write, &access});
+        parser.SetImageLoader(&keep_image_undecoded, nullptr);
+        std::string error;
+        std::string warning;
+        const bool binary = file->size() >= 4 && std::memcmp(file->data(), "glTF", 4) == 0;
+        const bool parsed =
+            binary ? parser.LoadBinaryFromMemory(&document, &error, &warning, file->data(),
+                                                 static_cast<unsigned int>(file->size()), "")
+                   : parser.LoadASCIIFromString(&document, &error, &warning, text->data(),
+                                                static_cast<unsigned int>(text->size()), "");
+        if (!parsed) return Error("gltf: can not load " + request.path + ": " + error);
+    }
+
+    LoadedModel result(request);
+    log_step("loading buffers...");
+    if (auto loaded = load_buffers(document, *json); !loaded)
+        return loaded.error().context("gltf: can not load " + request.path);
+    log_step(fmt::format("buffers loader {}ms", elapsed()));
+
+    Import import{document, *json, result, {}, {}, {}, request.path};
+    log_step("loading textures...");
+    load_textures(import, request);
+    log_step(fmt::format("textures loaded {}ms", elapsed()));
+
+    log_step("loading materials...");
+    load_materials(import);
+    log_step(fmt::format("materials loaded {}ms", elapsed()));
+
+    log_step("loading scene items...");
+    NodeItem root = model_nodes::create_model_root(resource_utils::file_stem(request.path), request.path);
+    result.roots.push_back(root);
+    result.nodes.push_back(root);
+
+    log_step("reading nodes...");
+    for (const auto& scene : document.scenes)
+        for (int node : scene.nodes) load_node(import, node, root, glm::mat4(1.0f), 1);
+    for (const auto& node : node::collect_nodes_recursive(root.read()->children)) result.nodes.push_back(node);
+
+    log_step("loading skeletons...");
+    load_skins(import, root);
+    log_step("loading animations...");
+    load_animations(import, root);
+    log_step("mapping animatables...");
+    map_animatables(root);
+    log_step("calc local transform...");
+    load_joint_poses(root);
+    log_step("calc bbox skin...");
+    load_skin_bounds(root);
+    log_step("tagging components...");
+    model_nodes::tag_components_from_file(root);
+    log_info(log_target, "done {}ms", elapsed());
+    return result;
+}
+
+}  // namespace tavik::gltf

@@ -1,0 +1,142 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "helper/console_log.hpp"
+#include "helper/json/write.hpp"
+#include "state/scene/loader/gltf.hpp"
+
+namespace tavik::gltf {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::state::scene::loader::gltf";
+
+std::optional<BodyType> body_type_named(const std::string& name) {
+    if (name == "static") return BodyType::Static;
+    if (name == "dynamic") return BodyType::Dynamic;
+    if (name == "kinematic") return BodyType::Kinematic;
+    return std::nullopt;
+}
+
+std::optional<ColliderShape> shape_named(const std::string& name) {
+    static const std::pair<const char*, ColliderShape> shapes[] = {
+        {"auto", ColliderShape::Auto},
+        {"trimesh", ColliderShape::TriMesh},
+        {"convex_hull", ColliderShape::ConvexHull},
+        {"convex_decomposition", ColliderShape::ConvexDecomposition},
+        {"box", ColliderShape::Box},
+        {"sphere", ColliderShape::Sphere},
+        {"capsule", ColliderShape::Capsule},
+    };
+    for (const auto& [text, shape] : shapes)
+        if (name == text) return shape;
+    return std::nullopt;
+}
+
+// A float entry first; an Int64 only when there is none.
+std::optional<float> number(const Extras& extras, const std::string& key) {
+    if (const auto* d = extras.get<double>(key)) return static_cast<float>(*d);
+    if (const auto* i = extras.get<std::int64_t>(key)) return static_cast<float>(static_cast<double>(*i));
+    return std::nullopt;
+}
+
+std::optional<bool> flag(const Extras& extras, const std::string& key) {
+    if (const auto* b = extras.get<bool>(key)) return *b;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void merge_json_extras(Extras& extras, const json::Value* value) {
+    const json::Object* object = value ? value->as_object() : nullptr;
+    if (!object) return;
+    std::vector<const json::Member*> members;
+    for (const auto& member : *object) members.push_back(&member);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const json::Member* a, const json::Member* b) { return a->key < b->key; });
+    constexpr auto int64_max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    for (const json::Member* member : members) {
+        const json::Value& v = member->value;
+        ExtraValue typed;
+        switch (v.type()) {
+            case json::Type::Bool: typed = *v.as_bool(); break;
+            case json::Type::Float: typed = *v.as_f64(); break;
+            case json::Type::Int: typed = *v.as_i64(); break;
+            case json::Type::UInt: {
+                const std::uint64_t u = *v.as_u64();
+                if (u <= int64_max)
+                    typed = static_cast<std::int64_t>(u);
+                else
+                    typed = u;
+                break;
+            }
+            case json::Type::String: typed = *v.as_string(); break;
+            default: {
+                auto text = json::to_text(v);
+                log_warning(log_target, "extras/JSON type not supported {} {}", member->key,
+                            text ? *text : std::string("?"));
+                continue;
+            }
+        }
+        extras.insert(member->key, ExtraEntry{std::move(typed), Origin::Asset});
+    }
+}
+
+void apply_node_extras(Node& node) {
+    const Extras& e = node.extras;
+    const auto visible = flag(e, "tavik_visible");
+    const auto collision = flag(e, "tavik_collision");
+    const auto camera_collision = flag(e, "tavik_camera_collision");
+    const auto friction = number(e, "tavik_friction");
+    const auto restitution = number(e, "tavik_restitution");
+    const auto density = number(e, "tavik_density");
+    const auto combine_children = flag(e, "tavik_combine_children");
+    const auto react_on_first_hit = flag(e, "tavik_react_on_first_hit");
+    std::optional<BodyType> body_type;
+    if (const auto* text = e.get<std::string>("tavik_body_type")) {
+        body_type = body_type_named(*text);
+        if (!body_type) log_warning(log_target, "extras: unknown tavik_body_type '{}'", *text);
+    }
+    std::optional<ColliderShape> shape;
+    if (const auto* text = e.get<std::string>("tavik_shape")) {
+        shape = shape_named(*text);
+        if (!shape) log_warning(log_target, "extras: unknown tavik_shape '{}'", *text);
+    }
+
+    NodeSettings& s = node.settings;
+    if (visible) s.visible = *visible;
+    if (collision) s.collision = *collision;
+    if (camera_collision) s.camera_collision = *camera_collision;
+    if (friction) s.physics.friction = *friction;
+    if (restitution) s.physics.restitution = *restitution;
+    if (density) s.physics.density = *density;
+    if (combine_children) s.physics.combine_children = *combine_children;
+    if (react_on_first_hit) s.physics.react_on_first_hit = *react_on_first_hit;
+    if (body_type) s.physics.body_type = *body_type;
+    if (shape) s.physics.shape = *shape;
+}
+
+bool LocalTransform::is_identity() const {
+    constexpr float limit = 1e-6f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(translation[i]) >= limit || std::abs(rotation[i]) >= limit) return false;
+        if (std::trunc(double(scale[i]) * 1'000'000.0) != 1'000'000.0) return false;
+    }
+    return true;
+}
+
+glm::vec3 euler_angles(const glm::quat& rotation) {
+    const float length = glm::length(rotation);
+    const glm::quat q = length > 0.0f ? rotation / length : glm::quat(1, 0, 0, 0);
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const float g = 2.0f * (x * z - y * w);
+    constexpr float half_pi = 1.57079632679f;
+    if (std::abs(g) < 1.0f)
+        return {std::atan2(2 * (x * w + y * z), w * w - x * x - y * y + z * z), -std::asin(g),
+                std::atan2(2 * (z * w + x * y), w * w + x * x - y * y - z * z)};
+    if (g <= -1.0f) return {std::atan2(2 * (x * y - z * w), 2 * (x * z + y * w)), half_pi, 0.0f};
+    return {-std::atan2(2 * (x * y - z * w), -2 * (x * z + y * w)), -half_pi, 0.0f};
+}
+
+}  // namespace tavik::gltf
