@@ -204,4 +204,39 @@ private:
     mutable std::vector<std::string> names_;
 };
 
+// The fixed list of kinds of one tagged family, each with its reader and its
+// writer; reading goes through a TagRegistry filled from the list.
+//   const json::KindTable<ComponentItem, Component>& kinds() {
+//       static const json::KindTable<ComponentItem, Component> table("Component", {{"Delay", &read_delay, &write_delay}});
+//       return table;
+//   }
+//   kinds().read(cursor);  kinds().find(component.tag_name())->write(component);
+template <typename Item, typename Base>
+class KindTable {
+public:
+    struct Kind {
+        std::string_view tag;
+        Result<Item> (*read)(const Cursor&);
+        Value (*write)(const Base&);
+    };
+
+    KindTable(std::string family, std::vector<Kind> kinds) : registry_(std::move(family)), kinds_(std::move(kinds)) {
+        for (const Kind& kind : kinds_) registry_.add(std::string(kind.tag), kind.read);
+    }
+
+    Result<Item> read(const Cursor& at) const { return registry_.read(at); }
+
+    // The kind stored under `tag`, or nullptr.
+    const Kind* find(std::string_view tag) const {
+        for (const Kind& kind : kinds_) {
+            if (kind.tag == tag) return &kind;
+        }
+        return nullptr;
+    }
+
+private:
+    TagRegistry<Item> registry_;
+    std::vector<Kind> kinds_;
+};
+
 }  // namespace tavik::json

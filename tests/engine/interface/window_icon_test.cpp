@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/helper/scratch_folder.hpp"
 #include "helper/image.hpp"
 #include "interface/main_interface.hpp"
 #include "resources/resources.hpp"
@@ -11,11 +12,12 @@
 namespace tavik {
 namespace {
 
+using testing_support::scratch_folder;
+
 std::vector<std::uint8_t> png_of_size(std::uint32_t width, std::uint32_t height) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    const auto path = std::filesystem::path(root ? root : "/tmp") / ("icon_" + std::to_string(width) + "x" +
-                                                                      std::to_string(height) + ".png");
-    std::filesystem::create_directories(path.parent_path());
+    // A folder of this test's own: tests run at once and must not share a picture file.
+    const auto path = scratch_folder("icon_pictures") / ("icon_" + std::to_string(width) + "x" +
+                                                         std::to_string(height) + ".png");
     image::Image picture{image::PixelKind::Rgba8, width, height,
                          std::vector<std::uint8_t>(std::size_t(width) * height * 4, 200)};
     EXPECT_TRUE(image::save(picture, path).ok());
@@ -39,8 +41,7 @@ TEST(WindowIcon, IconsFitInside256EitherWay) {
 }
 
 TEST(WindowIcon, AProjectFolderWithItsOwnIconGivesThatIcon) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    const auto folder = std::filesystem::path(root ? root : "/tmp") / "icon_resources";
+    const auto folder = scratch_folder() / "icon_resources";
     std::filesystem::create_directories(folder / "track");
     const auto png = png_of_size(512, 256);
     std::ofstream(folder / "track" / "icon.png", std::ios::binary)

@@ -1,7 +1,5 @@
 #include "state/scene/camera_controller/camera_controller_json.hpp"
 
-#include <array>
-
 #include <fmt/format.h>
 
 #include "helper/fatal.hpp"
@@ -29,12 +27,6 @@ namespace {
 
 using Controller = std::unique_ptr<CameraController>;
 
-struct Kind {
-    std::string_view tag;
-    Result<Controller> (*read)(const json::Cursor&);
-    json::Value (*write)(const CameraController&);
-};
-
 template <typename T, json::Value (*Write)(const T&)>
 json::Value write_as(const CameraController& controller) {
     const T* typed = dynamic_cast<const T*>(&controller);
@@ -43,28 +35,19 @@ json::Value write_as(const CameraController& controller) {
 }
 
 // Every camera controller this engine stores; a kind joins by adding its line.
-const std::array<Kind, 1> kinds = {{
-    {PathController::tag, &read_path_controller, &write_as<PathController, &write_path_controller>},
-}};
-
-const json::TagRegistry<Controller>& registry() {
-    static json::TagRegistry<Controller> registry("CameraController");
-    static const bool filled = [] {
-        for (const Kind& kind : kinds) registry.add(std::string(kind.tag), kind.read);
-        return true;
-    }();
-    (void)filled;
-    return registry;
+const json::KindTable<Controller, CameraController>& kinds() {
+    static const json::KindTable<Controller, CameraController> table("CameraController", {
+        {PathController::tag, &read_path_controller, &write_as<PathController, &write_path_controller>},
+    });
+    return table;
 }
 
 }  // namespace
 
-Result<Controller> read_camera_controller(const json::Cursor& at) { return registry().read(at); }
+Result<Controller> read_camera_controller(const json::Cursor& at) { return kinds().read(at); }
 
 Result<json::Value> write_camera_controller(const CameraController& controller) {
-    for (const Kind& kind : kinds) {
-        if (kind.tag == controller.tag_name()) return kind.write(controller);
-    }
+    if (const auto* kind = kinds().find(controller.tag_name())) return kind->write(controller);
     return Error(fmt::format("camera controller json: no writer for controllers of kind `{}`", controller.tag_name()));
 }
 

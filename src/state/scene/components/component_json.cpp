@@ -174,12 +174,6 @@ namespace component_json {
 
 namespace {
 
-struct Kind {
-    std::string_view tag;
-    Result<ComponentItem> (*read)(const json::Cursor&);
-    json::Value (*write)(const Component&);
-};
-
 template <typename T, json::Value (*Write)(const T&)>
 json::Value write_as(const Component& component) {
     const T* typed = component::as<T>(component);
@@ -188,29 +182,22 @@ json::Value write_as(const Component& component) {
 }
 
 // Every kind this engine stores; a kind joins by adding its line.
-const std::array<Kind, 10> kinds = {{
-    {Alpha::tag, &read_alpha, &write_as<Alpha, &write_alpha>},
-    {AnimationBlending::tag, &read_animation_blending, &write_as<AnimationBlending, &write_animation_blending>},
-    {Delay::tag, &read_delay, &write_as<Delay, &write_delay>},
-    {Joint::tag, &read_joint, &write_as<Joint, &write_joint>},
-    {LookAt::tag, &read_look_at, &write_as<LookAt, &write_look_at>},
-    {Material::tag, &read_material, &write_as<Material, &write_material>},
-    {MorphTarget::tag, &read_morph_target, &write_as<MorphTarget, &write_morph_target>},
-    {MorphTargetAnimation::tag, &read_morph_target_animation,
-     &write_as<MorphTargetAnimation, &write_morph_target_animation>},
-    {Transformation::tag, &read_transformation, &write_as<Transformation, &write_transformation>},
-    {TransformationAnimation::tag, &read_transformation_animation,
-     &write_as<TransformationAnimation, &write_transformation_animation>},
-}};
-
-const json::TagRegistry<ComponentItem>& registry() {
-    static json::TagRegistry<ComponentItem> registry("Component");
-    static const bool filled = [] {
-        for (const Kind& kind : kinds) registry.add(std::string(kind.tag), kind.read);
-        return true;
-    }();
-    (void)filled;
-    return registry;
+const json::KindTable<ComponentItem, Component>& kinds() {
+    static const json::KindTable<ComponentItem, Component> table("Component", {
+        {Alpha::tag, &read_alpha, &write_as<Alpha, &write_alpha>},
+        {AnimationBlending::tag, &read_animation_blending, &write_as<AnimationBlending, &write_animation_blending>},
+        {Delay::tag, &read_delay, &write_as<Delay, &write_delay>},
+        {Joint::tag, &read_joint, &write_as<Joint, &write_joint>},
+        {LookAt::tag, &read_look_at, &write_as<LookAt, &write_look_at>},
+        {Material::tag, &read_material, &write_as<Material, &write_material>},
+        {MorphTarget::tag, &read_morph_target, &write_as<MorphTarget, &write_morph_target>},
+        {MorphTargetAnimation::tag, &read_morph_target_animation,
+         &write_as<MorphTargetAnimation, &write_morph_target_animation>},
+        {Transformation::tag, &read_transformation, &write_as<Transformation, &write_transformation>},
+        {TransformationAnimation::tag, &read_transformation_animation,
+         &write_as<TransformationAnimation, &write_transformation_animation>},
+    });
+    return table;
 }
 
 }  // namespace
@@ -276,12 +263,10 @@ json::Value reference_value(const RefOrValue<MeshResourceItem>& ref) {
     return json::Value();
 }
 
-Result<ComponentItem> read_component(const json::Cursor& at) { return registry().read(at); }
+Result<ComponentItem> read_component(const json::Cursor& at) { return kinds().read(at); }
 
 Result<json::Value> write_component(const Component& component) {
-    for (const Kind& kind : kinds) {
-        if (kind.tag == component.tag_name()) return kind.write(component);
-    }
+    if (const auto* kind = kinds().find(component.tag_name())) return kind->write(component);
     return Error(fmt::format("component json: no writer for components of kind `{}`", component.tag_name()));
 }
 
