@@ -2,11 +2,11 @@
 // read here; results travel to the main thread only as queued jobs.
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 
 #include "helper/console_log.hpp"
+#include "helper/generic.hpp"
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 
@@ -16,17 +16,12 @@ namespace {
 
 constexpr const char* log_target = "tavik::state::project::loader";
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // The reader's name for a model path: "obj", "gltf" or "glb", whatever the
 // letter case; other extensions are refused instead of loading nothing.
 Result<std::string> model_extension(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    extension = lower(extension);
+    extension = generic::to_lower(extension);
     if (extension == "obj" || extension == "gltf" || extension == "glb") return extension;
     return Error(fmt::format("unsupported model file type '{}'", extension));
 }

@@ -11,6 +11,7 @@
 #include <webp/decode.h>
 
 #include "helper/checked.hpp"
+#include "helper/generic.hpp"
 #include "helper/hash.hpp"
 #include "state/scene/manager/id_manager.hpp"
 
@@ -22,11 +23,6 @@ struct Decoded {
     image::Image picture;
     bool has_alpha_channel = false;
 };
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 bool looks_like_webp(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
@@ -71,7 +67,7 @@ Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
 Result<Decoded> decode(std::span<const std::uint8_t> bytes, const std::optional<std::string>& extension) {
     if (extension) {
         static constexpr std::array<const char*, 7> stb_formats = {"png", "jpg", "jpeg", "bmp", "tga", "gif", "pnm"};
-        const std::string ext = lower(*extension);
+        const std::string ext = generic::to_lower(*extension);
         if (ext == "webp") return decode_webp(bytes);
         if (std::find(stb_formats.begin(), stb_formats.end(), ext) == stb_formats.end())
             return Error("texture: unknown image format '" + *extension + "'");
