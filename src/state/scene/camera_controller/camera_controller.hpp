@@ -34,8 +34,6 @@ public:
     // be empty). Answers whether it wrote the camera's data.
     virtual bool update_camera(const NodeItem& node, Scene* scene, UpdateContext& context, CameraData& data,
                                float frame_factor) = 0;
-    // Runs after the controller's path was edited.
-    virtual void rebuild_path() {}
 };
 
 }  // namespace tavik

@@ -54,7 +54,6 @@ public:
     // In Object space the path follows the camera's node.
     bool update_camera(const NodeItem& node, Scene* scene, UpdateContext& context, CameraData& camera,
                        float frame_factor) override;
-    void rebuild_path() override { data.path.rebuild_length_table(); }
 
     CameraControllerBase header{true, "Path Controller", "\u27B0"};
     PathControllerData data;
