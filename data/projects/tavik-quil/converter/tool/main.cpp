@@ -118,13 +118,14 @@ int main(int argc, char** argv) {
         std::fputs(usage.data(), stderr);
         return 2;
     }
-    if (!legacy::scan_game_folder(arguments->legacy)) {
+    // One scan both checks the folder and lists the work (it reads every car's parameters).
+    auto lists = legacy::scan_for_conversion(arguments->legacy);
+    if (lists.levels.empty() || lists.cars.empty()) {
         fmt::print(stderr, "convert: {} holds no legacy game (no level or no car found)\n", arguments->legacy.string());
         return 2;
     }
 
     auto settings = ConvertSettings::from_game(arguments->legacy, arguments->out);
-    auto lists = legacy::scan_for_conversion(arguments->legacy);
     auto [reporter, receiver] = make_reporter();
     std::thread job([settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {
         Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));
