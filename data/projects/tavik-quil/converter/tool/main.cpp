@@ -20,6 +20,7 @@
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
 #include "convert/settings.hpp"
+#include "helper/checked.hpp"
 #include "helper/user_storage.hpp"
 
 namespace {
@@ -91,7 +92,7 @@ private:
     void draw_bar() {
         if (!bar_) return;
         constexpr int width = 40;
-        const float clamped = fraction_ < 0.0f ? 0.0f : fraction_ > 1.0f ? 1.0f : fraction_;
+        const float clamped = tavik::checked::clamp(fraction_, 0.0f, 1.0f);
         const int filled = static_cast<int>(clamped * width);
         fmt::print("\r[{}{}] {:3.0f}%", std::string(filled, '#'), std::string(width - filled, '.'), clamped * 100.0f);
         std::fflush(stdout);
