@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include "converter/test_support.hpp"
 
 namespace dravon_converter {
@@ -51,6 +53,24 @@ TEST(CarParams, SectionsKeysAndContinuationLines) {
     EXPECT_EQ(second->flag("Missing"), std::nullopt);
     EXPECT_EQ(second->number_of("Gravity"), 5.0f);
     EXPECT_EQ(params.section("WHEEL", std::nullopt), nullptr);
+}
+
+// A file is read whole; only one that cannot be read (missing, or a folder) fails.
+TEST(CarParams, ReadsAFileAndNamesTheOneItCannotRead) {
+    const auto dir = scratch_dir();
+    write_file(dir / "parameters.txt", "NAME \"Zap\"\r\nTopSpeed 12\n");
+    const auto read = CarParams::parse(dir / "parameters.txt");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read.value().top.entries.size(), 2u);
+    EXPECT_EQ(read.value().top.entries[0].values, std::vector<std::string>{"Zap"});
+    EXPECT_EQ(read.value().top.number_of("TOPSPEED"), 12.0f);
+
+    const auto missing = CarParams::parse(dir / "absent.txt");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "can not read " + (dir / "absent.txt").string());
+    ASSERT_NE(missing.error().cause(), nullptr);
+    EXPECT_EQ(missing.error().cause()->message(), std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_FALSE(CarParams::parse(dir));
 }
 
 TEST(CarParams, TokensQuotesAndUnbalancedBraces) {

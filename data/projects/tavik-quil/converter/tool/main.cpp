@@ -20,6 +20,7 @@
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
 #include "convert/settings.hpp"
+#include "helper/checked.hpp"
 #include "helper/user_storage.hpp"
 
 namespace {
@@ -91,7 +92,7 @@ private:
     void draw_bar() {
         if (!bar_) return;
         constexpr int width = 40;
-        const float clamped = fraction_ < 0.0f ? 0.0f : fraction_ > 1.0f ? 1.0f : fraction_;
+        const float clamped = tavik::checked::clamp(fraction_, 0.0f, 1.0f);
         const int filled = static_cast<int>(clamped * width);
         fmt::print("\r[{}{}] {:3.0f}%", std::string(filled, '#'), std::string(width - filled, '.'), clamped * 100.0f);
         std::fflush(stdout);
@@ -118,13 +119,14 @@ int main(int argc, char** argv) {
         std::fputs(usage.data(), stderr);
         return 2;
     }
-    if (!legacy::scan_game_folder(arguments->legacy)) {
+    // One scan both checks the folder and lists the work (it reads every car's parameters).
+    auto lists = legacy::scan_for_conversion(arguments->legacy);
+    if (lists.levels.empty() || lists.cars.empty()) {
         fmt::print(stderr, "convert: {} holds no legacy game (no level or no car found)\n", arguments->legacy.string());
         return 2;
     }
 
     auto settings = ConvertSettings::from_game(arguments->legacy, arguments->out);
-    auto lists = legacy::scan_for_conversion(arguments->legacy);
     auto [reporter, receiver] = make_reporter();
     std::thread job([settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {
         Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));

@@ -1,15 +1,14 @@
 #include "convert/car_params.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <system_error>
 
 #include "convert/files.hpp"
 #include "convert/text.hpp"
+#include "helper/whole_file.hpp"
 
 namespace dravon_converter {
 
@@ -126,11 +125,10 @@ std::optional<bool> ParamSection::flag(std::string_view key) const {
 }
 
 tavik::Result<CarParams> CarParams::parse(const std::filesystem::path& file) {
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return tavik::Error(std::generic_category().message(errno)).context("can not read " + text::path_text(file));
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return tavik::Error("can not read " + text::path_text(file));
+    std::string content;
+    if (const int error = tavik::whole_file::read(file, content); error != 0) {
+        return tavik::Error(std::generic_category().message(error)).context("can not read " + text::path_text(file));
+    }
     return parse_text(content);
 }
 

@@ -21,11 +21,7 @@ tavik::Status copy_file_atomically(const std::filesystem::path& source, const st
     std::filesystem::path temporary = destination;
     temporary += ".tmp";
     std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return tavik::Error(ec.message()).context(fmt_copy_context(source, destination));
-    }
-    std::filesystem::rename(temporary, destination, ec);
+    if (!ec) std::filesystem::rename(temporary, destination, ec);
     if (ec) {
         const std::string message = ec.message();
         std::filesystem::remove(temporary, ec);

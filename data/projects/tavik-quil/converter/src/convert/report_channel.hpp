@@ -3,7 +3,6 @@
 // never fail for the sender: once the receiver is gone, messages are dropped.
 // The receiver sees the channel close when the last sender is dropped.
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -100,13 +99,6 @@ public:
     std::optional<T> receive() {
         std::unique_lock lock(state_->mutex);
         state_->ready.wait(lock, [&] { return !state_->queue.empty() || state_->senders == 0; });
-        return pop();
-    }
-
-    // As receive, but gives up after the timeout.
-    std::optional<T> receive_for(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(state_->mutex);
-        state_->ready.wait_for(lock, timeout, [&] { return !state_->queue.empty() || state_->senders == 0; });
         return pop();
     }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -11,6 +10,7 @@
 #include "convert/text.hpp"
 #include "download/http_fetch.hpp"
 #include "download/zip_extract.hpp"
+#include "helper/json/file.hpp"
 
 namespace dravon_converter {
 
@@ -26,18 +26,7 @@ bool path_exists(const std::filesystem::path& path) {
 }
 
 tavik::Status write_marker(const std::filesystem::path& marker, const std::string& address) {
-    std::filesystem::path temporary = marker;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << address << '\n';
-        out.close();
-        if (!out) return tavik::Error("can not write the file").context(text::path_text(marker));
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, marker, ec);
-    if (ec) return tavik::Error(ec.message()).context(text::path_text(marker));
-    return {};
+    return tavik::json::write_file_atomic(marker, address + "\n");
 }
 
 class PackRun {

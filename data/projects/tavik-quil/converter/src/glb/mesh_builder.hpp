@@ -99,7 +99,6 @@ public:
 
     std::uint64_t uv_inset_count() const { return uv_inset_count_; }
     std::uint64_t invalid_count() const { return invalid_count_; }
-    const std::map<MaterialKey, std::uint64_t>& triangles_by_material() const { return triangles_by_material_; }
 
 private:
     friend std::optional<BuiltMesh> build_mesh(MeshBuilder& builder, GlbBuilder& glb, std::string_view name,

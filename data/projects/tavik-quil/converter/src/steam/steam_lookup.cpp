@@ -1,13 +1,12 @@
 #include "steam/steam_lookup.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "convert/legacy_content.hpp"
 #include "convert/text.hpp"
+#include "helper/whole_file.hpp"
 #include "steam/vdf.hpp"
 
 #ifdef _WIN32
@@ -21,9 +20,9 @@ namespace steam {
 namespace {
 
 std::string read_text_or_empty(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (tavik::whole_file::read(file, text) != 0) return {};
+    return text;
 }
 
 bool is_folder(const std::filesystem::path& path) {
@@ -104,8 +103,6 @@ std::optional<std::filesystem::path> find_game_in_steam_folder(const std::filesy
     const std::string manifest_name = "appmanifest_" + std::to_string(app_id) + ".acf";
     for (const auto& library : libraries) {
         const std::filesystem::path manifest = library / "steamapps" / manifest_name;
-        std::ifstream probe(manifest, std::ios::binary);
-        if (!probe) continue;
         const auto install_dirs = vdf_values(read_text_or_empty(manifest), "installdir");
         if (install_dirs.empty() || !is_single_component(install_dirs.front())) continue;
         const std::filesystem::path candidate = library / "steamapps" / "common" / install_dirs.front();
