@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <system_error>
+#include <string_view>
 
 #include <stb_image_write.h>
 #include <webp/encode.h>
 
 #include "helper/fatal.hpp"
+#include "helper/json/file.hpp"
 
 namespace tavik::image {
 
@@ -109,27 +109,8 @@ Status save(const Image& image, const std::filesystem::path& path) {
     }
     if (!encoded) return encoded.error();
 
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return Error(std::error_code(errno, std::generic_category()).message());
-        file.write(reinterpret_cast<const char*>(encoded->data()), static_cast<std::streamsize>(encoded->size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return Error("write failed");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Error(error.message());
-    }
-    return {};
+    return json::write_file_atomic(
+        path, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()));
 }
 
 }  // namespace tavik::image

@@ -1,21 +1,10 @@
 #include "rendering/gpu/shader_text.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
 
 #include "resources/resources.hpp"
 
 namespace tavik::gpu::shader_text {
-
-Result<std::string> read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Error(fmt::format("shader: can not read {}", path.string()));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions) {
     auto text = resources::read_text(name);

@@ -3,7 +3,6 @@
 // stage is compiled from it with VERTEX_SHADER or FRAGMENT_SHADER defined, its
 // entry point renamed to main, and the pipeline's constants as #defines.
 
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +17,6 @@ struct Substitution {
     std::string value;
 };
 
-Result<std::string> read(const std::filesystem::path& path);
 // A shader of the resources folder ("shader/base.glsl") with the substitutions applied.
 Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions = {});
 

@@ -25,11 +25,6 @@ std::uint32_t bytes_per_texel(TextureFormat format) {
     }
 }
 
-BlendState BlendState::alpha_blending() {
-    const BlendComponent c{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendOperation::Add};
-    return {c, c};
-}
-
 BlendState BlendState::premultiplied_alpha_blending() {
     const BlendComponent c{BlendFactor::One, BlendFactor::OneMinusSrcAlpha, BlendOperation::Add};
     return {c, c};

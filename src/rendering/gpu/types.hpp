@@ -147,8 +147,6 @@ struct BlendState {
     BlendComponent color{};
     BlendComponent alpha{};
 
-    // colour = src * src.a + dst * (1 - src.a); alpha likewise.
-    static BlendState alpha_blending();
     // For sources whose colour is already multiplied by their alpha.
     static BlendState premultiplied_alpha_blending();
 };

@@ -4,11 +4,16 @@
 #include <stb_image.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/helper/scratch_folder.hpp"
 
 namespace tavik::image {
 namespace {
@@ -19,11 +24,12 @@ std::uint32_t float_bits(float f) {
     return bits;
 }
 
-std::filesystem::path scratch(const std::string& name) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") / "image_test";
-    std::filesystem::create_directories(folder);
-    return folder / name;
+// Every folder entry's name.
+std::vector<std::string> entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(ImageConversion, BgraCaptureBecomesRgbaInPlace) {
@@ -50,8 +56,9 @@ TEST(ImageConversion, FloatsBecomeClampedTruncatedGrey) {
 
 TEST(ImageSave, PngAndWebpDecodeToTheSamePixels) {
     const Image picture{PixelKind::Rgba8, 2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+    const auto folder = testing_support::scratch_folder("image_test");
     for (const char* name : {"pair.png", "pair.webp"}) {
-        const auto path = scratch(name);
+        const auto path = folder / name;
         ASSERT_TRUE(save(picture, path).ok()) << name;
         EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
         std::ifstream file(path, std::ios::binary);
@@ -73,19 +80,23 @@ TEST(ImageSave, PngAndWebpDecodeToTheSamePixels) {
         EXPECT_EQ(h, 1);
         EXPECT_EQ(decoded, picture.bytes) << name;
     }
+    // No temporary file of any name stays behind.
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"pair.png", "pair.webp"}));
 }
 
 TEST(ImageSave, FailuresLeaveNoFileBehind) {
     const Image picture{PixelKind::Rgba8, 1, 1, {1, 2, 3, 4}};
-    const auto unknown = scratch("picture.tga");
+    const auto folder = testing_support::scratch_folder("image_test");
+    const auto unknown = folder / "picture.tga";
     EXPECT_FALSE(save(picture, unknown).ok());
     EXPECT_FALSE(std::filesystem::exists(unknown));
 
-    const auto nowhere = scratch("missing-folder") / "shot.png";
+    const auto nowhere = folder / "missing-folder" / "shot.png";
     const Status failed = save(picture, nowhere);
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere.string() + ".tmp"));
+    EXPECT_TRUE(entries(folder).empty());
 }
 
 }  // namespace

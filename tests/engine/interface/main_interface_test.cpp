@@ -249,10 +249,7 @@ TEST_F(Shell, EscapeFreesThePointerAndAClickCapturesItAgain) {
 }
 
 TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    const auto folder = std::filesystem::path(root ? root : "/tmp") / "shell_screenshot";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = testing_support::scratch_folder("main_interface_test");
     std::filesystem::current_path(folder);
 
     key(SDLK_F12, true);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "window_gpu_fixture.hpp"
+#include "engine/helper/scratch_folder.hpp"
 
 namespace tavik {
 namespace {
@@ -70,8 +71,7 @@ TEST_F(WindowGpuFixture, CaptureSavesWithTheRightColoursAndOrientation) {
     ASSERT_EQ(picture.width, 64u);
     ASSERT_EQ(picture.bytes.size(), 64u * 64u * 4u);
 
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("TAVIK_TEST_TMP") ? std::getenv("TAVIK_TEST_TMP") : "/tmp") / "capture";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testing_support::scratch_folder("gpu_state_test");
     ASSERT_TRUE(image::save(picture, folder / "shot.png").ok());
     ASSERT_TRUE(image::save(picture, folder / "shot.webp").ok());
 

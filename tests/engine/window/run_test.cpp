@@ -7,6 +7,7 @@
 
 #include "helper/console_log.hpp"
 #include "rendering/gpu/debug_output.hpp"
+#include "engine/helper/scratch_folder.hpp"
 
 namespace tavik {
 namespace {
@@ -36,9 +37,7 @@ TEST(Run, TheDemoRunsItsFramesWithoutDriverErrorsAndReturns) {
 }
 
 TEST(Run, AScreenshotOfTheLastFrameIsSavedBeforeTheEnd) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    const auto path = std::filesystem::path(root ? root : "/tmp") / "automated" / "last.png";
-    std::filesystem::remove(path);
+    const auto path = testing_support::scratch_folder("run_test") / "automated" / "last.png";
     RunOptions options = small_run(2);
     options.screenshot = path;
     run(std::nullopt, options);

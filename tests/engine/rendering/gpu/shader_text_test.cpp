@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "resources/resources.hpp"
+#include "engine/helper/scratch_folder.hpp"
 
 namespace tavik::gpu::shader_text {
 namespace {
@@ -35,8 +36,7 @@ TEST(ShaderText, StageSourceKeepsVersionFirstAndTheFileLineNumbers) {
 }
 
 TEST(ShaderText, ShadersLoadFromTheResourceFoldersWithSubstitutions) {
-    const char* root = std::getenv("TAVIK_TEST_TMP");
-    const auto folder = std::filesystem::path(root ? root : "/tmp") / "shader_resources";
+    const auto folder = testing_support::scratch_folder("shader_text_test");
     std::filesystem::create_directories(folder / "shader");
     std::ofstream(folder / "shader" / "lights.glsl") << "#version 450\nconst uint n = [MAX_LIGHTS];\n";
     resources::add_folder(folder.string());
