@@ -5,10 +5,10 @@
 
 #include <bit>
 
-#include "convert/settings.hpp"
+#include "core/settings.hpp"
 #include "dravon/model.hpp"
 #include "glb/glb_builder.hpp"
-#include "glb/mesh_builder.hpp"
+#include "convert/mesh_builder.hpp"
 
 namespace {
 

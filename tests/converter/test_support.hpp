@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/report.hpp"
+#include "core/report.hpp"
 #include "engine/helper/scratch_folder.hpp"
 
 namespace dravon_converter::testing {

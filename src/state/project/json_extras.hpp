@@ -4,7 +4,7 @@
 #include <string>
 
 #include "helper/json/value.hpp"
-#include "state/scene/components/extras.hpp"
+#include "state/common/extras.hpp"
 
 namespace tavik::extras {
 

@@ -9,7 +9,7 @@
 #include "state/project/loader.hpp"
 #include "state/project/scene_records.hpp"
 #include "state/scene/components/component_json.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik::project_loader {

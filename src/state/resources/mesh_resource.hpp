@@ -19,7 +19,7 @@
 #include "helper/result.hpp"
 #include "helper/shared.hpp"
 #include "state/resources/resource_file.hpp"
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/tag_data.hpp"
 
 namespace tavik {
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "helper/hash.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 
 namespace tavik {
 

@@ -12,7 +12,7 @@
 #include "helper/shared.hpp"
 #include "state/frame_context.hpp"
 #include "state/resources/resource_file.hpp"
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/tag_data.hpp"
 
 namespace tavik {
 

@@ -13,7 +13,7 @@
 #include "helper/checked.hpp"
 #include "helper/generic.hpp"
 #include "helper/hash.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 
 namespace tavik {
 

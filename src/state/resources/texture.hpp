@@ -13,8 +13,8 @@
 #include "helper/result.hpp"
 #include "helper/shared.hpp"
 #include "state/resources/resource_file.hpp"
-#include "state/scene/components/extras.hpp"
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/extras.hpp"
+#include "state/common/tag_data.hpp"
 
 namespace tavik {
 

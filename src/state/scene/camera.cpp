@@ -7,7 +7,7 @@
 #include "helper/hash.hpp"
 #include "helper/math.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik::camera {

@@ -17,7 +17,7 @@
 
 #include "helper/option_or_id.hpp"
 #include "state/scene/components/component.hpp"
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/tag_data.hpp"
 
 namespace tavik {
 

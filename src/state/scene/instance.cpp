@@ -3,7 +3,7 @@
 #include "helper/hash.hpp"
 #include "state/scene/components/alpha.hpp"
 #include "state/scene/components/transformation.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/node_component_pass.hpp"
 

@@ -1,7 +1,7 @@
 #include "state/scene/light.hpp"
 
 #include "helper/hash.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 
 namespace tavik {
 

@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/tag_data.hpp"
 
 namespace tavik {
 

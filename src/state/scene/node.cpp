@@ -4,7 +4,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/hash.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 #include "state/scene/node_walk.hpp"
 
 namespace tavik {

@@ -23,8 +23,8 @@
 #include "helper/observable.hpp"
 #include "helper/option_or_id.hpp"
 #include "state/scene/components/component.hpp"
-#include "state/scene/components/extras.hpp"
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/extras.hpp"
+#include "state/common/tag_data.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node_settings.hpp"
 

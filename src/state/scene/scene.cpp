@@ -6,7 +6,7 @@
 #include "helper/hash.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 
 namespace tavik {
 

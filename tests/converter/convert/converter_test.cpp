@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/legacy_content.hpp"
+#include "core/legacy_content.hpp"
 #include "converter/test_support.hpp"
 
 namespace dravon_converter {

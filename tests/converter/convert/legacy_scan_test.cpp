@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/files.hpp"
+#include "core/files.hpp"
 #include "converter/test_support.hpp"
 
 namespace dravon_converter::legacy {

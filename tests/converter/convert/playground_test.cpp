@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "convert/legacy_content.hpp"
+#include "core/legacy_content.hpp"
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
 

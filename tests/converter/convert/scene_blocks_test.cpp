@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/json_out.hpp"
+#include "core/json_out.hpp"
 #include "converter/test_support.hpp"
 
 namespace dravon_converter::scene {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/test_support.hpp"
-#include "convert/legacy_content.hpp"
+#include "core/legacy_content.hpp"
 #include "steam/vdf.hpp"
 
 #include <cstdlib>

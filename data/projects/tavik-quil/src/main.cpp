@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "interface/run_options.hpp"
-#include "window/window_handler.hpp"
+#include "interface/window_handler.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "helper/hash.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 
 namespace tavik {
 

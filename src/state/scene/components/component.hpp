@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "helper/shared.hpp"
-#include "state/scene/components/extras.hpp"
-#include "state/scene/components/tag_data.hpp"
+#include "state/common/extras.hpp"
+#include "state/common/tag_data.hpp"
 #include "state/scene/update_context.hpp"
 
 namespace tavik {

@@ -14,7 +14,7 @@
 #include "helper/hash.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
 #include "state/scene/components/component_roles.hpp"
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/physics/physics_world.hpp"

@@ -19,7 +19,7 @@
 
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
-#include "convert/settings.hpp"
+#include "core/settings.hpp"
 #include "helper/checked.hpp"
 #include "helper/user_storage.hpp"
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <system_error>
 
-#include "convert/files.hpp"
-#include "convert/text.hpp"
+#include "core/files.hpp"
+#include "core/text.hpp"
 #include "helper/whole_file.hpp"
 
 namespace dravon_converter {

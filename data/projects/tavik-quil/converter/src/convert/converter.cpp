@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "convert/legacy_content.hpp"
-#include "convert/text.hpp"
+#include "core/legacy_content.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "convert/converted_car.hpp"
-#include "convert/report.hpp"
-#include "convert/settings.hpp"
+#include "core/report.hpp"
+#include "core/settings.hpp"
 #include "helper/result.hpp"
 
 namespace dravon_converter {

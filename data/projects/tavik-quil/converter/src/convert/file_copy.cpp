@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter {
 

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "convert/car_params.hpp"
-#include "convert/files.hpp"
-#include "convert/text.hpp"
+#include "core/files.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::legacy {
 

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
+#include "core/json_out.hpp"
 #include "convert/music.hpp"
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_lists.hpp"

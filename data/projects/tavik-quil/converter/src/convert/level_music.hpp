@@ -2,8 +2,8 @@
 // A level scene's music entries: one sound entry per soundtrack track of the
 // level's REDBOOK range.
 
-#include "convert/report.hpp"
-#include "convert/settings.hpp"
+#include "core/report.hpp"
+#include "core/settings.hpp"
 #include "helper/json/value.hpp"
 
 namespace dravon_converter::music {

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "convert/converter.hpp"
-#include "convert/files.hpp"
+#include "core/files.hpp"
 #include "convert/file_copy.hpp"
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::music {
 

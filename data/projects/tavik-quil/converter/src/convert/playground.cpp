@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
-#include "convert/legacy_content.hpp"
+#include "core/json_out.hpp"
+#include "core/legacy_content.hpp"
 #include "convert/scene_file.hpp"
 #include "convert/scene_lists.hpp"
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::playground {
 

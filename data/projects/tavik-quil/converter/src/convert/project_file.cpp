@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
-#include "convert/text.hpp"
+#include "core/json_out.hpp"
+#include "core/text.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "convert/report.hpp"
+#include "core/report.hpp"
 #include "helper/result.hpp"
 
 namespace dravon_converter {

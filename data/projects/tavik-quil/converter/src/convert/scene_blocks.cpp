@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
-#include "convert/text.hpp"
+#include "core/json_out.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::scene {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/report.hpp"
+#include "core/report.hpp"
 #include "helper/json/value.hpp"
 
 namespace dravon_converter::scene {

@@ -5,14 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
-#include "convert/legacy_content.hpp"
+#include "core/json_out.hpp"
+#include "core/legacy_content.hpp"
 #include "convert/level_music.hpp"
 #include "convert/project_file.hpp"
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_lists.hpp"
 #include "convert/scene_sounds.hpp"
-#include "convert/text.hpp"
+#include "core/text.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
 

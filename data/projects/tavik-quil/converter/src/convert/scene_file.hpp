@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "convert/report.hpp"
-#include "convert/settings.hpp"
+#include "core/report.hpp"
+#include "core/settings.hpp"
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 

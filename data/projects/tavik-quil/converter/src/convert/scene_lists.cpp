@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
+#include "core/json_out.hpp"
 
 namespace dravon_converter::scene {
 

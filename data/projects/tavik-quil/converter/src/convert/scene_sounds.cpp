@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "convert/json_out.hpp"
+#include "core/json_out.hpp"
 #include "convert/scene_blocks.hpp"
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::sounds {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/report.hpp"
-#include "convert/settings.hpp"
+#include "core/report.hpp"
+#include "core/settings.hpp"
 #include "helper/json/value.hpp"
 
 namespace dravon_converter::sounds {

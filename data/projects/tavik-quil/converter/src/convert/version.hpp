@@ -10,7 +10,7 @@
 #include <string>
 
 #include "convert/converter.hpp"
-#include "convert/settings.hpp"
+#include "core/settings.hpp"
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 

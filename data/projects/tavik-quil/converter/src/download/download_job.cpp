@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "convert/files.hpp"
-#include "convert/text.hpp"
+#include "core/files.hpp"
+#include "core/text.hpp"
 #include "download/http_fetch.hpp"
 #include "download/zip_extract.hpp"
 #include "helper/json/file.hpp"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "convert/report.hpp"
+#include "core/report.hpp"
 #include "download/packs.hpp"
 
 namespace dravon_converter {

@@ -9,8 +9,8 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
-#include "convert/files.hpp"
-#include "convert/text.hpp"
+#include "core/files.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::download {
 

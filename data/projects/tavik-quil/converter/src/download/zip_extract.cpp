@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <zip.h>
 
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::download {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/report.hpp"
+#include "core/report.hpp"
 #include "download/packs.hpp"
 #include "helper/result.hpp"
 

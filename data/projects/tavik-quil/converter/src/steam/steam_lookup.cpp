@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "convert/legacy_content.hpp"
-#include "convert/text.hpp"
+#include "core/legacy_content.hpp"
+#include "core/text.hpp"
 #include "helper/whole_file.hpp"
 #include "steam/vdf.hpp"
 

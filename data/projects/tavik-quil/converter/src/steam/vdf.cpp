@@ -1,6 +1,6 @@
 #include "steam/vdf.hpp"
 
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::steam {
 

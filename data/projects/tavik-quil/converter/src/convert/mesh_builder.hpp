@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/report.hpp"
-#include "convert/settings.hpp"
+#include "core/report.hpp"
+#include "core/settings.hpp"
 #include "dravon/model.hpp"
 #include "dravon/texture_animation.hpp"
 #include "glb/glb_builder.hpp"

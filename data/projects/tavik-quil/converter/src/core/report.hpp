@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-#include "convert/report_channel.hpp"
+#include "core/report_channel.hpp"
 
 namespace dravon_converter {
 

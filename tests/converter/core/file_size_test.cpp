@@ -1,4 +1,4 @@
-#include "glb/file_size.hpp"
+#include "core/file_size.hpp"
 
 #include <gtest/gtest.h>
 

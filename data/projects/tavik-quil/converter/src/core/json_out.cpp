@@ -1,4 +1,4 @@
-#include "convert/json_out.hpp"
+#include "core/json_out.hpp"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "convert/files.hpp"
+#include "core/files.hpp"
 
 #include <system_error>
 
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter::files {
 

@@ -1,4 +1,4 @@
-#include "state/scene/components/extras.hpp"
+#include "state/common/extras.hpp"
 
 #include <gtest/gtest.h>
 

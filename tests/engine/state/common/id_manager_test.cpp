@@ -1,4 +1,4 @@
-#include "state/scene/manager/id_manager.hpp"
+#include "state/common/id_manager.hpp"
 
 #include <gtest/gtest.h>
 

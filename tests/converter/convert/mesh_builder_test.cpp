@@ -1,4 +1,4 @@
-#include "glb/mesh_builder.hpp"
+#include "convert/mesh_builder.hpp"
 
 #include <gtest/gtest.h>
 

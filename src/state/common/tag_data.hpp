@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "state/scene/components/extras.hpp"
+#include "state/common/extras.hpp"
 
 namespace tavik {
 

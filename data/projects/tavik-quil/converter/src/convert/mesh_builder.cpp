@@ -1,4 +1,4 @@
-#include "glb/mesh_builder.hpp"
+#include "convert/mesh_builder.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "window/window_handler.hpp"
+#include "interface/window_handler.hpp"
 
 #include <SDL.h>
 

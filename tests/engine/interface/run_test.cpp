@@ -1,4 +1,4 @@
-#include "window/window_handler.hpp"
+#include "interface/window_handler.hpp"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

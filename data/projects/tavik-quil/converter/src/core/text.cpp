@@ -1,4 +1,4 @@
-#include "convert/text.hpp"
+#include "core/text.hpp"
 
 #include "helper/utf8.hpp"
 

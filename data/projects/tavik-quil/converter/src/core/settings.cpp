@@ -1,7 +1,7 @@
-#include "convert/settings.hpp"
+#include "core/settings.hpp"
 
-#include "convert/legacy_content.hpp"
-#include "convert/text.hpp"
+#include "core/legacy_content.hpp"
+#include "core/text.hpp"
 
 namespace dravon_converter {
 

@@ -1,8 +1,8 @@
-#include "glb/file_size.hpp"
+#include "core/file_size.hpp"
 
 #include <fmt/format.h>
 
-#include "convert/files.hpp"
+#include "core/files.hpp"
 
 namespace dravon_converter::report {
 

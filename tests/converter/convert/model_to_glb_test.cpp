@@ -8,7 +8,7 @@
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
 #include "dravon/model.hpp"
-#include "glb/mesh_builder.hpp"
+#include "convert/mesh_builder.hpp"
 #include "glb/write_glb.hpp"
 
 namespace dravon_converter::glb {

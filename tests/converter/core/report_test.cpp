@@ -1,4 +1,4 @@
-#include "convert/report.hpp"
+#include "core/report.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "convert/report.hpp"
+#include "core/report.hpp"
 
 #include <fmt/format.h>
 
-#include "convert/text.hpp"
-#include "glb/file_size.hpp"
+#include "core/text.hpp"
+#include "core/file_size.hpp"
 #include "helper/checked.hpp"
 
 namespace dravon_converter {
