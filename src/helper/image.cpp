@@ -10,7 +10,7 @@
 #include <webp/encode.h>
 
 #include "helper/fatal.hpp"
-#include "helper/json/file.hpp"
+#include "helper/atomic_file.hpp"
 
 namespace tavik::image {
 
@@ -109,7 +109,7 @@ Status save(const Image& image, const std::filesystem::path& path) {
     }
     if (!encoded) return encoded.error();
 
-    return json::write_file_atomic(
+    return atomic_file::write(
         path, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()));
 }
 

@@ -1,7 +1,6 @@
 #include "helper/user_storage.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -9,18 +8,12 @@
 #include <fmt/format.h>
 #include <re2/re2.h>
 
+#include "helper/atomic_file.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "helper/utf8.hpp"
 #include "helper/whole_file.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tavik::user_storage {
 namespace fs = std::filesystem;
@@ -56,27 +49,6 @@ Status error_at(const fs::path& path, const std::string& text) {
     return Error(fmt::format("{}: {}", path.string(), text));
 }
 
-// Makes the data written to the file durable before it is renamed into place.
-bool sync_file(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-// Persists the rename itself; best effort, a failure leaves the document valid.
-void sync_folder(const fs::path& folder) {
-#ifndef _WIN32
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0) return;
-    fsync(descriptor);
-    close(descriptor);
-#else
-    (void)folder;
-#endif
-}
-
 // The file's whole content; nothing when it does not exist.
 Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
     std::string content;
@@ -84,26 +56,6 @@ Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
     if (error == ENOENT) return std::optional<std::string>();
     if (error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(error)));
     return std::optional<std::string>(std::move(content));
-}
-
-// Through "<path>.tmp": write, flush, sync, rename.
-Status write_file_atomically(const fs::path& path, std::string_view bytes) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (file == nullptr) return error_at(temporary, system_error_text(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int failure = written ? 0 : errno;
-    if (failure == 0 && std::fflush(file) != 0) failure = errno;
-    if (failure == 0 && !sync_file(file)) failure = errno;
-    if (std::fclose(file) != 0 && failure == 0) failure = errno;
-    if (failure != 0) return error_at(temporary, system_error_text(failure));
-
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) return error_at(path, error.message());
-    sync_folder(path.parent_path());
-    return {};
 }
 
 // To "<path>.broken", or "<path>.broken-2" and so on when taken.
@@ -161,7 +113,10 @@ Status save_json(std::string_view application, std::string_view document, const 
     std::error_code error;
     fs::create_directories(*folder, error);
     if (error) return error_at(*folder, error.message());
-    return write_file_atomically(*folder / (sanitize_name(document) + ".json"), *text);
+    // A fixed temporary name: a save that died half-way leaves one file, which the next save reuses.
+    const std::string name = sanitize_name(document);
+    return atomic_file::write(*folder / (name + ".json"), *text,
+                              {.temporary_name = name + ".json.tmp", .keep_temporary_on_failed_rename = true});
 }
 
 std::optional<fs::path> user_data_folder(std::string_view application) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#include <sys/resource.h>
 
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/glb/glb_test_support.hpp"
@@ -175,6 +178,25 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
     auto status = write_glb(broken, path, roots);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(std::filesystem::file_size(path), written.size());
+    EXPECT_EQ(entries(path.parent_path()), std::vector<std::string>{"model.glb"});
+
+    // The disk fills up after the first 4 KiB of a larger file have been written.
+    GlbBuilder large;
+    large.add_node(json::Object{{"name", std::string(100'000, 'n')}});
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto cut = write_glb(large, path, roots);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_NE(cut.error().to_string().find("File too large"), std::string::npos) << cut.error().to_string();
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+              written);
     EXPECT_EQ(entries(path.parent_path()), std::vector<std::string>{"model.glb"});
 
     // A folder in the way of the file: the error names it and nothing is left behind.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/helper/scratch_folder.hpp"
+#include "helper/atomic_file.hpp"
 
 namespace tavik::json {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(JsonFile, ReadErrorsNameTheFile) {
     EXPECT_EQ(none.error().to_string(), "json: cannot read " + missing.string() + ": No such file or directory");
 
     fs::path broken = folder_ / "broken.scene";
-    ASSERT_TRUE(write_file_atomic(broken, "{\"name\": 1,\n \"name\": 2}").ok());
+    ASSERT_TRUE(atomic_file::write(broken, "{\"name\": 1,\n \"name\": 2}").ok());
     auto bad = read_file(broken);
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().to_string(), broken.string() + ": duplicate field `name` at line 2 column 7");
@@ -63,22 +64,9 @@ TEST_F(JsonFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(*back, Value(Array{}));
 }
 
-TEST_F(JsonFile, AWriteThatFailsHalfWayKeepsTheOldFile) {
-    fs::path path = folder_ / "save.json";
-    ASSERT_TRUE(write_file_atomic(path, "{\"old\": true}").ok());
-    auto failed = write_file_atomic(path, [](FileSink& sink) -> Status {
-        if (auto s = sink.write("{\"new\": "); !s) return s;
-        return Error("disk gone");  // the producer dies half-way
-    });
-    ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error().message(), "disk gone");
-    EXPECT_EQ(contents(path), "{\"old\": true}");
-    EXPECT_EQ(entries(), std::vector<std::string>{"save.json"});
-}
-
-TEST_F(JsonFile, AFileSystemFailureKeepsTheOldFile) {
+TEST_F(JsonFile, AFileSystemFailureNamesTheFileAndKeepsTheOldOne) {
     fs::path path = folder_ / "big.json";
-    ASSERT_TRUE(write_file_atomic(path, "{}").ok());
+    ASSERT_TRUE(write_file(path, Object{}).ok());
     // Cap the size of files this process may write: the write fails part way like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old_limit{};
@@ -86,24 +74,26 @@ TEST_F(JsonFile, AFileSystemFailureKeepsTheOldFile) {
     rlimit small = old_limit;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto failed = write_file_atomic(path, std::string(100'000, ' '));
+    auto failed = write_file(path, Object{{"text", std::string(100'000, ' ')}});
     setrlimit(RLIMIT_FSIZE, &old_limit);
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().message().starts_with("json: cannot write ")) << failed.error().message();
+    EXPECT_EQ(failed.error().message(), "json: cannot write " + path.string());
+    ASSERT_NE(failed.error().cause(), nullptr);
+    EXPECT_TRUE(failed.error().cause()->message().ends_with(": File too large")) << failed.error().to_string();
     EXPECT_EQ(contents(path), "{}");
     EXPECT_EQ(entries(), std::vector<std::string>{"big.json"});
 }
 
 TEST_F(JsonFile, AValueThatCannotBeWrittenLeavesTheFileAlone) {
     fs::path path = folder_ / "scene.scene";
-    ASSERT_TRUE(write_file_atomic(path, "{}").ok());
+    ASSERT_TRUE(write_file(path, Object{}).ok());
     auto refused = write_file(path, Object{{"fovy", std::nan("")}});
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().to_string(),
               "json: cannot write " + path.string() +
                   ": invalid value: floating point `NaN`, expected a finite number in `fovy`");
     EXPECT_EQ(contents(path), "{}");
-    EXPECT_FALSE(write_file_atomic(folder_ / "no-such-folder" / "x.json", "{}").ok());
+    EXPECT_FALSE(write_file(folder_ / "no-such-folder" / "x.json", Object{}).ok());
 }
 
 }  // namespace

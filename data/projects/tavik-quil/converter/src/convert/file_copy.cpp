@@ -1,16 +1,23 @@
 #include "convert/file_copy.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "core/text.hpp"
+#include "helper/atomic_file.hpp"
 
 namespace dravon_converter {
 
 namespace {
 
-std::string fmt_copy_context(const std::filesystem::path& source, const std::filesystem::path& destination) {
-    return "can not copy " + text::path_text(source) + " to " + text::path_text(destination);
-}
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+tavik::Error system_error(int error) { return tavik::Error(std::generic_category().message(error)); }
 
 }  // namespace
 
@@ -18,15 +25,25 @@ tavik::Status copy_file_atomically(const std::filesystem::path& source, const st
     std::error_code ec;
     std::filesystem::create_directories(destination.parent_path(), ec);
     if (ec) return tavik::Error(ec.message()).context("can not create " + text::path_text(destination.parent_path()));
-    std::filesystem::path temporary = destination;
-    temporary += ".tmp";
-    std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(temporary, destination, ec);
-    if (ec) {
-        const std::string message = ec.message();
-        std::filesystem::remove(temporary, ec);
-        return tavik::Error(message).context(fmt_copy_context(source, destination));
-    }
+    const std::string context = "can not copy " + text::path_text(source) + " to " + text::path_text(destination);
+    // Opened first: a missing source leaves no temporary behind.
+    const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.string().c_str(), "rb"));
+    if (!in) return system_error(errno).context(context);
+    auto copied = tavik::atomic_file::write(destination, [&](tavik::atomic_file::Sink& sink) -> tavik::Status {
+        std::vector<char> buffer(1 << 16);
+        while (true) {
+            errno = 0;
+            const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
+            if (got > 0) {
+                if (auto written = sink.write(std::string_view(buffer.data(), got)); !written) return written;
+            }
+            if (got < buffer.size()) {
+                if (std::ferror(in.get()) != 0) return system_error(errno != 0 ? errno : EIO).context(text::path_text(source));
+                return {};
+            }
+        }
+    });
+    if (!copied) return copied.error().context(context);
     return {};
 }
 

@@ -10,7 +10,7 @@
 #include "core/text.hpp"
 #include "download/http_fetch.hpp"
 #include "download/zip_extract.hpp"
-#include "helper/json/file.hpp"
+#include "helper/atomic_file.hpp"
 
 namespace dravon_converter {
 
@@ -26,7 +26,7 @@ bool path_exists(const std::filesystem::path& path) {
 }
 
 tavik::Status write_marker(const std::filesystem::path& marker, const std::string& address) {
-    return tavik::json::write_file_atomic(marker, address + "\n");
+    return tavik::atomic_file::write(marker, address + "\n");
 }
 
 class PackRun {

@@ -1,7 +1,5 @@
 #include "download/zip_extract.hpp"
 
-#include <cerrno>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -10,6 +8,7 @@
 #include <zip.h>
 
 #include "core/text.hpp"
+#include "helper/atomic_file.hpp"
 
 namespace dravon_converter::download {
 
@@ -32,7 +31,8 @@ bool stays_inside(const std::filesystem::path& root, const std::filesystem::path
     return first != ".." && first != ".";
 }
 
-// Copies one entry to a temporary file beside the output, then renames it in place.
+// Streams one entry through the atomic writer: a failed or interrupted
+// extraction never leaves a half-written file that looks complete.
 tavik::Status write_entry(zip_t* archive, zip_uint64_t index, const std::filesystem::path& output) {
     std::error_code ec;
     std::filesystem::create_directories(output.parent_path(), ec);
@@ -41,36 +41,18 @@ tavik::Status write_entry(zip_t* archive, zip_uint64_t index, const std::filesys
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry) return zip_failure(archive);
 
-    std::filesystem::path temporary = output;
-    temporary += ".extracting";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return tavik::Error(std::generic_category().message(errno)).context(text::path_text(output));
-        }
+    auto written = tavik::atomic_file::write(output, [&](tavik::atomic_file::Sink& sink) -> tavik::Status {
         std::vector<char> buffer(65536);
         while (true) {
             const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
-            if (got < 0) {
-                out.close();
-                std::filesystem::remove(temporary, ec);
-                return tavik::Error(zip_file_strerror(entry.get())).context(text::path_text(output));
+            if (got < 0) return tavik::Error(zip_file_strerror(entry.get()));
+            if (got == 0) return {};
+            if (auto status = sink.write(std::string_view(buffer.data(), static_cast<std::size_t>(got))); !status) {
+                return status;
             }
-            if (got == 0) break;
-            out.write(buffer.data(), got);
-            if (!out) break;
         }
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return tavik::Error("can not write the file").context(text::path_text(output));
-        }
-    }
-    std::filesystem::rename(temporary, output, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return tavik::Error(ec.message()).context(text::path_text(output));
-    }
+    });
+    if (!written) return written.error().context(text::path_text(output));
     return {};
 }
 

@@ -8,7 +8,7 @@
 #include "glb/json_text.hpp"
 #include "glb/little_endian.hpp"
 #include "helper/console_log.hpp"
-#include "helper/json/file.hpp"
+#include "helper/atomic_file.hpp"
 
 namespace dravon_converter::glb {
 
@@ -144,7 +144,7 @@ tavik::Status write_glb(const GlbBuilder& builder, const std::filesystem::path& 
         }
     }
     // Through a temporary file, so a crash never leaves a torn glb that a later run takes as done.
-    return tavik::json::write_file_atomic(
+    return tavik::atomic_file::write(
         path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 

@@ -1,0 +1,152 @@
+#include "helper/atomic_file.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tavik::atomic_file {
+namespace {
+
+namespace fs = std::filesystem;
+
+Error failure(const fs::path& path, const std::string& reason) {
+    return Error(fmt::format("{}: {}", path.string(), reason));
+}
+
+#ifdef _WIN32
+unsigned long process_id() { return GetCurrentProcessId(); }
+#else
+long process_id() { return static_cast<long>(::getpid()); }
+#endif
+
+fs::path temporary_for(const fs::path& path, const Options& options) {
+    if (!options.temporary_name.empty()) return path.parent_path() / options.temporary_name;
+    static std::atomic<unsigned> counter{0};
+    return path.parent_path() /
+           fmt::format("{}.{}-{}{}.tmp", path.stem().string(), process_id(), ++counter, path.extension().string());
+}
+
+#ifdef _WIN32
+
+std::string last_error_text() { return std::system_category().message(static_cast<int>(GetLastError())); }
+
+#else
+
+std::string error_text(int error) { return std::generic_category().message(error); }
+
+// Persists the rename itself; the new file is valid whether or not this works.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+#endif
+
+}  // namespace
+
+Status Sink::write(std::string_view bytes) {
+#ifdef _WIN32
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), bytes.data(), chunk, &written, nullptr)) {
+            return failure(path_, last_error_text());
+        }
+        bytes.remove_prefix(written);
+    }
+#else
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(handle_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failure(path_, error_text(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+#endif
+    return {};
+}
+
+#ifdef _WIN32
+
+Status write(const fs::path& path, const Producer& produce, const Options& options) {
+    const fs::path temporary = temporary_for(path, options);
+    const DWORD disposition = options.temporary_name.empty() ? CREATE_NEW : CREATE_ALWAYS;
+    HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return failure(temporary, last_error_text());
+    auto give_up = [&](Error error) -> Status {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        DeleteFileW(temporary.c_str());
+        return error;
+    };
+    Sink sink(handle, temporary);
+    if (auto written = produce(sink); !written) return give_up(written.error());
+    if (!FlushFileBuffers(handle)) return give_up(failure(temporary, last_error_text()));
+    const BOOL closed = CloseHandle(handle);
+    handle = INVALID_HANDLE_VALUE;
+    if (!closed) return give_up(failure(temporary, last_error_text()));
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Error error = failure(path, last_error_text());
+        if (!options.keep_temporary_on_failed_rename) DeleteFileW(temporary.c_str());
+        return error;
+    }
+    return {};
+}
+
+#else
+
+Status write(const fs::path& path, const Producer& produce, const Options& options) {
+    const fs::path temporary = temporary_for(path, options);
+    const int exclusive = options.temporary_name.empty() ? O_EXCL : O_TRUNC;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | exclusive | O_CLOEXEC, 0666);
+    if (fd < 0) return failure(temporary, error_text(errno));
+    auto give_up = [&](Error error) -> Status {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        return error;
+    };
+    // A replaced file keeps its permissions (a private save stays private); only a
+    // regular temporary takes them, never a device a leftover link points to.
+    struct stat old_file {};
+    struct stat written_file {};
+    if (::stat(path.c_str(), &old_file) == 0 && ::fstat(fd, &written_file) == 0 && S_ISREG(written_file.st_mode)) {
+        ::fchmod(fd, old_file.st_mode & 07777);
+    }
+    Sink sink(fd, temporary);
+    if (auto written = produce(sink); !written) return give_up(written.error());
+    if (::fsync(fd) != 0) return give_up(failure(temporary, error_text(errno)));
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return give_up(failure(temporary, error_text(errno)));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        Error error = failure(path, error_text(errno));
+        if (!options.keep_temporary_on_failed_rename) ::unlink(temporary.c_str());
+        return error;
+    }
+    sync_folder(path.parent_path());
+    return {};
+}
+
+#endif
+
+Status write(const fs::path& path, std::string_view bytes, const Options& options) {
+    return write(path, [bytes](Sink& sink) { return sink.write(bytes); }, options);
+}
+
+}  // namespace tavik::atomic_file

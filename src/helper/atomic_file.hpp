@@ -1,0 +1,56 @@
+#pragma once
+// The one way files are replaced: the new bytes go to a temporary file in the
+// target's folder, are flushed to disk, and only then renamed over the target
+// (the folder is synced after), so a reader, or a crash, sees the old file or
+// the new one, never a torn one.
+//
+//   auto saved = atomic_file::write(path, bytes);
+//   auto copied = atomic_file::write(path, [&](atomic_file::Sink& sink) { return sink.write(chunk); });
+//
+// Errors read "<path>: <reason>", naming the temporary file when writing it
+// failed and the target when the rename failed.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "helper/result.hpp"
+
+namespace tavik::atomic_file {
+
+struct Options {
+    // The temporary's file name beside the target; it is truncated when it is
+    // there already. Empty: a fresh name of this process, "<stem>.<pid>-<n><ext>.tmp",
+    // so two writers of one file never share a temporary.
+    std::string temporary_name;
+    // When the rename fails the temporary, which holds the new bytes, stays.
+    bool keep_temporary_on_failed_rename = false;
+};
+
+// Where a producer streams the new file's bytes.
+class Sink {
+public:
+#ifdef _WIN32
+    using Handle = void*;
+#else
+    using Handle = int;
+#endif
+    Sink(Handle handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
+    Status write(std::string_view bytes);
+
+private:
+    Handle handle_;
+    std::filesystem::path path_;
+};
+
+using Producer = std::function<Status(Sink&)>;
+
+// Replaces `path` with what `produce` writes. When it, or the file system,
+// fails the old file (if any) stays as it was and the temporary is removed
+// (but see `keep_temporary_on_failed_rename`). A replaced file keeps its
+// permissions. The folder must exist.
+Status write(const std::filesystem::path& path, const Producer& produce, const Options& options = {});
+Status write(const std::filesystem::path& path, std::string_view bytes, const Options& options = {});
+
+}  // namespace tavik::atomic_file

@@ -1,0 +1,102 @@
+#include "helper/atomic_file.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/helper/scratch_folder.hpp"
+
+namespace tavik::atomic_file {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = testing_support::scratch_folder(); }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(AtomicFile, ReplacesTheFileKeepingItsPermissionsAndLeavesNoTemporary) {
+    const fs::path path = folder_ / "picture.png";
+    ASSERT_TRUE(write(path, "first").ok());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(write(path, [](Sink& sink) -> Status {
+                    if (auto s = sink.write("sec"); !s) return s;
+                    return sink.write("ond");
+                }).ok());
+    EXPECT_EQ(read_file(path), "second");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(), std::vector<std::string>{"picture.png"});
+}
+
+TEST_F(AtomicFile, AProducerThatFailsHalfWayKeepsTheOldFile) {
+    const fs::path path = folder_ / "save.json";
+    ASSERT_TRUE(write(path, "{\"old\": true}").ok());
+    auto failed = write(path, [](Sink& sink) -> Status {
+        if (auto s = sink.write("{\"new\": "); !s) return s;
+        return Error("disk gone");
+    });
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().to_string(), "disk gone");
+    EXPECT_EQ(read_file(path), "{\"old\": true}");
+    EXPECT_EQ(entries(), std::vector<std::string>{"save.json"});
+}
+
+// The write itself fails after the first bytes reached the disk, as on a full disk.
+TEST_F(AtomicFile, AWriteThatFailsMidWayNamesTheTemporaryAndKeepsTheOldFile) {
+    const fs::path path = folder_ / "model.glb";
+    ASSERT_TRUE(write(path, "old").ok());
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto failed = write(path, std::string(100'000, 'x'), {.temporary_name = "model.glb.tmp"});
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().to_string(), (folder_ / "model.glb.tmp").string() + ": File too large");
+    EXPECT_EQ(read_file(path), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"model.glb"});
+}
+
+TEST_F(AtomicFile, AFailedRenameNamesTheTargetAndKeepsTheTemporaryOnlyWhenAsked) {
+    const fs::path path = folder_ / "save.json";
+    testing_support::write_file(path / "inside", "old");  // a folder that is not empty cannot be replaced
+    auto dropped = write(path, "new", {.temporary_name = "save.json.tmp"});
+    ASSERT_FALSE(dropped.ok());
+    EXPECT_EQ(dropped.error().to_string().rfind(path.string() + ": ", 0), 0u) << dropped.error().to_string();
+    EXPECT_EQ(entries(), std::vector<std::string>{"save.json"});
+
+    auto kept = write(path, "new", {.temporary_name = "save.json.tmp", .keep_temporary_on_failed_rename = true});
+    ASSERT_FALSE(kept.ok());
+    EXPECT_EQ(read_file(folder_ / "save.json.tmp"), "new");
+    EXPECT_EQ(read_file(path / "inside"), "old");
+}
+
+TEST_F(AtomicFile, AMissingFolderNamesTheTemporary) {
+    auto failed = write(folder_ / "no-such-folder" / "x.json", "{}", {.temporary_name = "x.json.tmp"});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().to_string(),
+              (folder_ / "no-such-folder" / "x.json.tmp").string() + ": No such file or directory");
+}
+
+}  // namespace
+}  // namespace tavik::atomic_file
