@@ -9,8 +9,8 @@
 //   auto sizes = json::parse_as<std::vector<std::uint32_t>>("[1, 2]");
 //   json::Value v = json::to_value(std::vector<int>{1, 2});
 //
-// A record type plugs in by specialising json::Codec (see record.hpp for the
-// readers and writers of fields), a unit-only enum by naming its variants:
+// A record type plugs in by listing its fields (record.hpp) or by specialising
+// json::Codec, a unit-only enum by naming its variants:
 //
 //   template <> struct tavik::json::EnumNames<MouseCaptureMode> {
 //       static constexpr std::string_view type = "MouseCaptureMode";

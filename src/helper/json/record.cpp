@@ -18,7 +18,7 @@ ObjectReader::ObjectReader(const Cursor& at, std::string_view record)
     }
 }
 
-const Value* ObjectReader::locate(std::string_view key, std::size_t field, Missing missing, std::uint64_t& rank) {
+const Value* ObjectReader::locate(std::string_view key, std::size_t field, Presence presence, std::uint64_t& rank) {
     auto worse_than_known = [&](std::uint64_t candidate) { return error_ && error_->first <= candidate; };
     if (kind_ == Kind::Invalid) return nullptr;
     if (kind_ == Kind::Array) {
@@ -27,7 +27,7 @@ const Value* ObjectReader::locate(std::string_view key, std::size_t field, Missi
             rank = 2 * field + 1;
             return worse_than_known(rank) ? nullptr : &array[field];
         }
-        if (missing != Missing::Default && !first_missing_position_) first_missing_position_ = field;
+        if (presence != Presence::Default && !first_missing_position_) first_missing_position_ = field;
         return nullptr;
     }
     const Object& object = *at_->as_object();
@@ -44,7 +44,7 @@ const Value* ObjectReader::locate(std::string_view key, std::size_t field, Missi
         }
     }
     if (first == nullptr) {
-        if (missing == Missing::Fail) fail(2 * object.size() + field, missing_field(at_, key));
+        if (presence == Presence::Required) fail(2 * object.size() + field, missing_field(at_, key));
         return nullptr;
     }
     return worse_than_known(rank) ? nullptr : &first->value;

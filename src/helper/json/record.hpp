@@ -5,21 +5,34 @@
 // order) fails after the whole object was read, and the same record may come
 // as an array of its values in declaration order (positional form).
 //
-//   Result<SceneRef> read_scene_ref(const json::Cursor& at) {
-//       json::ObjectReader r(at, "SceneRef");   // fields in declaration order:
-//       SceneRef ref{.path = r.required<std::string>("path"),
-//                    .active = r.optional("active", false)};
-//       return r.finish(std::move(ref));
+// A record's fields are listed once, in a RecordForm, which drives both its
+// reader and its writer (written in the listed order, every field, none as
+// null). Declaring the form beside the record makes json::Codec<record> read
+// and write through it:
+//
+//   // scene_ref.hpp
+//   const json::RecordForm<SceneRef>& record_form(const SceneRef*);
+//   // scene_ref.cpp
+//   const json::RecordForm<SceneRef>& record_form(const SceneRef*) {
+//       using namespace json;
+//       static const RecordForm<SceneRef> form("SceneRef", {
+//           required("path", &SceneRef::path),
+//           with_default("active", &SceneRef::active),
+//       });
+//       return form;
 //   }
-//   json::Value write_scene_ref(const SceneRef& ref) {
-//       return json::ObjectWriter().field("path", ref.path).field("active", ref.active).finish();
-//   }
+//
+// A field is reached by a member pointer or by a function returning a
+// reference to it (`[](auto& r) -> auto& { return r.camera.id; }`), and coded
+// by Codec<member type> unless another codec is named:
+// `required<ReferenceCodec>("target", &Delay::target)`.
 //
 // Polymorphic records carry their kind under "type" beside their own keys
 // ({"type": "Delay", "base": {...}, "data": {...}}); see TagRegistry.
 
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -42,6 +55,13 @@
 
 namespace tavik::json {
 
+// How a field is taken when its key is missing.
+enum class Presence : std::uint8_t {
+    Required,  // must be present; in the positional form its place must be there
+    Default,   // missing, or past the end of the positional form: the record keeps its starting value
+    Optional,  // missing from an object: the starting value (none); the positional form must hold its place
+};
+
 // Reads one record. Read the fields in declaration order: that order is the
 // positional form and the order of missing-field checks. Reading goes on past
 // an error; finish() reports the error a single pass over the text meets first.
@@ -55,23 +75,28 @@ public:
     // Must be present; in the positional form its place must be there.
     template <typename T>
     T required(std::string_view key) {
-        return read_field<T>(key, Missing::Fail).value_or(T{});
+        return read_field<T, Codec<T>>(key, Presence::Required).value_or(T{});
     }
     // `fallback` when the key is missing (or the positional form ends before it); null is no
     // missing value unless T is an optional.
     template <typename T>
     T optional(std::string_view key, T fallback) {
-        return read_field<T>(key, Missing::Default).value_or(std::move(fallback));
+        return read_field<T, Codec<T>>(key, Presence::Default).value_or(std::move(fallback));
     }
     // None when the key is missing or null, also when the positional form ends before it.
     template <typename T>
     std::optional<T> optional(std::string_view key) {
-        return read_field<std::optional<T>>(key, Missing::Default).value_or(std::nullopt);
+        return read_field<std::optional<T>, Codec<std::optional<T>>>(key, Presence::Default).value_or(std::nullopt);
     }
     // None when the key is missing or null; in the positional form its place must be there.
     template <typename T>
     std::optional<T> nullable(std::string_view key) {
-        return read_field<std::optional<T>>(key, Missing::DefaultInObjectOnly).value_or(std::nullopt);
+        return read_field<std::optional<T>, Codec<std::optional<T>>>(key, Presence::Optional).value_or(std::nullopt);
+    }
+    // Reads the field with `C` into `into`; a missing (or unreadable) field leaves it as it is.
+    template <typename C, typename T>
+    void read_into(std::string_view key, Presence presence, T& into) {
+        if (auto value = read_field<T, C>(key, presence)) into = std::move(*value);
     }
 
     // The record, or the first error.
@@ -83,19 +108,17 @@ public:
     Status finish();
 
 private:
-    enum class Missing { Fail, Default, DefaultInObjectOnly };
-
     // The value of field number `field` (in call order), or nullptr when it is missing
     // or unreadable (then an error may have been recorded).
-    const Value* locate(std::string_view key, std::size_t field, Missing missing, std::uint64_t& rank);
+    const Value* locate(std::string_view key, std::size_t field, Presence presence, std::uint64_t& rank);
 
-    template <typename T>
-    std::optional<T> read_field(std::string_view key, Missing missing) {
+    template <typename T, typename C>
+    std::optional<T> read_field(std::string_view key, Presence presence) {
         std::size_t field = fields_++;
         std::uint64_t rank = 0;
-        const Value* value = locate(key, field, missing, rank);
+        const Value* value = locate(key, field, presence, rank);
         if (value == nullptr) return std::nullopt;
-        auto result = Codec<T>::read(kind_ == Kind::Object ? at_.child(key, *value) : at_.child(field, *value));
+        Result<T> result = C::read(kind_ == Kind::Object ? at_.child(key, *value) : at_.child(field, *value));
         if (!result) {
             fail(rank, result.error());
             return std::nullopt;
@@ -132,10 +155,147 @@ public:
         }
         return *this;
     }
+    ObjectWriter& field(std::string_view key, Value value) {
+        object_.set(key, std::move(value));
+        return *this;
+    }
     Value finish() { return Value(std::move(object_)); }
 
 private:
     Object object_;
+};
+
+// The fields of a record of type R, in their stored order; drives the record's
+// reader and writer (see the top of this file).
+template <typename R>
+class RecordForm {
+public:
+    class Field;
+
+    // `name` names the type in errors ("expected struct <name>"); a record is
+    // read into `start()`, whose values the missing fields keep.
+    RecordForm(std::string name, std::vector<Field> fields, R (*start)() = [] { return R{}; })
+        : name_(std::move(name)), fields_(std::move(fields)), start_(start) {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (fields_[i].key() == fields_[j].key()) {
+                    fatal(fmt::format("json: key `{}` listed twice in the form of {}", fields_[i].key(), name_));
+                }
+            }
+        }
+    }
+
+    Result<R> read(const Cursor& at) const {
+        R record = start_();
+        if (auto s = read_into(at, record); !s) return s.error();
+        return record;
+    }
+    // Reads over `record`: fields missing from the text keep its values.
+    Status read_into(const Cursor& at, R& record) const {
+        ObjectReader reader(at, name_);
+        for (const Field& field : fields_) field.read(reader, record);
+        return reader.finish();
+    }
+
+    Value write(const R& record) const {
+        ObjectWriter writer;
+        write_into(writer, record);
+        return writer.finish();
+    }
+    // A polymorphic record: "type" first, then the fields.
+    Value write_tagged(std::string_view type, const R& record) const {
+        ObjectWriter writer = ObjectWriter::tagged(type);
+        write_into(writer, record);
+        return writer.finish();
+    }
+    void write_into(ObjectWriter& writer, const R& record) const {
+        for (const Field& field : fields_) field.write(writer, record);
+    }
+
+    const std::string& name() const { return name_; }
+    const std::vector<Field>& fields() const { return fields_; }
+
+private:
+    std::string name_;
+    std::vector<Field> fields_;
+    R (*start_)();
+};
+
+namespace detail {
+
+// The member `access` reaches in `record`: a member pointer, or a function returning a reference.
+template <typename Access, typename R>
+decltype(auto) reach(const Access& access, R& record) {
+    if constexpr (std::is_member_object_pointer_v<Access>) {
+        return (record.*access);
+    } else {
+        return access(record);
+    }
+}
+
+}  // namespace detail
+
+// One field as listed: built by required(), with_default() and optional() below.
+template <typename Access, typename C>
+struct FieldSpec {
+    std::string_view key;
+    Presence presence;
+    Access access;
+};
+
+template <typename R>
+class RecordForm<R>::Field {
+public:
+    template <typename Access, typename C>
+    Field(FieldSpec<Access, C> spec) : key_(spec.key), presence_(spec.presence) {  // NOLINT: lists read as tables
+        using Member = std::remove_cvref_t<decltype(detail::reach(spec.access, std::declval<R&>()))>;
+        using Coder = std::conditional_t<std::is_void_v<C>, Codec<Member>, C>;
+        read_ = [spec](ObjectReader& reader, R& record) {
+            reader.read_into<Coder>(spec.key, spec.presence, detail::reach(spec.access, record));
+        };
+        write_ = [spec](ObjectWriter& writer, const R& record) {
+            writer.field(spec.key, Coder::write(detail::reach(spec.access, record)));
+        };
+    }
+
+    std::string_view key() const { return key_; }
+    Presence presence() const { return presence_; }
+    void read(ObjectReader& reader, R& record) const { read_(reader, record); }
+    void write(ObjectWriter& writer, const R& record) const { write_(writer, record); }
+
+private:
+    std::string_view key_;
+    Presence presence_;
+    std::function<void(ObjectReader&, R&)> read_;
+    std::function<void(ObjectWriter&, const R&)> write_;
+};
+
+// Must be present.
+template <typename C = void, typename Access>
+FieldSpec<Access, C> required(std::string_view key, Access access) {
+    return {key, Presence::Required, access};
+}
+// May be missing: the record keeps its starting value; null is a value unless the member is optional.
+template <typename C = void, typename Access>
+FieldSpec<Access, C> with_default(std::string_view key, Access access) {
+    return {key, Presence::Default, access};
+}
+// An optional member that may be missing from an object (none), while the positional form holds its place.
+template <typename C = void, typename Access>
+FieldSpec<Access, C> optional(std::string_view key, Access access) {
+    return {key, Presence::Optional, access};
+}
+
+// A record with a form: record_form(const R*) declared beside it (found by argument-dependent lookup).
+template <typename R>
+concept RecordWithForm = requires(const R* record) {
+    { record_form(record) } -> std::same_as<const RecordForm<R>&>;
+};
+
+template <RecordWithForm R>
+struct Codec<R> {
+    static Result<R> read(const Cursor& at) { return record_form(static_cast<const R*>(nullptr)).read(at); }
+    static Value write(const R& record) { return record_form(&record).write(record); }
 };
 
 // The "type" of a polymorphic record of `family` ("dyn <family>" in errors): the

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 #include "state/project/project_data.hpp"
@@ -75,45 +75,14 @@ struct ProjectFile {
     Result<std::string> to_json() const;
 };
 
-template <>
-struct json::Codec<ProjectFileFormat> {
-    static Result<ProjectFileFormat> read(const Cursor& at);
-    static Value write(const ProjectFileFormat& format);
-};
-template <>
-struct json::Codec<ProjectData> {
-    static Result<ProjectData> read(const Cursor& at);
-    static Value write(const ProjectData& data);
-};
-template <>
-struct json::Codec<AudioSettings> {
-    static Result<AudioSettings> read(const Cursor& at);
-    static Value write(const AudioSettings& audio);
-};
-template <>
-struct json::Codec<WindowSettings> {
-    static Result<WindowSettings> read(const Cursor& at);
-    static Value write(const WindowSettings& window);
-};
-template <>
-struct json::Codec<InputSettings> {
-    static Result<InputSettings> read(const Cursor& at);
-    static Value write(const InputSettings& input);
-};
-template <>
-struct json::Codec<ProjectSettings> {
-    static Result<ProjectSettings> read(const Cursor& at);
-    static Value write(const ProjectSettings& settings);
-};
-template <>
-struct json::Codec<ProjectSceneRef> {
-    static Result<ProjectSceneRef> read(const Cursor& at);
-    static Value write(const ProjectSceneRef& ref);
-};
-template <>
-struct json::Codec<ProjectFile> {
-    static Result<ProjectFile> read(const Cursor& at);
-    static Value write(const ProjectFile& file);
-};
+// The stored fields of the records above.
+const json::RecordForm<ProjectFileFormat>& record_form(const ProjectFileFormat*);
+const json::RecordForm<ProjectData>& record_form(const ProjectData*);
+const json::RecordForm<AudioSettings>& record_form(const AudioSettings*);
+const json::RecordForm<WindowSettings>& record_form(const WindowSettings*);
+const json::RecordForm<InputSettings>& record_form(const InputSettings*);
+const json::RecordForm<ProjectSettings>& record_form(const ProjectSettings*);
+const json::RecordForm<ProjectSceneRef>& record_form(const ProjectSceneRef*);
+const json::RecordForm<ProjectFile>& record_form(const ProjectFile*);
 
 }  // namespace tavik

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 
 namespace tavik {
 
@@ -18,10 +18,7 @@ struct SceneSettings {
     bool operator==(const SceneSettings&) const = default;
 };
 
-template <>
-struct json::Codec<SceneSettings> {
-    static Result<SceneSettings> read(const Cursor& at);
-    static Value write(const SceneSettings& settings);
-};
+// The stored fields, in their order.
+const json::RecordForm<SceneSettings>& record_form(const SceneSettings*);
 
 }  // namespace tavik

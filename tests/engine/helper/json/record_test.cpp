@@ -48,75 +48,49 @@ struct Project {
 
 }  // namespace records
 
+namespace records {
+
+using namespace tavik::json;
+
+const RecordForm<Format>& record_form(const Format*) {
+    static const RecordForm<Format> form("Format", {required("generator", &Format::generator),
+                                                    required("version", &Format::version)});
+    return form;
+}
+
+const RecordForm<SceneRef>& record_form(const SceneRef*) {
+    static const RecordForm<SceneRef> form("SceneRef", {
+        required("path", &SceneRef::path),
+        with_default("active", &SceneRef::active),
+        with_default("preload", &SceneRef::preload),
+    });
+    return form;
+}
+
+const RecordForm<Audio>& record_form(const Audio*) {
+    static const RecordForm<Audio> form("Audio", {required("volume", &Audio::volume)});
+    return form;
+}
+
+const RecordForm<Settings>& record_form(const Settings*) {
+    static const RecordForm<Settings> form("Settings", {with_default("rendering", &Settings::rendering),
+                                                        with_default("audio", &Settings::audio)});
+    return form;
+}
+
+const RecordForm<Project>& record_form(const Project*) {
+    static const RecordForm<Project> form("Project", {
+        required("format", &Project::format),
+        with_default("settings", &Project::settings),
+        required("scenes", &Project::scenes),
+        optional("info", &Project::info),
+    });
+    return form;
+}
+
+}  // namespace records
+
 namespace tavik::json {
-
-template <>
-struct Codec<records::Format> {
-    static Result<records::Format> read(const Cursor& at) {
-        ObjectReader r(at, "Format");
-        records::Format f{.generator = r.required<std::string>("generator"), .version = r.required<std::string>("version")};
-        return r.finish(std::move(f));
-    }
-    static Value write(const records::Format& f) {
-        return ObjectWriter().field("generator", f.generator).field("version", f.version).finish();
-    }
-};
-
-template <>
-struct Codec<records::SceneRef> {
-    static Result<records::SceneRef> read(const Cursor& at) {
-        ObjectReader r(at, "SceneRef");
-        records::SceneRef s{.path = r.required<std::string>("path"),
-                            .active = r.optional("active", false),
-                            .preload = r.optional("preload", false)};
-        return r.finish(std::move(s));
-    }
-    static Value write(const records::SceneRef& s) {
-        return ObjectWriter().field("path", s.path).field("active", s.active).field("preload", s.preload).finish();
-    }
-};
-
-template <>
-struct Codec<records::Audio> {
-    static Result<records::Audio> read(const Cursor& at) {
-        ObjectReader r(at, "Audio");
-        records::Audio a{.volume = r.required<float>("volume")};
-        return r.finish(a);
-    }
-    static Value write(const records::Audio& a) { return ObjectWriter().field("volume", a.volume).finish(); }
-};
-
-template <>
-struct Codec<records::Settings> {
-    static Result<records::Settings> read(const Cursor& at) {
-        ObjectReader r(at, "Settings");
-        records::Settings s{.rendering = r.optional<Value>("rendering"), .audio = r.optional<records::Audio>("audio")};
-        return r.finish(std::move(s));
-    }
-    static Value write(const records::Settings& s) {
-        return ObjectWriter().field("rendering", s.rendering).field("audio", s.audio).finish();
-    }
-};
-
-template <>
-struct Codec<records::Project> {
-    static Result<records::Project> read(const Cursor& at) {
-        ObjectReader r(at, "Project");
-        records::Project p{.format = r.required<records::Format>("format"),
-                           .settings = r.optional("settings", records::Settings{}),
-                           .scenes = r.required<std::vector<records::SceneRef>>("scenes"),
-                           .info = r.nullable<std::string>("info")};
-        return r.finish(std::move(p));
-    }
-    static Value write(const records::Project& p) {
-        return ObjectWriter()
-            .field("format", p.format)
-            .field("settings", p.settings)
-            .field("scenes", p.scenes)
-            .field("info", p.info)
-            .finish();
-    }
-};
 
 namespace {
 
@@ -230,6 +204,57 @@ TEST(JsonRecord, ValuesBuiltInCodeReportThePathAlone) {
     Value project = Object{{"format", Array{"g", 1}}, {"scenes", Array{}}};
     EXPECT_EQ(read<records::Project>(project).error().message(),
               "invalid type: integer `1`, expected a string in `format[1]`");
+}
+
+// A record reached through nested members and a codec of its own, read over
+// a starting value.
+struct Labelled {
+    struct Inner {
+        int count = 0;
+    } inner;
+    std::string label;
+    int hidden = 7;  // not stored: keeps the starting value
+};
+
+// Labels stored upper-case.
+struct ShoutCodec {
+    static Result<std::string> read(const Cursor& at) {
+        auto text = Codec<std::string>::read(at);
+        if (!text) return text.error();
+        if (text->empty() || text->front() != '!') return invalid_value(at, "a shouted label");
+        return text->substr(1);
+    }
+    static Value write(const std::string& label) { return Value("!" + label); }
+};
+
+const RecordForm<Labelled>& labelled_form() {
+    static const RecordForm<Labelled> form(
+        "Labelled",
+        {
+            with_default("count", [](auto& r) -> auto& { return r.inner.count; }),
+            required<ShoutCodec>("label", &Labelled::label),
+        },
+        [] { return Labelled{.inner = {3}, .label = {}, .hidden = 9}; });
+    return form;
+}
+
+TEST(JsonRecord, FormsReachNestedMembersWithTheirOwnCodecs) {
+    auto read = labelled_form().read(*parse(R"({"label": "!hi"})"));
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ(read->inner.count, 3);  // the starting value
+    EXPECT_EQ(read->label, "hi");
+    EXPECT_EQ(read->hidden, 9);
+    EXPECT_EQ(labelled_form().read(*parse(R"({"count": 1, "label": "hi"})")).error().message(),
+              "invalid value: string \"hi\", expected a shouted label in `label` at line 1 column 26");
+
+    Labelled over{.inner = {5}, .label = "old", .hidden = 1};
+    ASSERT_TRUE(labelled_form().read_into(*parse(R"({"label": "!new"})"), over).ok());
+    EXPECT_EQ(over.inner.count, 5);  // missing: kept
+    EXPECT_EQ(over.label, "new");
+
+    EXPECT_EQ(*to_text(labelled_form().write(over), {.pretty = false}), R"({"count":5,"label":"!new"})");
+    EXPECT_EQ(*to_text(labelled_form().write_tagged("Label", over), {.pretty = false}),
+              R"({"type":"Label","count":5,"label":"!new"})");
 }
 
 // A family of polymorphic records: each kind tagged by "type" beside its own keys.
