@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -43,13 +44,18 @@ double component_value(const std::uint8_t* at, int type, bool normalized) {
     }
 }
 
-// A run of `count` elements of `components` values each, starting at
-// `offset` of a buffer view, `stride` bytes apart (0: packed).
-Result<std::vector<double>> read_run(const tinygltf::Model& document, int view_index,
-                                     std::size_t offset, std::size_t count, int components, int type,
-                                     bool normalized, bool use_stride) {
-    std::vector<double> values(count * std::size_t(components), 0.0);
-    if (count == 0) return values;
+// An accessor without a buffer view holds zeros (or only its sparse values):
+// its size comes from the file alone, so it is capped.
+constexpr std::size_t unviewed_value_limit = std::size_t(1) << 24;
+
+// `count` elements of `components` values each, starting at `offset` of a
+// buffer view, `stride` bytes apart (0: packed). The sizes come from the file:
+// every product and sum is checked, and the count is bounded by the bytes the
+// view holds before anything is allocated.
+template <typename T>
+Result<std::vector<T>> read_run(const tinygltf::Model& document, int view_index, std::size_t offset,
+                                std::size_t count, int components, int type, bool normalized, bool use_stride) {
+    if (count == 0) return std::vector<T>{};
     if (view_index < 0 || std::size_t(view_index) >= document.bufferViews.size())
         return Error(fmt::format("gltf: buffer view {} does not exist", view_index));
     const auto& view = document.bufferViews[std::size_t(view_index)];
@@ -60,42 +66,67 @@ Result<std::vector<double>> read_run(const tinygltf::Model& document, int view_i
     if (size <= 0) return Error(fmt::format("gltf: unknown component type {}", type));
     const std::size_t element = std::size_t(size) * std::size_t(components);
     const std::size_t stride = use_stride && view.byteStride != 0 ? view.byteStride : element;
-    const std::size_t view_end = view.byteOffset + view.byteLength;
-    const std::size_t start = view.byteOffset + offset;
-    const std::size_t last_end = start + stride * (count - 1) + element;
-    if (view_end > buffer.size() || last_end > view_end)
-        return Error(fmt::format("gltf: accessor data outside buffer view {}", view_index));
-    for (std::size_t e = 0; e < count; ++e)
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
+        return Error(fmt::format("gltf: buffer view {} lies outside its buffer", view_index));
+    // The last element ends at offset + stride * (count - 1) + element, which
+    // must not pass the view's end; compared by division so nothing wraps.
+    if (offset > view.byteLength || element > view.byteLength - offset || stride < element ||
+        count - 1 > (view.byteLength - offset - element) / stride)
+        return Error(fmt::format("gltf: accessor of {} elements does not fit buffer view {} ({} bytes)", count,
+                                 view_index, view.byteLength));
+    const std::uint8_t* start = buffer.data() + view.byteOffset + offset;
+    std::vector<T> values(count * std::size_t(components));
+    if (std::is_same_v<T, float> && type == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == element) {
+        std::memcpy(values.data(), start, values.size() * sizeof(float));
+        return values;
+    }
+    for (std::size_t e = 0; e < count; ++e) {
+        const std::uint8_t* at = start + e * stride;
+        T* out = values.data() + e * std::size_t(components);
+        if (std::is_same_v<T, float> && type == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+            std::memcpy(out, at, element);
+            continue;
+        }
         for (int c = 0; c < components; ++c)
-            values[e * std::size_t(components) + std::size_t(c)] =
-                component_value(buffer.data() + start + e * stride + std::size_t(c) * std::size_t(size), type,
-                                normalized);
+            out[c] = static_cast<T>(component_value(at + std::size_t(c) * std::size_t(size), type, normalized));
+    }
     return values;
 }
 
-Result<std::vector<double>> read_accessor(const tinygltf::Model& document, int index) {
+template <typename T>
+Result<std::vector<T>> read_accessor(const tinygltf::Model& document, int index) {
     if (index < 0 || std::size_t(index) >= document.accessors.size())
         return Error(fmt::format("gltf: accessor {} does not exist", index));
     const auto& accessor = document.accessors[std::size_t(index)];
     const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     if (components <= 0) return Error(fmt::format("gltf: accessor {} has an unknown type", index));
-    auto values = accessor.bufferView >= 0
-                      ? read_run(document, accessor.bufferView, accessor.byteOffset, accessor.count,
-                                 components, accessor.componentType, accessor.normalized, true)
-                      : Result<std::vector<double>>(std::vector<double>(accessor.count * std::size_t(components)));
+    Result<std::vector<T>> values = std::vector<T>{};
+    if (accessor.bufferView >= 0) {
+        values = read_run<T>(document, accessor.bufferView, accessor.byteOffset, accessor.count, components,
+                             accessor.componentType, accessor.normalized, true);
+    } else {
+        if (accessor.count > unviewed_value_limit / std::size_t(components))
+            return Error(fmt::format("gltf: accessor {} without a buffer view asks for {} elements", index,
+                                     accessor.count));
+        values = std::vector<T>(accessor.count * std::size_t(components), T{});
+    }
     if (!values || !accessor.sparse.isSparse) return values;
 
     const auto& sparse = accessor.sparse;
     const std::size_t count = std::size_t(std::max(sparse.count, 0));
-    auto targets = read_run(document, sparse.indices.bufferView, sparse.indices.byteOffset, count, 1,
-                            sparse.indices.componentType, false, false);
+    if (count > accessor.count)
+        return Error(fmt::format("gltf: accessor {} has more sparse values than elements", index));
+    auto targets = read_run<double>(document, sparse.indices.bufferView, sparse.indices.byteOffset, count, 1,
+                                    sparse.indices.componentType, false, false);
     if (!targets) return targets.error();
-    auto replacements = read_run(document, sparse.values.bufferView, sparse.values.byteOffset, count,
-                                 components, accessor.componentType, accessor.normalized, false);
+    auto replacements = read_run<T>(document, sparse.values.bufferView, sparse.values.byteOffset, count,
+                                    components, accessor.componentType, accessor.normalized, false);
     if (!replacements) return replacements.error();
     for (std::size_t i = 0; i < count; ++i) {
-        const auto element = static_cast<std::size_t>((*targets)[i]);
-        if (element >= accessor.count) return Error(fmt::format("gltf: sparse index {} outside accessor {}", element, index));
+        const double target = (*targets)[i];
+        if (!(target >= 0.0) || target >= double(accessor.count))
+            return Error(fmt::format("gltf: sparse index {} outside accessor {}", target, index));
+        const auto element = static_cast<std::size_t>(target);
         std::copy_n(replacements->begin() + std::ptrdiff_t(i * std::size_t(components)), components,
                     values->begin() + std::ptrdiff_t(element * std::size_t(components)));
     }
@@ -110,9 +141,7 @@ int component_count(const tinygltf::Model& document, int accessor) {
 }
 
 Result<std::vector<float>> read_floats(const tinygltf::Model& document, int accessor) {
-    auto values = read_accessor(document, accessor);
-    if (!values) return values.error();
-    return std::vector<float>(values->begin(), values->end());
+    return read_accessor<float>(document, accessor);
 }
 
 Result<std::vector<std::uint32_t>> read_uints(const tinygltf::Model& document, int accessor) {
@@ -121,7 +150,7 @@ Result<std::vector<std::uint32_t>> read_uints(const tinygltf::Model& document, i
         if (type == TINYGLTF_COMPONENT_TYPE_FLOAT || type == TINYGLTF_COMPONENT_TYPE_DOUBLE)
             return Error(fmt::format("gltf: accessor {} holds no integers", accessor));
     }
-    auto values = read_accessor(document, accessor);
+    auto values = read_accessor<double>(document, accessor);
     if (!values) return values.error();
     std::vector<std::uint32_t> out;
     out.reserve(values->size());

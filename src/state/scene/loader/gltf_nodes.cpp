@@ -73,7 +73,14 @@ std::vector<Vec> attribute(const tinygltf::Model& document, const tinygltf::Prim
     auto it = primitive.attributes.find(name);
     if (it == primitive.attributes.end()) return {};
     auto values = read_floats(document, it->second);
-    if (!values || component_count(document, it->second) != N) return {};
+    if (!values) {
+        log_error(log_target, "can not load {}: {}", name, values.error().to_string());
+        return {};
+    }
+    if (component_count(document, it->second) != N) {
+        log_error(log_target, "can not load {}: accessor {} does not hold {} components", name, it->second, N);
+        return {};
+    }
     return grouped<Vec, N>(*values);
 }
 
@@ -121,10 +128,13 @@ NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gn
     const tinygltf::Primitive& primitive = doc.meshes[std::size_t(gnode.mesh)].primitives[p];
     std::vector<glm::vec3> positions = attribute<glm::vec3, 3>(doc, primitive, "POSITION");
     std::vector<Triangle> triangles;
-    if (primitive.indices >= 0)
+    if (primitive.indices >= 0) {
         if (auto indices = read_uints(doc, primitive.indices))
             for (std::size_t i = 0; i + 2 < indices->size(); i += 3)
                 triangles.push_back({(*indices)[i], (*indices)[i + 1], (*indices)[i + 2]});
+        else
+            log_error(log_target, "can not load the indices of {}: {}", node_name, indices.error().to_string());
+    }
     if (positions.empty() || triangles.empty()) return {};
 
     std::vector<glm::vec3> normals = attribute<glm::vec3, 3>(doc, primitive, "NORMAL");
@@ -147,10 +157,13 @@ NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gn
         log_warning(log_target, "can not load vertex colors, because length does not match");
     std::vector<glm::vec4> weights = attribute<glm::vec4, 4>(doc, primitive, "WEIGHTS_0");
     std::vector<std::array<std::uint32_t, 4>> joints;
-    if (auto it = primitive.attributes.find("JOINTS_0"); it != primitive.attributes.end())
+    if (auto it = primitive.attributes.find("JOINTS_0"); it != primitive.attributes.end()) {
         if (auto flat = read_uints(doc, it->second))
             for (std::size_t i = 0; i + 3 < flat->size(); i += 4)
                 joints.push_back({(*flat)[i], (*flat)[i + 1], (*flat)[i + 2], (*flat)[i + 3]});
+        else
+            log_error(log_target, "can not load JOINTS_0: {}", flat.error().to_string());
+    }
     if (joints.size() == weights.size()) {
         resource.joints = std::move(joints);
         resource.weights = std::move(weights);

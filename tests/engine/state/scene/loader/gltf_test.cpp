@@ -7,6 +7,7 @@
 #include <span>
 #include <limits>
 
+#include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
 #include "engine/state/scene/loader/gltf_builder.hpp"
@@ -318,6 +319,37 @@ TEST_F(GltfTest, BrokenFilesFailWithoutTakingTheLoaderDown) {
     auto model = load_text("short.gltf", text);
     ASSERT_TRUE(model) << model.error().to_string();
     EXPECT_TRUE(model->meshes.empty());
+}
+
+// Accessor sizes come from the file: counts that wrap size_t arithmetic, that
+// ask for more than their view holds, or that have no view at all and ask for
+// gigabytes. Each primitive is dropped with a logged error, the model loads.
+TEST_F(GltfTest, HostileAccessorCountsAreRefusedBeforeAnythingIsAllocated) {
+    struct Case {
+        const char* name;
+        std::string position;  // the POSITION accessor's JSON
+    };
+    const Case cases[] = {
+        {"wraps", R"({"bufferView":0,"componentType":5126,"count":4611686018427387904,"type":"VEC4"})"},
+        {"wraps_end", R"({"bufferView":0,"componentType":5126,"count":1537228672809129302,"type":"VEC3"})"},
+        {"too_many", R"({"bufferView":0,"componentType":5126,"count":100000000,"type":"VEC3"})"},
+        {"offset_past_view", R"({"bufferView":0,"byteOffset":40,"componentType":5126,"count":1,"type":"VEC3"})"},
+        {"no_view", R"({"componentType":5126,"count":7500000000,"type":"MAT4"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GltfBuilder b;
+        b.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
+        b.indices({0, 1, 2});
+        b.accessors[0] = c.position;
+        const std::string rest =
+            R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],"nodes":[{"mesh":0}],"scenes":[{"nodes":[0]}])";
+        testing_support::LogWatch log;
+        auto model = load_glb(std::string(c.name) + ".glb", b.glb(rest));
+        ASSERT_TRUE(model) << model.error().to_string();
+        EXPECT_TRUE(model->meshes.empty());
+        EXPECT_TRUE(log.saw(LogLevel::Error, "POSITION"));
+    }
 }
 
 TEST_F(GltfTest, KnownTexturesAreReusedByContentAndSettings) {
