@@ -1,10 +1,13 @@
 #include "state/scene/loader/wavefront.hpp"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <tuple>
 
+#include <fmt/format.h>
 #include <tiny_obj_loader.h>
 
 #include "helper/console_log.hpp"
@@ -40,7 +43,7 @@ public:
             return true;
         }
         for (auto& parsed : parse_mtl(*text)) {
-            tinyobj::material_t named;
+            tinyobj::material_t named{};
             named.name = parsed.name;
             names->emplace(parsed.name, static_cast<int>(materials->size()));
             materials->push_back(std::move(named));
@@ -65,21 +68,25 @@ struct ObjectGeometry {
     std::vector<Triangle> triangles;
 };
 
-ObjectGeometry object_geometry(const tinyobj::attrib_t& attrib, const tinyobj::mesh_t& mesh) {
+// Faces [first, end) of an object; every face is a triangle and every index
+// has been checked against the lists.
+ObjectGeometry object_geometry(const tinyobj::attrib_t& attrib, const tinyobj::mesh_t& mesh, std::size_t first,
+                               std::size_t end) {
     ObjectGeometry g;
     std::map<std::tuple<int, int, int>, std::uint32_t> vertex_of;
+    const auto corners_of = std::span(mesh.indices).subspan(first * 3, (end - first) * 3);
     bool any_normal = false;
     bool any_uv = false;
-    for (const auto& i : mesh.indices) {
+    for (const auto& i : corners_of) {
         any_normal |= i.normal_index >= 0;
         any_uv |= i.texcoord_index >= 0;
     }
     std::vector<std::uint32_t> corners;
-    for (const auto& i : mesh.indices) {
+    for (const auto& i : corners_of) {
         const auto key = std::make_tuple(i.vertex_index, i.normal_index, i.texcoord_index);
         auto [it, fresh] = vertex_of.emplace(key, static_cast<std::uint32_t>(g.positions.size()));
         if (fresh) {
-            const std::size_t v = std::size_t(std::max(i.vertex_index, 0)) * 3;
+            const std::size_t v = std::size_t(i.vertex_index) * 3;
             g.positions.emplace_back(attrib.vertices[v], attrib.vertices[v + 1], attrib.vertices[v + 2]);
             if (any_normal) {
                 const std::size_t n = std::size_t(i.normal_index) * 3;
@@ -97,6 +104,80 @@ ObjectGeometry object_geometry(const tinyobj::attrib_t& attrib, const tinyobj::m
     }
     for (std::size_t c = 0; c + 2 < corners.size(); c += 3) g.triangles.push_back({corners[c], corners[c + 1], corners[c + 2]});
     return g;
+}
+
+// A run of consecutive faces of one object that use one material.
+struct MaterialRun {
+    int material = -1;
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+std::vector<MaterialRun> material_runs(const tinyobj::mesh_t& mesh) {
+    const std::size_t faces = mesh.indices.size() / 3;
+    std::vector<MaterialRun> runs;
+    for (std::size_t f = 0; f < faces; ++f) {
+        const int material = f < mesh.material_ids.size() ? mesh.material_ids[f] : -1;
+        if (runs.empty() || runs.back().material != material) runs.push_back({material, f, f});
+        runs.back().end = f + 1;
+    }
+    return runs;
+}
+
+// The first face corner of an object that names a position, normal or uv the
+// file does not hold, described for the log.
+std::optional<std::string> index_outside_lists(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shape) {
+    const auto positions = attrib.vertices.size() / 3;
+    const auto normals = attrib.normals.size() / 3;
+    const auto uvs = attrib.texcoords.size() / 2;
+    for (const auto& i : shape.mesh.indices) {
+        if (i.vertex_index < 0 || std::size_t(i.vertex_index) >= positions)
+            return fmt::format("position {} of {}", i.vertex_index + 1, positions);
+        if (i.normal_index >= 0 && std::size_t(i.normal_index) >= normals)
+            return fmt::format("normal {} of {}", i.normal_index + 1, normals);
+        if (i.texcoord_index >= 0 && std::size_t(i.texcoord_index) >= uvs)
+            return fmt::format("uv {} of {}", i.texcoord_index + 1, uvs);
+    }
+    return std::nullopt;
+}
+
+struct ParsedObj {
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<MtlMaterial> materials;
+};
+
+// The reader triangulates polygons by reading the positions their indices
+// name, without checking them: a file is first read as written, its indices
+// checked, and read again with triangulation only when it has polygons.
+Result<ParsedObj> parse_obj(const std::string& text, const std::string& path) {
+    for (const bool triangulate : {false, true}) {
+        ParsedObj parsed;
+        std::vector<tinyobj::material_t> named_materials;
+        std::string warning;
+        std::string error;
+        std::istringstream in(text);
+        LibraryReader libraries(path);
+        const bool ok = tinyobj::LoadObj(&parsed.attrib, &parsed.shapes, &named_materials, &warning, &error, &in,
+                                         &libraries, triangulate);
+        if (!ok) return Error("wavefront: can not parse " + path + ": " + error);
+        if (!triangulate) {
+            std::istringstream lines(warning + error);
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty()) log_warning(log_target, "wavefront: {}: {}", path, line);
+            for (const auto& shape : parsed.shapes)
+                if (auto bad = index_outside_lists(parsed.attrib, shape))
+                    return Error(fmt::format("wavefront: can not load {}: object \"{}\" names {}", path, shape.name,
+                                             *bad));
+            const bool polygons = std::ranges::any_of(parsed.shapes, [](const tinyobj::shape_t& shape) {
+                return std::ranges::any_of(shape.mesh.num_face_vertices, [](unsigned char n) { return n != 3; });
+            });
+            if (polygons) continue;
+        }
+        parsed.materials = libraries.materials();
+        return parsed;
+    }
+    return Error("wavefront: can not parse " + path);
 }
 
 struct TextureStatement {
@@ -172,71 +253,78 @@ Result<LoadedModel> load_obj(const ModelLoadRequest& request) {
     auto text = resources::read_text(request.path);
     if (!text) return text.error();
 
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> named_materials;
-    std::string warning;
-    std::string error;
-    std::istringstream in(*text);
-    LibraryReader libraries(request.path);
-    if (!tinyobj::LoadObj(&attrib, &shapes, &named_materials, &warning, &error, &in, &libraries, true))
-        return Error("wavefront: can not parse " + request.path + ": " + error);
+    auto parsed = parse_obj(*text, request.path);
+    if (!parsed) return parsed.error();
+    const std::vector<MtlMaterial>& library = parsed->materials;
 
     const bool reuse_by_name =
         request.reuse_materials_by_name && request.known_materials && !request.known_materials->empty();
     std::vector<std::pair<int, ComponentItem>> material_of_index;
     std::vector<NodeItem> children;
-    for (std::size_t n = 0; n < shapes.size(); ++n) {
-        const auto& shape = shapes[n];
-        ObjectGeometry geometry = object_geometry(attrib, shape.mesh);
-        if (geometry.positions.empty()) continue;
+    for (std::size_t n = 0; n < parsed->shapes.size(); ++n) {
+        const auto& shape = parsed->shapes[n];
+        // An object whose faces use several materials becomes one node per
+        // run of faces: the first run keeps the sub-name "#Primitive<n>",
+        // later runs add ".<run>".
+        const std::vector<MaterialRun> runs = material_runs(shape.mesh);
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const MaterialRun& run = runs[r];
+            ObjectGeometry geometry = object_geometry(parsed->attrib, shape.mesh, run.first, run.end);
+            if (geometry.positions.empty()) continue;
 
-        ComponentItem material;
-        const int index = shape.mesh.material_ids.empty() ? -1 : shape.mesh.material_ids.front();
-        if (index >= 0 && std::size_t(index) < libraries.materials().size()) {
-            const MtlMaterial& source = libraries.materials()[std::size_t(index)];
-            for (const auto& [known, item] : material_of_index)
-                if (known == index) material = item;
-            if (!material && reuse_by_name && !source.name.empty()) {
-                if (auto it = request.known_materials->find(source.name); it != request.known_materials->end()) {
-                    console_log::log_with_target("reusing cached material " + source.name, LogLevel::Info,
-                                                 log_target);
-                    material = it->second;
+            ComponentItem material;
+            const int index = run.material;
+            const MtlMaterial* source =
+                index >= 0 && std::size_t(index) < library.size() ? &library[std::size_t(index)] : nullptr;
+            if (source) {
+                for (const auto& [known, item] : material_of_index)
+                    if (known == index) material = item;
+                if (!material && reuse_by_name && !source->name.empty()) {
+                    if (auto it = request.known_materials->find(source->name);
+                        it != request.known_materials->end()) {
+                        console_log::log_with_target("reusing cached material " + source->name, LogLevel::Info,
+                                                     log_target);
+                        material = it->second;
+                        model.materials.push_back(material);
+                        material_of_index.emplace_back(index, material);
+                    }
+                }
+                if (!material) {
+                    material = build_material(*source, request, model);
                     model.materials.push_back(material);
                     material_of_index.emplace_back(index, material);
                 }
+            } else {
+                material = ComponentItem::make_as<Material>("");
             }
-            if (!material) {
-                material = build_material(source, request, model);
-                model.materials.push_back(material);
-                material_of_index.emplace_back(index, material);
+
+            std::vector<Triangle> uv_triangles = geometry.uvs.empty() ? std::vector<Triangle>{} : geometry.triangles;
+            std::vector<Triangle> normal_triangles =
+                geometry.normals.empty() ? std::vector<Triangle>{} : geometry.triangles;
+            MeshResource resource = MeshResource::from_geometry(
+                "Mesh", std::move(geometry.positions), std::move(geometry.triangles), std::move(geometry.uvs),
+                std::move(uv_triangles), std::move(geometry.normals), std::move(normal_triangles));
+            resource.file = ResourceFile{
+                request.path, r == 0 ? fmt::format("#Primitive{}", n) : fmt::format("#Primitive{}.{}", n, r), ""};
+            MeshResourceItem mesh_item = MeshResourceItem::make(std::move(resource));
+            model.meshes.push_back(mesh_item);
+
+            ComponentItem mesh = ComponentItem::make_as<Mesh>("Mesh");
+            component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(mesh_item);
+
+            std::string name = shape.name;
+            if (runs.size() > 1 && source && !source->name.empty())
+                name = name.empty() ? source->name : name + " " + source->name;
+            NodeItem node = Node::create(name);
+            {
+                auto w = node.write();
+                w->add_component(mesh);
+                w->add_component(material);
             }
-        } else {
-            material = ComponentItem::make_as<Material>("");
+            model_nodes::add_self_instance(node);
+            model.nodes.push_back(node);
+            children.push_back(node);
         }
-
-        std::vector<Triangle> uv_triangles = geometry.uvs.empty() ? std::vector<Triangle>{} : geometry.triangles;
-        std::vector<Triangle> normal_triangles =
-            geometry.normals.empty() ? std::vector<Triangle>{} : geometry.triangles;
-        MeshResource resource = MeshResource::from_geometry(
-            "Mesh", std::move(geometry.positions), std::move(geometry.triangles), std::move(geometry.uvs),
-            std::move(uv_triangles), std::move(geometry.normals), std::move(normal_triangles));
-        resource.file = ResourceFile{request.path, "#Primitive" + std::to_string(n), ""};
-        MeshResourceItem mesh_item = MeshResourceItem::make(std::move(resource));
-        model.meshes.push_back(mesh_item);
-
-        ComponentItem mesh = ComponentItem::make_as<Mesh>("Mesh");
-        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(mesh_item);
-
-        NodeItem node = Node::create(shape.name);
-        {
-            auto w = node.write();
-            w->add_component(mesh);
-            w->add_component(material);
-        }
-        model_nodes::add_self_instance(node);
-        model.nodes.push_back(node);
-        children.push_back(node);
     }
 
     NodeItem root = model_nodes::create_model_root(root_name, request.path);

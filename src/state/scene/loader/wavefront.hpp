@@ -1,6 +1,7 @@
 #pragma once
 // Wavefront OBJ models with their MTL material libraries: one root node named
-// after the file, one child per object of the file with a Mesh and a Material.
+// after the file, one child per object of the file (per run of faces of one
+// material, where an object switches materials) with a Mesh and a Material.
 
 #include <string>
 
@@ -10,7 +11,8 @@
 
 namespace tavik::wavefront {
 
-// A file that cannot be read or parsed is an error. A material library or a
+// A file that cannot be read or parsed, or whose faces name positions,
+// normals or uvs it does not hold, is an error. A material library or a
 // texture that cannot be loaded is logged and left out: the model loads
 // without it.
 Result<LoadedModel> load_obj(const ModelLoadRequest& request);

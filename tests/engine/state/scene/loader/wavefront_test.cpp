@@ -6,6 +6,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/hash.hpp"
+#include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "resources/resources.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
@@ -187,6 +188,63 @@ TEST_F(WavefrontTest, MissingOrEscapingFilesAreLeftOutAndTheModelStillLoads) {
     EXPECT_TRUE(logged(LogLevel::Error, "../outside.png"));
     EXPECT_TRUE(logged(LogLevel::Error, "missing.png"));
     EXPECT_TRUE(logged(LogLevel::Error, "gone.mtl"));
+}
+
+// Face indices the file's lists do not hold fail the load with a clear error
+// (the reader only warns, and its own triangulation reads them unchecked).
+TEST_F(WavefrontTest, FaceIndicesOutsideTheListsFailTheLoad) {
+    const std::string lists = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvt 0 0\n";
+    struct Case {
+        const char* face;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"f 1 2 50000000", "position 50000000 of 4"},
+        {"f -9 1 2", "position -4 of 4"},
+        {"f 1//1 2//1 3//7", "normal 7 of 1"},
+        {"f 1/1 2/1 3/9", "uv 9 of 1"},
+        {"f 1 2 3 4 50000000", "position 50000000 of 4"},  // a polygon the reader would triangulate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        testing_support::LogWatch log;
+        auto model = wavefront::load_obj(request(write("bad.obj", lists + c.face + "\n")));
+        ASSERT_FALSE(model);
+        EXPECT_NE(model.error().to_string().find(c.names), std::string::npos) << model.error().to_string();
+    }
+    // The reader's own warnings reach the log.
+    testing_support::LogWatch log;
+    EXPECT_FALSE(wavefront::load_obj(request(write("bad.obj", lists + "f 1 2 50000000\n"))));
+    EXPECT_TRUE(log.saw(LogLevel::Warning, "out of bounds"));
+
+    // Polygons with sound indices are still triangulated.
+    auto quad = wavefront::load_obj(request(write("quad.obj", lists + "f 1 2 4 3\n")));
+    ASSERT_TRUE(quad) << quad.error().to_string();
+    EXPECT_EQ(quad->meshes.at(0).read()->indices.size(), 2u);
+}
+
+// Faces of one object that switch material become one node per run, each
+// with its own mesh and material; later runs number their mesh "#Primitive<n>.<run>".
+TEST_F(WavefrontTest, AnObjectWithSeveralMaterialsBecomesANodePerMaterialRun) {
+    write("paints.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n");
+    auto model = wavefront::load_obj(request(write("paints.obj", "mtllib paints.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                                                                 "usemtl red\nf 1 2 3\nusemtl blue\nf 2 4 3\n"
+                                                                 "o after\nusemtl red\nf 1 2 4\n")));
+    ASSERT_TRUE(model) << model.error().to_string();
+    const auto root = model->roots.at(0).read();
+    ASSERT_EQ(root->children.size(), 3u);
+    EXPECT_EQ(root->children[0].read()->name, "red");
+    EXPECT_EQ(root->children[1].read()->name, "blue");
+    EXPECT_EQ(material_of(root->children[0]).data.base_color, glm::vec3(1, 0, 0));
+    EXPECT_EQ(material_of(root->children[1]).data.base_color, glm::vec3(0, 0, 1));
+    EXPECT_TRUE(root->children[2].read()->components[1].same(root->children[0].read()->components[1]));
+    EXPECT_EQ(model->materials.size(), 2u);
+    ASSERT_EQ(model->meshes.size(), 3u);
+    EXPECT_EQ(model->meshes[0].read()->file->sub_name, "#Primitive0");
+    EXPECT_EQ(model->meshes[1].read()->file->sub_name, "#Primitive0.1");
+    EXPECT_EQ(model->meshes[2].read()->file->sub_name, "#Primitive1");
+    EXPECT_EQ(model->meshes[0].read()->indices.size(), 1u);
+    EXPECT_EQ(model->meshes[1].read()->vertices.size(), 3u);  // only the vertices its faces use
 }
 
 TEST_F(WavefrontTest, UnreadableFileIsAnError) {
