@@ -3,18 +3,21 @@
 // Any thread posts; only the main thread drains, running each job with the
 // context (the engine State) in posting order. A poster that needs the result
 // waits on the job's JobState (worker threads only: the main thread would wait
-// for its own drain).
+// for its own drain) and reads the result from a cell the job fills. A job
+// that throws is logged as an error and still ends Done, its cell unfilled.
 //
 // The queue object is a shared handle: copies refer to the same queue.
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <thread>
 #include <type_traits>
 #include <utility>
 
+#include "helper/console_log.hpp"
 #include "helper/shared.hpp"
 
 namespace tavik {
@@ -53,7 +56,13 @@ public:
             guard->pop_front();
         }
         *entry.state.write() = JobState::Running;
-        entry.job->run(context);
+        try {
+            entry.job->run(context);
+        } catch (const std::exception& e) {
+            log_error("tavik::helper::concurrency", "a queued job failed: {}", e.what());
+        } catch (...) {
+            log_error("tavik::helper::concurrency", "a queued job failed with an unknown exception");
+        }
         *entry.state.write() = JobState::Done;
     }
 

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/helper/log_watch.hpp"
 
 namespace tavik {
 namespace {
@@ -91,6 +95,33 @@ TEST(ExecutionQueue, SeveralWorkersPostConcurrentlyAndEveryJobRunsOnce) {
     for (auto& t : workers) t.join();
     queue.drain(context);
     EXPECT_EQ(context.log.size(), 400u);
+}
+
+// A job that throws is logged, ends Done (so its waiter stops waiting) and
+// leaves its result cell empty; the jobs after it still run.
+TEST(ExecutionQueue, AJobThatThrowsIsLoggedAndEndsDone) {
+    Queue queue;
+    Context context;
+    auto result = std::make_shared<std::optional<int>>();
+    std::thread worker([queue, result] {
+        auto state = queue.post([result](Context&) {
+            throw std::runtime_error("bad file");
+            *result = 1;
+        });
+        Queue::wait(state);
+    });
+    auto unknown = queue.post([](Context&) { throw 7; });
+    queue.post([](Context& c) { c.log.push_back("after"); });
+    testing_support::LogWatch log;
+    while (!log.saw(LogLevel::Error, "bad file")) {
+        queue.drain(context);
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(*unknown.read(), JobState::Done);
+    EXPECT_TRUE(log.saw(LogLevel::Error, "unknown exception"));
+    EXPECT_EQ(context.log, std::vector<std::string>{"after"});
 }
 
 }  // namespace
