@@ -1,5 +1,6 @@
 #include "helper/math.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,13 +11,6 @@ namespace {
 
 // Element (row, column) of a column-major matrix.
 float at(const glm::mat3& m, int row, int column) { return m[column][row]; }
-
-void require_same_length(std::size_t expected, std::size_t actual) {
-    if (expected != actual) {
-        fatal("math: weight lists differ in length (" + std::to_string(expected) + " and " + std::to_string(actual) +
-              ")");
-    }
-}
 
 }  // namespace
 
@@ -163,24 +157,20 @@ Ray transform_ray(const Ray& ray, const glm::mat4& m) {
 }
 
 std::vector<float> lerp_weights(std::span<const float> a, std::span<const float> b, float t) {
-    require_same_length(a.size(), b.size());
-    std::vector<float> result(a.size());
-    for (std::size_t i = 0; i < a.size(); ++i) result[i] = a[i] + (b[i] - a[i]) * t;
+    std::vector<float> result(std::min(a.size(), b.size()));
+    for (std::size_t i = 0; i < result.size(); ++i) result[i] = a[i] + (b[i] - a[i]) * t;
     return result;
 }
 
 std::vector<float> cubic_spline_weights(float t, float dt, std::span<const float> k0, std::span<const float> b0,
                                         std::span<const float> a1, std::span<const float> k1) {
-    require_same_length(k0.size(), b0.size());
-    require_same_length(k0.size(), a1.size());
-    require_same_length(k0.size(), k1.size());
     const float t2 = t * t, t3 = t2 * t;
     const float h00 = 2.0f * t3 - 3.0f * t2 + 1.0f;
     const float h10 = dt * (t3 - 2.0f * t2 + t);
     const float h01 = 3.0f * t2 - 2.0f * t3;
     const float h11 = dt * (t3 - t2);
-    std::vector<float> result(k0.size());
-    for (std::size_t i = 0; i < k0.size(); ++i) {
+    std::vector<float> result(std::min({k0.size(), b0.size(), a1.size(), k1.size()}));
+    for (std::size_t i = 0; i < result.size(); ++i) {
         result[i] = h00 * k0[i] + h10 * b0[i] + h01 * k1[i] + h11 * a1[i];
     }
     return result;

@@ -194,9 +194,14 @@ TEST(MathWeights, LerpAndCubicSplineEndpointsAndMidpoint) {
     EXPECT_FLOAT_EQ(mid[1], 0.5f * 0 + 0.25f * -1 + 0.5f * 5 - 0.25f * 3);
 }
 
-TEST(MathWeightsDeathTest, ListsOfDifferentLengthEndTheProgram) {
-    const std::vector<float> a = {1.0f, 2.0f}, b = {1.0f};
-    EXPECT_DEATH((void)math::lerp_weights(a, b, 0.5f), "weight lists differ in length");
+// Lists of different lengths (file data) use the shorter length.
+TEST(MathWeights, ListsOfDifferentLengthGiveTheShorterLength) {
+    const std::vector<float> a = {1.0f, 2.0f}, b = {3.0f};
+    EXPECT_EQ(math::lerp_weights(a, b, 0.5f), std::vector<float>{2.0f});
+    EXPECT_EQ(math::lerp_weights(b, a, 0.5f), std::vector<float>{2.0f});
+    const std::vector<float> k0 = {1.0f, 1.0f, 1.0f}, none = {0.0f, 0.0f}, k1 = {5.0f, 5.0f, 5.0f, 5.0f};
+    EXPECT_EQ(math::cubic_spline_weights(0.0f, 1.0f, k0, none, none, k1), (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_TRUE(math::cubic_spline_weights(1.0f, 1.0f, k0, {}, none, k1).empty());
 }
 
 TEST(MathGuard, SmallMagnitudesBecomeTinyPositive) {

@@ -34,10 +34,18 @@ bool read_sampler(const tinygltf::Model& doc, const tinygltf::AnimationSampler& 
     else if (path == "rotation") channel.rotations = grouped<4>(*values);
     else if (path == "scale") channel.scales = grouped<3>(*values);
     else if (path == "weights") {
+        // One weight per morph target for every key (three lists of them, in
+        // tangent, value and out tangent, for a cubic spline).
+        const std::size_t lists = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
         const std::size_t per_key = values->size() / channel.times.size();
-        if (per_key == 0) return false;
-        for (std::size_t i = 0; i + per_key <= values->size(); i += per_key)
-            channel.weights.emplace_back(values->begin() + std::ptrdiff_t(i), values->begin() + std::ptrdiff_t(i + per_key));
+        if (per_key == 0 || per_key % lists != 0 || per_key * channel.times.size() != values->size()) {
+            log_warning(log_target, "gltf: morph weight sampler holds {} values for {} keys", values->size(),
+                        channel.times.size());
+            return false;
+        }
+        const std::size_t targets = per_key / lists;
+        for (std::size_t i = 0; i + targets <= values->size(); i += targets)
+            channel.weights.emplace_back(values->begin() + std::ptrdiff_t(i), values->begin() + std::ptrdiff_t(i + targets));
     } else {
         return false;
     }

@@ -176,6 +176,46 @@ TEST_F(GltfTest, CubicSplineSamplersKeepTheirTangents) {
     EXPECT_EQ(animation->name(), "hop");
 }
 
+// A morph weight sampler holds one run of weights per output entry; a value
+// list that does not divide into its keys is logged and left out.
+TEST_F(GltfTest, MorphWeightSamplersAreCheckedAgainstTheirKeys) {
+    struct Case {
+        const char* interpolation;
+        std::vector<float> values;
+        std::size_t runs;  // 0: the channel is left out
+    };
+    const Case cases[] = {
+        {"LINEAR", {0, 1, 1, 0}, 2},
+        {"LINEAR", {0, 1, 1}, 0},
+        {"CUBICSPLINE", std::vector<float>(12, 0.5f), 6},
+        {"CUBICSPLINE", std::vector<float>(4, 0.5f), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.values.size()) + c.interpolation);
+        GltfBuilder b;
+        const int times = b.floats({0, 1}, "SCALAR", 1);
+        const int out = b.floats(c.values, "SCALAR", 1);
+        const std::string rest = fmt::format(
+            R"("nodes":[{{"name":"n"}}],"scenes":[{{"nodes":[0]}}],"animations":[{{"channels":[{{"sampler":0,"target":{{"node":0,"path":"weights"}}}}],)"
+            R"("samplers":[{{"input":{},"output":{},"interpolation":"{}"}}]}}])",
+            times, out, c.interpolation);
+        testing_support::LogWatch log;
+        auto model = load_text("morph.gltf", b.gltf(rest));
+        ASSERT_TRUE(model) << model.error().to_string();
+        const auto animations = all<Animation>(model->roots[0]);
+        const auto* animation = animations.empty() ? nullptr : component::as<Animation>(*animations[0].read());
+        if (c.runs == 0) {
+            EXPECT_TRUE(!animation || animation->channels.empty());
+            EXPECT_TRUE(log.saw(LogLevel::Warning, "morph weight sampler holds"));
+            continue;
+        }
+        ASSERT_TRUE(animation);
+        ASSERT_EQ(animation->channels.size(), 1u);
+        EXPECT_EQ(animation->channels[0].weights.size(), c.runs);
+        for (const auto& run : animation->channels[0].weights) EXPECT_EQ(run.size(), c.values.size() / c.runs);
+    }
+}
+
 TEST_F(GltfTest, SkinsGiveJointsTheirBindDataAndMeshesTheirJointList) {
     GltfBuilder b;
     auto [pos, idx] = b.triangle();
