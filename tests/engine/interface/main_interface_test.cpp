@@ -11,8 +11,10 @@
 
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
+#include "interface/app_dummy.hpp"
 #include "interface/app_factory.hpp"
 #include "rendering/gpu/debug_output.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik {
 namespace {
@@ -122,6 +124,16 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"can_close", "can_close", "stop"}));
     // The built-in object stays in its holder until the engine goes.
     EXPECT_NE(app->builtin_app, nullptr);
+}
+
+// The repository carries the demo's content, so a first start logs no error.
+TEST_F(Shell, TheDemoAppFindsItsSoundsAndPicture) {
+    const auto* demo = dynamic_cast<const DemoApp*>(app->builtin_app.get());
+    ASSERT_NE(demo, nullptr);
+    EXPECT_TRUE(demo->bump);
+    EXPECT_TRUE(demo->hit);
+    EXPECT_FALSE(logged("can not load the"));
+    EXPECT_TRUE(resources::exists("textures/environment/footprint_court.jpg"));
 }
 
 TEST_F(Shell, AQuitRequestEndsTheLoopAfterTheFrame) {
