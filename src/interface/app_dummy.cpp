@@ -1,7 +1,6 @@
 #include "interface/app_dummy.hpp"
 
-#include <thread>
-
+#include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
 #include "interface/main_interface.hpp"
 #include "resources/resources.hpp"
@@ -33,7 +32,9 @@ void DemoApp::start(MainInterface& engine) {
         if (!scene->active) continue;
         // The picture "textures/environment/footprint_court.jpg" is loaded into this scene
         // here once the state loads model files.
-        std::thread(demo_attach_worker, s->execution_queue, scene->id).detach();
+        concurrency::start_thread("demo attach",
+                                  [queue = s->execution_queue, id = scene->id] { demo_attach_worker(queue, id); })
+            .detach();
         break;
     }
 }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
+#include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
-#include "helper/fatal.hpp"
 #include "resources/resources.hpp"
 
 namespace tavik {
@@ -16,11 +15,7 @@ constexpr const char* log_target = "tavik::state::project::loader";
 constexpr std::string_view resources_prefix = "resources://";
 
 void detached_thread(std::function<void()> body) {
-    try {
-        std::thread(std::move(body)).detach();
-    } catch (const std::system_error&) {
-        fatal("failed to spawn thread");
-    }
+    concurrency::start_thread("scene load", std::move(body)).detach();
 }
 
 bool has_dot_dot(const std::filesystem::path& path) {

@@ -21,6 +21,7 @@
 #include "convert/legacy_scan.hpp"
 #include "core/settings.hpp"
 #include "helper/checked.hpp"
+#include "helper/concurrency/thread.hpp"
 #include "helper/user_storage.hpp"
 
 namespace {
@@ -128,9 +129,10 @@ int main(int argc, char** argv) {
 
     auto settings = ConvertSettings::from_game(arguments->legacy, arguments->out);
     auto [reporter, receiver] = make_reporter();
-    std::thread job([settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {
-        Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));
-    });
+    std::thread job = tavik::concurrency::start_thread(
+        "converter job", [settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {
+            Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));
+        });
 
     Terminal terminal;
     while (auto message = receiver.receive()) {
