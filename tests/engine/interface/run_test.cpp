@@ -4,6 +4,8 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "helper/console_log.hpp"
 #include "rendering/gpu/debug_output.hpp"
@@ -27,12 +29,19 @@ bool logged(const std::string& text) {
     return false;
 }
 
-TEST(Run, TheDemoRunsItsFramesWithoutDriverErrorsAndReturns) {
-    run(std::nullopt, small_run(5));
+std::vector<std::string> logged_errors() {
+    std::vector<std::string> errors;
+    for (const LogRecord& r : console_log::snapshot())
+        if (r.level == LogLevel::Error) errors.push_back(r.message);
+    return errors;
+}
+
+// A first start with the repository's own content: the demo finds its sounds and
+// picture, so the run logs no error line at all.
+TEST(Run, TheDemoRunsItsFramesWithoutErrorsAndReturns) {
+    run(std::nullopt, small_run(60));
     EXPECT_EQ(gpu::debug_output::error_count(), 0u);
-    // Without its sound files the demo logs both and goes on.
-    EXPECT_TRUE(logged("can not load the bump sound: "));
-    EXPECT_TRUE(logged("can not load the hit sound: "));
+    EXPECT_EQ(logged_errors(), std::vector<std::string>{});
     EXPECT_TRUE(logged("msaa: "));
 }
 
