@@ -1,69 +1,44 @@
 #include "state/project/object_options.hpp"
 
-#include "helper/json/record.hpp"
+namespace tavik {
 
-namespace tavik::json {
+using namespace json;
 
-Result<NodeSettings> Codec<NodeSettings>::read(const Cursor& at) {
-    const NodeSettings d;
-    ObjectReader r(at, "NodeSettings");
-    NodeSettings s{
-        .visible = r.optional("visible", d.visible),
-        .locked = r.optional("locked", d.locked),
-        .pickable = r.optional("pickable", d.pickable),
-        .render_children_first = r.optional("render_children_first", d.render_children_first),
-        .alpha_index = r.optional("alpha_index", d.alpha_index),
-        .render_group_id = r.optional("render_group_id", d.render_group_id),
-        .depth_test = r.optional("depth_test", d.depth_test),
-        .depth_write = r.optional("depth_write", d.depth_write),
-        .pick_bbox_first = r.optional("pick_bbox_first", d.pick_bbox_first),
-        .frustum_culling = r.optional("frustum_culling", d.frustum_culling),
-        .occlusion_culling = r.optional("occlusion_culling", d.occlusion_culling),
-        .collision = r.optional("collision", d.collision),
-        .camera_collision = r.optional("camera_collision", d.camera_collision),
-        .physics = r.optional("physics", d.physics),
-        .layer_mask = r.optional("layer_mask", d.layer_mask),
-        .generated = false,
-    };
-    return r.finish(s);
+const RecordForm<NodeSettings>& record_form(const NodeSettings*) {
+    namespace keys = node_settings_keys;
+    static const RecordForm<NodeSettings> form(
+        "NodeSettings",
+        {
+            with_default(keys::visible, &NodeSettings::visible),
+            with_default("locked", &NodeSettings::locked),
+            with_default(keys::pickable, &NodeSettings::pickable),
+            with_default("render_children_first", &NodeSettings::render_children_first),
+            with_default("alpha_index", &NodeSettings::alpha_index),
+            with_default("render_group_id", &NodeSettings::render_group_id),
+            with_default("depth_test", &NodeSettings::depth_test),
+            with_default("depth_write", &NodeSettings::depth_write),
+            with_default("pick_bbox_first", &NodeSettings::pick_bbox_first),
+            with_default("frustum_culling", &NodeSettings::frustum_culling),
+            with_default("occlusion_culling", &NodeSettings::occlusion_culling),
+            with_default(keys::collision, &NodeSettings::collision),
+            with_default(keys::camera_collision, &NodeSettings::camera_collision),
+            with_default("physics", &NodeSettings::physics),
+            with_default("layer_mask", &NodeSettings::layer_mask),
+        },
+        [] { return NodeSettings{.generated = false}; });
+    return form;
 }
 
-Value Codec<NodeSettings>::write(const NodeSettings& s) {
-    return ObjectWriter()
-        .field("visible", s.visible)
-        .field("locked", s.locked)
-        .field("pickable", s.pickable)
-        .field("render_children_first", s.render_children_first)
-        .field("alpha_index", s.alpha_index)
-        .field("render_group_id", s.render_group_id)
-        .field("depth_test", s.depth_test)
-        .field("depth_write", s.depth_write)
-        .field("pick_bbox_first", s.pick_bbox_first)
-        .field("frustum_culling", s.frustum_culling)
-        .field("occlusion_culling", s.occlusion_culling)
-        .field("collision", s.collision)
-        .field("camera_collision", s.camera_collision)
-        .field("physics", s.physics)
-        .field("layer_mask", s.layer_mask)
-        .finish();
+const RecordForm<SceneObjectOptions>& record_form(const SceneObjectOptions*) {
+    static const RecordForm<SceneObjectOptions> form(
+        "SceneObjectOptions",
+        {
+            optional("reuse_materials_by_name", &SceneObjectOptions::reuse_materials_by_name),
+            optional("color", &SceneObjectOptions::color),
+            with_default(object_options_keys::settings, &SceneObjectOptions::settings),
+        },
+        [] { return SceneObjectOptions{.settings = NodeSettings{.generated = false}}; });
+    return form;
 }
 
-Result<SceneObjectOptions> Codec<SceneObjectOptions>::read(const Cursor& at) {
-    ObjectReader r(at, "SceneObjectOptions");
-    SceneObjectOptions o{
-        .reuse_materials_by_name = r.nullable<bool>("reuse_materials_by_name"),
-        .color = r.nullable<glm::vec3>("color"),
-        .settings = r.optional("settings", NodeSettings{.generated = false}),
-    };
-    return r.finish(std::move(o));
-}
-
-Value Codec<SceneObjectOptions>::write(const SceneObjectOptions& o) {
-    return ObjectWriter()
-        .field("reuse_materials_by_name", o.reuse_materials_by_name)
-        .field("color", o.color)
-        .field("settings", o.settings)
-        .finish();
-}
-
-}  // namespace tavik::json
+}  // namespace tavik

@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/node_settings.hpp"
 
 namespace tavik {
@@ -49,16 +49,20 @@ struct json::EnumNames<ColliderShape> {
                                                            "Box",   "Sphere",  "Capsule"};
 };
 
-template <>
-struct json::Codec<PhysicsWorldSettings> {
-    static Result<PhysicsWorldSettings> read(const Cursor& at);
-    static Value write(const PhysicsWorldSettings& settings);
-};
+// The stored keys of the world settings the converter also writes.
+namespace physics_world_keys {
+inline constexpr std::string_view gravity = "gravity";
+inline constexpr std::string_view fixed_timestep = "fixed_timestep";
+inline constexpr std::string_view max_substeps = "max_substeps";
+inline constexpr std::string_view ground_plane = "ground_plane";
+inline constexpr std::string_view ground_plane_y = "ground_plane_y";
+inline constexpr std::string_view freeze_resting = "freeze_resting";
+inline constexpr std::string_view settle_time = "settle_time";
+inline constexpr std::string_view smooth_mesh_edges = "smooth_mesh_edges";
+}  // namespace physics_world_keys
 
-template <>
-struct json::Codec<PhysicsSettings> {
-    static Result<PhysicsSettings> read(const Cursor& at);
-    static Value write(const PhysicsSettings& settings);
-};
+// The stored fields, in their order.
+const json::RecordForm<PhysicsWorldSettings>& record_form(const PhysicsWorldSettings*);
+const json::RecordForm<PhysicsSettings>& record_form(const PhysicsSettings*);
 
 }  // namespace tavik

@@ -4,7 +4,6 @@
 #include <bit>
 
 #include "helper/console_log.hpp"
-#include "helper/json/record.hpp"
 
 namespace tavik {
 
@@ -70,65 +69,34 @@ void RenderingInForce::apply(const Rendering& file, const GpuLimits& limits) {
     values.reverse_z = file.reverse_z;
 }
 
+const json::RecordForm<Rendering>& record_form(const Rendering*) {
+    using namespace json;
+    using R = Rendering;
+    static const RecordForm<R> form("Rendering", {
+        with_default("clear_color", &R::clear_color),
+        with_default("present_mode", &R::present_mode),
+        with_default("msaa", &R::msaa),
+        with_default("shadow", &R::shadow),
+        with_default("shadow_map_resolution", &R::shadow_map_resolution),
+        with_default("shadow_max_distance", &R::shadow_max_distance),
+        with_default("ssao", &R::ssao),
+        with_default("ssao_half_res", &R::ssao_half_res),
+        with_default("ssao_radius", &R::ssao_radius),
+        with_default("ssao_bias", &R::ssao_bias),
+        with_default("ssao_strength", &R::ssao_strength),
+        with_default("fog", &R::fog),
+        with_default("fog_color", &R::fog_color),
+        with_default("fog_density", &R::fog_density),
+        with_default("fog_start", &R::fog_start),
+        with_default("fog_end", &R::fog_end),
+        with_default("distance_sorting", &R::distance_sorting),
+        with_default("frustum_culling", &R::frustum_culling),
+        with_default("occlusion_culling", &R::occlusion_culling),
+        with_default("create_mipmaps", &R::create_mipmaps),
+        with_default("max_texture_resolution", &R::max_texture_resolution),
+        with_default("reverse_z", &R::reverse_z),
+    });
+    return form;
+}
+
 }  // namespace tavik
-
-namespace tavik::json {
-
-Result<Rendering> Codec<Rendering>::read(const Cursor& at) {
-    const Rendering d;
-    ObjectReader r(at, "Rendering");
-    Rendering s{
-        .clear_color = r.optional("clear_color", d.clear_color),
-        .present_mode = r.optional("present_mode", d.present_mode),
-        .msaa = r.optional("msaa", d.msaa),
-        .shadow = r.optional("shadow", d.shadow),
-        .shadow_map_resolution = r.optional("shadow_map_resolution", d.shadow_map_resolution),
-        .shadow_max_distance = r.optional("shadow_max_distance", d.shadow_max_distance),
-        .ssao = r.optional("ssao", d.ssao),
-        .ssao_half_res = r.optional("ssao_half_res", d.ssao_half_res),
-        .ssao_radius = r.optional("ssao_radius", d.ssao_radius),
-        .ssao_bias = r.optional("ssao_bias", d.ssao_bias),
-        .ssao_strength = r.optional("ssao_strength", d.ssao_strength),
-        .fog = r.optional("fog", d.fog),
-        .fog_color = r.optional("fog_color", d.fog_color),
-        .fog_density = r.optional("fog_density", d.fog_density),
-        .fog_start = r.optional("fog_start", d.fog_start),
-        .fog_end = r.optional("fog_end", d.fog_end),
-        .distance_sorting = r.optional("distance_sorting", d.distance_sorting),
-        .frustum_culling = r.optional("frustum_culling", d.frustum_culling),
-        .occlusion_culling = r.optional("occlusion_culling", d.occlusion_culling),
-        .create_mipmaps = r.optional("create_mipmaps", d.create_mipmaps),
-        .max_texture_resolution = r.optional<std::uint32_t>("max_texture_resolution"),
-        .reverse_z = r.optional("reverse_z", d.reverse_z),
-    };
-    return r.finish(s);
-}
-
-Value Codec<Rendering>::write(const Rendering& s) {
-    return ObjectWriter()
-        .field("clear_color", s.clear_color)
-        .field("present_mode", s.present_mode)
-        .field("msaa", s.msaa)
-        .field("shadow", s.shadow)
-        .field("shadow_map_resolution", s.shadow_map_resolution)
-        .field("shadow_max_distance", s.shadow_max_distance)
-        .field("ssao", s.ssao)
-        .field("ssao_half_res", s.ssao_half_res)
-        .field("ssao_radius", s.ssao_radius)
-        .field("ssao_bias", s.ssao_bias)
-        .field("ssao_strength", s.ssao_strength)
-        .field("fog", s.fog)
-        .field("fog_color", s.fog_color)
-        .field("fog_density", s.fog_density)
-        .field("fog_start", s.fog_start)
-        .field("fog_end", s.fog_end)
-        .field("distance_sorting", s.distance_sorting)
-        .field("frustum_culling", s.frustum_culling)
-        .field("occlusion_culling", s.occlusion_culling)
-        .field("create_mipmaps", s.create_mipmaps)
-        .field("max_texture_resolution", s.max_texture_resolution)
-        .field("reverse_z", s.reverse_z)
-        .finish();
-}
-
-}  // namespace tavik::json

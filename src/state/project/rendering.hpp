@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 
 namespace tavik {
 
@@ -79,10 +79,7 @@ struct RenderingInForce {
 // The sample count a requested count becomes on a GPU allowing `max_samples`.
 std::uint32_t supported_sample_count(std::uint32_t requested, std::uint32_t max_samples);
 
-template <>
-struct json::Codec<Rendering> {
-    static Result<Rendering> read(const Cursor& at);
-    static Value write(const Rendering& rendering);
-};
+// The stored fields, in their order.
+const json::RecordForm<Rendering>& record_form(const Rendering*);
 
 }  // namespace tavik

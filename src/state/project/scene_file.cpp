@@ -1,7 +1,6 @@
 #include "state/project/scene_file.hpp"
 
 #include "helper/json/parse.hpp"
-#include "helper/json/record.hpp"
 #include "helper/json/write.hpp"
 
 namespace tavik {
@@ -13,92 +12,55 @@ Result<SceneFile> SceneFile::from_json(std::string_view text) {
 
 Result<std::string> SceneFile::to_json() const { return json::to_text(json::to_value(*this)); }
 
+using namespace json;
+
+const RecordForm<SceneSound>& record_form(const SceneSound*) {
+    namespace keys = scene_sound_keys;
+    static const RecordForm<SceneSound> form("SceneSound", {
+        required(keys::uuid, &SceneSound::uuid),
+        required(keys::name, &SceneSound::name),
+        required(keys::source, &SceneSound::source),
+    });
+    return form;
+}
+
+const RecordForm<SceneObject>& record_form(const SceneObject*) {
+    namespace keys = scene_object_keys;
+    using O = SceneObject;
+    static const RecordForm<O> form("SceneObject", {
+        optional(keys::source, &O::source),
+        with_default(keys::uuid, &O::uuid),
+        required(keys::name, &O::name),
+        required(keys::options, &O::options),
+        required(keys::position, &O::position),
+        required(keys::rotation, &O::rotation),
+        optional("rotation_quat", &O::rotation_quat),
+        required(keys::scale, &O::scale),
+        with_default("components", &O::components),
+        with_default(keys::extras, &O::extras),
+        with_default(keys::tags, &O::tags),
+        with_default(keys::objects, &O::objects),
+    });
+    return form;
+}
+
+const RecordForm<SceneFile>& record_form(const SceneFile*) {
+    namespace keys = scene_file_keys;
+    using F = SceneFile;
+    static const RecordForm<F> form("SceneFile", {
+        required(keys::name, &F::name),
+        with_default("active", &F::active),
+        with_default("settings", &F::settings),
+        with_default(keys::physics, &F::physics),
+        with_default("tags", &F::tags),
+        with_default("editor_cameras", &F::editor_cameras),
+        with_default(keys::sounds, &F::sounds),
+        with_default(keys::objects, &F::objects),
+        with_default(keys::cameras, &F::cameras),
+        with_default(keys::lights, &F::lights),
+        with_default(keys::controller, &F::controller),
+    });
+    return form;
+}
+
 }  // namespace tavik
-
-namespace tavik::json {
-
-Result<SceneSound> Codec<SceneSound>::read(const Cursor& at) {
-    ObjectReader r(at, "SceneSound");
-    SceneSound s{
-        .uuid = r.required<std::string>("uuid"),
-        .name = r.required<std::string>("name"),
-        .source = r.required<std::string>("source"),
-    };
-    return r.finish(std::move(s));
-}
-
-Value Codec<SceneSound>::write(const SceneSound& s) {
-    return ObjectWriter().field("uuid", s.uuid).field("name", s.name).field("source", s.source).finish();
-}
-
-Result<SceneObject> Codec<SceneObject>::read(const Cursor& at) {
-    ObjectReader r(at, "SceneObject");
-    SceneObject o{
-        .source = r.nullable<std::string>("source"),
-        .uuid = r.optional<std::string>("uuid"),
-        .name = r.required<std::string>("name"),
-        .options = r.required<SceneObjectOptions>("options"),
-        .position = r.required<glm::vec3>("position"),
-        .rotation = r.required<glm::vec3>("rotation"),
-        .rotation_quat = r.nullable<glm::quat>("rotation_quat"),
-        .scale = r.required<glm::vec3>("scale"),
-        .components = r.optional("components", std::vector<Value>{}),
-        .extras = r.optional("extras", std::map<std::string, Value>{}),
-        .tags = r.optional("tags", std::vector<std::string>{}),
-        .objects = r.optional("objects", std::vector<SceneObject>{}),
-    };
-    return r.finish(std::move(o));
-}
-
-Value Codec<SceneObject>::write(const SceneObject& o) {
-    return ObjectWriter()
-        .field("source", o.source)
-        .field("uuid", o.uuid)
-        .field("name", o.name)
-        .field("options", o.options)
-        .field("position", o.position)
-        .field("rotation", o.rotation)
-        .field("rotation_quat", o.rotation_quat)
-        .field("scale", o.scale)
-        .field("components", o.components)
-        .field("extras", o.extras)
-        .field("tags", o.tags)
-        .field("objects", o.objects)
-        .finish();
-}
-
-Result<SceneFile> Codec<SceneFile>::read(const Cursor& at) {
-    ObjectReader r(at, "SceneFile");
-    SceneFile f{
-        .name = r.required<std::string>("name"),
-        .active = r.optional("active", false),
-        .settings = r.optional<SceneSettings>("settings"),
-        .physics = r.optional<PhysicsWorldSettings>("physics"),
-        .tags = r.optional("tags", std::vector<std::string>{}),
-        .editor_cameras = r.optional("editor_cameras", std::vector<Value>{}),
-        .sounds = r.optional("sounds", std::vector<SceneSound>{}),
-        .objects = r.optional("objects", std::vector<SceneObject>{}),
-        .cameras = r.optional("cameras", std::vector<Value>{}),
-        .lights = r.optional("lights", std::vector<Value>{}),
-        .controller = r.optional("controller", std::vector<Value>{}),
-    };
-    return r.finish(std::move(f));
-}
-
-Value Codec<SceneFile>::write(const SceneFile& f) {
-    return ObjectWriter()
-        .field("name", f.name)
-        .field("active", f.active)
-        .field("settings", f.settings)
-        .field("physics", f.physics)
-        .field("tags", f.tags)
-        .field("editor_cameras", f.editor_cameras)
-        .field("sounds", f.sounds)
-        .field("objects", f.objects)
-        .field("cameras", f.cameras)
-        .field("lights", f.lights)
-        .field("controller", f.controller)
-        .finish();
-}
-
-}  // namespace tavik::json

@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 #include "state/project/object_options.hpp"
@@ -61,20 +61,37 @@ struct SceneFile {
     Result<std::string> to_json() const;
 };
 
-template <>
-struct json::Codec<SceneSound> {
-    static Result<SceneSound> read(const Cursor& at);
-    static Value write(const SceneSound& sound);
-};
-template <>
-struct json::Codec<SceneObject> {
-    static Result<SceneObject> read(const Cursor& at);
-    static Value write(const SceneObject& object);
-};
-template <>
-struct json::Codec<SceneFile> {
-    static Result<SceneFile> read(const Cursor& at);
-    static Value write(const SceneFile& file);
-};
+// The stored keys the converter also writes: it builds scene files key by key.
+namespace scene_object_keys {
+inline constexpr std::string_view source = "source";
+inline constexpr std::string_view uuid = "uuid";
+inline constexpr std::string_view name = "name";
+inline constexpr std::string_view options = "options";
+inline constexpr std::string_view position = "position";
+inline constexpr std::string_view rotation = "rotation";
+inline constexpr std::string_view scale = "scale";
+inline constexpr std::string_view extras = "extras";
+inline constexpr std::string_view tags = "tags";
+inline constexpr std::string_view objects = "objects";
+}  // namespace scene_object_keys
+namespace scene_sound_keys {
+inline constexpr std::string_view uuid = "uuid";
+inline constexpr std::string_view name = "name";
+inline constexpr std::string_view source = "source";
+}  // namespace scene_sound_keys
+namespace scene_file_keys {
+inline constexpr std::string_view name = "name";
+inline constexpr std::string_view physics = "physics";
+inline constexpr std::string_view sounds = "sounds";
+inline constexpr std::string_view objects = "objects";
+inline constexpr std::string_view cameras = "cameras";
+inline constexpr std::string_view lights = "lights";
+inline constexpr std::string_view controller = "controller";
+}  // namespace scene_file_keys
+
+// The stored fields, in their order.
+const json::RecordForm<SceneSound>& record_form(const SceneSound*);
+const json::RecordForm<SceneObject>& record_form(const SceneObject*);
+const json::RecordForm<SceneFile>& record_form(const SceneFile*);
 
 }  // namespace tavik

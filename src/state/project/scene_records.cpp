@@ -1,67 +1,77 @@
 #include "state/project/scene_records.hpp"
 
-#include "helper/json/codec.hpp"
-#include "helper/json/record.hpp"
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_json.hpp"
 
-namespace tavik::scene_records {
+namespace tavik {
 
-Result<Light> read_light(const json::Cursor& at) {
-    json::ObjectReader r(at, "Light");
-    auto id = r.required<std::uint32_t>("id");
-    auto uuid = r.required<std::string>("uuid");
-    auto name = r.required<std::string>("name");
-    auto enabled = r.required<bool>("enabled");
-    auto tags = r.required<Tags>("tags");
-    auto pos = r.required<glm::vec3>("pos");
-    auto dir = r.required<glm::vec3>("dir");
-    auto color = r.required<glm::vec3>("color");
-    auto ground_color = r.required<glm::vec3>("ground_color");
-    auto intensity = r.required<float>("intensity");
-    auto range = r.required<float>("range");
-    auto distance_based_intensity = r.required<bool>("distance_based_intensity");
-    auto max_angle = r.required<float>("max_angle");
-    auto light_type = r.required<LightType>("light_type");
-    auto cast_shadow = r.optional("cast_shadow", true);
-    auto shadow_bias = r.optional("shadow_bias", 0.0001f);
-    auto shadow_strength = r.optional("shadow_strength", 0.7f);
-    if (auto s = r.finish(); !s) return s.error();
-    Light light = Light::new_directional(name, pos, dir, color, intensity);
-    light.id = id;
-    light.uuid = std::move(uuid);
-    light.enabled = enabled;
-    light.tags = std::move(tags);
-    light.ground_color = ground_color;
-    light.range = range;
-    light.distance_based_intensity = distance_based_intensity;
-    light.max_angle = max_angle;
-    light.light_type = light_type;
-    light.cast_shadow = cast_shadow;
-    light.shadow_bias = shadow_bias;
-    light.shadow_strength = shadow_strength;
-    return light;
+const json::RecordForm<Light>& record_form(const Light*) {
+    using namespace json;
+    namespace keys = light_keys;
+    static const RecordForm<Light> form(
+        "Light",
+        {
+            required(keys::id, &Light::id),
+            required(keys::uuid, &Light::uuid),
+            required(keys::name, &Light::name),
+            required(keys::enabled, &Light::enabled),
+            required(keys::tags, &Light::tags),
+            required(keys::pos, &Light::pos),
+            required(keys::dir, &Light::dir),
+            required(keys::color, &Light::color),
+            required(keys::ground_color, &Light::ground_color),
+            required(keys::intensity, &Light::intensity),
+            required(keys::range, &Light::range),
+            required(keys::distance_based_intensity, &Light::distance_based_intensity),
+            required(keys::max_angle, &Light::max_angle),
+            required(keys::light_type, &Light::light_type),
+            with_default(keys::cast_shadow, &Light::cast_shadow),
+            with_default(keys::shadow_bias, &Light::shadow_bias),
+            with_default(keys::shadow_strength, &Light::shadow_strength),
+        },
+        [] { return Light::new_directional("", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f), 0.0f); });
+    return form;
 }
 
-Result<CameraRecord> read_camera(const json::Cursor& at) {
-    json::ObjectReader r(at, "Camera");
-    auto id = r.required<std::uint32_t>("id");
-    auto uuid = r.required<std::string>("uuid");
-    auto name = r.required<std::string>("name");
-    auto enabled = r.required<bool>("enabled");
-    auto data = r.required<CameraData>("data");
-    auto tags = r.required<Tags>("tags");
-    auto controller = r.optional<json::Value>("controller");
-    auto node = r.required<std::optional<std::string>>("node");
-    if (auto s = r.finish(); !s) return s.error();
-    CameraRecord record{Camera(name), std::move(controller)};
-    record.camera.id = id;
-    record.camera.uuid = std::move(uuid);
-    record.camera.enabled = enabled;
-    record.camera.data = data;
-    record.camera.tags = std::move(tags);
-    if (node) record.camera.node = RefOrValue<NodeItem>::id(*node);
-    return record;
+namespace scene_records {
+
+namespace {
+
+// A camera's node as stored: its uuid, or null.
+struct NodeUuidCodec {
+    static Result<RefOrValue<NodeItem>> read(const json::Cursor& at) {
+        auto uuid = json::read<std::optional<std::string>>(at);
+        if (!uuid) return uuid.error();
+        return *uuid ? RefOrValue<NodeItem>::id(std::move(**uuid)) : RefOrValue<NodeItem>::none();
+    }
+    static json::Value write(const RefOrValue<NodeItem>& node) { return component_json::reference_value(node); }
+};
+
+}  // namespace
+
+Result<Light> read_light(const json::Cursor& at) { return json::read<Light>(at); }
+
+Result<CameraRecord> read_camera(const json::Cursor& at) { return json::read<CameraRecord>(at); }
+
+const json::RecordForm<CameraRecord>& record_form(const CameraRecord*) {
+    using namespace json;
+    namespace keys = camera_keys;
+    static const RecordForm<CameraRecord> form(
+        "Camera",
+        {
+            required(keys::id, [](auto& r) -> auto& { return r.camera.id; }),
+            required(keys::uuid, [](auto& r) -> auto& { return r.camera.uuid; }),
+            required(keys::name, [](auto& r) -> auto& { return r.camera.name; }),
+            required(keys::enabled, [](auto& r) -> auto& { return r.camera.enabled; }),
+            required(keys::data, [](auto& r) -> auto& { return r.camera.data; }),
+            required(keys::tags, [](auto& r) -> auto& { return r.camera.tags; }),
+            with_default(keys::controller, &CameraRecord::controller),
+            required<NodeUuidCodec>(keys::node, [](auto& r) -> auto& { return r.camera.node; }),
+        },
+        [] { return CameraRecord{Camera(""), std::nullopt}; });
+    return form;
 }
 
-}  // namespace tavik::scene_records
+}  // namespace scene_records
+
+}  // namespace tavik

@@ -140,4 +140,15 @@ struct json::Codec<component_json::StoredReference<Handle>> {
     }
 };
 
+// A reference field of a record: read as a StoredReference, written by reference_value.
+template <typename Handle>
+struct json::Codec<RefOrValue<Handle>> {
+    static Result<RefOrValue<Handle>> read(const Cursor& at) {
+        auto stored = json::read<component_json::StoredReference<Handle>>(at);
+        if (!stored) return stored.error();
+        return std::move(stored->ref);
+    }
+    static Value write(const RefOrValue<Handle>& ref) { return component_json::reference_value(ref); }
+};
+
 }  // namespace tavik
