@@ -1,7 +1,5 @@
 #include "helper/generic.hpp"
 
-#include "helper/utf8.hpp"
-
 namespace tavik::generic {
 
 bool contains_words(std::string_view text, const std::vector<std::string>& include,
@@ -12,7 +10,5 @@ bool contains_words(std::string_view text, const std::vector<std::string>& inclu
         if (text.find(word) != std::string_view::npos) return false;
     return true;
 }
-
-std::string to_lower(std::string_view text) { return utf8::to_lower(text); }
 
 }  // namespace tavik::generic

@@ -12,8 +12,4 @@ namespace tavik::generic {
 bool contains_words(std::string_view text, const std::vector<std::string>& include,
                     const std::vector<std::string>& exclude);
 
-// Unicode lower-casing of UTF-8 text (simple case mapping, character by
-// character); invalid bytes pass through unchanged.
-std::string to_lower(std::string_view text);
-
 }  // namespace tavik::generic

@@ -9,8 +9,9 @@
 #include <stb_image_write.h>
 #include <webp/encode.h>
 
-#include "helper/fatal.hpp"
+#include "helper/ascii.hpp"
 #include "helper/atomic_file.hpp"
+#include "helper/fatal.hpp"
 
 namespace tavik::image {
 
@@ -98,9 +99,7 @@ Image luma_from_f32(ReadbackImage capture) {
 }
 
 Status save(const Image& image, const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = ascii::to_lower(path.extension().string());
     Result<std::vector<std::uint8_t>> encoded = Error("the image format could not be determined from the path");
     if (extension == ".png") {
         encoded = encode_png(image);

@@ -1,5 +1,7 @@
 #include "input/key_mapping.hpp"
 
+#include "helper/ascii.hpp"
+
 namespace tavik::input {
 
 namespace {
@@ -9,8 +11,7 @@ Key offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) 
 Key key_from_character(const std::string& text, KeyLocation location) {
     // Non-ASCII characters take two or more bytes and so give Unknown here.
     if (text.size() != 1) return Key::Unknown;
-    char c = text[0];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const char c = ascii::to_lower(text)[0];
     const bool keypad = location == KeyLocation::Numpad;
     if (c >= 'a' && c <= 'z') return offset(Key::A, c - 'a');
     if (c == '0') return keypad ? Key::Numpad0 : Key::Key0;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "helper/console_log.hpp"
-#include "helper/generic.hpp"
+#include "helper/ascii.hpp"
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 
@@ -21,7 +21,7 @@ constexpr const char* log_target = "tavik::state::project::loader";
 Result<std::string> model_extension(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    extension = generic::to_lower(extension);
+    extension = ascii::to_lower(extension);
     if (extension == "obj" || extension == "gltf" || extension == "glb") return extension;
     return Error(fmt::format("unsupported model file type '{}'", extension));
 }

@@ -11,7 +11,7 @@
 #include <webp/decode.h>
 
 #include "helper/checked.hpp"
-#include "helper/generic.hpp"
+#include "helper/ascii.hpp"
 #include "helper/hash.hpp"
 #include "state/common/id_manager.hpp"
 
@@ -67,7 +67,7 @@ Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
 Result<Decoded> decode(std::span<const std::uint8_t> bytes, const std::optional<std::string>& extension) {
     if (extension) {
         static constexpr std::array<const char*, 7> stb_formats = {"png", "jpg", "jpeg", "bmp", "tga", "gif", "pnm"};
-        const std::string ext = generic::to_lower(*extension);
+        const std::string ext = ascii::to_lower(*extension);
         if (ext == "webp") return decode_webp(bytes);
         if (std::find(stb_formats.begin(), stb_formats.end(), ext) == stb_formats.end())
             return Error("texture: unknown image format '" + *extension + "'");

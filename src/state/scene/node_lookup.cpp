@@ -5,6 +5,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/generic.hpp"
+#include "helper/utf8.hpp"
 #include "state/scene/components/alpha.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/node.hpp"
@@ -50,7 +51,7 @@ void visit_animations(const Node& node, const Visit& visit) {
     }
 }
 
-std::string lowered_name(const ComponentItem& c) { return generic::to_lower(c.read()->name()); }
+std::string lowered_name(const ComponentItem& c) { return utf8::to_lower(c.read()->name()); }
 
 // Walks the ancestors (not the node itself); stops when `visit` answers true.
 template <typename Visit>

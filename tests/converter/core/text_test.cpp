@@ -5,11 +5,9 @@
 namespace dravon_converter::text {
 namespace {
 
-TEST(Text, LowerAndUpperCaseBeyondAscii) {
-    EXPECT_EQ(lower_case("Stra\u00DFE \u00C4RGER \u0394"), "stra\u00DFe \u00E4rger \u03B4");
+TEST(Text, UpperCaseBeyondAscii) {
     EXPECT_EQ(upper_case("wheel \u00e9"), "WHEEL \u00C9");
-    EXPECT_EQ(lower_case("a\xFF" "B"), "a\uFFFD" "b");
-    EXPECT_EQ(ascii_lower("\u00C4B"), "\u00C4b");
+    EXPECT_EQ(upper_case("a\xFF" "b"), "A\uFFFD" "B");
 }
 
 TEST(Text, TrimRemovesUnicodeWhiteSpace) {

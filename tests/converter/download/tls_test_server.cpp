@@ -15,6 +15,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include "helper/ascii.hpp"
+
 namespace dravon_converter::testing {
 
 struct TlsTestServer::Impl {
@@ -148,8 +150,7 @@ void TlsTestServer::handle(void* raw) {
 
     std::size_t range_start = 0;
     bool ranged = false;
-    std::string lower = head;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = tavik::ascii::to_lower(head);
     if (const auto at = lower.find("\r\nrange: bytes="); at != std::string::npos) {
         ranged = true;
         range_start = std::stoul(head.substr(at + 15));

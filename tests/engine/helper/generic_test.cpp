@@ -12,11 +12,5 @@ TEST(Generic, ContainsWordsIsAPlainCaseSensitiveSubstringTest) {
     EXPECT_TRUE(contains_words("anything", {}, {}));
 }
 
-TEST(Generic, LowerCasingCoversUnicodeAndKeepsBrokenBytes) {
-    EXPECT_EQ(to_lower("Armature|Walk_Cycle"), "armature|walk_cycle");
-    EXPECT_EQ(to_lower("ÄÖÜ ÉCOLE ΣΩ"), "äöü école σω");
-    EXPECT_EQ(to_lower(std::string("A\xff" "B")), std::string("a\xff" "b"));
-}
-
 }  // namespace
 }  // namespace tavik::generic

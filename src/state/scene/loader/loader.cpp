@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "helper/console_log.hpp"
-#include "helper/generic.hpp"
+#include "helper/ascii.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/loader/gltf.hpp"
 #include "state/scene/loader/gltf_accessor.hpp"
@@ -20,7 +20,7 @@ constexpr std::string_view log_target = "tavik::state::scene::loader::loader";
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     // Extensions come from file names, where "Car.GLB" is as common as "car.glb".
     ModelLoadRequest read = request;
-    read.extension = generic::to_lower(request.extension);
+    read.extension = ascii::to_lower(request.extension);
     auto loaded = [&]() -> Result<LoadedModel> {
         if (read.extension == "obj") return wavefront::load_obj(read);
         if (read.extension == "glb" || read.extension == "gltf") return gltf::load_file(read);

@@ -8,6 +8,7 @@
 
 #include "core/files.hpp"
 #include "core/text.hpp"
+#include "helper/ascii.hpp"
 #include "helper/whole_file.hpp"
 
 namespace dravon_converter {
@@ -23,7 +24,7 @@ std::optional<float> parse_float(std::string_view s) {
         negative = body[0] == '-';
         body.remove_prefix(1);
     }
-    const std::string lower = text::ascii_lower(body);
+    const std::string lower = tavik::ascii::to_lower(body);
     if (lower == "inf" || lower == "infinity") {
         return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     }
@@ -91,7 +92,7 @@ std::vector<std::string> tokens(std::string_view line) {
 
 const ParamEntry* ParamSection::entry(std::string_view key) const {
     for (const ParamEntry& e : entries) {
-        if (text::equals_ignoring_ascii_case(e.key, key)) return &e;
+        if (tavik::ascii::equals_ignoring_case(e.key, key)) return &e;
     }
     return nullptr;
 }
@@ -121,7 +122,7 @@ std::optional<std::array<float, 3>> ParamSection::vec3(std::string_view key) con
 std::optional<bool> ParamSection::flag(std::string_view key) const {
     const ParamEntry* e = entry(key);
     if (e == nullptr || e->values.empty()) return std::nullopt;
-    return text::equals_ignoring_ascii_case(e->values.front(), "true");
+    return tavik::ascii::equals_ignoring_case(e->values.front(), "true");
 }
 
 tavik::Result<CarParams> CarParams::parse(const std::filesystem::path& file) {
@@ -187,7 +188,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
 
 const ParamSection* CarParams::section(std::string_view name, std::optional<std::int32_t> number) const {
     for (const ParamSection& s : sections) {
-        if (text::equals_ignoring_ascii_case(s.name, name) && s.number == number) return &s;
+        if (tavik::ascii::equals_ignoring_case(s.name, name) && s.number == number) return &s;
     }
     return nullptr;
 }
@@ -197,7 +198,7 @@ std::optional<std::string> CarParams::model_files(std::int32_t number) const {
         if (e.key != "MODEL" || e.values.empty()) continue;
         const auto n = parse_i32(e.values[0]);
         if (!n || *n != number) continue;
-        if (e.values.size() < 2 || text::equals_ignoring_ascii_case(e.values[1], "none")) return std::nullopt;
+        if (e.values.size() < 2 || tavik::ascii::equals_ignoring_case(e.values[1], "none")) return std::nullopt;
         return cars::forward_slashes(e.values[1]);
     }
     return std::nullopt;
@@ -211,7 +212,7 @@ std::optional<std::pair<std::string, std::string>> car_folder_entry(const std::f
     std::string display_name;
     if (auto params = CarParams::parse(*file)) {
         for (const ParamEntry& e : params->top.entries) {
-            if (text::equals_ignoring_ascii_case(e.key, "name")) {
+            if (tavik::ascii::equals_ignoring_case(e.key, "name")) {
                 if (!e.values.empty()) display_name = e.values.front();
                 break;
             }

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/legacy_content.hpp"
-#include "core/text.hpp"
+#include "helper/ascii.hpp"
 
 namespace dravon_converter {
 
@@ -32,7 +32,7 @@ bool run_shared_step(const ConverterSteps::SharedStep& step, const char* word, c
 
 bool Converter::is_powerup_test_level(const std::string& level_entry) {
     return level_entry.size() == legacy_content::powerup_test_level.size() &&
-           text::equals_ignoring_ascii_case(level_entry, legacy_content::powerup_test_level);
+           tavik::ascii::equals_ignoring_case(level_entry, legacy_content::powerup_test_level);
 }
 
 void Converter::run(ConvertSettings settings, std::vector<std::string> levels, std::vector<std::string> cars,

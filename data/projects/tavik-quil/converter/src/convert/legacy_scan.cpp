@@ -6,6 +6,8 @@
 #include "convert/car_params.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
+#include "helper/ascii.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter::legacy {
 
@@ -75,7 +77,7 @@ std::vector<CarFolder> list_cars(const std::filesystem::path& game_dir) {
     for (const auto& entry : list_folder(game_dir / "cars")) listing.push_back(entry.path());
     std::vector<CarFolder> out = car_folders(listing);
     std::stable_sort(out.begin(), out.end(), [](const CarFolder& a, const CarFolder& b) {
-        return text::lower_case(a.folder) < text::lower_case(b.folder);
+        return tavik::utf8::to_lower(a.folder) < tavik::utf8::to_lower(b.folder);
     });
     return out;
 }
@@ -95,7 +97,7 @@ std::optional<std::string> level_folder_name(const std::filesystem::directory_en
     std::error_code ec;
     if (!entry.is_directory(ec) || ec) return std::nullopt;
     std::string name = text::path_text(entry.path().filename());
-    if (text::equals_ignoring_ascii_case(name, "frontend")) return std::nullopt;
+    if (tavik::ascii::equals_ignoring_case(name, "frontend")) return std::nullopt;
     return name;
 }
 

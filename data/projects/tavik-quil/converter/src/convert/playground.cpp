@@ -10,7 +10,7 @@
 #include "core/legacy_content.hpp"
 #include "convert/scene_file.hpp"
 #include "convert/scene_lists.hpp"
-#include "core/text.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter::playground {
 
@@ -42,7 +42,7 @@ json::Array group_members(json::Value& document) {
 }
 
 tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vector<std::string>& levels) {
-    const std::string test_level = text::lower_case(legacy_content::powerup_test_level);
+    const std::string test_level = tavik::utf8::to_lower(legacy_content::powerup_test_level);
     auto test = scene::read_project_scene(settings.project_dir, "powerup_test");
     if (!test) return tavik::Error("powerup_test.scene missing - convert " + std::string(legacy_content::powerup_test_level));
     auto cars = scene::read_project_scene(settings.project_dir, "cars");
@@ -74,7 +74,7 @@ tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vec
         const std::int64_t type = grid_types[row];
         json::Array found;
         for (const std::string& level : levels) {
-            const std::string name = text::lower_case(level);
+            const std::string name = tavik::utf8::to_lower(level);
             if (name == test_level) continue;
             auto level_scene = scene::read_project_scene(settings.project_dir, name);
             if (!level_scene) continue;

@@ -8,8 +8,10 @@
 
 #include "core/json_out.hpp"
 #include "core/text.hpp"
+#include "helper/ascii.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter {
 
@@ -22,7 +24,7 @@ std::string normalised_scene_path(std::string_view path) {
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     std::string_view rest = slashed;
     while (rest.starts_with("./")) rest.remove_prefix(2);
-    return text::lower_case(rest);
+    return tavik::utf8::to_lower(rest);
 }
 
 tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::path& project_dir) {
@@ -33,7 +35,7 @@ tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::pa
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         const std::string extension = it->path().extension().string();
-        if (text::equals_ignoring_ascii_case(extension, ".project")) found.push_back(it->path());
+        if (tavik::ascii::equals_ignoring_case(extension, ".project")) found.push_back(it->path());
     }
     if (found.empty()) return tavik::Error("no .project file in the project folder");
     // The listing order depends on the file system; the name order does not.

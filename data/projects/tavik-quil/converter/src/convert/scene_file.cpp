@@ -15,6 +15,7 @@
 #include "core/text.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter {
 
@@ -88,8 +89,8 @@ std::optional<json::Value> read_project_scene(const std::filesystem::path& proje
 }  // namespace scene
 
 tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, const Reporter& reporter) {
-    const std::string level = text::lower_case(input.level);
-    const std::string scene_name = text::lower_case(input.scene);
+    const std::string level = tavik::utf8::to_lower(input.level);
+    const std::string scene_name = tavik::utf8::to_lower(input.scene);
     const std::string file_name = fmt::format("{}.scene", scene_name);
     const auto path = settings.project_dir / file_name;
     const auto uuids = scene::ConverterUuids::of_level(level);

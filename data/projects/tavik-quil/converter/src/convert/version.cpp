@@ -9,6 +9,7 @@
 #include "core/json_out.hpp"
 #include "core/text.hpp"
 #include "helper/json/file.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter::version {
 
@@ -35,7 +36,7 @@ void merge_parts(json::Object& record, std::string_view key, const std::vector<s
                  const std::string& time) {
     json::Value* parts = record.find(key);
     if (parts == nullptr || parts->as_object() == nullptr) parts = &record.set(key, json::Object{});
-    for (const auto& name : names) parts->as_object()->set(text::lower_case(name), part_version(time));
+    for (const auto& name : names) parts->as_object()->set(tavik::utf8::to_lower(name), part_version(time));
 }
 
 std::optional<std::int64_t> part_asset_version(const json::Value& part) {

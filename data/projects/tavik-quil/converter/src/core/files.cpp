@@ -3,12 +3,13 @@
 #include <system_error>
 
 #include "core/text.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter::files {
 
 std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::path& folder,
                                                         std::string_view wanted) {
-    const std::string wanted_lower = text::lower_case(wanted);
+    const std::string wanted_lower = tavik::utf8::to_lower(wanted);
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) return std::nullopt;
@@ -16,7 +17,7 @@ std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::p
         if (ec) return std::nullopt;
         const std::string name = it->path().filename().string();
         if (!text::is_valid_utf8(name)) continue;
-        if (text::lower_case(name) == wanted_lower) return it->path();
+        if (tavik::utf8::to_lower(name) == wanted_lower) return it->path();
     }
     return std::nullopt;
 }

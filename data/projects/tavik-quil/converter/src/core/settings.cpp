@@ -1,7 +1,7 @@
 #include "core/settings.hpp"
 
 #include "core/legacy_content.hpp"
-#include "core/text.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter {
 
@@ -16,7 +16,7 @@ ConvertSettings ConvertSettings::from_game(std::filesystem::path game_dir, std::
 }
 
 std::filesystem::path ConvertSettings::level_dir(std::string_view level_entry) const {
-    std::string name = text::lower_case(level_entry);
+    std::string name = tavik::utf8::to_lower(level_entry);
     if (mirrored) name += "_mirrored";
     return assets_dir / "levels" / name;
 }

@@ -20,8 +20,6 @@ std::string map_characters(std::string_view utf8, Map map) {
 
 }  // namespace
 
-std::string lower_case(std::string_view utf8) { return map_characters(utf8, tavik::utf8::lower); }
-
 std::string upper_case(std::string_view utf8) { return map_characters(utf8, tavik::utf8::upper); }
 
 bool is_whitespace(char32_t c) {
@@ -63,18 +61,6 @@ std::string encode_utf8(std::u32string_view text) {
     std::string out;
     for (char32_t c : text) tavik::utf8::append(out, c);
     return out;
-}
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
 }
 
 bool is_valid_utf8(std::string_view bytes) { return tavik::utf8::is_valid(bytes); }

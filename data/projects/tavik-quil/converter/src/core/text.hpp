@@ -1,6 +1,5 @@
 #pragma once
-// Text rules shared by the converter: legacy names are matched without regard
-// to letter case, and converted output names are lower-cased.
+// Text rules shared by the converter: white space, UTF-8 checks, path texts.
 
 #include <filesystem>
 #include <string>
@@ -8,9 +7,9 @@
 
 namespace dravon_converter::text {
 
-// Lower-cases every character of a UTF-8 text (not only ASCII); an invalid
-// byte sequence becomes U+FFFD.
-std::string lower_case(std::string_view utf8);
+// Upper-cases every character of a UTF-8 text (not only ASCII); an invalid
+// byte sequence becomes U+FFFD. Lower-casing is `tavik::utf8::to_lower` (full
+// Unicode) or `tavik::ascii::to_lower`, as each rule says.
 std::string upper_case(std::string_view utf8);
 
 // Unicode white space (the ASCII blanks, NEL, NBSP, the general-punctuation spaces, ...).
@@ -20,10 +19,6 @@ std::string_view trim(std::string_view utf8);
 // Decodes a valid UTF-8 text into code points (invalid bytes become U+FFFD).
 std::u32string decode_utf8(std::string_view utf8);
 std::string encode_utf8(std::u32string_view text);
-
-// Only A-Z become a-z; every other byte stays.
-std::string ascii_lower(std::string_view text);
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 // A path as UTF-8 text, invalid sequences replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);

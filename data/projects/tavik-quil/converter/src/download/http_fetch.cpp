@@ -11,6 +11,7 @@
 
 #include "core/files.hpp"
 #include "core/text.hpp"
+#include "helper/ascii.hpp"
 
 namespace dravon_converter::download {
 
@@ -109,11 +110,11 @@ std::size_t read_header(char* data, std::size_t size, std::size_t count, void* u
     const std::string_view line(data, size * count);
     // A new response (a redirect's target) starts a new header block.
     if (line.starts_with("HTTP/")) transfer->content_range_start.reset();
-    const std::string lower = text::ascii_lower(line);
+    const std::string lower = tavik::ascii::to_lower(line);
     constexpr std::string_view prefix = "content-range:";
     if (lower.starts_with(prefix)) {
         std::string_view value = text::trim(line.substr(prefix.size()));
-        if (text::ascii_lower(value.substr(0, 6)) == "bytes ") value.remove_prefix(6);
+        if (tavik::ascii::to_lower(value.substr(0, 6)) == "bytes ") value.remove_prefix(6);
         transfer->content_range_start = std::string(value.substr(0, value.find('-')));
     }
     return size * count;

@@ -9,6 +9,7 @@
 
 #include "core/text.hpp"
 #include "helper/atomic_file.hpp"
+#include "helper/utf8.hpp"
 
 namespace dravon_converter::download {
 
@@ -109,12 +110,12 @@ tavik::Result<std::uint64_t> extract_pack(const std::filesystem::path& archive_f
 
         const auto relative = safe_entry_name(stored);
         const std::filesystem::path output =
-            relative ? target_dir / text::lower_case(text::to_valid_utf8(*relative)) : std::filesystem::path();
+            relative ? target_dir / tavik::utf8::to_lower(text::to_valid_utf8(*relative)) : std::filesystem::path();
         if (!relative || !stays_inside(target_dir, output)) {
             reporter.warning(fmt::format("  {}: skipped entry {} (outside of the folder)", pack.name, i));
             continue;
         }
-        const std::string name = text::lower_case(text::to_valid_utf8(*relative));
+        const std::string name = tavik::utf8::to_lower(text::to_valid_utf8(*relative));
         if (!pack.entry_filter(name)) continue;
         if (auto status = write_entry(archive.get(), i, output); !status) return status.error();
         ++written;
