@@ -169,8 +169,7 @@ bool State::load_scene(std::uint32_t id) {
         return false;
     }
     scene->load_state = Scene::Loading;
-    scene_loader->load_scene_async(SceneLoadRequest{scene->id, scene->file->path}, "scene: " + scene->name,
-                                   execution_queue);
+    scene_loader->load_scene_async(*this, SceneLoadRequest{scene->id, scene->file->path}, "scene: " + scene->name);
     return true;
 }
 
@@ -186,7 +185,6 @@ void State::file_loaded_scenes(const std::vector<SceneLoadResult>& results) {
         log_error(log_target, "scene: '{}' could not be loaded: {}", scene->name, result.status.error().to_string());
         scene->load_state = Scene::NotLoaded;
         ids::remove_all(pending_activation_ids, result.scene_id);
-        if (!contains(failed_scene_ids, result.scene_id)) failed_scene_ids.push_back(result.scene_id);
     }
 }
 

@@ -40,13 +40,16 @@ struct SceneLoadResult {
     Status status;
 };
 
+struct State;
+
 // The scene file loader, as the state starts it. It reads the file on a
 // worker thread and, whatever happens, posts State::file_loaded_scenes with
-// the outcome on the queue.
+// the outcome on the state's queue. The state is lent for the start only:
+// the loader takes what it reuses (stored textures, known sounds) from it.
 class SceneFileLoader {
 public:
     virtual ~SceneFileLoader() = default;
-    virtual void load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) = 0;
+    virtual void load_scene_async(State& state, SceneLoadRequest request, std::string job_name) = 0;
 };
 
 // The file extensions the engine accepts, by kind.
@@ -89,9 +92,6 @@ struct State {
     std::vector<std::uint32_t> loaded_scene_ids;
     std::vector<std::uint32_t> unloaded_scene_ids;
     std::vector<std::uint32_t> removed_node_ids;
-    // Scenes whose load failed (logged, back to not loaded), for the code
-    // that asked for them.
-    std::vector<std::uint32_t> failed_scene_ids;
     // Scenes made active before they were loaded.
     std::vector<std::uint32_t> pending_activation_ids;
 

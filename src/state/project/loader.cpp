@@ -6,6 +6,7 @@
 #include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
 
 namespace tavik {
 
@@ -101,6 +102,7 @@ ModelFileLoader engine_model_loader() {
         request.known_textures = options.texture_cache;
         request.known_materials = options.material_cache;
         request.max_texture_resolution = options.max_texture_resolution;
+        request.create_mipmaps = options.create_mipmaps;
         request.reuse_materials_by_name = options.reuse_materials_by_name;
         request.drop_unused_textures = options.prune_unused_textures;
         auto model = loader::load_model_file(request);
@@ -135,7 +137,7 @@ SceneLoadJob ProjectLoader::new_job(std::string label, std::vector<SceneFileRequ
         .progress = std::move(progress),
         .status = status_,
         .queue = std::move(queue),
-        .texture_names = {},
+        .known_textures = {},
         .known_sounds = {},
         .create_mipmaps = settings.rendering.values.create_mipmaps,
         .max_texture_resolution = settings.rendering.texture_size_limit(settings.gpu_limits),
@@ -151,11 +153,10 @@ void ProjectLoader::start(SceneLoadJob job) {
     launch_([job = std::move(job)]() mutable { project_loader::scene_load_worker(std::move(job)); });
 }
 
-void ProjectLoader::load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) {
-    load_status::begin(status_, {{request.scene_id, job_name}}, 0);
+void ProjectLoader::load_scene_async(State& state, SceneLoadRequest request, std::string job_name) {
     std::vector<SceneFileRequest> requests{SceneFileRequest{std::nullopt, request.scene_id, request.path}};
-    start(new_job(std::move(job_name), std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f),
-                  std::move(queue), {}));
+    load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f),
+                      std::move(job_name), {});
 }
 
 void ProjectLoader::load_scenes_async(State& state, std::vector<SceneFileRequest> requests, LoadingFlag loading_flag,
@@ -176,7 +177,9 @@ void ProjectLoader::load_scenes_async(State& state, std::vector<SceneFileRequest
                                state.execution_queue, std::move(callback));
     for (const auto& [key, texture] : state.textures) {
         auto t = texture.read();
-        if (!t->delete_requested && !t->name.empty()) job.texture_names.emplace(t->name, texture);
+        if (t->delete_requested) continue;
+        job.known_textures.emplace(
+            resource_utils::texture_cache_key(t->hash, job.max_texture_resolution, t->create_mipmaps), texture);
     }
     for (const auto& [key, sound] : state.sound_sources) {
         auto s = sound.read();

@@ -91,7 +91,10 @@ struct SceneLoadJob {
     ProgressCell progress;
     LoadStatusHandle status;
     ExecutionQueue queue;
-    std::unordered_map<std::string, TextureItem> texture_names;
+    // Textures by resource_utils::texture_cache_key (content hash, size
+    // limit, mip flag), the key the model readers look them up by: the stored
+    // ones at the start, then every one a model of this job loads.
+    std::unordered_map<std::string, TextureItem> known_textures;
     std::set<std::string> known_sounds;
     bool create_mipmaps = true;
     std::uint32_t max_texture_resolution = 16384;
@@ -122,7 +125,7 @@ public:
 
     // One more scene of the project, asked for by State::load_scene (which
     // marked it loading).
-    void load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) override;
+    void load_scene_async(State& state, SceneLoadRequest request, std::string job_name) override;
     // Main thread: marks the scenes loading, publishes them in the status and
     // starts one worker for all of them.
     void load_scenes_async(State& state, std::vector<SceneFileRequest> requests, LoadingFlag loading_flag,

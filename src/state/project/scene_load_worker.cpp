@@ -9,6 +9,7 @@
 #include "helper/ascii.hpp"
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
 
 namespace tavik::project_loader {
 
@@ -50,9 +51,10 @@ Result<AssetContainer> load_model(const SceneObject& object, const std::string& 
     ModelLoadOptions options;
     options.path = path;
     options.extension = *extension;
-    options.texture_cache = scene.job.texture_names;
+    options.texture_cache = scene.job.known_textures;
     options.material_cache = scene.materials;
     options.max_texture_resolution = scene.job.max_texture_resolution;
+    options.create_mipmaps = scene.job.create_mipmaps;
     options.reuse_materials_by_name = object.options.reuse_materials_by_name.value_or(false);
     options.prune_unused_textures = true;
     try {
@@ -86,8 +88,9 @@ LoadedObject load_object(const SceneObject& object, SceneContext& scene) {
             log_error(log_target, "failed to load object '{}': {}", *object.source, model.error().to_string());
         } else {
             for (const TextureItem& texture : model->textures) {
-                std::string name = texture.read()->name;
-                if (!name.empty()) scene.job.texture_names.emplace(name, texture);
+                std::string key = resource_utils::texture_cache_key(
+                    texture.read()->hash, scene.job.max_texture_resolution, scene.job.create_mipmaps);
+                scene.job.known_textures.emplace(std::move(key), texture);
             }
             if (object.options.reuse_materials_by_name.value_or(false)) {
                 for (const ComponentItem& material : model->materials) {

@@ -217,9 +217,9 @@ bool Camera::update_controller(const Tags& scene_tags, Scene* scene, UpdateConte
         changed = lent->update_camera(camera_node, scene, context, data, frame_factor);
         if (changed) update_projection();
     }
-    // A controller installed meanwhile (a controller handing over to another)
-    // is the one asked for: it replaces the lent one.
-    if (!controller) controller = std::move(lent);
+    // The lent controller goes back; one stored meanwhile (by the controller
+    // or code it called) is dropped.
+    controller = std::move(lent);
     return changed;
 }
 

@@ -21,10 +21,10 @@ using ::testing::IsEmpty;
 // Records each request; the test decides when and how the worker finishes.
 class FakeSceneLoader final : public SceneFileLoader {
 public:
-    void load_scene_async(SceneLoadRequest request, std::string job_name, ExecutionQueue queue) override {
+    void load_scene_async(State& state, SceneLoadRequest request, std::string job_name) override {
         requests.push_back(request);
         job_names.push_back(std::move(job_name));
-        this->queue = std::move(queue);
+        queue = state.execution_queue;
     }
     void finish(std::uint32_t scene_id, Status status) {
         queue.post([scene_id, status](State& state) { state.file_loaded_scenes({SceneLoadResult{scene_id, status}}); });
@@ -162,7 +162,6 @@ TEST(State, FailedLoadIsLoggedResetAndReported) {
     p.drain();
     EXPECT_EQ(level.load_state, Scene::NotLoaded);
     EXPECT_TRUE(logged(LogLevel::Error, "scene: 'level' could not be loaded: scene file: unexpected end of input"));
-    EXPECT_THAT(p.state.failed_scene_ids, ElementsAre(level.id));
     EXPECT_THAT(p.state.pending_activation_ids, IsEmpty());
     EXPECT_THAT(p.state.loaded_scene_ids, IsEmpty());
 

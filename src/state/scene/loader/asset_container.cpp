@@ -179,6 +179,7 @@ AssetContainer AssetContainer::from_loaded_model(LoadedModel model) {
     container.options.max_texture_resolution = request.max_texture_resolution;
     container.options.reuse_materials_by_name = request.reuse_materials_by_name;
     container.options.prune_unused_textures = request.drop_unused_textures;
+    container.options.create_mipmaps = request.create_mipmaps;
     return container;
 }
 

@@ -36,6 +36,7 @@ struct ModelLoadOptions {
     bool hidden = false;  // the root nodes are placed invisible
     bool reuse_materials_by_name = false;
     bool prune_unused_textures = false;
+    bool create_mipmaps = false;  // handed to the texture loader with every texture file
     bool texture_rgba8 = false;
 };
 

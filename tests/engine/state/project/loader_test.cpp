@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/helper/scratch_folder.hpp"
+#include "engine/state/resources/picture_bytes.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_json.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
@@ -303,6 +305,80 @@ TEST_F(SceneLoading, AnObjModelLoadsThroughTheEngineReaders) {
     ASSERT_EQ(state.find_scene(id)->nodes.size(), 1u);
     EXPECT_EQ(state.find_scene(id)->nodes[0].read()->name, "tri");
     EXPECT_EQ(log_count("failed to load object 'models/TRI.OBJ'"), 0u);
+}
+
+TEST_F(SceneLoading, APictureTwoModelsShareIsDecodedOnceWithItsMipChain) {
+    const std::vector<std::uint8_t> png = testing_support::png_bytes(8, 8, 3);
+    write_file(folder / "models/wood.png", std::string(png.begin(), png.end()));
+    for (const char* model : {"crate", "table"}) {
+        write_file(folder / (std::string("models/") + model + ".mtl"), "newmtl paint\nmap_Kd wood.png\n");
+        write_file(folder / (std::string("models/") + model + ".obj"),
+                   std::string("mtllib ") + model + ".mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl paint\nf 1 2 3\n");
+    }
+    write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("crate", "models/crate.obj") + "," +
+                                       object_json("table", "models/table.obj") + "]}");
+    std::vector<std::vector<TextureItem>> loaded;  // each model's textures, as its reader left them
+    ProjectLoader loader(
+        [&](const ModelLoadOptions& options) {
+            auto container = engine_model_loader()(options);
+            if (container) loaded.push_back(container->textures);
+            return container;
+        },
+        [](std::function<void()> body) { body(); });
+    Scene& s = add_loading_scene("s");
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::nullopt, s.id, path("s.scene")});
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "w", {});
+
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_EQ(loaded[0].size(), 1u);
+    ASSERT_EQ(loaded[1].size(), 1u);
+    EXPECT_TRUE(loaded[1][0].same(loaded[0][0]));  // the second model reused the first one's decode
+    auto texture = loaded[0][0].read();
+    EXPECT_TRUE(texture->create_mipmaps);  // the project's rendering settings ask for mip levels
+    EXPECT_EQ(texture->mipmaps.size(), 3u);  // 4, 2, 1
+}
+
+TEST_F(SceneLoading, ALaterSceneLoadReusesTheStoredTexturesAndSoundsAndShowsTheSceneName) {
+    const std::vector<std::uint8_t> png = testing_support::png_bytes(4, 4, 3);
+    write_file(folder / "models/wood.png", std::string(png.begin(), png.end()));
+    write_file(folder / "models/crate.mtl", "newmtl paint\nmap_Kd wood.png\n");
+    write_file(folder / "models/crate.obj", "mtllib crate.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl paint\nf 1 2 3\n");
+    write_file(folder / "sounds/a.wav", "RIFF-bytes");
+    write_file(folder / "late.scene", R"({"name": "late", "objects": [)" + object_json("crate", "models/crate.obj") +
+                                          R"(], "sounds": [{"uuid": "snd-1", "name": "engine", "source": "sounds/a.wav"}]})");
+    auto stored = resource_utils::load_texture(0, true, png, "wood", "elsewhere/wood.png", std::nullopt);
+    ASSERT_TRUE(stored);
+    state.add_texture_handle(*stored, "wood");
+    auto sound = SoundSourceItem::make("engine", state.frame_context.audio_output, std::vector<std::uint8_t>{1, 2}, "a.wav");
+    sound.write()->uuid = "snd-1";
+    state.add_sound_source(sound);
+
+    std::function<void()> worker;  // held back, so the running load can be looked at
+    std::vector<TextureItem> loaded;
+    auto owned = std::make_unique<ProjectLoader>(
+        [&](const ModelLoadOptions& options) {
+            auto container = engine_model_loader()(options);
+            if (container) loaded = container->textures;
+            return container;
+        },
+        [&](std::function<void()> body) { worker = std::move(body); });
+    ProjectLoader& loader = *owned;
+    state.scene_loader = std::move(owned);
+    Scene& late = add_loading_scene("late");
+    late.load_state = Scene::NotLoaded;
+    late.file = ResourceFile{path("late.scene"), {}, {}};
+    const std::uint32_t id = late.id;
+    ASSERT_TRUE(state.load_scene(id));
+    ASSERT_EQ(loader.status().read()->loading.size(), 1u);
+    EXPECT_EQ(loader.status().read()->loading[0].second, "late");  // the scene's name, not the job's label
+
+    ASSERT_TRUE(worker);
+    worker();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded[0].same(*stored));                         // found among the stored textures
+    EXPECT_THAT(loader.status().read()->loaded, ElementsAre("models/crate.obj"));  // the sound is known
+    EXPECT_EQ(log_count("loading scene: late (1 scenes)"), 1u);
 }
 
 TEST_F(SceneLoading, AnUnreadableSceneReturnsToNotLoadedAndTheOthersLoad) {

@@ -186,7 +186,7 @@ TEST(SceneUpdate, CameraAddedByACameraControllerIsKeptAfterTheOthers) {
     EXPECT_EQ(frame.scene.cameras[2].name, "spawned");
 }
 
-TEST(SceneUpdate, ControllerInstalledOnItsCameraDuringItsUpdateIsKept) {
+TEST(SceneUpdate, ControllerStoredOnACameraDuringItsUpdateGivesWayToTheLentOne) {
     Frame frame;
     Camera* game = &frame.scene.cameras[0];
     auto* first = static_cast<RecordingCameraController*>(game->controller.get());
@@ -195,7 +195,9 @@ TEST(SceneUpdate, ControllerInstalledOnItsCameraDuringItsUpdateIsKept) {
     };
     frame.run();
     Log log = frame.run();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "camera successor mode 3"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "camera successor mode 3"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "camera game mode 3"), 1);
+    EXPECT_EQ(game->controller.get(), first);
 }
 
 TEST(SceneUpdate, ListenerEarsComeFromTheCamerasInUseAndChangeOnlyWhenDifferent) {

@@ -126,6 +126,51 @@ TEST(CameraControllerStep, ChangedCameraGetsItsProjectionRebuilt) {
     EXPECT_EQ(camera.data.view, glm::mat4(0.0f));  // not rebuilt
 }
 
+// Stores a new controller in its own camera while it runs, as a controller
+// handing over to another would.
+struct HandingOverController final : CameraController {
+    CameraControllerBase header{true, "handing over", "H"};
+    Camera* camera = nullptr;
+    bool* replacement_dropped = nullptr;
+    bool hand_over = true;
+    const CameraControllerBase& base() const override { return header; }
+    CameraControllerBase& base_mut() override { return header; }
+    std::string_view tag_name() const override { return "HandingOver"; }
+    bool update_camera(const NodeItem&, Scene*, UpdateContext&, CameraData&, float) override {
+        if (!hand_over) return false;
+        struct Replacement final : CameraController {
+            CameraControllerBase header{true, "replacement", "N"};
+            bool* dropped = nullptr;
+            ~Replacement() override { *dropped = true; }
+            const CameraControllerBase& base() const override { return header; }
+            CameraControllerBase& base_mut() override { return header; }
+            std::string_view tag_name() const override { return "Replacement"; }
+            bool update_camera(const NodeItem&, Scene*, UpdateContext&, CameraData&, float) override { return false; }
+        };
+        auto replacement = std::make_unique<Replacement>();
+        replacement->dropped = replacement_dropped;
+        camera->controller = std::move(replacement);
+        return false;
+    }
+};
+
+TEST(CameraControllerStep, TheLentControllerGoesBackWhetherOrNotAnotherWasStoredMeanwhile) {
+    for (bool hand_over : {true, false}) {
+        Camera camera("c");
+        bool replacement_dropped = false;
+        auto controller = std::make_unique<HandingOverController>();
+        HandingOverController* lent = controller.get();
+        lent->camera = &camera;
+        lent->replacement_dropped = &replacement_dropped;
+        lent->hand_over = hand_over;
+        camera.controller = std::move(controller);
+        UpdateContext context;
+        EXPECT_FALSE(camera.update_controller({}, nullptr, context, 1.0f, 3));
+        EXPECT_EQ(camera.controller.get(), lent) << "hand over: " << hand_over;
+        EXPECT_EQ(replacement_dropped, hand_over);
+    }
+}
+
 TEST(FollowControllerRecord, Defaults) {
     const FollowController f;
     EXPECT_TRUE(f.base.is_enabled);
