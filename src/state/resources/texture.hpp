@@ -24,7 +24,7 @@ enum class TextureFilter : std::uint8_t { Box = 0, Triangle = 1 };
 struct Texture {
     std::string name;
     std::uint32_t id = 0;
-    std::string uuid;  // a reference that holds the texture is written as this text
+    std::string uuid;  // fresh per texture; references are written by `hash`
     std::string hash;  // XXH3-128 of the source bytes, 32 lower-case hex digits
 
     image::Image picture;

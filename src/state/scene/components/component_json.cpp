@@ -231,8 +231,12 @@ json::Value reference_value(const RefOrValue<ComponentItem>& ref) {
 
 json::Value reference_value(const RefOrValue<TextureItem>& ref) {
     if (const std::string* text = ref.id_text()) return json::Value(*text);
-    // The name, not a per-run id: it is what a slot is resolved by when the scene loads again.
-    if (TextureItem texture = ref.resolved()) return json::Value(texture.read()->name);
+    // The content hash, not a per-run id nor the name (two models may each hold a
+    // "#ImageView0"): it is what a slot is resolved by first when the scene loads again.
+    if (TextureItem texture = ref.resolved()) {
+        auto t = texture.read();
+        return json::Value(t->hash.empty() ? t->name : t->hash);
+    }
     return json::Value();
 }
 

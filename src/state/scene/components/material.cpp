@@ -1,5 +1,7 @@
 #include "state/scene/components/material.hpp"
 
+#include <algorithm>
+
 #include "helper/console_log.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
@@ -81,13 +83,14 @@ void Material::resolve_textures(const std::vector<TextureItem>& textures) {
         auto& slot = data.slot(type_at(i));
         if (!slot || !slot->item.is_id()) continue;
         const std::string name = *slot->item.id_text();
-        TextureItem found;
-        for (const TextureItem& candidate : textures) {
-            if (candidate.read()->name == name) {
-                found = candidate;
-                break;
-            }
-        }
+        // Slots are written by content hash; files written before name their texture.
+        const auto by = [&](auto key) {
+            auto it = std::find_if(textures.begin(), textures.end(),
+                                   [&](const TextureItem& candidate) { return key(*candidate.read()) == name; });
+            return it == textures.end() ? TextureItem() : *it;
+        };
+        TextureItem found = by([](const Texture& t) -> const std::string& { return t.hash; });
+        if (!found) found = by([](const Texture& t) -> const std::string& { return t.name; });
         if (!found) {
             log_error(log_target, "material: texture '{}' of material '{}' not found", name, base_.name);
             slot->item = RefOrValue<TextureItem>::none();

@@ -133,26 +133,43 @@ TEST(MaterialJson, TextureSlotRecords) {
     EXPECT_EQ(error_of<TextureSampler>(R"(["Repeat","Repeat","Repeat","Linear","Linear","Linear"])"), "<read>");
 }
 
-TEST(MaterialJson, LoadedTextureIsWrittenByTheNameItIsResolvedByOnReload) {
-    TextureItem texture = TextureItem::make(Texture{.name = "track/asphalt.png", .id = 41});
+TEST(MaterialJson, ASlotIsWrittenByContentHashAndResolvedByItBeforeTheName) {
+    // Two models each bring a picture named "#ImageView0"; the slot shows the second.
+    TextureItem first = TextureItem::make(Texture{.name = "#ImageView0", .id = 41, .hash = "aaaa0001"});
+    TextureItem second = TextureItem::make(Texture{.name = "#ImageView0", .id = 42, .hash = "bbbb0002"});
     auto material = ComponentItem::make_as<Material>("road");
-    static_cast<Material&>(*material.write()).set_texture(texture, TextureType::Base);
+    static_cast<Material&>(*material.write()).set_texture(second, TextureType::Base);
 
     auto written = component_json::write_component(*material.read());
     ASSERT_TRUE(written.ok());
     auto text = json::to_text(*written);
     ASSERT_TRUE(text.ok());
-    EXPECT_NE(text->find(R"("item": "track/asphalt.png")"), std::string::npos) << *text;
+    EXPECT_NE(text->find(R"("item": "bbbb0002")"), std::string::npos) << *text;
 
-    // Reading the file in another run finds the same texture again.
+    // Another run decodes the same pictures under new ids: the hash finds the right one.
     auto read = component_json::read_component(*json::parse(*text));
     ASSERT_TRUE(read.ok()) << read.error().message();
-    TextureItem reloaded = TextureItem::make(Texture{.name = "track/asphalt.png", .id = 97});
-    auto guard = read->write();
+    TextureItem first_again = TextureItem::make(Texture{.name = "#ImageView0", .id = 97, .hash = "aaaa0001"});
+    TextureItem second_again = TextureItem::make(Texture{.name = "#ImageView0", .id = 98, .hash = "bbbb0002"});
+    {
+        auto guard = read->write();
+        auto& m = static_cast<Material&>(*guard);
+        EXPECT_FALSE(m.changed);
+        m.resolve_textures({first_again, second_again});
+        EXPECT_TRUE(m.uses_texture(98));
+        EXPECT_FALSE(m.uses_texture(97));
+    }
+
+    // A file written before names the texture: the name still finds it.
+    std::string by_name = *text;
+    by_name.replace(by_name.find("bbbb0002"), 8, "track/asphalt.png");
+    auto old_file = component_json::read_component(*json::parse(by_name));
+    ASSERT_TRUE(old_file.ok()) << old_file.error().message();
+    TextureItem asphalt = TextureItem::make(Texture{.name = "track/asphalt.png", .id = 99, .hash = "cccc0003"});
+    auto guard = old_file->write();
     auto& m = static_cast<Material&>(*guard);
-    EXPECT_FALSE(m.changed);
-    m.resolve_textures({reloaded});
-    EXPECT_TRUE(m.uses_texture(97));
+    m.resolve_textures({first_again, asphalt});
+    EXPECT_TRUE(m.uses_texture(99));
 }
 
 }  // namespace
