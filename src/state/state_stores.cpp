@@ -119,8 +119,14 @@ void State::purge_textures() {
     std::vector<TextureItem> flagged;
     for (const auto& [key, texture] : textures)
         if (texture.read()->delete_requested) flagged.push_back(texture);
-    for (const auto& texture : flagged)
-        if (texture_in_use(texture.read()->id)) texture.write()->delete_requested = false;
+    for (const auto& texture : flagged) {
+        const std::uint32_t id = texture.read()->id;
+        if (texture_in_use(id)) {
+            texture.write()->delete_requested = false;
+        } else {
+            log_info(log_target, "deleting texture {} {}", texture.read()->name, id);
+        }
+    }
     purge(textures, [](const Texture& t) { return t.delete_requested; });
 }
 

@@ -219,6 +219,12 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
     std::vector<std::string> missing;
     for (const ProjectSceneRef& ref : file->scenes) {
         std::string scene_path = project_loader::resolve_relative_path(path, ref.path);
+        // A path the resources look-up refuses (leaving its folder, a full path
+        // elsewhere) can never be there: it is left out, with the reason.
+        if (auto refused = resources::resolve_path(scene_path); !refused) {
+            log_warning(log_target, "scene file '{}' is left out: {}", ref.path, refused.error().to_string());
+            continue;
+        }
         if (!resources::exists(scene_path)) {
             missing.push_back(scene_path);
             entries.push_back({scene_path, std::nullopt, ref.active, ref.preload});

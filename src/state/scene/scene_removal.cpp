@@ -122,11 +122,10 @@ bool Scene::delete_node(std::uint32_t node_id, bool delete_mesh_resources, bool 
             bool used_here = std::any_of(materials.begin(), materials.end(), [id = texture_id](const auto& entry) {
                 return as_material(*entry.second.read()).uses_texture(id);
             });
-            // Materials of other scenes are asked when the state purges its store.
+            // Materials of other scenes are asked when the state purges its
+            // store, which logs the textures it really deletes.
             if (used_here) continue;
-            auto t = texture.write();
-            log_info(log_target, "deleting texture {} {}", t->name, t->id);
-            t->delete_requested = true;
+            texture.write()->delete_requested = true;
         }
     }
 

@@ -87,20 +87,35 @@ Remap<Item> register_all(const std::vector<Item>& items, std::vector<std::uint32
 
 Result<PlacedAssetIds> AssetContainer::add_to_scene(State& state, std::uint32_t scene_id) && {
     PlacedAssetIds placed;
-    Remap<TextureItem> texture_remap = register_all(
-        textures, placed.textures, [&](const TextureItem& t) { return state.add_texture_handle(t, ""); });
-    Remap<MeshResourceItem> mesh_remap = register_all(
-        meshes, placed.meshes, [&](const MeshResourceItem& m) { return state.add_mesh_resources(m, ""); });
+    // What this call adds to the stores (rather than finds there), to be given
+    // up again when the placement fails.
+    std::vector<TextureItem> added_textures;
+    std::vector<MeshResourceItem> added_meshes;
+    Remap<TextureItem> texture_remap = register_all(textures, placed.textures, [&](const TextureItem& t) {
+        const bool known = state.textures.contains(t.read()->hash);
+        TextureItem stored = state.add_texture_handle(t, "");
+        if (!known) added_textures.push_back(stored);
+        return stored;
+    });
+    Remap<MeshResourceItem> mesh_remap = register_all(meshes, placed.meshes, [&](const MeshResourceItem& m) {
+        const bool known = state.mesh_resources.contains(m.read()->hash);
+        MeshResourceItem stored = state.add_mesh_resources(m, "");
+        if (!known) added_meshes.push_back(stored);
+        return stored;
+    });
 
     Scene* scene = state.find_scene(scene_id);
     if (!scene) return placed;
 
     // The parent is looked up before the scene receives anything, so a
-    // missing one leaves the scene as it was.
+    // missing one leaves the scene as it was; what the stores received for
+    // nothing leaves them at their next purge.
     NodeItem parent;
     if (options.parent_node_id) {
         parent = scene->find_node_by_id(*options.parent_node_id);
         if (!parent) {
+            for (const auto& texture : added_textures) texture.write()->delete_requested = true;
+            for (const auto& mesh : added_meshes) mesh.write()->delete_requested = true;
             log_error(log_target, "asset container: parent node {} of '{}' is not in scene '{}'",
                       *options.parent_node_id, options.path, scene->name);
             return Error(fmt::format("asset container: parent node {} of '{}' is not in scene '{}'",

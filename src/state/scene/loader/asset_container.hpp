@@ -68,7 +68,8 @@ struct AssetContainer {
     // Places the container into the state's stores and the scene. A missing
     // scene places only the textures and meshes (the other lists stay empty).
     // A parent node id that names no node of the scene is an error, found
-    // before anything is placed in the scene.
+    // before anything is placed in the scene; the textures and meshes this
+    // call added to the stores are then flagged for their purge.
     Result<PlacedAssetIds> add_to_scene(State& state, std::uint32_t scene_id) &&;
     // The container's texture of equal content, or the given one, added.
     TextureItem cached_texture(TextureItem texture);

@@ -457,6 +457,24 @@ TEST_F(SceneLoading, OpeningAProjectRegistersItsScenesAndLoadsTheActiveOne) {
     EXPECT_EQ(state.scenes[2]->load_state, Scene::NotLoaded);  // neither active nor preloaded
 }
 
+TEST_F(SceneLoading, ASceneOutsideTheProjectFolderIsLeftOutWithItsOwnWarning) {
+    write_file(folder / "outside.scene", R"({"name": "outside"})");
+    write_file(folder / "project/scenes/main.scene", R"({"name": "main"})");
+    write_file(folder / "project/app.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 4},
+        "scenes": [{"path": "../outside.scene"}, {"path": "scenes/later.scene"}, {"path": "scenes/main.scene"}]})");
+    ProjectLoader loader = make_loader();
+    ASSERT_TRUE(loader.open_project(state, path("project/app.project")));
+    EXPECT_EQ(log_count("scene file '../outside.scene' is left out: resources: name leaves its folder"), 1u);
+    // Only the file that may still appear is "not there (yet)".
+    EXPECT_EQ(log_count("1 linked scene files are not there (yet) - empty until their files exist: " +
+                        path("project/scenes/later.scene")),
+              1u);
+    ASSERT_EQ(state.scenes.size(), 2u);
+    EXPECT_EQ(state.scenes[0]->name, "later");
+    EXPECT_EQ(state.scenes[1]->name, "main");
+}
+
 TEST_F(SceneLoading, AProjectWithoutScenesLeavesTheStateAlone) {
     write_file(folder / "empty.project", R"({"format": ["t", "1"], "project": ["n", "v", "a", "d", "l", "u", 1], "scenes": []})");
     state.add_scene("kept");

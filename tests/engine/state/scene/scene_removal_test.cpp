@@ -128,6 +128,14 @@ TEST_P(DeleteNodeOptions, GiveUpOnlyWhatIsAskedAndNothingStillInUse) {
     EXPECT_EQ(level.state.textures.contains(level.only_here.read()->hash), !c.only_here_flagged);
     EXPECT_EQ(level.state.mesh_resources.contains(mesh_key), !c.mesh_flagged);
     EXPECT_EQ(level.state.sound_sources.contains(sound_key), !c.sound_flagged);
+    // Only a texture that really leaves the store is logged as deleted.
+    const auto deleted = [](const TextureItem& texture) {
+        const std::string text = fmt::format("deleting texture {} {}", texture.read()->name, texture.read()->id);
+        auto records = console_log::snapshot();
+        return std::count_if(records.begin(), records.end(), [&](const LogRecord& r) { return r.message == text; });
+    };
+    EXPECT_EQ(deleted(level.only_here), c.only_here_flagged ? 1 : 0);
+    EXPECT_EQ(deleted(level.elsewhere), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

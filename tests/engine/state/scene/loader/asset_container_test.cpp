@@ -167,6 +167,25 @@ TEST(AssetContainer, MissingParentFailsBeforeTheSceneChanges) {
     EXPECT_TRUE(scene.cameras.empty() && scene.lights.empty() && scene.nodes.empty());
 }
 
+TEST(AssetContainer, MissingParentGivesUpWhatTheStoresReceivedForIt) {
+    State state;
+    Scene& scene = state.add_scene("garage");
+    AssetContainer car = load_car();
+    TextureItem known = make_texture("known");
+    state.add_texture_handle(known, "known");
+    car.textures.push_back(known);  // already stored: it stays
+    car.options.parent_node_id = 987654;
+    ASSERT_FALSE(std::move(car).add_to_scene(state, scene.id));
+    EXPECT_EQ(state.textures.size(), 2u);
+    EXPECT_EQ(state.mesh_resources.size(), 1u);
+
+    state.update(0, 1.0f, 1);
+    ASSERT_EQ(state.textures.size(), 1u);
+    EXPECT_TRUE(state.textures.begin()->second.same(known));
+    EXPECT_FALSE(known.read()->delete_requested);
+    EXPECT_TRUE(state.mesh_resources.empty());
+}
+
 TEST(AssetContainer, RootsGoUnderTheParentAndHiddenHidesOnlyThem) {
     State state;
     Scene& scene = state.add_scene("garage");
