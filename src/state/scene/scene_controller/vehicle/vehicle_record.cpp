@@ -1,137 +1,325 @@
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
-#include <fmt/format.h>
-
-#include "helper/fatal.hpp"
 #include "input/input_binding_json.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/scene_controller/scene_controller_json.hpp"
-#include "state/scene/scene_controller/vehicle/vehicle_keys.hpp"
 
-namespace tavik::vehicle_json {
+namespace tavik {
 
-namespace {
+using namespace json;
 
-using component_json::reference_value;
-using json::to_value;
-
-// One record: its key list beside the values in the same order.
-template <std::size_t N>
-json::Value keyed(const std::array<std::string_view, N>& keys, std::initializer_list<json::Value> values,
-                  std::string_view record = "") {
-    if (values.size() != N) fatal(fmt::format("vehicle json: {} values for the {} keys of {}", values.size(), N, record));
-    json::Object object;
-    auto value = values.begin();
-    for (std::string_view key : keys) object.append(std::string(key), *value++);
-    return json::Value(std::move(object));
+const RecordForm<VehicleFrame>& record_form(const VehicleFrame*) {
+    static const RecordForm<VehicleFrame> form("VehicleFrame", {
+        required("forward", &VehicleFrame::forward),
+        required("up", &VehicleFrame::up),
+    });
+    return form;
 }
 
-template <typename T, typename Write>
-json::Value list(const std::vector<T>& items, Write write) {
-    json::Array array;
-    for (const T& item : items) array.push_back(write(item));
-    return json::Value(std::move(array));
+const RecordForm<VehicleWheel>& record_form(const VehicleWheel*) {
+    using W = VehicleWheel;
+    static const RecordForm<W> form("VehicleWheel", {
+        required("node_name", &W::node_name),
+        required("node_uuid", &W::node_uuid),
+        required("center", &W::center),
+        required("radius", &W::radius),
+        required("width", &W::width),
+        required("steer", &W::steer),
+        required("driven", &W::driven),
+        required("handbrake", &W::handbrake),
+    });
+    return form;
 }
 
-json::Value write_frame(const VehicleFrame& f) { return keyed(vehicle_keys::frame, {to_value(f.forward), to_value(f.up)}); }
-
-json::Value write_wheel(const VehicleWheel& w) {
-    return keyed(vehicle_keys::wheel, {w.node_name, w.node_uuid, to_value(w.center), w.radius, w.width, w.steer,
-                                       w.driven, w.handbrake});
+const RecordForm<VehicleChassisSettings>& record_form(const VehicleChassisSettings*) {
+    using C = VehicleChassisSettings;
+    static const RecordForm<C> form("VehicleChassisSettings", {
+        required("shape", &C::shape),
+        required("mass", &C::mass),
+        required("center_of_mass_auto", &C::center_of_mass_auto),
+        required("center_of_mass_height", &C::center_of_mass_height),
+        required("center_of_mass", &C::center_of_mass),
+        required("inertia_auto", &C::inertia_auto),
+        required("inertia", &C::inertia),
+        required("friction", &C::friction),
+        required("restitution", &C::restitution),
+        required("linear_damping", &C::linear_damping),
+        required("angular_damping", &C::angular_damping),
+        required("min_clearance", &C::min_clearance),
+        required("wheel_bumpers", &C::wheel_bumpers),
+        required("sloped_ends", &C::sloped_ends),
+        required("rounding", &C::rounding),
+        required("wall_slide", &C::wall_slide),
+        required("center_hits", &C::center_hits),
+    });
+    return form;
 }
 
-json::Value write_chassis(const VehicleChassisSettings& c) {
-    return keyed(vehicle_keys::chassis,
-                 {to_value(c.shape), c.mass, c.center_of_mass_auto, c.center_of_mass_height, to_value(c.center_of_mass),
-                  c.inertia_auto, to_value(c.inertia), c.friction, c.restitution, c.linear_damping, c.angular_damping,
-                  c.min_clearance, c.wheel_bumpers, c.sloped_ends, c.rounding, c.wall_slide, c.center_hits},
-                 "VehicleChassisSettings");
+const RecordForm<VehicleSuspensionSettings>& record_form(const VehicleSuspensionSettings*) {
+    using S = VehicleSuspensionSettings;
+    static const RecordForm<S> form("VehicleSuspensionSettings", {
+        required("rest_length", &S::rest_length),
+        required("travel", &S::travel),
+        required("stiffness", &S::stiffness),
+        required("compression", &S::compression),
+        required("relaxation", &S::relaxation),
+        required("max_force_factor", &S::max_force_factor),
+        required("keep_ride_height", &S::keep_ride_height),
+        required("ray_headroom", &S::ray_headroom),
+    });
+    return form;
 }
 
-json::Value write_suspension(const VehicleSuspensionSettings& s) {
-    return keyed(vehicle_keys::suspension, {s.rest_length, s.travel, s.stiffness, s.compression, s.relaxation,
-                                            s.max_force_factor, s.keep_ride_height, s.ray_headroom});
+const RecordForm<VehicleTireSettings>& record_form(const VehicleTireSettings*) {
+    using T = VehicleTireSettings;
+    static const RecordForm<T> form("VehicleTireSettings", {
+        required("grip", &T::grip),
+        required("side_grip", &T::side_grip),
+        required("surface_grip", &T::surface_grip),
+    });
+    return form;
 }
 
-json::Value write_steering(const VehicleSteeringSettings& s) {
-    return keyed(vehicle_keys::steering, {s.max_angle, s.speed, s.return_speed, s.high_speed, s.high_speed_factor,
-                                          s.node_name, s.node_uuid, to_value(s.axis), s.ratio});
+const RecordForm<VehicleSteeringSettings>& record_form(const VehicleSteeringSettings*) {
+    using S = VehicleSteeringSettings;
+    static const RecordForm<S> form("VehicleSteeringSettings", {
+        required("max_angle", &S::max_angle),
+        required("speed", &S::speed),
+        required("return_speed", &S::return_speed),
+        required("high_speed", &S::high_speed),
+        required("high_speed_factor", &S::high_speed_factor),
+        required("node_name", &S::node_name),
+        required("node_uuid", &S::node_uuid),
+        required("axis", &S::axis),
+        required("ratio", &S::ratio),
+    });
+    return form;
 }
 
-json::Value write_camera(const VehicleCameraSettings& c) {
-    return keyed(vehicle_keys::camera, {c.enabled, to_value(c.mode), c.distance_auto, c.distance, c.height, c.pitch,
-                                        c.follow, c.follow_speed, c.follow_delay, c.slide_follow, c.cockpit_auto,
-                                        to_value(c.cockpit_offset)});
+const RecordForm<VehicleBrakeSettings>& record_form(const VehicleBrakeSettings*) {
+    using B = VehicleBrakeSettings;
+    static const RecordForm<B> form("VehicleBrakeSettings", {
+        required("brake_force", &B::brake_force),
+        required("handbrake_force", &B::handbrake_force),
+        required("rolling_resistance", &B::rolling_resistance),
+        required("air_drag", &B::air_drag),
+    });
+    return form;
 }
 
-json::Value write_seat(const VehicleSeat& s) {
-    return keyed(vehicle_keys::seat, {to_value(s.role), s.node_name, s.animation, s.seat_auto, to_value(s.seat_position),
-                                      s.seat_rotation, s.hide_in_cockpit});
+const RecordForm<VehicleDriftSettings>& record_form(const VehicleDriftSettings*) {
+    using D = VehicleDriftSettings;
+    static const RecordForm<D> form("VehicleDriftSettings", {
+        required("handbrake_grip", &D::handbrake_grip),
+        required("handbrake_side_grip", &D::handbrake_side_grip),
+        required("grip_recovery", &D::grip_recovery),
+        required("throttle_hold", &D::throttle_hold),
+        required("counter_steer", &D::counter_steer),
+    });
+    return form;
 }
 
-json::Value write_controls(const VehicleControls& c) {
-    return keyed(vehicle_keys::controls,
-                 {to_value(c.gamepad), to_value(c.throttle), to_value(c.brake), to_value(c.steer_left),
-                  to_value(c.steer_right), to_value(c.handbrake), to_value(c.recover), to_value(c.camera),
-                  to_value(c.look_left), to_value(c.look_right), to_value(c.look_up), to_value(c.look_down),
-                  c.look_speed, to_value(c.zoom_in), to_value(c.zoom_out), c.zoom_speed},
-                 "VehicleControls");
+const RecordForm<VehicleBalanceSettings>& record_form(const VehicleBalanceSettings*) {
+    using B = VehicleBalanceSettings;
+    static const RecordForm<B> form("VehicleBalanceSettings", {
+        required("enabled", &B::enabled),
+        required("max_lean", &B::max_lean),
+        required("stiffness", &B::stiffness),
+        required("damping", &B::damping),
+        required("lean_factor", &B::lean_factor),
+        required("roll_rate", &B::roll_rate),
+    });
+    return form;
 }
 
-json::Value write_hitch(const VehicleHitchSettings& h) {
-    return keyed(vehicle_keys::hitch, {h.trailer_name, h.point_auto, to_value(h.point), h.yaw_limit, h.pitch_limit,
-                                       h.roll_limit, h.break_roll, h.break_force, h.trailer_brakes});
+const RecordForm<VehicleTrackSettings>& record_form(const VehicleTrackSettings*) {
+    using T = VehicleTrackSettings;
+    static const RecordForm<T> form("VehicleTrackSettings", {
+        required("turn_force", &T::turn_force),
+        required("turn_rate", &T::turn_rate),
+        required("turn_assist", &T::turn_assist),
+        required("turn_side_grip", &T::turn_side_grip),
+    });
+    return form;
 }
 
-json::Value write_layer(const EngineSoundLayer& l) {
-    return keyed(vehicle_keys::engine_sound_layer, {reference_value(l.sound), l.rpm, l.load});
+const RecordForm<EngineSettings>& record_form(const EngineSettings*) {
+    using E = EngineSettings;
+    static const RecordForm<E> form("EngineSettings", {
+        required("engine_type", &E::engine_type),
+        required("idle_rpm", &E::idle_rpm),
+        required("max_rpm", &E::max_rpm),
+        required("max_torque", &E::max_torque),
+        required("peak_torque_rpm", &E::peak_torque_rpm),
+        required("gear_ratios", &E::gear_ratios),
+        required("reverse_ratio", &E::reverse_ratio),
+        required("final_drive", &E::final_drive),
+        required("efficiency", &E::efficiency),
+        required("shift_up_rpm", &E::shift_up_rpm),
+        required("shift_down_rpm", &E::shift_down_rpm),
+        required("shift_time", &E::shift_time),
+        required("engine_braking", &E::engine_braking),
+        required("top_speed", &E::top_speed),
+        required("max_reverse_speed", &E::max_reverse_speed),
+    });
+    return form;
 }
 
-}  // namespace
-
-json::Value write(const EngineSettings& e) {
-    return keyed(vehicle_keys::engine,
-                 {to_value(e.engine_type), e.idle_rpm, e.max_rpm, e.max_torque, e.peak_torque_rpm,
-                  to_value(e.gear_ratios), e.reverse_ratio, e.final_drive, e.efficiency, e.shift_up_rpm,
-                  e.shift_down_rpm, e.shift_time, e.engine_braking, e.top_speed, e.max_reverse_speed},
-                 "EngineSettings");
+const RecordForm<VehicleCameraSettings>& record_form(const VehicleCameraSettings*) {
+    using C = VehicleCameraSettings;
+    static const RecordForm<C> form("VehicleCameraSettings", {
+        required("enabled", &C::enabled),
+        required("mode", &C::mode),
+        required("distance_auto", &C::distance_auto),
+        required("distance", &C::distance),
+        required("height", &C::height),
+        required("pitch", &C::pitch),
+        required("follow", &C::follow),
+        required("follow_speed", &C::follow_speed),
+        required("follow_delay", &C::follow_delay),
+        required("slide_follow", &C::slide_follow),
+        required("cockpit_auto", &C::cockpit_auto),
+        required("cockpit_offset", &C::cockpit_offset),
+    });
+    return form;
 }
 
-json::Value write(const VehicleSoundSettings& s) {
-    return keyed(vehicle_keys::sound, {s.enabled, list(s.engine_layers, write_layer), reference_value(s.squeal),
-                                       reference_value(s.road), reference_value(s.scrape), s.pitch_variation,
-                                       s.electric_fade});
+const RecordForm<VehicleSeat>& record_form(const VehicleSeat*) {
+    using S = VehicleSeat;
+    static const RecordForm<S> form("VehicleSeat", {
+        required("role", &S::role),
+        required("node_name", &S::node_name),
+        required("animation", &S::animation),
+        required("seat_auto", &S::seat_auto),
+        required("seat_position", &S::seat_position),
+        required("seat_rotation", &S::seat_rotation),
+        required("hide_in_cockpit", &S::hide_in_cockpit),
+    });
+    return form;
 }
 
-json::Value write(const TireMarkSettings& t) {
-    return keyed(vehicle_keys::tire_marks,
-                 {t.enabled, t.opacity, t.width_auto, t.width, t.segment_length, t.max_pieces, to_value(t.color)});
+const RecordForm<VehicleRecoverSettings>& record_form(const VehicleRecoverSettings*) {
+    using R = VehicleRecoverSettings;
+    static const RecordForm<R> form("VehicleRecoverSettings", {
+        required("auto", &R::auto_recover),
+        required("delay", &R::delay),
+        required("lift", &R::lift),
+    });
+    return form;
 }
 
-json::Value write(const VehicleControllerRecord& v) {
-    json::Value record = keyed(
-        vehicle_keys::controller,
-        {to_value(v.base), v.node_name, v.cam_name, to_value(v.vehicle_type), to_value(v.forward_axis),
-         to_value(v.drive), v.frame ? write_frame(*v.frame) : json::Value(), list(v.wheels, write_wheel),
-         write_chassis(v.chassis), write_suspension(v.suspension),
-         keyed(vehicle_keys::tires, {v.tires.grip, v.tires.side_grip, v.tires.surface_grip}), write_steering(v.steering),
-         keyed(vehicle_keys::brakes,
-               {v.brakes.brake_force, v.brakes.handbrake_force, v.brakes.rolling_resistance, v.brakes.air_drag}),
-         keyed(vehicle_keys::drift, {v.drift.handbrake_grip, v.drift.handbrake_side_grip, v.drift.grip_recovery,
-                                     v.drift.throttle_hold, v.drift.counter_steer}),
-         keyed(vehicle_keys::balance, {v.balance.enabled, v.balance.max_lean, v.balance.stiffness, v.balance.damping,
-                                       v.balance.lean_factor, v.balance.roll_rate}),
-         keyed(vehicle_keys::tracks,
-               {v.tracks.turn_force, v.tracks.turn_rate, v.tracks.turn_assist, v.tracks.turn_side_grip}),
-         write(v.engine), write_camera(v.camera), list(v.seats, write_seat),
-         keyed(vehicle_keys::recover, {v.recover.auto_recover, v.recover.delay, v.recover.lift}), write(v.sound),
-         write(v.tire_marks), write_controls(v.controls), write_hitch(v.hitch), reference_value(v.node),
-         reference_value(v.trailer)},
-        "VehicleController");
-    json::Object tagged;
-    tagged.append("type", json::Value(VehicleControllerRecord::tag));
-    for (auto& member : *record.as_object()) tagged.append(std::move(member.key), std::move(member.value));
-    return json::Value(std::move(tagged));
+const RecordForm<EngineSoundLayer>& record_form(const EngineSoundLayer*) {
+    using L = EngineSoundLayer;
+    static const RecordForm<L> form("EngineSoundLayer", {
+        required("sound", &L::sound),
+        required("rpm", &L::rpm),
+        required("load", &L::load),
+    });
+    return form;
 }
 
-}  // namespace tavik::vehicle_json
+const RecordForm<VehicleSoundSettings>& record_form(const VehicleSoundSettings*) {
+    using S = VehicleSoundSettings;
+    static const RecordForm<S> form("VehicleSoundSettings", {
+        required("enabled", &S::enabled),
+        required("engine_layers", &S::engine_layers),
+        required("squeal", &S::squeal),
+        required("road", &S::road),
+        required("scrape", &S::scrape),
+        required("pitch_variation", &S::pitch_variation),
+        required("electric_fade", &S::electric_fade),
+    });
+    return form;
+}
+
+const RecordForm<TireMarkSettings>& record_form(const TireMarkSettings*) {
+    using T = TireMarkSettings;
+    static const RecordForm<T> form("TireMarkSettings", {
+        required("enabled", &T::enabled),
+        required("opacity", &T::opacity),
+        required("width_auto", &T::width_auto),
+        required("width", &T::width),
+        required("segment_length", &T::segment_length),
+        required("max_pieces", &T::max_pieces),
+        required("color", &T::color),
+    });
+    return form;
+}
+
+const RecordForm<VehicleControls>& record_form(const VehicleControls*) {
+    using C = VehicleControls;
+    static const RecordForm<C> form("VehicleControls", {
+        required("gamepad", &C::gamepad),
+        required("throttle", &C::throttle),
+        required("brake", &C::brake),
+        required("steer_left", &C::steer_left),
+        required("steer_right", &C::steer_right),
+        required("handbrake", &C::handbrake),
+        required("recover", &C::recover),
+        required("camera", &C::camera),
+        required("look_left", &C::look_left),
+        required("look_right", &C::look_right),
+        required("look_up", &C::look_up),
+        required("look_down", &C::look_down),
+        required("look_speed", &C::look_speed),
+        required("zoom_in", &C::zoom_in),
+        required("zoom_out", &C::zoom_out),
+        required("zoom_speed", &C::zoom_speed),
+    });
+    return form;
+}
+
+const RecordForm<VehicleHitchSettings>& record_form(const VehicleHitchSettings*) {
+    using H = VehicleHitchSettings;
+    static const RecordForm<H> form("VehicleHitchSettings", {
+        required("trailer_name", &H::trailer_name),
+        required("point_auto", &H::point_auto),
+        required("point", &H::point),
+        required("yaw_limit", &H::yaw_limit),
+        required("pitch_limit", &H::pitch_limit),
+        required("roll_limit", &H::roll_limit),
+        required("break_roll", &H::break_roll),
+        required("break_force", &H::break_force),
+        required("trailer_brakes", &H::trailer_brakes),
+    });
+    return form;
+}
+
+const RecordForm<VehicleControllerRecord>& record_form(const VehicleControllerRecord*) {
+    using V = VehicleControllerRecord;
+    static const RecordForm<V> form("VehicleController", {
+        required("base", &V::base),
+        required("node_name", &V::node_name),
+        required("cam_name", &V::cam_name),
+        required("vehicle_type", &V::vehicle_type),
+        required("forward_axis", &V::forward_axis),
+        required("drive", &V::drive),
+        required("frame", &V::frame),
+        required("wheels", &V::wheels),
+        required("chassis", &V::chassis),
+        required("suspension", &V::suspension),
+        required("tires", &V::tires),
+        required("steering", &V::steering),
+        required("brakes", &V::brakes),
+        required("drift", &V::drift),
+        required("balance", &V::balance),
+        required("tracks", &V::tracks),
+        required("engine", &V::engine),
+        required("camera", &V::camera),
+        required("seats", &V::seats),
+        required("recover", &V::recover),
+        required("sound", &V::sound),
+        required("tire_marks", &V::tire_marks),
+        required("controls", &V::controls),
+        required("hitch", &V::hitch),
+        required("node", &V::node),
+        required("trailer", &V::trailer),
+    });
+    return form;
+}
+
+json::Value vehicle_json::write(const VehicleControllerRecord& record) {
+    return record_form(&record).write_tagged(VehicleControllerRecord::tag, record);
+}
+
+}  // namespace tavik

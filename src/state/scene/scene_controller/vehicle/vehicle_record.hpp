@@ -1,8 +1,7 @@
 #pragma once
 // The stored record of a vehicle controller and its settings: plain data that
-// the vehicle controller is built on, and their JSON writers. Every record is
-// written with all its keys (vehicle_keys.hpp) in order; "type" comes first
-// on the controller.
+// the vehicle controller is built on, and their stored fields. Every record is
+// written with all its keys in order; "type" comes first on the controller.
 
 #include <array>
 #include <cstdint>
@@ -13,7 +12,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "helper/option_or_id.hpp"
 #include "input/input_binding.hpp"
 #include "state/scene/components/component.hpp"
@@ -283,11 +282,31 @@ TAVIK_VEHICLE_ENUM(SeatRole, "Driver", "Passenger")
 TAVIK_VEHICLE_ENUM(EngineType, "Combustion", "Electric", "Pedal")
 #undef TAVIK_VEHICLE_ENUM
 
+// The stored fields of each record, in their order; reading takes every field.
+const json::RecordForm<VehicleFrame>& record_form(const VehicleFrame*);
+const json::RecordForm<VehicleWheel>& record_form(const VehicleWheel*);
+const json::RecordForm<VehicleChassisSettings>& record_form(const VehicleChassisSettings*);
+const json::RecordForm<VehicleSuspensionSettings>& record_form(const VehicleSuspensionSettings*);
+const json::RecordForm<VehicleTireSettings>& record_form(const VehicleTireSettings*);
+const json::RecordForm<VehicleSteeringSettings>& record_form(const VehicleSteeringSettings*);
+const json::RecordForm<VehicleBrakeSettings>& record_form(const VehicleBrakeSettings*);
+const json::RecordForm<VehicleDriftSettings>& record_form(const VehicleDriftSettings*);
+const json::RecordForm<VehicleBalanceSettings>& record_form(const VehicleBalanceSettings*);
+const json::RecordForm<VehicleTrackSettings>& record_form(const VehicleTrackSettings*);
+const json::RecordForm<EngineSettings>& record_form(const EngineSettings*);
+const json::RecordForm<VehicleCameraSettings>& record_form(const VehicleCameraSettings*);
+const json::RecordForm<VehicleSeat>& record_form(const VehicleSeat*);
+const json::RecordForm<VehicleRecoverSettings>& record_form(const VehicleRecoverSettings*);
+const json::RecordForm<EngineSoundLayer>& record_form(const EngineSoundLayer*);
+const json::RecordForm<VehicleSoundSettings>& record_form(const VehicleSoundSettings*);
+const json::RecordForm<TireMarkSettings>& record_form(const TireMarkSettings*);
+const json::RecordForm<VehicleControls>& record_form(const VehicleControls*);
+const json::RecordForm<VehicleHitchSettings>& record_form(const VehicleHitchSettings*);
+const json::RecordForm<VehicleControllerRecord>& record_form(const VehicleControllerRecord*);
+
 namespace vehicle_json {
+// The controller as scene files store it: "type" (VehicleControllerRecord::tag) first.
 json::Value write(const VehicleControllerRecord& record);
-json::Value write(const EngineSettings& engine);
-json::Value write(const VehicleSoundSettings& sound);
-json::Value write(const TireMarkSettings& tire_marks);
 }  // namespace vehicle_json
 
 }  // namespace tavik
