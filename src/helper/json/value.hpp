@@ -39,6 +39,13 @@ class Object {
 public:
     Object() = default;
     Object(std::initializer_list<std::pair<std::string_view, Value>> members);
+    // Defined below Member: they need its complete type, and clang instantiates
+    // them as early as Value's inline constructors.
+    Object(const Object&);
+    Object(Object&&) noexcept;
+    Object& operator=(const Object&);
+    Object& operator=(Object&&) noexcept;
+    ~Object();
 
     std::size_t size() const;
     bool empty() const;
@@ -122,6 +129,11 @@ struct Member {
     Position key_position;
 };
 
+inline Object::Object(const Object&) = default;
+inline Object::Object(Object&&) noexcept = default;
+inline Object& Object::operator=(const Object&) = default;
+inline Object& Object::operator=(Object&&) noexcept = default;
+inline Object::~Object() = default;
 inline Value::Value(Array a) : data_(std::move(a)) {}
 inline Value::Value(Object o) : data_(std::move(o)) {}
 inline std::size_t Object::size() const { return members_.size(); }
