@@ -82,10 +82,12 @@ TEST(Instance, ComponentsOfAPassRunOnceAndRemovalRequestsLeaveAfterIt) {
     auto inst = node.write()->add_instance(Instance::create("i", node, Transformation("t")));
     auto leaving = ComponentItem::make_as<Recorder>("leaving", &log);
     leaving.write()->base_mut().remove_requested = true;
-    auto adder = ComponentItem::make_as<Recorder>("adder", &log, [&log, inst](Recorder& self, const NodeItem&) {
+    // A weak link: the component lives in the instance, a strong one would keep both alive.
+    const auto weak = inst.weak();
+    auto adder = ComponentItem::make_as<Recorder>("adder", &log, [&log, weak](Recorder& self, const NodeItem&) {
         if (self.base().extras.find("done")) return;
         self.base_mut().extras.set_bool("done", true);
-        auto guard = inst.write();
+        auto guard = weak.lock().write();
         guard->components.insert(guard->components.begin(), ComponentItem::make_as<Recorder>("added", &log));
     });
     inst.write()->components.push_back(leaving);
