@@ -237,15 +237,32 @@ TEST_F(UserStorageDocuments, KilledAtAnyMomentTheDocumentIsOldOrNew) {
     ASSERT_TRUE(user_storage::save_json("My Game!", "save", a).ok());
     bool saw_b = false;
     for (int round = 0; round < 20; ++round) {
+        // The child announces each save on the pipe; the parent waits for the first, second
+        // or third to start, whatever the machine's speed, and kills it then or a little later.
+        int announce[2];
+        ASSERT_EQ(pipe(announce), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            for (int i = 0;; ++i) (void)user_storage::save_json("My Game!", "save", i % 2 == 0 ? b : a);
+            close(announce[0]);
+            for (int i = 0;; ++i) {
+                const char started = 's';
+                (void)!write(announce[1], &started, 1);
+                (void)user_storage::save_json("My Game!", "save", i % 2 == 0 ? b : a);
+            }
         }
-        usleep(1000 + 1500 * round);
+        close(announce[1]);
+        bool announced = true;
+        for (int started = 0; announced && started <= round % 3; ++started) {
+            char byte = 0;
+            announced = read(announce[0], &byte, 1) == 1;
+        }
+        if (announced) usleep(static_cast<useconds_t>(200 * (round / 3)));
         kill(child, SIGKILL);
+        close(announce[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(announced);
         const std::string content = read_file(folder_ / "save.json");
         ASSERT_TRUE(content == a_text || content == b_text) << "torn document of " << content.size() << " bytes";
         saw_b = saw_b || content == b_text;
