@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/glb/gltf_reader.hpp"
@@ -356,6 +358,72 @@ TEST_F(MeshBuilderTest, MorphTargetsAndEnvironmentColoursBecomeExtraAttributes) 
     for (const auto& [name, accessor] : primitive.attributes) {
         EXPECT_EQ(parsed.model.accessors.at(accessor).count, 6u) << name;
     }
+}
+
+// glTF takes only unit normals: off-length ones are scaled, zero or broken ones
+// take the normal of the face as written (legacy winding reversed).
+TEST_F(MeshBuilderTest, NormalsAreMadeUnitAndZeroOnesTakeTheFaceNormal) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        glm::vec3 legacy;
+        glm::vec3 written;
+        std::uint64_t rescaled;
+        std::uint64_t replaced;
+    };
+    // A triangle in the legacy plane x = 0, whose written face looks along -x.
+    const Case cases[] = {
+        {{0, -1, 0}, {0, 1, -0.0f}, 0, 0},
+        {{0, -0.99995f, 0}, {0, 0.99995f, -0.0f}, 0, 0},  // unit within float noise: kept as read
+        {{0, -2, 0}, {0, 1, -0.0f}, 3, 0},
+        {{3, 0, 4}, {0.6f, -0.0f, -0.8f}, 3, 0},
+        {{0, 0, 0}, {-1, 0, 0}, 0, 3},
+        {{nan, 0, 0}, {-1, 0, 0}, 0, 3},
+        {{0, std::numeric_limits<float>::infinity(), 0}, {-1, 0, 0}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.legacy.x << " " << c.legacy.y << " " << c.legacy.z);
+        MeshBlock triangle;
+        triangle.vertices = {{{0, 0, 0}, c.legacy}, {{0, 1, 0}, c.legacy}, {{0, 0, 1}, c.legacy}};
+        MeshBuilder b = builder();
+        MeshGroups groups;
+        b.add_polygon(groups, triangle, polygon(0x0000), false, 0, -1, nullptr);
+        const auto& normals = groups.begin()->second.normals;
+        ASSERT_EQ(normals.size(), 9u);
+        for (std::size_t k = 0; k < 9; k += 3) {
+            EXPECT_NEAR(normals[k], c.written.x, 1e-6f);
+            EXPECT_NEAR(normals[k + 1], c.written.y, 1e-6f);
+            EXPECT_NEAR(normals[k + 2], c.written.z, 1e-6f);
+        }
+        EXPECT_EQ(b.rescaled_normal_count(), c.rescaled);
+        EXPECT_EQ(b.replaced_normal_count(), c.replaced);
+    }
+}
+
+TEST_F(MeshBuilderTest, ZeroNormalsOfADegenerateFacePointUpAndAreReported) {
+    for (auto& v : mesh.vertices) v.normal = glm::vec3(0.0f);  // the square's corners lie on one line
+    mesh.vertices[1].normal = glm::vec3(0, -5, 0);
+    MeshBuilder b = builder();
+    MeshGroups groups;
+    b.add_polygon(groups, mesh, polygon(0x0001), false, 0, -1, nullptr);
+    const auto& normals = groups.begin()->second.normals;
+    EXPECT_EQ((std::vector<float>(normals.begin(), normals.begin() + 6)), (std::vector<float>{0, 1, 0, 0, 1, -0.0f}));
+    EXPECT_EQ(b.replaced_normal_count(), 3u);
+    EXPECT_EQ(b.rescaled_normal_count(), 1u);
+
+    b.report(reports.first);
+    const auto report = lines();
+    const ReportLine expected{"  normals: 1 scaled to unit length, 3 zero or broken ones replaced by the face normal",
+                              MessageKind::Info};
+    EXPECT_NE(std::find(report.begin(), report.end(), expected), report.end());
+    EXPECT_EQ(reports.first.warnings(), 0u);
+}
+
+TEST_F(MeshBuilderTest, UnitNormalsLeaveNoRepairLine) {
+    MeshBuilder b = builder();
+    MeshGroups groups;
+    b.add_polygon(groups, mesh, polygon(0x0001), false, 0, -1, nullptr);
+    b.report(reports.first);
+    for (const ReportLine& line : lines()) EXPECT_FALSE(line.text.starts_with("  normals:")) << line.text;
 }
 
 }  // namespace

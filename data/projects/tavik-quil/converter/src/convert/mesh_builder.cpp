@@ -1,11 +1,13 @@
 #include "convert/mesh_builder.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <glm/geometric.hpp>
 
 #include "glb/additive_png.hpp"
 #include "glb/json_text.hpp"
@@ -55,6 +57,29 @@ void push_color(std::vector<float>& out, std::uint32_t argb, float alpha) {
     out.push_back(srgb_to_linear(static_cast<std::uint8_t>(argb >> 8)));
     out.push_back(srgb_to_linear(static_cast<std::uint8_t>(argb)));
     out.push_back(alpha);
+}
+
+// glTF requires unit normals, so the legacy ones, kept as read where they are,
+// are scaled to unit length where they are not; a zero or broken normal takes
+// the face normal instead.
+constexpr float unit_tolerance = 1e-4f;
+
+// The normal of the polygon as it is written (legacy winding reversed), by
+// Newell's sum; (0, 1, 0) when the face is degenerate or not finite.
+glm::vec3 face_normal(std::span<const glm::vec3> corners) {
+    // Written order: corner 0, then the others backwards. Relative to corner 0
+    // for precision far from the origin.
+    const std::size_t n = corners.size();
+    glm::vec3 sum(0.0f);
+    float extent = 0.0f;
+    for (std::size_t k = 0; k < n; ++k) {
+        sum += glm::cross(corners[(n - k) % n] - corners[0], corners[n - 1 - k] - corners[0]);
+        extent = std::max(extent, glm::length(corners[k] - corners[0]));
+    }
+    // Corners on one line leave only rounding noise, which has no direction.
+    const float length = glm::length(sum);
+    if (!std::isfinite(length) || length <= 1e-6f * extent * extent) return {0.0f, 1.0f, 0.0f};
+    return sum / length;
 }
 
 float alpha_of(std::uint32_t argb) { return static_cast<float>(argb >> 24) / 255.0f; }
@@ -163,13 +188,30 @@ void MeshBuilder::add_polygon(MeshGroups& groups, const reader::MeshBlock& mesh,
     if (target != nullptr) pad_to(group.target_deltas, base, 3, 0.0f);
 
     const float s = settings_.scale;
+    std::array<glm::vec3, 4> corner_positions;
+    for (std::size_t k = 0; k < corners; ++k) {
+        const glm::vec3& p = mesh.vertices[polygon.indices[k]].position;
+        corner_positions[k] = {p.x * s, -p.y * s, -p.z * s};
+    }
+    std::optional<glm::vec3> face;
     const bool alpha_blend =
         (flags & (polygon_flags::translucent | polygon_flags::additive)) == polygon_flags::translucent;
     for (std::size_t k = 0; k < corners; ++k) {
         const std::uint16_t index = polygon.indices[k];
         const reader::LegacyVertex& v = mesh.vertices[index];
-        group.positions.insert(group.positions.end(), {v.position.x * s, -v.position.y * s, -v.position.z * s});
-        group.normals.insert(group.normals.end(), {v.normal.x, -v.normal.y, -v.normal.z});
+        const glm::vec3& position = corner_positions[k];
+        group.positions.insert(group.positions.end(), {position.x, position.y, position.z});
+        glm::vec3 normal(v.normal.x, -v.normal.y, -v.normal.z);
+        const float length = glm::length(normal);
+        if (!std::isfinite(length) || length <= 0.0f) {
+            if (!face) face = face_normal(std::span(corner_positions.data(), corners));
+            normal = *face;
+            ++replaced_normal_count_;
+        } else if (std::abs(length - 1.0f) > unit_tolerance) {
+            normal /= length;
+            ++rescaled_normal_count_;
+        }
+        group.normals.insert(group.normals.end(), {normal.x, normal.y, normal.z});
         group.uvs.insert(group.uvs.end(), {uvs[k].x, uvs[k].y});
         if (target != nullptr) {
             const glm::vec3& t = target->vertices[index].position;
@@ -321,6 +363,10 @@ void MeshBuilder::report(const Reporter& reporter) const {
     }
     if (invalid_count_ > 0) {
         reporter.warning(fmt::format("  {} polygons with invalid vertex indices skipped", invalid_count_));
+    }
+    if (rescaled_normal_count_ > 0 || replaced_normal_count_ > 0) {
+        reporter.info(fmt::format("  normals: {} scaled to unit length, {} zero or broken ones replaced by the face normal",
+                                  rescaled_normal_count_, replaced_normal_count_));
     }
     for (const auto& [key, triangles] : triangles_by_material_) {
         std::vector<std::string> properties;

@@ -99,6 +99,9 @@ public:
 
     std::uint64_t uv_inset_count() const { return uv_inset_count_; }
     std::uint64_t invalid_count() const { return invalid_count_; }
+    // Vertex normals repaired for glTF, which takes only unit normals.
+    std::uint64_t rescaled_normal_count() const { return rescaled_normal_count_; }
+    std::uint64_t replaced_normal_count() const { return replaced_normal_count_; }
 
 private:
     friend std::optional<BuiltMesh> build_mesh(MeshBuilder& builder, GlbBuilder& glb, std::string_view name,
@@ -117,6 +120,8 @@ private:
     std::map<MaterialKey, std::uint64_t> triangles_by_material_;
     std::uint64_t uv_inset_count_ = 0;
     std::uint64_t invalid_count_ = 0;
+    std::uint64_t rescaled_normal_count_ = 0;
+    std::uint64_t replaced_normal_count_ = 0;
     bool solid_ = false;
 };
 
