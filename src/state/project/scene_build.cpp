@@ -8,6 +8,7 @@
 #include "state/project/json_extras.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_records.hpp"
+#include "state/scene/camera_controller/camera_controller_json.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/common/id_manager.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -146,6 +147,27 @@ void add_lights(Scene& scene, const std::vector<json::Value>& values) {
     }
 }
 
+// The camera's stored controller. A kind this engine does not store yet is
+// left out with a warning and the camera kept (converted levels carry such
+// controllers on their start cameras); a broken record of a stored kind
+// fails the camera. False when the camera fails.
+bool read_controller(Camera& camera, const json::Value& value) {
+    const json::Value* type = value.as_object() ? value.as_object()->find("type") : nullptr;
+    const std::string* kind = type ? type->as_string() : nullptr;
+    if (kind && !camera_controller_json::is_stored_kind(*kind)) {
+        log_warning(log_target, "camera '{}': its controller is left out: {} controllers cannot be read yet",
+                    camera.name, *kind);
+        return true;
+    }
+    auto controller = camera_controller_json::read_camera_controller(value);
+    if (!controller) {
+        log_error(log_target, "failed to parse camera: '{}': {}", camera.name, controller.error().to_string());
+        return false;
+    }
+    camera.controller = std::move(*controller);
+    return true;
+}
+
 void add_cameras(Scene& scene, const std::vector<json::Value>& values, const std::vector<NodeItem>& nodes) {
     for (const json::Value& value : values) {
         auto record = scene_records::read_camera(value);
@@ -159,10 +181,7 @@ void add_cameras(Scene& scene, const std::vector<json::Value>& values, const std
             auto found = std::find_if(nodes.begin(), nodes.end(), [&](const NodeItem& n) { return n.read()->uuid == *uuid; });
             camera.node = found == nodes.end() ? RefOrValue<NodeItem>::none() : RefOrValue<NodeItem>::value(*found);
         }
-        if (record->controller) {
-            log_warning(log_target, "camera '{}': its controller is left out: camera controllers cannot be read yet",
-                        camera.name);
-        }
+        if (record->controller && !read_controller(camera, *record->controller)) continue;
         scene.cameras.push_back(std::move(camera));
     }
 }

@@ -46,6 +46,8 @@ const json::KindTable<Controller, CameraController>& kinds() {
 
 Result<Controller> read_camera_controller(const json::Cursor& at) { return kinds().read(at); }
 
+bool is_stored_kind(std::string_view tag) { return kinds().find(tag) != nullptr; }
+
 Result<json::Value> write_camera_controller(const CameraController& controller) {
     if (const auto* kind = kinds().find(controller.tag_name())) return kind->write(controller);
     return Error(fmt::format("camera controller json: no writer for controllers of kind `{}`", controller.tag_name()));

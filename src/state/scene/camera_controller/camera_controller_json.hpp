@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "helper/json/codec.hpp"
@@ -21,6 +22,8 @@ namespace camera_controller_json {
 
 // A controller from its tagged object: "type" may stand anywhere among the keys.
 Result<std::unique_ptr<CameraController>> read_camera_controller(const json::Cursor& at);
+// Whether controllers of this kind name are read and written.
+bool is_stored_kind(std::string_view tag);
 // "type" first, then the kind's keys in their order.
 Result<json::Value> write_camera_controller(const CameraController& controller);
 

@@ -13,6 +13,7 @@
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
 #include "helper/json/write.hpp"
+#include "state/scene/camera_controller/path_controller_json.hpp"
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
@@ -267,6 +268,45 @@ TEST_F(SceneLoading, ComponentsLightsAndCamerasAreConvertedOneByOne) {
     EXPECT_TRUE(built.cameras[0].node.resolved().same(holder));
     EXPECT_FALSE(built.cameras[1].node.resolved());  // a name is no uuid
     EXPECT_EQ(log_count("failed to parse camera: "), 1u);
+}
+
+TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAKindNotStoredYet) {
+    PathController circling;
+    circling.header.name = "circling";
+    circling.data.speed = 7.0f;
+    const std::string stored =
+        *json::to_text(camera_controller_json::write_path_controller(circling), {.pretty = false});
+    std::string data = *json::to_text(json::to_value(CameraData{}), {.pretty = false});
+    auto camera = [&](const std::string& name, const std::string& controller) {
+        return R"({"id": 0, "uuid": "c", "name": ")" + name + R"(", "enabled": true, "data": )" + data +
+               R"(, "tags": {}, "controller": )" + controller + R"(, "node": "x"})";
+    };
+    auto file = SceneFile::from_json(R"({"name": "r", "cameras": [)" + camera("path", stored) + "," +
+                                     camera("fly", R"({"type": "FlyController", "speed": 3})") + "," +
+                                     camera("broken", R"({"type": "PathController", "base": 5})") + "," +
+                                     camera("none", "null") + "]}");
+    ASSERT_TRUE(file) << file.error().message();
+    Scene& scene = add_loading_scene("r");
+    const std::uint32_t id = scene.id;
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::move(*file), id, path("r.scene")});
+    auto loader = make_loader();
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "r", {});
+    state.execution_queue.drain(state);
+
+    Scene& built = *state.find_scene(id);
+    ASSERT_EQ(built.cameras.size(), 3u);
+    EXPECT_EQ(built.cameras[0].name, "path");
+    const auto* read = dynamic_cast<const PathController*>(built.cameras[0].controller.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->header.name, "circling");
+    EXPECT_FLOAT_EQ(read->data.speed, 7.0f);
+    EXPECT_EQ(built.cameras[1].name, "fly");
+    EXPECT_EQ(built.cameras[1].controller, nullptr);
+    EXPECT_EQ(log_count("camera 'fly': its controller is left out: FlyController controllers cannot be read yet"), 1u);
+    EXPECT_EQ(built.cameras[2].name, "none");
+    EXPECT_EQ(built.cameras[2].controller, nullptr);
+    EXPECT_EQ(log_count("failed to parse camera: 'broken'"), 1u);
 }
 
 TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {
