@@ -1,0 +1,211 @@
+// The glb files the converter writes, checked by the Khronos glTF validator
+// (installed by scripts/setup under tools/gltf_validator, run with node).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/mesh_builder.hpp"
+#include "converter/dravon/fixture_builder.hpp"
+#include "converter/test_support.hpp"
+#include "dravon/model.hpp"
+#include "glb/png_codec.hpp"
+#include "glb/write_glb.hpp"
+
+extern char** environ;
+
+namespace dravon_converter::glb {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path validator_dir = fs::path(TAVIK_SOURCE_DIR) / "tools" / "gltf_validator";
+
+std::optional<fs::path> find_program(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return std::nullopt;
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const fs::path candidate = fs::path(rest.substr(0, colon)) / name;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) return candidate;
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
+struct Validation {
+    int exit_code = -1;
+    std::string output;
+};
+
+// node validate.cjs FILE...: started with its argument list, its output kept in a file.
+Validation validate(const fs::path& node, const std::vector<fs::path>& files, const fs::path& output) {
+    std::vector<std::string> arguments = {node.string(), (validator_dir / "validate.cjs").string()};
+    for (const auto& file : files) arguments.push_back(file.string());
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, node.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Validation result;
+    if (spawned != 0) {
+        result.output = "could not start " + node.string();
+        return result;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = testing::read_file(output);
+    return result;
+}
+
+class KhronosValidator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto found = find_program("node");
+        if (!found) GTEST_SKIP() << "node is not installed: the glTF validator can not run (scripts/setup installs it)";
+        if (!fs::exists(validator_dir / "node_modules" / "gltf-validator" / "package.json")) {
+            GTEST_SKIP() << "the glTF validator is not installed under " << validator_dir.string()
+                         << " (scripts/setup installs it)";
+        }
+        node = *found;
+    }
+
+    Validation validate_files(const std::vector<fs::path>& files) {
+        return validate(node, files, folder / "validator_output.txt");
+    }
+
+    fs::path node;
+    fs::path folder = testing::scratch_dir();
+};
+
+texture::TexturePage page(std::string name, bool transparent) {
+    texture::RgbaPicture picture{4, 4, std::vector<std::uint8_t>(64, 0)};
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = static_cast<std::uint8_t>(i * 3);
+        picture.pixels[i + 1] = 200;
+        picture.pixels[i + 3] = transparent && i == 0 ? 0 : 255;
+    }
+    return texture::TexturePage{std::move(name), texture::encode_png_rgba(picture).value(), 4, 4, transparent};
+}
+
+reader::LegacyPolygon polygon(std::uint16_t flags, std::int16_t texture, std::array<std::uint16_t, 4> indices) {
+    reader::LegacyPolygon p;
+    p.flags = flags;
+    p.texture = texture;
+    p.indices = indices;
+    p.colors = {0xFFFFFFFF, 0x80FF0000, 0xFF00FF00, 0x400000FF};
+    p.uvs = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+    return p;
+}
+
+// A legacy model whose data glTF would refuse as read: zero, non-unit and NaN
+// normals, a NaN corner and a corner past the vertex list.
+reader::MeshBlock awkward_block() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    reader::MeshBlock block;
+    block.vertices = {{{0, 0, 0}, {0, 0, 0}},       {{100, 0, 0}, {0, -3, 0}},  {{100, 0, 100}, {0, -1, 0}},
+                      {{0, 0, 100}, {nan, 0, 0}},   {{0, -50, 0}, {1, 1, 1}},   {{nan, 5, 5}, {0, -1, 0}},
+                      {{50, -80, 50}, {0, 0, 0}},   {{50, -80, 50}, {0, 0, 0}}};
+    block.polygons = {
+        polygon(0x0001, 0, {0, 1, 2, 3}),          // textured quad
+        polygon(0x0000, 1, {0, 4, 1, 0}),          // page with transparency
+        polygon(0x0004, -1, {1, 2, 4, 0}),         // alpha blended
+        polygon(0x0106, 0, {2, 3, 4, 0}),          // additive, double-sided
+        polygon(0x0200, 0, {0, 1, 4, 0}),          // texture-animated
+        polygon(0x0800, -1, {3, 0, 4, 0}),         // environment-mapped
+        polygon(0x0080, -1, {0, 2, 4, 0}),         // mirror
+        polygon(0x0000, -1, {0, 5, 1, 0}),         // a NaN corner
+        polygon(0x0000, -1, {6, 7, 6, 0}),         // degenerate, zero normals
+        polygon(0x0000, -1, {0, 1, 99, 0}),        // no vertex 99: skipped
+    };
+    return block;
+}
+
+TEST_F(KhronosValidator, GlbFilesMadeFromLegacyModelsAreValidGltf) {
+    const std::vector<reader::MeshBlock> lods = {awkward_block()};
+    const auto model_path = testing::model_file(lods).write(folder / "AWKWARD.M");
+    auto model = reader::read_model_first_lod(model_path);
+    ASSERT_TRUE(model.ok()) << model.error().to_string();
+
+    const std::vector<std::optional<texture::TexturePage>> pages = {page("wall", false), page("fence", true)};
+    reader::TextureAnimation animation;
+    animation.frames.push_back({{glm::vec2(0, 0), glm::vec2(0.5f, 0), glm::vec2(0.5f, 1), glm::vec2(0, 1)}, 1, 0.25f});
+    const std::vector<reader::TextureAnimation> animations = {animation};
+    reader::MeshBlock target = model->mesh;
+    for (auto& v : target.vertices) v.position += glm::vec3(10, -20, 30);
+
+    std::vector<fs::path> written;
+    for (const bool unlit : {false, true}) {
+        ConvertSettings settings;
+        settings.scale = 0.01f;
+        settings.uv_inset = true;
+        settings.unlit = unlit;
+        MeshBuilder builder(pages, animations, settings);
+        GlbBuilder glb;
+        MeshGroups plain;
+        for (const auto& p : model->mesh.polygons) {
+            const bool env = (p.flags & polygon_flags::environment) != 0;
+            const std::int16_t plane = (p.flags & polygon_flags::mirror) != 0 ? 0 : -1;
+            builder.add_polygon(plain, model->mesh, p, env, 0x80C0A000, plane, nullptr);
+        }
+        MeshGroups morphing;
+        builder.set_solid(true);
+        builder.add_polygon(morphing, model->mesh, model->mesh.polygons[0], false, 0, -1, &target);
+        const auto first = build_mesh(builder, glb, "body", std::move(plain));
+        const auto second = build_mesh(builder, glb, "morph", std::move(morphing));
+        ASSERT_TRUE(first && second);
+        EXPECT_GT(builder.replaced_normal_count(), 0u);
+        EXPECT_GT(builder.rescaled_normal_count(), 0u);
+        const std::uint32_t child = glb.add_node(json::Object{{"name", "morph"}, {"mesh", second->mesh}});
+        const std::uint32_t roots[] = {
+            glb.add_node(json::Object{{"name", "body"}, {"mesh", first->mesh}, {"children", json::Array{child}}})};
+        written.push_back(folder / (unlit ? "unlit.glb" : "lit.glb"));
+        ASSERT_TRUE(write_glb(glb, written.back(), roots).ok());
+    }
+
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// The check has teeth: a glb with a normal of length 2 (what the converter wrote
+// while it kept legacy normals as read) is refused.
+TEST_F(KhronosValidator, ANonUnitNormalIsAnError) {
+    GlbBuilder glb;
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 0, -1};
+    const std::vector<float> normals = {0, 2, 0, 0, 1, 0, 0, 1, 0};
+    json::Object attributes;
+    attributes.set("POSITION", glb.add_float_accessor(positions, "VEC3", true));
+    attributes.set("NORMAL", glb.add_float_accessor(normals, "VEC3", false));
+    json::Array primitives;
+    primitives.emplace_back(json::Object{{"attributes", std::move(attributes)}});
+    const std::uint32_t mesh = glb.add_mesh("triangle", std::move(primitives));
+    const std::uint32_t roots[] = {glb.add_node(json::Object{{"mesh", mesh}})};
+    const fs::path file = folder / "non_unit.glb";
+    ASSERT_TRUE(write_glb(glb, file, roots).ok());
+
+    const Validation result = validate_files({file});
+    EXPECT_EQ(result.exit_code, 1) << result.output;
+    EXPECT_NE(result.output.find("ACCESSOR_VECTOR3_NON_UNIT"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace dravon_converter::glb
