@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "helper/shared.hpp"
-#include "state/frame_context.hpp"
-#include "state/resources/resource_file.hpp"
+#include "state/common/audio_output.hpp"
 #include "state/common/tag_data.hpp"
+#include "state/resources/resource_file.hpp"
 
 namespace tavik {
 
