@@ -19,9 +19,7 @@
 #include "helper/result.hpp"
 #include "state/frame_context.hpp"
 #include "state/project/project_data.hpp"
-#include "state/resources/mesh_resource.hpp"
-#include "state/resources/sound_source.hpp"
-#include "state/resources/texture.hpp"
+#include "state/resources/resource_stores.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/scene.hpp"
 #include "state/sound_playback.hpp"
@@ -61,10 +59,9 @@ struct FileKinds {
     std::vector<std::string> sounds{"ogg", "mp3", "wav"};
 };
 
-template <typename Item>
-using Store = std::unordered_map<std::string, Item>;
-
-struct State {
+// The state holds the resource stores as its base, so code that places
+// resources can be lent the stores alone.
+struct State : ResourceStores {
     // 0 nothing updates; 1 hooks and updates run, physics off; 2 physics
     // runs; 3 as 2 and the game application is alive.
     std::uint8_t run_mode = 3;
@@ -82,9 +79,6 @@ struct State {
     float scale_factor = 1.0f;
 
     ProjectData project;
-    Store<TextureItem> textures;
-    Store<MeshResourceItem> mesh_resources;
-    Store<SoundSourceItem> sound_sources;
     FrameContext frame_context;
     std::vector<std::unique_ptr<Scene>> scenes;  // in insertion order
 
@@ -135,17 +129,12 @@ struct State {
     // A scene's data is in place: it counts as loaded and is announced.
     void scene_load_finished(std::uint32_t id);
 
-    // --- Stores. A hit returns the stored handle (and takes back a removal
-    // requested for it: it is in use again); a miss stores the given one.
+    // --- Sound files (the stores' other entry points are ResourceStores').
 
-    TextureItem add_texture_handle(TextureItem texture, const std::string& name);
-    MeshResourceItem add_mesh_resources(MeshResourceItem mesh, const std::string& name);
-    // Sound file bytes, keyed by their content hash.
+    // Sound file bytes, keyed by their content hash; a hit is kept even when
+    // no sound uses it.
     SoundSourceItem add_sound_from_file(std::vector<std::uint8_t> bytes, const std::string& name,
                                         const std::string& path);
-    // A source built elsewhere; a hit merges its names and file record into
-    // the stored source.
-    SoundSourceItem add_sound_source(SoundSourceItem source);
 
     // --- Sounds of the state itself.
 
@@ -186,15 +175,5 @@ namespace ids {
 // Removes every occurrence of the id, keeping the order of the rest.
 void remove_all(std::vector<std::uint32_t>& list, std::uint32_t id);
 }  // namespace ids
-
-namespace store {
-// Takes the entry with exactly this key out of the store.
-template <typename Item>
-std::optional<std::pair<std::string, Item>> remove_entry(Store<Item>& map, const std::string& key) {
-    auto node = map.extract(key);
-    if (node.empty()) return std::nullopt;
-    return std::make_pair(std::move(node.key()), std::move(node.mapped()));
-}
-}  // namespace store
 
 }  // namespace tavik

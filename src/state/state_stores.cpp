@@ -1,7 +1,6 @@
-// The state's de-duplicating stores of textures, mesh resources and sound
-// sources, and their upkeep: flagged entries leave in one pass per frame.
+// The state's sound files and sounds, and the upkeep of its stores: flagged
+// entries leave in one pass per frame.
 #include <algorithm>
-#include <cstdio>
 #include <span>
 
 #include <fmt/format.h>
@@ -17,25 +16,6 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::state";
 
-// The stores announce reuse on standard output, beside the log.
-void print_reuse(std::string_view what, const std::string& name) {
-    std::fputs(fmt::format("reusing {} {}\n", what, name).c_str(), stdout);
-}
-
-// A reused entry is wanted again, whatever was requested for it before.
-template <typename Item>
-Item reuse_or_insert(Store<Item>& map, const std::string& key, Item given, std::string_view what,
-                     const std::string& name) {
-    auto it = map.find(key);
-    if (it == map.end()) {
-        map.emplace(key, given);
-        return given;
-    }
-    print_reuse(what, name);
-    it->second.write()->delete_requested = false;
-    return it->second;
-}
-
 template <typename Item, typename Doomed>
 void purge(Store<Item>& map, const Doomed& doomed) {
     std::erase_if(map, [&](const auto& entry) { return doomed(*entry.second.read()); });
@@ -45,21 +25,11 @@ bool source_is_internal(const SoundSource& source) { return has_internal_tag(sou
 
 }  // namespace
 
-TextureItem State::add_texture_handle(TextureItem texture, const std::string& name) {
-    std::string key = texture.read()->hash;
-    return reuse_or_insert(textures, key, std::move(texture), "texture", name);
-}
-
-MeshResourceItem State::add_mesh_resources(MeshResourceItem mesh, const std::string& name) {
-    std::string key = mesh.read()->hash;
-    return reuse_or_insert(mesh_resources, key, std::move(mesh), "mesh resources", name);
-}
-
 SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, const std::string& name,
                                            const std::string& path) {
     std::string key = hash::xxh3_128_hex(std::span<const std::uint8_t>(bytes));
     if (auto it = sound_sources.find(key); it != sound_sources.end()) {
-        print_reuse("sound source", name);
+        store::print_reuse("sound source", name);
         auto s = it->second.write();
         // A source loaded from a file stays even when no sound uses it.
         s->remove_when_unused = false;
@@ -69,25 +39,6 @@ SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, cons
     auto source = SoundSourceItem::make(name, frame_context.audio_output, std::move(bytes), path);
     sound_sources.emplace(key, source);
     return source;
-}
-
-SoundSourceItem State::add_sound_source(SoundSourceItem source) {
-    std::string key = source.read()->hash;
-    auto it = sound_sources.find(key);
-    if (it == sound_sources.end()) {
-        sound_sources.emplace(key, source);
-        return source;
-    }
-    if (it->second.same(source)) return source;
-    auto given = source.read();
-    auto stored = it->second.write();
-    if (given->name != stored->name &&
-        std::find(stored->names.begin(), stored->names.end(), given->name) == stored->names.end())
-        stored->names.push_back(given->name);
-    if (!stored->file && given->file) stored->file = given->file;
-    stored->remove_when_unused = stored->remove_when_unused && given->remove_when_unused;
-    stored->delete_requested = false;
-    return it->second;
 }
 
 void State::play_sound(const SoundSourceItem& source, float volume) {

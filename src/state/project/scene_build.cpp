@@ -80,7 +80,7 @@ NodeItem object_node(State& state, Scene& scene, const NodeItem& parent, LoadedO
     AssetContainer container = std::move(*object.model);
     object.model.reset();
     if (parent) container.options.parent_node_id = parent.read()->id;
-    auto placed = std::move(container).add_to_scene(state, scene.id);
+    auto placed = std::move(container).add_to_scene(&scene, state);
     if (!placed) {
         log_error(log_target, "failed to place object '{}': {}", object.source.value_or(object.name),
                   placed.error().to_string());

@@ -10,7 +10,7 @@
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/loader/loader.hpp"
-#include "state/state.hpp"
+#include "state/scene/scene.hpp"
 
 namespace tavik {
 
@@ -85,26 +85,25 @@ Remap<Item> register_all(const std::vector<Item>& items, std::vector<std::uint32
 
 }  // namespace
 
-Result<PlacedAssetIds> AssetContainer::add_to_scene(State& state, std::uint32_t scene_id) && {
+Result<PlacedAssetIds> AssetContainer::add_to_scene(Scene* scene, ResourceStores& stores) && {
     PlacedAssetIds placed;
     // What this call adds to the stores (rather than finds there), to be given
     // up again when the placement fails.
     std::vector<TextureItem> added_textures;
     std::vector<MeshResourceItem> added_meshes;
     Remap<TextureItem> texture_remap = register_all(textures, placed.textures, [&](const TextureItem& t) {
-        const bool known = state.textures.contains(t.read()->hash);
-        TextureItem stored = state.add_texture_handle(t, "");
+        const bool known = stores.textures.contains(t.read()->hash);
+        TextureItem stored = stores.add_texture_handle(t, "");
         if (!known) added_textures.push_back(stored);
         return stored;
     });
     Remap<MeshResourceItem> mesh_remap = register_all(meshes, placed.meshes, [&](const MeshResourceItem& m) {
-        const bool known = state.mesh_resources.contains(m.read()->hash);
-        MeshResourceItem stored = state.add_mesh_resources(m, "");
+        const bool known = stores.mesh_resources.contains(m.read()->hash);
+        MeshResourceItem stored = stores.add_mesh_resources(m, "");
         if (!known) added_meshes.push_back(stored);
         return stored;
     });
 
-    Scene* scene = state.find_scene(scene_id);
     if (!scene) return placed;
 
     // The parent is looked up before the scene receives anything, so a

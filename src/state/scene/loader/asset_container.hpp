@@ -2,7 +2,7 @@
 // AssetContainer: what one model load produced (nodes, textures, materials,
 // mesh resources, cameras, lights) with the options it was loaded under. A
 // loader never writes into a scene: the container is placed once, on the main
-// thread, where equal textures and meshes already in the state's stores and
+// thread, where equal textures and meshes already in the resource stores and
 // (on request) scene materials of the same name are reused, and every
 // reference on the loaded nodes is rewritten to the reused objects.
 
@@ -14,6 +14,7 @@
 
 #include "helper/result.hpp"
 #include "state/resources/mesh_resource.hpp"
+#include "state/resources/resource_stores.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/light.hpp"
@@ -21,7 +22,7 @@
 
 namespace tavik {
 
-struct State;
+struct Scene;
 struct LoadedModel;
 
 struct ModelLoadOptions {
@@ -65,12 +66,12 @@ struct AssetContainer {
     // options of its request (no parent yet).
     static AssetContainer from_loaded_model(LoadedModel model);
 
-    // Places the container into the state's stores and the scene. A missing
-    // scene places only the textures and meshes (the other lists stay empty).
+    // Places the container into the stores and the scene. Without a scene
+    // only the textures and meshes are placed (the other lists stay empty).
     // A parent node id that names no node of the scene is an error, found
     // before anything is placed in the scene; the textures and meshes this
     // call added to the stores are then flagged for their purge.
-    Result<PlacedAssetIds> add_to_scene(State& state, std::uint32_t scene_id) &&;
+    Result<PlacedAssetIds> add_to_scene(Scene* scene, ResourceStores& stores) &&;
     // The container's texture of equal content, or the given one, added.
     TextureItem cached_texture(TextureItem texture);
     // Drops the textures that none of the container's materials uses.

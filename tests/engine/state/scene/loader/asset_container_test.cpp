@@ -67,10 +67,10 @@ MeshResourceItem resource_of(const NodeItem& node) {
 TEST(AssetContainer, SecondPlacementReusesStoredResourcesAndBuildsItsOwnTree) {
     State state;
     Scene& scene = state.add_scene("garage");
-    PlacedAssetIds first = std::move(load_car()).add_to_scene(state, scene.id).value();
+    PlacedAssetIds first = std::move(load_car()).add_to_scene(&scene, state).value();
     AssetContainer second_car = load_car();
     NodeItem second_wheel = second_car.nodes[1];
-    PlacedAssetIds second = std::move(second_car).add_to_scene(state, scene.id).value();
+    PlacedAssetIds second = std::move(second_car).add_to_scene(&scene, state).value();
 
     EXPECT_EQ(second.textures, first.textures);
     EXPECT_EQ(second.meshes, first.meshes);
@@ -100,7 +100,7 @@ TEST(AssetContainer, PlacedIdsFollowContainerOrder) {
     std::uint32_t camera_id = car.cameras[0].id;
     std::uint32_t light_id = car.lights[0].id;
     std::uint32_t material_id = car.materials[0].read()->id();
-    PlacedAssetIds placed = std::move(car).add_to_scene(state, scene.id).value();
+    PlacedAssetIds placed = std::move(car).add_to_scene(&scene, state).value();
     EXPECT_EQ(placed.nodes, node_ids);
     EXPECT_THAT(placed.root_nodes, ElementsAre(node_ids[0]));
     EXPECT_THAT(placed.cameras, ElementsAre(camera_id));
@@ -116,7 +116,7 @@ TEST(AssetContainer, MaterialsAreReusedByNameOnlyWhenAsked) {
 
     AssetContainer own = load_car();
     NodeItem own_wheel = own.nodes[1];
-    std::move(own).add_to_scene(state, scene.id).value();
+    std::move(own).add_to_scene(&scene, state).value();
     EXPECT_FALSE(material_of(own_wheel).same(scene_paint));
 
     AssetContainer reusing = load_car();
@@ -125,7 +125,7 @@ TEST(AssetContainer, MaterialsAreReusedByNameOnlyWhenAsked) {
     std::uint32_t loaded_material_id = reusing.materials[0].read()->id();
     // Two scene materials share the name now; either may be chosen, but never the loaded one.
     scene.remove_material(material_of(own_wheel).read()->id());
-    PlacedAssetIds placed = std::move(reusing).add_to_scene(state, scene.id).value();
+    PlacedAssetIds placed = std::move(reusing).add_to_scene(&scene, state).value();
     EXPECT_THAT(placed.materials, ElementsAre(scene_paint.read()->id()));
     EXPECT_FALSE(scene.material_by_id(loaded_material_id));
     ASSERT_FALSE(wheel.read()->components.empty());
@@ -140,14 +140,14 @@ TEST(AssetContainer, AllNewContentLeavesTheLoadedNodesUntouched) {
     NodeItem wheel = car.nodes[1];
     // A write lock on the wheel would end the program while this read lock is held.
     auto held = wheel.read();
-    PlacedAssetIds placed = std::move(car).add_to_scene(state, scene.id).value();
+    PlacedAssetIds placed = std::move(car).add_to_scene(&scene, state).value();
     EXPECT_EQ(placed.nodes.size(), 2u);
 }
 
 TEST(AssetContainer, MissingSceneRegistersOnlyTexturesAndMeshes) {
     State state;
     state.add_scene("garage");
-    PlacedAssetIds placed = std::move(load_car()).add_to_scene(state, 4242).value();
+    PlacedAssetIds placed = std::move(load_car()).add_to_scene(nullptr, state).value();
     EXPECT_EQ(placed.textures.size(), 1u);
     EXPECT_EQ(placed.meshes.size(), 1u);
     EXPECT_TRUE(placed.materials.empty() && placed.cameras.empty() && placed.lights.empty());
@@ -160,7 +160,7 @@ TEST(AssetContainer, MissingParentFailsBeforeTheSceneChanges) {
     Scene& scene = state.add_scene("garage");
     AssetContainer car = load_car();
     car.options.parent_node_id = 987654;
-    auto placed = std::move(car).add_to_scene(state, scene.id);
+    auto placed = std::move(car).add_to_scene(&scene, state);
     ASSERT_FALSE(placed);
     EXPECT_THAT(placed.error().to_string(), ::testing::HasSubstr("parent node 987654"));
     EXPECT_EQ(scene.materials.size(), 1u);  // only the default material
@@ -175,7 +175,7 @@ TEST(AssetContainer, MissingParentGivesUpWhatTheStoresReceivedForIt) {
     state.add_texture_handle(known, "known");
     car.textures.push_back(known);  // already stored: it stays
     car.options.parent_node_id = 987654;
-    ASSERT_FALSE(std::move(car).add_to_scene(state, scene.id));
+    ASSERT_FALSE(std::move(car).add_to_scene(&scene, state));
     EXPECT_EQ(state.textures.size(), 2u);
     EXPECT_EQ(state.mesh_resources.size(), 1u);
 
@@ -195,7 +195,7 @@ TEST(AssetContainer, RootsGoUnderTheParentAndHiddenHidesOnlyThem) {
     car.options.hidden = true;
     NodeItem root = car.root_nodes[0];
     NodeItem wheel = car.nodes[1];
-    std::move(car).add_to_scene(state, scene.id).value();
+    std::move(car).add_to_scene(&scene, state).value();
     EXPECT_EQ(scene.nodes.size(), 1u);
     ASSERT_EQ(lift.read()->children.size(), 1u);
     EXPECT_TRUE(lift.read()->children[0].same(root));
@@ -224,7 +224,7 @@ TEST(AssetContainer, LoadedModelsArePlacedWithTheirRequestsOptions) {
     EXPECT_TRUE(container.options.prune_unused_textures);
     EXPECT_EQ(container.options.max_texture_resolution, 512u);
     EXPECT_FALSE(container.options.parent_node_id);
-    PlacedAssetIds placed = std::move(container).add_to_scene(state, scene.id).value();
+    PlacedAssetIds placed = std::move(container).add_to_scene(&scene, state).value();
     EXPECT_EQ(placed.nodes.size(), 2u);
     EXPECT_EQ(scene.nodes.size(), 1u);
 }
