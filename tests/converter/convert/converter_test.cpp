@@ -111,9 +111,13 @@ TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
     const auto steps = texts_of(messages, MessageKind::Step);
     ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0], "Env maps (gfx/*.bmp --> png)");
-    EXPECT_TRUE(steps[1].starts_with("HUD pages (ui/font.png of the project, "));
-    EXPECT_TRUE(steps[1].ends_with("--> png, black transparent)"));
-    EXPECT_TRUE(steps[4].starts_with("Weapon models (models/"));
+    // The legacy names these headings give are the ones the steps read.
+    EXPECT_EQ(steps[1], "HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, " +
+                            std::string(legacy_content::hud_sprite_page) + ".bmp --> png, black transparent)");
+    EXPECT_EQ(steps[2],
+              "Loading screens (gfx/loadlevel1.bmp .. loadlevel4.bmp, loadfront1.bmp .. loadfront4.bmp --> one png each)");
+    EXPECT_EQ(steps[3], "Countdown (models/go3.m, go2.m, go1.m, gogo.m --> assets/models/countdown.json)");
+    EXPECT_EQ(steps[4], "Weapon models (models/firework.m, ball.m + a spark star --> assets/models/*.glb)");
     EXPECT_EQ(steps[7], "Physics test (physics_test.scene: the showroom floor, the start car of " + test_level +
                             ", the physics objects of the levels)");
     EXPECT_EQ(steps[8], "Asset version (--> assets/convert.json)");

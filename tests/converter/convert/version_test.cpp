@@ -70,6 +70,21 @@ TEST(VersionRecord, AFirstRunRecordsExactlyWhatItConverted) {
     EXPECT_EQ(lines[1], "  asset version 34 (oldest part 34)");
 }
 
+// A relative --legacy is recorded as the folder it named, not as typed.
+TEST(VersionRecord, TheGameFolderIsRecordedAsAnAbsolutePath) {
+    const auto dir = scratch_dir();
+    const std::filesystem::path relative = "legacy/../games/dravon";
+    const auto settings = ConvertSettings::from_game(relative, dir / "project");
+    auto [reporter, receiver] = make_reporter();
+    ASSERT_TRUE(Converter::write_version(settings, summary_of({}, {}), reporter).ok());
+
+    const auto record = json::parse(read_file(dir / "project/assets/convert.json"));
+    ASSERT_TRUE(record.ok());
+    const auto* game_dir = object_at(*record, "last_run").find("game_dir")->as_string();
+    ASSERT_NE(game_dir, nullptr);
+    EXPECT_EQ(*game_dir, (std::filesystem::current_path() / "games" / "dravon").string());
+}
+
 TEST(VersionRecord, MergesWithTheOldRecord) {
     const auto dir = scratch_dir();
     const auto settings = ConvertSettings::from_game(dir / "game", dir / "project");

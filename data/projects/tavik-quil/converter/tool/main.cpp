@@ -14,11 +14,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
+#include "core/command_line.hpp"
 #include "core/settings.hpp"
 #include "helper/checked.hpp"
 #include "helper/concurrency/thread.hpp"
@@ -28,29 +30,15 @@ namespace {
 
 using namespace dravon_converter;
 
-struct Arguments {
-    std::filesystem::path legacy;
-    std::filesystem::path out;
-};
-
-constexpr std::string_view usage = "usage: tavik-quil-convert --legacy DIR [--out DIR]\n";
-
-std::optional<Arguments> parse_arguments(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if ((flag == "--legacy" || flag == "--out") && i + 1 < argc) {
-            (flag == "--legacy" ? arguments.legacy : arguments.out) = argv[++i];
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (arguments.legacy.empty()) return std::nullopt;
-    if (arguments.out.empty()) {
+std::optional<CommandLine> parse_arguments(int argc, char** argv) {
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    auto arguments = parse_command_line(words);
+    if (!arguments) return std::nullopt;
+    if (arguments->out.empty()) {
         // The same place the game reads its converted assets from.
         auto data = tavik::user_storage::user_data_folder("tavik-quil");
         if (!data) return std::nullopt;
-        arguments.out = *data;
+        arguments->out = *data;
     }
     return arguments;
 }
@@ -117,7 +105,7 @@ private:
 int main(int argc, char** argv) {
     const auto arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        std::fputs(usage.data(), stderr);
+        std::fputs(command_line_usage.data(), stderr);
         return 2;
     }
     // One scan both checks the folder and lists the work (it reads every car's parameters).
@@ -128,6 +116,7 @@ int main(int argc, char** argv) {
     }
 
     auto settings = ConvertSettings::from_game(arguments->legacy, arguments->out);
+    if (arguments->start_car) settings.start_car = *arguments->start_car;
     auto [reporter, receiver] = make_reporter();
     std::thread job = tavik::concurrency::start_thread(
         "converter job", [settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {

@@ -48,16 +48,16 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     reporter.step_str("Env maps (gfx/*.bmp --> png)");
     bool shared_complete = true;
     shared_complete &= run_shared_step(steps.env_maps, "env maps", settings, reporter);
-    reporter.step(fmt::format("HUD pages (ui/font.png of the project, {}--> png, black transparent)",
-                              legacy_content::hud_pages));
+    // The legacy pages besides the font, which the project's own ui/font.png may replace.
+    reporter.step(fmt::format("HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, {}.bmp --> png, black transparent)",
+                              legacy_content::hud_sprite_page));
     shared_complete &= run_shared_step(steps.hud_pages, "hud pages", settings, reporter);
-    reporter.step(fmt::format("Loading screens ({} --> one png each)", legacy_content::loading_screens));
+    reporter.step_str(
+        "Loading screens (gfx/loadlevel1.bmp .. loadlevel4.bmp, loadfront1.bmp .. loadfront4.bmp --> one png each)");
     shared_complete &= run_shared_step(steps.loading_screens, "loading screens", settings, reporter);
-    reporter.step(fmt::format("Countdown (models/{} --> assets/models/countdown.json)",
-                              legacy_content::countdown_models));
+    reporter.step_str("Countdown (models/go3.m, go2.m, go1.m, gogo.m --> assets/models/countdown.json)");
     shared_complete &= run_shared_step(steps.countdown, "countdown", settings, reporter);
-    reporter.step(fmt::format("Weapon models (models/{} + a spark star --> assets/models/*.glb)",
-                              legacy_content::weapon_models));
+    reporter.step_str("Weapon models (models/firework.m, ball.m + a spark star --> assets/models/*.glb)");
     shared_complete &= run_shared_step(steps.weapon_models, "weapon models", settings, reporter);
     reporter.step_str("Sounds (wavs/**/*.wav --> assets/sounds/*.wav, 16 bit PCM)");
     shared_complete &= run_shared_step(steps.sounds, "sounds", settings, reporter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -45,6 +46,13 @@ std::optional<std::int64_t> part_asset_version(const json::Value& part) {
     const auto value = v->as_i64();
     if (!value || *value < 0) return std::nullopt;
     return value;
+}
+
+// The record names the folder wherever the next run starts from.
+std::filesystem::path absolute_path(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal();
 }
 
 }  // namespace
@@ -96,7 +104,7 @@ json::Value merged_record(const json::Value& old, const ConvertSettings& setting
                                {"cars", string_array(summary.cars)},
                                {"converted_at", time},
                                {"errors", summary.errors},
-                               {"game_dir", text::path_text(settings.game_dir)},
+                               {"game_dir", text::path_text(absolute_path(settings.game_dir))},
                                {"levels", string_array(summary.levels)},
                                {"seconds", json_out::number(tenths(summary.seconds))},
                                {"settings", json::Object{{"scale", json_out::number(settings.scale)},

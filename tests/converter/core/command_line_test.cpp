@@ -1,0 +1,43 @@
+#include "core/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace dravon_converter {
+namespace {
+
+struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<CommandLine> expected;
+};
+
+bool operator==(const CommandLine& a, const CommandLine& b) {
+    return a.legacy == b.legacy && a.out == b.out && a.start_car == b.start_car;
+}
+
+TEST(CommandLine, ArgumentsFitTheUsageOrAreRefused) {
+    const Case cases[] = {
+        {{"--legacy", "game"}, CommandLine{"game", "", std::nullopt}},
+        {{"--legacy", "game", "--out", "o"}, CommandLine{"game", "o", std::nullopt}},
+        {{"--start-car", "my_car", "--legacy", "game"}, CommandLine{"game", "", "my_car"}},
+        // An empty name asks for no start car at all.
+        {{"--legacy", "game", "--start-car", ""}, CommandLine{"game", "", ""}},
+        {{"--legacy", "a", "--legacy", "b"}, CommandLine{"b", "", std::nullopt}},
+        {{}, std::nullopt},
+        {{"--out", "o"}, std::nullopt},
+        {{"--legacy"}, std::nullopt},
+        {{"--legacy", "game", "--start-car"}, std::nullopt},
+        {{"--legacy", "game", "--fast", "yes"}, std::nullopt},
+        {{"game"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const auto parsed = parse_command_line(c.arguments);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value());
+        if (parsed) EXPECT_TRUE(*parsed == *c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace dravon_converter
