@@ -206,7 +206,7 @@ TEST_F(MeshBuilderTest, MeshesOfOneFileShareMaterialsAndTexturesAndAreReadable) 
     EXPECT_EQ(glb.meshes().size(), 2u);
 
     const std::uint32_t roots[] = {glb.add_node(json::Object{{"mesh", one->mesh}}), glb.add_node(json::Object{{"mesh", two->mesh}})};
-    auto bytes = glb_file_bytes(glb, roots, "test.glb");
+    auto bytes = glb_file_bytes(glb, roots, "test.glb", make_reporter().first);
     ASSERT_TRUE(bytes.ok());
     const std::string text = testing::json_chunk(*bytes);
     const auto parsed = testing::parse_glb(*bytes);
@@ -309,7 +309,7 @@ TEST_F(MeshBuilderTest, TextureAnimationsSwapPageAndUvsAndDescribeTheirFrames) {
     EXPECT_EQ(groups.at(empty).uvs[2], 0.5f);
     ASSERT_TRUE(build_mesh(b, glb, "water", std::move(groups)));
 
-    auto bytes = glb_file_bytes(glb, {}, "t.glb");
+    auto bytes = glb_file_bytes(glb, {}, "t.glb", make_reporter().first);
     ASSERT_TRUE(bytes.ok());
     const std::string text = testing::json_chunk(*bytes);
     EXPECT_NE(text.find(R"("extras":{"dravon_texanim":0,"dravon_texanim_data":"[]","dravon_texanim_duration":-0.0,"dravon_texanim_frames":0})"),
@@ -346,7 +346,7 @@ TEST_F(MeshBuilderTest, MorphTargetsAndEnvironmentColoursBecomeExtraAttributes) 
     const auto built = build_mesh(b, glb, "morph", std::move(groups));
     ASSERT_TRUE(built);
     const std::uint32_t roots[] = {glb.add_node(json::Object{{"mesh", built->mesh}})};
-    auto bytes = glb_file_bytes(glb, roots, "m.glb");
+    auto bytes = glb_file_bytes(glb, roots, "m.glb", make_reporter().first);
     ASSERT_TRUE(bytes.ok());
     const auto parsed = testing::parse_glb(*bytes);
     ASSERT_TRUE(parsed.ok) << parsed.error;

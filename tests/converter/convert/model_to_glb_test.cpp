@@ -49,7 +49,7 @@ TEST(ModelToGlb, ALegacyModelBecomesAReadableGlbWithBrokenValuesRepaired) {
     EXPECT_EQ(builder.invalid_count(), 1u);
     const std::uint32_t roots[] = {glb.add_node(json::Object{{"name", "box"}, {"mesh", built->mesh}})};
     const auto glb_path = folder / "out" / "box.glb";
-    ASSERT_TRUE(write_glb(glb, glb_path, roots).ok());
+    ASSERT_TRUE(write_glb(glb, glb_path, roots, make_reporter().first).ok());
 
     std::ifstream in(glb_path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

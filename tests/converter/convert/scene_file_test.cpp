@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "convert/level_music.hpp"
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
+#include "state/project/scene_file.hpp"
+#include "state/project/scene_records.hpp"
 
 namespace dravon_converter {
 namespace {
@@ -197,6 +202,109 @@ TEST_F(SceneFixture, CollisionModelFrontendSoundsAndProjectOff) {
     }));
     EXPECT_EQ(lines.back(), "  not added to the .project (off)");
     EXPECT_EQ(read_file(dir / "project/game.project"), R"({"scenes": []})");
+}
+
+// The keys of `object` that the engine's record R does not know: a misspelt
+// key with a default would otherwise be skipped without a word.
+template <typename R>
+std::vector<std::string> keys_unknown_to(const json::Value& object) {
+    const auto& form = record_form(static_cast<const R*>(nullptr));
+    std::vector<std::string> unknown;
+    for (const auto& member : *object.as_object()) {
+        const bool known = std::any_of(form.fields().begin(), form.fields().end(),
+                                       [&](const auto& field) { return field.key() == member.key; });
+        if (!known) unknown.push_back(form.name() + "." + member.key);
+    }
+    return unknown;
+}
+
+void add_unknown_object_keys(const json::Value& object, std::vector<std::string>& unknown) {
+    for (auto& key : keys_unknown_to<tavik::SceneObject>(object)) unknown.push_back(key);
+    const json::Object& o = *object.as_object();
+    if (const json::Value* options = o.find("options")) {
+        for (auto& key : keys_unknown_to<tavik::SceneObjectOptions>(*options)) unknown.push_back(key);
+        if (const json::Value* settings = options->as_object()->find("settings")) {
+            for (auto& key : keys_unknown_to<tavik::NodeSettings>(*settings)) unknown.push_back(key);
+        }
+    }
+    if (const json::Value* children = o.find("objects")) {
+        for (const json::Value& child : *children->as_array()) add_unknown_object_keys(child, unknown);
+    }
+}
+
+TEST_F(SceneFixture, EveryRecordTheConverterWritesReadsBackThroughTheEngine) {
+    LevelScene input = level("FrontEnd");
+    input.collision_model = settings.level_dir("frontend") / "frontend_collision.glb";
+    input.instances = json::Array{};
+    input.objects = json::Array{};
+    input.sky = json::Array{};
+    // The menu sounds exist once the sounds are converted: the scene then lists them.
+    for (const std::string& line : write(input)) {
+        if (!line.starts_with("  sound ")) continue;
+        const std::string name = line.substr(8, line.find(':') - 8);
+        write_file(settings.assets_dir / "sounds" / (name + ".wav"), "RIFF");
+    }
+    write(std::move(input));
+    const std::string text = read_file(dir / "project/frontend.scene");
+
+    auto file = tavik::SceneFile::from_json(text);
+    ASSERT_TRUE(file.ok()) << file.error().message();
+    ASSERT_TRUE(file->physics.has_value());
+    EXPECT_EQ(file->physics->max_substeps, 8u);
+    EXPECT_TRUE(file->physics->smooth_mesh_edges);
+    EXPECT_FALSE(file->physics->freeze_resting);
+    ASSERT_EQ(file->objects.size(), 4u);
+    const tavik::NodeSettings& collision = file->objects[1].options.settings;
+    EXPECT_FALSE(collision.visible);
+    EXPECT_FALSE(collision.pickable);
+    EXPECT_TRUE(collision.collision);
+    EXPECT_FALSE(collision.camera_collision);
+    EXPECT_FALSE(file->objects[0].options.settings.collision);
+    EXPECT_GT(file->sounds.size(), 5u);
+
+    ASSERT_EQ(file->lights.size(), 1u);
+    auto sun = tavik::scene_records::read_light(file->lights[0]);
+    ASSERT_TRUE(sun.ok()) << sun.error().message();
+    EXPECT_TRUE(sun->cast_shadow);
+    EXPECT_FLOAT_EQ(sun->shadow_strength, 0.7f);
+    ASSERT_EQ(file->cameras.size(), 1u);
+    auto camera = tavik::scene_records::read_camera(file->cameras[0]);
+    ASSERT_TRUE(camera.ok()) << camera.error().message();
+    EXPECT_TRUE(camera->controller.has_value());
+
+    const json::Value document = json::parse(text).value();
+    const json::Object& top = *document.as_object();
+    std::vector<std::string> unknown = keys_unknown_to<tavik::SceneFile>(document);
+    for (const json::Value& object : *top.find("objects")->as_array()) add_unknown_object_keys(object, unknown);
+    for (auto& key : keys_unknown_to<tavik::PhysicsWorldSettings>(*top.find("physics"))) unknown.push_back(key);
+    for (auto& key : keys_unknown_to<tavik::Light>(top.find("lights")->as_array()->at(0))) unknown.push_back(key);
+    for (auto& key : keys_unknown_to<tavik::scene_records::CameraRecord>(top.find("cameras")->as_array()->at(0))) {
+        unknown.push_back(key);
+    }
+    for (const json::Value& sound : *top.find("sounds")->as_array()) {
+        for (auto& key : keys_unknown_to<tavik::SceneSound>(sound)) unknown.push_back(key);
+    }
+    EXPECT_EQ(unknown, std::vector<std::string>{});
+}
+
+TEST_F(SceneFixture, ANumberThatIsNotFiniteIsWrittenAsZeroAndReported) {
+    settings.scale = std::numeric_limits<float>::infinity();
+    LevelScene input = level();
+    input.instances = json::Array{};
+    input.objects = json::Array{};
+    input.sky = json::Array{};
+    auto [reporter, receiver] = make_reporter();
+    ASSERT_TRUE(write_scene(std::move(input), settings, reporter).ok());
+    const auto path = dir / "project/track1.scene";
+    EXPECT_EQ(testing::texts_of(drain(receiver), MessageKind::Warning).back(),
+              "  " + path.string() + ": physics.gravity[1] is not a finite number - written as 0");
+    EXPECT_EQ(reporter.warnings(), 1u);
+    // No null where a number belongs: the engine reads the scene.
+    const std::string text = read_file(path);
+    EXPECT_NE(text.find("\"gravity\": [\n      0.0,\n      0.0,\n      0.0\n    ]"), std::string::npos) << text;
+    auto read = tavik::SceneFile::from_json(text);
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ(read->physics->gravity, glm::vec3(0.0f));
 }
 
 TEST(LevelMusic, TrackRangesAndOldEntries) {

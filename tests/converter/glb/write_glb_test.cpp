@@ -13,7 +13,6 @@
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
-#include "helper/console_log.hpp"
 
 namespace dravon_converter::glb {
 namespace {
@@ -21,8 +20,9 @@ namespace {
 using testing::json_chunk;
 using testing::u32_at;
 
-std::vector<std::uint8_t> file_bytes(const GlbBuilder& glb, std::span<const std::uint32_t> roots = {}) {
-    auto bytes = glb_file_bytes(glb, roots, "test.glb");
+std::vector<std::uint8_t> file_bytes(const GlbBuilder& glb, std::span<const std::uint32_t> roots = {},
+                                     const Reporter& reporter = make_reporter().first) {
+    auto bytes = glb_file_bytes(glb, roots, "test.glb", reporter);
     EXPECT_TRUE(bytes.ok());
     return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
 }
@@ -135,8 +135,8 @@ TEST(GlbFile, NonFiniteNumbersAndBrightEmissionAreRepaired) {
     glb.materials().emplace_back(json::Object{{"name", "glow"}, {"emissiveFactor", json::Array{4.0, 2.0, -1.0}}});
     glb.materials().emplace_back(json::Object{{"name", "dim"}, {"emissiveFactor", json::Array{0.5, 0.25, 1.0}}});
 
-    const std::size_t records_before = tavik::console_log::snapshot().size();
-    const std::string text = json_chunk(file_bytes(glb));
+    auto [reporter, receiver] = make_reporter();
+    const std::string text = json_chunk(file_bytes(glb, {}, reporter));
     EXPECT_EQ(text.find("null"), std::string::npos);
     EXPECT_NE(text.find(R"("translation":[0.0,1.0,0.0])"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("emissiveFactor":[1.0,0.5,0.0],"extensions":{"KHR_materials_emissive_strength":{"emissiveStrength":4.0}})"),
@@ -145,13 +145,11 @@ TEST(GlbFile, NonFiniteNumbersAndBrightEmissionAreRepaired) {
     EXPECT_NE(text.find(R"("emissiveFactor":[0.5,0.25,1.0],"name":"dim")"), std::string::npos);
     EXPECT_NE(text.find(R"("extensionsUsed":["KHR_materials_emissive_strength"])"), std::string::npos);
 
-    const auto records = tavik::console_log::snapshot();
-    std::vector<std::string> warnings;
-    for (std::size_t i = records_before; i < records.size(); ++i) {
-        if (records[i].level == tavik::LogLevel::Warning) warnings.push_back(records[i].message);
-    }
-    EXPECT_EQ(warnings, (std::vector<std::string>{"glb: 2 values that are not finite written as 0 in test.glb",
-                                                  "glb: 1 emissive factors brought into 0..1 in test.glb"}));
+    // The repairs reach the run's report and its warning count.
+    EXPECT_EQ(testing::texts_of(testing::drain(receiver), MessageKind::Warning),
+              (std::vector<std::string>{"  glb: 2 values that are not finite written as 0 in test.glb",
+                                        "  glb: 1 emissive factors brought into 0..1 in test.glb"}));
+    EXPECT_EQ(reporter.warnings(), 2u);
 }
 
 TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
@@ -160,7 +158,7 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
     GlbBuilder glb;
     glb.add_node(json::Object{{"name", "first"}});
     const std::uint32_t roots[] = {0};
-    ASSERT_TRUE(write_glb(glb, path, roots).ok());
+    ASSERT_TRUE(write_glb(glb, path, roots, make_reporter().first).ok());
     const auto entries = [](const std::filesystem::path& dir) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -175,7 +173,7 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
     // A text that is no UTF-8 fails the write, and the old file stays as it was.
     GlbBuilder broken;
     broken.add_node(json::Object{{"name", std::string("\xff\xfe")}});
-    auto status = write_glb(broken, path, roots);
+    auto status = write_glb(broken, path, roots, make_reporter().first);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(std::filesystem::file_size(path), written.size());
     EXPECT_EQ(entries(path.parent_path()), std::vector<std::string>{"model.glb"});
@@ -189,7 +187,7 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
     rlimit small = old_limit;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto cut = write_glb(large, path, roots);
+    auto cut = write_glb(large, path, roots, make_reporter().first);
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_FALSE(cut.ok());
@@ -201,7 +199,7 @@ TEST(GlbFile, WritingReplacesTheFileOnlyWhenComplete) {
 
     // A folder in the way of the file: the error names it and nothing is left behind.
     std::filesystem::create_directories(folder / "taken.glb" / "x");
-    auto blocked = write_glb(glb, folder / "taken.glb", roots);
+    auto blocked = write_glb(glb, folder / "taken.glb", roots, make_reporter().first);
     ASSERT_FALSE(blocked.ok());
     EXPECT_NE(blocked.error().to_string().find("taken.glb"), std::string::npos);
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"deep", "taken.glb"}));

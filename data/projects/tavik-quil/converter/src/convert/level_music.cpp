@@ -10,15 +10,16 @@
 #include "convert/music.hpp"
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_lists.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter::music {
 
 void level_music_sounds(tavik::json::Object& scene, const ConvertSettings& settings,
                         const tavik::json::Object& level_extras, const Reporter& reporter) {
     namespace json = tavik::json;
-    json::Array sounds = scene::take_array(scene, "sounds");
+    json::Array sounds = scene::take_array(scene, tavik::scene_file_keys::sounds);
     std::erase_if(sounds, [](const json::Value& entry) {
-        const std::string* uuid = json_out::string_member(entry, "uuid");
+        const std::string* uuid = json_out::string_member(entry, tavik::scene_sound_keys::uuid);
         return uuid != nullptr && uuid->starts_with("dravon-music-");
     });
     const auto track_bound = [&](std::string_view key) -> std::optional<std::int64_t> {
@@ -34,10 +35,10 @@ void level_music_sounds(tavik::json::Object& scene, const ConvertSettings& setti
              ++index) {
             std::string name = fmt::format("track{:02}", index + 2);
             sounds.push_back(json::Object{
-                {"name", name},
-                {"source", scene::project_relative_path(settings.project_dir,
+                {tavik::scene_sound_keys::name, name},
+                {tavik::scene_sound_keys::source, scene::project_relative_path(settings.project_dir,
                                                         music_file_path(settings.assets_dir, static_cast<int>(index)))},
-                {"uuid", "dravon-music-" + name},
+                {tavik::scene_sound_keys::uuid, "dravon-music-" + name},
             });
             names.push_back(std::move(name));
         }
@@ -45,7 +46,7 @@ void level_music_sounds(tavik::json::Object& scene, const ConvertSettings& setti
     } else {
         reporter.info_str("  music: no REDBOOK in the .inf");
     }
-    if (!sounds.empty()) scene.set("sounds", std::move(sounds));
+    if (!sounds.empty()) scene.set(tavik::scene_file_keys::sounds, std::move(sounds));
 }
 
 }  // namespace dravon_converter::music

@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 
+#include "core/json_out.hpp"
 #include "glb/additive_png.hpp"
 #include "glb/json_text.hpp"
 
@@ -291,7 +292,7 @@ std::uint32_t MeshBuilder::material_for(GlbBuilder& glb, const MaterialKey& key)
         extras.set("dravon_texanim_frames", animation.frames.size());
         extras.set("dravon_texanim_duration", duration);
         json::Value frames = texture_animation_frames(animation);
-        glb.count_replaced_non_finite(replace_non_finite(frames));
+        glb.count_replaced_non_finite(json_out::replace_non_finite(frames).size());
         // Frames hold only numbers: the text cannot fail.
         extras.set("dravon_texanim_data", compact_text(frames).value());
     }

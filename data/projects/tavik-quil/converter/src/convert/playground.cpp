@@ -11,10 +11,13 @@
 #include "convert/scene_file.hpp"
 #include "convert/scene_lists.hpp"
 #include "helper/utf8.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter::playground {
 
 namespace json = tavik::json;
+namespace file_keys = tavik::scene_file_keys;
+namespace object_keys = tavik::scene_object_keys;
 
 namespace {
 
@@ -24,11 +27,11 @@ constexpr const char* scene_name = "physics_test";
 
 // The "objects" array of the first entry named "objects", or null.
 json::Value* object_group(json::Value& document) {
-    json::Value* objects = document.as_object() != nullptr ? document.as_object()->find("objects") : nullptr;
+    json::Value* objects = document.as_object() != nullptr ? document.as_object()->find(file_keys::objects) : nullptr;
     json::Array* list = objects != nullptr ? objects->as_array() : nullptr;
     if (list == nullptr) return nullptr;
     for (json::Value& entry : *list) {
-        const std::string* name = json_out::string_member(entry, "name");
+        const std::string* name = json_out::string_member(entry, object_keys::name);
         if (name != nullptr && *name == "objects") return &entry;
     }
     return nullptr;
@@ -36,12 +39,13 @@ json::Value* object_group(json::Value& document) {
 
 json::Array group_members(json::Value& document) {
     json::Value* group = object_group(document);
-    const json::Value* members = group != nullptr ? json_out::member(*group, "objects") : nullptr;
+    const json::Value* members = group != nullptr ? json_out::member(*group, object_keys::objects) : nullptr;
     const json::Array* list = members != nullptr ? members->as_array() : nullptr;
     return list != nullptr ? *list : json::Array{};
 }
 
-tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vector<std::string>& levels) {
+tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vector<std::string>& levels,
+                                 const Reporter& reporter) {
     const std::string test_level = tavik::utf8::to_lower(legacy_content::powerup_test_level);
     auto test = scene::read_project_scene(settings.project_dir, "powerup_test");
     if (!test) return tavik::Error("powerup_test.scene missing - convert " + std::string(legacy_content::powerup_test_level));
@@ -50,21 +54,21 @@ tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vec
     if (test->as_object() == nullptr) return tavik::Error("no object group in powerup_test.scene");
 
     json::Object& document = *test->as_object();
-    document.set("name", scene_name);
-    const json::Value* cars_physics = json_out::member(*cars, "physics");
-    document.set("physics", cars_physics != nullptr ? *cars_physics : json::Value(nullptr));
+    document.set(file_keys::name, scene_name);
+    const json::Value* cars_physics = json_out::member(*cars, file_keys::physics);
+    document.set(file_keys::physics, cars_physics != nullptr ? *cars_physics : json::Value(nullptr));
 
     json::Value* group = object_group(*test);
     if (group == nullptr) return tavik::Error("no object group in powerup_test.scene");
 
-    const json::Value* test_objects = document.find("objects");
+    const json::Value* test_objects = document.find(file_keys::objects);
     json::Array start_cars = scene::keep_start_car_objects(*test_objects->as_array());
-    for (json::Value& car : start_cars) car.as_object()->set("position", json_out::vec3(0.0f, 0.05f, 0.0f));
+    for (json::Value& car : start_cars) car.as_object()->set(object_keys::position, json_out::vec3(0.0f, 0.05f, 0.0f));
 
     json::Array floor;
-    if (const json::Value* car_objects = json_out::member(*cars, "objects"); car_objects != nullptr && car_objects->as_array()) {
+    if (const json::Value* car_objects = json_out::member(*cars, file_keys::objects); car_objects != nullptr && car_objects->as_array()) {
         for (const json::Value& o : *car_objects->as_array()) {
-            const std::string* uuid = json_out::string_member(o, "uuid");
+            const std::string* uuid = json_out::string_member(o, object_keys::uuid);
             if (uuid != nullptr && *uuid == "dravon-cars-floor") floor.push_back(o);
         }
     }
@@ -86,26 +90,26 @@ tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vec
             json::Object& o = *object.as_object();
             const float x = (static_cast<float>(column) - 1.5f) * 3.0f;
             const float z = -(static_cast<float>(row) * 3.0f + 8.0f);
-            o.set("position", json_out::vec3(x, 1.0f, z));
-            o.set("uuid", fmt::format("dravon-{}-{}-{}", scene_name, type, column));
-            const std::string* old_name = json_out::string_member(object, "name");
-            o.set("name", fmt::format("{}_{}_{}", old_name != nullptr ? *old_name : std::string("object"), row, column));
+            o.set(object_keys::position, json_out::vec3(x, 1.0f, z));
+            o.set(object_keys::uuid, fmt::format("dravon-{}-{}-{}", scene_name, type, column));
+            const std::string* old_name = json_out::string_member(object, object_keys::name);
+            o.set(object_keys::name, fmt::format("{}_{}_{}", old_name != nullptr ? *old_name : std::string("object"), row, column));
             grid.push_back(std::move(object));
         }
     }
     const std::size_t placed = grid.size();
 
     json::Value group_copy = *group;
-    group_copy.as_object()->set("uuid", fmt::format("dravon-{}-objects", scene_name));
-    group_copy.as_object()->set("objects", std::move(grid));
+    group_copy.as_object()->set(object_keys::uuid, fmt::format("dravon-{}-objects", scene_name));
+    group_copy.as_object()->set(object_keys::objects, std::move(grid));
 
     json::Array objects = std::move(start_cars);
     for (auto& f : floor) objects.push_back(std::move(f));
     objects.push_back(std::move(group_copy));
-    document.set("objects", std::move(objects));
+    document.set(file_keys::objects, std::move(objects));
 
     const auto path = settings.project_dir / fmt::format("{}.scene", scene_name);
-    if (auto written = json_out::write_file(path, *test); !written) return written.error();
+    if (auto written = json_out::write_file(path, std::move(*test), reporter); !written) return written.error();
     return placed;
 }
 
@@ -119,7 +123,7 @@ void Converter::physics_test(const ConvertSettings& settings, const std::vector<
                              const Reporter& reporter) {
     using playground::build;
     using playground::scene_name;
-    auto placed = build(settings, converted_levels);
+    auto placed = build(settings, converted_levels, reporter);
     if (!placed) {
         reporter.error(fmt::format("{}.scene: {}", scene_name, placed.error().to_string()));
         return;

@@ -71,7 +71,7 @@ tavik::Status update_project_scenes(const std::filesystem::path& project_dir, co
         }
     }
     list->push_back(json::Object{{"active", false}, {"path", scene_path}});
-    if (auto written = json_out::write_file(*file, *document); !written) return written;
+    if (auto written = json_out::write_file(*file, std::move(*document), reporter); !written) return written;
     reporter.info(fmt::format("  {} added to the scenes (not active)", scene_path));
     reporter.file_written(*file);
     return {};

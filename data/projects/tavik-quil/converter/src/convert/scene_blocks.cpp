@@ -6,6 +6,9 @@
 
 #include "core/json_out.hpp"
 #include "core/text.hpp"
+#include "state/project/physics_settings.hpp"
+#include "state/project/scene_file.hpp"
+#include "state/project/scene_records.hpp"
 
 namespace dravon_converter::scene {
 
@@ -26,17 +29,19 @@ float start_value(const json::Object& values, std::string_view key) {
 }  // namespace
 
 void physics_settings_json(json::Object& document, float scale, bool ground_plane, const Reporter& reporter) {
+    namespace keys = tavik::physics_world_keys;
+    const std::string_view physics_key = tavik::scene_file_keys::physics;
     const float gravity = legacy_gravity * scale;
-    if (document.find("physics") == nullptr) {
-        document.set("physics", json::Object{{"ground_plane", ground_plane}, {"ground_plane_y", 0.0}});
+    if (document.find(physics_key) == nullptr) {
+        document.set(physics_key, json::Object{{keys::ground_plane, ground_plane}, {keys::ground_plane_y, 0.0}});
     }
-    if (json::Object* physics = document.find("physics")->as_object()) {
-        physics->set("gravity", json::Array{0.0, json_out::number(-gravity), 0.0});
-        physics->set("fixed_timestep", 1.0 / physics_hz);
-        physics->set("max_substeps", max_substeps);
-        physics->set("smooth_mesh_edges", true);
-        physics->set("freeze_resting", false);
-        physics->set("settle_time", 0.0);
+    if (json::Object* physics = document.find(physics_key)->as_object()) {
+        physics->set(keys::gravity, json::Array{0.0, json_out::number(-gravity), 0.0});
+        physics->set(keys::fixed_timestep, 1.0 / physics_hz);
+        physics->set(keys::max_substeps, max_substeps);
+        physics->set(keys::smooth_mesh_edges, true);
+        physics->set(keys::freeze_resting, false);
+        physics->set(keys::settle_time, 0.0);
     }
     reporter.info(fmt::format("  physics: gravity {:.1f} m/s\u00b2 (2200 units/s\u00b2 of the game), {} Hz, up to {} "
                               "substeps, smooth mesh edges, resting bodies sleep (no freezing)",
@@ -89,37 +94,39 @@ json::Value fly_camera_json(std::string_view uuid, const json::Object& start_val
         {"collision_distance", 0.5},
         {"viewport_only", false},
     };
+    namespace keys = tavik::camera_keys;
     return json::Object{
-        {"id", 0},
-        {"uuid", uuid},
-        {"name", "Start camera"},
-        {"enabled", true},
-        {"node", nullptr},
-        {"tags", json::Object{}},
-        {"data", std::move(data)},
-        {"controller", std::move(controller)},
+        {keys::id, 0},
+        {keys::uuid, uuid},
+        {keys::name, "Start camera"},
+        {keys::enabled, true},
+        {keys::node, nullptr},
+        {keys::tags, json::Object{}},
+        {keys::data, std::move(data)},
+        {keys::controller, std::move(controller)},
     };
 }
 
 json::Value sun_light_json(std::string_view uuid) {
+    namespace keys = tavik::light_keys;
     return json::Object{
-        {"id", 0},
-        {"uuid", uuid},
-        {"name", "Sun"},
-        {"enabled", true},
-        {"tags", json::Object{}},
-        {"light_type", "Directional"},
-        {"pos", json::Array{0.0, 100.0, 0.0}},
-        {"dir", json_out::vec3(0.35f, -1.0f, 0.25f)},
-        {"color", json::Array{1.0, 0.97, 0.9}},
-        {"ground_color", json::Array{0.0, 0.0, 0.0}},
-        {"intensity", 1.0},
-        {"range", 0.0},
-        {"max_angle", 0.0},
-        {"distance_based_intensity", false},
-        {"cast_shadow", true},
-        {"shadow_strength", 0.7},
-        {"shadow_bias", 0.0001},
+        {keys::id, 0},
+        {keys::uuid, uuid},
+        {keys::name, "Sun"},
+        {keys::enabled, true},
+        {keys::tags, json::Object{}},
+        {keys::light_type, "Directional"},
+        {keys::pos, json::Array{0.0, 100.0, 0.0}},
+        {keys::dir, json_out::vec3(0.35f, -1.0f, 0.25f)},
+        {keys::color, json::Array{1.0, 0.97, 0.9}},
+        {keys::ground_color, json::Array{0.0, 0.0, 0.0}},
+        {keys::intensity, 1.0},
+        {keys::range, 0.0},
+        {keys::max_angle, 0.0},
+        {keys::distance_based_intensity, false},
+        {keys::cast_shadow, true},
+        {keys::shadow_strength, 0.7},
+        {keys::shadow_bias, 0.0001},
     };
 }
 

@@ -15,11 +15,17 @@
 #include "core/text.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
+#include "state/project/object_options.hpp"
+#include "state/project/scene_file.hpp"
+#include "state/project/scene_records.hpp"
 #include "helper/utf8.hpp"
 
 namespace dravon_converter {
 
 namespace json = tavik::json;
+namespace object_keys = tavik::scene_object_keys;
+namespace node_keys = tavik::node_settings_keys;
+namespace file_keys = tavik::scene_file_keys;
 
 namespace {
 
@@ -32,15 +38,20 @@ constexpr const char* frontend_sounds[] = {
 json::Value unit_transform_array(double value) { return json::Array{value, value, value}; }
 
 void add_transform(json::Object& object) {
-    object.set("position", unit_transform_array(0.0));
-    object.set("rotation", unit_transform_array(0.0));
-    object.set("scale", unit_transform_array(1.0));
+    object.set(object_keys::position, unit_transform_array(0.0));
+    object.set(object_keys::rotation, unit_transform_array(0.0));
+    object.set(object_keys::scale, unit_transform_array(1.0));
+}
+
+// Object options holding only these node settings; the others keep their defaults.
+json::Object options_with_settings(json::Object settings) {
+    return json::Object{{tavik::object_options_keys::settings, std::move(settings)}};
 }
 
 json::Value group(const std::string& uuid, const char* name, json::Array members) {
-    json::Object object{{"uuid", uuid}, {"name", name}, {"options", json::Object{}}};
+    json::Object object{{object_keys::uuid, uuid}, {object_keys::name, name}, {object_keys::options, json::Object{}}};
     add_transform(object);
-    object.set("objects", std::move(members));
+    object.set(object_keys::objects, std::move(members));
     return object;
 }
 
@@ -51,7 +62,7 @@ tavik::Result<json::Object> load_scene_document(const std::filesystem::path& pat
     const std::string shown = text::path_text(path);
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return json::Object{{"name", name}};
+    if (status.type() == std::filesystem::file_type::not_found) return json::Object{{file_keys::name, name}};
     if (ec) return tavik::Error(ec.message()).context(fmt::format("{} can not be read - not touched", shown));
     reporter.file_read(path);
     auto content = json::read_text_file(path);
@@ -102,26 +113,26 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
     const std::vector<std::string> sky_names = scene::object_names(input.sky);
 
     json::Object level_object{
-        {"source", scene::project_relative_path(settings.project_dir, input.level_model)},
-        {"uuid", uuids.level()},
-        {"name", level},
-        {"options", json::Object{{"settings", json::Object{{"collision", !input.collision_model.has_value()},
-                                                           {"camera_collision", true}}}}},
-        {"tags", json::Array{"dravon_level"}},
-        {"extras", std::move(input.extras)},
+        {object_keys::source, scene::project_relative_path(settings.project_dir, input.level_model)},
+        {object_keys::uuid, uuids.level()},
+        {object_keys::name, level},
+        {object_keys::options, options_with_settings({{node_keys::collision, !input.collision_model.has_value()},
+                                                      {node_keys::camera_collision, true}})},
+        {object_keys::tags, json::Array{"dravon_level"}},
+        {object_keys::extras, std::move(input.extras)},
     };
     add_transform(level_object);
     std::optional<json::Object> collision_object;
     if (input.collision_model) {
         collision_object = json::Object{
-            {"source", scene::project_relative_path(settings.project_dir, *input.collision_model)},
-            {"uuid", uuids.uuids[5]},
-            {"name", "collision"},
-            {"options", json::Object{{"settings", json::Object{{"visible", false},
-                                                               {"pickable", false},
-                                                               {"collision", true},
-                                                               {"camera_collision", false}}}}},
-            {"tags", json::Array{"dravon_collision"}},
+            {object_keys::source, scene::project_relative_path(settings.project_dir, *input.collision_model)},
+            {object_keys::uuid, uuids.uuids[5]},
+            {object_keys::name, "collision"},
+            {object_keys::options, options_with_settings({{node_keys::visible, false},
+                                                          {node_keys::pickable, false},
+                                                          {node_keys::collision, true},
+                                                          {node_keys::camera_collision, false}})},
+            {object_keys::tags, json::Array{"dravon_collision"}},
         };
         add_transform(*collision_object);
     }
@@ -132,7 +143,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
 
     scene::physics_settings_json(document, settings.scale, false, reporter);
 
-    json::Array old_objects = scene::take_array(document, "objects");
+    json::Array old_objects = scene::take_array(document, file_keys::objects);
     const std::size_t replaced = old_objects.size();
     json::Array kept = scene::drop_converter_objects(std::move(old_objects), uuids);
     const std::size_t replaced_count = replaced - kept.size();
@@ -176,9 +187,9 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
     for (auto& sky : input.sky) objects.push_back(std::move(sky));
     for (auto& other : kept) objects.push_back(std::move(other));
     const std::size_t kept_count = kept.size();
-    document.set("objects", std::move(objects));
+    document.set(file_keys::objects, std::move(objects));
 
-    json::Array controllers = scene::take_array(document, "controller");
+    json::Array controllers = scene::take_array(document, file_keys::controller);
     const bool editor_controller = std::any_of(controllers.begin(), controllers.end(), [&](const json::Value& c) {
         return set_up_in_editor(c, uuids.car());
     });
@@ -188,29 +199,29 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
         scene::remove_vehicle_controllers_of_node(controllers, uuids.car());
         if (input.start_car && input.start_car->controller) controllers.push_back(*input.start_car->controller);
     }
-    if (!controllers.empty()) document.set("controller", std::move(controllers));
+    if (!controllers.empty()) document.set(file_keys::controller, std::move(controllers));
 
-    json::Array cameras = scene::take_array(document, "cameras");
+    json::Array cameras = scene::take_array(document, file_keys::cameras);
     scene::remove_objects_by_uuid(cameras, camera_uuid);
     const bool own_camera = !cameras.empty();
     if (!own_camera) cameras.push_back(scene::fly_camera_json(camera_uuid, input.level_info));
-    document.set("cameras", std::move(cameras));
+    document.set(file_keys::cameras, std::move(cameras));
 
-    json::Array lights = scene::take_array(document, "lights");
+    json::Array lights = scene::take_array(document, file_keys::lights);
     scene::remove_objects_by_uuid(lights, sun_uuid);
     const bool own_sun = std::any_of(lights.begin(), lights.end(), [](const json::Value& light) {
-        const std::string* type = json_out::string_member(light, "light_type");
+        const std::string* type = json_out::string_member(light, tavik::light_keys::light_type);
         return type != nullptr && *type == "Directional";
     });
     if (!own_sun) lights.push_back(scene::sun_light_json(sun_uuid));
-    if (!lights.empty()) document.set("lights", std::move(lights));
+    if (!lights.empty()) document.set(file_keys::lights, std::move(lights));
 
     reporter.info(own_camera ? std::string("  camera: the scene has its own - none added")
                              : fmt::format("  camera: fly camera behind the start position ({})", camera_uuid));
     reporter.info(own_sun ? std::string("  light: the scene has its own directional light - none added")
                           : fmt::format("  light: directional sun with shadows ({})", sun_uuid));
 
-    if (auto written = json_out::write_file(path, json::Value(std::move(document))); !written) return written;
+    if (auto written = json_out::write_file(path, json::Value(std::move(document)), reporter); !written) return written;
 
     reporter.info(fmt::format("  objects: {} + instances ({}) + objects ({})",
                               input.collision_model ? "level (visible, camera collision) + collision (.ncp, hidden)"

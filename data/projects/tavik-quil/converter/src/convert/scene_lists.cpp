@@ -5,10 +5,12 @@
 #include <fmt/format.h>
 
 #include "core/json_out.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter::scene {
 
 namespace json = tavik::json;
+namespace object_keys = tavik::scene_object_keys;
 
 ConverterUuids ConverterUuids::of_level(std::string_view level) {
     ConverterUuids set;
@@ -18,7 +20,7 @@ ConverterUuids ConverterUuids::of_level(std::string_view level) {
 }
 
 bool uuid_is_one_of(const ConverterUuids& set, const json::Value& object) {
-    const std::string* uuid = json_out::string_member(object, "uuid");
+    const std::string* uuid = json_out::string_member(object, object_keys::uuid);
     return uuid != nullptr && std::find(set.uuids.begin(), set.uuids.end(), *uuid) != set.uuids.end();
 }
 
@@ -29,7 +31,7 @@ json::Array drop_converter_objects(json::Array objects, const ConverterUuids& se
 
 void remove_objects_by_uuid(json::Array& objects, std::string_view uuid) {
     std::erase_if(objects, [&](const json::Value& o) {
-        const std::string* u = json_out::string_member(o, "uuid");
+        const std::string* u = json_out::string_member(o, object_keys::uuid);
         return u != nullptr && *u == uuid;
     });
 }
@@ -45,7 +47,7 @@ void remove_vehicle_controllers_of_node(json::Array& controllers, std::string_vi
 std::vector<std::string> object_names(const json::Array& objects) {
     std::vector<std::string> names;
     for (const auto& o : objects) {
-        if (const std::string* name = json_out::string_member(o, "name")) names.push_back(*name);
+        if (const std::string* name = json_out::string_member(o, object_keys::name)) names.push_back(*name);
     }
     return names;
 }
@@ -53,7 +55,7 @@ std::vector<std::string> object_names(const json::Array& objects) {
 std::vector<std::string> object_sound_names(const json::Array& objects) {
     std::vector<std::string> names;
     for (const auto& o : objects) {
-        const json::Value* extras = json_out::member(o, "extras");
+        const json::Value* extras = json_out::member(o, object_keys::extras);
         if (extras == nullptr) continue;
         if (const std::string* sound = json_out::string_member(*extras, "dravon_sound")) names.push_back(*sound);
     }
@@ -63,7 +65,7 @@ std::vector<std::string> object_sound_names(const json::Array& objects) {
 json::Array keep_start_car_objects(const json::Array& objects) {
     json::Array kept;
     for (const auto& o : objects) {
-        const json::Value* tags = json_out::member(o, "tags");
+        const json::Value* tags = json_out::member(o, object_keys::tags);
         const json::Array* list = tags != nullptr ? tags->as_array() : nullptr;
         if (list != nullptr && std::find(list->begin(), list->end(), json::Value("dravon_start_car")) != list->end()) {
             kept.push_back(o);
@@ -75,7 +77,7 @@ json::Array keep_start_car_objects(const json::Array& objects) {
 std::optional<std::size_t> find_object_by_object_type(const json::Array& objects, std::size_t from,
                                                       std::int64_t type) {
     for (std::size_t i = from; i < objects.size(); ++i) {
-        const json::Value* extras = json_out::member(objects[i], "extras");
+        const json::Value* extras = json_out::member(objects[i], object_keys::extras);
         const json::Value* t = extras != nullptr ? json_out::member(*extras, "dravon_object_type") : nullptr;
         if (t != nullptr && t->is_integer() && t->as_i64() == type) return i;
     }

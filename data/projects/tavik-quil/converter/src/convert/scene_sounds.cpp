@@ -8,6 +8,7 @@
 #include "core/json_out.hpp"
 #include "convert/scene_blocks.hpp"
 #include "core/text.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter::sounds {
 
@@ -27,8 +28,8 @@ std::vector<std::string> level_sound_entries(const std::vector<std::string>& nam
 
 void add_scene_sound_objects(json::Object& scene, const ConvertSettings& settings,
                              const std::vector<std::string>& names, const Reporter& reporter) {
-    json::Value* list = scene.find("sounds");
-    if (list == nullptr || list->as_array() == nullptr) list = &scene.set("sounds", json::Array{});
+    json::Value* list = scene.find(tavik::scene_file_keys::sounds);
+    if (list == nullptr || list->as_array() == nullptr) list = &scene.set(tavik::scene_file_keys::sounds, json::Array{});
     json::Array& sounds = *list->as_array();
     std::erase_if(sounds, [](const json::Value& entry) {
         const std::string* uuid = json_out::string_member(entry, "uuid");
@@ -42,9 +43,10 @@ void add_scene_sound_objects(json::Object& scene, const ConvertSettings& setting
                 fmt::format("  sound {}: {} missing - convert the sounds first", name, text::path_text(path)));
             continue;
         }
-        sounds.push_back(json::Object{{"uuid", "dravon-sound-" + name},
-                                      {"name", name},
-                                      {"source", scene::project_relative_path(settings.project_dir, path)}});
+        namespace keys = tavik::scene_sound_keys;
+        sounds.push_back(json::Object{{keys::uuid, "dravon-sound-" + name},
+                                      {keys::name, name},
+                                      {keys::source, scene::project_relative_path(settings.project_dir, path)}});
     }
 }
 

@@ -142,7 +142,7 @@ tavik::Status Converter::write_version(const ConvertSettings& settings, const Ru
     std::error_code ec;
     std::filesystem::create_directories(settings.assets_dir, ec);
     if (ec) return tavik::Error(ec.message()).context("can not create " + text::path_text(settings.assets_dir));
-    if (auto written = json_out::write_file(path, record); !written) return written;
+    if (auto written = json_out::write_file(path, record, reporter); !written) return written;
     reporter.file_written(path);
     const json::Value* oldest = record.as_object()->find("oldest_asset_version");
     reporter.info(oldest != nullptr

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "core/text.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/write.hpp"
 
@@ -13,22 +16,42 @@ namespace {
 
 constexpr json::WriteOptions converter_form{.pretty = true, .sort_keys = true};
 
-}  // namespace
-
-json::Value number(double value) {
-    if (!std::isfinite(value)) return nullptr;
-    return value;
+void replace_non_finite_at(json::Value& value, const std::string& place, std::vector<std::string>& places) {
+    if (value.type() == json::Type::Float) {
+        if (!std::isfinite(*value.as_f64())) {
+            value = json::Value(0.0);
+            places.push_back(place);
+        }
+    } else if (json::Array* array = value.as_array()) {
+        for (std::size_t i = 0; i < array->size(); ++i) {
+            replace_non_finite_at((*array)[i], fmt::format("{}[{}]", place, i), places);
+        }
+    } else if (json::Object* object = value.as_object()) {
+        for (auto& m : *object) replace_non_finite_at(m.value, place.empty() ? m.key : place + "." + m.key, places);
+    }
 }
 
-json::Value number(float value) { return number(static_cast<double>(value)); }
+}  // namespace
+
+json::Value number(float value) { return static_cast<double>(value); }
 
 json::Value vec3(float x, float y, float z) { return json::Array{number(x), number(y), number(z)}; }
 
 json::Value vec3(const std::array<float, 3>& v) { return vec3(v[0], v[1], v[2]); }
 
+std::vector<std::string> replace_non_finite(json::Value& value) {
+    std::vector<std::string> places;
+    replace_non_finite_at(value, "", places);
+    return places;
+}
+
 tavik::Result<std::string> to_text(const json::Value& document) { return json::to_text(document, converter_form); }
 
-tavik::Status write_file(const std::filesystem::path& path, const json::Value& document) {
+tavik::Status write_file(const std::filesystem::path& path, json::Value document, const Reporter& reporter) {
+    for (const std::string& place : replace_non_finite(document)) {
+        reporter.warning(fmt::format("  {}: {} is not a finite number - written as 0", text::path_text(path),
+                                     place.empty() ? std::string("the document") : place));
+    }
     return json::write_file(path, document, converter_form);
 }
 

@@ -5,16 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "core/json_out.hpp"
 #include "glb/json_text.hpp"
 #include "glb/little_endian.hpp"
-#include "helper/console_log.hpp"
 #include "helper/atomic_file.hpp"
 
 namespace dravon_converter::glb {
 
 namespace {
 
-constexpr std::string_view log_target = "tavik_quil::converter::glb";
 constexpr std::uint32_t magic_gltf = 0x46546C67;  // "glTF"
 constexpr std::uint32_t chunk_json = 0x4E4F534A;
 constexpr std::uint32_t chunk_bin = 0x004E4942;
@@ -70,7 +69,7 @@ void use_extension(json::Object& document, std::string_view name) {
 
 DocumentRepairs repair_document(json::Value& document) {
     DocumentRepairs repairs;
-    repairs.non_finite = replace_non_finite(document);
+    repairs.non_finite = json_out::replace_non_finite(document).size();
     json::Object* top = document.as_object();
     if (top == nullptr) return repairs;
     json::Value* materials = top->find("materials");
@@ -113,19 +112,19 @@ std::vector<std::uint8_t> glb_container(std::string_view json_text, std::span<co
 
 tavik::Result<std::vector<std::uint8_t>> glb_file_bytes(const GlbBuilder& builder,
                                                         std::span<const std::uint32_t> roots,
-                                                        std::string_view file_label) {
+                                                        std::string_view file_label, const Reporter& reporter) {
     json::Value document = builder.document(roots);
     const DocumentRepairs repairs = repair_document(document);
     const std::uint64_t non_finite = repairs.non_finite + builder.replaced_non_finite();
     if (non_finite > 0) {
-        tavik::log_warning(log_target, "glb: {} values that are not finite written as 0 in {}", non_finite, file_label);
+        reporter.warning(fmt::format("  glb: {} values that are not finite written as 0 in {}", non_finite, file_label));
     }
     if (repairs.emissive > 0) {
-        tavik::log_warning(log_target, "glb: {} emissive factors brought into 0..1 in {}", repairs.emissive, file_label);
+        reporter.warning(fmt::format("  glb: {} emissive factors brought into 0..1 in {}", repairs.emissive, file_label));
     }
     if (builder.reordered_key_times() > 0) {
-        tavik::log_warning(log_target, "glb: {} animation key times moved to keep the times rising in {}",
-                           builder.reordered_key_times(), file_label);
+        reporter.warning(fmt::format("  glb: {} animation key times moved to keep the times rising in {}",
+                                     builder.reordered_key_times(), file_label));
     }
     auto text = compact_text(document);
     if (!text) return text.error();
@@ -133,8 +132,8 @@ tavik::Result<std::vector<std::uint8_t>> glb_file_bytes(const GlbBuilder& builde
 }
 
 tavik::Status write_glb(const GlbBuilder& builder, const std::filesystem::path& path,
-                        std::span<const std::uint32_t> roots) {
-    auto bytes = glb_file_bytes(builder, roots, path.string());
+                        std::span<const std::uint32_t> roots, const Reporter& reporter) {
+    auto bytes = glb_file_bytes(builder, roots, path.string(), reporter);
     if (!bytes) return bytes.error();
     if (path.has_parent_path()) {
         std::error_code error;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/report.hpp"
 #include "glb/glb_builder.hpp"
 #include "helper/result.hpp"
 
@@ -27,15 +28,15 @@ DocumentRepairs repair_document(json::Value& document);
 // The container around a JSON text and a binary chunk (left out when empty).
 std::vector<std::uint8_t> glb_container(std::string_view json_text, std::span<const std::uint8_t> bin);
 
-// The whole file; repairs are logged as warnings. Fails only when a text is
-// not valid UTF-8.
+// The whole file; repairs are reported as warnings naming `file_label`.
+// Fails only when a text is not valid UTF-8.
 tavik::Result<std::vector<std::uint8_t>> glb_file_bytes(const GlbBuilder& builder,
                                                         std::span<const std::uint32_t> roots,
-                                                        std::string_view file_label);
+                                                        std::string_view file_label, const Reporter& reporter);
 
 // Creates the folders and replaces the file through a temporary one; on any
 // failure an existing file stays as it was.
 tavik::Status write_glb(const GlbBuilder& builder, const std::filesystem::path& path,
-                        std::span<const std::uint32_t> roots);
+                        std::span<const std::uint32_t> roots, const Reporter& reporter);
 
 }  // namespace dravon_converter::glb
