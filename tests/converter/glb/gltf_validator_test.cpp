@@ -178,7 +178,7 @@ TEST_F(KhronosValidator, GlbFilesMadeFromLegacyModelsAreValidGltf) {
         const std::uint32_t roots[] = {
             glb.add_node(json::Object{{"name", "body"}, {"mesh", first->mesh}, {"children", json::Array{child}}})};
         written.push_back(folder / (unlit ? "unlit.glb" : "lit.glb"));
-        ASSERT_TRUE(write_glb(glb, written.back(), roots).ok());
+        ASSERT_TRUE(write_glb(glb, written.back(), roots, make_reporter().first).ok());
     }
 
     const Validation result = validate_files(written);
@@ -200,7 +200,7 @@ TEST_F(KhronosValidator, ANonUnitNormalIsAnError) {
     const std::uint32_t mesh = glb.add_mesh("triangle", std::move(primitives));
     const std::uint32_t roots[] = {glb.add_node(json::Object{{"mesh", mesh}})};
     const fs::path file = folder / "non_unit.glb";
-    ASSERT_TRUE(write_glb(glb, file, roots).ok());
+    ASSERT_TRUE(write_glb(glb, file, roots, make_reporter().first).ok());
 
     const Validation result = validate_files({file});
     EXPECT_EQ(result.exit_code, 1) << result.output;
