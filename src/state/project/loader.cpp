@@ -251,8 +251,13 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
         scene.preload = entry.preload;
         scene.load_state = Scene::NotLoaded;
         scene.file = ResourceFile{entry.path, {}, {}};
-        if (!entry.content) continue;
+        if (!entry.content) {
+            scene.created_before_file = true;
+            continue;
+        }
+        if (entry.content->settings) scene.settings = *entry.content->settings;
         for (const std::string& tag : entry.content->tags) scene.tags[tag] = TagData{.origin = Origin::Scene};
+        project_loader::keep_editor_cameras(scene, entry.content->editor_cameras);
         SceneFileRequest request{std::move(entry.content), scene.id, entry.path};
         if (entry.active) {
             load_list.insert(load_list.begin(), std::move(request));

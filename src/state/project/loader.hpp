@@ -73,8 +73,12 @@ struct LoadedSound {
 struct LoadedScene {
     std::uint32_t scene_id = 0;
     std::vector<LoadedSound> sounds;
+    // Only when the worker read the file itself: opening a project applies
+    // the view of the files it read.
+    std::vector<json::Value> editor_cameras;
     std::vector<std::string> sound_uuids;
     std::vector<std::string> tags;
+    std::optional<SceneSettings> settings;
     std::vector<LoadedObject> objects;
     // Converted on the main thread, one by one.
     std::vector<json::Value> cameras;
@@ -167,6 +171,9 @@ std::optional<SceneFile> read_scene_file(const std::string& path);
 void scene_load_worker(SceneLoadJob job);
 // Main thread: files one scene's results into the state.
 void build_loaded_scene(State& state, LoadedScene scene);
+// The editor view of a scene file, kept as the scene's "editor_view" extra
+// (one compact JSON array); nothing when the file has none.
+void keep_editor_cameras(Scene& scene, const std::vector<json::Value>& values);
 void apply_project_settings(ProjectSettingsInForce& in_force, const ProjectSettings& settings);
 
 }  // namespace project_loader

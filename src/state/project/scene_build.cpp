@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "helper/console_log.hpp"
+#include "helper/json/write.hpp"
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
 #include "state/project/loader.hpp"
@@ -186,11 +187,35 @@ void add_cameras(Scene& scene, const std::vector<json::Value>& values, const std
     }
 }
 
+// The scene's own data from its file: the editor view the opening did not
+// apply, the sounds it names, and, for a scene registered before its file
+// existed, the settings and tags the opening could not take.
+void take_scene_data(Scene& scene, LoadedScene& loaded) {
+    keep_editor_cameras(scene, loaded.editor_cameras);
+    scene.sound_uuids = std::move(loaded.sound_uuids);
+    if (!scene.created_before_file) return;
+    scene.created_before_file = false;
+    if (loaded.settings) scene.settings = *loaded.settings;
+    for (const std::string& tag : loaded.tags) scene.tags[tag] = TagData{.origin = Origin::Scene};
+}
+
 }  // namespace
+
+void keep_editor_cameras(Scene& scene, const std::vector<json::Value>& values) {
+    if (values.empty()) return;
+    auto text = json::to_text(json::Array(values.begin(), values.end()), {.pretty = false});
+    if (!text) {
+        log_error(log_target, "failed to keep the editor cameras: {}", text.error().to_string());
+        return;
+    }
+    scene.extras.set_string("editor_view", std::move(*text));
+}
 
 void build_loaded_scene(State& state, LoadedScene loaded) {
     for (LoadedSound& sound : loaded.sounds) add_sound(state, std::move(sound));
-    if (!state.find_scene(loaded.scene_id)) return;
+    Scene* target = state.find_scene(loaded.scene_id);
+    if (!target) return;
+    take_scene_data(*target, loaded);
     DeferredComponents deferred;
     for (LoadedObject& object : loaded.objects) place_object(state, loaded.scene_id, NodeItem{}, object, deferred);
     Scene* scene = state.find_scene(loaded.scene_id);

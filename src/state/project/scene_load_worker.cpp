@@ -124,12 +124,15 @@ std::optional<LoadedSound> load_scene_sound(const SceneSound& sound, SceneContex
     return loaded;
 }
 
-LoadedScene load_scene(const SceneFile& file, const std::string& path, std::uint32_t scene_id, SceneLoadJob& job) {
+LoadedScene load_scene(const SceneFile& file, bool read_here, const std::string& path, std::uint32_t scene_id,
+                       SceneLoadJob& job) {
     SceneContext scene{path, job, {}};
     LoadedScene loaded{.scene_id = scene_id,
                        .sounds = {},
+                       .editor_cameras = read_here ? file.editor_cameras : std::vector<json::Value>{},
                        .sound_uuids = {},
                        .tags = file.tags,
+                       .settings = file.settings,
                        .objects = {},
                        .cameras = file.cameras,
                        .lights = file.lights,
@@ -197,7 +200,8 @@ void scene_load_worker(SceneLoadJob job) {
     log_info(log_target, "loading {} ({} scenes)", job.label, job.requests.size());
     for (SceneFileRequest& request : job.requests) {
         try {
-            if (!request.scene_file) {
+            const bool read_here = !request.scene_file;
+            if (read_here) {
                 load_status::set_current(job.status, request.path);
                 request.scene_file = read_scene_file(request.path);
                 if (!request.scene_file) {
@@ -207,7 +211,7 @@ void scene_load_worker(SceneLoadJob job) {
                 load_status::add_units(job.status,
                                        count_objects(request.scene_file->objects) + request.scene_file->sounds.size());
             }
-            LoadedScene loaded = load_scene(*request.scene_file, request.path, request.scene_id, job);
+            LoadedScene loaded = load_scene(*request.scene_file, read_here, request.path, request.scene_id, job);
             job.queue.post([scene = std::move(loaded)](State& state) mutable {
                 build_loaded_scene(state, std::move(scene));
             });

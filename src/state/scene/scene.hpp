@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "helper/observable.hpp"
+#include "state/project/scene_settings.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/camera.hpp"
@@ -80,6 +81,14 @@ struct Scene {
     std::unique_ptr<RenderItem> scene_renderer;
     std::unique_ptr<RenderItem> render_data;
     Tags tags;
+    Extras extras;
+    // Light count and tone values the renderer reads; a scene file's replace them.
+    SceneSettings settings;
+    // The uuids of the sounds the scene file lists, loaded or not.
+    std::vector<std::string> sound_uuids;
+    // Registered while its file did not exist yet: the file's own scene data
+    // (settings, tags) is taken when the scene is first loaded.
+    bool created_before_file = false;
     Observable<Scene> pre_update_observers;
     Observable<Scene> post_update_observers;
     // Ids of nodes that left the scene (every node of each deleted subtree),

@@ -497,6 +497,43 @@ TEST_F(SceneLoading, OpeningAProjectRegistersItsScenesAndLoadsTheActiveOne) {
     EXPECT_EQ(state.scenes[2]->load_state, Scene::NotLoaded);  // neither active nor preloaded
 }
 
+TEST_F(SceneLoading, ASceneKeepsItsSettingsEditorViewAndSoundListAndALateFileGivesItsOwnData) {
+    write_file(folder / "project/scenes/main.scene", R"({"name": "main", "settings": {"max_lights": 4, "gamma": 2.2},
+        "editor_cameras": [{"eye": [1, 2, 3]}, 7],
+        "sounds": [{"uuid": "snd-gone", "name": "gone", "source": "missing.wav"}]})");
+    write_file(folder / "project/app.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 4},
+        "scenes": [{"path": "scenes/main.scene", "active": true}, {"path": "scenes/later.scene"}]})");
+    auto owned = std::make_unique<ProjectLoader>(make_loader());
+    ProjectLoader& loader = *owned;
+    state.scene_loader = std::move(owned);
+    ASSERT_TRUE(loader.open_project(state, path("project/app.project")));
+    ASSERT_EQ(state.scenes.size(), 2u);
+    Scene& main = *state.scenes[0];
+    EXPECT_EQ(main.settings.max_lights, 4u);
+    EXPECT_EQ(main.settings.gamma, 2.2f);
+    ASSERT_NE(main.extras.get<std::string>("editor_view"), nullptr);
+    EXPECT_EQ(*main.extras.get<std::string>("editor_view"), R"([{"eye":[1,2,3]},7])");
+    state.execution_queue.drain(state);
+    EXPECT_THAT(main.sound_uuids, ElementsAre("snd-gone"));  // listed though its file is missing
+
+    // The second scene's file appears after the opening: its first load takes
+    // the file's settings, tags and view, which the opening could not.
+    Scene& later = *state.scenes[1];
+    EXPECT_EQ(later.settings, SceneSettings{});
+    write_file(folder / "project/scenes/later.scene",
+               R"({"name": "later", "tags": ["arena"], "settings": {"max_lights": 2}, "editor_cameras": [1]})");
+    ASSERT_TRUE(state.load_scene(later.id));
+    state.execution_queue.drain(state);
+    EXPECT_EQ(later.load_state, Scene::Loaded);
+    EXPECT_EQ(later.settings.max_lights, 2u);
+    ASSERT_TRUE(later.tags.contains("arena"));
+    EXPECT_EQ(later.tags.at("arena").origin, Origin::Scene);
+    ASSERT_NE(later.extras.get<std::string>("editor_view"), nullptr);
+    EXPECT_EQ(*later.extras.get<std::string>("editor_view"), "[1]");
+    EXPECT_FALSE(later.created_before_file);
+}
+
 TEST_F(SceneLoading, ASceneOutsideTheProjectFolderIsLeftOutWithItsOwnWarning) {
     write_file(folder / "outside.scene", R"({"name": "outside"})");
     write_file(folder / "project/scenes/main.scene", R"({"name": "main"})");
