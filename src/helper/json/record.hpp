@@ -25,7 +25,7 @@
 // A field is reached by a member pointer or by a function returning a
 // reference to it (`[](auto& r) -> auto& { return r.camera.id; }`), and coded
 // by Codec<member type> unless another codec is named:
-// `required<ReferenceCodec>("target", &Delay::target)`.
+// `required<NodeUuidCodec>("node", &Owner::node)` (a struct with static read and write).
 //
 // Polymorphic records carry their kind under "type" beside their own keys
 // ({"type": "Delay", "base": {...}, "data": {...}}); see TagRegistry.

@@ -113,13 +113,11 @@ json::Value json::Codec<Extras>::write(const Extras& extras) {
     return Value(std::move(object));
 }
 
-Result<TagData> json::Codec<TagData>::read(const Cursor& at) {
-    ObjectReader r(at, "TagData");
-    TagData tag{.color = r.required<glm::vec3>("color"), .origin = Origin::Scene};
-    return r.finish(tag);
+const json::RecordForm<TagData>& record_form(const TagData*) {
+    static const json::RecordForm<TagData> form("TagData", {json::required("color", &TagData::color)},
+                                                [] { return TagData{.origin = Origin::Scene}; });
+    return form;
 }
-
-json::Value json::Codec<TagData>::write(const TagData& tag) { return ObjectWriter().field("color", tag.color).finish(); }
 
 Result<Tags> json::Codec<Tags>::read(const Cursor& at) {
     const Object* object = at->as_object();

@@ -50,11 +50,7 @@ struct json::Codec<Extras> {
 };
 
 // {"color": [r, g, b]}; a tag read from a file has the origin Scene.
-template <>
-struct json::Codec<TagData> {
-    static Result<TagData> read(const Cursor& at);
-    static Value write(const TagData& tag);
-};
+const json::RecordForm<TagData>& record_form(const TagData*);
 
 // Run-time tags are left out; the others in ascending name order. Tags is a
 // plain map type: include this header wherever tags are read or written, or
