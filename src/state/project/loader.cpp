@@ -107,13 +107,7 @@ ModelFileLoader engine_model_loader() {
         request.drop_unused_textures = options.prune_unused_textures;
         auto model = loader::load_model_file(request);
         if (!model) return model.error();
-        AssetContainer container;
-        container.root_nodes = std::move(model->roots);
-        container.nodes = std::move(model->nodes);
-        container.textures = std::move(model->textures);
-        container.materials = std::move(model->materials);
-        container.meshes = std::move(model->meshes);
-        container.cameras = std::move(model->cameras);
+        AssetContainer container = AssetContainer::from_loaded_model(std::move(*model));
         container.options = options;
         return container;
     };

@@ -185,6 +185,7 @@ AssetContainer AssetContainer::from_loaded_model(LoadedModel model) {
     container.materials = std::move(model.materials);
     container.meshes = std::move(model.meshes);
     container.cameras = std::move(model.cameras);
+    container.lights = std::move(model.lights);
     ModelLoadRequest& request = model.request;
     container.options.path = std::move(request.path);
     container.options.extension = std::move(request.extension);

@@ -111,6 +111,48 @@ void load_camera(Import& import, const tinygltf::Camera& source, const glm::mat4
     import.result.cameras.push_back(std::move(camera));
 }
 
+// The KHR_lights_punctual light a node names: {"light": index}. None (logged)
+// when the index names no light of the document.
+const tinygltf::Light* node_light(const tinygltf::Model& doc, const tinygltf::Node& node, int node_index) {
+    auto extension = node.extensions.find("KHR_lights_punctual");
+    if (extension == node.extensions.end()) return nullptr;
+    const tinygltf::Value& index = extension->second.Get("light");
+    if (!index.IsNumber() || index.GetNumberAsDouble() < 0.0 ||
+        index.GetNumberAsDouble() >= double(doc.lights.size()) ||
+        index.GetNumberAsDouble() != double(index.GetNumberAsInt())) {
+        log_error(log_target, "node {}: its KHR_lights_punctual light names no light of the file", node_index);
+        return nullptr;
+    }
+    return &doc.lights[std::size_t(index.GetNumberAsInt())];
+}
+
+// Values as the file stores them: no unit conversion.
+void load_light(Import& import, const tinygltf::Light& source, const glm::mat4& world) {
+    const glm::vec3 position(world[3]);
+    const glm::vec3 forward = -glm::vec3(world[2]);
+    const glm::vec3 direction = glm::length(forward) > 0.0f ? glm::normalize(forward) : glm::vec3(0, 0, -1);
+    const glm::vec3 color = source.color.size() == 3
+                                ? glm::vec3(float(source.color[0]), float(source.color[1]), float(source.color[2]))
+                                : glm::vec3(1.0f);
+    const float intensity = float(source.intensity);
+    const float range = float(source.range);
+    const bool directional = source.type == "directional";
+    const std::string name = !source.name.empty() ? source.name : directional ? "Directional" : "Point";
+    if (!directional && source.type != "point" && source.type != "spot") {
+        log_error(log_target, "light '{}': unknown light type '{}'", name, source.type);
+        return;
+    }
+    console_log::log("load light " + name, LogLevel::Info, false);
+    if (directional) {
+        import.result.lights.push_back(Light::new_directional(name, position, direction, color, intensity));
+    } else if (source.type == "point") {
+        import.result.lights.push_back(Light::new_point(name, position, color, intensity, range));
+    } else {
+        import.result.lights.push_back(Light::new_spot(name, position, direction, color,
+                                                       float(source.spot.outerConeAngle), intensity, range));
+    }
+}
+
 std::vector<std::string> target_names(const Import& import, int mesh_index) {
     const json::Value* extras = json_extras(import.json, "meshes", std::size_t(mesh_index));
     const json::Object* object = extras ? extras->as_object() : nullptr;
@@ -228,6 +270,9 @@ void load_node(Import& import, int node_index, const NodeItem& parent, const glm
     if (!import.result.request.skip_lights_and_cameras && gnode.camera >= 0 &&
         std::size_t(gnode.camera) < doc.cameras.size())
         load_camera(import, doc.cameras[std::size_t(gnode.camera)], world);
+    if (!import.result.request.skip_lights_and_cameras && has_light) {
+        if (const tinygltf::Light* light = node_light(doc, gnode, node_index)) load_light(import, *light, world);
+    }
 
     if (gnode.mesh >= 0 && std::size_t(gnode.mesh) < doc.meshes.size()) {
         const tinygltf::Mesh& mesh = doc.meshes[std::size_t(gnode.mesh)];

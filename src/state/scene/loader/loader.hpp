@@ -24,6 +24,7 @@
 #include "state/resources/mesh_resource.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/camera.hpp"
+#include "state/scene/light.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -50,6 +51,7 @@ struct LoadedModel {
     std::vector<ComponentItem> materials;
     std::vector<MeshResourceItem> meshes;
     std::vector<Camera> cameras;
+    std::vector<Light> lights;
     ModelLoadRequest request;  // an unchanged copy
 
     explicit LoadedModel(ModelLoadRequest copy) : request(std::move(copy)) {}

@@ -410,6 +410,64 @@ TEST_F(GltfTest, KnownTexturesAreReusedByContentAndSettings) {
     EXPECT_TRUE(model->textures[0].same(known));
 }
 
+TEST_F(GltfTest, PunctualLightsArePlacedByTheirNodesWorldAndKeepTheFilesValues) {
+    GltfBuilder b;
+    auto [pos, idx] = b.triangle();
+    // Node 0 is moved and turned a quarter about Y; its light children take
+    // their place and direction from it. Node 4 names a light the file lacks.
+    const std::string rest = fmt::format(
+        R"("extensionsUsed":["KHR_lights_punctual"],)"
+        R"("extensions":{{"KHR_lights_punctual":{{"lights":[)"
+        R"({{"type":"directional","name":"sun","color":[1,0.5,0.25],"intensity":3}},)"
+        R"({{"type":"point","intensity":20,"range":8}},)"
+        R"({{"type":"spot","spot":{{"innerConeAngle":0.1,"outerConeAngle":0.6}}}}]}}}},)"
+        R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{}}}]}}],)"
+        R"("nodes":[{{"translation":[1,2,3],"rotation":[0,0.70710678,0,0.70710678],"children":[1,2,3,4]}},)"
+        R"({{"extensions":{{"KHR_lights_punctual":{{"light":0}}}}}},)"
+        R"({{"translation":[0,0,-1],"extensions":{{"KHR_lights_punctual":{{"light":1}}}},"children":[5]}},)"
+        R"({{"extensions":{{"KHR_lights_punctual":{{"light":2}}}}}},)"
+        R"({{"extensions":{{"KHR_lights_punctual":{{"light":9}}}}}},)"
+        R"({{"mesh":0,"name":"under the lamp"}}],)"
+        R"("scenes":[{{"nodes":[0]}}])",
+        pos, idx);
+    testing_support::LogWatch watch;
+    ModelLoadRequest request;
+    request.skip_lights_and_cameras = false;
+    auto model = load_text("lights.gltf", b.gltf(rest), request);
+    ASSERT_TRUE(model) << model.error().to_string();
+    ASSERT_EQ(model->lights.size(), 3u);
+    const Light& sun = model->lights[0];
+    EXPECT_EQ(sun.name, "sun");
+    EXPECT_EQ(sun.light_type, LightType::Directional);
+    EXPECT_NEAR(glm::distance(sun.pos, glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(sun.dir, glm::vec3(-1, 0, 0)), 0.0f, 1e-5f);  // -Z turned a quarter about Y
+    EXPECT_EQ(sun.color, glm::vec3(1, 0.5f, 0.25f));
+    EXPECT_FLOAT_EQ(sun.intensity, 3.0f);  // no unit conversion
+    const Light& point = model->lights[1];
+    EXPECT_EQ(point.name, "Point");
+    EXPECT_EQ(point.light_type, LightType::Point);
+    EXPECT_NEAR(glm::distance(point.pos, glm::vec3(0, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_EQ(point.color, glm::vec3(1.0f));
+    EXPECT_FLOAT_EQ(point.range, 8.0f);
+    const Light& spot = model->lights[2];
+    EXPECT_EQ(spot.name, "Point");  // a spot light takes the point light's default name
+    EXPECT_EQ(spot.light_type, LightType::Spot);
+    EXPECT_FLOAT_EQ(spot.max_angle, 0.6f);
+    EXPECT_FLOAT_EQ(spot.range, 0.0f);
+    EXPECT_NE(sun.id, point.id);
+    EXPECT_TRUE(watch.saw(LogLevel::Error, "node 4: its KHR_lights_punctual light names no light of the file"));
+    // Light nodes make no engine node: the mesh below the point light hangs
+    // from the moved node, the model root holds only that one.
+    const NodeItem moved = child(model->roots[0], 0);
+    ASSERT_EQ(moved.read()->children.size(), 1u);
+    EXPECT_EQ(child(moved, 0).read()->name, "under the lamp");
+
+    // Callers that leave lights out get none.
+    auto skipped = load_text("lights_skipped.gltf", b.gltf(rest));
+    ASSERT_TRUE(skipped) << skipped.error().to_string();
+    EXPECT_TRUE(skipped->lights.empty());
+}
+
 TEST(GltfUriTest, Base64IsStrictAndDataUrisSplitAsWritten) {
     EXPECT_EQ(*gltf::decode_base64("AAAA"), (std::vector<std::uint8_t>{0, 0, 0}));
     EXPECT_EQ(*gltf::decode_base64("aGk="), (std::vector<std::uint8_t>{'h', 'i'}));
