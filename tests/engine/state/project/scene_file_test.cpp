@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "helper/json/write.hpp"
+
 namespace tavik {
 namespace {
 
@@ -151,6 +153,27 @@ TEST(SceneFileRead, WrittenDocumentReadsBackEqual) {
     EXPECT_EQ(json::to_value(*second), json::to_value(*first));
     EXPECT_EQ(second->objects[0].options.settings.alpha_index, -3);
     EXPECT_EQ(second->physics->max_substeps, 8u);
+}
+
+TEST(SceneFileWrite, EveryFieldIsWrittenInItsOrderNoneLeftOut) {
+    SceneFile file;
+    file.name = "s";
+    SceneObject object;
+    object.name = "o";
+    file.objects.push_back(object);
+    EXPECT_EQ(*json::to_text(json::to_value(file), {.pretty = false}),
+              R"({"name":"s","active":false,"settings":null,"physics":null,"tags":[],"editor_cameras":[],"sounds":[],)"
+              R"("objects":[{"source":null,"uuid":null,"name":"o","options":{"reuse_materials_by_name":null,)"
+              R"("color":null,"settings":{"visible":true,"locked":false,"pickable":true,"render_children_first":false,)"
+              R"("alpha_index":0,"render_group_id":0,"depth_test":true,"depth_write":true,"pick_bbox_first":true,)"
+              R"("frustum_culling":true,"occlusion_culling":true,"collision":true,"camera_collision":true,)"
+              R"("physics":{"body_type":"Static","shape":"Auto","density":1.0,"friction":0.699999988079071,)"
+              R"("restitution":0.0,"linear_damping":0.05000000074505806,"angular_damping":0.5,)"
+              R"("linear_velocity":[0.0,0.0,0.0],"angular_velocity":[0.0,0.0,0.0],"center_of_mass_auto":true,)"
+              R"("center_of_mass":[0.0,0.0,0.0],"combine_children":true,"react_on_first_hit":false,)"
+              R"("report_contacts":false,"one_sided_meshes":false},"layer_mask":1}},)"
+              R"("position":[0.0,0.0,0.0],"rotation":[0.0,0.0,0.0],"rotation_quat":null,"scale":[1.0,1.0,1.0],)"
+              R"("components":[],"extras":{},"tags":[],"objects":[]}],"cameras":[],"lights":[],"controller":[]})");
 }
 
 }  // namespace

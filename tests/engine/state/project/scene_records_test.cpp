@@ -83,5 +83,19 @@ TEST(CameraRecordRead, NodeAndControllerForms) {
     EXPECT_NE(short_array.error().message().find("struct Camera with 8 elements"), std::string::npos);
 }
 
+TEST(LightRecordWrite, EveryFieldInItsOrderAndReadBackEqual) {
+    Light lamp = Light::new_point("lamp", {1, 2, 3}, {1, 1, 1}, 2.0f, 5.0f);
+    lamp.id = 7;
+    lamp.uuid = "u";
+    const std::string text = *json::to_text(json::to_value(lamp), {.pretty = false});
+    EXPECT_EQ(text, R"({"id":7,"uuid":"u","name":"lamp","enabled":true,"tags":{},"pos":[1.0,2.0,3.0],)"
+                    R"("dir":[0.0,-1.0,0.0],"color":[1.0,1.0,1.0],"ground_color":[0.0,0.0,0.0],"intensity":2.0,)"
+                    R"("range":5.0,"distance_based_intensity":false,"max_angle":0.0,"light_type":"Point",)"
+                    R"("cast_shadow":true,"shadow_bias":9.999999747378752e-05,"shadow_strength":0.699999988079071})");
+    auto read = scene_records::read_light(*json::parse(text));
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(*json::to_text(json::to_value(*read), {.pretty = false}), text);
+}
+
 }  // namespace
 }  // namespace tavik

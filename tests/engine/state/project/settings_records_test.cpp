@@ -4,6 +4,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/json/codec.hpp"
+#include "helper/json/write.hpp"
 #include "state/project/object_options.hpp"
 #include "state/project/physics_settings.hpp"
 #include "state/project/rendering.hpp"
@@ -169,6 +170,23 @@ TEST(SceneSettingsRecord, RequiredLightCountAndOptionalTones) {
     expect_error<SceneSettings>(R"({"max_lights": 8.0})", "invalid type");
     expect_error<SceneSettings>("[]", "invalid length 0, expected struct SceneSettings with 4 elements");
     expect_error<SceneSettings>("[1, null, null, null, null]", "fewer elements");
+}
+
+TEST(SettingsRecordsWrite, DefaultsAreWrittenWholeInTheirOrder) {
+    const auto compact = [](const json::Value& value) { return *json::to_text(value, {.pretty = false}); };
+    EXPECT_EQ(compact(json::to_value(PhysicsWorldSettings{})),
+              R"({"gravity":[0.0,-9.8100004196167,0.0],"fixed_timestep":0.01666666753590107,"max_substeps":4,)"
+              R"("ground_plane":true,"ground_plane_y":0.0,"sleep_linear_threshold":0.05000000074505806,)"
+              R"("sleep_angular_threshold":0.5,"time_until_sleep":0.5,"freeze_resting":true,"freeze_after":1.0,)"
+              R"("wake_speed":0.5,"settle_time":3.0,"settle_damping":5.0,"solver_iterations":8,"hit_speed":1.0,)"
+              R"("smooth_mesh_edges":false})");
+    EXPECT_EQ(compact(json::to_value(Rendering{})),
+              R"({"clear_color":[0.0,0.0,0.0],"present_mode":"VSync","msaa":8,"shadow":true,)"
+              R"("shadow_map_resolution":2048,"shadow_max_distance":100.0,"ssao":true,"ssao_half_res":false,)"
+              R"("ssao_radius":0.5,"ssao_bias":0.02500000037252903,"ssao_strength":1.0,"fog":false,)"
+              R"("fog_color":[0.6000000238418579,0.699999988079071,0.800000011920929],"fog_density":0.019999999552965164,)"
+              R"("fog_start":0.0,"fog_end":0.0,"distance_sorting":true,"frustum_culling":true,"occlusion_culling":true,)"
+              R"("create_mipmaps":true,"max_texture_resolution":null,"reverse_z":true})");
 }
 
 }  // namespace
