@@ -181,16 +181,4 @@ image::Image GpuState::read_capture(CaptureTarget target) {
     return picture;
 }
 
-gpu::TextureHandle create_depth_texture(GpuState& gpu, std::uint32_t sample_count, std::uint32_t width,
-                                        std::uint32_t height) {
-    gpu::TextureDesc desc;
-    desc.label = "depth texture";
-    desc.width = width;
-    desc.height = height;
-    desc.sample_count = sample_count;
-    desc.format = gpu::TextureFormat::Depth32Float;
-    desc.usage = gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::TextureBinding | gpu::TextureUsage::CopySrc;
-    return gpu.device().create_texture(desc);
-}
-
 }  // namespace tavik

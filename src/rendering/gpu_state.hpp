@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's tie to the GPU: the context and device, the main window's
 // surface (an off-screen colour target shown in the window by a flipped blit),
-// the multisampled colour target, depth textures, the surfaces of extra GUI
+// the multisampled colour target (depth textures: rendering/gpu/texture.hpp), the surfaces of extra GUI
 // viewport windows and the capture target of screenshots.
 
 #include <cstdint>
@@ -119,9 +119,5 @@ private:
     gpu::TextureHandle surface_texture_;
     gpu::TextureHandle msaa_texture_;
 };
-
-// "depth texture": Depth32Float, usable as attachment, sampled texture and copy source.
-gpu::TextureHandle create_depth_texture(GpuState& gpu, std::uint32_t sample_count, std::uint32_t width,
-                                        std::uint32_t height);
 
 }  // namespace tavik

@@ -47,6 +47,8 @@ Device::Device() {
     limits_.max_texture_array_layers = static_cast<std::uint32_t>(value);
     glGetIntegerv(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS, &value);
     limits_.max_vertex_storage_blocks = static_cast<std::uint32_t>(value);
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &value);
+    limits_.max_uniform_block_size = static_cast<std::uint32_t>(value);
     limits_.compute = epoxy_gl_version() >= 43;
     GLint timestamp_bits = 0;
     glGetQueryiv(GL_TIMESTAMP, GL_QUERY_COUNTER_BITS, &timestamp_bits);
@@ -435,16 +437,19 @@ RenderPass Device::begin_render_pass(const RenderPassDesc& desc) {
 }
 
 image::ReadbackImage Device::read_texture(TextureHandle handle, std::uint32_t layer) {
-    const Texture& t = texture(handle);
+    const Texture t = texture(handle);
     const std::uint32_t width = t.desc.width;
     const std::uint32_t height = t.desc.height;
     image::ReadbackImage out{width, height, std::vector<std::uint32_t>(std::size_t{width} * height, 0)};
 
     GLuint source = t.name;
     GLuint resolved = 0;
-    if (t.desc.sample_count > 1) {
-        if (is_depth_format(t.desc.format))
-            fatal("gpu: a multisampled depth texture must be resolved by a shader before it is read back");
+    TextureHandle resolved_depth;
+    if (t.desc.sample_count > 1 && is_depth_format(t.desc.format)) {
+        resolved_depth = resolve_depth(handle);
+        source = texture(resolved_depth).name;
+        layer = 0;
+    } else if (t.desc.sample_count > 1) {
         glCreateTextures(GL_TEXTURE_2D, 1, &resolved);
         glTextureStorage2D(resolved, 1, gl::internal_format(t.desc.format), static_cast<GLsizei>(width),
                            static_cast<GLsizei>(height));
@@ -489,6 +494,7 @@ image::ReadbackImage Device::read_texture(TextureHandle handle, std::uint32_t la
             break;
     }
     if (resolved != 0) glDeleteTextures(1, &resolved);
+    if (resolved_depth) destroy(resolved_depth);
     return out;
 }
 

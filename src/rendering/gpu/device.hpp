@@ -34,6 +34,7 @@ struct DeviceLimits {
     std::uint32_t max_texture_dimension_2d = 0;
     std::uint32_t max_texture_array_layers = 0;
     std::uint32_t max_vertex_storage_blocks = 0;
+    std::uint32_t max_uniform_block_size = 0;  // bytes
     bool compute = false;
     bool timestamps = false;
 };
@@ -168,8 +169,8 @@ public:
 
     // Copies a colour or depth texture to the CPU, top row first. Colour texels come
     // packed blue, green, red, alpha from the low byte up; R32Float and depth as the
-    // bits of their float; R8 in the low byte. A multisampled colour texture is
-    // resolved first.
+    // bits of their float; R8 in the low byte. A multisampled texture is resolved
+    // first: colour by a blit, depth by a shader that averages the samples.
     image::ReadbackImage read_texture(TextureHandle texture, std::uint32_t layer = 0);
 
     // Shows a colour texture in the window whose context is current, flipped so that
@@ -210,6 +211,8 @@ private:
     static void attach(std::uint32_t framebuffer, std::uint32_t attachment, const Texture& t, std::uint32_t layer);
     void forget_framebuffers_of(std::uint32_t texture_id);
     void apply_pipeline_state(const Pipeline& pipeline);
+    // A single-sample copy of a multisampled 2D depth texture, each texel the mean of its samples.
+    TextureHandle resolve_depth(TextureHandle multisampled);
     const Buffer& buffer(BufferHandle h) const;
     const Texture& texture(TextureHandle h) const;
     const Pipeline& pipeline(PipelineHandle h) const;

@@ -25,6 +25,8 @@ TEST_F(WindowGpuFixture, SetUpFillsTheGpuFactsAndConfiguresTheWindowSize) {
     EXPECT_EQ(info.backend_name, "Gl");
     EXPECT_FALSE(info.not_gl);
     EXPECT_GE(info.max_texture_width, 2048u);
+    // The smallest uniform block every GL 4.5 device offers.
+    EXPECT_GE(gpu->device().limits().max_uniform_block_size, 16384u);
     EXPECT_EQ(gpu->config().width, 64u);
     EXPECT_EQ(gpu->config().height, 64u);
     EXPECT_EQ(gpu->config().desired_maximum_frame_latency, 1u);
