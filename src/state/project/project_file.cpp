@@ -60,8 +60,8 @@ const RecordForm<ProjectSettings>& record_form(const ProjectSettings*) {
 
 const RecordForm<ProjectSceneRef>& record_form(const ProjectSceneRef*) {
     static const RecordForm<ProjectSceneRef> form("ProjectSceneRef", {
-        required("path", &ProjectSceneRef::path),
-        with_default("active", &ProjectSceneRef::active),
+        required(project_scene_ref_keys::path, &ProjectSceneRef::path),
+        with_default(project_scene_ref_keys::active, &ProjectSceneRef::active),
         with_default("preload", &ProjectSceneRef::preload),
     });
     return form;
@@ -72,7 +72,7 @@ const RecordForm<ProjectFile>& record_form(const ProjectFile*) {
         required("format", &ProjectFile::format),
         required("project", &ProjectFile::project),
         with_default("settings", &ProjectFile::settings),
-        required("scenes", &ProjectFile::scenes),
+        required(project_file_keys::scenes, &ProjectFile::scenes),
     });
     return form;
 }

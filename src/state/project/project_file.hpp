@@ -75,6 +75,15 @@ struct ProjectFile {
     Result<std::string> to_json() const;
 };
 
+// The stored keys the converter also writes when it lists a scene it made.
+namespace project_file_keys {
+inline constexpr std::string_view scenes = "scenes";
+}  // namespace project_file_keys
+namespace project_scene_ref_keys {
+inline constexpr std::string_view path = "path";
+inline constexpr std::string_view active = "active";
+}  // namespace project_scene_ref_keys
+
 // The stored fields of the records above.
 const json::RecordForm<ProjectFileFormat>& record_form(const ProjectFileFormat*);
 const json::RecordForm<ProjectData>& record_form(const ProjectData*);

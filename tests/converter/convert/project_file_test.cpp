@@ -4,6 +4,7 @@
 
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
+#include "state/project/project_file.hpp"
 
 namespace dravon_converter {
 namespace {
@@ -33,6 +34,21 @@ TEST(ProjectScenes, AppendsAnInactiveEntryToTheFirstProjectByName) {
     EXPECT_EQ(lines[1], "  track1.scene added to the scenes (not active)");
     // Keys are rewritten in byte order.
     EXPECT_LT(read_file(dir / "a.PROJECT").find("\"scenes\""), read_file(dir / "a.PROJECT").find("\"settings\""));
+}
+
+TEST(ProjectScenes, TheEngineReadsTheEntryBackAsAnInactiveScene) {
+    const auto dir = scratch_dir();
+    tavik::ProjectFile engine_project;
+    engine_project.format = {"tavik", "1"};
+    engine_project.project.name = "game";
+    engine_project.scenes.push_back({"menu.scene", true, true});
+    write_file(dir / "game.project", engine_project.to_json().value());
+    auto [reporter, receiver] = make_reporter();
+
+    ASSERT_TRUE(update_project_scenes(dir, "track1.scene", reporter).ok());
+    auto read = tavik::ProjectFile::from_json(read_file(dir / "game.project"));
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ(read->scenes, (std::vector<tavik::ProjectSceneRef>{{"menu.scene", true, true}, {"track1.scene", false, false}}));
 }
 
 TEST(ProjectScenes, AListedSceneIsNotAddedAgain) {

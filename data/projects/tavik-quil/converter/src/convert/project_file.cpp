@@ -12,6 +12,7 @@
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/utf8.hpp"
+#include "state/project/project_file.hpp"
 
 namespace dravon_converter {
 
@@ -57,20 +58,21 @@ tavik::Status update_project_scenes(const std::filesystem::path& project_dir, co
     if (!document) return document.error().context(fmt::format("{} is no valid project - not touched", shown));
 
     json::Object* root = document->as_object();
-    json::Value* scenes = root != nullptr ? root->find("scenes") : nullptr;
+    json::Value* scenes = root != nullptr ? root->find(tavik::project_file_keys::scenes) : nullptr;
     json::Array* list = scenes != nullptr ? scenes->as_array() : nullptr;
     if (list == nullptr) return tavik::Error(fmt::format("{} has no scenes list - not touched", shown));
 
     const std::string wanted = project::normalised_scene_path(scene_path);
     for (const json::Value& entry : *list) {
-        const std::string* path = json_out::string_member(entry, "path");
+        const std::string* path = json_out::string_member(entry, tavik::project_scene_ref_keys::path);
         if (path != nullptr && project::normalised_scene_path(*path) == wanted) {
             reporter.info(fmt::format("  {} is already in {} - not changed", scene_path,
                                       text::path_text(file->filename())));
             return {};
         }
     }
-    list->push_back(json::Object{{"active", false}, {"path", scene_path}});
+    list->push_back(json::Object{{tavik::project_scene_ref_keys::active, false},
+                                 {tavik::project_scene_ref_keys::path, scene_path}});
     if (auto written = json_out::write_file(*file, std::move(*document), reporter); !written) return written;
     reporter.info(fmt::format("  {} added to the scenes (not active)", scene_path));
     reporter.file_written(*file);
