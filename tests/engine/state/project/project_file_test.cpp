@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "helper/json/write.hpp"
+
 namespace tavik {
 namespace {
 
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"comment", "// c\n" + project_doc(full_project, "", "[]"), "line 1"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
 
-TEST(ProjectFileRead, WrittenDocumentReadsBackEqual) {
+TEST(ProjectFileRead, WrittenDocumentHasItsLiteralTextAndReadsBackEqual) {
     ProjectFile file{
         .format = {"tavik", "0.1"},
         .project = {.name = "Quil", .version = "2", .author = "a", .description = "d", .license = "l",
@@ -111,6 +113,12 @@ TEST(ProjectFileRead, WrittenDocumentReadsBackEqual) {
                      .input = InputSettings{MouseCaptureMode::Fullscreen}},
         .scenes = {{"scenes/a.scene", true, false}, {"b.scene", false, true}},
     };
+    EXPECT_EQ(*json::to_text(json::to_value(file), {.pretty = false}),
+              R"({"format":{"generator":"tavik","version":"0.1"},"project":{"name":"Quil","version":"2",)"
+              R"("author":"a","description":"d","license":"l","url":"u","build":3},"settings":{"rendering":{"msaa":4},)"
+              R"("audio":{"volume":0.5},"window":{"fullscreen":true},"input":{"mouse_capture":"Fullscreen"}},)"
+              R"("scenes":[{"path":"scenes/a.scene","active":true,"preload":false},)"
+              R"({"path":"b.scene","active":false,"preload":true}]})");
     auto text = file.to_json();
     ASSERT_TRUE(text) << text.error().message();
     auto back = ProjectFile::from_json(*text);
