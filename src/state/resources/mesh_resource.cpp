@@ -1,5 +1,6 @@
 #include "state/resources/mesh_resource.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -35,6 +36,15 @@ void flip(std::vector<Triangle>& triangles) {
 
 void negate(std::vector<glm::vec3>& vectors) {
     for (auto& v : vectors) v = -v;
+}
+
+// A triangle with no area (or one too small or too large for float) has no
+// direction: it gets a zero normal rather than the NaN normalising would give.
+glm::vec3 face_normal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 cross = glm::cross(b - a, c - a);
+    const float length = glm::length(cross);
+    if (!(length > 0.0f) || !std::isfinite(length)) return glm::vec3(0.0f);
+    return cross / length;
 }
 
 }  // namespace
@@ -149,9 +159,7 @@ void MeshResource::compute_normals() {
             normals_indices.clear();
             return;
         }
-        const glm::vec3 n =
-            glm::normalize(glm::cross(vertices[t[1]] - vertices[t[0]], vertices[t[2]] - vertices[t[0]]));
-        normals.insert(normals.end(), 3, n);
+        normals.insert(normals.end(), 3, face_normal(vertices[t[0]], vertices[t[1]], vertices[t[2]]));
         normals_indices.push_back({corner, corner + 1, corner + 2});
         corner += 3;
     }

@@ -81,6 +81,19 @@ TEST(MeshResourceTest, TrianglesOutsideThePositionsAreRefusedWithoutACrash) {
     EXPECT_FALSE(m.interpolated_normal({0, 0, 0}, 0, glm::mat4(1.0f), m.vertices));
 }
 
+// A triangle without area has no direction: its flat normal is zero, never
+// NaN, and the other triangles keep theirs.
+TEST(MeshResourceTest, DegenerateTrianglesGetZeroFlatNormals) {
+    const float tiny = 1e-30f, huge = 3e38f;
+    const MeshResource m = MeshResource::from_geometry(
+        "degenerate",
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 1}, {tiny, 0, 0}, {0, tiny, 0}, {huge, 0, 0}, {0, huge, 0}},
+        {{0, 1, 2}, {0, 0, 0}, {0, 4, 5}, {0, 6, 7}, {0, 3, 1}}, {}, {}, {}, {});
+    ASSERT_EQ(m.normals.size(), 15u);
+    for (std::size_t corner = 0; corner < 12; ++corner) EXPECT_EQ(m.normals[corner], glm::vec3(0.0f)) << corner;
+    for (std::size_t corner = 12; corner < 15; ++corner) EXPECT_EQ(m.normals[corner], glm::vec3(0, 1, 0)) << corner;
+}
+
 TEST(MeshResourceTest, InterpolatedNormalWeighsTheCornersAndValidatesIndices) {
     MeshResource m = MeshResource::from_geometry("tri", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, {},
                                                  {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}});
