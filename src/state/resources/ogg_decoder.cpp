@@ -91,7 +91,7 @@ public:
             if (info == nullptr || info->channels != channels_)
                 return Error("ogg: the channel count changes within the stream");
             for (long f = 0; f < frames; ++f)
-                for (int c = 0; c < channels_; ++c) out[written++] = pcm[c][f];
+                for (int c = 0; c < channels_; ++c) out[written++] = bounded_sample(pcm[c][f]);
         }
         return written;
     }

@@ -3,6 +3,7 @@
 // decoder per player costs no copy. The format is found from the data: RIFF
 // WAVE (integer PCM of 8, 16, 24 or 32 bits, 32-bit float) or Ogg Vorbis.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,13 @@
 namespace tavik {
 
 using SoundBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// A decoded sample brought into [-1, 1]: float data may hold anything and
+// Vorbis overshoots near full scale; NaN becomes silence.
+inline float bounded_sample(float value) {
+    if (std::isnan(value)) return 0.0f;
+    return value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+}
 
 class SoundDecoder {
 public:

@@ -52,7 +52,7 @@ float sample_at(const Format& f, const std::uint8_t* p) {
             if (f.tag == format_float) {
                 float v;
                 std::memcpy(&v, p, 4);
-                return v;
+                return bounded_sample(v);
             }
             return static_cast<float>(static_cast<std::int32_t>(u32(p))) / 2147483648.0f;
     }

@@ -1,5 +1,6 @@
 #include "state/resources/sound_decoder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -205,6 +206,19 @@ TEST(WavDecoder, ReadsEverySampleFormat) {
     }
 }
 
+// Float data may hold anything; what comes out stays within [-1, 1].
+TEST(WavDecoder, FloatSamplesAreClampedAndNaNIsSilence) {
+    Bytes data;
+    for (float v : {std::nanf(""), 1e30f, -1e30f, INFINITY, -1.5f, 0.75f}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        put32(data, bits);
+    }
+    auto decoder = SoundDecoder::open(share(build_wav({3, 3, 1, 11025, 32, data, {}})));
+    ASSERT_TRUE(decoder.ok()) << decoder.error().to_string();
+    EXPECT_EQ(read_all(**decoder), (std::vector<float>{0.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.75f}));
+}
+
 TEST(WavDecoder, EveryTruncationIsAnError) {
     WavLayout layout;
     layout.samples = pcm16({1, 2, 3, 4, 5, 6, 7, 8});
@@ -255,6 +269,20 @@ TEST(OggDecoder, DecodesKnownLengthAndSignal) {
         energy += original[i] * original[i];
     }
     EXPECT_LT(error / energy, 1e-3);  // lossy, but the same signal
+}
+
+// A full-scale square wave overshoots once encoded; the decoder keeps its
+// promise of [-1, 1].
+TEST(OggDecoder, OvershootIsClamped) {
+    std::vector<float> square;
+    for (int f = 0; f < 22050; ++f) square.push_back((f / 50) % 2 ? 1.0f : -1.0f);
+    auto decoder = SoundDecoder::open(share(encode_ogg(square, 1, 22050)));
+    ASSERT_TRUE(decoder.ok()) << decoder.error().to_string();
+    const auto decoded = read_all(**decoder);
+    ASSERT_EQ(decoded.size(), square.size());
+    float peak = 0.0f;
+    for (float v : decoded) peak = std::max(peak, std::abs(v));
+    EXPECT_EQ(peak, 1.0f);
 }
 
 TEST(OggDecoder, DecodersShareTheBytesAndReadIndependently) {
