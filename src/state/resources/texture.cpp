@@ -158,13 +158,68 @@ std::vector<image::Image> Texture::mip_chain() const {
         const std::uint32_t w = current.width / 2;
         const std::uint32_t h = current.height / 2;
         if (w == 0 || h == 0) break;
-        current = texture::resize_to_fit(current, w, h, filter);
+        current = texture::half_size(current, filter);
         levels.push_back(current);
     }
     return levels;
 }
 
 namespace texture {
+
+image::Image half_size(const image::Image& picture, TextureFilter filter) {
+    // Taps around each 2x2 block of the source, per axis: the triangle filter
+    // widened to the 2:1 scale weighs the four nearest pixels 1, 3, 3, 1.
+    struct Taps {
+        std::array<int, 4> offsets;
+        std::array<std::uint32_t, 4> weights;
+        std::size_t count;
+    };
+    static constexpr Taps triangle{{-1, 0, 1, 2}, {1, 3, 3, 1}, 4};
+    static constexpr Taps box{{0, 1, 0, 0}, {1, 1, 0, 0}, 2};
+    const Taps& taps = filter == TextureFilter::Box ? box : triangle;
+
+    image::Image out;
+    out.kind = picture.kind;
+    out.width = std::max<std::uint32_t>(1, picture.width / 2);
+    out.height = std::max<std::uint32_t>(1, picture.height / 2);
+    const std::size_t channels = picture.channels();
+    out.bytes.resize(std::size_t(out.width) * out.height * channels);
+    if (picture.bytes.size() < std::size_t(picture.width) * picture.height * channels) return out;
+
+    const auto source_index = [](std::uint32_t start, int offset, std::uint32_t side) {
+        const std::int64_t at = std::int64_t(start) * 2 + offset;
+        return std::size_t(std::clamp<std::int64_t>(at, 0, std::int64_t(side) - 1));
+    };
+    const bool with_alpha = channels == 4;
+    for (std::uint32_t y = 0; y < out.height; ++y) {
+        for (std::uint32_t x = 0; x < out.width; ++x) {
+            // Colour is weighed by alpha, so transparent pixels lend it none.
+            std::array<std::uint32_t, 4> sum{};
+            std::array<std::uint32_t, 4> alpha_weighted{};
+            std::uint32_t weight_sum = 0;
+            for (std::size_t ty = 0; ty < taps.count; ++ty) {
+                const std::size_t row = source_index(y, taps.offsets[ty], picture.height) * picture.width;
+                for (std::size_t tx = 0; tx < taps.count; ++tx) {
+                    const std::uint32_t weight = taps.weights[ty] * taps.weights[tx];
+                    const std::uint8_t* p =
+                        &picture.bytes[(row + source_index(x, taps.offsets[tx], picture.width)) * channels];
+                    weight_sum += weight;
+                    for (std::size_t c = 0; c < channels; ++c) sum[c] += weight * p[c];
+                    if (with_alpha)
+                        for (std::size_t c = 0; c < 3; ++c) alpha_weighted[c] += weight * p[3] * p[c];
+                }
+            }
+            std::uint8_t* q = &out.bytes[(std::size_t(y) * out.width + x) * channels];
+            const auto rounded = [](std::uint32_t total, std::uint32_t divisor) {
+                return static_cast<std::uint8_t>((total + divisor / 2) / divisor);
+            };
+            for (std::size_t c = 0; c < channels; ++c) q[c] = rounded(sum[c], weight_sum);
+            if (with_alpha && sum[3] != 0)
+                for (std::size_t c = 0; c < 3; ++c) q[c] = rounded(alpha_weighted[c], sum[3]);
+        }
+    }
+    return out;
+}
 
 image::Image resize_to_fit(const image::Image& picture, std::uint32_t width, std::uint32_t height,
                            TextureFilter filter) {

@@ -68,6 +68,10 @@ using TextureItem = Shared<Texture>;
 
 namespace texture {
 
+// The next mip level: half of each side (at least 1), each pixel filtered
+// from the block of the source it covers, in time linear in the pixels.
+image::Image half_size(const image::Image& picture, TextureFilter filter);
+
 // Scales the picture to fit (width, height) keeping its aspect ratio.
 image::Image resize_to_fit(const image::Image& picture, std::uint32_t width, std::uint32_t height,
                            TextureFilter filter);

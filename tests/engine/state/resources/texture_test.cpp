@@ -94,6 +94,38 @@ TEST(TextureTest, MipChainHalvesUntilASideReachesOneAndStopsAtTenLevels) {
     EXPECT_TRUE(t.mip_chain().empty());
 }
 
+// Each level comes from the one before by a 2:1 reduction with the texture's
+// filter: the triangle weighs the four nearest columns and rows 1, 3, 3, 1
+// (edges clamped), the box the two it covers; colour is weighed by alpha.
+TEST(TextureTest, MipLevelsAreTwoToOneReductionsWithTheTexturesFilter) {
+    const auto luma = [](std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t> bytes) {
+        return image::Image{image::PixelKind::Luma8, w, h, std::move(bytes)};
+    };
+    Texture t = Texture::create("mips");
+    t.picture = luma(4, 2, {0, 64, 128, 255, 0, 64, 128, 255});
+    auto levels = t.mip_chain();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].kind, image::PixelKind::Luma8);
+    EXPECT_EQ(levels[0].bytes, (std::vector<std::uint8_t>{40, 184}));
+    t.filter = TextureFilter::Box;
+    EXPECT_EQ(t.mip_chain()[0].bytes, (std::vector<std::uint8_t>{32, 192}));
+
+    // One opaque red pixel among transparent green ones: the level is red.
+    t.filter = TextureFilter::Triangle;
+    t.picture = image::Image{image::PixelKind::Rgba8, 2, 2, {255, 0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0}};
+    levels = t.mip_chain();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].bytes, (std::vector<std::uint8_t>{255, 0, 0, 64}));
+
+    // A thin picture keeps its values down to the level where a side is 1.
+    t.picture = luma(2, 65538, std::vector<std::uint8_t>(2 * 65538, 90));
+    levels = t.mip_chain();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].width, 1u);
+    EXPECT_EQ(levels[0].height, 32769u);
+    EXPECT_EQ(levels[0].bytes, std::vector<std::uint8_t>(32769, 90));
+}
+
 TEST(TextureTest, ChannelTextureTakesOneByteOfEachPixel) {
     Texture source = Texture::create("src");
     source.picture = image::Image{image::PixelKind::Rgba8, 2, 1, {10, 20, 30, 40, 50, 60, 70, 80}};
