@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include <stb_image.h>
 #include <stb_image_resize.h>
@@ -29,10 +32,79 @@ bool looks_like_webp(std::span<const std::uint8_t> bytes) {
            std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
 }
 
+// Decoded pictures are RGBA8: 2^26 pixels (8192 x 8192) take 256 MiB. A
+// compressed file can claim far more than it is worth, so the header's claim
+// is bounded before anything is allocated.
+constexpr std::uint64_t max_picture_pixels = std::uint64_t{1} << 26;
+
+Status check_pixel_count(std::uint64_t width, std::uint64_t height) {
+    if (width * height <= max_picture_pixels) return {};
+    return Error(fmt::format("texture: the picture claims {}x{} pixels, more than the {} a picture may have", width,
+                             height, max_picture_pixels));
+}
+
+std::uint32_t u16_at(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) { return u16_at(b, at) | (u16_at(b, at + 2) << 16); }
+
+bool starts_with(std::span<const std::uint8_t> bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
+// The fewest bytes a file of the formats that store pixels as they are (BMP,
+// PNM, TGA, plain or run-length) needs for the pixels its header claims; stb
+// fills in what a cut file lacks instead of failing. 0 for other formats.
+std::uint64_t least_file_size(std::span<const std::uint8_t> bytes, std::uint64_t width, std::uint64_t height,
+                              int channels) {
+    const std::uint64_t pixels = width * height;
+    if (starts_with(bytes, "BM")) {
+        if (bytes.size() < 30) return 0;
+        const std::uint32_t header = u32_at(bytes, 14);
+        const std::uint32_t bits = header == 12 ? u16_at(bytes, 24) : u16_at(bytes, 28);
+        const std::uint32_t compression = header == 12 || bytes.size() < 34 ? 0 : u32_at(bytes, 30);
+        if (compression != 0 && compression != 3 && compression != 6) return 0;
+        const std::uint64_t row = (width * bits + 31) / 32 * 4;
+        return u32_at(bytes, 10) + row * (height - 1) + (width * bits + 7) / 8;
+    }
+    if (starts_with(bytes, "P5") || starts_with(bytes, "P6")) return pixels * std::uint64_t(channels);
+    static constexpr std::array<std::string_view, 6> other_formats = {"\x89PNG", "\xFF\xD8", "GIF8", "8BPS", "#?",
+                                                                     "\x53\x80\xF6\x34"};
+    for (const auto magic : other_formats)
+        if (starts_with(bytes, magic)) return 0;
+    // What stb decodes and no magic above names is a TGA.
+    if (bytes.size() < 18) return 0;
+    const std::uint32_t type = bytes[2];
+    const std::uint64_t pixel_bytes = (bytes[16] + 7u) / 8u;
+    const std::uint64_t map_bytes = bytes[1] != 0 ? u16_at(bytes, 5) * std::uint64_t((bytes[7] + 7u) / 8u) : 0;
+    const std::uint64_t header = 18 + bytes[0] + map_bytes;
+    if (type >= 1 && type <= 3) return header + pixels * pixel_bytes;
+    // A run packet holds one pixel for up to 128.
+    if (type >= 9 && type <= 11) return header + (pixels + 127) / 128 * (1 + pixel_bytes);
+    return 0;
+}
+
+// Refuses a picture whose header claims more pixels than allowed, or more
+// than the file holds.
+Status check_claimed_size(std::span<const std::uint8_t> bytes) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0)
+        return {};  // the decoder gives its own error
+    if (auto status = check_pixel_count(std::uint64_t(width), std::uint64_t(height)); !status) return status;
+    const std::uint64_t needed = least_file_size(bytes, std::uint64_t(width), std::uint64_t(height), channels);
+    if (bytes.size() >= needed) return {};
+    return Error(fmt::format("texture: the picture claims {}x{} pixels, which take at least {} bytes, but the file "
+                             "holds {}",
+                             width, height, needed, bytes.size()));
+}
+
 Result<Decoded> decode_webp(std::span<const std::uint8_t> bytes) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
         return Error("texture: not a webp picture");
+    if (auto status = check_pixel_count(std::uint64_t(features.width), std::uint64_t(features.height)); !status)
+        return status.error();
     int width = 0;
     int height = 0;
     std::uint8_t* pixels = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
@@ -51,6 +123,7 @@ Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (auto status = check_claimed_size(bytes); !status) return status.error();
     const int size = static_cast<int>(bytes.size());
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
     if (!pixels) return Error(std::string("texture: the picture does not decode: ") + stbi_failure_reason());

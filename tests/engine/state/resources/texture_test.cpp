@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/state/resources/picture_bytes.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
 
@@ -75,6 +77,96 @@ TEST(TextureTest, UndecodableBytesAndUnknownFormatsAreErrors) {
     EXPECT_FALSE(Texture::from_file("junk", junk, std::nullopt, 0));
     EXPECT_FALSE(Texture::from_file("pic", png_bytes(2, 2, 3), std::string("xyz"), 0));
     EXPECT_FALSE(Texture::from_file("empty", {}, std::string("png"), 0));
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& b, std::uint32_t v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void put32(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// A 24-bit BMP of width x height grey pixels, `pixel_bytes` of them written.
+Bytes bmp(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
+    Bytes b{'B', 'M'};
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 54);
+    put32(b, 40);
+    put32(b, width);
+    put32(b, height);
+    put16(b, 1);
+    put16(b, 24);
+    for (int i = 0; i < 6; ++i) put32(b, 0);
+    b.resize(b.size() + pixel_bytes, 128);
+    return b;
+}
+
+// A 24-bit TGA, plain or run-length (packets of 128 equal pixels).
+Bytes tga(std::uint32_t width, std::uint32_t height, bool run_length, std::size_t pixel_bytes) {
+    Bytes b{0, 0, std::uint8_t(run_length ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    put16(b, width);
+    put16(b, height);
+    b.push_back(24);
+    b.push_back(0);
+    for (std::size_t i = 0; i < pixel_bytes; ++i) b.push_back(run_length && i % 4 == 0 ? 0xFF : 128);
+    return b;
+}
+
+Bytes pnm(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
+    const std::string header = fmt::format("P6\n{} {}\n255\n", width, height);
+    Bytes b(header.begin(), header.end());
+    b.resize(b.size() + pixel_bytes, 128);
+    return b;
+}
+
+// The header of a lossless WebP: enough for its size, no pixel data.
+Bytes webp_header(std::uint32_t width, std::uint32_t height) {
+    Bytes b{'R', 'I', 'F', 'F'};
+    put32(b, 4 + 8 + 5);
+    for (char c : std::string("WEBPVP8L")) b.push_back(std::uint8_t(c));
+    put32(b, 5);
+    b.push_back(0x2F);
+    put32(b, (width - 1) | ((height - 1) << 14));
+    return b;
+}
+
+// Formats that store pixels as they are decode cut files by filling in what
+// is missing: the file must hold what its header claims, and no header may
+// claim more pixels than a picture may have.
+TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;  // nullptr: decodes
+    };
+    const Case cases[] = {
+        {"whole bmp", bmp(3, 2, 2 * 12), nullptr},
+        {"bmp without the last row's padding", bmp(3, 2, 12 + 9), nullptr},
+        {"bmp header only", bmp(16384, 16384, 0), "more than the 67108864 a picture may have"},
+        {"cut bmp", bmp(64, 64, 64 * 192 - 1), "take at least 12342 bytes, but the file holds 12341"},
+        {"whole tga", tga(4, 4, false, 48), nullptr},
+        {"cut tga", tga(4, 4, false, 47), "take at least 66 bytes"},
+        {"whole run-length tga", tga(256, 2, true, 16), nullptr},
+        {"cut run-length tga", tga(256, 2, true, 12), "take at least 34 bytes"},
+        {"whole pnm", pnm(4, 4, 48), nullptr},
+        {"cut pnm", pnm(1000, 1000, 1), "claims 1000x1000 pixels"},
+        {"webp header of 16384x16384", webp_header(16384, 16384), "more than the 67108864 a picture may have"},
+    };
+    for (const auto& c : cases) {
+        auto texture = Texture::from_file("pic", c.bytes, std::nullopt, 0);
+        if (!c.error) {
+            ASSERT_TRUE(texture) << c.what << ": " << texture.error().to_string();
+            continue;
+        }
+        ASSERT_FALSE(texture) << c.what << " decoded as " << texture->width << "x" << texture->height;
+        EXPECT_NE(texture.error().to_string().find(c.error), std::string::npos)
+            << c.what << ": " << texture.error().to_string();
+    }
 }
 
 TEST(TextureTest, MipChainHalvesUntilASideReachesOneAndStopsAtTenLevels) {
