@@ -27,4 +27,10 @@ add_library(imgui_backends STATIC
 target_include_directories(imgui_backends PUBLIC /usr/include/imgui/backends)
 target_link_libraries(imgui_backends PUBLIC PkgConfig::PC_DEPS ${CMAKE_DL_LIBS})
 target_compile_options(imgui_backends PRIVATE -w)
+# The OpenGL3 back end's own loader writes one pointer past its table (its
+# name list is one longer than the table): it takes its GL from libepoxy, as
+# the engine does.
+target_compile_definitions(imgui_backends PRIVATE IMGUI_IMPL_OPENGL_LOADER_CUSTOM)
+set_source_files_properties(${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp PROPERTIES
+  COMPILE_OPTIONS "-include;epoxy/gl.h")
 target_link_libraries(tavik_deps INTERFACE imgui_backends)
