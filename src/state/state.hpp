@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -128,6 +129,19 @@ struct State : ResourceStores {
     void file_loaded_scenes(const std::vector<SceneLoadResult>& results);
     // A scene's data is in place: it counts as loaded and is announced.
     void scene_load_finished(std::uint32_t id);
+
+    // --- Picture files.
+
+    // Picture file bytes, keyed by their content hash: a hit returns the
+    // stored texture (the bytes are not decoded again), a miss decodes them
+    // (by the extension when given) within `max_size` (0: no limit).
+    // Bytes that do not decode store nothing and give the error.
+    Result<TextureItem> add_texture(std::span<const std::uint8_t> bytes, const std::string& name,
+                                    std::optional<std::string> extension, std::uint32_t max_size);
+    // A picture file of the resources folders, named by its stem, through
+    // add_texture; an unreadable file gives the read error and stores nothing.
+    Result<TextureItem> load_texture_file(const std::string& path, std::optional<std::string> extension,
+                                          std::uint32_t max_size);
 
     // --- Sound files (the stores' other entry points are ResourceStores').
 

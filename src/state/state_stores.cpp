@@ -1,4 +1,4 @@
-// The state's sound files and sounds, and the upkeep of its stores: flagged
+// The state's picture files, sound files and sounds, and the upkeep of its stores: flagged
 // entries leave in one pass per frame.
 #include <algorithm>
 #include <span>
@@ -7,6 +7,8 @@
 
 #include "helper/console_log.hpp"
 #include "helper/hash.hpp"
+#include "resources/resources.hpp"
+#include "state/resources/utilities/resource_utils.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/state.hpp"
 
@@ -24,6 +26,32 @@ void purge(Store<Item>& map, const Doomed& doomed) {
 bool source_is_internal(const SoundSource& source) { return has_internal_tag(source.tags); }
 
 }  // namespace
+
+Result<TextureItem> State::add_texture(std::span<const std::uint8_t> bytes, const std::string& name,
+                                       std::optional<std::string> extension, std::uint32_t max_size) {
+    std::string key = hash::xxh3_128_hex(bytes);
+    if (auto it = textures.find(key); it != textures.end()) {
+        store::print_reuse("texture", name);
+        it->second.write()->delete_requested = false;
+        return it->second;
+    }
+    auto texture = Texture::from_file(name, bytes, std::move(extension), max_size);
+    if (!texture) return texture.error();
+    TextureItem item = TextureItem::make(std::move(texture).value());
+    textures.emplace(std::move(key), item);
+    return item;
+}
+
+Result<TextureItem> State::load_texture_file(const std::string& path, std::optional<std::string> extension,
+                                             std::uint32_t max_size) {
+    auto bytes = resources::read_file(path);
+    if (!bytes) return bytes.error();
+    auto texture = add_texture(*bytes, resource_utils::file_stem(path), std::move(extension), max_size);
+    if (!texture) return texture.error().context("texture: can not load " + path);
+    auto t = texture->write();
+    if (!t->file) t->file = ResourceFile{path, "", ""};
+    return *texture;
+}
 
 SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, const std::string& name,
                                            const std::string& path) {
