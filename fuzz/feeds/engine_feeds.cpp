@@ -1,0 +1,160 @@
+// Feeds of the engine's readers: JSON, project and scene files, models, pictures, sounds.
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "feeds/feed_functions.hpp"
+#include "helper/json/parse.hpp"
+#include "helper/json/write.hpp"
+#include "state/project/loader.hpp"
+#include "state/project/project_file.hpp"
+#include "state/project/scene_file.hpp"
+#include "state/resources/sound_decoder.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/loader/loader.hpp"
+#include "state/state.hpp"
+
+namespace tavik::fuzz {
+namespace {
+
+std::string_view as_text(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// What the reader accepted, the writer writes, and that text reads back the same.
+void expect_json_round_trip(const json::Value& value, json::ParseOptions options) {
+    for (const json::WriteOptions write : {json::WriteOptions{}, json::WriteOptions{.pretty = false, .sort_keys = true}}) {
+        auto text = json::to_text(value, write);
+        if (!text) broken_promise("json: a read value does not write: " + text.error().to_string());
+        auto again = json::parse(*text, options);
+        if (!again) broken_promise("json: the written text does not read back: " + again.error().to_string());
+        if (!write.sort_keys && !(*again == value)) broken_promise("json: the written text reads back different");
+    }
+}
+
+Result<LoadedModel> load_model(const std::filesystem::path& path, std::string extension) {
+    ModelLoadRequest request;
+    request.path = path.string();
+    request.extension = std::move(extension);
+    request.max_texture_resolution = 256;
+    request.create_mipmaps = true;
+    request.skip_lights_and_cameras = false;
+    return loader::load_model_file(request);
+}
+
+}  // namespace
+
+Status feed_json(std::span<const std::uint8_t> bytes) {
+    Status verdict;
+    for (const auto duplicates : {json::DuplicateKeys::Reject, json::DuplicateKeys::Keep}) {
+        const json::ParseOptions options{.duplicate_keys = duplicates};
+        auto value = json::parse(as_text(bytes), options);
+        if (!value) {
+            if (duplicates == json::DuplicateKeys::Reject) verdict = value.error();
+            continue;
+        }
+        expect_json_round_trip(*value, options);
+    }
+    return verdict;
+}
+
+Status feed_project_file(std::span<const std::uint8_t> bytes) {
+    auto file = ProjectFile::from_json(as_text(bytes));
+    if (!file) return file.error();
+    auto text = file->to_json();
+    if (!text) broken_promise("project file: a read file does not write: " + text.error().to_string());
+    auto again = ProjectFile::from_json(*text);
+    if (!again || !(again->format == file->format && again->settings == file->settings &&
+                    again->scenes == file->scenes)) {
+        broken_promise("project file: the written file reads back different");
+    }
+    ProjectSettingsInForce in_force;
+    project_loader::apply_project_settings(in_force, file->settings);
+    return {};
+}
+
+// The whole scene load a project's scene file goes through, from the text to
+// the built scene: objects, components, cameras, lights and sounds. Models
+// are not loaded (the model readers have feeds of their own).
+Status feed_scene_file(std::span<const std::uint8_t> bytes) {
+    auto file = SceneFile::from_json(as_text(bytes));
+    if (!file) return file.error();
+    auto text = file->to_json();
+    if (!text) broken_promise("scene file: a read file does not write: " + text.error().to_string());
+    auto again = SceneFile::from_json(*text);
+    if (!again) broken_promise("scene file: the written file does not read back: " + again.error().to_string());
+    if (auto text_again = again->to_json(); !text_again || *text_again != *text) {
+        broken_promise("scene file: the written file reads back different");
+    }
+
+    const std::filesystem::path path = scratch_file("fuzz.scene", bytes);
+    State state;
+    ProjectLoader loader([](const ModelLoadOptions&) -> Result<AssetContainer> { return Error("no models here"); },
+                         [](std::function<void()> body) { body(); });
+    const std::uint32_t scene_id = state.add_scene("fuzz").id;
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::move(*file), scene_id, path.generic_string()});
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "fuzz",
+                             {});
+    state.execution_queue.drain(state);
+    return {};
+}
+
+// glb by its magic, else glTF text.
+Status feed_gltf(std::span<const std::uint8_t> bytes) {
+    const bool binary = bytes.size() >= 4 && as_text(bytes).substr(0, 4) == "glTF";
+    const std::string name = binary ? "model.glb" : "model.gltf";
+    auto model = load_model(scratch_file(name, bytes), binary ? "glb" : "gltf");
+    if (!model) return model.error();
+    return {};
+}
+
+// The OBJ text, then (after a line "#--- box.mtl") the material library it may name.
+Status feed_obj(std::span<const std::uint8_t> bytes) {
+    const std::string_view text = as_text(bytes);
+    constexpr std::string_view mtl_marker = "#--- box.mtl\n";
+    const std::size_t split = text.find(mtl_marker);
+    const std::string_view obj = text.substr(0, split);
+    const std::string_view mtl = split == std::string_view::npos ? "" : text.substr(split + mtl_marker.size());
+    scratch_file("box.mtl", {reinterpret_cast<const std::uint8_t*>(mtl.data()), mtl.size()});
+    auto model = load_model(scratch_file("model.obj", {reinterpret_cast<const std::uint8_t*>(obj.data()), obj.size()}),
+                            "obj");
+    if (!model) return model.error();
+    return {};
+}
+
+// Every format the texture decoder reads, found by the bytes; then the mip
+// chain and a scaled copy, as a scene load makes them.
+Status feed_texture(std::span<const std::uint8_t> bytes) {
+    auto texture = Texture::from_file("fuzz", bytes, std::nullopt, 0);
+    if (!texture) return texture.error();
+    (void)texture->mip_chain();
+    auto limited = Texture::from_file("fuzz", bytes, std::nullopt, 64);
+    if (!limited) broken_promise("texture: decodes without a limit but not with one: " + limited.error().to_string());
+    if (limited->picture.width > 64 || limited->picture.height > 64) broken_promise("texture: the limit is not kept");
+    return {};
+}
+
+// WAV and Ogg Vorbis, found by the bytes; every sample decoded must lie in [-1, 1].
+Status feed_sound(std::span<const std::uint8_t> bytes) {
+    auto decoder = SoundDecoder::open(std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
+    if (!decoder) return decoder.error();
+    std::array<float, 4096> samples{};
+    // A bound on the work per input: a few seconds of sound is plenty to find a bad sample.
+    for (int block = 0; block < 256; ++block) {
+        auto count = (*decoder)->read(samples);
+        if (!count) return count.error();
+        if (*count == 0) break;
+        if (*count > samples.size()) broken_promise("sound: more samples than asked for");
+        for (std::size_t i = 0; i < *count; ++i) {
+            if (!(samples[i] >= -1.0f && samples[i] <= 1.0f)) broken_promise("sound: a sample outside [-1, 1]");
+        }
+    }
+    return {};
+}
+
+}  // namespace tavik::fuzz

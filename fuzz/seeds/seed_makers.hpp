@@ -1,0 +1,31 @@
+#pragma once
+// The starting inputs of each reader (seeds.cpp lists which feeds which).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tavik::fuzz {
+
+using Seeds = std::vector<std::vector<std::uint8_t>>;
+
+inline std::vector<std::uint8_t> text_bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+Seeds json_seeds();
+Seeds project_file_seeds();
+Seeds scene_file_seeds();
+Seeds gltf_seeds();
+Seeds obj_seeds();
+Seeds texture_seeds();
+Seeds sound_seeds();
+
+Seeds legacy_model_seeds();
+Seeds legacy_trigger_seeds();
+Seeds legacy_light_seeds();
+Seeds legacy_mirror_plane_seeds();
+Seeds legacy_position_node_seeds();
+Seeds car_params_seeds();
+Seeds vdf_seeds();
+Seeds zip_pack_seeds();
+
+}  // namespace tavik::fuzz
