@@ -212,6 +212,8 @@ SamplerHandle Device::create_sampler(const SamplerDesc& desc) {
     return SamplerHandle{id};
 }
 
+const SamplerDesc& Device::sampler_desc(SamplerHandle handle) const { return sampler(handle).desc; }
+
 void Device::destroy(SamplerHandle handle) {
     auto it = samplers_.find(handle.id);
     if (it == samplers_.end()) return;

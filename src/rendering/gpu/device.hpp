@@ -139,6 +139,7 @@ public:
     void destroy(TextureHandle texture);
 
     SamplerHandle create_sampler(const SamplerDesc& desc);
+    const SamplerDesc& sampler_desc(SamplerHandle sampler) const;
     void destroy(SamplerHandle sampler);
 
     ShaderHandle create_shader_module(const ShaderModuleDesc& desc);

@@ -97,6 +97,8 @@ struct SamplerDesc {
     FilterMode min_filter = FilterMode::Nearest;
     FilterMode mipmap_filter = FilterMode::Nearest;
     std::optional<CompareFunction> compare{};  // set for shadow (comparison) samplers
+
+    bool operator==(const SamplerDesc&) const = default;
 };
 
 // A shader module is GLSL 450 text holding one or more entry points; each stage
