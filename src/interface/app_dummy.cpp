@@ -2,7 +2,7 @@
 
 #include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
-#include "interface/main_interface.hpp"
+#include "interface/engine.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/utilities/worker_jobs.hpp"
 
@@ -15,19 +15,19 @@ constexpr std::string_view log_target = "tavik::interface::app_dummy";
 
 }  // namespace
 
-void DemoApp::start(MainInterface& engine) {
+void DemoApp::start(Engine& engine) {
     auto load = [&](const char* path, const char* name, SoundSourceItem& into) {
         auto bytes = resources::read_file(path);
         if (!bytes) {
             log_error(log_target, "can not load the {} sound: {}", name, bytes.error().to_string());
             return;
         }
-        into = engine.state.write()->add_sound_from_file(std::move(bytes).value(), name, path);
+        into = engine.state().write()->add_sound_from_file(std::move(bytes).value(), name, path);
     };
     load("resourcesLocal/sounds/bump.wav", "bump", bump);
     load("resourcesLocal/sounds/hit.wav", "hit", hit);
 
-    auto s = engine.state.write();
+    auto s = engine.state().write();
     for (const auto& scene : s->scenes) {
         if (!scene->active) continue;
         // The picture "textures/environment/footprint_court.jpg" is loaded into this scene
@@ -39,9 +39,9 @@ void DemoApp::start(MainInterface& engine) {
     }
 }
 
-void DemoApp::update(MainInterface& engine) {
+void DemoApp::update(Engine& engine) {
     // The borrow alone: a state the shell still held would end the program here.
-    auto borrowed = engine.state.write();
+    auto borrowed = engine.state().write();
 }
 
 }  // namespace tavik

@@ -10,8 +10,8 @@ namespace tavik {
 
 class DemoApp : public GameHooks {
 public:
-    void start(MainInterface& engine) override;
-    void update(MainInterface& engine) override;
+    void start(Engine& engine) override;
+    void update(Engine& engine) override;
 
     SoundSourceItem bump;
     SoundSourceItem hit;

@@ -13,170 +13,230 @@ namespace tavik {
 
 namespace {
 
+constexpr std::string_view log_target = "tavik::interface::frame_step";
+
 template <typename Hook>
-void on_both(MainInterface& app, Hook hook) {
-    if (app.builtin_app) hook(*app.builtin_app);
-    if (app.game_app) hook(*app.game_app);
+void on_both(const std::unique_ptr<GameHooks>& builtin_app, const std::unique_ptr<GameHooks>& game_app, Hook hook) {
+    if (builtin_app) hook(*builtin_app);
+    if (game_app) hook(*game_app);
 }
 
 }  // namespace
 
 void MainInterface::frame_step() {
-    // 1. A minimised window runs frames only when the built-in object asks for them.
-    if (minimized && !(builtin_app && builtin_app->should_run_frame())) return;
-
-    // 2.
+    if (!frame_runs()) return;
     const auto step_start = FrameStats::Clock::now();
 
-    {
-        auto s = state.write();
-        // 3. The screenshot sound plays through the sound worker here once the state can play sounds.
-        if (s->frame_context.input.keyboard.key(input::Key::F12).poll_trigger(false, false) != input::PressTrigger::None)
-            screenshot_requested = true;
-        // 4.
-        if (gamepads) input::gamepad::poll_events(s->frame_context.input, *gamepads, window->id());
-        // 5.
-        if (auto title = project_window_title(s->project.name, s->project.version); title && *title != window->title())
-            window->set_title(*title);
-    }
-
-    // 6.
-    frame_stats.count_frame(static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(FrameStats::Clock::now() - frame_stats.fps_clock).count()));
-    // 7.
-    frame_stats.advance_frame_factor(FrameStats::Clock::now(), wall_clock_us());
-
-    // 8. Renderer data is built for new scenes here once the scene renderer exists.
-    // 9.
-    apply_rendering_changes();
-    // 10.
-    if (fullscreen_changed) {
-        fullscreen_changed = false;
-        window->set_fullscreen(fullscreen);
-    }
-
-    // 11.
+    serve_screenshot_key();
+    poll_gamepads();
+    update_window_title();
+    advance_frame_clocks();
+    // Renderer data is built for new scenes here once the scene renderer exists.
+    apply_settings_in_force();
     run_gui();
+    announce_scene_changes();
+    const std::uint8_t run_mode = state_.read()->run_mode;
+    follow_run_mode(run_mode);
+    if (run_mode != 0) run_update_hooks();
+    drain_jobs();
+    // A job may have changed the run mode.
+    if (state_.read()->run_mode != 0) update_world();
+    before_render_.notify_direct(*this);
+    render_and_present();
+    take_requested_screenshot();
+    end_input_frame();
+    apply_cursor_capture();
+    finish_frame_timing(step_start);
+}
 
-    // 12. Nodes that left their scenes, then unloaded and loaded scenes.
-    std::vector<std::uint32_t> removed_nodes, unloaded, loaded;
-    {
-        auto s = state.write();
-        removed_nodes = std::exchange(s->removed_node_ids, {});
-        unloaded = std::exchange(s->unloaded_scene_ids, {});
-        loaded = std::exchange(s->loaded_scene_ids, {});
+bool MainInterface::frame_runs() { return !minimized_ || (builtin_app_ && builtin_app_->should_run_frame()); }
+
+void MainInterface::serve_screenshot_key() {
+    // The screenshot sound plays through the sound worker here once the state can play sounds.
+    auto s = state_.write();
+    if (s->frame_context.input.keyboard.key(input::Key::F12).poll_trigger(false, false) != input::PressTrigger::None)
+        engine_->request_screenshot();
+}
+
+void MainInterface::poll_gamepads() {
+    if (gamepads_) input::gamepad::poll_events(state_.write()->frame_context.input, *gamepads_, window_->id());
+}
+
+void MainInterface::update_window_title() {
+    auto s = state_.read();
+    if (auto title = project_window_title(s->project.name, s->project.version); title && *title != window_->title())
+        window_->set_title(*title);
+}
+
+void MainInterface::advance_frame_clocks() {
+    frame_stats_.count_frame(static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(FrameStats::Clock::now() - frame_stats_.fps_clock)
+            .count()));
+    frame_stats_.advance_frame_factor(FrameStats::Clock::now(), wall_clock_us());
+}
+
+void MainInterface::apply_settings_in_force() {
+    apply_rendering_changes();
+    apply_fullscreen();
+    apply_volume();
+}
+
+void MainInterface::apply_rendering_changes() {
+    auto s = state_.write();
+    RenderingInForce& rendering = s->settings.rendering;
+    if (rendering.present_mode_changed) {
+        rendering.present_mode_changed = false;
+        gpu_->set_present_mode(rendering.values.present_mode);
     }
-    for (std::uint32_t id : removed_nodes) on_both(*this, [&](GameHooks& h) { h.node_removed(*this, id); });
-    for (std::uint32_t id : unloaded) on_both(*this, [&](GameHooks& h) { h.scene_unloaded(*this, id); });
-    // 13.
-    for (std::uint32_t id : loaded) {
-        {
-            auto s = state.write();
-            Scene* scene = s->find_scene(id);
-            if (scene != nullptr && scene->cameras.empty()) add_default_scene_content(*scene);
-        }
-        on_both(*this, [&](GameHooks& h) { h.scene_loaded(*this, id); });
+    if (rendering.msaa_changed) {
+        rendering.msaa_changed = false;
+        log_info(log_target, "msaa: {}x (adapter max {}x)", rendering.values.msaa, gpu_info_.max_msaa_samples);
+        gpu_->set_msaa_samples(rendering.values.msaa);
     }
+}
 
-    // 14.
-    const std::uint8_t run_mode = state.read()->run_mode;
-    if (run_mode == 3 && !game_app_started) {
-        game_app_started = true;
-        if (const AppFactory* factory = registered_app_factory()) {
-            if (std::unique_ptr<GameHooks> made = (*factory)()) {
-                made->start(*this);
-                const std::vector<std::uint32_t> ids = collect_loaded_scene_ids(state.read()->scenes);
-                for (std::uint32_t id : ids) made->scene_loaded(*this, id);
-                game_app = std::move(made);
-            }
-        }
-    } else if (run_mode != 3 && game_app_started) {
-        game_app_started = false;
-        if (auto app = std::move(game_app)) app->stop(*this);
+void MainInterface::apply_fullscreen() {
+    auto s = state_.write();
+    ProjectSettingsInForce& settings = s->settings;
+    // A hook's request replaces the project's setting in force.
+    if (auto requested = std::exchange(engine_->fullscreen_request_, std::nullopt)) {
+        settings.fullscreen = *requested;
+        settings.fullscreen_changed = true;
     }
+    if (!settings.fullscreen_changed) return;
+    settings.fullscreen_changed = false;
+    window_->set_fullscreen(settings.fullscreen);
+}
 
-    // 15.
-    if (run_mode != 0) {
-        const auto update_start = FrameStats::Clock::now();
-        on_both(*this, [&](GameHooks& h) { h.update(*this); });
-        frame_stats.update_time_ms = elapsed_ms(update_start);
-    }
-
-    // 16. Jobs of worker threads, also those posted meanwhile, whatever the run mode.
-    {
-        auto s = state.write();
-        const ExecutionQueue queue = s->execution_queue;
-        queue.drain(*s);
-    }
-
-    // 17.
-    if (state.read()->run_mode != 0) {
-        const auto world_start = FrameStats::Clock::now();
-        auto s = state.write();
-        const float physics_us = s->update(frame_stats.last_frame_stamp_us, frame_stats.frame_factor,
-                                           frame_stats.frame_number);
-        frame_stats.state_update_time_ms = physics_us / 1000.0f;
-        // The renderer's shared state and each scene's render data are refreshed here once the renderer exists.
-        frame_stats.render_data_time_ms = elapsed_ms(world_start) - frame_stats.state_update_time_ms;
-    }
-
-    // 18.
-    before_render.notify_direct(*this);
-
-    // 19.
-    std::optional<GpuFrame> frame = gpu->acquire_frame();
-    if (frame) {
-        // 20. The scenes are rendered into the frame here once the scene renderer exists;
-        // until then the frame starts cleared.
-        const auto render_start = FrameStats::Clock::now();
-        frame_stats.gpu_pass_times.fill(std::nullopt);
-        gpu::ColorAttachment clear;
-        clear.view = frame->view;
-        clear.clear_value = {0, 0, 0, 1};
-        gpu->device().begin_render_pass({.label = "frame clear", .color_attachments = {clear}}).end();
-        frame_stats.render_time_ms = elapsed_ms(render_start);
-
-        // 21.
-        const auto gui_start = FrameStats::Clock::now();
-        if (gui_active) gui->paint(*gpu, frame->view);
-        frame_stats.gui_pass_time_ms = elapsed_ms(gui_start);
-
-        // 22. and 23.
-        gpu->submit();
-        after_present.notify_direct(*this);
-    }
-
-    // 24.
-    if (screenshot_requested) {
-        take_screenshot(default_screenshot_paths);
-        screenshot_requested = false;
-    }
-    // 25.
-    state.write()->frame_context.input.end_frame();
-    // 26.
-    pointer_free = tavik::pointer_free(cursor_settings, window->fullscreen(), input_forwarder.cursor_released());
-    apply_cursor_lock(cursor_lock_wanted(cursor_settings, pointer_free));
-
-    // 28.
-    const auto frame_us = std::chrono::duration_cast<std::chrono::microseconds>(FrameStats::Clock::now() - step_start);
-    frame_stats.finish_step(static_cast<float>(frame_us.count()));
-    state.write()->frame_number = frame_stats.frame_number;
+void MainInterface::apply_volume() {
+    auto s = state_.write();
+    ProjectSettingsInForce& settings = s->settings;
+    if (!settings.volume_changed) return;
+    settings.volume_changed = false;
+    if (!s->frame_context.audio_output) return;
+    auto output = s->frame_context.audio_output.write();
+    output->master_volume = settings.volume;
+    output->volume_changed = true;
 }
 
 void MainInterface::run_gui() {
     const auto start = FrameStats::Clock::now();
-    gui_active = builtin_app != nullptr || game_app != nullptr;
-    if (!gui_active) return;
+    gui_active_ = builtin_app_ != nullptr || game_app_ != nullptr;
+    if (!gui_active_) return;
     float ui_hooks_ms = 0.0f;
-    gui->run(
+    gui_->run(
         [&](GuiArea& root) {
             const auto hooks_start = FrameStats::Clock::now();
-            on_both(*this, [&](GameHooks& h) { h.ui(*this, root); });
+            on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.ui(*engine_, root); });
             ui_hooks_ms = elapsed_ms(hooks_start);
         },
-        pointer_free);
-    frame_stats.gui_run_time_ms = elapsed_ms(start);
-    frame_stats.ui_hooks_time_ms = ui_hooks_ms;
+        pointer_free_);
+    frame_stats_.gui_run_time_ms = elapsed_ms(start);
+    frame_stats_.ui_hooks_time_ms = ui_hooks_ms;
+}
+
+void MainInterface::announce_scene_changes() {
+    std::vector<std::uint32_t> removed_nodes, unloaded, loaded;
+    {
+        auto s = state_.write();
+        removed_nodes = std::exchange(s->removed_node_ids, {});
+        unloaded = std::exchange(s->unloaded_scene_ids, {});
+        loaded = std::exchange(s->loaded_scene_ids, {});
+    }
+    for (std::uint32_t id : removed_nodes)
+        on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.node_removed(*engine_, id); });
+    for (std::uint32_t id : unloaded)
+        on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.scene_unloaded(*engine_, id); });
+    for (std::uint32_t id : loaded) {
+        {
+            auto s = state_.write();
+            Scene* scene = s->find_scene(id);
+            if (scene != nullptr && scene->cameras.empty()) add_default_scene_content(*scene);
+        }
+        on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.scene_loaded(*engine_, id); });
+    }
+}
+
+void MainInterface::follow_run_mode(std::uint8_t run_mode) {
+    if (run_mode == 3 && !game_app_started_) {
+        game_app_started_ = true;
+        const AppFactory* factory = registered_app_factory();
+        if (!factory) return;
+        std::unique_ptr<GameHooks> made = (*factory)();
+        if (!made) return;
+        made->start(*engine_);
+        const std::vector<std::uint32_t> ids = collect_loaded_scene_ids(state_.read()->scenes);
+        for (std::uint32_t id : ids) made->scene_loaded(*engine_, id);
+        game_app_ = std::move(made);
+    } else if (run_mode != 3 && game_app_started_) {
+        game_app_started_ = false;
+        if (auto app = std::move(game_app_)) app->stop(*engine_);
+    }
+}
+
+void MainInterface::run_update_hooks() {
+    const auto update_start = FrameStats::Clock::now();
+    on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.update(*engine_); });
+    frame_stats_.update_time_ms = elapsed_ms(update_start);
+}
+
+void MainInterface::drain_jobs() {
+    auto s = state_.write();
+    const ExecutionQueue queue = s->execution_queue;
+    queue.drain(*s);
+}
+
+void MainInterface::update_world() {
+    const auto world_start = FrameStats::Clock::now();
+    auto s = state_.write();
+    const float physics_us =
+        s->update(frame_stats_.last_frame_stamp_us, frame_stats_.frame_factor, frame_stats_.frame_number);
+    frame_stats_.state_update_time_ms = physics_us / 1000.0f;
+    // The renderer's shared state and each scene's render data are refreshed here once the renderer exists.
+    frame_stats_.render_data_time_ms = elapsed_ms(world_start) - frame_stats_.state_update_time_ms;
+}
+
+void MainInterface::render_and_present() {
+    std::optional<GpuFrame> frame = gpu_->acquire_frame();
+    if (!frame) return;
+    // The scenes are rendered into the frame here once the scene renderer exists;
+    // until then the frame starts cleared.
+    const auto render_start = FrameStats::Clock::now();
+    frame_stats_.gpu_pass_times.fill(std::nullopt);
+    gpu::ColorAttachment clear;
+    clear.view = frame->view;
+    clear.clear_value = {0, 0, 0, 1};
+    gpu_->device().begin_render_pass({.label = "frame clear", .color_attachments = {clear}}).end();
+    frame_stats_.render_time_ms = elapsed_ms(render_start);
+
+    const auto gui_start = FrameStats::Clock::now();
+    if (gui_active_) gui_->paint(*gpu_, frame->view);
+    frame_stats_.gui_pass_time_ms = elapsed_ms(gui_start);
+
+    gpu_->submit();
+    after_present_.notify_direct(*this);
+}
+
+void MainInterface::take_requested_screenshot() {
+    if (!engine_->screenshot_requested_) return;
+    take_screenshot(default_screenshot_paths);
+    engine_->screenshot_requested_ = false;
+}
+
+void MainInterface::end_input_frame() { state_.write()->frame_context.input.end_frame(); }
+
+void MainInterface::apply_cursor_capture() {
+    // The capture modes are declared in cursor-mode order: always, only in fullscreen, never.
+    const CursorSettings cursor{static_cast<std::uint8_t>(state_.read()->settings.mouse_capture),
+                                engine_->force_cursor_capture_, engine_->cursor_lock_enabled_};
+    pointer_free_ = tavik::pointer_free(cursor, window_->fullscreen(), input_forwarder_.cursor_released());
+    apply_cursor_lock(cursor_lock_wanted(cursor, pointer_free_));
+}
+
+void MainInterface::finish_frame_timing(FrameStats::Clock::time_point step_start) {
+    const auto frame_us = std::chrono::duration_cast<std::chrono::microseconds>(FrameStats::Clock::now() - step_start);
+    frame_stats_.finish_step(static_cast<float>(frame_us.count()));
+    state_.write()->frame_number = frame_stats_.frame_number;
 }
 
 }  // namespace tavik

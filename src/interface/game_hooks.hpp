@@ -9,7 +9,7 @@
 
 namespace tavik {
 
-class MainInterface;
+class Engine;
 class GuiArea;
 
 class GameHooks {
@@ -17,22 +17,22 @@ public:
     virtual ~GameHooks() = default;
 
     // Once, right after the object is installed.
-    virtual void start(MainInterface& /*engine*/) {}
+    virtual void start(Engine& /*engine*/) {}
     // Every frame step whose run mode is not 0.
-    virtual void update(MainInterface& /*engine*/) {}
+    virtual void update(Engine& /*engine*/) {}
     // Inside the GUI run of the main window.
-    virtual void ui(MainInterface& /*engine*/, GuiArea& /*root*/) {}
+    virtual void ui(Engine& /*engine*/, GuiArea& /*root*/) {}
     // After each resize or scale change, once surface, state and cameras follow it.
-    virtual void resized(MainInterface& /*engine*/) {}
-    virtual void stop(MainInterface& /*engine*/) {}
-    virtual void scene_loaded(MainInterface& /*engine*/, std::uint32_t /*scene_id*/) {}
-    virtual void scene_unloaded(MainInterface& /*engine*/, std::uint32_t /*scene_id*/) {}
+    virtual void resized(Engine& /*engine*/) {}
+    virtual void stop(Engine& /*engine*/) {}
+    virtual void scene_loaded(Engine& /*engine*/, std::uint32_t /*scene_id*/) {}
+    virtual void scene_unloaded(Engine& /*engine*/, std::uint32_t /*scene_id*/) {}
     // A node left its scene; drop every reference to it.
-    virtual void node_removed(MainInterface& /*engine*/, std::uint32_t /*node_id*/) {}
+    virtual void node_removed(Engine& /*engine*/, std::uint32_t /*node_id*/) {}
     // Asked only while the main window is minimised: true runs the frame anyway.
     virtual bool should_run_frame() { return false; }
     // A close request of the main window: false vetoes it.
-    virtual bool can_close(MainInterface& /*engine*/) { return true; }
+    virtual bool can_close(Engine& /*engine*/) { return true; }
 };
 
 // The game's maker of its hook object; it may have nothing to offer.

@@ -47,21 +47,22 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     if (auto icon = load_window_icon(options)) (*window)->set_icon(*icon);
 
     std::unique_ptr<MainInterface> app(new MainInterface());
-    app->options = options;
-    app->window = *window;
+    app->options_ = options;
+    app->window_ = *window;
     // The audio output the sound players mix into; the audio side applies its listener.
-    app->state = Shared<State>::make(AudioOutputHandle::make());
-    // The rendering settings in force are the defaults until the state holds its own copy.
-    const Rendering requested;
-    app->gpu = GpuState::create(app->window, requested.present_mode, app->gpu_info);
-    const std::uint32_t samples = supported_sample_count(requested.msaa, app->gpu_info.max_msaa_samples);
-    log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info.max_msaa_samples);
-    app->gpu->set_msaa_samples(samples);
-    app->gui = GuiState::create(*app->gpu, app->window);
+    app->state_ = Shared<State>::make(AudioOutputHandle::make());
+    // Until a project is opened the state's rendering settings are the defaults.
+    const Rendering requested = app->state_.read()->settings.rendering.values;
+    app->gpu_ = GpuState::create(app->window_, requested.present_mode, app->gpu_info_);
+    const std::uint32_t samples = supported_sample_count(requested.msaa, app->gpu_info_.max_msaa_samples);
+    log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info_.max_msaa_samples);
+    app->gpu_->set_msaa_samples(samples);
+    app->gui_ = GuiState::create(*app->gpu_, app->window_);
+    app->engine_ = std::make_unique<Engine>(app->state_, *app->gui_);
     // Without a gamepad facility the engine runs without gamepads, silently.
-    if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads = std::move(pads).value();
+    if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads_ = std::move(pads).value();
     {
-        auto s = app->state.write();
+        auto s = app->state_.write();
         const std::uint32_t main_scene = s->add_scene("main scene").id;
         s->set_active_scene(main_scene);
     }
@@ -71,31 +72,33 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
 
 MainInterface::~MainInterface() {
     // Hook objects and the GUI go before the GPU state they use.
-    game_app.reset();
-    builtin_app.reset();
-    gui.reset();
-    gpu.reset();
+    game_app_.reset();
+    builtin_app_.reset();
+    engine_.reset();
+    gui_.reset();
+    gpu_.reset();
 }
 
 void MainInterface::finish_start() {
-    if (gamepads) input::gamepad::sync_gamepads(state.write()->frame_context.input, *gamepads);
+    if (gamepads_) input::gamepad::sync_gamepads(state_.write()->frame_context.input, *gamepads_);
     open_start_project();
     if (!registered_app_factory()) {
-        builtin_app = std::make_unique<DemoApp>();
+        builtin_app_ = std::make_unique<DemoApp>();
     }
-    if (builtin_app) builtin_app->start(*this);
+    if (builtin_app_) builtin_app_->start(*engine_);
 }
 
 void MainInterface::open_start_project() {
     auto loader = std::make_unique<ProjectLoader>();
-    // A project's rendering settings are taken over within what this GPU allows.
-    loader->settings.gpu_limits.max_samples = std::max(gpu_info.max_msaa_samples, 1u);
-    const std::uint32_t texture_side = std::min(gpu_info.max_texture_width, gpu_info.max_texture_height);
-    if (texture_side > 0) loader->settings.gpu_limits.max_texture_dimension_2d = texture_side;
     ProjectLoader& project = *loader;
-    auto s = state.write();
+    auto s = state_.write();
+    // A project's rendering settings are taken over within what this GPU allows.
+    GpuLimits& limits = s->settings.gpu_limits;
+    limits.max_samples = std::max(gpu_info_.max_msaa_samples, 1u);
+    const std::uint32_t texture_side = std::min(gpu_info_.max_texture_width, gpu_info_.max_texture_height);
+    if (texture_side > 0) limits.max_texture_dimension_2d = texture_side;
     s->scene_loader = std::move(loader);
-    const std::optional<std::string> path = find_project_file(options);
+    const std::optional<std::string> path = find_project_file(options_);
     if (!path) return;
     // A full path from the command line is trusted: its folder becomes a resource folder
     // so the project and the scenes beside it can be read.
@@ -106,145 +109,128 @@ void MainInterface::open_start_project() {
         log_warning(log_target, "interface: going on without the project '{}'", *path);
 }
 
-void MainInterface::apply_rendering_changes() {
-    auto s = state.write();
-    auto* project = dynamic_cast<ProjectLoader*>(s->scene_loader.get());
-    if (project == nullptr) return;
-    RenderingInForce& rendering = project->settings.rendering;
-    if (rendering.present_mode_changed) {
-        rendering.present_mode_changed = false;
-        gpu->set_present_mode(rendering.values.present_mode);
-    }
-    if (rendering.msaa_changed) {
-        rendering.msaa_changed = false;
-        log_info(log_target, "msaa: {}x (adapter max {}x)", rendering.values.msaa, gpu_info.max_msaa_samples);
-        gpu->set_msaa_samples(rendering.values.msaa);
-    }
-}
-
 void MainInterface::window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event) {
     // SDL_QUIT arrives as a close request of window 0: it is the main window's.
-    if (window_id != 0 && window_id != window->id()) {
-        gui->shared()->route_window_event(window_id, event);
+    if (window_id != 0 && window_id != window_->id()) {
+        gui_->shared()->route_window_event(window_id, event);
         return;
     }
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                resize(window->inner_size(), std::nullopt);
+                resize(window_->inner_size(), std::nullopt);
                 return;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_RESTORED:
-                resize(window->inner_size(), std::nullopt);
+                resize(window_->inner_size(), std::nullopt);
                 return;
             case SDL_WINDOWEVENT_CLOSE:
                 close_requested(loop);
                 return;
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                resize(window->inner_size(), window->scale_factor());
+                resize(window_->inner_size(), window_->scale_factor());
                 return;
             default:
                 break;
         }
     }
-    const bool consumed = gui_active && gui->on_event(event);
+    const bool consumed = gui_active_ && gui_->on_event(event);
     if (is_keyboard_event(event.type)) last_key_consumed_ = consumed;
-    forward_input(event_translator_.translate(event, geometry_of(*window)), consumed);
+    forward_input(event_translator_.translate(event, geometry_of(*window_)), consumed);
 }
 
 void MainInterface::device_event(const SDL_Event& event) {
-    if (gamepads) gamepads->offer(event);
+    if (gamepads_) gamepads_->offer(event);
 }
 
 void MainInterface::events_done() { forward_input(event_translator_.finish(), last_key_consumed_); }
 
 void MainInterface::forward_input(const input::sdl::Translation& translation, bool gui_consumed) {
-    const PhysicalSize size = window->inner_size();
-    const input::WindowMetrics metrics{size.width, size.height, static_cast<float>(window->scale_factor()),
-                                       window->id()};
+    const PhysicalSize size = window_->inner_size();
+    const input::WindowMetrics metrics{size.width, size.height, static_cast<float>(window_->scale_factor()),
+                                       window_->id()};
     if (translation.events.empty() && !translation.raw_motion) return;
-    auto s = state.write();
+    auto s = state_.write();
     input::InputState& input = s->frame_context.input;
     for (const input::WindowEvent& e : translation.events)
-        input_forwarder.forward_window_event(input, e, metrics, gui_consumed);
-    if (translation.raw_motion) input_forwarder.device_event(input, *translation.raw_motion, window->id());
+        input_forwarder_.forward_window_event(input, e, metrics, gui_consumed);
+    if (translation.raw_motion) input_forwarder_.device_event(input, *translation.raw_motion, window_->id());
 }
 
 void MainInterface::redraw(EventLoop& loop) {
     frame_step();
-    if (exit_requested || quit_requested) {
-        if (options.screenshot) take_screenshot({*options.screenshot});
+    if (engine_->exit_requested() || engine_->quit_requested()) {
+        if (options_.screenshot) take_screenshot({*options_.screenshot});
         loop.exit();
         stop_apps();
         return;
     }
-    const bool last_frame = options.frames && frame_stats.frame_number >= *options.frames;
+    const bool last_frame = options_.frames && frame_stats_.frame_number >= *options_.frames;
     if (last_frame) {
         // An automated run ends as a close request would.
         if (close_requested(loop)) return;
     }
-    loop.request_redraw(window->id());
+    loop.request_redraw(window_->id());
     center_cursor();
-    if (!gui->shared()->pending_windows.empty()) gui->shared()->create_pending_windows(load_window_icon(options));
+    if (!gui_->shared()->pending_windows.empty()) gui_->shared()->create_pending_windows(load_window_icon(options_));
 }
 
 void MainInterface::resize(std::optional<PhysicalSize> size, std::optional<double> scale_factor) {
-    PhysicalSize s = size.value_or(window->inner_size());
-    minimized = s.width == 0 && s.height == 0;
-    log_info(log_target, "resize {}x{} (minimized: {})", s.width, s.height, minimized);
+    PhysicalSize s = size.value_or(window_->inner_size());
+    minimized_ = s.width == 0 && s.height == 0;
+    log_info(log_target, "resize {}x{} (minimized: {})", s.width, s.height, minimized_);
     s.width = std::max(s.width, 1u);
     s.height = std::max(s.height, 1u);
-    gpu->resize(s.width, s.height);
-    gui->screen_size = s;
-    if (scale_factor) gui->pixels_per_point = static_cast<float>(*scale_factor);
-    after_resize.notify_direct(*this);
+    gpu_->resize(s.width, s.height);
+    gui_->screen_size = s;
+    if (scale_factor) gui_->pixels_per_point = static_cast<float>(*scale_factor);
+    after_resize_.notify_direct(*this);
     {
-        auto st = state.write();
-        // The state's size fields and the scenes' size-dependent render targets follow
-        // here once the state and the renderer have them.
+        auto st = state_.write();
+        // The scenes' size-dependent render targets follow here once the renderer has them.
         for (auto& scene : st->scenes) {
             for (Camera& camera : scene->cameras)
                 camera.set_viewport_and_resolution(camera.data.viewport, s.width, s.height);
         }
         st->frame_context.input.release_all();
     }
-    if (builtin_app) builtin_app->resized(*this);
-    if (game_app) game_app->resized(*this);
+    if (builtin_app_) builtin_app_->resized(*engine_);
+    if (game_app_) game_app_->resized(*engine_);
 }
 
 bool MainInterface::close_requested(EventLoop& loop) {
-    if (game_app && !game_app->can_close(*this)) return false;
-    if (builtin_app && !builtin_app->can_close(*this)) return false;
-    if (options.screenshot) take_screenshot({*options.screenshot});
+    if (game_app_ && !game_app_->can_close(*engine_)) return false;
+    if (builtin_app_ && !builtin_app_->can_close(*engine_)) return false;
+    if (options_.screenshot) take_screenshot({*options_.screenshot});
     loop.exit();
     stop_apps();
     return true;
 }
 
 void MainInterface::stop_apps() {
-    if (auto app = std::move(game_app)) app->stop(*this);
-    if (builtin_app) builtin_app->stop(*this);
-    on_exit.notify_direct(*this);
+    if (auto app = std::move(game_app_)) app->stop(*engine_);
+    if (builtin_app_) builtin_app_->stop(*engine_);
+    on_exit_.notify_direct(*this);
 }
 
 void MainInterface::center_cursor() {
-    if (!cursor_locked) return;
-    const PhysicalSize size = window->inner_size();
-    window->warp_cursor(static_cast<std::int32_t>(std::lround(size.width / 2.0)),
+    if (!cursor_locked_) return;
+    const PhysicalSize size = window_->inner_size();
+    window_->warp_cursor(static_cast<std::int32_t>(std::lround(size.width / 2.0)),
                         static_cast<std::int32_t>(std::lround(size.height / 2.0)));
 }
 
 void MainInterface::apply_cursor_lock(bool lock) {
-    if (lock == cursor_locked) return;
-    cursor_locked = lock;
-    window->set_cursor_visible(!lock);
+    if (lock == cursor_locked_) return;
+    cursor_locked_ = lock;
+    window_->set_cursor_visible(!lock);
     if (!lock) {
-        window->set_cursor_grab(false);
-        window->set_relative_mouse(false);
+        window_->set_cursor_grab(false);
+        window_->set_relative_mouse(false);
         return;
     }
     // Confined to the window, else held in place; the lock counts as applied either way.
-    if (!window->set_cursor_grab(true) && !window->set_relative_mouse(true))
+    if (!window_->set_cursor_grab(true) && !window_->set_relative_mouse(true))
         log_error(log_target, "Failed to grab position: {}", SDL_GetError());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The running engine: one per process, owned by the window handler of the event
 // loop. It holds the GUI, the GPU state, the main window, the observer lists,
-// the two hook objects (the built-in one and the game's) and the frame flags,
-// and every GameHooks operation receives it.
+// the two hook objects (the built-in one and the game's) and the frame flags;
+// every GameHooks operation receives its narrower Engine.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "helper/image.hpp"
 #include "helper/observable.hpp"
 #include "helper/shared.hpp"
+#include "interface/engine.hpp"
 #include "interface/frame_stats.hpp"
 #include "interface/game_hooks.hpp"
 #include "input/input_forwarding.hpp"
@@ -38,40 +39,6 @@ public:
     static std::unique_ptr<MainInterface> start(const RunOptions& options);
     ~MainInterface();
 
-    std::unique_ptr<GuiState> gui;
-    std::string engine_title = "Tavik v0.0.1";
-    Observable<MainInterface> before_render;
-    Observable<MainInterface> after_present;
-    Observable<MainInterface> after_resize;
-    Observable<MainInterface> on_exit;
-    std::unique_ptr<GpuState> gpu;
-    GpuInfo gpu_info;
-    // The engine state; the shell holds no lock of it while a hook runs.
-    Shared<State> state;
-    std::shared_ptr<Window> window;
-    bool minimized = false;
-    // Absent when the gamepad facility could not start.
-    std::unique_ptr<input::sdl::SdlGamepadFacility> gamepads;
-    input::InputForwarder input_forwarder;  // keeps the cursor-released flag
-    std::unique_ptr<GameHooks> builtin_app;
-    std::unique_ptr<GameHooks> game_app;
-    bool game_app_started = false;
-    bool gui_active = false;
-    // The pointer capture asked for, and what the frame step made of it.
-    CursorSettings cursor_settings;
-    bool pointer_free = true;
-    bool cursor_locked = false;
-    FrameStats frame_stats;
-    // Set by the screenshot key; the capture is taken at the end of the same frame step.
-    bool screenshot_requested = false;
-    // Either ends the event loop after the frame step.
-    bool exit_requested = false;
-    bool quit_requested = false;
-    // A pending switch between borderless fullscreen and a window.
-    bool fullscreen = false;
-    bool fullscreen_changed = false;
-    RunOptions options;
-
     // Events of the main window and of viewport windows.
     void window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event);
     void device_event(const SDL_Event& event);
@@ -82,27 +49,103 @@ public:
     void resize(std::optional<PhysicalSize> size, std::optional<double> scale_factor);
     // A close request of the main window; false when a hook object vetoed it.
     bool close_requested(EventLoop& loop);
-    // The shut-down stop: the game object is stopped and dropped, the built-in one stopped.
-    void stop_apps();
-    void center_cursor();
-    // Hides and confines the cursor, or shows and frees it.
-    void apply_cursor_lock(bool lock);
-
     // One whole frame.
     void frame_step();
-    void run_gui();
-    // Renders a capture of the frame and writes it to each path (format by extension).
-    void take_screenshot(const std::vector<std::filesystem::path>& paths);
+
+    // What every GameHooks operation is lent.
+    Engine& engine() { return *engine_; }
+    // The engine state; the shell holds no lock of it while a hook runs.
+    const Shared<State>& state() const { return state_; }
+    Window& window() const { return *window_; }
+    GpuState& gpu() const { return *gpu_; }
+    const GpuInfo& gpu_info() const { return gpu_info_; }
+    const GuiState& gui() const { return *gui_; }
+    const FrameStats& frame_stats() const { return frame_stats_; }
+    const std::string& engine_title() const { return engine_title_; }
+    bool minimized() const { return minimized_; }
+    // Whether the pointer is free, and whether the cursor is locked, as the last frame step left them.
+    bool pointer_free() const { return pointer_free_; }
+    bool cursor_locked() const { return cursor_locked_; }
+
+    // The built-in hook object: the demo app unless a game registered its factory.
+    const GameHooks* builtin_app() const { return builtin_app_.get(); }
+    void set_builtin_app(std::unique_ptr<GameHooks> app) { builtin_app_ = std::move(app); }
+    // The game's hook object, alive while the run mode is 3.
+    const GameHooks* game_app() const { return game_app_.get(); }
+
+    Observable<MainInterface>& before_render() { return before_render_; }
+    Observable<MainInterface>& after_present() { return after_present_; }
+    Observable<MainInterface>& after_resize() { return after_resize_; }
+    Observable<MainInterface>& on_exit() { return on_exit_; }
 
 private:
     MainInterface() = default;
     void finish_start();
     // Installs the project loader as the state's scene loader and opens the start project.
     void open_start_project();
-    // Hands the present-mode and sample-count changes of the project's settings to the GPU.
+
+    // The steps of a frame, in the order frame_step runs them.
+    // A minimised window runs frames only when the built-in object asks for them.
+    bool frame_runs();
+    void serve_screenshot_key();
+    void poll_gamepads();
+    void update_window_title();
+    void advance_frame_clocks();
+    // The project's settings in force and the hooks' requests, handed to the GPU,
+    // the window and the audio output.
+    void apply_settings_in_force();
     void apply_rendering_changes();
+    void apply_fullscreen();
+    void apply_volume();
+    void run_gui();
+    // Removed nodes, unloaded scenes, then loaded scenes (given default content
+    // when they have no camera) go to the hook objects.
+    void announce_scene_changes();
+    // Makes and starts the game object when the run mode becomes 3; stops and drops it when it leaves 3.
+    void follow_run_mode(std::uint8_t run_mode);
+    void run_update_hooks();
+    // Jobs of worker threads, also those posted meanwhile, whatever the run mode.
+    void drain_jobs();
+    void update_world();
+    // Renders, paints the GUI over and presents the frame; nothing when no frame is acquired.
+    void render_and_present();
+    void take_requested_screenshot();
+    void end_input_frame();
+    void apply_cursor_capture();
+    void finish_frame_timing(FrameStats::Clock::time_point step_start);
+
+    // Renders a capture of the frame and writes it to each path (format by extension).
+    void take_screenshot(const std::vector<std::filesystem::path>& paths);
+    // The shut-down stop: the game object is stopped and dropped, the built-in one stopped.
+    void stop_apps();
+    void center_cursor();
+    // Hides and confines the cursor, or shows and frees it.
+    void apply_cursor_lock(bool lock);
     void forward_input(const input::sdl::Translation& translation, bool gui_consumed);
 
+    std::unique_ptr<GuiState> gui_;
+    std::string engine_title_ = "Tavik v0.0.1";
+    Observable<MainInterface> before_render_;
+    Observable<MainInterface> after_present_;
+    Observable<MainInterface> after_resize_;
+    Observable<MainInterface> on_exit_;
+    std::unique_ptr<GpuState> gpu_;
+    GpuInfo gpu_info_;
+    Shared<State> state_;
+    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<Window> window_;
+    bool minimized_ = false;
+    // Absent when the gamepad facility could not start.
+    std::unique_ptr<input::sdl::SdlGamepadFacility> gamepads_;
+    input::InputForwarder input_forwarder_;  // keeps the cursor-released flag
+    std::unique_ptr<GameHooks> builtin_app_;
+    std::unique_ptr<GameHooks> game_app_;
+    bool game_app_started_ = false;
+    bool gui_active_ = false;
+    bool pointer_free_ = true;
+    bool cursor_locked_ = false;
+    FrameStats frame_stats_;
+    RunOptions options_;
     input::sdl::EventTranslator event_translator_;
     bool last_key_consumed_ = false;
 };

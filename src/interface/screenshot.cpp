@@ -15,14 +15,14 @@ constexpr std::string_view log_target = "tavik::interface::screenshot";
 }  // namespace
 
 void MainInterface::take_screenshot(const std::vector<std::filesystem::path>& paths) {
-    CaptureTarget capture = gpu->create_capture_target();
+    CaptureTarget capture = gpu_->create_capture_target();
     gpu::ColorAttachment clear;
     clear.view = capture.texture;
     clear.clear_value = {0, 0, 0, 1};
-    gpu->device().begin_render_pass({.label = "capture clear", .color_attachments = {clear}}).end();
+    gpu_->device().begin_render_pass({.label = "capture clear", .color_attachments = {clear}}).end();
     // Every rendered, active scene is drawn into the capture here once the scene renderer exists.
-    if (gui_active && gui->has_output()) gui->paint(*gpu, capture.texture);
-    const image::Image picture = gpu->read_capture(capture);
+    if (gui_active_ && gui_->has_output()) gui_->paint(*gpu_, capture.texture);
+    const image::Image picture = gpu_->read_capture(capture);
 
     for (const std::filesystem::path& path : paths) {
         const std::filesystem::path folder = path.parent_path();

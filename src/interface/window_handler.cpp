@@ -36,7 +36,7 @@ public:
         if (initialized == nullptr || app_) return;  // a second engine is dropped
         app_ = std::move(initialized->app);
         proxy_.reset();
-        loop.request_redraw(app_->window->id());
+        loop.request_redraw(app_->window().id());
     }
 
     void window_event(EventLoop& loop, std::uint32_t window_id, const SDL_Event& event) override {
@@ -52,7 +52,7 @@ public:
     }
 
     void redraw_requested(EventLoop& loop, std::uint32_t window_id) override {
-        if (app_ && window_id == app_->window->id()) app_->redraw(loop);
+        if (app_ && window_id == app_->window().id()) app_->redraw(loop);
     }
 
     std::unique_ptr<MainInterface> app_;

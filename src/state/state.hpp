@@ -2,8 +2,9 @@
 // State: the engine's one mutable world, used on the main thread only: the
 // project's scenes, the shared stores of textures, mesh resources and sound
 // sources (each keyed by a content hash, so equal data is held once), the
-// sounds that play outside any node, the run mode and pause flags, and the id
-// lists the frame step announces to the game. Worker threads reach it only
+// sounds that play outside any node, the run mode and pause flags, the open
+// project's settings in force, and the id lists the frame step announces to
+// the game. Worker threads reach it only
 // through jobs on its execution queue.
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "helper/result.hpp"
 #include "state/frame_context.hpp"
 #include "state/project/project_data.hpp"
+#include "state/project/settings_in_force.hpp"
 #include "state/resources/resource_stores.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/scene.hpp"
@@ -70,16 +72,8 @@ struct State : ResourceStores {
     bool paused_by_app = false;
     bool edit_mode = false;
 
-    // Window and shut-down requests of the shell.
-    bool exit_requested = false;
-    bool quit_requested = false;
-    bool fullscreen = false;
-    bool fullscreen_changed = false;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    float scale_factor = 1.0f;
-
     ProjectData project;
+    ProjectSettingsInForce settings;
     FrameContext frame_context;
     std::vector<std::unique_ptr<Scene>> scenes;  // in insertion order
 

@@ -118,9 +118,9 @@ ProjectLoader::ProjectLoader(ModelFileLoader load_model, ThreadLauncher launch)
       launch_(launch ? std::move(launch) : ThreadLauncher(detached_thread)),
       status_(LoadStatusHandle::make()) {}
 
-SceneLoadJob ProjectLoader::new_job(std::string label, std::vector<SceneFileRequest> requests,
-                                    LoadingFlag loading_flag, ProgressCell progress, ExecutionQueue queue,
-                                    LoadCallback callback) const {
+SceneLoadJob ProjectLoader::new_job(const State& state, std::string label, std::vector<SceneFileRequest> requests,
+                                    LoadingFlag loading_flag, ProgressCell progress, LoadCallback callback) const {
+    const ProjectSettingsInForce& settings = state.settings;
     std::vector<std::uint32_t> ids;
     for (const SceneFileRequest& request : requests) ids.push_back(request.scene_id);
     return SceneLoadJob{
@@ -130,7 +130,7 @@ SceneLoadJob ProjectLoader::new_job(std::string label, std::vector<SceneFileRequ
         .loading_flag = std::move(loading_flag),
         .progress = std::move(progress),
         .status = status_,
-        .queue = std::move(queue),
+        .queue = state.execution_queue,
         .known_textures = {},
         .known_sounds = {},
         .create_mipmaps = settings.rendering.values.create_mipmaps,
@@ -167,8 +167,8 @@ void ProjectLoader::load_scenes_async(State& state, std::vector<SceneFileRequest
         }
     }
     load_status::begin(status_, pairs, units);
-    SceneLoadJob job = new_job(std::move(label), std::move(requests), std::move(loading_flag), std::move(progress),
-                               state.execution_queue, std::move(callback));
+    SceneLoadJob job = new_job(state, std::move(label), std::move(requests), std::move(loading_flag),
+                               std::move(progress), std::move(callback));
     for (const auto& [key, texture] : state.textures) {
         auto t = texture.read();
         if (t->delete_requested) continue;
@@ -199,7 +199,7 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
         return Error(fmt::format("no scenes found in project '{}'", file->project.name));
     }
     state.project = file->project;
-    project_loader::apply_project_settings(settings, file->settings);
+    project_loader::apply_project_settings(state.settings, file->settings);
     state.clear_scenes(true);
     project_folder_ = std::filesystem::path(path).parent_path().generic_string();
 

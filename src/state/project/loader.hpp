@@ -26,6 +26,7 @@
 #include "state/project/load_status.hpp"
 #include "state/project/project_file.hpp"
 #include "state/project/rendering.hpp"
+#include "state/project/settings_in_force.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/scene/loader/asset_container.hpp"
 #include "state/scene/loader/loader.hpp"
@@ -109,17 +110,6 @@ struct SceneLoadJob {
     LoadCallback callback;
 };
 
-// The settings of the open project in force.
-struct ProjectSettingsInForce {
-    RenderingInForce rendering;
-    GpuLimits gpu_limits;
-    float volume = 1.0f;
-    bool volume_changed = false;
-    bool fullscreen = false;
-    bool fullscreen_changed = false;  // the window layer switches and clears it
-    MouseCaptureMode mouse_capture = MouseCaptureMode::Always;
-};
-
 // The engine's model readers (glTF, glb, OBJ) as a scene load uses them.
 ModelFileLoader engine_model_loader();
 
@@ -141,11 +131,10 @@ public:
     Status open_project(State& state, const std::string& path, LoadCallback callback = {});
 
     const LoadStatusHandle& status() const { return status_; }
-    ProjectSettingsInForce settings;
 
 private:
-    SceneLoadJob new_job(std::string label, std::vector<SceneFileRequest> requests, LoadingFlag loading_flag,
-                         ProgressCell progress, ExecutionQueue queue, LoadCallback callback) const;
+    SceneLoadJob new_job(const State& state, std::string label, std::vector<SceneFileRequest> requests,
+                         LoadingFlag loading_flag, ProgressCell progress, LoadCallback callback) const;
     void start(SceneLoadJob job);
 
     ModelFileLoader load_model_;

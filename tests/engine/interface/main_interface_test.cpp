@@ -24,18 +24,18 @@ class Recorder : public GameHooks {
 public:
     explicit Recorder(std::vector<std::string>& calls, bool allow_close = true)
         : allow_close_(allow_close), calls_(calls) {}
-    void start(MainInterface&) override { calls_.push_back("start"); }
-    void update(MainInterface&) override { calls_.push_back("update"); }
-    void ui(MainInterface&, GuiArea&) override { calls_.push_back("ui"); }
-    void resized(MainInterface&) override { calls_.push_back("resized"); }
-    void stop(MainInterface&) override { calls_.push_back("stop"); }
-    void scene_loaded(MainInterface&, std::uint32_t id) override { calls_.push_back("loaded " + std::to_string(id)); }
-    void scene_unloaded(MainInterface&, std::uint32_t id) override { calls_.push_back("unloaded " + std::to_string(id)); }
+    void start(Engine&) override { calls_.push_back("start"); }
+    void update(Engine&) override { calls_.push_back("update"); }
+    void ui(Engine&, GuiArea&) override { calls_.push_back("ui"); }
+    void resized(Engine&) override { calls_.push_back("resized"); }
+    void stop(Engine&) override { calls_.push_back("stop"); }
+    void scene_loaded(Engine&, std::uint32_t id) override { calls_.push_back("loaded " + std::to_string(id)); }
+    void scene_unloaded(Engine&, std::uint32_t id) override { calls_.push_back("unloaded " + std::to_string(id)); }
     bool should_run_frame() override {
         calls_.push_back("should_run_frame");
         return false;
     }
-    bool can_close(MainInterface&) override {
+    bool can_close(Engine&) override {
         calls_.push_back("can_close");
         return allow_close_;
     }
@@ -75,11 +75,11 @@ protected:
     void key(SDL_Keycode code, bool pressed) {
         SDL_Event event{};
         event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = app->window->id();
+        event.key.windowID = app->window().id();
         event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = code;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-        app->window_event(*loop, app->window->id(), event);
+        app->window_event(*loop, app->window().id(), event);
         app->events_done();
     }
 
@@ -91,29 +91,29 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     std::vector<std::string> calls;
     auto recorder = std::make_unique<Recorder>(calls, false);
     Recorder* hooks = recorder.get();
-    app->builtin_app = std::move(recorder);
+    app->set_builtin_app(std::move(recorder));
 
     // A worker's job runs in the frame step, after the update hooks.
-    const ExecutionQueue queue = app->state.read()->execution_queue;
+    const ExecutionQueue queue = app->state().read()->execution_queue;
     std::thread worker([&] { queue.post([&](State&) { calls.push_back("job"); }); });
     worker.join();
     app->frame_step();
     app->frame_step();
     EXPECT_EQ(calls, (std::vector<std::string>{"ui", "update", "job", "ui", "update"}));
-    EXPECT_EQ(app->frame_stats.frame_number, 2u);
+    EXPECT_EQ(app->frame_stats().frame_number, 2u);
 
     calls.clear();
     app->resize(PhysicalSize{48, 32}, std::nullopt);
-    EXPECT_EQ(app->gpu->config().width, 48u);
-    EXPECT_EQ(app->gui->screen_size, (PhysicalSize{48, 32}));
+    EXPECT_EQ(app->gpu().config().width, 48u);
+    EXPECT_EQ(app->gui().screen_size, (PhysicalSize{48, 32}));
     // Minimised: the built-in object decides whether frames run, and says no.
     app->resize(PhysicalSize{0, 0}, std::nullopt);
-    EXPECT_TRUE(app->minimized);
-    EXPECT_EQ(app->gpu->config().width, 1u);
+    EXPECT_TRUE(app->minimized());
+    EXPECT_EQ(app->gpu().config().width, 1u);
     EXPECT_TRUE(logged("resize 0x0 (minimized: true)"));
     app->frame_step();
     EXPECT_EQ(calls, (std::vector<std::string>{"resized", "resized", "should_run_frame"}));
-    EXPECT_EQ(app->frame_stats.frame_number, 2u);
+    EXPECT_EQ(app->frame_stats().frame_number, 2u);
 
     calls.clear();
     EXPECT_FALSE(app->close_requested(*loop));
@@ -123,12 +123,12 @@ TEST_F(Shell, HooksRunInTheirOrderAndACloseCanBeVetoed) {
     EXPECT_TRUE(loop->exiting());
     EXPECT_EQ(calls, (std::vector<std::string>{"can_close", "can_close", "stop"}));
     // The built-in object stays in its holder until the engine goes.
-    EXPECT_NE(app->builtin_app, nullptr);
+    EXPECT_NE(app->builtin_app(), nullptr);
 }
 
 // The repository carries the demo's content, so a first start logs no error.
 TEST_F(Shell, TheDemoAppFindsItsSoundsAndPicture) {
-    const auto* demo = dynamic_cast<const DemoApp*>(app->builtin_app.get());
+    const auto* demo = dynamic_cast<const DemoApp*>(app->builtin_app());
     ASSERT_NE(demo, nullptr);
     EXPECT_TRUE(demo->bump);
     EXPECT_TRUE(demo->hit);
@@ -138,8 +138,8 @@ TEST_F(Shell, TheDemoAppFindsItsSoundsAndPicture) {
 
 TEST_F(Shell, AQuitRequestEndsTheLoopAfterTheFrame) {
     std::vector<std::string> calls;
-    app->builtin_app = std::make_unique<Recorder>(calls, false);
-    app->quit_requested = true;
+    app->set_builtin_app(std::make_unique<Recorder>(calls, false));
+    app->engine().request_quit();
     app->redraw(*loop);
     EXPECT_TRUE(loop->exiting());
     // No veto is asked: the request comes from the program itself.
@@ -155,10 +155,10 @@ TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
         ++made;
         return std::make_unique<Recorder>(calls);
     }));
-    app->builtin_app.reset();  // with a factory the built-in holder stays empty
+    app->set_builtin_app(nullptr);  // with a factory the built-in holder stays empty
     std::uint32_t main_scene = 0;
     {
-        auto s = app->state.write();
+        auto s = app->state().write();
         main_scene = s->scenes.front()->id;
         // Loaded but internal: a new game object does not hear of it.
         s->add_scene("internal scene").tags["__internal_engine"] = TagData{};
@@ -170,14 +170,14 @@ TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
     app->frame_step();
     calls.clear();
 
-    app->state.write()->run_mode = 1;
+    app->state().write()->run_mode = 1;
     app->frame_step();
     app->frame_step();
     EXPECT_EQ(calls, (std::vector<std::string>{"ui", "stop"}));
-    EXPECT_EQ(app->game_app, nullptr);
+    EXPECT_EQ(app->game_app(), nullptr);
 
     calls.clear();
-    app->state.write()->run_mode = 3;
+    app->state().write()->run_mode = 3;
     app->frame_step();
     EXPECT_EQ(made, 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"start", main_loaded, "update"}));
@@ -186,14 +186,14 @@ TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
     calls.clear();
     std::uint32_t arrived = 0;
     {
-        auto s = app->state.write();
+        auto s = app->state().write();
         arrived = s->add_scene("arrived").id;
         s->loaded_scene_ids.push_back(arrived);
     }
     app->frame_step();
     EXPECT_EQ(calls, (std::vector<std::string>{"ui", "loaded " + std::to_string(arrived), "update"}));
     {
-        auto s = app->state.read();
+        auto s = app->state().read();
         const Scene* scene = nullptr;
         for (const auto& sc : s->scenes)
             if (sc->id == arrived) scene = sc.get();
@@ -206,58 +206,61 @@ TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
 
     // Run mode 0: no update hooks, while jobs still run.
     calls.clear();
-    app->state.write()->run_mode = 0;
-    app->state.read()->execution_queue.post([&](State&) { calls.push_back("job"); });
+    app->state().write()->run_mode = 0;
+    app->state().read()->execution_queue.post([&](State&) { calls.push_back("job"); });
     app->frame_step();
     EXPECT_EQ(calls, (std::vector<std::string>{"ui", "stop", "job"}));
 }
 
 TEST_F(Shell, TheWindowTitleFollowsTheProject) {
     app->frame_step();
-    EXPECT_EQ(app->window->title(), "Untitled v0.0.1");
+    EXPECT_EQ(app->window().title(), "Untitled v0.0.1");
     {
-        auto s = app->state.write();
+        auto s = app->state().write();
         s->project.name = "Track";
         s->project.version = "1.2";
     }
     app->frame_step();
-    EXPECT_EQ(app->window->title(), "Track v1.2");
-    app->state.write()->project.version = "   ";
+    EXPECT_EQ(app->window().title(), "Track v1.2");
+    app->state().write()->project.version = "   ";
     app->frame_step();
-    EXPECT_EQ(app->window->title(), "Track");
-    EXPECT_EQ(app->engine_title, "Tavik v0.0.1");
+    EXPECT_EQ(app->window().title(), "Track");
+    EXPECT_EQ(app->engine_title(), "Tavik v0.0.1");
 }
 
 TEST_F(Shell, EscapeFreesThePointerAndAClickCapturesItAgain) {
     app->frame_step();
-    EXPECT_FALSE(app->pointer_free);
-    EXPECT_TRUE(app->cursor_locked);
+    EXPECT_FALSE(app->pointer_free());
+    EXPECT_TRUE(app->cursor_locked());
 
     key(SDLK_ESCAPE, true);
     app->frame_step();
     key(SDLK_ESCAPE, false);
-    EXPECT_TRUE(app->pointer_free);
-    EXPECT_FALSE(app->cursor_locked);
+    EXPECT_TRUE(app->pointer_free());
+    EXPECT_FALSE(app->cursor_locked());
 
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.windowID = app->window->id();
+    click.button.windowID = app->window().id();
     click.button.button = SDL_BUTTON_LEFT;
     click.button.state = SDL_PRESSED;
-    app->window_event(*loop, app->window->id(), click);
+    app->window_event(*loop, app->window().id(), click);
     app->frame_step();
-    EXPECT_FALSE(app->pointer_free);
-    EXPECT_TRUE(app->cursor_locked);
+    EXPECT_FALSE(app->pointer_free());
+    EXPECT_TRUE(app->cursor_locked());
 
-    // Mode 2 never captures; the master switch off never locks.
-    app->cursor_settings.cursor_mode = 2;
+    // A project's "Never" never captures; a hook's forced capture with the lock
+    // switched off counts as captured and never locks.
+    app->state().write()->settings.mouse_capture = MouseCaptureMode::Never;
     app->frame_step();
-    EXPECT_TRUE(app->pointer_free);
-    EXPECT_FALSE(app->cursor_locked);
-    app->cursor_settings = {0, true, false};
+    EXPECT_TRUE(app->pointer_free());
+    EXPECT_FALSE(app->cursor_locked());
+    app->state().write()->settings.mouse_capture = MouseCaptureMode::Always;
+    app->engine().force_cursor_capture(true);
+    app->engine().set_cursor_lock_enabled(false);
     app->frame_step();
-    EXPECT_FALSE(app->pointer_free);
-    EXPECT_FALSE(app->cursor_locked);
+    EXPECT_FALSE(app->pointer_free());
+    EXPECT_FALSE(app->cursor_locked());
 }
 
 TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
@@ -267,7 +270,7 @@ TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
     key(SDLK_F12, true);
     app->frame_step();
     key(SDLK_F12, false);
-    EXPECT_FALSE(app->screenshot_requested);
+    EXPECT_FALSE(app->engine().screenshot_requested());
     EXPECT_TRUE(std::filesystem::is_regular_file("data/screenshot.png"));
     EXPECT_TRUE(std::filesystem::is_regular_file("data/screenshot.webp"));
     EXPECT_TRUE(logged("screenshot: data/screenshot.png"));
@@ -278,11 +281,11 @@ TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
     key(SDLK_F12, true);
     app->frame_step();
     key(SDLK_F12, false);
-    EXPECT_FALSE(app->screenshot_requested);
+    EXPECT_FALSE(app->engine().screenshot_requested());
     EXPECT_TRUE(logged("screenshot: can not create the data folder: "));
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.png: "));
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.webp: "));
-    EXPECT_EQ(app->frame_stats.frame_number, 2u);
+    EXPECT_EQ(app->frame_stats().frame_number, 2u);
 }
 
 // The engine started with `--project` naming a project of one scene, written by the test.
@@ -294,7 +297,8 @@ protected:
             {"name": "crate", "options": {}, "position": [1, 2, 3], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]})");
         testing_support::write_file(folder / "game.project", R"({"format": {"generator": "t", "version": "1"},
             "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 1},
-            "settings": {"rendering": {"msaa": 1}},
+            "settings": {"rendering": {"msaa": 1}, "window": {"fullscreen": true}, "audio": {"volume": 0.5},
+                         "input": {"mouse_capture": "Never"}},
             "scenes": [{"path": "scenes/main.scene", "active": true}]})");
         options.project = (folder / "game.project").string();
     }
@@ -315,10 +319,10 @@ protected:
 
 TEST_F(ProjectShell, TheProjectOnTheCommandLineLoadsItsSceneAtStart) {
     std::vector<std::string> calls;
-    app->builtin_app = std::make_unique<Recorder>(calls);
+    app->set_builtin_app(std::make_unique<Recorder>(calls));
     ASSERT_TRUE(run_until_loaded(calls)) << "no scene was loaded";
 
-    auto s = app->state.write();
+    auto s = app->state().write();
     ASSERT_EQ(s->scenes.size(), 1u);  // the project's scenes replace the start scene
     const Scene& scene = *s->scenes.front();
     EXPECT_EQ(scene.name, "main");
@@ -328,9 +332,33 @@ TEST_F(ProjectShell, TheProjectOnTheCommandLineLoadsItsSceneAtStart) {
     const auto crate = std::find_if(scene.nodes.begin(), scene.nodes.end(),
                                     [](const NodeItem& n) { return n.read()->name == "crate"; });
     EXPECT_NE(crate, scene.nodes.end()) << "the scene's object did not become a node";
-    EXPECT_EQ(app->window->title(), "Quil v2");
+    EXPECT_EQ(app->window().title(), "Quil v2");
     // The project's one sample per pixel reached the GPU.
-    EXPECT_EQ(app->gpu->msaa_samples(), 1u);
+    EXPECT_EQ(app->gpu().msaa_samples(), 1u);
+}
+
+// The window, sound and input settings of the project are in force from its
+// opening and reach the window, the audio output and the cursor in the first frame.
+TEST_F(ProjectShell, TheProjectsWindowSoundAndInputSettingsReachTheShell) {
+    EXPECT_FALSE(app->window().fullscreen());
+    app->frame_step();
+    EXPECT_TRUE(app->window().fullscreen());
+    EXPECT_TRUE(app->pointer_free());
+    EXPECT_FALSE(app->cursor_locked());
+    {
+        auto s = app->state().read();
+        EXPECT_FALSE(s->settings.fullscreen_changed);
+        EXPECT_FALSE(s->settings.volume_changed);
+        auto output = s->frame_context.audio_output.read();
+        EXPECT_EQ(output->master_volume, 0.5f);
+        EXPECT_TRUE(output->volume_changed);
+    }
+
+    // A hook's request goes back to a window, and the setting in force follows it.
+    app->engine().request_fullscreen(false);
+    app->frame_step();
+    EXPECT_FALSE(app->window().fullscreen());
+    EXPECT_FALSE(app->state().read()->settings.fullscreen);
 }
 
 TEST_F(Shell, AMissingProjectFileIsLoggedAndTheDefaultSceneRuns) {
@@ -342,8 +370,8 @@ TEST_F(Shell, AMissingProjectFileIsLoggedAndTheDefaultSceneRuns) {
     app = MainInterface::start(options);
     EXPECT_TRUE(logged("failed to load project: "));
     for (int frame = 0; frame < 3; ++frame) app->frame_step();
-    EXPECT_EQ(app->frame_stats.frame_number, 3u);
-    auto s = app->state.read();
+    EXPECT_EQ(app->frame_stats().frame_number, 3u);
+    auto s = app->state().read();
     ASSERT_EQ(s->scenes.size(), 1u);
     EXPECT_EQ(s->scenes.front()->name, "main scene");
     EXPECT_NE(s->scene_loader, nullptr);

@@ -68,7 +68,6 @@ TEST(State, NewStateAndSceneList) {
     EXPECT_EQ(state.project.name, "Untitled");
     EXPECT_EQ(state.project.version, "0.0.1");
     EXPECT_EQ(state.component_menu.size(), component_menu::entries().size());
-    EXPECT_FLOAT_EQ(state.scale_factor, 1.0f);
 
     Scene& first = state.add_scene("main scene");
     Scene& second = state.add_scene("main scene");

@@ -477,10 +477,10 @@ TEST_F(SceneLoading, OpeningAProjectRegistersItsScenesAndLoadsTheActiveOne) {
     ProjectLoader loader = make_loader();
     ASSERT_TRUE(loader.open_project(state, path("project/app.project")));
     EXPECT_EQ(state.project.name, "Quil");
-    EXPECT_EQ(loader.settings.volume, 0.25f);
-    EXPECT_TRUE(loader.settings.fullscreen_changed);
-    EXPECT_EQ(loader.settings.mouse_capture, MouseCaptureMode::Always);
-    EXPECT_EQ(loader.settings.rendering.values.msaa, 1u);  // the defaults on a GPU of one sample
+    EXPECT_EQ(state.settings.volume, 0.25f);
+    EXPECT_TRUE(state.settings.fullscreen_changed);
+    EXPECT_EQ(state.settings.mouse_capture, MouseCaptureMode::Always);
+    EXPECT_EQ(state.settings.rendering.values.msaa, 1u);  // the defaults on a GPU of one sample
     EXPECT_EQ(log_count("failed to parse rendering settings: "), 1u);
     EXPECT_EQ(log_count("1 linked scene files are not there (yet) - empty until their files exist: " +
                         path("project/scenes/later.scene")),
