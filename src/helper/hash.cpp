@@ -1,7 +1,12 @@
 #include "helper/hash.hpp"
 
 #include <uuid/uuid.h>
+// The state's layout, so a stream holds it by value.
+#define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
+
+#include <cstring>
+#include <random>
 
 #include <fmt/format.h>
 
@@ -14,6 +19,23 @@ std::string xxh3_128_hex(std::span<const std::uint8_t> bytes) {
 
 std::string xxh3_128_hex(std::string_view bytes) {
     return xxh3_128_hex(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+struct Xxh3Stream::State {
+    XXH3_state_t xxh;
+};
+
+Xxh3Stream::Xxh3Stream() : state_(std::make_unique<State>()) { XXH3_128bits_reset(&state_->xxh); }
+
+Xxh3Stream::~Xxh3Stream() = default;
+
+void Xxh3Stream::update(std::span<const std::uint8_t> bytes) {
+    if (!bytes.empty()) XXH3_128bits_update(&state_->xxh, bytes.data(), bytes.size());
+}
+
+std::string Xxh3Stream::hex() const {
+    const XXH128_hash_t h = XXH3_128bits_digest(&state_->xxh);
+    return fmt::format("{:016x}{:016x}", h.high64, h.low64);
 }
 
 std::uint32_t fnv1a_32(std::string_view bytes) {
@@ -39,8 +61,17 @@ std::uint64_t fnv1a_64(std::string_view bytes) {
 namespace tavik {
 
 Uuid Uuid::v4() {
+    // libuuid makes system calls for every id; a load makes many ids.
+    thread_local std::mt19937_64 generator = [] {
+        std::random_device source;
+        std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
+        return std::mt19937_64(seed);
+    }();
     Uuid u;
-    uuid_generate_random(u.bytes.data());
+    const std::uint64_t halves[2] = {generator(), generator()};
+    std::memcpy(u.bytes.data(), halves, sizeof halves);
+    u.bytes[6] = static_cast<std::uint8_t>((u.bytes[6] & 0x0F) | 0x40);  // version 4
+    u.bytes[8] = static_cast<std::uint8_t>((u.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return u;
 }
 

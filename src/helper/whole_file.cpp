@@ -20,9 +20,17 @@ int read_into(const std::filesystem::path& path, Bytes& out) {
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), read_mode), &std::fclose);
     if (!file) return errno != 0 ? errno : EIO;
+    // One read of the size the file has; the loop after it picks up what a
+    // file that grows, or has no size (a pipe), holds beyond that.
     std::error_code size_error;
     const auto expected = std::filesystem::file_size(path, size_error);
-    if (!size_error) out.reserve(static_cast<std::size_t>(expected));
+    out.resize(size_error ? 0 : static_cast<std::size_t>(expected));
+    const std::size_t filled = std::fread(out.data(), 1, out.size(), file.get());
+    if (filled < out.size()) {
+        out.resize(filled);
+        if (std::ferror(file.get())) return errno != 0 ? errno : EIO;
+        return 0;
+    }
     char chunk[64 * 1024];
     while (true) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());

@@ -20,11 +20,9 @@ constexpr std::string_view log_target = "tavik::state::resources::mesh_resource"
 // glm vectors and index arrays are tightly packed floats and u32s, so their
 // in-memory bytes are the little-endian bytes the hash is defined over.
 template <typename T>
-void append_bytes(std::vector<std::uint8_t>& out, const std::vector<T>& list) {
+void feed(hash::Xxh3Stream& stream, const std::vector<T>& list) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (list.empty()) return;
-    const auto* begin = reinterpret_cast<const std::uint8_t*>(list.data());
-    out.insert(out.end(), begin, begin + list.size() * sizeof(T));
+    stream.update({reinterpret_cast<const std::uint8_t*>(list.data()), list.size() * sizeof(T)});
 }
 
 static_assert(sizeof(glm::vec3) == 12 && sizeof(glm::vec2) == 8 && sizeof(glm::vec4) == 16);
@@ -129,22 +127,22 @@ void MeshResource::rebuild_collision() {
 }
 
 void MeshResource::update_hash() {
-    std::vector<std::uint8_t> bytes;
-    append_bytes(bytes, vertices);
-    append_bytes(bytes, indices);
-    append_bytes(bytes, uvs_0);
-    append_bytes(bytes, uvs_1);
-    append_bytes(bytes, uvs_2);
-    append_bytes(bytes, uvs_3);
-    append_bytes(bytes, normals);
-    append_bytes(bytes, normals_indices);
-    append_bytes(bytes, colors);
-    append_bytes(bytes, joints);
-    append_bytes(bytes, weights);
-    for (const auto& target : morph_target_positions) append_bytes(bytes, target);
-    for (const auto& target : morph_target_normals) append_bytes(bytes, target);
-    for (const auto& target : morph_target_tangents) append_bytes(bytes, target);
-    hash = hash::xxh3_128_hex(std::span<const std::uint8_t>(bytes));
+    hash::Xxh3Stream stream;
+    feed(stream, vertices);
+    feed(stream, indices);
+    feed(stream, uvs_0);
+    feed(stream, uvs_1);
+    feed(stream, uvs_2);
+    feed(stream, uvs_3);
+    feed(stream, normals);
+    feed(stream, normals_indices);
+    feed(stream, colors);
+    feed(stream, joints);
+    feed(stream, weights);
+    for (const auto& target : morph_target_positions) feed(stream, target);
+    for (const auto& target : morph_target_normals) feed(stream, target);
+    for (const auto& target : morph_target_tangents) feed(stream, target);
+    hash = stream.hex();
 }
 
 void MeshResource::compute_normals() {

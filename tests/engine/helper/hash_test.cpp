@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace tavik {
 namespace {
 
@@ -23,6 +27,37 @@ TEST(Uuid, V5IsStableAndMatchesTheStandardExample) {
     // RFC 4122 v5 of "www.example.com" in the DNS namespace.
     EXPECT_EQ(Uuid::v5(Uuid::namespace_dns(), "www.example.com").to_string(),
               "2ed6657d-e927-568b-95e1-2665a8aea6a2");
+}
+
+// Pieces fed to the stream hash as their concatenation does, however cut.
+TEST(Xxh3Stream, PiecesHashAsTheirConcatenation) {
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{240}, std::size_t{999}}) {
+        hash::Xxh3Stream stream;
+        stream.update(std::span(bytes).first(cut));
+        stream.update({});
+        stream.update(std::span(bytes).subspan(cut));
+        EXPECT_EQ(stream.hex(), hash::xxh3_128_hex(std::span<const std::uint8_t>(bytes))) << cut;
+    }
+    EXPECT_EQ(hash::Xxh3Stream().hex(), hash::xxh3_128_hex(std::string_view()));
+}
+
+// Random ids carry the version and variant bits, and threads draw different ones.
+TEST(Uuid, V4IdsAreVersionFourAndDistinctAcrossThreads) {
+    std::set<Uuid> seen;
+    for (int i = 0; i < 10000; ++i) {
+        const Uuid u = Uuid::v4();
+        EXPECT_EQ(u.bytes[6] >> 4, 4);
+        EXPECT_EQ(u.bytes[8] >> 6, 2);
+        seen.insert(u);
+    }
+    std::vector<Uuid> other;
+    std::thread([&other] {
+        for (int i = 0; i < 10000; ++i) other.push_back(Uuid::v4());
+    }).join();
+    seen.insert(other.begin(), other.end());
+    EXPECT_EQ(seen.size(), 20000u);
 }
 
 TEST(Uuid, V4ParseRoundTrip) {
