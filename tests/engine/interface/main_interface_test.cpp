@@ -263,6 +263,38 @@ TEST_F(Shell, EscapeFreesThePointerAndAClickCapturesItAgain) {
     EXPECT_FALSE(app->cursor_locked());
 }
 
+// A hook sees the frame's input through its Engine and asks the shell for a
+// screenshot and the end; both are carried out after that frame step.
+class RequestingHooks : public GameHooks {
+public:
+    void update(Engine& engine) override {
+        space_pressed = engine.input()->keyboard.key(input::Key::Space).pressed;
+        if (!space_pressed) return;
+        engine.request_screenshot();
+        engine.request_exit();
+    }
+    bool space_pressed = false;
+};
+
+TEST_F(Shell, AHookReadsTheInputAndItsRequestsAreCarriedOut) {
+    const auto folder = testing_support::scratch_folder("main_interface_requests");
+    std::filesystem::current_path(folder);
+    auto made = std::make_unique<RequestingHooks>();
+    RequestingHooks* hooks = made.get();
+    app->set_builtin_app(std::move(made));
+
+    app->redraw(*loop);
+    EXPECT_FALSE(hooks->space_pressed);
+    EXPECT_FALSE(loop->exiting());
+
+    key(SDLK_SPACE, true);
+    app->redraw(*loop);
+    EXPECT_TRUE(hooks->space_pressed);
+    EXPECT_TRUE(loop->exiting());
+    EXPECT_FALSE(app->engine().screenshot_requested());
+    EXPECT_TRUE(std::filesystem::is_regular_file("data/screenshot.png"));
+}
+
 TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
     const auto folder = testing_support::scratch_folder("main_interface_test");
     std::filesystem::current_path(folder);
