@@ -23,6 +23,13 @@ void add_default_scene_content(Scene& scene) {
     scene.cameras.push_back(std::move(camera));
 }
 
+void on_project_opened(State& state) {
+    // The environment picture of the active scene waits for the renderer's
+    // environment slot.
+    for (const auto& scene : state.scenes)
+        if (scene->load_state != Scene::NotLoaded && scene->cameras.empty()) add_default_scene_content(*scene);
+}
+
 std::vector<std::uint32_t> collect_loaded_scene_ids(const std::vector<std::unique_ptr<Scene>>& scenes) {
     std::vector<std::uint32_t> ids;
     for (const auto& scene : scenes)

@@ -105,7 +105,7 @@ void MainInterface::open_start_project() {
     const std::filesystem::path file(*path);
     if (file.is_absolute()) resources::add_folder(file.parent_path().string());
     // A project that can not be opened is logged by the loader; the default scene stays.
-    if (!project.open_project(*s, *path))
+    if (!project.open_project(*s, *path, on_project_opened))
         log_warning(log_target, "interface: going on without the project '{}'", *path);
 }
 

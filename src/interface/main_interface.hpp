@@ -152,6 +152,9 @@ private:
 
 // Two lights and a fly camera for a scene that arrives without a camera.
 void add_default_scene_content(Scene& scene);
+// The completion callback of the start-up project: every loading or loaded
+// scene without a camera gets the default content.
+void on_project_opened(State& state);
 // Ids of the loaded scenes that are not internal, in list order.
 std::vector<std::uint32_t> collect_loaded_scene_ids(const std::vector<std::unique_ptr<Scene>>& scenes);
 

@@ -137,6 +137,11 @@ struct State : ResourceStores {
     Result<TextureItem> load_texture_file(const std::string& path, std::optional<std::string> extension,
                                           std::uint32_t max_size);
 
+    // Loads the model file on a worker thread of its own, within the texture
+    // size limit and mip setting in force; a job places it at the top of the
+    // scene with that id.
+    void load_file_async(const std::string& path, std::uint32_t scene_id);
+
     // --- Sound files (the stores' other entry points are ResourceStores').
 
     // Sound file bytes, keyed by their content hash; a hit is kept even when

@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 
 #include "helper/console_log.hpp"
+#include "helper/concurrency/thread.hpp"
 #include "helper/hash.hpp"
 #include "resources/resources.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
+#include "state/scene/loader/background_load.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/state.hpp"
 
@@ -51,6 +53,16 @@ Result<TextureItem> State::load_texture_file(const std::string& path, std::optio
     auto t = texture->write();
     if (!t->file) t->file = ResourceFile{path, "", ""};
     return *texture;
+}
+
+void State::load_file_async(const std::string& path, std::uint32_t scene_id) {
+    const loader::BackgroundLoadSettings load{
+        .max_texture_resolution = settings.rendering.texture_size_limit(settings.gpu_limits),
+        .create_mipmaps = settings.rendering.values.create_mipmaps,
+    };
+    concurrency::start_thread("model load", [path, queue = execution_queue, scene_id, load] {
+        loader::load_model_into_container(path, queue, scene_id, load);
+    }).detach();
 }
 
 SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, const std::string& name,

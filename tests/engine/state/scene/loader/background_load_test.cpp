@@ -1,5 +1,8 @@
 #include "state/scene/loader/background_load.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/helper/log_watch.hpp"
@@ -103,6 +106,18 @@ TEST_F(BackgroundLoad, AModelIsPlacedAtTheTopOfItsSceneByAJob) {
     state.execution_queue.drain(state);
     EXPECT_TRUE(watch.saw(LogLevel::Warning, "is not placed: scene 9999 is gone"));
     EXPECT_EQ(scene.nodes.size(), 1u);
+}
+
+TEST_F(BackgroundLoad, TheStateLoadsAModelOnAWorkerOfItsOwn) {
+    Scene& scene = state.add_scene("s");
+    state.load_file_async(path("models/tri.obj"), scene.id);
+    // The worker posts one job; nothing is placed until the queue is drained.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (scene.nodes.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.execution_queue.drain(state);
+    }
+    ASSERT_EQ(scene.nodes.size(), 1u);
 }
 
 }  // namespace

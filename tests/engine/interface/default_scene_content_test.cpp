@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "interface/main_interface.hpp"
+#include "state/state.hpp"
+
+namespace tavik {
+namespace {
+
+TEST(StartUpProject, ScenesInMemoryWithoutACameraGetTheDefaultContentOnce) {
+    State state;
+    Scene& loading = state.add_scene("loading");
+    loading.load_state = Scene::Loading;
+    Scene& with_camera = state.add_scene("with camera");
+    with_camera.cameras.emplace_back("own");
+    Scene& not_loaded = state.add_scene("not loaded");
+    not_loaded.load_state = Scene::NotLoaded;
+
+    on_project_opened(state);
+    ASSERT_EQ(loading.lights.size(), 2u);
+    EXPECT_EQ(loading.lights[0].light.name, "Dir");
+    EXPECT_EQ(loading.lights[1].light.name, "Hemi");
+    ASSERT_EQ(loading.cameras.size(), 1u);
+    EXPECT_EQ(loading.cameras[0].name, "Cam");
+    EXPECT_TRUE(with_camera.lights.empty());
+    EXPECT_TRUE(not_loaded.lights.empty());
+    EXPECT_TRUE(not_loaded.cameras.empty());
+
+    on_project_opened(state);  // a scene with its camera now is left alone
+    EXPECT_EQ(loading.lights.size(), 2u);
+    EXPECT_EQ(loading.cameras.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavik
