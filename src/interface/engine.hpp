@@ -5,6 +5,7 @@
 // GPU, event routing) stays out of its reach.
 
 #include <optional>
+#include <utility>
 
 #include "helper/shared.hpp"
 #include "input/input_state.hpp"
