@@ -148,6 +148,15 @@ void load_textures(Import& import, const ModelLoadRequest& request) {
     }
 }
 
+// The file's JSON is read a second time, as written, only for what the glTF
+// library does not keep that way: buffer and image uris, extras and
+// extensions. A document naming none of them (and escaping no key) skips it.
+bool needs_own_json(std::string_view text) {
+    for (const std::string_view word : {"uri", "extras", "extensions", "\\u"})
+        if (text.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
 void log_step(const std::string& text) { console_log::log(text, LogLevel::Info, false); }
 
 }  // namespace
@@ -178,8 +187,16 @@ Result<LoadedModel> load_file(const ModelLoadRequest& request) {
     if (!text) return text.error().context("gltf: can not load " + request.path);
     json::ParseOptions lenient;
     lenient.duplicate_keys = json::DuplicateKeys::Keep;
-    auto json = json::parse(*text, lenient);
-    if (!json) return json.error().context("gltf: can not load " + request.path);
+    const auto parse_own_json = [&]() -> Result<json::Value> {
+        auto parsed = json::parse(*text, lenient);
+        if (!parsed) return parsed.error().context("gltf: can not load " + request.path);
+        return parsed;
+    };
+    Result<json::Value> json = json::Value();
+    if (needs_own_json(*text)) {
+        json = parse_own_json();
+        if (!json) return json.error();
+    }
 
     tinygltf::Model document;
     {
@@ -195,7 +212,11 @@ Result<LoadedModel> load_file(const ModelLoadRequest& request) {
                                                  static_cast<unsigned int>(file->size()), "")
                    : parser.LoadASCIIFromString(&document, &error, &warning, text->data(),
                                                 static_cast<unsigned int>(text->size()), "");
-        if (!parsed) return Error("gltf: can not load " + request.path + ": " + error);
+        if (!parsed) {
+            // The reader's own parse names where broken JSON breaks.
+            if (auto own = parse_own_json(); !own) return own.error();
+            return Error("gltf: can not load " + request.path + ": " + error);
+        }
     }
 
     LoadedModel result(request);

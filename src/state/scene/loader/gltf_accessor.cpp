@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "helper/checked.hpp"
+
 namespace tavik::gltf {
 
 namespace {
@@ -44,6 +46,25 @@ double component_value(const std::uint8_t* at, int type, bool normalized) {
     }
 }
 
+// A component read as the list's value type: integers keep no negative
+// values (indices and joints count from 0).
+template <typename T>
+T converted(const std::uint8_t* at, int type, bool normalized) {
+    if constexpr (std::is_same_v<T, std::uint32_t>) {
+        if (!normalized) {
+            switch (type) {
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return load<std::uint8_t>(at);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return load<std::uint16_t>(at);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return load<std::uint32_t>(at);
+                default: break;
+            }
+        }
+        return checked::saturating_cast<std::uint32_t>(std::max(component_value(at, type, normalized), 0.0));
+    } else {
+        return static_cast<T>(component_value(at, type, normalized));
+    }
+}
+
 // An accessor without a buffer view holds zeros (or only its sparse values):
 // its size comes from the file alone, so it is capped.
 constexpr std::size_t unviewed_value_limit = std::size_t(1) << 24;
@@ -76,19 +97,23 @@ Result<std::vector<T>> read_run(const tinygltf::Model& document, int view_index,
                                  view_index, view.byteLength));
     const std::uint8_t* start = buffer.data() + view.byteOffset + offset;
     std::vector<T> values(count * std::size_t(components));
-    if (std::is_same_v<T, float> && type == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == element) {
-        std::memcpy(values.data(), start, values.size() * sizeof(float));
+    // Values stored as the list holds them are copied whole.
+    const bool same_layout = (std::is_same_v<T, float> && type == TINYGLTF_COMPONENT_TYPE_FLOAT) ||
+                             (std::is_same_v<T, std::uint32_t> && type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT &&
+                              !normalized);
+    if (same_layout && stride == element) {
+        std::memcpy(values.data(), start, values.size() * sizeof(T));
         return values;
     }
     for (std::size_t e = 0; e < count; ++e) {
         const std::uint8_t* at = start + e * stride;
         T* out = values.data() + e * std::size_t(components);
-        if (std::is_same_v<T, float> && type == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        if (same_layout) {
             std::memcpy(out, at, element);
             continue;
         }
         for (int c = 0; c < components; ++c)
-            out[c] = static_cast<T>(component_value(at + std::size_t(c) * std::size_t(size), type, normalized));
+            out[c] = converted<T>(at + std::size_t(c) * std::size_t(size), type, normalized);
     }
     return values;
 }
@@ -150,12 +175,7 @@ Result<std::vector<std::uint32_t>> read_uints(const tinygltf::Model& document, i
         if (type == TINYGLTF_COMPONENT_TYPE_FLOAT || type == TINYGLTF_COMPONENT_TYPE_DOUBLE)
             return Error(fmt::format("gltf: accessor {} holds no integers", accessor));
     }
-    auto values = read_accessor<double>(document, accessor);
-    if (!values) return values.error();
-    std::vector<std::uint32_t> out;
-    out.reserve(values->size());
-    for (double v : *values) out.push_back(v < 0 ? 0u : static_cast<std::uint32_t>(v));
-    return out;
+    return read_accessor<std::uint32_t>(document, accessor);
 }
 
 }  // namespace tavik::gltf

@@ -171,11 +171,13 @@ NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gn
     std::vector<glm::vec3> positions = attribute<glm::vec3, 3>(doc, primitive, "POSITION");
     std::vector<Triangle> triangles;
     if (primitive.indices >= 0) {
-        if (auto indices = read_uints(doc, primitive.indices))
+        if (auto indices = read_uints(doc, primitive.indices)) {
+            triangles.reserve(indices->size() / 3);
             for (std::size_t i = 0; i + 2 < indices->size(); i += 3)
                 triangles.push_back({(*indices)[i], (*indices)[i + 1], (*indices)[i + 2]});
-        else
+        } else {
             log_error(log_target, "can not load the indices of {}: {}", node_name, indices.error().to_string());
+        }
     }
     if (positions.empty() || triangles.empty()) return {};
 

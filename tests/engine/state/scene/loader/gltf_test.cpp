@@ -216,6 +216,18 @@ TEST_F(GltfTest, MorphWeightSamplersAreCheckedAgainstTheirKeys) {
     }
 }
 
+// Files that name no uri, extras or extensions are not parsed a second time,
+// yet broken JSON still fails with the place where it breaks, whether or not
+// it names them.
+TEST_F(GltfTest, BrokenJsonNamesWhereItBreaks) {
+    for (const std::string text : {R"({"asset":{"version":"2.0"},"nodes":[{"name":"n"},]})",
+                                   R"({"asset":{"version":"2.0"},"extras":{},"nodes":[{"name":"n"},]})"}) {
+        auto model = load_text("broken.gltf", text);
+        ASSERT_FALSE(model) << text;
+        EXPECT_NE(model.error().to_string().find("at line 1 column"), std::string::npos) << model.error().to_string();
+    }
+}
+
 TEST_F(GltfTest, SkinsGiveJointsTheirBindDataAndMeshesTheirJointList) {
     GltfBuilder b;
     auto [pos, idx] = b.triangle();
