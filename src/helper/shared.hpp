@@ -3,16 +3,15 @@
 // (NodeItem, ComponentItem, InstanceItem, ...). Copy the handle to share it;
 // read() gives a shared guard, write() an exclusive one.
 //
-// Taking a write lock on a cell this thread already holds (for reading or
-// writing) would deadlock; it ends the program with a message instead.
-// A second read lock of the same cell on one thread is allowed.
+// A second lock of a cell this thread already holds ends the program with a
+// message: a second write lock would deadlock at once, and a second read lock
+// deadlocks as soon as a writer waits between the two (std::shared_mutex
+// does not allow it at all).
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,7 +22,9 @@ namespace tavik {
 
 namespace shared_detail {
 
-// Cells this thread holds locks on, to turn self-deadlocks into a clear message.
+// Cells this thread holds a lock on (read or write), to turn self-deadlocks
+// into a clear message. Locks nest shallowly, so a short list scanned from
+// the newest entry is cheap.
 struct HeldLocks {
     std::vector<const void*> cells;
     void add(const void* c) { cells.push_back(c); }
@@ -32,16 +33,17 @@ struct HeldLocks {
         if (it != cells.rend()) cells.erase(std::next(it).base());
     }
     bool holds(const void* c) const {
-        return std::find(cells.begin(), cells.end(), c) != cells.end();
+        return std::find(cells.rbegin(), cells.rend(), c) != cells.rend();
     }
 };
 HeldLocks& held_locks();
+// Records the cell as held by this thread; ends the program when it already is.
+void note_lock(const void* cell, const char* kind);
 
 template <typename T>
 struct Cell {
     explicit Cell(std::unique_ptr<T> v) : value(std::move(v)) {}
     std::shared_mutex mutex;
-    std::atomic<std::thread::id> writer{};
     std::unique_ptr<T> value;
 };
 
@@ -51,10 +53,8 @@ template <typename T>
 class ReadGuard {
 public:
     ReadGuard(std::shared_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {
-        if (cell_->writer.load() == std::this_thread::get_id())
-            fatal("shared cell: read lock while this thread holds the write lock");
+        shared_detail::note_lock(cell_.get(), "read");
         cell_->mutex.lock_shared();
-        shared_detail::held_locks().add(cell_.get());
     }
     ReadGuard(const ReadGuard&) = delete;
     ReadGuard& operator=(const ReadGuard&) = delete;
@@ -80,11 +80,8 @@ template <typename T>
 class WriteGuard {
 public:
     WriteGuard(std::shared_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {
-        if (cell_->writer.load() == std::this_thread::get_id() ||
-            shared_detail::held_locks().holds(cell_.get()))
-            fatal("shared cell: write lock while this thread already holds a lock on it");
+        shared_detail::note_lock(cell_.get(), "write");
         cell_->mutex.lock();
-        cell_->writer.store(std::this_thread::get_id());
     }
     WriteGuard(const WriteGuard&) = delete;
     WriteGuard& operator=(const WriteGuard&) = delete;
@@ -93,7 +90,7 @@ public:
 
     void unlock() {
         if (!cell_) return;
-        cell_->writer.store(std::thread::id{});
+        shared_detail::held_locks().remove(cell_.get());
         cell_->mutex.unlock();
         cell_.reset();
     }
@@ -135,6 +132,9 @@ public:
     friend bool operator==(const Shared& a, const Shared& b) { return a.cell_ == b.cell_; }
     // Identity of the cell, stable while any handle lives.
     const void* identity() const { return cell_.get(); }
+    // Whether `value` is the record in this cell (a caller holding a guard
+    // on some cell asks whether it is this one, without locking again).
+    bool holds(const T& value) const { return cell_ && cell_->value.get() == &value; }
     long use_count() const { return cell_.use_count(); }
 
     WeakShared<T> weak() const;

@@ -128,7 +128,8 @@ bool State::unload_scene(std::uint32_t id) {
     ClearedResources cleared = scene->clear();
     std::size_t freed_textures = 0;
     for (const auto& texture : cleared.textures) {
-        if (texture_in_use(texture.read()->id)) continue;
+        const std::uint32_t texture_id = texture.read()->id;  // the materials' look-up reads the texture again
+        if (texture_in_use(texture_id)) continue;
         texture.write()->delete_requested = true;
         ++freed_textures;
     }

@@ -47,11 +47,15 @@ glm::mat4 world_transform(const Instance& instance) {
         auto n = node.read();
         parent = n->skin_joints.empty() ? n->world_transform() : n->world_transform_without_joints();
     }
+    return world_transform_under(instance, parent);
+}
+
+glm::mat4 world_transform_under(const Instance& instance, const glm::mat4& node_matrix) {
     ComponentItem first = component::find_first<Transformation>(instance.components);
-    if (!first) return parent;
+    if (!first) return node_matrix;
     auto guard = first.read();
     const auto& t = *component::as<Transformation>(*guard);
-    return t.data().parent_inheritance ? parent * t.matrix() : t.matrix();
+    return t.data().parent_inheritance ? node_matrix * t.matrix() : t.matrix();
 }
 
 float alpha(const Instance& instance) {

@@ -54,6 +54,8 @@ namespace instance {
 // The node's world matrix (without joints for a skinned node; identity when
 // the node is unresolved) times the first Transformation when it inherits.
 glm::mat4 world_transform(const Instance& instance);
+// The same with the node's matrix given (for callers that hold the node).
+glm::mat4 world_transform_under(const Instance& instance, const glm::mat4& node_matrix);
 // The colour's alpha times the enabled Alpha components' product, times the
 // node's alpha when the last enabled one inherits (always without any).
 float alpha(const Instance& instance);

@@ -183,7 +183,8 @@ NodeItem find_node_by_name(const std::vector<NodeItem>& list, const std::string&
 
 // One matrix per skin joint (joint chain times inverse bind matrix); nothing
 // when the node has no skin. Unresolved joints give identity and one warning.
-std::optional<std::vector<glm::mat4>> compute_skin_joint_matrices(const Node& node, bool animated);
+// The caller does not hold the node: a joint chain may pass through it.
+std::optional<std::vector<glm::mat4>> compute_skin_joint_matrices(const NodeItem& node, bool animated);
 
 // Whether the node or an ancestor has a changed Transformation, Joint or Alpha;
 // reads without clearing.

@@ -136,12 +136,13 @@ bool Node::has_ancestor_with_id(std::uint32_t ancestor_id) const {
 }
 
 bool Node::has_ancestor(const NodeItem& other) const {
-    std::uint32_t other_id = other.read()->id;
+    // The caller holds this node: asked about itself, it is not locked again.
+    const std::uint32_t other_id = other.holds(*this) ? id : other.read()->id;
     return has_ancestor_with_id(other_id);
 }
 
 bool Node::has_id_in_ancestry(const NodeItem& other) const {
-    std::uint32_t other_id = other.read()->id;
+    const std::uint32_t other_id = other.holds(*this) ? id : other.read()->id;
     return other_id == id || has_ancestor_with_id(other_id);
 }
 

@@ -57,22 +57,29 @@ void unite(std::optional<BoundingBox>& box, const BoundingBox& other) {
 
 glm::vec3 transform_point(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
 
-}  // namespace
-
-std::pair<glm::mat4, bool> Node::local_transform() const {
+// The local matrix; `parent_joint()` gives the parent's joint chain, asked
+// only for a node with an enabled joint.
+template <typename ParentJoint>
+std::pair<glm::mat4, bool> local_transform_with(const Node& node, const ParentJoint& parent_joint) {
     std::optional<glm::mat4> joint_local;
-    with_first<JointRole>(components, [&](const Component& c, const JointRole& joint) {
-        if (!c.is_enabled()) return;
-        NodeItem p = parent_node();
-        glm::mat4 reference = p ? p.read()->joint_transform(nullptr, true) : identity;
-        joint_local = joint.evaluate_layers(reference);
+    with_first<JointRole>(node.components, [&](const Component& c, const JointRole& joint) {
+        if (c.is_enabled()) joint_local = joint.evaluate_layers(parent_joint());
     });
     if (joint_local) return {*joint_local, true};
     std::pair<glm::mat4, bool> result{identity, true};
-    with_first<Transformation>(components, [&](const Component& c, const Transformation& t) {
+    with_first<Transformation>(node.components, [&](const Component& c, const Transformation& t) {
         if (c.is_enabled()) result = {t.matrix(), t.data().parent_inheritance};
     });
     return result;
+}
+
+}  // namespace
+
+std::pair<glm::mat4, bool> Node::local_transform() const {
+    return local_transform_with(*this, [this] {
+        NodeItem p = parent_node();
+        return p ? p.read()->joint_transform(nullptr, true) : identity;
+    });
 }
 
 glm::mat4 Node::world_transform() const {
@@ -110,16 +117,23 @@ glm::mat4 Node::joint_transform(const JointCache* cache, bool animated) const {
 
 namespace node {
 
-std::optional<std::vector<glm::mat4>> compute_skin_joint_matrices(const Node& node, bool animated) {
-    if (node.skin_joints.empty()) return std::nullopt;
+std::optional<std::vector<glm::mat4>> compute_skin_joint_matrices(const NodeItem& node, bool animated) {
+    std::vector<RefOrValue<NodeItem>> skin_joints;
+    std::string name;
+    {
+        auto n = node.read();
+        if (n->skin_joints.empty()) return std::nullopt;
+        skin_joints = n->skin_joints;
+        name = n->name;
+    }
     JointCache cache;
     std::vector<glm::mat4> matrices;
-    matrices.reserve(node.skin_joints.size());
+    matrices.reserve(skin_joints.size());
     bool warned = false;
-    for (const auto& link : node.skin_joints) {
+    for (const auto& link : skin_joints) {
         if (!link.is_value()) {
             if (!warned)
-                log_warning(log_target, "Node {} has an empty skin joint with id which is not supported!", node.name);
+                log_warning(log_target, "Node {} has an empty skin joint with id which is not supported!", name);
             warned = true;
             matrices.push_back(identity);
             continue;
@@ -176,21 +190,49 @@ MeshBounds Node::mesh_bounds() const {
     return bounds;
 }
 
-std::optional<BoundingBox> Node::world_bounding_box(bool only_one_instance, std::uint32_t instance_id,
-                                                    bool include_children, const NodeFilter* filter) const {
+namespace {
+
+// A node's world matrix with and without joints and its joint chain, handed
+// down a walk: a node below then needs no look at its ancestors, which the
+// walk still holds.
+struct Placement {
+    glm::mat4 world;
+    glm::mat4 without_joints;
+    glm::mat4 joint;
+};
+
+Placement placement_under(const Node& node, const Placement& parent) {
+    auto [local, inherits] = local_transform_with(node, [&parent] { return parent.joint; });
+    Placement own{inherits ? parent.world * local : local, parent.without_joints, identity};
+    const bool has_joint = with_first<JointRole>(node.components, [&](const Component&, const JointRole& joint) {
+        own.joint = parent.joint * joint.evaluate_layers(parent.joint);
+    });
+    if (!has_joint) own.without_joints = inherits ? parent.without_joints * local : local;
+    return own;
+}
+
+std::optional<BoundingBox> world_bounding_box_under(const Node& node, const Placement& parent, bool only_one_instance,
+                                                    std::uint32_t instance_id, bool include_children,
+                                                    const NodeFilter* filter) {
     std::vector<std::optional<BoundingBox>> mesh_boxes;
-    for (const auto& item : components) {
+    for (const auto& item : node.components) {
         auto c = item.read();
         if (const auto* mesh = component::as<MeshRole>(*c)) {
             auto own = mesh->own_box();
             mesh_boxes.push_back(own ? own : mesh->data_box());
         }
     }
+    const Placement own = placement_under(node, parent);
     std::optional<BoundingBox> result;
-    for (const auto& instance_item : instances) {
+    for (const auto& instance_item : node.instances) {
         auto instance = instance_item.read();
         if (only_one_instance && instance->id != instance_id) continue;
-        glm::mat4 w = instance::world_transform(*instance);
+        // An unresolved instance, or one placed on another node, is placed by its own link.
+        const NodeItem placed_on = instance->parent_node();
+        glm::mat4 w = placed_on && placed_on.holds(node)
+                          ? instance::world_transform_under(*instance, node.skin_joints.empty() ? own.world
+                                                                                                : own.without_joints)
+                          : instance::world_transform(*instance);
         for (const auto& box : mesh_boxes) {
             if (!box) continue;
             grow_skipping_nan(result, transform_point(w, box->min));
@@ -198,13 +240,26 @@ std::optional<BoundingBox> Node::world_bounding_box(bool only_one_instance, std:
         }
     }
     if (include_children) {
-        for (const auto& child : children) {
+        for (const auto& child : node.children) {
             if (filter && *filter && !(*filter)(child)) continue;
-            if (auto box = child.read()->world_bounding_box(only_one_instance, instance_id, true, filter))
+            if (auto box = world_bounding_box_under(*child.read(), own, only_one_instance, instance_id, true, filter))
                 unite(result, *box);
         }
     }
     return result;
+}
+
+}  // namespace
+
+std::optional<BoundingBox> Node::world_bounding_box(bool only_one_instance, std::uint32_t instance_id,
+                                                    bool include_children, const NodeFilter* filter) const {
+    Placement parent{identity, identity, identity};
+    if (NodeItem p = parent_node()) {
+        auto guard = p.read();
+        parent = {guard->world_transform(), guard->world_transform_without_joints(),
+                  guard->joint_transform(nullptr, true)};
+    }
+    return world_bounding_box_under(*this, parent, only_one_instance, instance_id, include_children, filter);
 }
 
 std::optional<BoundingBox> Node::instances_bounding_box() const {

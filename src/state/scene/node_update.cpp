@@ -62,32 +62,36 @@ NodeUpdateResult Node::update(const NodeItem& node, UpdateContext& context) {
         if (component::remove_by_ids(n->components, pass.remove_ids) || pass.removed_by_hook) n->mark_instances_dirty();
     }
 
-    std::size_t recomputed = 0;
+    // The node is locked only to read its lists: instances and children are
+    // updated with it unlocked, so their hooks and upward walks may lock it.
+    std::vector<InstanceItem> instances;
+    bool lazy = false;
     {
         auto n = node.read();
-        bool visit = !n->lazy_instance_update || n->instances_added;
-        if (visit) {
-            for (const auto& instance : n->instances) {
-                if (n->lazy_instance_update && !instance.read()->dirty) continue;
-                if (instance::update(instance, context)) ++recomputed;
-            }
-        }
+        lazy = n->lazy_instance_update;
+        if (!lazy || n->instances_added) instances = n->instances;
+    }
+    std::size_t recomputed = 0;
+    for (const auto& instance : instances) {
+        if (lazy && !instance.read()->dirty) continue;
+        if (instance::update(instance, context)) ++recomputed;
     }
     if (recomputed >= instance_rebuild_threshold) node.write()->instances_changed = true;
 
     NodeUpdateResult result;
-    std::vector<ComponentItem> own_components;
+    std::vector<NodeItem> children;
     {
         auto n = node.read();
         if (n->remove_requested) result.removed_ids.push_back(n->id);
         if (!n->skin_joints.empty()) result.skinned.push_back(node);
-        for (const auto& child : n->children) {
-            auto below = Node::update(child, context);
-            result.removed_ids.insert(result.removed_ids.end(), below.removed_ids.begin(), below.removed_ids.end());
-            result.skinned.insert(result.skinned.end(), below.skinned.begin(), below.skinned.end());
-        }
-        own_components = n->components;
+        children = n->children;
     }
+    for (const auto& child : children) {
+        auto below = Node::update(child, context);
+        result.removed_ids.insert(result.removed_ids.end(), below.removed_ids.begin(), below.removed_ids.end());
+        result.skinned.insert(result.skinned.end(), below.skinned.begin(), below.skinned.end());
+    }
+    std::vector<ComponentItem> own_components = node.read()->components;
     clear_change_flags(own_components);
 
     Observable<Node>::notify(node, &Node::on_after_update);
@@ -158,8 +162,10 @@ void Node::notify_node_removed(const NodeItem& node, const NodeItem& removed) {
         }
     }
     for (const auto& item : collected) item.write()->on_node_removed(removed);
-    auto n = node.read();
-    for (const auto& child : n->children) notify_node_removed(child, removed);
+    // The children are reached with this node unlocked: their components may
+    // read the removed node, which may be this one.
+    const std::vector<NodeItem> children = node.read()->children;
+    for (const auto& child : children) notify_node_removed(child, removed);
 }
 
 void Node::stop_animations() const {

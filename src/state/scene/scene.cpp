@@ -99,7 +99,10 @@ void Scene::remove_root_node(std::uint32_t node_id) {
     }
 }
 
-void Scene::remove_from_root_list(const NodeItem& node) { node_list::remove_by_id(nodes, node.read()->id); }
+void Scene::remove_from_root_list(const NodeItem& node) {
+    const std::uint32_t node_id = node.read()->id;  // released before the list, which holds the node, is read
+    node_list::remove_by_id(nodes, node_id);
+}
 
 std::vector<InstanceItem> Scene::instances_with_pre_render_callbacks(const std::vector<InstanceItem>& list) {
     return instances_with_callbacks(list, &Instance::on_before_render);

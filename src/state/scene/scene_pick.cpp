@@ -66,18 +66,26 @@ bool is_invertible(const glm::mat4& m) {
 // their box distance) and untested ones. Answers true when picking may stop.
 bool collect_candidates(const NodeItem& item, const Ray& ray, const PickOptions& options, const PickFilter& filter,
                         std::vector<Candidate>& boxed, std::vector<Candidate>& untested) {
-    auto n = item.read();
-    if (!options.include_hidden && !n->is_visible_in_hierarchy()) return false;
-    if (!options.ignore_pickable && !n->settings.pickable) return false;
-    ComponentItem mesh_item = component::find_first<MeshRole>(n->components);
-    if (!mesh_item) return false;
-    auto mesh_guard = mesh_item.read();
-    // A mesh type without ray tests cannot be picked.
-    const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
-    if (!mesh || !mesh_guard->is_enabled()) return false;
+    // What the node decides is read under its lock; the filter then runs with
+    // the node unlocked, since it may well read the node it is asked about.
+    std::vector<InstanceItem> instances;
+    std::optional<BoundingBox> box_first;
+    {
+        auto n = item.read();
+        if (!options.include_hidden && !n->is_visible_in_hierarchy()) return false;
+        if (!options.ignore_pickable && !n->settings.pickable) return false;
+        ComponentItem mesh_item = component::find_first<MeshRole>(n->components);
+        if (!mesh_item) return false;
+        auto mesh_guard = mesh_item.read();
+        // A mesh type without ray tests cannot be picked.
+        const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
+        if (!mesh || !mesh_guard->is_enabled()) return false;
+        if (n->settings.pick_bbox_first) box_first = mesh->local_bounds();
+        instances = n->instances;
+    }
     if (filter && !filter(item, std::nullopt)) return false;
 
-    for (const auto& instance : n->instances) {
+    for (const auto& instance : instances) {
         std::uint32_t instance_id = instance.read()->id;
         if (filter && !filter(item, instance_id)) continue;
         glm::mat4 world;
@@ -93,8 +101,8 @@ bool collect_candidates(const NodeItem& item, const Ray& ray, const PickOptions&
         glm::mat4 inverse = glm::inverse(world);
         Ray local{glm::vec3(inverse * glm::vec4(ray.origin, 1.0f)), glm::vec3(inverse * glm::vec4(ray.direction, 0.0f))};
         Candidate candidate{item, world, inverse, instance_id, local, 0.0f};
-        if (n->settings.pick_bbox_first) {
-            auto distance = ray_box_distance(local, mesh->local_bounds());
+        if (box_first) {
+            auto distance = ray_box_distance(local, *box_first);
             if (!distance) continue;
             candidate.box_distance = *distance;
             boxed.push_back(std::move(candidate));
@@ -133,16 +141,21 @@ std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates,
     work.insert(work.end(), std::make_move_iterator(untested.begin()), std::make_move_iterator(untested.end()));
     for (const auto& c : work) {
         ComponentItem material_item = material_of_node(c.node);
-        auto n = c.node.read();
-        ComponentItem mesh_item = component::find_first<MeshRole>(n->components);
+        const std::optional<std::vector<glm::mat4>> joints = node::compute_skin_joint_matrices(c.node, true);
+        // The weights read every component of the node, the mesh among them:
+        // they are gathered before the mesh is locked for the ray test.
+        ComponentItem mesh_item;
+        std::optional<std::vector<float>> morph_weights;
+        {
+            auto n = c.node.read();
+            mesh_item = component::find_first<MeshRole>(n->components);
+            morph_weights = n->morph_target_weights();
+        }
         if (!mesh_item) continue;
         auto mesh_guard = mesh_item.read();
         auto material_guard = material_item.read();
         const auto* material = component::as<Material>(*material_guard);
         if (!material) continue;
-        std::optional<std::vector<glm::mat4>> joints;
-        if (!n->skin_joints.empty()) joints = node::compute_skin_joint_matrices(*n, true);
-        std::optional<std::vector<float>> morph_weights = n->morph_target_weights();
 
         const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
         if (!mesh) continue;

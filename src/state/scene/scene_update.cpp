@@ -42,14 +42,9 @@ void tidy_root_list(Scene& scene) {
 
 void deform_skins(const std::vector<NodeItem>& skinned) {
     for (const auto& item : skinned) {
-        std::vector<ComponentItem> meshes;
-        std::optional<std::vector<glm::mat4>> matrices;
-        {
-            auto n = item.read();
-            meshes = component::find_all<MeshSkinRole>(n->components);
-            if (meshes.empty()) continue;
-            matrices = node::compute_skin_joint_matrices(*n, true);
-        }
+        const std::vector<ComponentItem> meshes = component::find_all<MeshSkinRole>(item.read()->components);
+        if (meshes.empty()) continue;
+        const std::optional<std::vector<glm::mat4>> matrices = node::compute_skin_joint_matrices(item, true);
         if (!matrices) continue;
         for (const auto& component : meshes) {
             auto c = component.write();

@@ -53,27 +53,52 @@ TEST(Shared, WritersFromManyThreadsAreSerialised) {
     EXPECT_EQ(*counter.read(), 8000);
 }
 
-TEST(Shared, NestedReadLocksOnOneThreadAreAllowed) {
-    auto item = Shared<int>::make(1);
-    auto outer = item.read();
-    auto inner = item.read();
-    EXPECT_EQ(*inner + *outer, 2);
+TEST(Shared, LocksOfDifferentCellsNestAndAReleasedCellLocksAgain) {
+    auto a = Shared<int>::make(1);
+    auto b = Shared<int>::make(2);
+    {
+        auto ra = a.read();
+        auto wb = b.write();
+        *wb += *ra;
+    }
+    auto first = a.read();
+    first.unlock();
+    auto again = a.write();
+    *again = 5;
+    again.unlock();
+    EXPECT_EQ(*a.read() + *b.read(), 8);
 }
 
-TEST(SharedDeathTest, WriteWhileHoldingALockEndsTheProgramInsteadOfDeadlocking) {
+TEST(SharedDeathTest, ASecondLockOfAHeldCellEndsTheProgramInsteadOfDeadlocking) {
     auto item = Shared<int>::make(1);
     EXPECT_DEATH(
         {
             auto r = item.read();
             auto w = item.write();
         },
-        "already holds a lock");
+        "shared cell: write lock while this thread already holds a lock on it");
     EXPECT_DEATH(
         {
             auto w = item.write();
             auto r = item.read();
         },
-        "holds the write lock");
+        "shared cell: read lock while this thread already holds a lock on it");
+    // Works on glibc until a writer waits between the two, then deadlocks.
+    EXPECT_DEATH(
+        {
+            auto outer = item.read();
+            auto inner = item.read();
+        },
+        "shared cell: read lock while this thread already holds a lock on it");
+}
+
+TEST(Shared, AnotherThreadMayReadACellThisThreadHolds) {
+    auto item = Shared<int>::make(3);
+    auto held = item.read();
+    int seen = 0;
+    std::thread reader([&] { seen = *item.read(); });
+    reader.join();
+    EXPECT_EQ(seen + *held, 6);
 }
 
 }  // namespace

@@ -333,7 +333,10 @@ TEST(StateStores, SoundSourcesAreSharedByContent) {
     SoundSourceItem again = state.add_sound_from_file({9, 9}, "horn2", "horn.wav");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "reusing sound source horn2\n");
     EXPECT_TRUE(again.same(loaded));
-    EXPECT_FALSE(loaded.read()->remove_when_unused || loaded.read()->delete_requested);
+    {
+        auto source = loaded.read();
+        EXPECT_FALSE(source->remove_when_unused || source->delete_requested);
+    }
 
     auto built = SoundSourceItem::make("klaxon", AudioOutputHandle(), std::vector<std::uint8_t>{9, 9}, "k.wav");
     built.write()->file = ResourceFile{"k.wav", "", ""};

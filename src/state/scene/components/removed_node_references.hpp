@@ -31,7 +31,8 @@ void drop_entries_linking(std::vector<Entry>& list, const NodeItem& removed, con
 
 // Clears a single link that holds the removed node.
 inline bool clear_link_to(RefOrValue<NodeItem>& link, const NodeItem& removed) {
-    if (!links_to(link, removed.read()->id)) return false;
+    const std::uint32_t removed_id = removed.read()->id;  // released before the link, which may hold it, is read
+    if (!links_to(link, removed_id)) return false;
     link = RefOrValue<NodeItem>::none();
     return true;
 }

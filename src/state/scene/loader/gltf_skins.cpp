@@ -118,15 +118,10 @@ void load_joint_poses(const NodeItem& root) {
 
 void load_skin_bounds(const NodeItem& root) {
     for (const auto& node : mesh_nodes_below(root)) {
-        std::optional<std::vector<glm::mat4>> matrices;
-        ComponentItem mesh;
-        {
-            auto r = node.read();
-            if (r->skin_joints.empty()) continue;
-            matrices = node::compute_skin_joint_matrices(*r, false);
-            mesh = component::find_first<Mesh>(r->components);
-        }
-        if (!matrices || !mesh) continue;
+        const std::optional<std::vector<glm::mat4>> matrices = node::compute_skin_joint_matrices(node, false);
+        if (!matrices) continue;
+        const ComponentItem mesh = component::find_first<Mesh>(node.read()->components);
+        if (!mesh) continue;
         auto m = mesh.write();
         auto* record = component::as<Mesh>(*m);
         record->build_joint_boxes();

@@ -455,9 +455,11 @@ TEST_F(SceneLoading, ASoundSharedByTwoScenesIsReadOnce) {
     EXPECT_EQ(log_count("can not load sound 'gone' (sounds/missing.wav)"), 1u);
     state.execution_queue.drain(state);
     ASSERT_EQ(state.sound_sources.size(), 1u);
-    auto source = state.sound_sources.begin()->second.read();
-    EXPECT_EQ(source->uuid, "snd-1");
-    EXPECT_EQ(source->name, "engine");
+    {
+        auto source = state.sound_sources.begin()->second.read();
+        EXPECT_EQ(source->uuid, "snd-1");
+        EXPECT_EQ(source->name, "engine");
+    }
 
     // A later load knows the stored sound by its uuid and does not read it again.
     Scene& three = add_loading_scene("three");

@@ -12,8 +12,10 @@ TEST(SoundSourceTest, FindsByOwnUuidOrAliasFirstInListOrder) {
     second.write()->uuids.push_back("alias-1");
     const std::vector<SoundSourceItem> sources{first, second};
 
-    EXPECT_TRUE(SoundSource::find_by_uuid(sources, first.read()->uuid).same(first));
-    EXPECT_TRUE(SoundSource::find_by_uuid(sources, second.read()->uuid).same(second));
+    const std::string first_uuid = first.read()->uuid;
+    const std::string second_uuid = second.read()->uuid;
+    EXPECT_TRUE(SoundSource::find_by_uuid(sources, first_uuid).same(first));
+    EXPECT_TRUE(SoundSource::find_by_uuid(sources, second_uuid).same(second));
     EXPECT_TRUE(SoundSource::find_by_uuid(sources, "alias-1").same(first));
     EXPECT_FALSE(SoundSource::find_by_uuid(sources, "other"));
     EXPECT_FALSE(SoundSource::find_by_uuid({}, "alias-1"));

@@ -28,7 +28,8 @@ struct Forest : ::testing::Test {
 
 TEST_F(Forest, SearchesGoDepthFirstAndTheFirstMatchWins) {
     EXPECT_TRUE(node::find_node_by_name(roots, "shared").same(a2));
-    EXPECT_TRUE(node::find_node_by_id(roots, b.read()->id).same(b));
+    const std::uint32_t b_id = b.read()->id;
+    EXPECT_TRUE(node::find_node_by_id(roots, b_id).same(b));
     EXPECT_FALSE(node::find_node_by_id({}, 1));
     EXPECT_FALSE(node::find_node_by_name(roots, "a1")) << "names compare case-sensitively";
 }

@@ -58,7 +58,8 @@ TEST(Node, CyclesAreRefusedAndChangeNothing) {
     EXPECT_TRUE(child_ids(leaf).empty());
     EXPECT_TRUE(root.read()->parent.is_none());
     EXPECT_TRUE(parent_is(mid, root));
-    EXPECT_FALSE(leaf.read()->has_ancestor_with_id(id_of(leaf)));
+    const std::uint32_t leaf_id = id_of(leaf);
+    EXPECT_FALSE(leaf.read()->has_ancestor_with_id(leaf_id));
     EXPECT_TRUE(leaf.read()->has_ancestor_with_id(id_of(root)));
 
     auto records = console_log::snapshot();
@@ -112,7 +113,8 @@ TEST(Node, AddInstanceRaisesFlagsAndRemoveComponentMarksOnlyOnRemoval) {
     inst.write()->dirty = false;
     node.write()->remove_component(0);
     EXPECT_FALSE(inst.read()->dirty);
-    node.write()->remove_component(t.read()->id());
+    const std::uint32_t t_id = t.read()->id();
+    node.write()->remove_component(t_id);
     EXPECT_TRUE(inst.read()->dirty);
     EXPECT_TRUE(node.read()->components.empty());
 }

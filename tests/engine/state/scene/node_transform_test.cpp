@@ -67,7 +67,7 @@ TEST(NodeTransform, SkinJointMatricesOfATwoJointChain) {
 
     auto skinned = Node::create("skinned");
     skinned.write()->skin_joints = {RefOrValue<NodeItem>::value(j0), RefOrValue<NodeItem>::value(j1)};
-    auto matrices = node::compute_skin_joint_matrices(*skinned.read(), true);
+    auto matrices = node::compute_skin_joint_matrices(skinned, true);
     ASSERT_TRUE(matrices);
     ASSERT_EQ(matrices->size(), 2u);
     // L0 turns x to y; M0 = Rz(90) · T(0, -1, 0) sends the origin to (1, 0, 0).
@@ -78,19 +78,19 @@ TEST(NodeTransform, SkinJointMatricesOfATwoJointChain) {
     // M1 = Rz(90) · T(2, 0, 0) · T(-2, 0, 0) = Rz(90): the origin stays.
     expect_matrix((*matrices)[1], rotate_z(quarter), "second joint");
 
-    auto stored = node::compute_skin_joint_matrices(*skinned.read(), false);
+    auto stored = node::compute_skin_joint_matrices(skinned, false);
     expect_matrix((*stored)[0], translate(9, 9, 9) * ib0, "stored local matrices");
 }
 
 TEST(NodeTransform, SkinWithoutJointsOrWithAnUnresolvedOne) {
     console_log::set_console_enabled(false);
     auto plain = Node::create("plain");
-    EXPECT_FALSE(node::compute_skin_joint_matrices(*plain.read(), true));
+    EXPECT_FALSE(node::compute_skin_joint_matrices(plain, true));
 
     auto skinned = Node::create("half-loaded");
     skinned.write()->skin_joints = {RefOrValue<NodeItem>::id("joint-uuid"), RefOrValue<NodeItem>::none()};
     auto before = console_log::snapshot().size();
-    auto matrices = node::compute_skin_joint_matrices(*skinned.read(), true);
+    auto matrices = node::compute_skin_joint_matrices(skinned, true);
     ASSERT_EQ(matrices->size(), 2u);
     expect_matrix((*matrices)[0], glm::mat4(1.0f), "identity in the slot");
     auto records = console_log::snapshot();
@@ -135,7 +135,8 @@ TEST(NodeTransform, BoundsFromMeshesAndInstances) {
     ASSERT_TRUE(bounds.bounding_box);
     EXPECT_EQ(bounds.bounding_box->min, glm::vec3(-1));
     EXPECT_FALSE(bounds.bounding_sphere);
-    node.write()->remove_component(empty_box.read()->id());
+    const std::uint32_t empty_box_id = empty_box.read()->id();
+    node.write()->remove_component(empty_box_id);
 
     EXPECT_FALSE(node.read()->world_bounding_box(false, 0, false, nullptr)) << "no instances";
     EXPECT_FALSE(node.read()->instances_bounding_box());
@@ -154,7 +155,36 @@ TEST(NodeTransform, BoundsFromMeshesAndInstances) {
         EXPECT_LE(eight_corners->min[axis], two_corners->min[axis] + 1e-5f);
         EXPECT_GE(eight_corners->max[axis], two_corners->max[axis] - 1e-5f);
     }
-    EXPECT_FALSE(node.read()->world_bounding_box(true, inst.read()->id + 1, false, nullptr));
+    const std::uint32_t other_instance_id = inst.read()->id + 1;
+    EXPECT_FALSE(node.read()->world_bounding_box(true, other_instance_id, false, nullptr));
+}
+
+// The walk holds each node while it measures the nodes below, so a joint
+// below must be placed from what the walk hands down, not by locking its
+// parent again (which would end the program).
+TEST(NodeTransform, SubtreeBoundsPlaceJointChildrenFromTheWalk) {
+    auto boxed = [](const NodeItem& node) {
+        auto mesh = ComponentItem::make_as<TestMesh>();
+        component::as<TestMesh>(*mesh.write())->data = BoundingBox{{-1, -1, -1}, {1, 1, 1}};
+        node.write()->add_component(mesh);
+        node.write()->add_instance(Instance::create("i", node, Transformation("it")));
+    };
+    auto root = placed("root", {1, 0, 0});
+    auto joint = Node::create("joint");
+    Node::add_child(root, joint);
+    joint.write()->add_component(ComponentItem::make_as<TestJoint>(glm::mat4(1.0f), translate(0, 3, 0), glm::mat4(1.0f)));
+    boxed(joint);
+    auto below = placed("below", {0, 0, 1}, joint);
+    boxed(below);
+
+    auto box = root.read()->world_bounding_box(false, 0, true, nullptr);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->min, glm::vec3(0, 2, -1)) << "the joint's box sits at (1, 3, 0)";
+    EXPECT_EQ(box->max, glm::vec3(2, 4, 2)) << "the box below it at (1, 3, 1)";
+    auto from_joint = joint.read()->world_bounding_box(false, 0, true, nullptr);
+    ASSERT_TRUE(from_joint);
+    EXPECT_EQ(from_joint->min, box->min) << "started below the root, the walk places the same";
+    EXPECT_EQ(from_joint->max, box->max);
 }
 
 TEST(NodeTransform, PendingChangesLookAtEveryTransformation) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "scene_test_components.hpp"
+#include "helper/math.hpp"
+#include "state/scene/components/look_at.hpp"
 #include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
@@ -88,7 +90,10 @@ TEST_F(UpdatePass, ComponentAddedDuringAnUpdateJoinsWithoutRepeatsOrSkips) {
 
 TEST_F(UpdatePass, ComponentRemovedByAnotherDuringThePassStaysRemoved) {
     ComponentItem victim;
-    add("X", [&victim](Recorder&, const NodeItem& n) { n.write()->remove_component(victim.read()->id()); });
+    add("X", [&victim](Recorder&, const NodeItem& n) {
+        const std::uint32_t victim_id = victim.read()->id();
+        n.write()->remove_component(victim_id);
+    });
     add("Y");
     victim = add("Z");
     run();
@@ -199,6 +204,91 @@ TEST_F(InstanceVisits, MovedNodeRecomputesItsInstancesOnceNotEveryFrame) {
     instances[0].write()->changed = false;
     run();
     EXPECT_FALSE(instances[0].read()->changed);
+}
+
+// Stands in for the Animation component a look-at feeds.
+struct AimedAnimation final : Component, LookAtAnimationRole {
+    ComponentBase header = ComponentBase::create("aim", "Animation", "A");
+    int plays = 0;
+    std::optional<glm::quat> rotation;
+    const ComponentBase& base() const override { return header; }
+    ComponentBase& base_mut() override { return header; }
+    std::string_view tag_name() const override { return "Animation"; }
+    AnimationLayerType layer_type() const override { return AnimationLayerType::AdditiveComponentAbsolute; }
+    void play() override { ++plays; }
+    void set_first_channel_rotation(const glm::quat& q) override { rotation = q; }
+};
+
+// model (a model root) > neck (with a look-at aiming its head) > head, each
+// placed by a Transformation and drawn by one instance. Every update below
+// reads its ancestors; a lock taken again on a node the walk still held
+// would end the test program.
+struct ThreeLevels : ::testing::Test {
+    NodeItem model = placed("model", {1, 0, 0});
+    NodeItem neck = placed("neck", {0, 2, 0});
+    NodeItem head = placed("head", {0, 0, 3});
+    ComponentItem aim = ComponentItem::make_as<AimedAnimation>();
+
+    static NodeItem placed(const std::string& name, glm::vec3 position) {
+        auto node = Node::create(name);
+        node.write()->add_component(ComponentItem::make_as<Transformation>("t", position, glm::vec3(0), glm::vec3(1)));
+        node.write()->add_instance(Instance::create("i", node, Transformation("it")));
+        return node;
+    }
+    ThreeLevels() {
+        model.write()->model_root = true;
+        Node::add_child(model, neck);
+        Node::add_child(neck, head);
+        auto look = ComponentItem::make_as<LookAt>("look");
+        {
+            auto guard = look.write();
+            auto* l = component::as<LookAt>(*guard);
+            l->target_joint_item = RefOrValue<NodeItem>::value(head);
+            l->animation_id = aim.read()->id();
+            l->rest_rotation = l->rest_rotation_inverse = math::identity_quat;
+            l->target_pos = {11, 2, 3};
+        }
+        neck.write()->add_component(aim);
+        neck.write()->add_component(look);
+    }
+    static glm::vec3 drawn_at(const NodeItem& node) {
+        InstanceItem instance = node.read()->instances.at(0);
+        return glm::vec3(instance.read()->world_transform[3]);
+    }
+    void run() {
+        auto context = running();
+        Node::update(model, context);
+    }
+};
+
+TEST_F(ThreeLevels, InstancesAndALookAtReadTheirAncestorsWhileTheTreeUpdates) {
+    run();
+    EXPECT_EQ(drawn_at(model), glm::vec3(1, 0, 0));
+    EXPECT_EQ(drawn_at(neck), glm::vec3(1, 2, 0));
+    EXPECT_EQ(drawn_at(head), glm::vec3(1, 2, 3));
+    {
+        auto guard = aim.read();
+        const auto* fed = dynamic_cast<const AimedAnimation*>(guard.get());
+        EXPECT_EQ(fed->plays, 1);
+        ASSERT_TRUE(fed->rotation);
+        const glm::vec3 forward = *fed->rotation * glm::vec3(0, 0, -1);
+        EXPECT_NEAR(forward.x, 1.0f, 1e-5f) << "the head at (1, 2, 3) looks along +x at (11, 2, 3)";
+    }
+
+    // Moving the root moves every instance below it in the next frame, once.
+    {
+        auto t = component::find_first<Transformation>(model.read()->components).write();
+        component::as<Transformation>(*t)->translate({0, 0, -3});
+    }
+    for (const auto& node : {model, neck, head}) node.read()->instances.at(0).write()->changed = false;
+    run();
+    EXPECT_EQ(drawn_at(model), glm::vec3(1, 0, -3));
+    EXPECT_EQ(drawn_at(neck), glm::vec3(1, 2, -3));
+    EXPECT_EQ(drawn_at(head), glm::vec3(1, 2, 0));
+    for (const auto& node : {model, neck, head}) node.read()->instances.at(0).write()->changed = false;
+    run();
+    for (const auto& node : {model, neck, head})
+        EXPECT_FALSE(node.read()->instances.at(0).read()->changed) << node.read()->name << " did not move again";
 }
 
 TEST(NodeRemoval, RemovedSubtreeIsReleasedAndFreedOnceHandlesGo) {

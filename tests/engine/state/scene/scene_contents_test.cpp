@@ -46,7 +46,8 @@ TEST(SceneContents, WalksArePreOrderAndFiltersPruneSubtrees) {
                 ElementsAre("a", "b", "c", "e"));
     EXPECT_THAT(Scene::collect_nodes_filtered(t.scene.nodes, Scene::not_internal_filter(true)), IsEmpty());
     EXPECT_THAT(Scene::collect_nodes_recursive({}), IsEmpty());
-    EXPECT_TRUE(t.scene.find_node_by_id(t.c.read()->id).same(t.c));
+    const std::uint32_t c_id = t.c.read()->id;
+    EXPECT_TRUE(t.scene.find_node_by_id(c_id).same(t.c));
     EXPECT_TRUE(t.c.read()->parent_node().same(t.b));
 }
 
@@ -71,7 +72,10 @@ TEST(SceneContents, RootRemovalSteps) {
     const std::uint32_t a_id = t.a.read()->id;
     t.scene.remove_root_node(a_id);
     EXPECT_THAT(t.scene.nodes, IsEmpty());
-    EXPECT_TRUE(t.a.read()->instances.empty() && t.a.read()->components.empty());
+    {
+        auto a = t.a.read();
+        EXPECT_TRUE(a->instances.empty() && a->components.empty());
+    }
     EXPECT_TRUE(t.a.read()->instances_changed);
     EXPECT_EQ(t.a.read()->children.size(), 2u);
 }

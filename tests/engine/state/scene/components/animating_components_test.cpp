@@ -209,7 +209,8 @@ TEST(MorphTargetAnimation, SkipsAnEmptyRangeAKeyGateAndAMissingTarget) {
     EXPECT_TRUE(gated.morph().changed);
 
     MorphingNode gone;
-    gone.node.write()->remove_component(gone.target.read()->id());
+    const std::uint32_t target_id = gone.target.read()->id();
+    gone.node.write()->remove_component(target_id);
     gone.step();
     EXPECT_EQ(gone.anim().weight, 0.0f);
 }

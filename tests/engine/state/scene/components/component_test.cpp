@@ -109,9 +109,10 @@ TEST(ComponentLists, RemoveByIdsDropsEveryListedIdAndReportsIt) {
     auto a = marker("a"), b = marker("b"), c = marker("c");
     std::vector<ComponentItem> list{a, b, c, b};
     EXPECT_FALSE(component::remove_by_ids(list, {}));
-    EXPECT_TRUE(component::remove_by_ids(list, {b.read()->id(), 0}));
+    const std::uint32_t b_id = b.read()->id();
+    EXPECT_TRUE(component::remove_by_ids(list, {b_id, 0}));
     EXPECT_EQ(names(list), (std::vector<std::string>{"a", "c"}));
-    EXPECT_FALSE(component::remove_by_ids(list, {b.read()->id()}));
+    EXPECT_FALSE(component::remove_by_ids(list, {b_id}));
 }
 
 // The merge rule: components of b missing from a, flagged for the front when

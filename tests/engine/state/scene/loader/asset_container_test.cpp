@@ -124,7 +124,8 @@ TEST(AssetContainer, MaterialsAreReusedByNameOnlyWhenAsked) {
     NodeItem wheel = reusing.nodes[1];
     std::uint32_t loaded_material_id = reusing.materials[0].read()->id();
     // Two scene materials share the name now; either may be chosen, but never the loaded one.
-    scene.remove_material(material_of(own_wheel).read()->id());
+    const std::uint32_t own_material_id = material_of(own_wheel).read()->id();
+    scene.remove_material(own_material_id);
     PlacedAssetIds placed = std::move(reusing).add_to_scene(&scene, state).value();
     EXPECT_THAT(placed.materials, ElementsAre(scene_paint.read()->id()));
     EXPECT_FALSE(scene.material_by_id(loaded_material_id));
@@ -138,10 +139,13 @@ TEST(AssetContainer, AllNewContentLeavesTheLoadedNodesUntouched) {
     Scene& scene = state.add_scene("garage");
     AssetContainer car = load_car();
     NodeItem wheel = car.nodes[1];
-    // A write lock on the wheel would end the program while this read lock is held.
-    auto held = wheel.read();
+    const std::vector<ComponentItem> before = wheel.read()->components;
     PlacedAssetIds placed = std::move(car).add_to_scene(&scene, state).value();
     EXPECT_EQ(placed.nodes.size(), 2u);
+    // Nothing was replaced by stored content, so the wheel keeps its own components.
+    const std::vector<ComponentItem> after = wheel.read()->components;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(after[i].same(before[i]));
 }
 
 TEST(AssetContainer, MissingSceneRegistersOnlyTexturesAndMeshes) {
