@@ -130,7 +130,8 @@ TEST_P(DeleteNodeOptions, GiveUpOnlyWhatIsAskedAndNothingStillInUse) {
     EXPECT_EQ(level.state.sound_sources.contains(sound_key), !c.sound_flagged);
     // Only a texture that really leaves the store is logged as deleted.
     const auto deleted = [](const TextureItem& texture) {
-        const std::string text = fmt::format("deleting texture {} {}", texture.read()->name, texture.read()->id);
+        const auto t = texture.read();
+        const std::string text = fmt::format("deleting texture {} {}", t->name, t->id);
         auto records = console_log::snapshot();
         return std::count_if(records.begin(), records.end(), [&](const LogRecord& r) { return r.message == text; });
     };
