@@ -216,6 +216,51 @@ TEST_F(GltfTest, MorphWeightSamplersAreCheckedAgainstTheirKeys) {
     }
 }
 
+// Index lists of every integer type, packed or spread out by a stride, read
+// as the same triangles; negative signed values count as 0.
+TEST_F(GltfTest, IndicesOfEveryIntegerTypeGiveTheSameTriangles) {
+    struct Case {
+        const char* what;
+        int component_type;
+        std::vector<std::uint8_t> bytes;
+        int stride;  // 0: packed
+        std::vector<Triangle> triangles;
+    };
+    const auto u32s = [](std::vector<std::uint32_t> values, std::size_t every) {
+        std::vector<std::uint8_t> out;
+        for (std::uint32_t v : values) {
+            for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+            out.resize(out.size() + every - 4, 0xEE);
+        }
+        return out;
+    };
+    const std::vector<Triangle> expected = {{0, 1, 2}, {2, 1, 0}};
+    const Case cases[] = {
+        {"unsigned bytes", 5121, {0, 1, 2, 2, 1, 0}, 0, expected},
+        {"unsigned shorts", 5123, {0, 0, 1, 0, 2, 0, 2, 0, 1, 0, 0, 0}, 0, expected},
+        {"unsigned ints", 5125, u32s({0, 1, 2, 2, 1, 0}, 4), 0, expected},
+        {"unsigned ints with a stride", 5125, u32s({0, 1, 2, 2, 1, 0}, 8), 8, expected},
+        {"signed shorts", 5122, {0xFF, 0xFF, 1, 0, 2, 0, 2, 0, 1, 0, 0, 0}, 0, {{0, 1, 2}, {2, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        GltfBuilder b;
+        const int pos = b.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
+        const int view = b.view(c.bytes.data(), c.bytes.size());
+        if (c.stride != 0) b.views[std::size_t(view)].insert(1, fmt::format(R"("byteStride":{},)", c.stride));
+        b.accessors.push_back(fmt::format(R"({{"bufferView":{},"componentType":{},"count":6,"type":"SCALAR"}})", view,
+                                          c.component_type));
+        const int idx = int(b.accessors.size()) - 1;
+        const std::string rest = fmt::format(
+            R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{}}}]}}],)"
+            R"("nodes":[{{"mesh":0}}],"scenes":[{{"nodes":[0]}}])",
+            pos, idx);
+        auto model = load_glb("indices.glb", b.glb(rest));
+        ASSERT_TRUE(model) << c.what << ": " << model.error().to_string();
+        ASSERT_EQ(model->meshes.size(), 1u) << c.what;
+        EXPECT_EQ(model->meshes[0].read()->indices, c.triangles) << c.what;
+    }
+}
+
 // Files that name no uri, extras or extensions are not parsed a second time,
 // yet broken JSON still fails with the place where it breaks, whether or not
 // it names them.
