@@ -12,6 +12,7 @@ GLenum internal_format(TextureFormat format) {
         case TextureFormat::R8Unorm: return GL_R8;
         case TextureFormat::R32Float: return GL_R32F;
         case TextureFormat::Rgba16Float: return GL_RGBA16F;
+        case TextureFormat::Rgba32Float: return GL_RGBA32F;
         case TextureFormat::Depth32Float: return GL_DEPTH_COMPONENT32F;
     }
     fatal("gpu: unknown texture format");
@@ -25,6 +26,7 @@ PixelTransfer upload_layout(TextureFormat format) {
         case TextureFormat::R8Unorm: return {GL_RED, GL_UNSIGNED_BYTE};
         case TextureFormat::R32Float: return {GL_RED, GL_FLOAT};
         case TextureFormat::Rgba16Float: return {GL_RGBA, GL_HALF_FLOAT};
+        case TextureFormat::Rgba32Float: return {GL_RGBA, GL_FLOAT};
         case TextureFormat::Depth32Float: return {GL_DEPTH_COMPONENT, GL_FLOAT};
     }
     fatal("gpu: unknown texture format");

@@ -1,14 +1,69 @@
 #include "rendering/gpu/shader_text.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "resources/resources.hpp"
 
 namespace tavik::gpu::shader_text {
 
-Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions) {
+namespace {
+
+constexpr std::size_t max_include_depth = 8;
+
+// The quoted name of an #include line, or empty.
+std::string_view included_name(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line.substr(start, 8) != "#include") return {};
+    const std::size_t open = line.find('"', start + 8);
+    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    if (close == std::string_view::npos) return {};
+    return line.substr(open + 1, close - open - 1);
+}
+
+Result<std::string> expand(const std::string& name, std::vector<std::string>& open_files) {
     auto text = resources::read_text(name);
     if (!text) return text.error().context(fmt::format("shader: can not read {}", name));
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    std::string out;
+    std::string_view rest = *text;
+    std::size_t line_number = 0;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        ++line_number;
+        const std::string_view include = included_name(line);
+        if (include.empty()) {
+            out.append(line);
+            out += '\n';
+            continue;
+        }
+        const std::string path = folder + std::string(include);
+        if (std::find(open_files.begin(), open_files.end(), path) != open_files.end())
+            return Error(fmt::format("shader: {} includes {} inside itself", name, path));
+        if (open_files.size() >= max_include_depth)
+            return Error(fmt::format("shader: {}: includes nest deeper than {} files", name, max_include_depth));
+        open_files.push_back(path);
+        auto included = expand(path, open_files);
+        open_files.pop_back();
+        if (!included) return included.error().context(fmt::format("shader: included by {}", name));
+        out += "#line 1\n";
+        out += *included;
+        out += fmt::format("#line {}\n", line_number + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions) {
+    std::vector<std::string> open_files{std::string(name)};
+    auto text = expand(std::string(name), open_files);
+    if (!text) return text.error();
     return substitute(std::move(text).value(), substitutions);
 }
 

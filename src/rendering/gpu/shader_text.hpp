@@ -17,7 +17,10 @@ struct Substitution {
     std::string value;
 };
 
-// A shader of the resources folder ("shader/base.glsl") with the substitutions applied.
+// A shader of the resources folder ("shader/base.glsl") with its #include "FILE"
+// lines replaced by the files they name (beside the including file) and the
+// substitutions applied. A missing file, an include cycle or nesting deeper than
+// eight files is an error. Line numbers in driver messages stay those of each file.
 Result<std::string> load(std::string_view name, std::span<const Substitution> substitutions = {});
 
 // Replaces every occurrence of each placeholder, in the order given.

@@ -10,6 +10,7 @@ const char* format_name(TextureFormat format) {
         case TextureFormat::R8Unorm: return "R8Unorm";
         case TextureFormat::R32Float: return "R32Float";
         case TextureFormat::Rgba16Float: return "Rgba16Float";
+        case TextureFormat::Rgba32Float: return "Rgba32Float";
         case TextureFormat::Depth32Float: return "Depth32Float";
     }
     return "Unknown";
@@ -21,6 +22,7 @@ std::uint32_t bytes_per_texel(TextureFormat format) {
     switch (format) {
         case TextureFormat::R8Unorm: return 1;
         case TextureFormat::Rgba16Float: return 8;
+        case TextureFormat::Rgba32Float: return 16;
         default: return 4;
     }
 }

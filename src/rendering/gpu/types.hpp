@@ -24,6 +24,7 @@ enum class TextureFormat : std::uint8_t {
     R8Unorm,
     R32Float,
     Rgba16Float,
+    Rgba32Float,
     Depth32Float,
 };
 

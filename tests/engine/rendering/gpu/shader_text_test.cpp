@@ -50,5 +50,29 @@ TEST(ShaderText, ShadersLoadFromTheResourceFoldersWithSubstitutions) {
     EXPECT_NE(missing.error().to_string().find("shader: can not read shader/missing.glsl"), std::string::npos);
 }
 
+TEST(ShaderText, IncludesAreReadBesideTheIncludingFileAndKeepLineNumbers) {
+    const auto folder = testing_support::scratch_folder("shader_include_test");
+    std::filesystem::create_directories(folder / "shader" / "common");
+    std::ofstream(folder / "shader" / "main.glsl") << "#version 450\n#include \"common/a.glsl\"\nvoid main() {}\n";
+    std::ofstream(folder / "shader" / "common" / "a.glsl") << "  #include \"b.glsl\"\nconst uint a = [N];\n";
+    std::ofstream(folder / "shader" / "common" / "b.glsl") << "const uint b = 2u;\n";
+    std::ofstream(folder / "shader" / "loop.glsl") << "#include \"loop.glsl\"\n";
+    std::ofstream(folder / "shader" / "broken.glsl") << "#include \"common/none.glsl\"\n";
+    resources::add_folder(folder.string());
+    const std::array<Substitution, 1> n{Substitution{"[N]", "1u"}};
+    auto text = load("shader/main.glsl", n);
+    ASSERT_TRUE(text.ok()) << text.error().to_string();
+    EXPECT_EQ(*text,
+              "#version 450\n#line 1\n#line 1\nconst uint b = 2u;\n#line 2\nconst uint a = 1u;\n#line 3\n"
+              "void main() {}\n");
+
+    auto loop = load("shader/loop.glsl");
+    ASSERT_FALSE(loop.ok());
+    EXPECT_NE(loop.error().to_string().find("inside itself"), std::string::npos) << loop.error().to_string();
+    auto broken = load("shader/broken.glsl");
+    ASSERT_FALSE(broken.ok());
+    EXPECT_NE(broken.error().to_string().find("shader/common/none.glsl"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavik::gpu::shader_text

@@ -1,0 +1,104 @@
+#version 450
+// The colour pass: metallic-roughness shading of scene geometry over the
+// material's texture slots, fog, exposure, and sRGB encoding for the linear
+// surface the frame is drawn into.
+#include "common/frame.glsl"
+#include "common/material.glsl"
+#include "common/lights.glsl"
+#include "common/brdf.glsl"
+
+#ifdef VERTEX_SHADER
+#include "common/geometry.glsl"
+
+layout(location = 0) out vec3 v_position;
+layout(location = 1) out vec3 v_normal;
+layout(location = 2) out vec4 v_tangent;
+layout(location = 3) out vec2 v_uv0;
+layout(location = 4) out vec2 v_uv1;
+layout(location = 5) out vec4 v_color;
+layout(location = 6) out vec4 v_instance_color;
+layout(location = 7) flat out vec2 v_marks;  // highlight, locked
+
+void vs_main() {
+    const WorldSurface s = world_surface();
+    v_position = s.position.xyz;
+    v_normal = s.normal;
+    v_tangent = s.tangent;
+    v_uv0 = in_uv0.xy;
+    v_uv1 = in_uv1.xy;
+    v_color = in_color;
+    v_instance_color = in_instance_color;
+    v_marks = vec2(in_highlight, in_locked);
+    gl_Position = camera.view_projection * s.position;
+}
+#endif
+
+#ifdef FRAGMENT_SHADER
+layout(location = 0) in vec3 v_position;
+layout(location = 1) in vec3 v_normal;
+layout(location = 2) in vec4 v_tangent;
+layout(location = 3) in vec2 v_uv0;
+layout(location = 4) in vec2 v_uv1;
+layout(location = 5) in vec4 v_color;
+layout(location = 6) in vec4 v_instance_color;
+layout(location = 7) flat in vec2 v_marks;
+
+layout(location = 0) out vec4 out_color;
+
+vec3 srgb_encode(vec3 linear) {
+    const vec3 c = clamp(linear, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+vec3 surface_normal(vec3 view) {
+    vec3 n = normalize(v_normal);
+    if (has_slot(SLOT_NORMAL) && length(v_tangent.xyz) > 0.0) {
+        const vec3 t = normalize(v_tangent.xyz - n * dot(n, v_tangent.xyz));
+        const vec3 b = cross(n, t) * (v_tangent.w < 0.0 ? -1.0 : 1.0);
+        vec3 texel = SLOT_SAMPLE(SLOT_NORMAL, v_uv0, v_uv1, vec4(0.5, 0.5, 1.0, 1.0)).xyz * 2.0 - 1.0;
+        texel.xy *= material.normal_map_strength;
+        n = normalize(mat3(t, b, n) * texel);
+    }
+    // Both faces are lit as seen: the back of a face turns its normal round.
+    return gl_FrontFacing ? n : -n;
+}
+
+void fs_main() {
+    vec4 color;
+    if (!surface_color(v_uv0, v_uv1, v_color, v_instance_color, color)) discard;
+
+    vec3 shaded;
+    const vec3 view = normalize(camera.position.xyz - v_position);
+    if (material.unlit_shading != 0u) {
+        shaded = color.rgb;
+    } else {
+        ShadingInput s;
+        s.position = v_position;
+        s.normal = surface_normal(view);
+        s.view = view;
+        s.base_color = color.rgb;
+        s.metallic = clamp(material.reflectivity * SLOT_SAMPLE(SLOT_METALLIC, v_uv0, v_uv1, vec4(1.0)).b, 0.0, 1.0);
+        s.roughness = clamp(material.roughness * SLOT_SAMPLE(SLOT_ROUGHNESS, v_uv0, v_uv1, vec4(1.0)).g, 0.0, 1.0);
+        shaded = shade_lights(s) * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
+    }
+    shaded += material.ambient_color.rgb * SLOT_SAMPLE(SLOT_EMISSIVE, v_uv0, v_uv1, vec4(1.0)).rgb;
+
+    if (v_marks.x > 0.0) shaded = mix(shaded, material.highlight_color.rgb, 0.5);
+    if (v_marks.y > 0.0) shaded = mix(shaded, material.locked_color.rgb, 0.5);
+
+    if (scene.fog_range.z > 0.0 && material.no_fog == 0u) {
+        const float d = length(camera.position.xyz - v_position);
+        const float density = scene.fog_color_density.w;
+        // Exponential fog, held back before the start and complete past a set end.
+        float fog = 1.0 - exp(-density * max(d - scene.fog_range.x, 0.0));
+        if (scene.fog_range.y > scene.fog_range.x && d >= scene.fog_range.y) fog = 1.0;
+        shaded = mix(shaded, scene.fog_color_density.rgb, clamp(fog, 0.0, 1.0));
+    }
+
+    const float exposure = scene.tone.w > 0.0 ? scene.tone.w : 1.0;
+    shaded *= exposure;
+    const float gamma = scene.tone.z;
+    const vec3 encoded = gamma > 0.0 ? pow(clamp(shaded, 0.0, 1.0), vec3(1.0 / gamma)) : srgb_encode(shaded);
+    out_color = vec4(encoded, color.a);
+}
+#endif
