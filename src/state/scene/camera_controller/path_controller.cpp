@@ -3,7 +3,24 @@
 #include <cmath>
 
 #include "helper/checked.hpp"
+#include "state/scene/camera_controller/camera_controller_registry.hpp"
+#include "state/scene/camera_controller/path_controller_json.hpp"
 #include "state/scene/node.hpp"
+
+namespace tavik {
+namespace {
+
+constexpr CameraControllerKind kind{
+    .tag_name = PathController::tag,
+    .make = [] { return std::unique_ptr<CameraController>(std::make_unique<PathController>()); },
+    .menu = MenuSlot{.label = "Path Controller", .position = 40},
+    .read = &camera_controller_json::read_path_controller,
+    .write = &write_as<CameraController, PathController, &camera_controller_json::write_path_controller>,
+};
+const CameraControllerKindRegistrar registrar{kind};
+
+}  // namespace
+}  // namespace tavik
 
 namespace tavik::path_camera {
 namespace {

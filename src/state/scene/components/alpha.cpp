@@ -1,19 +1,26 @@
 #include "state/scene/components/alpha.hpp"
 
-#include "state/scene/components/component_menu.hpp"
+#include "state/scene/components/alpha_json.hpp"
 #include "state/scene/components/component_registry.hpp"
 
 namespace tavik {
 namespace {
 
-const ComponentRegistrar<Alpha> registrar{std::string(Alpha::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Alpha", [](std::string name) {
-    return ComponentItem::make_as<Alpha>(std::move(name), 1.0f);
-}};
+constexpr ComponentKind kind{
+    .tag_name = Alpha::tag,
+    .label = "Alpha",
+    .icon = "\U0001F316",
+    .type = &typeid(Alpha),
+    .make = [](std::string name) { return ComponentItem::make_as<Alpha>(std::move(name), 1.0f); },
+    .menu = MenuSlot{.label = "Alpha", .position = 10, .flag = true},
+    .read = &component_json::read_alpha,
+    .write = &write_as<Component, Alpha, &component_json::write_alpha>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 }  // namespace
 
-Alpha::Alpha(std::string name, float alpha) : base_(ComponentBase::create(std::move(name), "Alpha", "\U0001F316")) {
+Alpha::Alpha(std::string name, float alpha) : base_(ComponentBase::create(std::move(name), kind)) {
     data.alpha = alpha;
 }
 

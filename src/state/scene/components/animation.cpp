@@ -5,11 +5,18 @@
 namespace tavik {
 namespace {
 
-const ComponentRegistrar<Animation> registrar{std::string(Animation::tag)};
+constexpr ComponentKind kind{
+    .tag_name = Animation::tag,
+    .label = "Animation",
+    .icon = "\u23F5",
+    .type = &typeid(Animation),
+    .make = [](std::string name) { return ComponentItem::make_as<Animation>(std::move(name)); },
+};
+const ComponentKindRegistrar registrar{kind};
 
 }  // namespace
 
-Animation::Animation(std::string name) : base_(ComponentBase::create(std::move(name), "Animation", "\u23F5")) {}
+Animation::Animation(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 void Animation::play() {
     if (running) return;

@@ -5,7 +5,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
-#include "state/scene/components/component_menu.hpp"
+#include "state/scene/components/animation_blending_json.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/node.hpp"
 
@@ -14,10 +14,17 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::components::animation_blending";
 
-const ComponentRegistrar<AnimationBlending> registrar{std::string(AnimationBlending::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Animation Blending", [](std::string name) {
-    return ComponentItem::make_as<AnimationBlending>(std::move(name));
-}};
+constexpr ComponentKind kind{
+    .tag_name = AnimationBlending::tag,
+    .label = "Animation Blending",
+    .icon = "\u25D1",
+    .type = &typeid(AnimationBlending),
+    .make = [](std::string name) { return ComponentItem::make_as<AnimationBlending>(std::move(name)); },
+    .menu = MenuSlot{.label = "Animation Blending", .position = 60, .flag = false},
+    .read = &component_json::read_animation_blending,
+    .write = &write_as<Component, AnimationBlending, &component_json::write_animation_blending>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 // Locks one animation component for the duration of a step.
 struct LockedAnimation {
@@ -66,7 +73,7 @@ std::vector<ComponentItem> running_blend_layers(const std::vector<ComponentItem>
 }  // namespace
 
 AnimationBlending::AnimationBlending(std::string name)
-    : base_(ComponentBase::create(std::move(name), "Animation Blending", "\u25D1")) {}
+    : base_(ComponentBase::create(std::move(name), kind)) {}
 
 void AnimationBlending::set_from(const Component* animation) {
     from = animation ? std::optional(animation->id()) : std::nullopt;

@@ -24,6 +24,7 @@
 namespace tavik {
 
 class Component;
+struct ComponentKind;
 struct Node;
 struct Instance;
 struct LoadContext;
@@ -62,6 +63,8 @@ struct ComponentBase {
 
     // A new header: fresh id and uuid, enabled, exported, empty maps.
     static ComponentBase create(std::string name, std::string type_label, std::string icon);
+    // The same with the type label and icon of the kind's description.
+    static ComponentBase create(std::string name, const ComponentKind& kind);
     // The header of a copy: fresh id and uuid, the rest copied, from_file false,
     // no render item, no removal request.
     ComponentBase duplicate() const;

@@ -8,17 +8,7 @@
 #include <fmt/format.h>
 
 #include "helper/console_log.hpp"
-#include "helper/fatal.hpp"
-#include "state/scene/components/alpha_json.hpp"
-#include "state/scene/components/animation_blending_json.hpp"
-#include "state/scene/components/delay_json.hpp"
-#include "state/scene/components/joint_json.hpp"
-#include "state/scene/components/look_at_json.hpp"
-#include "state/scene/components/material_json.hpp"
-#include "state/scene/components/morph_target_animation_json.hpp"
-#include "state/scene/components/morph_target_json.hpp"
-#include "state/scene/components/transformation_animation_json.hpp"
-#include "state/scene/components/transformation_json.hpp"
+#include "state/scene/components/component_registry.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -170,36 +160,6 @@ json::Value json::Codec<ComponentBase>::write(const ComponentBase& base) {
 
 namespace component_json {
 
-namespace {
-
-template <typename T, json::Value (*Write)(const T&)>
-json::Value write_as(const Component& component) {
-    const T* typed = component::as<T>(component);
-    if (typed == nullptr) fatal(fmt::format("component json: `{}` is no {}", component.tag_name(), T::tag));
-    return Write(*typed);
-}
-
-// Every kind this engine stores; a kind joins by adding its line.
-const json::KindTable<ComponentItem, Component>& kinds() {
-    static const json::KindTable<ComponentItem, Component> table("Component", {
-        {Alpha::tag, &read_alpha, &write_as<Alpha, &write_alpha>},
-        {AnimationBlending::tag, &read_animation_blending, &write_as<AnimationBlending, &write_animation_blending>},
-        {Delay::tag, &read_delay, &write_as<Delay, &write_delay>},
-        {Joint::tag, &read_joint, &write_as<Joint, &write_joint>},
-        {LookAt::tag, &read_look_at, &write_as<LookAt, &write_look_at>},
-        {Material::tag, &read_material, &write_as<Material, &write_material>},
-        {MorphTarget::tag, &read_morph_target, &write_as<MorphTarget, &write_morph_target>},
-        {MorphTargetAnimation::tag, &read_morph_target_animation,
-         &write_as<MorphTargetAnimation, &write_morph_target_animation>},
-        {Transformation::tag, &read_transformation, &write_as<Transformation, &write_transformation>},
-        {TransformationAnimation::tag, &read_transformation_animation,
-         &write_as<TransformationAnimation, &write_transformation_animation>},
-    });
-    return table;
-}
-
-}  // namespace
-
 void take_stored_base(ComponentBase& target, ComponentBase read) {
     target.uuid = std::move(read.uuid);
     target.is_enabled = read.is_enabled;
@@ -265,10 +225,13 @@ json::Value reference_value(const RefOrValue<MeshResourceItem>& ref) {
     return json::Value();
 }
 
-Result<ComponentItem> read_component(const json::Cursor& at) { return kinds().read(at); }
+Result<ComponentItem> read_component(const json::Cursor& at) {
+    return component_registry::registry().json_table().read(at);
+}
 
 Result<json::Value> write_component(const Component& component) {
-    if (const auto* kind = kinds().find(component.tag_name())) return kind->write(component);
+    if (const auto* kind = component_registry::registry().json_table().find(component.tag_name()))
+        return kind->write(component);
     return Error(fmt::format("component json: no writer for components of kind `{}`", component.tag_name()));
 }
 

@@ -2,18 +2,25 @@
 
 #include "helper/checked.hpp"
 #include "helper/console_log.hpp"
-#include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/delay_json.hpp"
 
 namespace tavik {
 namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::components::delay";
 
-const ComponentRegistrar<Delay> registrar{std::string(Delay::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Delay", [](std::string name) {
-    return ComponentItem::make_as<Delay>(std::move(name));
-}};
+constexpr ComponentKind kind{
+    .tag_name = Delay::tag,
+    .label = "Delay",
+    .icon = "\u23F0",
+    .type = &typeid(Delay),
+    .make = [](std::string name) { return ComponentItem::make_as<Delay>(std::move(name)); },
+    .menu = MenuSlot{.label = "Delay", .position = 80, .flag = true},
+    .read = &component_json::read_delay,
+    .write = &write_as<Component, Delay, &component_json::write_delay>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return b > UINT64_MAX - a ? UINT64_MAX : a + b;
@@ -21,7 +28,7 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-Delay::Delay(std::string name) : base_(ComponentBase::create(std::move(name), "Delay", "\u23F0")) {}
+Delay::Delay(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 Delay::Delay(const Delay& source, ComponentBase base)
     : target(source.target), delay(source.delay), state(source.state), repeat(source.repeat),

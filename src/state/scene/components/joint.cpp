@@ -2,17 +2,27 @@
 
 #include "helper/joint_pose.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/joint_json.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
 
-const ComponentRegistrar<Joint> registrar{std::string(Joint::tag)};
+constexpr ComponentKind kind{
+    .tag_name = Joint::tag,
+    .label = "Joint",
+    .icon = "\u2620",
+    .type = &typeid(Joint),
+    .make = [](std::string name) { return ComponentItem::make_as<Joint>(std::move(name)); },
+    .read = &component_json::read_joint,
+    .write = &write_as<Component, Joint, &component_json::write_joint>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 }  // namespace
 
-Joint::Joint(std::string name) : base_(ComponentBase::create(std::move(name), "Joint", "\u2620")) {}
+Joint::Joint(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 glm::mat4 Joint::evaluate_layers(const glm::mat4& reference) const {
     if (!pose) return local;

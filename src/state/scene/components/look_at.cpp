@@ -5,8 +5,8 @@
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "helper/math.hpp"
-#include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/look_at_json.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/node_walk.hpp"
 
@@ -15,16 +15,23 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::components::look_at";
 
-const ComponentRegistrar<LookAt> registrar{std::string(LookAt::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Look At", [](std::string name) {
-    return ComponentItem::make_as<LookAt>(std::move(name));
-}};
+constexpr ComponentKind kind{
+    .tag_name = LookAt::tag,
+    .label = "Look at",
+    .icon = "\u25CE",
+    .type = &typeid(LookAt),
+    .make = [](std::string name) { return ComponentItem::make_as<LookAt>(std::move(name)); },
+    .menu = MenuSlot{.label = "Look At", .position = 90, .flag = true},
+    .read = &component_json::read_look_at,
+    .write = &write_as<Component, LookAt, &component_json::write_look_at>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 glm::quat conjugate(const glm::quat& q) { return glm::quat(q.w, -q.x, -q.y, -q.z); }
 
 }  // namespace
 
-LookAt::LookAt(std::string name) : base_(ComponentBase::create(std::move(name), "Look at", "\u25CE")) {}
+LookAt::LookAt(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 glm::vec3 LookAt::aim_point() const {
     const bool no_offset = std::abs(offset.x) < 1e-6f && std::abs(offset.y) < 1e-6f && std::abs(offset.z) < 1e-6f;

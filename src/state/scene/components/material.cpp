@@ -3,18 +3,25 @@
 #include <algorithm>
 
 #include "helper/console_log.hpp"
-#include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/material_json.hpp"
 
 namespace tavik {
 namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::components::material";
 
-const ComponentRegistrar<Material> registrar{std::string(Material::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Material", [](std::string name) {
-    return ComponentItem::make_as<Material>(std::move(name));
-}};
+constexpr ComponentKind kind{
+    .tag_name = Material::tag,
+    .label = "Material",
+    .icon = "\U0001F3A8",
+    .type = &typeid(Material),
+    .make = [](std::string name) { return ComponentItem::make_as<Material>(std::move(name)); },
+    .menu = MenuSlot{.label = "Material", .position = 20, .flag = false},
+    .read = &component_json::read_material,
+    .write = &write_as<Component, Material, &component_json::write_material>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 using Slot = std::optional<TextureState> MaterialData::*;
 constexpr std::array<Slot, texture_type::count> slots = {
@@ -50,7 +57,7 @@ const std::optional<TextureState>& MaterialData::slot(TextureType type) const {
     return this->*slots.at(static_cast<std::size_t>(type));
 }
 
-Material::Material(std::string name) : base_(ComponentBase::create(std::move(name), "Material", "\U0001F3A8")) {}
+Material::Material(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 void Material::set_texture(TextureItem texture, TextureType type) {
     mark_linear(texture, type);

@@ -9,13 +9,20 @@
 namespace tavik {
 namespace {
 
-const ComponentRegistrar<Mesh> registrar{std::string(Mesh::tag)};
+constexpr ComponentKind kind{
+    .tag_name = Mesh::tag,
+    .label = "Mesh",
+    .icon = "\u25B3",
+    .type = &typeid(Mesh),
+    .make = [](std::string name) { return ComponentItem::make_as<Mesh>(std::move(name)); },
+};
+const ComponentKindRegistrar registrar{kind};
 
 using bounds::grow_box;
 
 }  // namespace
 
-Mesh::Mesh(std::string name) : base_(ComponentBase::create(std::move(name), "Mesh", "\u25B3")) {}
+Mesh::Mesh(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 std::optional<BoundingBox> Mesh::data_box() const {
     MeshResourceItem resource = mesh_resource.resolved();

@@ -5,10 +5,10 @@
 #include "helper/checked.hpp"
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
-#include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/key_gate.hpp"
 #include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/morph_target_animation_json.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -16,10 +16,17 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::components::morph_target_animation";
 
-const ComponentRegistrar<MorphTargetAnimation> registrar{std::string(MorphTargetAnimation::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Morph Target Animation", [](std::string name) {
-    return ComponentItem::make_as<MorphTargetAnimation>(std::move(name));
-}};
+constexpr ComponentKind kind{
+    .tag_name = MorphTargetAnimation::tag,
+    .label = "Morph T. Animation",
+    .icon = "\u263A",
+    .type = &typeid(MorphTargetAnimation),
+    .make = [](std::string name) { return ComponentItem::make_as<MorphTargetAnimation>(std::move(name)); },
+    .menu = MenuSlot{.label = "Morph Target Animation", .position = 50, .flag = false},
+    .read = &component_json::read_morph_target_animation,
+    .write = &write_as<Component, MorphTargetAnimation, &component_json::write_morph_target_animation>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 // Weights closer than a millionth are not written again.
 bool same_at_micro(float a, float b) {
@@ -30,7 +37,7 @@ bool same_at_micro(float a, float b) {
 }  // namespace
 
 MorphTargetAnimation::MorphTargetAnimation(std::string name)
-    : base_(ComponentBase::create(std::move(name), "Morph T. Animation", "\u263A")) {
+    : base_(ComponentBase::create(std::move(name), kind)) {
     base_.info = "The changes are applies on the Morph Target Component.\nThey are applied for each frame.\nIf there "
                  "is no Morph Target Component: Nothing is happening.";
 }

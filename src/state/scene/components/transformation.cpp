@@ -8,20 +8,24 @@
 #include <glm/matrix.hpp>
 
 #include "helper/math.hpp"
-#include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/transformation_json.hpp"
 
 namespace tavik {
 
 namespace {
 
-const ComponentRegistrar<Transformation> registrar{"Transformation"};
-const ComponentMenuEntryRegistrar menu_entry{"Transform", [](std::string name) {
-    return ComponentItem::make_as<Transformation>(std::move(name));
-}};
-
-constexpr const char* type_label = "Transformation";
-constexpr const char* icon = "\U0001F4CC";
+constexpr ComponentKind kind{
+    .tag_name = Transformation::tag,
+    .label = "Transformation",
+    .icon = "\U0001F4CC",
+    .type = &typeid(Transformation),
+    .make = [](std::string name) { return ComponentItem::make_as<Transformation>(std::move(name)); },
+    .menu = MenuSlot{.label = "Transform", .position = 30, .flag = true},
+    .read = &component_json::read_transformation,
+    .write = &write_as<Component, Transformation, &component_json::write_transformation>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 using math::guard_small;
 
@@ -49,7 +53,7 @@ glm::mat4 safe_inverse(const glm::mat4& m) {
 }  // namespace
 
 Transformation::Transformation(std::string name, glm::vec3 position, glm::vec3 rotation, glm::vec3 scale)
-    : base_(ComponentBase::create(std::move(name), type_label, icon)) {
+    : base_(ComponentBase::create(std::move(name), kind)) {
     data_.position = position;
     data_.rotation = rotation;
     data_.scale = scale;

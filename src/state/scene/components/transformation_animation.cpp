@@ -3,21 +3,31 @@
 #include <cmath>
 
 #include "helper/fatal.hpp"
-#include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/key_gate.hpp"
 #include "state/scene/components/transformation.hpp"
+#include "state/scene/components/transformation_animation_json.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
 namespace {
 
-const ComponentRegistrar<TransformationAnimation> registrar{std::string(TransformationAnimation::tag)};
-const ComponentMenuEntryRegistrar menu_entry{"Transform Animation", [](std::string name) {
-    return ComponentItem::make_as<TransformationAnimation>(std::move(name), glm::vec3(0.0f), glm::vec3(0.0f),
-                                                           glm::vec3(0.0f));
-}};
+constexpr ComponentKind kind{
+    .tag_name = TransformationAnimation::tag,
+    .label = "Transform. Animation",
+    .icon = "\U0001F6A4",
+    .type = &typeid(TransformationAnimation),
+    .make =
+        [](std::string name) {
+            return ComponentItem::make_as<TransformationAnimation>(std::move(name), glm::vec3(0.0f), glm::vec3(0.0f),
+                                                                   glm::vec3(0.0f));
+        },
+    .menu = MenuSlot{.label = "Transform Animation", .position = 40, .flag = true},
+    .read = &component_json::read_transformation_animation,
+    .write = &write_as<Component, TransformationAnimation, &component_json::write_transformation_animation>,
+};
+const ComponentKindRegistrar registrar{kind};
 
 constexpr float step_limit = 1e-6f;
 
@@ -33,7 +43,7 @@ bool any_at_least(const glm::quat& q) {
 
 TransformationAnimation::TransformationAnimation(std::string name, glm::vec3 translation, glm::vec3 rotation,
                                                  glm::vec3 scale)
-    : base_(ComponentBase::create(std::move(name), "Transform. Animation", "\U0001F6A4")) {
+    : base_(ComponentBase::create(std::move(name), kind)) {
     base_.info = "The changes are applies on the Transform Component.\nThey are multiplied by frame_scale for each "
                  "frame.\nIf there is no Transform Component: Nothing is happening.";
     data.translation = translation;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "state/scene/components/component.hpp"
 
@@ -27,6 +28,7 @@ public:
     virtual ~SceneController() = default;
 
     virtual const SceneControllerBase& base() const = 0;
+    virtual std::string_view tag_name() const = 0;
     // The phase update.
     virtual void update(Scene& scene, FrameContext& frame, float frame_factor) = 0;
     // Only controllers of phase Pre receive it, after the physics step.

@@ -1,6 +1,9 @@
 #include "state/scene/scene_controller/scene_controller_json.hpp"
 
+#include <fmt/format.h>
+
 #include "helper/json/record.hpp"
+#include "state/scene/scene_controller/scene_controller_registry.hpp"
 
 namespace tavik {
 
@@ -17,4 +20,17 @@ json::Value json::Codec<SceneControllerBase>::write(const SceneControllerBase& b
     return ObjectWriter().field("is_enabled", base.is_enabled).field("name", base.name).field("phase", base.phase).finish();
 }
 
+namespace scene_controller_json {
+
+Result<std::unique_ptr<SceneController>> read_scene_controller(const json::Cursor& at) {
+    return scene_controller_registry::registry().json_table().read(at);
+}
+
+Result<json::Value> write_scene_controller(const SceneController& controller) {
+    if (const auto* kind = scene_controller_registry::registry().json_table().find(controller.tag_name()))
+        return kind->write(controller);
+    return Error(fmt::format("scene controller json: no writer for controllers of kind `{}`", controller.tag_name()));
+}
+
+}  // namespace scene_controller_json
 }  // namespace tavik

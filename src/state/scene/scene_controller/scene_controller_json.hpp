@@ -1,7 +1,10 @@
 #pragma once
-// JSON form of the scene-controller header; a header without "phase" runs before physics.
+// JSON form of scene controllers: their header (a header without "phase" runs
+// before physics), and the tagging frame that stores each controller beside its
+// kind name ({"type": "VehicleController", ...}).
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "helper/json/codec.hpp"
@@ -20,5 +23,14 @@ struct json::Codec<SceneControllerBase> {
     static Result<SceneControllerBase> read(const Cursor& at);
     static Value write(const SceneControllerBase& base);
 };
+
+namespace scene_controller_json {
+
+// A controller from its tagged object: "type" may stand anywhere among the keys.
+Result<std::unique_ptr<SceneController>> read_scene_controller(const json::Cursor& at);
+// "type" first, then the kind's keys in their order.
+Result<json::Value> write_scene_controller(const SceneController& controller);
+
+}  // namespace scene_controller_json
 
 }  // namespace tavik

@@ -146,6 +146,7 @@ public:
         header.phase = phase;
     }
     const SceneControllerBase& base() const override { return header; }
+    std::string_view tag_name() const override { return "RecordingController"; }
     void update(Scene& scene, FrameContext&, float) override {
         log->push_back(header.name + " update");
         if (on_update) on_update(scene);

@@ -1,14 +1,32 @@
+// The kind descriptions of components and camera and scene controllers, and the
+// registry, tag names and add menus read from them.
+
 #include "state/scene/components/component_registry.hpp"
 
 #include <gtest/gtest.h>
 
-#include <typeindex>
+#include <typeinfo>
 
 #include "helper/console_log.hpp"
+#include "helper/json/parse.hpp"
+#include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/path_controller.hpp"
-#include "state/scene/components/camera_controller_menu.hpp"
+#include "state/scene/components/alpha.hpp"
+#include "state/scene/components/animation.hpp"
+#include "state/scene/components/animation_blending.hpp"
+#include "state/scene/components/component_json.hpp"
 #include "state/scene/components/component_menu.hpp"
+#include "state/scene/components/delay.hpp"
+#include "state/scene/components/joint.hpp"
+#include "state/scene/components/look_at.hpp"
+#include "state/scene/components/material.hpp"
+#include "state/scene/components/mesh.hpp"
+#include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/morph_target_animation.hpp"
 #include "state/scene/components/transformation.hpp"
+#include "state/scene/components/transformation_animation.hpp"
+#include "state/scene/scene_controller/scene_controller_json.hpp"
+#include "state/scene/scene_controller/scene_controller_registry.hpp"
 
 namespace tavik {
 namespace {
@@ -20,79 +38,117 @@ struct Unregistered final : Component {
     std::string_view tag_name() const override { return "Unregistered"; }
 };
 
-TEST(ComponentRegistry, KnowsExactlyTheThirteenTagNames) {
-    EXPECT_EQ(component_registry::tag_names.size(), 13u);
-    for (auto name : {"Transformation", "Mesh", "Material", "Sound", "Animation", "Joint", "MorphTarget", "LookAt",
-                      "Alpha", "AnimationBlending", "MorphTargetAnimation", "TransformationAnimation", "Delay"})
-        EXPECT_TRUE(component_registry::is_known_tag(name)) << name;
-    EXPECT_FALSE(component_registry::is_known_tag("transformation"));  // exact match only
-    EXPECT_FALSE(component_registry::is_known_tag("Transform"));
+TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
+    struct Case {
+        std::string_view tag;
+        const std::type_info& type;
+        std::string_view label;
+        std::string_view icon;
+        bool stored;  // has a JSON reader and writer
+    };
+    const Case cases[] = {
+        {"Alpha", typeid(Alpha), "Alpha", "\U0001F316", true},
+        {"Animation", typeid(Animation), "Animation", "\u23F5", false},
+        {"AnimationBlending", typeid(AnimationBlending), "Animation Blending", "\u25D1", true},
+        {"Delay", typeid(Delay), "Delay", "\u23F0", true},
+        {"Joint", typeid(Joint), "Joint", "\u2620", true},
+        {"LookAt", typeid(LookAt), "Look at", "\u25CE", true},
+        {"Material", typeid(Material), "Material", "\U0001F3A8", true},
+        {"Mesh", typeid(Mesh), "Mesh", "\u25B3", false},
+        {"MorphTarget", typeid(MorphTarget), "Morpth Target", "\u263A", true},
+        {"MorphTargetAnimation", typeid(MorphTargetAnimation), "Morph T. Animation", "\u263A", true},
+        {"Transformation", typeid(Transformation), "Transformation", "\U0001F4CC", true},
+        {"TransformationAnimation", typeid(TransformationAnimation), "Transform. Animation", "\U0001F6A4", true},
+    };
+    std::vector<std::string_view> tags;
+    for (const Case& c : cases) {
+        tags.push_back(c.tag);
+        const ComponentKind* kind = component_registry::find(c.tag);
+        ASSERT_NE(kind, nullptr) << c.tag;
+        EXPECT_EQ(component_registry::find(c.type), kind) << c.tag;
+        EXPECT_EQ(kind->label, c.label) << c.tag;
+        EXPECT_EQ(kind->icon, c.icon) << c.tag;
+        EXPECT_EQ(kind->read != nullptr, c.stored) << c.tag;
+        ASSERT_NE(kind->make, nullptr) << c.tag;
+        const ComponentItem made = kind->make("made");
+        auto component = made.read();
+        EXPECT_EQ(typeid(*component), c.type) << c.tag;
+        EXPECT_EQ(component->tag_name(), c.tag);
+        EXPECT_EQ(component->name(), "made");
+        EXPECT_EQ(component->base().type_label, c.label) << c.tag;
+        EXPECT_EQ(component->base().icon, c.icon) << c.tag;
+    }
+    // "Sound" joins with its component.
+    EXPECT_EQ(component_registry::tag_names(), tags);
+    EXPECT_EQ(component_registry::find("transformation"), nullptr);  // exact match only
+    EXPECT_EQ(component_registry::find("Transform"), nullptr);       // no listing by menu label
+    EXPECT_EQ(component_registry::find(typeid(Unregistered)), nullptr);
 }
 
-TEST(ComponentRegistry, TransformationIsFoundByTagAndByType) {
-    const auto* by_tag = component_registry::find("Transformation");
-    ASSERT_NE(by_tag, nullptr);
-    EXPECT_EQ(by_tag->type, std::type_index(typeid(Transformation)));
-    EXPECT_EQ(component_registry::find(std::type_index(typeid(Transformation))), by_tag);
-    EXPECT_EQ(component_registry::find(std::type_index(typeid(Unregistered))), nullptr);
-}
-
-TEST(ComponentRegistry, RefusesUnknownNamesAndSecondRegistrations) {
+TEST(ComponentRegistry, RefusesKindsThatClashWithARegisteredOne) {
     console_log::set_console_enabled(false);
-    EXPECT_FALSE(component_registry::register_type({"Unregistered", std::type_index(typeid(Unregistered))}));
-    EXPECT_FALSE(component_registry::register_type({"Transformation", std::type_index(typeid(Unregistered))}));
+    static constexpr ComponentKind cases[] = {
+        {.tag_name = "Unregistered"},  // no type
+        {.tag_name = "", .type = &typeid(Unregistered)},
+        {.tag_name = "Transformation", .type = &typeid(Unregistered)},
+        {.tag_name = "Unregistered", .type = &typeid(Transformation)},
+        {.tag_name = "Unregistered",
+         .type = &typeid(Unregistered),
+         .menu = MenuSlot{.label = "Transform", .position = 1}},  // label taken
+        {.tag_name = "Unregistered",
+         .type = &typeid(Unregistered),
+         .menu = MenuSlot{.label = "Other", .position = 30}},  // position taken
+        {.tag_name = "Unregistered", .type = &typeid(Unregistered), .read = &component_json::read_component},
+    };
+    for (const ComponentKind& kind : cases) EXPECT_FALSE(component_registry::add(kind)) << kind.tag_name;
     EXPECT_EQ(component_registry::find("Unregistered"), nullptr);
-    EXPECT_EQ(component_registry::find("Transformation")->type, std::type_index(typeid(Transformation)));
+    EXPECT_EQ(component_registry::find("Transformation")->type, &typeid(Transformation));
 }
 
-TEST(ComponentMenu, ListsBuiltEntriesInMenuOrderAndBuildsNamedDefaults) {
-    std::vector<std::string> names;
-    for (const auto& e : component_menu::entries()) names.push_back(e.display_name);
-    auto at = std::find(names.begin(), names.end(), "Transform");
-    ASSERT_NE(at, names.end());
-    // Whatever else is registered keeps the fixed slot order.
-    std::vector<std::string> slot_order;
-    for (const auto& s : component_menu::menu().slots()) slot_order.emplace_back(s.display_name);
-    auto it = slot_order.begin();
-    for (const auto& n : names) {
-        it = std::find(it, slot_order.end(), n);
-        ASSERT_NE(it, slot_order.end()) << n << " out of order";
+TEST(ComponentMenu, OffersTheBuiltKindsInMenuOrderNamedAfterTheEntry) {
+    struct Case {
+        std::string_view label;
+        bool flag;
+        std::string_view tag;
+    };
+    // "Sound" (true, between "Animation Blending" and "Delay") joins with its component.
+    const Case cases[] = {
+        {"Alpha", true, "Alpha"},
+        {"Material", false, "Material"},
+        {"Transform", true, "Transformation"},
+        {"Transform Animation", true, "TransformationAnimation"},
+        {"Morph Target Animation", false, "MorphTargetAnimation"},
+        {"Animation Blending", false, "AnimationBlending"},
+        {"Delay", true, "Delay"},
+        {"Look At", true, "LookAt"},
+    };
+    const auto entries = component_menu::entries();
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].display_name, cases[i].label);
+        EXPECT_EQ(entries[i].flag, cases[i].flag) << cases[i].label;
+        const ComponentItem item = entries[i].factory(entries[i].display_name);
+        ASSERT_TRUE(item) << cases[i].label;
+        EXPECT_EQ(item.read()->tag_name(), cases[i].tag);
+        EXPECT_EQ(component_menu::build(cases[i].label).read()->name(), cases[i].label);
     }
 
     auto item = component_menu::build("Transform");
     ASSERT_TRUE(item);
     EXPECT_EQ(item.use_count(), 1);
-    auto c = item.read();
-    EXPECT_EQ(c->name(), "Transform");
-    EXPECT_EQ(c->tag_name(), "Transformation");
-    const auto* t = component::as<Transformation>(*c);
+    const auto* t = component::as<Transformation>(*item.read());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->data().scale, glm::vec3(1.0f));
     EXPECT_FALSE(component_menu::build("Nothing"));
-}
-
-// Every entry that is built, whether or not the program names its type.
-TEST(ComponentMenu, ListsEveryRegisteredTypeInMenuOrder) {
-    std::vector<std::string> names;
-    for (const auto& e : component_menu::entries()) names.push_back(e.display_name);
-    std::vector<std::string> expected;
-    for (const auto& s : component_menu::menu().slots())
-        if (component_menu::menu().factory(s.display_name)) expected.emplace_back(s.display_name);
-    EXPECT_EQ(names, expected);
-    for (auto name : {"Alpha", "Material", "Transform", "Delay", "Look At"})
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-    for (const auto& e : component_menu::entries()) {
-        auto item = e.factory(e.display_name);
-        ASSERT_TRUE(item) << e.display_name;
-        EXPECT_EQ(item.read()->name(), e.display_name);
-    }
+    EXPECT_FALSE(component_menu::build("Transformation"));  // a tag or a label is no menu entry
+    EXPECT_FALSE(component_menu::build("Joint"));           // registered, not offered
 }
 
 TEST(CameraControllerMenu, OffersThePathControllerWithItsDefaults) {
-    std::vector<std::string> slots;
-    for (const auto& s : camera_controller_menu::menu().slots()) slots.emplace_back(s.display_name);
-    EXPECT_EQ(slots, (std::vector<std::string>{"Fly Controller", "Pan Controller", "Target Rotation Controller",
-                                               "Path Controller"}));
+    const auto entries = camera_controller_menu::entries();
+    ASSERT_EQ(entries.size(), 1u);  // fly, pan and target rotation come with their controllers
+    EXPECT_EQ(entries[0].display_name, "Path Controller");
+    EXPECT_EQ(camera_controller_registry::registry().tag_names(), std::vector<std::string_view>{"PathController"});
     auto controller = camera_controller_menu::build("Path Controller");
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->tag_name(), "PathController");
@@ -101,11 +157,14 @@ TEST(CameraControllerMenu, OffersThePathControllerWithItsDefaults) {
     EXPECT_EQ(camera_controller_menu::build("Fly Controller"), nullptr);
 }
 
-TEST(ComponentMenu, RefusesUnknownAndRepeatedEntries) {
-    console_log::set_console_enabled(false);
-    auto factory = [](std::string name) { return ComponentItem::make_as<Transformation>(std::move(name)); };
-    EXPECT_FALSE(component_menu::register_factory("Teleporter", factory));
-    EXPECT_FALSE(component_menu::register_factory("Transform", factory));
+// The vehicle and character controllers register with their controller classes.
+TEST(SceneControllerRegistry, ReadsNoKindBeforeOneIsRegistered) {
+    EXPECT_TRUE(scene_controller_registry::registry().tag_names().empty());
+    EXPECT_TRUE(scene_controller_menu::entries().empty());
+    EXPECT_EQ(scene_controller_menu::build("Vehicle Controller"), nullptr);
+    auto read = scene_controller_json::read_scene_controller(*json::parse(R"({"type": "VehicleController"})"));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(), "unknown variant `VehicleController`, there are no variants at line 1 column 1");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(SmallComponents, RegisteredByTagNameAndOfferedInTheMenu) {
     for (const Case& c : {Case{"Alpha", typeid(Alpha)}, Case{"MorphTarget", typeid(MorphTarget)}, Case{"Delay", typeid(Delay)}}) {
         const auto* entry = component_registry::find(c.tag);
         ASSERT_NE(entry, nullptr) << c.tag;
-        EXPECT_EQ(entry->type, c.type) << c.tag;
+        EXPECT_EQ(std::type_index(*entry->type), c.type) << c.tag;
     }
     const ComponentItem alpha = component_menu::build("Alpha");
     ASSERT_TRUE(alpha);
