@@ -1,0 +1,346 @@
+#include "rendering/scene_render_data.hpp"
+
+#include <unordered_set>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "rendering/bind_groups.hpp"
+#include "rendering/mesh_records.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/component_roles.hpp"
+#include "state/scene/components/mesh.hpp"
+#include "state/scene/components/morph_target.hpp"
+
+namespace tavik {
+
+struct SceneRenderData::Seen {
+    std::unordered_set<std::uint32_t> resources;
+    std::unordered_set<std::uint32_t> meshes;
+    std::unordered_set<std::uint32_t> nodes;
+};
+
+namespace {
+
+constexpr auto uniform_usage = gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst;
+
+template <typename T>
+std::span<const std::byte> bytes_of(const std::vector<T>& v) {
+    return std::as_bytes(std::span(v));
+}
+
+template <typename Map, typename Release>
+void sweep(Map& map, const std::unordered_set<std::uint32_t>& seen, Release release) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (seen.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        release(it->second);
+        it = map.erase(it);
+    }
+}
+
+// Reads and clears the change flags of the node's MorphTargets; true when one was set.
+bool take_morph_changes(const std::vector<ComponentItem>& components) {
+    bool changed = false;
+    for (const ComponentItem& item : component::find_all<MorphTarget>(components)) {
+        auto guard = item.write();
+        MorphTarget* target = component::as<MorphTarget>(*guard);
+        if (target != nullptr && target->changed) {
+            target->changed = false;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool skin_joint_changed(const std::vector<RefOrValue<NodeItem>>& joints) {
+    for (const auto& link : joints) {
+        const NodeItem joint = link.resolved();
+        if (!joint) continue;
+        std::vector<ComponentItem> components = joint.read()->components;
+        const ComponentItem item = component::find_joint(components);
+        if (!item) continue;
+        auto guard = item.read();
+        const auto* role = dynamic_cast<const JointRole*>(&*guard);
+        if (role != nullptr && role->joint_changed()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SceneRenderData::SceneRenderData(gpu::Device& device) : device_(device) {
+    const SkeletonUniform no_joints{};
+    empty_skeleton_ = device_.create_buffer({"skeleton", sizeof(SkeletonUniform), uniform_usage}, no_joints.bytes());
+    const MorphWeightsUniform no_weights{};
+    empty_morph_weights_ =
+        device_.create_buffer({"Empty Morph Target Buffer", sizeof(MorphWeightsUniform), uniform_usage}, no_weights.bytes());
+    gpu::TextureDesc morph;
+    morph.label = "Empty Morph Texture Array";
+    morph.dimension = gpu::TextureDimension::D2Array;
+    morph.format = gpu::TextureFormat::Rgba32Float;
+    morph.usage = gpu::TextureUsage::TextureBinding | gpu::TextureUsage::CopyDst;
+    empty_morph_targets_ = device_.create_texture(morph);
+    const std::array<float, 4> zero{};
+    device_.write_texture(empty_morph_targets_, std::as_bytes(std::span(zero)));
+    empty_group_ = create_skeleton_morph_bind_group(device_, "empty",
+                                                    {empty_skeleton_, empty_morph_weights_, empty_morph_targets_});
+}
+
+SceneRenderData::~SceneRenderData() {
+    for (auto& [id, d] : draws_) release(d);
+    for (auto& [id, b] : buffers_) release(b);
+    for (auto& [id, set] : instances_) device_.destroy(set.buffer);
+    device_.destroy(empty_group_);
+    device_.destroy(empty_skeleton_);
+    device_.destroy(empty_morph_weights_);
+    device_.destroy(empty_morph_targets_);
+}
+
+const MeshBuffers* SceneRenderData::mesh_buffers(std::uint32_t id) const {
+    auto it = buffers_.find(id);
+    return it == buffers_.end() ? nullptr : &it->second;
+}
+const MeshDrawData* SceneRenderData::mesh_draw_data(std::uint32_t id) const {
+    auto it = draws_.find(id);
+    return it == draws_.end() ? nullptr : &it->second;
+}
+const InstanceSet* SceneRenderData::instance_set(std::uint32_t id) const {
+    auto it = instances_.find(id);
+    return it == instances_.end() ? nullptr : &it->second;
+}
+
+void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes) {
+    device_.write_buffer(buffer, offset, bytes);
+    bytes_uploaded_ += bytes.size();
+}
+
+void SceneRenderData::release(MeshBuffers& b) {
+    device_.destroy(b.vertex_buffer);
+    device_.destroy(b.morph_targets);
+    b = {};
+}
+
+void SceneRenderData::release(MeshDrawData& d) {
+    if (d.bind_group != empty_group_) device_.destroy(d.bind_group);
+    device_.destroy(d.morph_weights);
+    device_.destroy(d.skeleton);
+    d = {};
+}
+
+void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
+    bytes_uploaded_ = 0;
+    Seen seen;
+    for (auto it = render_nodes.rbegin(); it != render_nodes.rend(); ++it) refresh_node(*it, seen);
+    sweep(draws_, seen.meshes, [this](MeshDrawData& d) { release(d); });
+    sweep(buffers_, seen.resources, [this](MeshBuffers& b) { release(b); });
+    sweep(instances_, seen.nodes, [this](InstanceSet& s) { device_.destroy(s.buffer); });
+}
+
+void SceneRenderData::refresh_node(const NodeItem& node, Seen& seen) {
+    std::vector<ComponentItem> components = node.read()->components;
+    const ComponentItem mesh_item = component::find_first<Mesh>(components);
+    if (!mesh_item) return;
+    std::uint32_t mesh_id = 0;
+    MeshResourceItem resource;
+    {
+        auto guard = mesh_item.read();
+        const Mesh* mesh = component::as<Mesh>(*guard);
+        mesh_id = mesh->id();
+        if (mesh->mesh_resource.is_value()) resource = mesh->mesh_resource.unwrap();
+    }
+    if (!resource) return;
+    const MeshBuffers* buffers = refresh_buffers(resource);
+    if (buffers == nullptr || buffers->vertex_count == 0) return;
+    refresh_draw_data(node, mesh_id, resource.read()->id, *buffers, seen);
+    refresh_instances(node, seen);
+}
+
+MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) {
+    std::uint32_t id = 0;
+    bool changed = false;
+    {
+        auto r = resource.write();
+        id = r->id;
+        changed = r->changed;
+        r->changed = false;
+    }
+    auto found = buffers_.find(id);
+    if (found != buffers_.end() && !changed) return &found->second;
+    if (found != buffers_.end()) release(found->second);
+
+    MeshBuffers& b = buffers_[id];
+    std::vector<VertexRecord> records;
+    std::optional<MorphTextureShape> shape;
+    std::vector<float> texels;
+    std::string name;
+    {
+        auto r = resource.read();
+        name = r->name;
+        records = build_vertex_records(*r);
+        const gpu::DeviceLimits& limits = device_.limits();
+        shape = morph_texture_shape(records.size(), morph_target_count(*r), limits.max_texture_dimension_2d,
+                                    limits.max_texture_array_layers);
+        if (shape) texels = morph_texels(*r, *shape);
+    }
+    b.name = name;
+    b.generation = next_generation_++;
+    if (records.empty()) return &b;
+    b.vertex_count = static_cast<std::uint32_t>(records.size());
+    b.vertex_buffer = device_.create_buffer(
+        {"vertex buffer", records.size() * sizeof(VertexRecord), gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
+        bytes_of(records));
+    bytes_uploaded_ += records.size() * sizeof(VertexRecord);
+    if (shape) {
+        gpu::TextureDesc desc;
+        desc.label = name + " Morph Texture Array";
+        desc.width = shape->width;
+        desc.height = shape->height;
+        desc.layers = shape->layers;
+        desc.dimension = gpu::TextureDimension::D2Array;
+        desc.format = gpu::TextureFormat::Rgba32Float;
+        desc.usage = gpu::TextureUsage::TextureBinding | gpu::TextureUsage::CopyDst;
+        b.morph_targets = device_.create_texture(desc);
+        b.morph_layers = shape->layers;
+        const std::size_t layer_floats = std::size_t{shape->width} * shape->height * 4;
+        for (std::uint32_t layer = 0; layer < shape->layers; ++layer) {
+            const auto bytes = std::as_bytes(std::span(texels).subspan(layer_floats * layer, layer_floats));
+            device_.write_texture(b.morph_targets, bytes, 0, layer);
+            bytes_uploaded_ += bytes.size();
+        }
+    }
+    return &b;
+}
+
+void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
+                                        const MeshBuffers& buffers, Seen& seen) {
+    seen.resources.insert(resource_id);
+    seen.meshes.insert(mesh_id);
+    const bool fresh = !draws_.contains(mesh_id);
+    MeshDrawData& d = draws_[mesh_id];
+    bool recreated = fresh || d.mesh_resource_id != resource_id || d.buffers_generation != buffers.generation;
+
+    std::vector<ComponentItem> components;
+    std::vector<RefOrValue<NodeItem>> skin_joints;
+    {
+        auto n = node.read();
+        components = n->components;
+        skin_joints = n->skin_joints;
+    }
+    const bool has_morph = buffers.morph_layers > 0;
+    const bool has_skin = !skin_joints.empty();
+
+    const bool weights_changed = take_morph_changes(components);
+    if (has_morph) {
+        if (!d.morph_weights) {
+            d.morph_weights = device_.create_buffer({buffers.name + " Morph Target Buffer", sizeof(MorphWeightsUniform), uniform_usage});
+            recreated = true;
+        }
+        if (weights_changed || recreated) {
+            const std::vector<float> weights = node.read()->morph_target_weights().value_or(std::vector<float>{});
+            write(d.morph_weights, 0, make_morph_weights(weights, buffers.morph_layers).bytes());
+        }
+    } else if (d.morph_weights) {
+        device_.destroy(d.morph_weights);
+        d.morph_weights = {};
+        recreated = true;
+    }
+
+    if (has_skin) {
+        if (!d.skeleton) {
+            d.skeleton = device_.create_buffer({"skeleton", sizeof(SkeletonUniform), uniform_usage});
+            recreated = true;
+        }
+        if (recreated || skin_joint_changed(skin_joints)) {
+            if (auto matrices = node::compute_skin_joint_matrices(node, true))
+                write(d.skeleton, 0, make_skeleton_uniform(*matrices).bytes());
+        }
+    } else if (d.skeleton) {
+        device_.destroy(d.skeleton);
+        d.skeleton = {};
+        recreated = true;
+    }
+
+    if (recreated || !d.bind_group) {
+        if (d.bind_group && d.bind_group != empty_group_) device_.destroy(d.bind_group);
+        if (!has_morph && !has_skin) {
+            d.bind_group = empty_group_;
+        } else {
+            const char* label = has_morph && has_skin ? "Skeleton Morph Target"
+                                : has_morph           ? "Empty Skeleton Morph Target"
+                                                      : "Skeleton and Empty Morph Target";
+            d.bind_group = create_skeleton_morph_bind_group(
+                device_, label,
+                {has_skin ? d.skeleton : empty_skeleton_, has_morph ? d.morph_weights : empty_morph_weights_,
+                 has_morph ? buffers.morph_targets : empty_morph_targets_});
+        }
+    }
+    d.mesh_resource_id = resource_id;
+    d.buffers_generation = buffers.generation;
+}
+
+void SceneRenderData::refresh_instances(const NodeItem& node, Seen& seen) {
+    std::uint32_t node_id = 0;
+    std::vector<InstanceItem> instances;
+    bool list_changed = false;
+    {
+        auto n = node.write();
+        node_id = n->id;
+        instances = n->instances;
+        list_changed = n->instances_changed;
+        n->instances_changed = false;
+    }
+    seen.nodes.insert(node_id);
+    auto found = instances_.find(node_id);
+    InstanceSet* set = found == instances_.end() ? nullptr : &found->second;
+
+    auto remake = [&](std::vector<InstanceRecord> records, bool own) {
+        InstanceSet& s = instances_[node_id];
+        device_.destroy(s.buffer);
+        s.buffer = device_.create_buffer(
+            {"instance buffer", records.size() * sizeof(InstanceRecord), gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
+            bytes_of(records));
+        bytes_uploaded_ += records.size() * sizeof(InstanceRecord);
+        s.count = static_cast<std::uint32_t>(records.size());
+        s.own_placement = own;
+        s.matrices.clear();
+        for (const InstanceRecord& r : records) s.matrices.push_back(glm::make_mat4(r.world));
+    };
+
+    if (instances.empty()) {
+        const glm::mat4 world = node.read()->world_transform();
+        if (set != nullptr && set->own_placement && set->matrices.front() == world) return;
+        InstanceRecord record;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) record.world[c * 4 + r] = world[c][r];
+        if (set != nullptr && set->own_placement) {
+            write(set->buffer, 0, std::as_bytes(std::span(&record, 1)));
+            set->matrices.front() = world;
+        } else {
+            remake({record}, true);
+        }
+        return;
+    }
+
+    auto take_record = [](const InstanceItem& item) {
+        auto i = item.write();
+        i->changed = false;
+        return make_instance_record(*i);
+    };
+    if (set == nullptr || set->own_placement || (list_changed && set->count != instances.size())) {
+        std::vector<InstanceRecord> records;
+        for (const InstanceItem& item : instances) records.push_back(take_record(item));
+        remake(std::move(records), false);
+        return;
+    }
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const bool changed = list_changed || instances[i].read()->changed;
+        if (!changed) continue;
+        const InstanceRecord record = take_record(instances[i]);
+        write(set->buffer, i * sizeof(InstanceRecord), std::as_bytes(std::span(&record, 1)));
+        set->matrices[i] = glm::make_mat4(record.world);
+    }
+}
+
+}  // namespace tavik

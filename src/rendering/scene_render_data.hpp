@@ -1,0 +1,95 @@
+#pragma once
+// SceneRenderData: the GPU data of one scene's nodes, refreshed once a frame
+// from the render node list before any camera is drawn. It is kept on the
+// renderer's side, keyed by mesh resource id, Mesh component id and node id,
+// and what the list no longer holds is freed at the next refresh.
+//
+// Uploads follow changes only: a mesh resource's vertex buffer and morph
+// texture when the resource is new or flagged changed, morph weights when a
+// MorphTarget of the node changed, joint matrices when a joint of the skin
+// changed, and single instance records when their instance changed. Buffers
+// are replaced, never resized.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "rendering/gpu/device.hpp"
+#include "state/resources/mesh_resource.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+
+// The geometry of one mesh resource.
+struct MeshBuffers {
+    std::string name;  // the mesh resource's
+    gpu::BufferHandle vertex_buffer;  // VertexRecord per triangle corner
+    std::uint32_t vertex_count = 0;
+    gpu::TextureHandle morph_targets;  // none without morph targets
+    std::uint32_t morph_layers = 0;
+    std::uint32_t generation = 0;  // raised whenever the buffers are made anew
+};
+
+// What one Mesh component draws with besides its geometry.
+struct MeshDrawData {
+    std::uint32_t mesh_resource_id = 0;
+    std::uint32_t buffers_generation = 0;  // of the MeshBuffers the bind group was made for
+    gpu::BufferHandle morph_weights;  // MorphWeightsUniform, with morph targets only
+    gpu::BufferHandle skeleton;       // SkeletonUniform, with a skin only
+    gpu::BindGroupHandle bind_group;  // its own skeleton/morph group, or the shared empty one
+};
+
+// A node's placements: one InstanceRecord per instance, or one for the node
+// itself when it has no instances.
+struct InstanceSet {
+    gpu::BufferHandle buffer;
+    std::vector<glm::mat4> matrices;
+    std::uint32_t count = 0;
+    bool own_placement = false;  // the node's own world matrix, not instances
+};
+
+class SceneRenderData {
+public:
+    explicit SceneRenderData(gpu::Device& device);
+    ~SceneRenderData();
+    SceneRenderData(const SceneRenderData&) = delete;
+    SceneRenderData& operator=(const SceneRenderData&) = delete;
+
+    // Walks the list from its last node to its first.
+    void update(const std::vector<NodeItem>& render_nodes);
+
+    const MeshBuffers* mesh_buffers(std::uint32_t mesh_resource_id) const;
+    const MeshDrawData* mesh_draw_data(std::uint32_t mesh_component_id) const;
+    const InstanceSet* instance_set(std::uint32_t node_id) const;
+    // The skeleton/morph group of meshes without skin and morph targets ("empty").
+    gpu::BindGroupHandle empty_bind_group() const { return empty_group_; }
+    // Bytes written to GPU buffers and textures by the last update.
+    std::uint64_t bytes_uploaded() const { return bytes_uploaded_; }
+
+private:
+    struct Seen;
+    void refresh_node(const NodeItem& node, Seen& seen);
+    MeshBuffers* refresh_buffers(const MeshResourceItem& resource);
+    void refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
+                           const MeshBuffers& buffers, Seen& seen);
+    void refresh_instances(const NodeItem& node, Seen& seen);
+    void write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes);
+    void release(MeshBuffers& b);
+    void release(MeshDrawData& d);
+
+    gpu::Device& device_;
+    gpu::BufferHandle empty_skeleton_;
+    gpu::BufferHandle empty_morph_weights_;
+    gpu::TextureHandle empty_morph_targets_;
+    gpu::BindGroupHandle empty_group_;
+    std::unordered_map<std::uint32_t, MeshBuffers> buffers_;   // by mesh resource id
+    std::unordered_map<std::uint32_t, MeshDrawData> draws_;    // by Mesh component id
+    std::unordered_map<std::uint32_t, InstanceSet> instances_;  // by node id
+    std::uint32_t next_generation_ = 1;
+    std::uint64_t bytes_uploaded_ = 0;
+};
+
+}  // namespace tavik

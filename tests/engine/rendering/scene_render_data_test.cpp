@@ -1,0 +1,142 @@
+#include "rendering/scene_render_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gpu/gpu_fixture.hpp"
+#include "rendering/mesh_records.hpp"
+#include "state/scene/components/mesh.hpp"
+#include "state/scene/components/morph_target.hpp"
+
+namespace tavik {
+namespace {
+
+using gpu::testing::GpuFixture;
+
+class SceneRenderDataTest : public GpuFixture {
+protected:
+    void SetUp() override {
+        GpuFixture::SetUp();
+        data = std::make_unique<SceneRenderData>(*device);
+        resource = MeshResourceItem::make(MeshResource::quad("quad", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}));
+        node = Node::create("plane");
+        ComponentItem mesh = ComponentItem::make_as<Mesh>("plane mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+        mesh_id = mesh.read()->id();
+        node.write()->add_component(mesh);
+    }
+    void TearDown() override {
+        data.reset();
+        GpuFixture::TearDown();
+    }
+
+    std::uint32_t node_id() const { return node.read()->id; }
+
+    std::unique_ptr<SceneRenderData> data;
+    MeshResourceItem resource;
+    NodeItem node;
+    std::uint32_t mesh_id = 0;
+};
+
+TEST_F(SceneRenderDataTest, AFrameWithNothingChangedUploadsNothing) {
+    data->update({node});
+    const MeshBuffers* buffers = data->mesh_buffers(resource.read()->id);
+    ASSERT_NE(buffers, nullptr);
+    EXPECT_EQ(buffers->vertex_count, 6u);
+    EXPECT_EQ(device->buffer_desc(buffers->vertex_buffer).label, "vertex buffer");
+    EXPECT_EQ(data->mesh_draw_data(mesh_id)->bind_group, data->empty_bind_group());
+    const InstanceSet* own = data->instance_set(node_id());
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->own_placement);
+    EXPECT_EQ(own->count, 1u);
+    EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord) + sizeof(InstanceRecord));
+
+    data->update({node});
+    EXPECT_EQ(data->bytes_uploaded(), 0u);
+
+    // A changed resource gets new geometry.
+    const gpu::BufferHandle first = buffers->vertex_buffer;
+    resource.write()->changed = true;
+    data->update({node});
+    EXPECT_NE(data->mesh_buffers(resource.read()->id)->vertex_buffer, first);
+    EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord));
+}
+
+TEST_F(SceneRenderDataTest, OneMovedInstanceWritesOneRecordAndANewInstanceMakesANewBuffer) {
+    std::vector<InstanceItem> instances;
+    for (int i = 0; i < 1000; ++i) instances.push_back(node.write()->add_instance(Instance::create_empty("i", node)));
+    data->update({node});
+    const InstanceSet* set = data->instance_set(node_id());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->count, 1000u);
+    EXPECT_FALSE(set->own_placement);
+    const gpu::BufferHandle buffer = set->buffer;
+    EXPECT_EQ(device->buffer_desc(buffer).size, 1000 * sizeof(InstanceRecord));
+
+    {
+        auto moved = instances[7].write();
+        moved->world_transform[3] = glm::vec4(4, 5, 6, 1);
+        moved->changed = true;
+    }
+    data->update({node});
+    EXPECT_EQ(data->bytes_uploaded(), sizeof(InstanceRecord));
+    EXPECT_EQ(set->buffer, buffer);
+    EXPECT_EQ(set->matrices[7][3][1], 5.0f);
+    const auto bytes = device->read_buffer(buffer, 7 * 88 + 52, 4);
+    float y = 0;
+    std::memcpy(&y, bytes.data(), 4);
+    EXPECT_EQ(y, 5.0f);
+    EXPECT_FALSE(instances[7].read()->changed);
+
+    node.write()->add_instance(Instance::create_empty("one more", node));
+    data->update({node});
+    EXPECT_EQ(data->instance_set(node_id())->count, 1001u);
+    EXPECT_EQ(device->buffer_desc(data->instance_set(node_id())->buffer).size, 1001 * sizeof(InstanceRecord));
+}
+
+TEST_F(SceneRenderDataTest, MorphWeightsAreCountedByTheLayersTheTextureHas) {
+    {
+        auto r = resource.write();
+        r->morph_target_positions = {std::vector<glm::vec3>(4, glm::vec3(0, 0, 1)), std::vector<glm::vec3>(4)};
+        r->changed = true;
+    }
+    for (std::uint32_t t = 0; t < 5; ++t) {
+        ComponentItem target = ComponentItem::make_as<MorphTarget>("target", t);
+        component::as<MorphTarget>(*target.write())->set_weight(0.5f);
+        node.write()->add_component(target);
+    }
+    data->update({node});
+    const MeshBuffers* buffers = data->mesh_buffers(resource.read()->id);
+    ASSERT_NE(buffers, nullptr);
+    EXPECT_EQ(buffers->morph_layers, 2u);
+    EXPECT_EQ(device->texture_desc(buffers->morph_targets).label, "quad Morph Texture Array");
+    const MeshDrawData* draw = data->mesh_draw_data(mesh_id);
+    ASSERT_NE(draw, nullptr);
+    EXPECT_NE(draw->bind_group, data->empty_bind_group());
+    const auto count = device->read_buffer(draw->morph_weights, 4096, 4);
+    std::uint32_t n = 0;
+    std::memcpy(&n, count.data(), 4);
+    EXPECT_EQ(n, 2u);  // five weights, two targets
+
+    data->update({node});
+    EXPECT_EQ(data->bytes_uploaded(), 0u);  // the targets' change flags were taken
+}
+
+TEST_F(SceneRenderDataTest, WhatLeavesTheListIsFreed) {
+    node.write()->add_instance(Instance::create_empty("i", node));
+    data->update({node});
+    ASSERT_NE(data->instance_set(node_id()), nullptr);
+    data->update({});
+    EXPECT_EQ(data->instance_set(node_id()), nullptr);
+    EXPECT_EQ(data->mesh_draw_data(mesh_id), nullptr);
+    EXPECT_EQ(data->mesh_buffers(resource.read()->id), nullptr);
+
+    // A node without a mesh has no render data.
+    NodeItem empty = Node::create("empty");
+    data->update({empty});
+    EXPECT_EQ(data->instance_set(empty.read()->id), nullptr);
+}
+
+}  // namespace
+}  // namespace tavik
