@@ -111,6 +111,15 @@ const InstanceSet* SceneRenderData::instance_set(std::uint32_t id) const {
     return it == instances_.end() ? nullptr : &it->second;
 }
 
+std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(std::uint32_t node_id) const {
+    const InstanceSet* set = instance_set(node_id);
+    if (set == nullptr) return std::nullopt;
+    const MeshDrawData* draw = mesh_draw_data(set->mesh_component_id);
+    const MeshBuffers* buffers = draw == nullptr ? nullptr : mesh_buffers(draw->mesh_resource_id);
+    if (buffers == nullptr || buffers->vertex_count == 0) return std::nullopt;
+    return NodeDraw{buffers->vertex_count, set->count};
+}
+
 void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes) {
     device_.write_buffer(buffer, offset, bytes);
     bytes_uploaded_ += bytes.size();
@@ -154,7 +163,7 @@ void SceneRenderData::refresh_node(const NodeItem& node, Seen& seen) {
     const MeshBuffers* buffers = refresh_buffers(resource);
     if (buffers == nullptr || buffers->vertex_count == 0) return;
     refresh_draw_data(node, mesh_id, resource.read()->id, *buffers, seen);
-    refresh_instances(node, seen);
+    refresh_instances(node, mesh_id, seen);
 }
 
 MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) {
@@ -186,6 +195,7 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) 
     }
     b.name = name;
     b.generation = next_generation_++;
+    ++version_;
     if (records.empty()) return &b;
     b.vertex_count = static_cast<std::uint32_t>(records.size());
     b.vertex_buffer = device_.create_buffer(
@@ -280,7 +290,7 @@ void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh
     d.buffers_generation = buffers.generation;
 }
 
-void SceneRenderData::refresh_instances(const NodeItem& node, Seen& seen) {
+void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh_id, Seen& seen) {
     std::uint32_t node_id = 0;
     std::vector<InstanceItem> instances;
     bool list_changed = false;
@@ -294,16 +304,19 @@ void SceneRenderData::refresh_instances(const NodeItem& node, Seen& seen) {
     seen.nodes.insert(node_id);
     auto found = instances_.find(node_id);
     InstanceSet* set = found == instances_.end() ? nullptr : &found->second;
+    if (set != nullptr) set->mesh_component_id = mesh_id;
 
     auto remake = [&](std::vector<InstanceRecord> records, bool own) {
         InstanceSet& s = instances_[node_id];
         device_.destroy(s.buffer);
+        ++version_;
         s.buffer = device_.create_buffer(
             {"instance buffer", records.size() * sizeof(InstanceRecord), gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
             bytes_of(records));
         bytes_uploaded_ += records.size() * sizeof(InstanceRecord);
         s.count = static_cast<std::uint32_t>(records.size());
         s.own_placement = own;
+        s.mesh_component_id = mesh_id;
         s.matrices.clear();
         for (const InstanceRecord& r : records) s.matrices.push_back(glm::make_mat4(r.world));
     };

@@ -11,6 +11,7 @@
 // are replaced, never resized.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,7 @@ struct MeshDrawData {
 // A node's placements: one InstanceRecord per instance, or one for the node
 // itself when it has no instances.
 struct InstanceSet {
+    std::uint32_t mesh_component_id = 0;  // the Mesh the node draws
     gpu::BufferHandle buffer;
     std::vector<glm::mat4> matrices;
     std::uint32_t count = 0;
@@ -64,6 +66,14 @@ public:
     const MeshBuffers* mesh_buffers(std::uint32_t mesh_resource_id) const;
     const MeshDrawData* mesh_draw_data(std::uint32_t mesh_component_id) const;
     const InstanceSet* instance_set(std::uint32_t node_id) const;
+    // What the node draws: its mesh's vertex count and its instance count; none for a node that draws nothing.
+    struct NodeDraw {
+        std::uint32_t vertex_count = 0;
+        std::uint32_t instance_count = 0;
+    };
+    std::optional<NodeDraw> node_draw(std::uint32_t node_id) const;
+    // Raised whenever a vertex or instance buffer is made anew.
+    std::uint64_t version() const { return version_; }
     // The skeleton/morph group of meshes without skin and morph targets ("empty").
     gpu::BindGroupHandle empty_bind_group() const { return empty_group_; }
     // Bytes written to GPU buffers and textures by the last update.
@@ -75,7 +85,7 @@ private:
     MeshBuffers* refresh_buffers(const MeshResourceItem& resource);
     void refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
                            const MeshBuffers& buffers, Seen& seen);
-    void refresh_instances(const NodeItem& node, Seen& seen);
+    void refresh_instances(const NodeItem& node, std::uint32_t mesh_id, Seen& seen);
     void write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes);
     void release(MeshBuffers& b);
     void release(MeshDrawData& d);
@@ -90,6 +100,7 @@ private:
     std::unordered_map<std::uint32_t, InstanceSet> instances_;  // by node id
     std::uint32_t next_generation_ = 1;
     std::uint64_t bytes_uploaded_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace tavik

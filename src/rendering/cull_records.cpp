@@ -1,0 +1,127 @@
+#include "rendering/cull_records.hpp"
+
+#include <bit>
+
+#include "helper/console_log.hpp"
+#include "rendering/fnv1a.hpp"
+
+namespace tavik {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::rendering::cull_records";
+constexpr auto storage_usage = gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst;
+
+template <typename T>
+std::span<const std::byte> bytes_of(const std::vector<T>& v) {
+    return std::as_bytes(std::span(v));
+}
+
+// A buffer of at least `count` entries of T, made anew (and answered true) when the one held is too small.
+template <typename T>
+bool ensure_capacity(gpu::Device& device, gpu::BufferHandle& buffer, const char* label, std::size_t count) {
+    const std::uint64_t bytes = array_capacity(count) * sizeof(T);
+    if (buffer && device.buffer_desc(buffer).size >= count * sizeof(T)) return false;
+    device.destroy(buffer);
+    buffer = device.create_buffer({label, bytes, storage_usage});
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t array_capacity(std::uint64_t count) { return std::max<std::uint64_t>(1024, std::bit_ceil(count)); }
+
+std::uint64_t render_list_hash(const std::vector<NodeItem>& nodes, const SceneRenderData& data) {
+    Fnv1a64 hash;
+    for (const NodeItem& item : nodes) {
+        auto node = item.read();
+        const NodeSettings& s = node->settings;
+        hash.add_u32(node->id);
+        hash.add_u32((s.occlusion_culling ? 8u : 0u) | (s.frustum_culling ? 4u : 0u) | (s.depth_test ? 2u : 0u) |
+                     (s.visible ? 1u : 0u));
+        // Adding or removing a component changes the list of ids.
+        hash.add_u32(static_cast<std::uint32_t>(node->components.size()));
+        for (const ComponentItem& c : node->components) hash.add_u32(c.read()->id());
+        hash.add_u32(data.node_draw(node->id) ? 1u : 0u);
+    }
+    return hash.value();
+}
+
+CullRecords::CullRecords(gpu::Device& device) : device_(device) {
+    const CullParams zero{};
+    params_buffer_ = device_.create_buffer({"HZB Cull Params", sizeof(CullParams), gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst},
+                                           std::as_bytes(std::span(&zero, 1)));
+}
+
+CullRecords::~CullRecords() {
+    device_.destroy(objects_buffer_);
+    device_.destroy(slots_buffer_);
+    device_.destroy(params_buffer_);
+}
+
+void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderData& data, bool occlusion_culling) {
+    slots_changed_ = false;
+    slots_buffer_recreated_ = false;
+    if (!occlusion_culling) {
+        hash_ = 0;
+        return;
+    }
+    // World bounds are read every frame: a node that moves keeps its place in the
+    // list and its hash, but not its bounds.
+    std::vector<std::optional<BoundingBox>> bounds;
+    bounds.reserve(nodes.size());
+    for (const NodeItem& item : nodes) bounds.push_back(item.read()->world_bounding_box(false, 0, false, nullptr));
+
+    const std::uint64_t hash = render_list_hash(nodes, data);
+    if (hash == hash_ && data.version() == data_version_ && bounds == bounds_) return;
+    hash_ = hash;
+    data_version_ = data.version();
+    bounds_ = bounds;
+
+    std::vector<CullObject> objects;
+    std::vector<DrawSlot> slots;
+    objects.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        CullObject object;
+        bool culled = false;
+        {
+            auto node = nodes[i].read();
+            object.object_id = node->id;
+            culled = node->settings.occlusion_culling;
+        }
+        if (bounds[i] && culled) {
+            object.has_bounds = 1;
+            for (int a = 0; a < 3; ++a) {
+                object.min[a] = bounds[i]->min[a];
+                object.max[a] = bounds[i]->max[a];
+            }
+        }
+        object.first_slot = static_cast<std::uint32_t>(slots.size());
+        if (const auto draw = data.node_draw(object.object_id)) {
+            slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->vertex_count, draw->instance_count, 0});
+            object.slot_count = 1;
+        }
+        objects.push_back(object);
+    }
+
+    objects_ = std::move(objects);
+    ensure_capacity<CullObject>(device_, objects_buffer_, "Cull Objects Buffer", objects_.size());
+    if (!objects_.empty()) device_.write_buffer(objects_buffer_, 0, bytes_of(objects_));
+
+    if (slots != slots_ || !slots_buffer_) {
+        slots_ = std::move(slots);
+        slots_changed_ = true;
+        slots_buffer_recreated_ = ensure_capacity<DrawSlot>(device_, slots_buffer_, "Draw Slots Buffer", slots_.size());
+        if (!slots_.empty()) device_.write_buffer(slots_buffer_, 0, bytes_of(slots_));
+    }
+
+    const CullParams params{static_cast<std::uint32_t>(objects_.size()), static_cast<std::uint32_t>(slots_.size()), {}};
+    if (!written_params_ || written_params_->object_count != params.object_count ||
+        written_params_->slot_count != params.slot_count) {
+        device_.write_buffer(params_buffer_, 0, std::as_bytes(std::span(&params, 1)));
+        written_params_ = params;
+        log_at(LogLevel::Debug, log_target, "occlusion culling param buffer updated");
+    }
+}
+
+}  // namespace tavik
