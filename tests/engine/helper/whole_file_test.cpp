@@ -28,6 +28,15 @@ TEST(WholeFile, ReadsEveryByteAcrossChunkBoundaries) {
     }
 }
 
+// The file is read in one call of the size it reports; a file that reports no
+// size (a kernel file, a pipe) is still read to its end.
+TEST(WholeFile, FilesWithoutASizeAreReadToTheirEnd) {
+    std::string text;
+    ASSERT_EQ(whole_file::read("/proc/self/status", text), 0);
+    EXPECT_NE(text.find("Name:"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+}
+
 TEST(WholeFile, MissingFilesAndFoldersAnswerTheirSystemError) {
     const auto folder = testing_support::scratch_folder();
     std::string out;
