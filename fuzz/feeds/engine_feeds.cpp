@@ -135,6 +135,7 @@ Status feed_texture(std::span<const std::uint8_t> bytes) {
     (void)texture->mip_chain();
     auto limited = Texture::from_file("fuzz", bytes, std::nullopt, 64);
     if (!limited) broken_promise("texture: decodes without a limit but not with one: " + limited.error().to_string());
+    if (texture->picture.width == 0 || texture->picture.height == 0) broken_promise("texture: a picture of no pixels");
     if (limited->picture.width > 64 || limited->picture.height > 64) broken_promise("texture: the limit is not kept");
     return {};
 }

@@ -10,6 +10,7 @@
 
 #include "feeds/feed_functions.hpp"
 #include "helper/console_log.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik::fuzz {
 namespace {
@@ -32,7 +33,8 @@ constexpr std::array<Reader, 15> reader_table{{
     {"zip_pack", feed_zip_pack},
 }};
 
-// One folder per process, removed when it ends.
+// One folder per process, removed when it ends. It is a resource folder, so the
+// model readers (which refuse paths outside those) take the files written there.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -41,6 +43,7 @@ public:
             std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
         path_ = base / ("tavik-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path_);
+        resources::add_folder(path_.string());
     }
     ~ScratchFolder() {
         std::error_code ignored;
