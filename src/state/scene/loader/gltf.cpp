@@ -20,8 +20,12 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::loader::gltf";
 
+// A picture's encoded bytes: a view into the document's buffer, or into
+// `storage` for bytes read or decoded for it (a moved vector keeps its block,
+// so the view survives the move out of the reader).
 struct ImageData {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> storage;
+    std::span<const std::uint8_t> bytes;
     std::string name;
     std::optional<std::string> format_hint;
 };
@@ -90,12 +94,12 @@ Result<ImageData> load_image_data(const tinygltf::Model& document, const json::V
             view.byteOffset + view.byteLength > document.buffers[std::size_t(view.buffer)].data.size())
             return Error("gltf: image buffer view outside its buffer");
         const auto* begin = document.buffers[std::size_t(view.buffer)].data.data() + view.byteOffset;
-        data.bytes.assign(begin, begin + view.byteLength);
+        data.bytes = std::span<const std::uint8_t>(begin, view.byteLength);
         data.name = "#ImageView" + std::to_string(index);
     } else if (uri && is_data_uri(*uri)) {
         auto bytes = data_uri_bytes(*uri);
         if (!bytes) return bytes.error();
-        data.bytes = std::move(bytes).value();
+        data.storage = std::move(bytes).value();
         data.name = "#ImageData_" + std::to_string(index);
         if (mime.empty()) mime = data_uri_mime_type(*uri);
     } else if (uri) {
@@ -103,11 +107,12 @@ Result<ImageData> load_image_data(const tinygltf::Model& document, const json::V
         if (!path) return path.error();
         auto bytes = resources::read_file(*path);
         if (!bytes) return bytes.error();
-        data.bytes = std::move(bytes).value();
+        data.storage = std::move(bytes).value();
         data.name = *path;
     } else {
         return Error("gltf: image without data");
     }
+    if (!data.storage.empty()) data.bytes = data.storage;
     data.format_hint = format_hint(mime);
     return data;
 }
@@ -123,11 +128,10 @@ void load_textures(Import& import, const ModelLoadRequest& request) {
             log_error(log_target, "gltf: image {} left out: {}", name, data.error().to_string());
             continue;
         }
-        const std::string key = resource_utils::texture_cache_key(
-            hash::xxh3_128_hex(std::span<const std::uint8_t>(data->bytes)), request.max_texture_resolution,
-            request.create_mipmaps);
         TextureItem texture;
         if (use_known) {
+            const std::string key = resource_utils::texture_cache_key(
+                hash::xxh3_128_hex(data->bytes), request.max_texture_resolution, request.create_mipmaps);
             if (auto it = request.known_textures->find(key); it != request.known_textures->end()) {
                 console_log::log("reusing cached texture " + name, LogLevel::Info, false);
                 texture = it->second;
