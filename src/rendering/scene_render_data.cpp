@@ -301,12 +301,13 @@ void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh
         list_changed = n->instances_changed;
         n->instances_changed = false;
     }
+    if (instances.empty()) return;
     seen.nodes.insert(node_id);
     auto found = instances_.find(node_id);
     InstanceSet* set = found == instances_.end() ? nullptr : &found->second;
     if (set != nullptr) set->mesh_component_id = mesh_id;
 
-    auto remake = [&](std::vector<InstanceRecord> records, bool own) {
+    auto remake = [&](std::vector<InstanceRecord> records) {
         InstanceSet& s = instances_[node_id];
         device_.destroy(s.buffer);
         ++version_;
@@ -315,36 +316,20 @@ void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh
             bytes_of(records));
         bytes_uploaded_ += records.size() * sizeof(InstanceRecord);
         s.count = static_cast<std::uint32_t>(records.size());
-        s.own_placement = own;
         s.mesh_component_id = mesh_id;
         s.matrices.clear();
         for (const InstanceRecord& r : records) s.matrices.push_back(glm::make_mat4(r.world));
     };
-
-    if (instances.empty()) {
-        const glm::mat4 world = node.read()->world_transform();
-        if (set != nullptr && set->own_placement && set->matrices.front() == world) return;
-        InstanceRecord record;
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) record.world[c * 4 + r] = world[c][r];
-        if (set != nullptr && set->own_placement) {
-            write(set->buffer, 0, std::as_bytes(std::span(&record, 1)));
-            set->matrices.front() = world;
-        } else {
-            remake({record}, true);
-        }
-        return;
-    }
 
     auto take_record = [](const InstanceItem& item) {
         auto i = item.write();
         i->changed = false;
         return make_instance_record(*i);
     };
-    if (set == nullptr || set->own_placement || (list_changed && set->count != instances.size())) {
+    if (set == nullptr || (list_changed && set->count != instances.size())) {
         std::vector<InstanceRecord> records;
         for (const InstanceItem& item : instances) records.push_back(take_record(item));
-        remake(std::move(records), false);
+        remake(std::move(records));
         return;
     }
     for (std::size_t i = 0; i < instances.size(); ++i) {

@@ -43,14 +43,14 @@ struct MeshDrawData {
     gpu::BindGroupHandle bind_group;  // its own skeleton/morph group, or the shared empty one
 };
 
-// A node's placements: one InstanceRecord per instance, or one for the node
-// itself when it has no instances.
+// A node's placements: one InstanceRecord per instance. A mesh is drawn
+// through its node's instances (loaded models give each mesh node one of its
+// own), so a node without instances has no set and draws nothing.
 struct InstanceSet {
     std::uint32_t mesh_component_id = 0;  // the Mesh the node draws
     gpu::BufferHandle buffer;
     std::vector<glm::mat4> matrices;
     std::uint32_t count = 0;
-    bool own_placement = false;  // the node's own world matrix, not instances
 };
 
 class SceneRenderData {

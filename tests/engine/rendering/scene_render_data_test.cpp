@@ -40,6 +40,7 @@ protected:
 };
 
 TEST_F(SceneRenderDataTest, AFrameWithNothingChangedUploadsNothing) {
+    node.write()->add_instance(Instance::create_empty("self", node));
     data->update({node});
     const MeshBuffers* buffers = data->mesh_buffers(resource.read()->id);
     ASSERT_NE(buffers, nullptr);
@@ -48,8 +49,9 @@ TEST_F(SceneRenderDataTest, AFrameWithNothingChangedUploadsNothing) {
     EXPECT_EQ(data->mesh_draw_data(mesh_id)->bind_group, data->empty_bind_group());
     const InstanceSet* own = data->instance_set(node_id());
     ASSERT_NE(own, nullptr);
-    EXPECT_TRUE(own->own_placement);
     EXPECT_EQ(own->count, 1u);
+    ASSERT_TRUE(data->node_draw(node_id()));
+    EXPECT_EQ(data->node_draw(node_id())->vertex_count, 6u);
     EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord) + sizeof(InstanceRecord));
 
     data->update({node});
@@ -70,7 +72,6 @@ TEST_F(SceneRenderDataTest, OneMovedInstanceWritesOneRecordAndANewInstanceMakesA
     const InstanceSet* set = data->instance_set(node_id());
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->count, 1000u);
-    EXPECT_FALSE(set->own_placement);
     const gpu::BufferHandle buffer = set->buffer;
     EXPECT_EQ(device->buffer_desc(buffer).size, 1000 * sizeof(InstanceRecord));
 
@@ -132,10 +133,17 @@ TEST_F(SceneRenderDataTest, WhatLeavesTheListIsFreed) {
     EXPECT_EQ(data->mesh_draw_data(mesh_id), nullptr);
     EXPECT_EQ(data->mesh_buffers(resource.read()->id), nullptr);
 
-    // A node without a mesh has no render data.
+    // A node without a mesh has no render data; a mesh without instances is not drawn.
     NodeItem empty = Node::create("empty");
     data->update({empty});
     EXPECT_EQ(data->instance_set(empty.read()->id), nullptr);
+    NodeItem bare = Node::create("bare");
+    ComponentItem mesh = ComponentItem::make_as<Mesh>("bare mesh");
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+    bare.write()->add_component(mesh);
+    data->update({bare});
+    EXPECT_EQ(data->instance_set(bare.read()->id), nullptr);
+    EXPECT_FALSE(data->node_draw(bare.read()->id));
 }
 
 }  // namespace
