@@ -20,12 +20,12 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::loader::gltf";
 
-// A picture's encoded bytes: a view into the document's buffer, or into
-// `storage` for bytes read or decoded for it (a moved vector keeps its block,
-// so the view survives the move out of the reader).
+// A picture's encoded bytes: a view into the document's buffer, or bytes
+// read or decoded for it.
 struct ImageData {
-    std::vector<std::uint8_t> storage;
-    std::span<const std::uint8_t> bytes;
+    std::span<const std::uint8_t> view;
+    std::vector<std::uint8_t> storage;  // used when there is no view
+    std::span<const std::uint8_t> bytes() const { return view.empty() ? std::span(storage) : view; }
     std::string name;
     std::optional<std::string> format_hint;
 };
@@ -94,7 +94,7 @@ Result<ImageData> load_image_data(const tinygltf::Model& document, const json::V
             view.byteOffset + view.byteLength > document.buffers[std::size_t(view.buffer)].data.size())
             return Error("gltf: image buffer view outside its buffer");
         const auto* begin = document.buffers[std::size_t(view.buffer)].data.data() + view.byteOffset;
-        data.bytes = std::span<const std::uint8_t>(begin, view.byteLength);
+        data.view = std::span<const std::uint8_t>(begin, view.byteLength);
         data.name = "#ImageView" + std::to_string(index);
     } else if (uri && is_data_uri(*uri)) {
         auto bytes = data_uri_bytes(*uri);
@@ -112,7 +112,6 @@ Result<ImageData> load_image_data(const tinygltf::Model& document, const json::V
     } else {
         return Error("gltf: image without data");
     }
-    if (!data.storage.empty()) data.bytes = data.storage;
     data.format_hint = format_hint(mime);
     return data;
 }
@@ -131,7 +130,7 @@ void load_textures(Import& import, const ModelLoadRequest& request) {
         TextureItem texture;
         if (use_known) {
             const std::string key = resource_utils::texture_cache_key(
-                hash::xxh3_128_hex(data->bytes), request.max_texture_resolution, request.create_mipmaps);
+                hash::xxh3_128_hex(data->bytes()), request.max_texture_resolution, request.create_mipmaps);
             if (auto it = request.known_textures->find(key); it != request.known_textures->end()) {
                 console_log::log("reusing cached texture " + name, LogLevel::Info, false);
                 texture = it->second;
@@ -139,7 +138,7 @@ void load_textures(Import& import, const ModelLoadRequest& request) {
         }
         if (!texture) {
             auto loaded = resource_utils::load_texture(request.max_texture_resolution, request.create_mipmaps,
-                                                       data->bytes, name, request.path, data->format_hint);
+                                                       data->bytes(), name, request.path, data->format_hint);
             if (!loaded) {
                 log_error(log_target, "gltf: image {} left out: {}", name, loaded.error().to_string());
                 continue;
