@@ -7,6 +7,7 @@
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/common/id_manager.hpp"
+#include "state/scene/physics/bullet_world.hpp"
 
 namespace tavik {
 
@@ -43,7 +44,10 @@ std::vector<InstanceItem> instances_with_callbacks(const std::vector<InstanceIte
 }  // namespace
 
 Scene::Scene(std::string scene_name)
-    : id(id_manager::next_id(id_manager::IdKind::Scene)), uuid(Uuid::v4().to_string()), name(std::move(scene_name)) {}
+    : id(id_manager::next_id(id_manager::IdKind::Scene)),
+      uuid(Uuid::v4().to_string()),
+      name(std::move(scene_name)),
+      physics_world(std::make_unique<BulletPhysicsWorld>()) {}
 
 Scene::~Scene() = default;
 Scene::Scene(Scene&&) noexcept = default;

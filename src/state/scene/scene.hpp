@@ -75,7 +75,7 @@ struct Scene {
     bool lights_changed = false;
     std::vector<Camera> cameras;
     std::vector<std::unique_ptr<SceneController>> controllers;
-    // Absent while no physics subsystem has installed one: physics is skipped.
+    // A new scene has a world with the default settings; without one physics is skipped.
     std::unique_ptr<PhysicsWorld> physics_world;
     // The renderer's per-scene objects; clearing the scene only destroys them.
     std::unique_ptr<RenderItem> scene_renderer;

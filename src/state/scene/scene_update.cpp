@@ -88,7 +88,7 @@ float Scene::update(FrameContext& frame, std::uint64_t frame_time_us, float fram
 
     float physics_us = 0.0f;
     if (physics_world) {
-        physics_world->update_settings(*this);
+        physics_world->update_settings();
         if (physics_world->periodic_node_scan) {
             if (physics_world->node_scan_countdown == 0) {
                 physics_world->node_scan_countdown = 9;

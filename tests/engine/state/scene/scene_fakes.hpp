@@ -198,22 +198,29 @@ public:
         if (enabled != on) log->push_back(std::string("physics ") + (enabled ? "on" : "off"));
         on = enabled;
     }
-    void update_settings(const Scene&) override { log->push_back("physics settings"); }
+    const PhysicsWorldSettings& settings() const override { return world_settings; }
+    void set_settings(const PhysicsWorldSettings& settings) override { world_settings = settings; }
+    void update_settings() override { log->push_back("physics settings"); }
     void add_nodes(const std::vector<NodeItem>& nodes) override {
         log->push_back("physics scan " + std::to_string(nodes.size()));
     }
     bool has_content() const override { return content; }
     void sync_from_scene(bool not_playing) override { log->push_back(std::string("physics sync from np=") + (not_playing ? "1" : "0")); }
-    void step(float seconds, bool not_playing) override {
+    std::uint64_t step(float seconds, bool not_playing) override {
         log->push_back(std::string("physics step np=") + (not_playing ? "1" : "0"));
         last_step = seconds;
+        return 0;
     }
-    void sync_to_scene(bool not_playing) override { log->push_back(std::string("physics sync to np=") + (not_playing ? "1" : "0")); }
+    std::uint64_t sync_to_scene(bool not_playing) override {
+        log->push_back(std::string("physics sync to np=") + (not_playing ? "1" : "0"));
+        return 0;
+    }
 
     Log* log;
     bool content;
     bool on = false;
     float gravity = -9.81f;
+    PhysicsWorldSettings world_settings;
     float last_step = 0.0f;
 };
 

@@ -1,0 +1,838 @@
+#include "state/scene/physics/bullet_world.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <unordered_set>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "helper/console_log.hpp"
+#include "helper/math.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/scene_roles.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/instance.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+
+namespace {
+
+constexpr std::string_view log_target = "physics";
+constexpr int body_object = 1;
+constexpr int collider_object = 2;
+// Points this close count as touching; the library keeps points a little apart too.
+constexpr float touching_distance = 0.005f;
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+btTransform bt_pose(const BodyPose& pose) { return btTransform(bt(pose.rotation), bt(pose.translation)); }
+BodyPose pose_of(const btTransform& t) { return {glm::normalize(gl(t.getRotation())), gl(t.getOrigin())}; }
+
+glm::vec3 column_lengths(const glm::mat4& m) {
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+BodyPose pose_of(const glm::mat4& m) { return {math::rotation_from_matrix(m), glm::vec3(m[3])}; }
+
+glm::mat4 matrix_of(const BodyPose& pose) {
+    return glm::translate(glm::mat4(1.0f), pose.translation) * glm::mat4_cast(pose.rotation);
+}
+
+bool finite(const BodyPose& pose) {
+    auto ok = [](float f) { return std::isfinite(f); };
+    return ok(pose.rotation.w) && ok(pose.rotation.x) && ok(pose.rotation.y) && ok(pose.rotation.z) &&
+           ok(pose.translation.x) && ok(pose.translation.y) && ok(pose.translation.z);
+}
+
+// Play moves nodes a little each frame and rounding moves them a little
+// between reads: only a real change counts while the world runs.
+bool owner_moved(const glm::mat4& now, const glm::mat4& last, bool forced) {
+    bool any = false, large = false;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float a = now[c][r], b = last[c][r], d = std::abs(a - b);
+            if (!(d <= 1e-5f)) any = true;
+            if (!(d <= (std::max(std::abs(a), std::abs(b)) + 1.0f) * 0.001f)) large = true;
+        }
+    return forced ? any : large;
+}
+
+BodyPose blend(const BodyPose& from, const BodyPose& to, float alpha) {
+    glm::quat b = to.rotation;
+    float dot = glm::dot(from.rotation, b);
+    if (dot < 0.0f) b = -b, dot = -dot;
+    glm::quat rotation = dot > 0.9999999f ? glm::normalize(glm::lerp(from.rotation, b, alpha))
+                                          : glm::slerp(from.rotation, b, alpha);
+    return {rotation, from.translation * (1.0f - alpha) + to.translation * alpha};
+}
+
+std::mutex warned_mutex;
+std::unordered_set<std::uint32_t>& warned_ids() {
+    static std::unordered_set<std::uint32_t> ids;
+    return ids;
+}
+
+glm::mat4 world_of(const GeometryItem& item) {
+    if (item.instance) return instance::world_transform(*item.instance.read());
+    return item.node.read()->world_transform();
+}
+
+ComponentItem transformation_of(const GeometryItem& item) {
+    if (item.instance) return component::find_transformation(item.instance.read()->components);
+    return component::find_transformation(item.node.read()->components);
+}
+
+// The matrix the owner's own transformation is multiplied with, and whether it is.
+std::pair<glm::mat4, bool> frame_above(const GeometryItem& item, bool inherits) {
+    if (!inherits) return {glm::mat4(1.0f), false};
+    if (item.instance) {
+        NodeItem node = item.instance.read()->parent_node();
+        return {node ? node.read()->world_transform() : glm::mat4(1.0f), true};
+    }
+    NodeItem parent = item.node.read()->parent_node();
+    return {parent ? parent.read()->world_transform() : glm::mat4(1.0f), true};
+}
+
+ShapeGeometry geometry_of(const Node& node, const glm::vec3& scale) {
+    ShapeGeometry geometry;
+    ComponentItem mesh = component::find_first<MeshResourceRole>(node.components);
+    if (!mesh) return geometry;
+    MeshResourceItem resource;
+    {
+        auto guard = mesh.read();
+        resource = component::as<MeshResourceRole>(*guard)->mesh_resource_link().resolved();
+    }
+    if (!resource) return geometry;
+    auto r = resource.read();
+    geometry.vertices.reserve(r->collision.vertices.size());
+    for (const auto& v : r->collision.vertices) geometry.vertices.push_back(v * scale);
+    geometry.triangles = r->collision.indices;
+    return geometry;
+}
+
+ColliderShape resolve_shape_kind(const Node& node) {
+    PhysicsSettings settings = node.physics_settings_in_force();
+    if (settings.shape != ColliderShape::Auto) return settings.shape;
+    return settings.body_type == BodyType::Static ? ColliderShape::TriMesh : ColliderShape::ConvexHull;
+}
+
+bool reports_contacts(const NodeItem& node) {
+    for (NodeItem at = node; at;) {
+        auto n = at.read();
+        if (n->settings.physics.report_contacts) return true;
+        at = n->parent_node();
+    }
+    return false;
+}
+
+// The owner of a node's geometry: the first non-static node up from it when
+// that node combines its children, else the instance itself.
+std::optional<NodeItem> combining_owner(const NodeItem& node) {
+    for (NodeItem at = node; at;) {
+        auto n = at.read();
+        if (n->settings.physics.body_type != BodyType::Static) {
+            if (n->settings.physics.combine_children) return at;
+            return std::nullopt;
+        }
+        at = n->parent_node();
+    }
+    return std::nullopt;
+}
+
+struct Group {
+    GeometryItem owner;
+    std::vector<GeometryItem> members;
+};
+
+}  // namespace
+
+struct BulletPhysicsWorld::BodySlot {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    btTransform centre_of_mass = btTransform::getIdentity();  // relative to the body origin
+    std::vector<ColliderHandle> children;                     // in the compound's child order
+
+    btTransform origin() const { return body->getWorldTransform() * centre_of_mass.inverse(); }
+    void place(const btTransform& origin_pose) {
+        btTransform at = origin_pose * centre_of_mass;
+        body->setWorldTransform(at);
+        body->setInterpolationWorldTransform(at);
+        motion->setWorldTransform(at);
+    }
+};
+
+struct BulletPhysicsWorld::ColliderSlot {
+    BuiltShape shape;
+    std::optional<RigidBodyHandle> body;
+    std::unique_ptr<btCollisionObject> object;  // colliders without a body
+    ContactBody side;
+    bool reports = false;
+};
+
+float effective_timestep(const PhysicsWorldSettings& settings) {
+    float step = settings.fixed_timestep;
+    if (!std::isfinite(step)) return 1.0f / 60.0f;
+    return std::max(step, 1e-4f);
+}
+
+std::uint32_t effective_substeps(const PhysicsWorldSettings& settings) {
+    return std::clamp<std::uint32_t>(settings.max_substeps, 1, 64);
+}
+
+int effective_solver_iterations(const PhysicsWorldSettings& settings) {
+    return static_cast<int>(std::clamp<std::uint64_t>(settings.solver_iterations, 1, 256));
+}
+
+BulletPhysicsWorld::BulletPhysicsWorld(PhysicsWorldSettings settings)
+    : settings_(settings),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+    btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
+    world_->setGravity(bt(settings_.gravity));
+    sync_ground_plane();
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld() {
+    // The library world refers to every object it holds: take them out first.
+    collider_slots_.for_each([&](ColliderHandle, std::unique_ptr<ColliderSlot>& slot) {
+        if (slot->object) world_->removeCollisionObject(slot->object.get());
+    });
+    body_slots_.for_each(
+        [&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) { world_->removeRigidBody(slot->body.get()); });
+}
+
+std::unique_ptr<PhysicsWorld> BulletPhysicsWorld::emptied() const {
+    return std::make_unique<BulletPhysicsWorld>(settings_);
+}
+
+void BulletPhysicsWorld::warn_once(std::uint32_t node_id, const std::string& message) {
+    {
+        std::lock_guard lock(warned_mutex);
+        if (!warned_ids().insert(node_id).second) return;
+    }
+    log_warning(log_target, "{}", message);
+}
+
+// --- Settings and the ground plane.
+
+void BulletPhysicsWorld::sync_ground_plane() {
+    if (ground_) {
+        if (auto slot = collider_slots_.remove(*ground_)) world_->removeCollisionObject((*slot)->object.get());
+        ground_.reset();
+    }
+    applied_ground_ = std::pair{settings_.ground_plane, settings_.ground_plane_y};
+    if (!settings_.ground_plane || !std::isfinite(settings_.ground_plane_y)) return;
+
+    constexpr int side = 41;
+    constexpr float cell = 2.0f * ground_plane_half_extent / (side - 1);
+    ShapeGeometry plane;
+    for (int i = 0; i < side; ++i)
+        for (int k = 0; k < side; ++k)
+            plane.vertices.emplace_back(-ground_plane_half_extent + cell * k, 0.0f,
+                                        -ground_plane_half_extent + cell * i);
+    for (std::uint32_t row = 0; row + 1 < side; ++row)
+        for (std::uint32_t column = 0; column + 1 < side; ++column) {
+            std::uint32_t o = row * side + column;
+            plane.triangles.push_back({o, o + 1, o + side + 1});
+            plane.triangles.push_back({o, o + side + 1, o + side});
+        }
+    auto shape = build_collider_shape(plane, {ColliderShape::TriMesh, true, "ground plane"}, [](const std::string&) {});
+    if (!shape) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->shape = std::move(*shape);
+    slot->side = ContactGround{};
+    slot->object = std::make_unique<btCollisionObject>();
+    slot->object->setCollisionShape(slot->shape.shape.get());
+    slot->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, settings_.ground_plane_y, 0)));
+    slot->object->setFriction(0.7f);
+    slot->object->setRestitution(0.0f);
+    btCollisionObject* object = slot->object.get();
+    ground_ = collider_slots_.insert(std::move(slot));
+    object->setUserIndex(collider_object);
+    object->setUserIndex2(static_cast<int>(ground_->index));
+    object->setUserIndex3(static_cast<int>(ground_->generation));
+    world_->addCollisionObject(object);
+}
+
+void BulletPhysicsWorld::update_settings() {
+    const bool wanted = settings_.ground_plane;
+    if (!applied_ground_ || applied_ground_->first != wanted || (wanted && applied_ground_->second != settings_.ground_plane_y))
+        sync_ground_plane();
+
+    std::array<float, 3> sleep{std::max(settings_.sleep_linear_threshold, 0.0f),
+                               std::max(settings_.sleep_angular_threshold, 0.0f),
+                               std::max(settings_.time_until_sleep, 0.0f)};
+    if (applied_sleep_ && *applied_sleep_ == sleep) return;
+    applied_sleep_ = sleep;
+    body_slots_.for_each([&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) {
+        slot->body->setSleepingThresholds(sleep[0], sleep[1]);
+        slot->body->setDeactivationTime(0.0f);
+    });
+}
+
+// --- Bodies from nodes.
+
+NodeScan BulletPhysicsWorld::scan_nodes(const std::vector<NodeItem>& roots) {
+    std::vector<Group> groups;
+    std::map<PhysicsKey, std::size_t> group_of;
+    std::vector<NodeItem> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        NodeItem node = stack.back();
+        stack.pop_back();
+        std::vector<InstanceItem> instances;
+        std::uint32_t node_id = 0;
+        bool eligible = false;
+        {
+            auto n = node.read();
+            node_id = n->id;
+            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
+            eligible = n->has_collision_in_hierarchy() && !n->is_internal_in_hierarchy() && !excluded_.contains(n->id);
+            if (eligible) instances = n->instances;
+        }
+        if (instances.empty()) continue;
+        std::optional<NodeItem> combining = combining_owner(node);
+        for (const auto& instance : instances) {
+            GeometryItem item{node, instance, {node_id, instance.read()->id}};
+            GeometryItem owner = item;
+            if (combining) owner = GeometryItem{*combining, {}, {combining->read()->id, std::nullopt}};
+            auto [at, fresh] = group_of.try_emplace(owner.key, groups.size());
+            if (fresh) groups.push_back(Group{owner, {}});
+            groups[at->second].members.push_back(std::move(item));
+        }
+    }
+
+    NodeScan scan;
+    std::set<PhysicsKey> done;
+    for (std::size_t i = bodies_.size(); i-- > 0;) {
+        const PhysicsBody& body = bodies_[i];
+        auto found = group_of.find(body.owner_key);
+        bool keep = false;
+        if (found != group_of.end()) {
+            const Group& group = groups[found->second];
+            std::set<PhysicsKey> members;
+            for (const auto& m : group.members) members.insert(m.key);
+            const BodyType kind = group.owner.node.read()->physics_settings_in_force().body_type;
+            keep = kind == body.kind && members == body.members &&
+                   std::all_of(body.colliders.begin(), body.colliders.end(), [](const PhysicsColliderRecord& c) {
+                       return c.kind == resolve_shape_kind(*c.item.node.read());
+                   });
+        }
+        if (keep) {
+            done.insert(body.owner_key);
+            continue;
+        }
+        scan.removed += body.colliders.size();
+        remove_body(i);
+    }
+    for (const auto& group : groups) {
+        if (done.contains(group.owner.key)) continue;
+        if (build_body(group.owner, group.members)) scan.added += bodies_.back().colliders.size();
+    }
+    return scan;
+}
+
+void BulletPhysicsWorld::remove_body(std::size_t index) {
+    PhysicsBody& entry = bodies_[index];
+    for (const auto& collider : entry.colliders) {
+        if (auto slot = collider_slots_.remove(collider.handle); slot && (*slot)->object)
+            world_->removeCollisionObject((*slot)->object.get());
+    }
+    if (entry.body) {
+        if (auto slot = body_slots_.remove(*entry.body)) world_->removeRigidBody((*slot)->body.get());
+    }
+    for (const auto& member : entry.members) saved_poses_.erase(member);
+    saved_poses_.erase(entry.owner_key);
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool BulletPhysicsWorld::remove_bodies_of_node(std::uint32_t node_id) {
+    bool removed = false;
+    for (std::size_t i = bodies_.size(); i-- > 0;) {
+        const PhysicsBody& body = bodies_[i];
+        bool owns = body.owner_key.node_id == node_id ||
+                    std::any_of(body.colliders.begin(), body.colliders.end(),
+                                [&](const PhysicsColliderRecord& c) { return c.item.key.node_id == node_id; });
+        if (!owns) continue;
+        remove_body(i);
+        removed = true;
+    }
+    return removed;
+}
+
+void BulletPhysicsWorld::exclude_nodes(const std::set<std::uint32_t>& node_ids) {
+    for (std::uint32_t id : node_ids) {
+        excluded_.insert(id);
+        remove_bodies_of_node(id);
+    }
+}
+
+bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members) {
+    PhysicsSettings settings;
+    std::string owner_name;
+    {
+        auto n = owner.node.read();
+        settings = n->physics_settings_in_force();
+        owner_name = n->name;
+    }
+    const glm::mat4 owner_world = world_of(owner);
+    const glm::vec3 owner_scale = column_lengths(owner_world);
+    const BodyPose owner_pose = pose_of(owner_world);
+    const glm::mat4 owner_frame_inverse = glm::inverse(matrix_of(owner_pose));
+    const bool static_body = settings.body_type == BodyType::Static;
+    const float density = std::max(settings.density, 0.001f);
+    const float friction = std::max(settings.friction, 0.0f);
+    const float restitution = std::clamp(settings.restitution, 0.0f, 1.0f);
+
+    PhysicsBody entry{owner.key, owner, settings.body_type, std::nullopt, {}, {}, owner_world, owner_scale, std::nullopt};
+    struct Part {
+        ColliderHandle handle;
+        btTransform at;
+        float mass = 0.0f;
+        btVector3 centre;
+    };
+    std::vector<Part> parts;
+    for (const auto& item : members) {
+        entry.members.insert(item.key);
+        const glm::mat4 relative_full = owner_frame_inverse * world_of(item);
+        const glm::vec3 scale = column_lengths(relative_full);
+        const BodyPose relative = pose_of(relative_full);
+        std::uint32_t node_id = item.key.node_id;
+        ShapeRequest request;
+        ShapeGeometry geometry;
+        {
+            auto n = item.node.read();
+            request = {resolve_shape_kind(*n), static_body, n->name};
+            geometry = geometry_of(*n, scale);
+        }
+        auto shape = build_collider_shape(geometry, request,
+                                          [node_id](const std::string& message) { warn_once(node_id, message); });
+        if (!shape) continue;
+
+        auto slot = std::make_unique<ColliderSlot>();
+        slot->shape = std::move(*shape);
+        slot->reports = reports_contacts(item.node);
+        slot->side = ContactNode{owner.key.node_id, owner.key.instance_id};
+        const float volume = slot->shape.volume;
+        btCollisionShape* collision_shape = slot->shape.shape.get();
+        const btTransform at = bt_pose(relative);
+        if (static_body) {
+            slot->object = std::make_unique<btCollisionObject>();
+            slot->object->setCollisionShape(collision_shape);
+            slot->object->setWorldTransform(bt_pose(owner_pose) * at);
+            slot->object->setFriction(friction);
+            slot->object->setRestitution(restitution);
+        }
+        btCollisionObject* object = slot->object.get();
+        ColliderHandle handle = collider_slots_.insert(std::move(slot));
+        if (object) {
+            object->setUserIndex(collider_object);
+            object->setUserIndex2(static_cast<int>(handle.index));
+            object->setUserIndex3(static_cast<int>(handle.generation));
+            world_->addCollisionObject(object);
+        }
+        btVector3 lo, hi;
+        collision_shape->getAabb(at, lo, hi);
+        parts.push_back({handle, at, density * volume, (lo + hi) * 0.5f});
+        entry.colliders.push_back({handle, item, request.kind, matrix_of(relative)});
+    }
+    if (entry.colliders.empty()) return false;
+
+    if (!static_body) {
+        auto slot = std::make_unique<BodySlot>();
+        float mass = 0.0f;
+        btVector3 weighted(0, 0, 0);
+        for (const auto& p : parts) mass += p.mass, weighted += p.centre * p.mass;
+        mass = std::max(mass, 0.001f);
+        btVector3 centre = settings.center_of_mass_auto ? weighted / mass : bt(settings.center_of_mass);
+        slot->centre_of_mass = btTransform(btQuaternion::getIdentity(), centre);
+        slot->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        for (const auto& p : parts) {
+            ColliderSlot* collider = collider_slots_.get(p.handle)->get();
+            collider->body.emplace();
+            slot->compound->addChildShape(slot->centre_of_mass.inverse() * p.at, collider->shape.shape.get());
+            slot->children.push_back(p.handle);
+        }
+        const bool kinematic = settings.body_type == BodyType::Kinematic;
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic) slot->compound->calculateLocalInertia(mass, inertia);
+        btTransform start = bt_pose(owner_pose) * slot->centre_of_mass;
+        slot->motion = std::make_unique<btDefaultMotionState>(start);
+        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, slot->motion.get(),
+                                                      slot->compound.get(), inertia);
+        info.m_friction = friction;
+        info.m_restitution = restitution;
+        info.m_linearDamping = std::max(settings.linear_damping, 0.0f);
+        info.m_angularDamping = std::max(settings.angular_damping, 0.0f);
+        info.m_linearSleepingThreshold = std::max(settings_.sleep_linear_threshold, 0.0f);
+        info.m_angularSleepingThreshold = std::max(settings_.sleep_angular_threshold, 0.0f);
+        slot->body = std::make_unique<btRigidBody>(info);
+        if (kinematic) {
+            slot->body->setCollisionFlags(slot->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            slot->body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            slot->body->setLinearVelocity(bt(settings.linear_velocity));
+            slot->body->setAngularVelocity(bt(settings.angular_velocity));
+        }
+        btRigidBody* body = slot->body.get();
+        RigidBodyHandle handle = body_slots_.insert(std::move(slot));
+        for (const auto& p : parts) collider_slots_.get(p.handle)->get()->body = handle;
+        body->setUserIndex(body_object);
+        body->setUserIndex2(static_cast<int>(handle.index));
+        body->setUserIndex3(static_cast<int>(handle.generation));
+        world_->addRigidBody(body);
+        entry.body = handle;
+        ++created_bodies_;
+    }
+
+    if (settings.body_type == BodyType::Dynamic) {
+        float least = std::min({owner_scale.x, owner_scale.y, owner_scale.z});
+        float most = std::max({owner_scale.x, owner_scale.y, owner_scale.z});
+        if (least > 0.0f && most / least > 1.5f)
+            warn_once(owner.key.node_id,
+                      fmt::format("physics: '{}' is dynamic under a non-uniform scale of {:.2f}/{:.2f}/{:.2f} - it "
+                                  "will visibly stretch as it rotates. Bake the scale into the mesh to fix it",
+                                  owner_name, owner_scale.x, owner_scale.y, owner_scale.z));
+    }
+    if (!transformation_of(owner)) {
+        auto added = ComponentItem::make_as<Transformation>("Physics Transformation");
+        if (owner.instance)
+            owner.instance.write()->components.push_back(added);
+        else
+            owner.node.write()->add_component(added);
+    }
+    bodies_.push_back(std::move(entry));
+    return true;
+}
+
+// --- Run switch.
+
+void BulletPhysicsWorld::rebuild(bool enabled) {
+    if (enabled == running_) return;
+    running_ = enabled;
+    accumulator_ = 0.0f;
+    collector_.clear();
+    touching_.clear();
+    just_started_ = enabled;
+    if (!enabled) restore_saved_poses();
+}
+
+// Stopping play puts back the owners' own transformations as they were
+// before play moved them: a moved parent then carries its children back too.
+void BulletPhysicsWorld::restore_saved_poses() {
+    for (auto& [key, saved] : saved_poses_) {
+        auto guard = saved.first.write();
+        if (auto* t = component::as<Transformation>(*guard)) t->set_from_matrix(saved.second);
+    }
+    saved_poses_.clear();
+    for (auto& entry : bodies_) {
+        entry.snapshot.reset();
+        const glm::mat4 world = world_of(entry.owner);
+        entry.last_owner_matrix = world;
+        if (!entry.body) continue;
+        BodySlot* slot = body_slots_.get(*entry.body) ? body_slots_.get(*entry.body)->get() : nullptr;
+        if (!slot) continue;
+        slot->place(bt_pose(pose_of(world)));
+        slot->body->setLinearVelocity(btVector3(0, 0, 0));
+        slot->body->setAngularVelocity(btVector3(0, 0, 0));
+        slot->body->activate(true);
+    }
+}
+
+// --- Scene synchronisation and the fixed step.
+
+btRigidBody* BulletPhysicsWorld::rigid_body(const PhysicsBody& entry) const {
+    if (!entry.body) return nullptr;
+    const auto* slot = body_slots_.get(*entry.body);
+    return slot ? (*slot)->body.get() : nullptr;
+}
+
+void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
+    const bool forced = not_playing || !running_;
+    for (auto& entry : bodies_) {
+        const glm::mat4 world = world_of(entry.owner);
+        if (!math::is_finite(world) || !owner_moved(world, entry.last_owner_matrix, forced)) continue;
+        entry.last_owner_matrix = world;
+        const BodyPose pose = pose_of(world);
+        if (entry.body) {
+            auto* found = body_slots_.get(*entry.body);
+            if (!found) continue;
+            BodySlot& slot = **found;
+            slot.place(bt_pose(pose));
+            if (entry.kind == BodyType::Dynamic) {
+                slot.body->setLinearVelocity(btVector3(0, 0, 0));
+                slot.body->setAngularVelocity(btVector3(0, 0, 0));
+            }
+            slot.body->activate(true);
+            continue;
+        }
+        for (const auto& collider : entry.colliders) {
+            auto* found = collider_slots_.get(collider.handle);
+            if (!found || !(*found)->object) continue;
+            (*found)->object->setWorldTransform(bt_pose(pose) * bt_pose(pose_of(collider.relative)));
+            world_->updateSingleAabb((*found)->object.get());
+        }
+    }
+}
+
+std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
+    collector_.begin_frame();
+    if (!running_ || created_bodies_ == 0) {
+        if (running_ && !not_playing) collect_contacts();
+        return 0;
+    }
+    if (not_playing) {
+        accumulator_ = 0.0f;
+        return 0;
+    }
+    const float fixed = effective_timestep(settings_);
+    const std::uint32_t most = effective_substeps(settings_);
+    const float frame = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    accumulator_ = std::min(accumulator_ + frame, static_cast<float>(most) * fixed);
+    world_->setGravity(bt(settings_.gravity));
+    world_->getSolverInfo().m_numIterations = effective_solver_iterations(settings_);
+
+    // Rounding leaves the capped accumulator a hair below its last whole step.
+    const float whole_step = fixed * (1.0f - 1e-5f);
+    std::uint32_t steps = 0;
+    while (accumulator_ >= whole_step && steps < most) {
+        accumulator_ = std::max(accumulator_ - fixed, 0.0f);
+        if (accumulator_ < whole_step || steps + 1 == most) {
+            for (auto& entry : bodies_) {
+                entry.snapshot.reset();
+                btRigidBody* body = entry.kind == BodyType::Dynamic ? rigid_body(entry) : nullptr;
+                if (!body || !body->isActive()) continue;
+                BodyPose now = pose_of((*body_slots_.get(*entry.body))->origin());
+                entry.snapshot = std::pair{now, now};
+            }
+        }
+        world_->stepSimulation(fixed, 0, fixed);
+        ++steps;
+        find_touching_pairs();
+    }
+    collect_contacts();
+    if (steps > 0) {
+        for (auto& entry : bodies_) {
+            if (!entry.snapshot) continue;
+            if (!rigid_body(entry)) {
+                entry.snapshot.reset();
+                continue;
+            }
+            entry.snapshot->second = pose_of((*body_slots_.get(*entry.body))->origin());
+        }
+        just_started_ = false;
+    }
+    if (ground_) rescue_sunk_bodies();
+    return steps;
+}
+
+void BulletPhysicsWorld::write_owner_pose(PhysicsBody& entry, const BodyPose& pose) {
+    ComponentItem transformation = transformation_of(entry.owner);
+    if (!transformation) return;
+    const glm::mat4 world = matrix_of(pose) * glm::scale(glm::mat4(1.0f), entry.owner_scale);
+    bool inherits = true;
+    {
+        auto guard = transformation.read();
+        const auto* t = component::as<Transformation>(*guard);
+        if (!t) return;
+        saved_poses_.try_emplace(entry.owner_key, transformation, t->matrix());
+        inherits = t->data().parent_inheritance;
+    }
+    const std::pair<glm::mat4, bool> above = frame_above(entry.owner, inherits);
+    const glm::mat4 local = above.second ? glm::inverse(above.first) * world : world;
+    if (!math::is_finite(local)) return;
+    {
+        auto guard = transformation.write();
+        component::as<Transformation>(*guard)->set_from_matrix(local);
+    }
+    entry.last_owner_matrix = world_of(entry.owner);
+}
+
+std::uint64_t BulletPhysicsWorld::sync_to_scene(bool not_playing) {
+    if (not_playing || !running_ || created_bodies_ == 0) return 0;
+    const float fixed = effective_timestep(settings_);
+    const float alpha = std::clamp(accumulator_ / fixed, 0.0f, 1.0f);
+    std::uint64_t written = 0;
+    for (auto& entry : bodies_) {
+        if (entry.kind != BodyType::Dynamic) continue;
+        btRigidBody* body = rigid_body(entry);
+        if (!body || !body->isActive()) continue;
+        BodyPose pose = pose_of((*body_slots_.get(*entry.body))->origin());
+        if (entry.snapshot && entry.snapshot->second == pose) pose = blend(entry.snapshot->first, pose, alpha);
+        if (!finite(pose)) continue;
+        write_owner_pose(entry, pose);
+        ++written;
+    }
+    return written;
+}
+
+// A body that sank through the ground is put back on top of it, as long as
+// it is above the plane: beyond its edge it falls freely.
+void BulletPhysicsWorld::rescue_sunk_bodies() {
+    const float h = settings_.ground_plane_y;
+    for (auto& entry : bodies_) {
+        if (entry.kind != BodyType::Dynamic) continue;
+        btRigidBody* body = rigid_body(entry);
+        if (!body) continue;
+        btVector3 lo, hi;
+        body->getAabb(lo, hi);
+        const float lowest = lo.y();
+        const float x = 0.5f * (lo.x() + hi.x()), z = 0.5f * (lo.z() + hi.z());
+        if (!std::isfinite(lowest) || std::abs(x) > ground_plane_half_extent || std::abs(z) > ground_plane_half_extent)
+            continue;
+        if (h - lowest <= 0.05f) continue;
+        BodySlot& slot = **body_slots_.get(*entry.body);
+        btTransform origin = slot.origin();
+        origin.setOrigin(origin.getOrigin() + btVector3(0, h - lowest, 0));
+        slot.place(origin);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+// --- Contacts: the pairs that touch after each sub-step, against the last ones.
+
+std::optional<ColliderHandle> BulletPhysicsWorld::collider_of(const btCollisionObject* object, int child_index) const {
+    const int index = object->getUserIndex2();
+    if (index < 0) return std::nullopt;
+    const auto generation = static_cast<std::uint32_t>(object->getUserIndex3());
+    if (object->getUserIndex() == collider_object) return ColliderHandle{static_cast<std::uint32_t>(index), generation};
+    if (object->getUserIndex() != body_object) return std::nullopt;
+    const auto* slot = body_slots_.get(RigidBodyHandle{static_cast<std::uint32_t>(index), generation});
+    if (!slot || (*slot)->children.empty()) return std::nullopt;
+    const auto& children = (*slot)->children;
+    if (child_index < 0 || static_cast<std::size_t>(child_index) >= children.size()) return children.front();
+    return children[static_cast<std::size_t>(child_index)];
+}
+
+void BulletPhysicsWorld::find_touching_pairs() {
+    std::map<ColliderPair, ContactData> now;
+    const int count = dispatcher_->getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        const btManifoldPoint* deepest = nullptr;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > touching_distance) continue;
+            if (!deepest || point.getDistance() < deepest->getDistance()) deepest = &point;
+        }
+        if (!deepest) continue;
+        auto first = collider_of(manifold->getBody0(), deepest->m_index0);
+        auto second = collider_of(manifold->getBody1(), deepest->m_index1);
+        if (!first || !second || *first == *second) continue;
+        const auto* a = collider_slots_.get(*first);
+        const auto* b = collider_slots_.get(*second);
+        if (!a || !b || (!(*a)->reports && !(*b)->reports)) continue;
+
+        ContactData data;
+        data.point = gl(deepest->getPositionWorldOnA());
+        data.normal = -gl(deepest->m_normalWorldOnB);
+        auto velocity_at = [&](const btCollisionObject* object) {
+            const btRigidBody* body = btRigidBody::upcast(object);
+            if (!body) return glm::vec3(0.0f);
+            return gl(body->getVelocityInLocalPoint(deepest->getPositionWorldOnA() - body->getCenterOfMassPosition()));
+        };
+        data.relative_velocity = velocity_at(manifold->getBody1()) - velocity_at(manifold->getBody0());
+        if (*second < *first) {
+            now.try_emplace({*second, *first}, ContactData{data.point, -data.normal, -data.relative_velocity});
+        } else {
+            now.try_emplace({*first, *second}, data);
+        }
+    }
+    for (const auto& [pair, data] : now)
+        if (!touching_.contains(pair)) collector_.queue({data, pair.first, pair.second, true});
+    for (const auto& [pair, data] : touching_)
+        if (!now.contains(pair)) collector_.queue({data, pair.first, pair.second, false});
+    touching_ = std::move(now);
+}
+
+std::optional<ContactBody> BulletPhysicsWorld::side_of(ColliderHandle handle) const {
+    const auto* slot = collider_slots_.get(handle);
+    if (!slot) return std::nullopt;
+    return (*slot)->side;
+}
+
+void BulletPhysicsWorld::collect_contacts() {
+    collector_.collect([this](ColliderHandle handle) { return side_of(handle); },
+                       [this](ColliderHandle first, ColliderHandle second) -> std::optional<ContactData> {
+                           if (auto found = touching_.find({first, second}); found != touching_.end())
+                               return found->second;
+                           if (auto found = touching_.find({second, first}); found != touching_.end())
+                               return ContactData{found->second.point, -found->second.normal,
+                                                  -found->second.relative_velocity};
+                           return std::nullopt;
+                       },
+                       [this](ColliderHandle handle) { return collider_resolves(handle); });
+}
+
+// --- Body commands and look-ups.
+
+std::optional<BodyPose> BulletPhysicsWorld::body_pose(std::size_t index) const {
+    if (index >= bodies_.size() || !rigid_body(bodies_[index])) return std::nullopt;
+    return pose_of((*body_slots_.get(*bodies_[index].body))->origin());
+}
+
+bool BulletPhysicsWorld::set_body_pose(std::size_t index, const BodyPose& pose) {
+    if (index >= bodies_.size() || !rigid_body(bodies_[index]) || !finite(pose)) return false;
+    BodySlot& slot = **body_slots_.get(*bodies_[index].body);
+    slot.place(bt_pose(pose));
+    slot.body->setLinearVelocity(btVector3(0, 0, 0));
+    slot.body->setAngularVelocity(btVector3(0, 0, 0));
+    slot.body->activate(true);
+    bodies_[index].snapshot.reset();
+    return true;
+}
+
+std::optional<glm::vec3> BulletPhysicsWorld::linear_velocity(std::size_t index) const {
+    if (index >= bodies_.size()) return std::nullopt;
+    const btRigidBody* body = rigid_body(bodies_[index]);
+    if (!body) return std::nullopt;
+    return gl(body->getLinearVelocity());
+}
+
+bool BulletPhysicsWorld::set_velocities(std::size_t index, const glm::vec3& linear, const glm::vec3& angular) {
+    if (index >= bodies_.size()) return false;
+    btRigidBody* body = rigid_body(bodies_[index]);
+    if (!body) return false;
+    body->setLinearVelocity(bt(linear));
+    body->setAngularVelocity(bt(angular));
+    body->activate(true);
+    return true;
+}
+
+bool BulletPhysicsWorld::wake_body(std::size_t index) {
+    if (index >= bodies_.size()) return false;
+    btRigidBody* body = rigid_body(bodies_[index]);
+    if (!body) return false;
+    body->activate(true);
+    return true;
+}
+
+std::optional<RayHit> BulletPhysicsWorld::cast_ray(const glm::vec3& origin, const glm::vec3& direction,
+                                                   float max_distance) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(max_distance > 0.0f) || !std::isfinite(max_distance)) return std::nullopt;
+    const glm::vec3 to = origin + direction / length * max_distance;
+    btCollisionWorld::ClosestRayResultCallback result(bt(origin), bt(to));
+    world_->rayTest(bt(origin), bt(to), result);
+    if (!result.hasHit()) return std::nullopt;
+    RayHit hit{result.m_closestHitFraction * max_distance, gl(result.m_hitPointWorld),
+               gl(result.m_hitNormalWorld), std::nullopt};
+    if (auto collider = collider_of(result.m_collisionObject, -1)) hit.side = side_of(*collider);
+    return hit;
+}
+
+}  // namespace tavik

@@ -1,0 +1,186 @@
+#pragma once
+// The scene's physics world on the rigid-body library: bodies and colliders
+// kept in step with the scene's nodes, a fixed-step simulation with its pose
+// write-back, the ground plane and the frame's contacts.
+//
+// Library objects sit behind (index, generation) handles, so a handle kept
+// past a removal resolves to nothing. A body's origin is its owner node's
+// pose; the library places bodies at their centre of mass, and every pose
+// read or written goes through that offset.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "state/scene/physics/collider_shape.hpp"
+#include "state/scene/physics/contacts.hpp"
+#include "state/scene/physics/handle_table.hpp"
+#include "state/scene/physics/physics_world.hpp"
+
+class btCollisionObject;
+class btCompoundShape;
+class btRigidBody;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace tavik {
+
+// A node, or one instance of a node.
+struct PhysicsKey {
+    std::uint32_t node_id = 0;
+    std::optional<std::uint32_t> instance_id;
+    auto operator<=>(const PhysicsKey&) const = default;
+};
+
+struct BodyPose {
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 translation{0.0f};
+    bool operator==(const BodyPose&) const = default;
+};
+
+struct GeometryItem {
+    NodeItem node;
+    InstanceItem instance;  // empty for a node that owns a body as a whole
+    PhysicsKey key;
+};
+
+struct PhysicsColliderRecord {
+    ColliderHandle handle;
+    GeometryItem item;
+    ColliderShape kind = ColliderShape::Box;  // as resolved from the node, before any fallback
+    glm::mat4 relative{1.0f};                 // pose relative to the body, without scale
+};
+
+struct PhysicsBody {
+    PhysicsKey owner_key;
+    GeometryItem owner;
+    BodyType kind = BodyType::Static;
+    std::optional<RigidBodyHandle> body;  // none for a static body
+    std::vector<PhysicsColliderRecord> colliders;
+    std::set<PhysicsKey> members;
+    glm::mat4 last_owner_matrix{1.0f};
+    glm::vec3 owner_scale{1.0f};
+    // The pose before the frame's last sub-step and after the frame's steps.
+    std::optional<std::pair<BodyPose, BodyPose>> snapshot;
+};
+
+struct NodeScan {
+    std::size_t added = 0;    // colliders
+    std::size_t removed = 0;  // colliders
+};
+
+struct RayHit {
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    std::optional<ContactBody> side;
+};
+
+// The plane is a finite mesh of this half width around the origin.
+inline constexpr float ground_plane_half_extent = 500.0f;
+
+// The step length in force: non-finite or tiny values would hang the accumulator.
+float effective_timestep(const PhysicsWorldSettings& settings);
+std::uint32_t effective_substeps(const PhysicsWorldSettings& settings);
+int effective_solver_iterations(const PhysicsWorldSettings& settings);
+
+class BulletPhysicsWorld final : public PhysicsWorld {
+public:
+    explicit BulletPhysicsWorld(PhysicsWorldSettings settings = {});
+    ~BulletPhysicsWorld() override;
+    BulletPhysicsWorld(const BulletPhysicsWorld&) = delete;
+    BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
+
+    std::unique_ptr<PhysicsWorld> emptied() const override;
+    void rebuild(bool enabled) override;
+    const PhysicsWorldSettings& settings() const override { return settings_; }
+    void set_settings(const PhysicsWorldSettings& settings) override { settings_ = settings; }
+    void update_settings() override;
+    void add_nodes(const std::vector<NodeItem>& nodes) override { scan_nodes(nodes); }
+    bool has_content() const override { return !bodies_.empty() || ground_.has_value(); }
+    void sync_from_scene(bool not_playing) override;
+    std::uint64_t step(float seconds, bool not_playing) override;
+    std::uint64_t sync_to_scene(bool not_playing) override;
+
+    // Keeps unchanged bodies (and their handles), rebuilds changed ones.
+    NodeScan scan_nodes(const std::vector<NodeItem>& roots);
+    // Nodes other controllers own; never given bodies from here on.
+    void exclude_nodes(const std::set<std::uint32_t>& node_ids);
+    bool remove_bodies_of_node(std::uint32_t node_id);
+
+    bool running() const { return running_; }
+    float accumulator() const { return accumulator_; }
+    bool has_ground_plane() const { return ground_.has_value(); }
+    std::uint64_t created_bodies() const { return created_bodies_; }
+    const std::vector<PhysicsBody>& bodies() const { return bodies_; }
+    const std::vector<ContactInfo>& contacts() const { return collector_.contacts(); }
+
+    // Body commands by index into bodies(); an index past the list does nothing.
+    std::optional<BodyPose> body_pose(std::size_t index) const;
+    bool set_body_pose(std::size_t index, const BodyPose& pose);
+    std::optional<glm::vec3> linear_velocity(std::size_t index) const;
+    bool set_velocities(std::size_t index, const glm::vec3& linear, const glm::vec3& angular);
+    bool wake_body(std::size_t index);
+    bool body_resolves(RigidBodyHandle handle) const { return body_slots_.get(handle) != nullptr; }
+    bool collider_resolves(ColliderHandle handle) const { return collider_slots_.get(handle) != nullptr; }
+
+    // The nearest collider along the ray within `max_distance`.
+    std::optional<RayHit> cast_ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance) const;
+
+    // Logs the message the first time it is given for the node id in this process.
+    static void warn_once(std::uint32_t node_id, const std::string& message);
+
+private:
+    struct BodySlot;
+    struct ColliderSlot;
+
+    void sync_ground_plane();
+    void remove_body(std::size_t index);
+    bool build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members);
+    void restore_saved_poses();
+    void write_owner_pose(PhysicsBody& entry, const BodyPose& pose);
+    void find_touching_pairs();
+    void collect_contacts();
+    std::optional<ContactBody> side_of(ColliderHandle handle) const;
+    std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
+    void rescue_sunk_bodies();
+    btRigidBody* rigid_body(const PhysicsBody& entry) const;
+
+    PhysicsWorldSettings settings_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    HandleTable<RigidBodyHandle, std::unique_ptr<BodySlot>> body_slots_;
+    HandleTable<ColliderHandle, std::unique_ptr<ColliderSlot>> collider_slots_;
+
+    std::vector<PhysicsBody> bodies_;
+    std::set<std::uint32_t> excluded_;
+    // The owners' own transformations before play first moved them.
+    std::map<PhysicsKey, std::pair<ComponentItem, glm::mat4>> saved_poses_;
+    ContactCollector collector_;
+    std::map<ColliderPair, ContactData> touching_;  // smaller handle first, data oriented that way
+
+    std::optional<ColliderHandle> ground_;
+    std::optional<std::pair<bool, float>> applied_ground_;
+    std::optional<std::array<float, 3>> applied_sleep_;
+    float accumulator_ = 0.0f;
+    std::uint64_t created_bodies_ = 0;
+    bool running_ = false;
+    bool just_started_ = false;
+};
+
+}  // namespace tavik

@@ -1,0 +1,207 @@
+#include "state/scene/physics/collider_shape.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+namespace tavik {
+
+BuiltShape::BuiltShape() = default;
+BuiltShape::BuiltShape(BuiltShape&&) noexcept = default;
+BuiltShape& BuiltShape::operator=(BuiltShape&&) noexcept = default;
+// The outer shape points into the parts and the triangles: it goes first.
+BuiltShape::~BuiltShape() { shape.reset(); }
+
+namespace {
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct Bounds {
+    glm::vec3 centre{0.0f};
+    glm::vec3 half{0.0f};
+};
+
+Bounds bounds_of(const std::vector<glm::vec3>& points) {
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    bool any = false;
+    for (const auto& p : points) {
+        if (!finite(p)) continue;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        any = true;
+    }
+    if (!any) return {};
+    return {(hi + lo) * 0.5f, (hi - lo) * 0.5f};
+}
+
+// One convex part placed at `centre` of a compound, so it sits where the mesh is.
+BuiltShape placed_part(std::unique_ptr<btCollisionShape> part, const glm::vec3& centre, ColliderShape kind,
+                       float volume) {
+    BuiltShape built;
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    btTransform at;
+    at.setIdentity();
+    at.setOrigin(bt(centre));
+    compound->addChildShape(at, part.get());
+    built.parts.push_back(std::move(part));
+    built.shape = std::move(compound);
+    built.kind = kind;
+    built.volume = volume;
+    return built;
+}
+
+BuiltShape box_shape(const glm::vec3& centre, const glm::vec3& half, ColliderShape kind) {
+    auto box = std::make_unique<btBoxShape>(bt(half));
+    box->setMargin(box_margin(half));
+    return placed_part(std::move(box), centre, kind, 8.0f * half.x * half.y * half.z);
+}
+
+std::optional<BuiltShape> hull_shape(const std::vector<glm::vec3>& vertices, const Bounds& bounds) {
+    std::vector<glm::vec3> points;
+    points.reserve(vertices.size());
+    for (const auto& v : vertices)
+        if (finite(v)) points.push_back(v);
+    if (!spans_volume(points)) return std::nullopt;
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const auto& p : points) hull->addPoint(bt(p), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    BuiltShape built;
+    built.shape = std::move(hull);
+    built.kind = ColliderShape::ConvexHull;
+    built.volume = 8.0f * bounds.half.x * bounds.half.y * bounds.half.z;
+    return built;
+}
+
+std::unique_ptr<btTriangleMesh> triangle_storage(const ShapeGeometry& geometry, const std::vector<Triangle>& triangles) {
+    auto mesh = std::make_unique<btTriangleMesh>(true, false);
+    for (const auto& t : triangles)
+        mesh->addTriangle(bt(geometry.vertices[t[0]]), bt(geometry.vertices[t[1]]), bt(geometry.vertices[t[2]]), false);
+    return mesh;
+}
+
+// Static meshes get the bounding-volume tree; a moving body's mesh needs the
+// mesh-against-anything shape, which the static tree cannot be.
+std::optional<BuiltShape> mesh_shape(const ShapeGeometry& geometry, const ShapeRequest& request, const Bounds& bounds,
+                                     const ShapeWarning& warn) {
+    std::vector<Triangle> triangles = usable_triangles(geometry);
+    if (triangles.size() != geometry.triangles.size())
+        warn(fmt::format("physics: triangle mesh of '{}' has {} non-finite or degenerate triangles, left out of its "
+                         "collider",
+                         request.node_name, geometry.triangles.size() - triangles.size()));
+    if (triangles.empty()) return std::nullopt;
+    BuiltShape built;
+    auto storage = triangle_storage(geometry, triangles);
+    if (request.static_body) {
+        built.shape = std::make_unique<btBvhTriangleMeshShape>(storage.get(), true);
+    } else {
+        auto moving = std::make_unique<btGImpactMeshShape>(storage.get());
+        moving->updateBound();
+        built.shape = std::move(moving);
+    }
+    built.triangles = std::move(storage);
+    built.kind = ColliderShape::TriMesh;
+    built.volume = 8.0f * bounds.half.x * bounds.half.y * bounds.half.z;
+    return built;
+}
+
+BuiltShape hull_or_box(const ShapeGeometry& geometry, const ShapeRequest& request, const Bounds& bounds,
+                       const ShapeWarning& warn) {
+    if (auto hull = hull_shape(geometry.vertices, bounds)) return std::move(*hull);
+    warn(fmt::format("physics: convex hull failed for '{}', falling back to a box", request.node_name));
+    float largest = std::max({bounds.half.x, bounds.half.y, bounds.half.z});
+    float least = std::max(0.02f * largest, 0.001f);
+    return box_shape(bounds.centre, glm::max(bounds.half, glm::vec3(least)), ColliderShape::Box);
+}
+
+}  // namespace
+
+float box_margin(const glm::vec3& half_extents) {
+    float smallest = std::min({half_extents.x, half_extents.y, half_extents.z});
+    return std::min(static_cast<float>(CONVEX_DISTANCE_MARGIN), 0.5f * smallest);
+}
+
+bool spans_volume(const std::vector<glm::vec3>& points) {
+    if (points.size() < 4) return false;
+    const glm::vec3 a = points[0];
+    float scale = 0.0f;
+    glm::vec3 b = a;
+    for (const auto& p : points)
+        if (float d = glm::length(p - a); d > scale) scale = d, b = p;
+    if (scale <= 0.0f) return false;
+    const float tolerance = 1e-6f * scale;
+    const glm::vec3 line = glm::normalize(b - a);
+    glm::vec3 c = a;
+    float off_line = 0.0f;
+    for (const auto& p : points)
+        if (float d = glm::length(glm::cross(p - a, line)); d > off_line) off_line = d, c = p;
+    if (off_line <= tolerance) return false;
+    const glm::vec3 normal = glm::normalize(glm::cross(b - a, c - a));
+    for (const auto& p : points)
+        if (std::abs(glm::dot(p - a, normal)) > tolerance) return true;
+    return false;
+}
+
+std::vector<Triangle> usable_triangles(const ShapeGeometry& geometry) {
+    std::vector<Triangle> kept;
+    kept.reserve(geometry.triangles.size());
+    const auto count = geometry.vertices.size();
+    for (const auto& t : geometry.triangles) {
+        if (t[0] >= count || t[1] >= count || t[2] >= count) continue;
+        const glm::vec3 &a = geometry.vertices[t[0]], &b = geometry.vertices[t[1]], &c = geometry.vertices[t[2]];
+        if (!finite(a) || !finite(b) || !finite(c)) continue;
+        float doubled_area = glm::length(glm::cross(b - a, c - a));
+        if (!(doubled_area > 1e-12f)) continue;
+        kept.push_back(t);
+    }
+    return kept;
+}
+
+std::optional<BuiltShape> build_collider_shape(const ShapeGeometry& geometry, const ShapeRequest& request,
+                                               const ShapeWarning& warn) {
+    if (geometry.vertices.empty() || geometry.triangles.empty()) return std::nullopt;
+    const Bounds bounds = bounds_of(geometry.vertices);
+    const glm::vec3 h = bounds.half;
+    switch (request.kind) {
+        case ColliderShape::Auto:
+        case ColliderShape::TriMesh:
+            if (auto mesh = mesh_shape(geometry, request, bounds, warn)) return mesh;
+            if (request.static_body) {
+                // A hull of a whole level would turn the track into one blob.
+                warn(fmt::format("physics: '{}' keeps no collider: its triangle mesh has no usable triangle",
+                                 request.node_name));
+                return std::nullopt;
+            }
+            return hull_or_box(geometry, request, bounds, warn);
+        case ColliderShape::ConvexDecomposition:
+            warn(fmt::format("physics: convex decomposition is not available for '{}', using its convex hull",
+                             request.node_name));
+            return hull_or_box(geometry, request, bounds, warn);
+        case ColliderShape::ConvexHull:
+            return hull_or_box(geometry, request, bounds, warn);
+        case ColliderShape::Box:
+            return box_shape(bounds.centre, glm::max(h, glm::vec3(0.001f)), ColliderShape::Box);
+        case ColliderShape::Sphere: {
+            float r = std::max({h.x, h.y, h.z, 0.001f});
+            return placed_part(std::make_unique<btSphereShape>(r), bounds.centre, ColliderShape::Sphere,
+                               4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r);
+        }
+        case ColliderShape::Capsule: {
+            float r = std::max({h.x, h.z, 0.001f});
+            float half_height = std::max(h.y - r, 0.001f);
+            float volume = std::numbers::pi_v<float> * r * r * (2.0f * half_height + 4.0f / 3.0f * r);
+            return placed_part(std::make_unique<btCapsuleShape>(r, 2.0f * half_height), bounds.centre,
+                               ColliderShape::Capsule, volume);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavik

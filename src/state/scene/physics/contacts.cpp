@@ -1,0 +1,132 @@
+#include "state/scene/physics/contacts.hpp"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+namespace tavik {
+
+namespace {
+
+ColliderPair ordered(ColliderHandle a, ColliderHandle b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
+
+ContactData reversed(const ContactData& data) { return {data.point, -data.normal, -data.relative_velocity}; }
+
+float impact_speed_of(const std::optional<ContactData>& data) {
+    return data ? std::max(0.0f, -glm::dot(data->normal, data->relative_velocity)) : 0.0f;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> node_id_of(const ContactBody& side) {
+    return std::visit(
+        [](const auto& s) -> std::optional<std::uint32_t> {
+            if constexpr (requires { s.node_id; })
+                return s.node_id;
+            else
+                return std::nullopt;
+        },
+        side);
+}
+
+ContactInfo ContactInfo::swapped() const {
+    ContactInfo other = *this;
+    std::swap(other.body_a, other.body_b);
+    other.normal = -normal;
+    other.relative_velocity = -relative_velocity;
+    return other;
+}
+
+void ContactCollector::begin_frame() {
+    contacts_.clear();
+    for (auto& [sides, contact] : body_contacts_) contact.reported = false;
+}
+
+void ContactCollector::clear() {
+    contacts_.clear();
+    body_contacts_.clear();
+    collider_pairs_.clear();
+    events_.clear();
+}
+
+void ContactCollector::push(const SidePair& sides, const std::optional<ContactData>& data, float impact_speed,
+                            ContactKind kind) {
+    ContactData shown = data.value_or(ContactData{});
+    contacts_.push_back(
+        ContactInfo{sides.first, sides.second, shown.point, shown.normal, impact_speed, shown.relative_velocity, kind});
+}
+
+void ContactCollector::start(const ContactEvent& event, const Resolve& resolve) {
+    auto first = resolve(event.first);
+    auto second = resolve(event.second);
+    if (!first || !second || *first == *second) return;
+    ColliderHandle collider_a = event.first, collider_b = event.second;
+    std::optional<ContactData> data = event.data;
+    if (*second < *first) {
+        std::swap(first, second);
+        std::swap(collider_a, collider_b);
+        if (data) data = reversed(*data);
+    }
+    SidePair sides{*first, *second};
+    collider_pairs_[ordered(collider_a, collider_b)] = sides;
+    auto found = body_contacts_.find(sides);
+    if (found != body_contacts_.end()) {
+        found->second.colliders.insert({collider_a, collider_b});
+        return;
+    }
+    BodyContact contact{data, {{collider_a, collider_b}}, impact_speed_of(data), true};
+    body_contacts_.emplace(sides, contact);
+    push(sides, data, contact.impact_speed, ContactKind::Started);
+}
+
+void ContactCollector::stop(const ContactEvent& event) {
+    auto pair = collider_pairs_.find(ordered(event.first, event.second));
+    if (pair == collider_pairs_.end()) return;
+    SidePair sides = pair->second;
+    collider_pairs_.erase(pair);
+    auto found = body_contacts_.find(sides);
+    if (found == body_contacts_.end()) return;
+    auto& colliders = found->second.colliders;
+    colliders.erase({event.first, event.second});
+    colliders.erase({event.second, event.first});
+    if (!colliders.empty()) return;
+    push(sides, found->second.data, found->second.impact_speed, ContactKind::Ended);
+    body_contacts_.erase(found);
+}
+
+void ContactCollector::collect(const Resolve& resolve, const PairData& pair_data, const Exists& exists) {
+    std::vector<ContactEvent> events = std::move(events_);
+    events_.clear();
+    for (const auto& event : events) event.started ? start(event, resolve) : stop(event);
+
+    std::vector<SidePair> ended;
+    for (auto& [sides, contact] : body_contacts_) {
+        for (auto it = contact.colliders.begin(); it != contact.colliders.end();) {
+            if (exists(it->first) && exists(it->second)) {
+                ++it;
+                continue;
+            }
+            collider_pairs_.erase(ordered(it->first, it->second));
+            it = contact.colliders.erase(it);
+        }
+        if (contact.colliders.empty()) {
+            ended.push_back(sides);
+            continue;
+        }
+        if (contact.reported) continue;
+        for (const auto& [a, b] : contact.colliders) {
+            if (auto fresh = pair_data(a, b)) {
+                contact.data = fresh;
+                break;
+            }
+        }
+        push(sides, contact.data, contact.impact_speed, ContactKind::Persisting);
+    }
+    for (const auto& sides : ended) {
+        auto found = body_contacts_.find(sides);
+        push(sides, found->second.data, found->second.impact_speed, ContactKind::Ended);
+        body_contacts_.erase(found);
+    }
+}
+
+}  // namespace tavik

@@ -1,0 +1,307 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "helper/console_log.hpp"
+#include "physics_fixtures.hpp"
+#include "state/scene/physics/bullet_world.hpp"
+
+namespace tavik {
+namespace {
+
+using namespace testing;
+
+// One frame of play as the scene runs it.
+void play(BulletPhysicsWorld& world, int frames, float seconds = 1.0f / 60.0f) {
+    for (int i = 0; i < frames; ++i) {
+        world.update_settings();
+        world.sync_from_scene(false);
+        world.step(seconds, false);
+        world.sync_to_scene(false);
+    }
+}
+
+bool logged(const std::string& text) {
+    for (const auto& record : console_log::snapshot())
+        if (record.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct PhysicsWorldTest : ::testing::Test {
+    void SetUp() override { console_log::set_console_enabled(false); }
+};
+
+TEST(PhysicsSettingsInForce, DegenerateValuesAreClampedNotRejected) {
+    struct Case {
+        float timestep;
+        std::uint32_t substeps;
+        std::uint64_t iterations;
+        float want_timestep;
+        std::uint32_t want_substeps;
+        int want_iterations;
+    };
+    for (const Case& c : {Case{1.0f / 60.0f, 4, 8, 1.0f / 60.0f, 4, 8}, Case{0.0f, 0, 0, 1e-4f, 1, 1},
+                          Case{-1.0f, 100000, 1u << 30, 1e-4f, 64, 256}, Case{NAN, 4, 8, 1.0f / 60.0f, 4, 8},
+                          Case{INFINITY, 4, 8, 1.0f / 60.0f, 4, 8}}) {
+        PhysicsWorldSettings s;
+        s.fixed_timestep = c.timestep;
+        s.max_substeps = c.substeps;
+        s.solver_iterations = c.iterations;
+        EXPECT_FLOAT_EQ(effective_timestep(s), c.want_timestep) << c.timestep;
+        EXPECT_EQ(effective_substeps(s), c.want_substeps) << c.substeps;
+        EXPECT_EQ(effective_solver_iterations(s), c.want_iterations) << c.iterations;
+    }
+}
+
+TEST_F(PhysicsWorldTest, AccumulatorTakesWholeStepsAndDropsWhatIsBeyondTheCap) {
+    NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Sphere), {0, 50, 0});
+    struct Case {
+        float fixed;
+        float frame;
+        std::uint64_t steps;
+        float remainder;
+    };
+    for (const Case& c : {Case{1.0f / 60.0f, 0.2f, 4, 0.0f}, Case{1.0f / 60.0f, 0.01f, 0, 0.01f},
+                          Case{1.0f / 60.0f, NAN, 0, 0.0f}, Case{1.0f / 60.0f, -1.0f, 0, 0.0f},
+                          Case{0.0f, 1.0f, 4, 0.0f}}) {
+        PhysicsWorldSettings settings;
+        settings.fixed_timestep = c.fixed;
+        BulletPhysicsWorld world(settings);
+        world.scan_nodes({ball});
+        world.rebuild(true);
+        EXPECT_EQ(world.step(c.frame, false), c.steps) << c.frame;
+        EXPECT_NEAR(world.accumulator(), c.remainder, 1e-7f) << c.frame;
+        EXPECT_EQ(world.step(c.frame, true), 0u) << "edit mode does not step";
+        EXPECT_EQ(world.accumulator(), 0.0f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, DroppedBallFallsAsGravitySaysAndLandsOnTheGround) {
+    NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Sphere), {0, 10, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({ball});
+    world.rebuild(true);
+    play(world, 30);
+    const float t = 0.5f;
+    EXPECT_NEAR(world_position(ball).y, 10.0f - 0.5f * 9.81f * t * t, 0.05f);
+    play(world, 240);
+    EXPECT_NEAR(world_position(ball).y, 0.5f, 0.05f) << "rests on the plane at y = 0";
+}
+
+TEST_F(PhysicsWorldTest, GroundPlaneEndsAtItsEdgeAndRescueStaysOnIt) {
+    NodeItem inside = physics_node("inside", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {499, 2, 0});
+    NodeItem outside = physics_node("outside", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {501, 2, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({inside, outside});
+    world.rebuild(true);
+    play(world, 180);
+    EXPECT_NEAR(world_position(inside).y, 0.5f, 0.05f);
+    EXPECT_LT(world_position(outside).y, -10.0f) << "past the plane a body is not pulled back onto it";
+}
+
+TEST_F(PhysicsWorldTest, SunkBodyIsLiftedOntoTheGround) {
+    NodeItem box = physics_node("box", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.5f, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({box});
+    world.rebuild(true);
+    ASSERT_TRUE(world.set_body_pose(0, {glm::quat(1, 0, 0, 0), {0, -0.2f, 0}}));
+    play(world, 1);
+    EXPECT_GT(world.body_pose(0)->translation.y, 0.45f);
+}
+
+TEST_F(PhysicsWorldTest, GroundPlaneFollowsItsSettings) {
+    BulletPhysicsWorld world;
+    EXPECT_TRUE(world.has_ground_plane());
+    PhysicsWorldSettings off = world.settings();
+    off.ground_plane = false;
+    world.set_settings(off);
+    world.update_settings();
+    EXPECT_FALSE(world.has_ground_plane());
+    EXPECT_FALSE(world.has_content());
+    PhysicsWorldSettings raised = off;
+    raised.ground_plane = true;
+    raised.ground_plane_y = 3.0f;
+    world.set_settings(raised);
+    world.update_settings();
+    ASSERT_TRUE(world.has_ground_plane());
+    auto hit = world.cast_ray({0, 10, 0}, {0, -1, 0}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 7.0f, 1e-3f);
+    EXPECT_TRUE(std::holds_alternative<ContactGround>(*hit->side));
+}
+
+TEST_F(PhysicsWorldTest, UnchangedScanKeepsBodiesAndAChangedShapeRebuildsOnlyItsOwn) {
+    NodeItem a = physics_node("a", box_mesh(glm::vec3(0.5f)), dynamic_body(), {0, 5, 0});
+    NodeItem b = physics_node("b", box_mesh(glm::vec3(0.5f)), dynamic_body(), {3, 5, 0});
+    NodeItem level = physics_node("level", box_mesh(glm::vec3(5, 0.1f, 5)), static_body(), {0, 1, 0});
+    BulletPhysicsWorld world;
+    NodeScan first = world.scan_nodes({a, b, level});
+    EXPECT_EQ(first.added, 3u);
+    ASSERT_EQ(world.bodies().size(), 3u);
+    EXPECT_EQ(world.bodies()[0].colliders[0].kind, ColliderShape::ConvexHull) << "dynamic Auto";
+    EXPECT_EQ(world.bodies()[2].colliders[0].kind, ColliderShape::TriMesh) << "static Auto";
+    const RigidBodyHandle handle_a = *world.bodies()[0].body, handle_b = *world.bodies()[1].body;
+
+    NodeScan again = world.scan_nodes({a, b, level});
+    EXPECT_EQ(again.added, 0u);
+    EXPECT_EQ(again.removed, 0u);
+    EXPECT_EQ(*world.bodies()[0].body, handle_a);
+
+    a.write()->settings.physics.shape = ColliderShape::Sphere;
+    NodeScan changed = world.scan_nodes({a, b, level});
+    EXPECT_EQ(changed.added, 1u);
+    EXPECT_EQ(changed.removed, 1u);
+    EXPECT_FALSE(world.body_resolves(handle_a)) << "the old handle no longer resolves";
+    EXPECT_TRUE(world.body_resolves(handle_b));
+    EXPECT_EQ(*world.bodies()[0].body, handle_b) << "the other bodies keep their handles";
+}
+
+TEST_F(PhysicsWorldTest, EligibilityFollowsTheParentChainAndChildrenCombine) {
+    NodeItem off = physics_node("off", box_mesh(glm::vec3(0.5f)), static_body(), {0, 0, 0});
+    off.write()->settings.collision = false;
+    physics_node("under_off", box_mesh(glm::vec3(0.5f)), static_body(), {0, 0, 0}, off);
+    NodeItem cart = physics_node("cart", box_mesh(glm::vec3(0.5f)), dynamic_body(), {10, 3, 0});
+    physics_node("wheel", box_mesh(glm::vec3(0.2f)), static_body(), {0.5f, -0.5f, 0}, cart);
+    BulletPhysicsWorld world;
+    world.scan_nodes({off, cart});
+    ASSERT_EQ(world.bodies().size(), 1u);
+    EXPECT_EQ(world.bodies()[0].colliders.size(), 2u) << "the child joins its dynamic parent's body";
+    EXPECT_EQ(world.bodies()[0].owner_key.node_id, cart.read()->id);
+}
+
+TEST_F(PhysicsWorldTest, StopPutsBackTheLocalTransformationOfAChildOfAMovedParent) {
+    NodeItem parent = Node::create("parent");
+    auto frame = ComponentItem::make_as<Transformation>("Transformation");
+    const glm::mat4 parent_matrix =
+        glm::rotate(glm::translate(glm::mat4(1.0f), {10, 0, 0}), 1.0f, glm::vec3(0, 1, 0));
+    component::as<Transformation>(*frame.write())->set_from_matrix(parent_matrix);
+    parent.write()->add_component(frame);
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0}, parent);
+    const glm::vec3 start = world_position(crate);
+
+    BulletPhysicsWorld world;
+    world.scan_nodes({parent});
+    world.rebuild(true);
+    play(world, 60);
+    ASSERT_LT(world_position(crate).y, 4.0f);
+    world.rebuild(false);
+    const glm::vec3 back = world_position(crate);
+    EXPECT_NEAR(glm::distance(back, start), 0.0f, 1e-4f);
+    EXPECT_NEAR(world.body_pose(0)->translation.y, start.y, 1e-4f) << "the body follows the restored node";
+    world.rebuild(false);
+    EXPECT_NEAR(glm::distance(world_position(crate), start), 0.0f, 1e-4f) << "a second stop changes nothing";
+}
+
+TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    PhysicsSettings platform_settings = static_body(ColliderShape::Box);
+    platform_settings.report_contacts = true;
+    PhysicsSettings crate_settings = dynamic_body(ColliderShape::Box);
+    crate_settings.report_contacts = true;
+    NodeItem platform = physics_node("platform", box_mesh(glm::vec3(2, 0.5f, 2)), platform_settings, {0, 0, 0});
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), crate_settings, {0, 1.05f, 0});
+    BulletPhysicsWorld world(settings);
+    world.scan_nodes({platform, crate});
+    world.rebuild(true);
+
+    std::vector<ContactKind> seen;
+    for (int frame = 0; frame < 30; ++frame) {
+        play(world, 1);
+        for (const auto& c : world.contacts()) seen.push_back(c.kind);
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), ContactKind::Started);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), ContactKind::Started), 1);
+    EXPECT_GT(std::count(seen.begin(), seen.end(), ContactKind::Persisting), 10);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), ContactKind::Ended), 0);
+    const ContactInfo& last = world.contacts().back();
+    const std::uint32_t platform_id = platform.read()->id, crate_id = crate.read()->id;
+    EXPECT_EQ(node_id_of(last.body_a), std::min(platform_id, crate_id)) << "the smaller node id sorts first";
+    EXPECT_EQ(node_id_of(last.body_b), std::max(platform_id, crate_id));
+
+    ASSERT_TRUE(world.set_body_pose(1, {glm::quat(1, 0, 0, 0), {0, 20, 0}}));
+    play(world, 1);
+    ASSERT_EQ(world.contacts().size(), 1u);
+    EXPECT_EQ(world.contacts()[0].kind, ContactKind::Ended);
+    play(world, 1);
+    EXPECT_TRUE(world.contacts().empty());
+}
+
+TEST_F(PhysicsWorldTest, FlatHullFallsBackToAThinBoxWithOneWarning) {
+    NodeItem sheet = physics_node("sheet", flat_mesh(1.0f), dynamic_body(ColliderShape::ConvexHull), {0, 5, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({sheet});
+    ASSERT_EQ(world.bodies().size(), 1u);
+    EXPECT_TRUE(logged("physics: convex hull failed for 'sheet', falling back to a box"));
+    world.rebuild(true);
+    play(world, 180);
+    EXPECT_NEAR(world_position(sheet).y, 0.02f, 0.01f) << "the box is 2 % of its largest half extent thick";
+    EXPECT_EQ(world.scan_nodes({sheet}).added, 0u) << "the fallback is no change: the body is kept";
+}
+
+TEST_F(PhysicsWorldTest, BadTrianglesAreLeftOutAndAStaticMeshWithoutAnyKeepsNoCollider) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    // One good floor triangle, one with a NaN corner and one without area.
+    NodeItem floor = physics_node("floor",
+                                  mesh_of({{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}, {NAN, 0, 0}, {1, 0, 1}},
+                                          {{0, 2, 1}, {0, 3, 1}, {4, 4, 4}}),
+                                  static_body(), {0, 2, 0});
+    NodeItem broken = physics_node("broken", mesh_of({{NAN, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 2}}), static_body(),
+                                   {50, 0, 0});
+    BulletPhysicsWorld world(settings);
+    world.scan_nodes({floor, broken});
+    ASSERT_EQ(world.bodies().size(), 1u);
+    EXPECT_TRUE(logged("physics: triangle mesh of 'floor' has 2 non-finite or degenerate triangles"));
+    EXPECT_TRUE(logged("physics: triangle mesh of 'broken' has 1 non-finite"));
+    auto hit = world.cast_ray({0, 10, 0}, {0, -1, 0}, 100.0f);
+    ASSERT_TRUE(hit) << "the good triangle still collides";
+    EXPECT_NEAR(hit->distance, 8.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, RayHitsALevelMeshAtTheAnalyticDistance) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    NodeItem level = physics_node("level", flat_mesh(20.0f), static_body(ColliderShape::TriMesh), {0, 1.5f, 0});
+    BulletPhysicsWorld world(settings);
+    world.scan_nodes({level});
+    // A slanted ray from (0, 9.5, 0) to (6, 1.5, 0) meets the floor after 10 m.
+    auto hit = world.cast_ray({0, 9.5f, 0}, {0.6f, -0.8f, 0}, 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
+    EXPECT_NEAR(hit->point.x, 6.0f, 1e-3f);
+    ASSERT_TRUE(hit->side);
+    EXPECT_EQ(node_id_of(*hit->side), level.read()->id);
+    EXPECT_FALSE(world.cast_ray({0, 9.5f, 0}, {0, 1, 0}, 50.0f));
+}
+
+TEST_F(PhysicsWorldTest, BodyCommandsIgnoreIndicesPastTheList) {
+    NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Sphere), {0, 5, 0});
+    NodeItem level = physics_node("level", flat_mesh(3.0f), static_body(), {0, 0, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({ball, level});
+    EXPECT_TRUE(world.wake_body(0));
+    EXPECT_FALSE(world.wake_body(1)) << "a static body has no rigid body";
+    EXPECT_FALSE(world.wake_body(99));
+    EXPECT_FALSE(world.set_body_pose(99, {}));
+    EXPECT_FALSE(world.set_velocities(7, {}, {}));
+    EXPECT_FALSE(world.body_pose(2));
+    EXPECT_FALSE(world.set_body_pose(0, {glm::quat(1, 0, 0, 0), {NAN, 0, 0}})) << "non-finite poses are refused";
+}
+
+TEST_F(PhysicsWorldTest, NonUniformScaleOfADynamicBodyWarnsAboveTheRatio) {
+    for (float z : {1.5f, 1.6f}) {
+        NodeItem node = physics_node("stretched", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
+        auto t = component::find_transformation(node.read()->components);
+        component::as<Transformation>(*t.write())
+            ->set_from_matrix(glm::scale(glm::translate(glm::mat4(1.0f), {0, 5, 0}), {1, 1, z}));
+        BulletPhysicsWorld world;
+        world.scan_nodes({node});
+        EXPECT_EQ(logged(fmt::format("'stretched' is dynamic under a non-uniform scale of 1.00/1.00/{:.2f}", z)),
+                  z > 1.5f);
+    }
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,73 @@
+#pragma once
+// Scenes for the physics tests: nodes with box or flat meshes placed by their
+// own transformation and drawn by one instance.
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "state/resources/mesh_resource.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/mesh.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/instance.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik::testing {
+
+inline MeshResourceItem box_mesh(glm::vec3 half) {
+    std::vector<glm::vec3> v;
+    for (int i = 0; i < 8; ++i)
+        v.emplace_back(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    std::vector<Triangle> t{{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                            {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    return MeshResourceItem::make(MeshResource::from_geometry("box", std::move(v), std::move(t), {}, {}, {}, {}));
+}
+
+inline MeshResourceItem mesh_of(std::vector<glm::vec3> vertices, std::vector<Triangle> triangles) {
+    return MeshResourceItem::make(
+        MeshResource::from_geometry("mesh", std::move(vertices), std::move(triangles), {}, {}, {}, {}));
+}
+
+// A square of side 2 * half in the plane y = 0.
+inline MeshResourceItem flat_mesh(float half) {
+    return mesh_of({{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}}, {{0, 2, 1}, {0, 3, 2}});
+}
+
+inline NodeItem physics_node(const std::string& name, const MeshResourceItem& mesh, PhysicsSettings physics,
+                             glm::vec3 position, const NodeItem& parent = {}) {
+    NodeItem node = Node::create(name);
+    auto transformation = ComponentItem::make_as<Transformation>("Transformation");
+    component::as<Transformation>(*transformation.write())->set_from_matrix(glm::translate(glm::mat4(1.0f), position));
+    auto mesh_component = ComponentItem::make_as<Mesh>("Mesh");
+    component::as<Mesh>(*mesh_component.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(mesh);
+    {
+        auto n = node.write();
+        n->settings.physics = physics;
+        n->add_component(transformation);
+        n->add_component(mesh_component);
+    }
+    node.write()->add_instance(Instance::create_empty("instance", node));
+    if (parent) Node::add_child(parent, node);
+    return node;
+}
+
+inline PhysicsSettings dynamic_body(ColliderShape shape = ColliderShape::Auto) {
+    PhysicsSettings s;
+    s.body_type = BodyType::Dynamic;
+    s.shape = shape;
+    s.linear_damping = 0.0f;
+    s.angular_damping = 0.0f;
+    return s;
+}
+
+inline PhysicsSettings static_body(ColliderShape shape = ColliderShape::Auto) {
+    PhysicsSettings s;
+    s.shape = shape;
+    return s;
+}
+
+inline glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.read()->world_transform()[3]); }
+
+}  // namespace tavik::testing
