@@ -80,6 +80,7 @@ struct LoadedScene {
     std::vector<std::string> sound_uuids;
     std::vector<std::string> tags;
     std::optional<SceneSettings> settings;
+    std::optional<PhysicsWorldSettings> physics;
     std::vector<LoadedObject> objects;
     // Converted on the main thread, one by one.
     std::vector<json::Value> cameras;

@@ -216,6 +216,8 @@ void build_loaded_scene(State& state, LoadedScene loaded) {
     Scene* target = state.find_scene(loaded.scene_id);
     if (!target) return;
     take_scene_data(*target, loaded);
+    // The world takes the file's settings up at its next frame.
+    if (loaded.physics && target->physics_world) target->physics_world->set_settings(*loaded.physics);
     DeferredComponents deferred;
     for (LoadedObject& object : loaded.objects) place_object(state, loaded.scene_id, NodeItem{}, object, deferred);
     Scene* scene = state.find_scene(loaded.scene_id);

@@ -133,6 +133,7 @@ LoadedScene load_scene(const SceneFile& file, bool read_here, const std::string&
                        .sound_uuids = {},
                        .tags = file.tags,
                        .settings = file.settings,
+                       .physics = file.physics,
                        .objects = {},
                        .cameras = file.cameras,
                        .lights = file.lights,

@@ -227,6 +227,26 @@ TEST_F(SceneLoading, JobsRunInOrderAndEveryReadSceneEndsLoaded) {
     EXPECT_EQ(log_count("object 'box': extra 'n' has an unsupported type array"), 1u);
 }
 
+TEST_F(SceneLoading, TheSceneFilesPhysicsSettingsGoToItsWorld) {
+    Scene& scene = add_loading_scene("arena");
+    auto file = SceneFile::from_json(R"({"name": "arena", "physics": {"gravity": [0, -3, 0], "fixed_timestep": 0.01,
+        "max_substeps": 2, "ground_plane": false, "ground_plane_y": 0, "settle_time": 1.5}})");
+    ASSERT_TRUE(file) << file.error().message();
+    auto loader = make_loader();
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::move(*file), scene.id, path("arena.scene")});
+    const std::uint32_t id = scene.id;
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "arena",
+                             [](State&) {});
+    state.execution_queue.drain(state);
+    const PhysicsWorld& world = *state.find_scene(id)->physics_world;
+    EXPECT_EQ(world.settings().gravity, glm::vec3(0, -3, 0));
+    EXPECT_FLOAT_EQ(world.settings().fixed_timestep, 0.01f);
+    EXPECT_FALSE(world.settings().ground_plane);
+    EXPECT_FLOAT_EQ(world.settings().settle_time, 1.5f);
+    EXPECT_FLOAT_EQ(world.settings().freeze_after, 1.0f) << "keys the file leaves out keep their defaults";
+}
+
 TEST_F(SceneLoading, ComponentsLightsAndCamerasAreConvertedOneByOne) {
     std::string component = *json::to_text(*component_json::write_component(Transformation("Spin")), {.pretty = false});
     std::string data = *json::to_text(json::to_value(CameraData{}), {.pretty = false});
