@@ -40,18 +40,15 @@ private:
     ComponentBase base_;
 };
 
-Result<ComponentItem> read_beacon(const json::Cursor& at) {
-    json::ObjectReader r(at, "Beacon");
-    auto base = r.required<ComponentBase>("base");
-    auto range = r.required<float>("range");
-    if (auto s = r.finish(); !s) return s.error();
-    return component_json::filled_component<Beacon>(ComponentItem::make_as<Beacon>(base.name), std::move(base),
-                                                    [&](Beacon& c) { c.range = range; });
+const component_json::ComponentForm<Beacon>& beacon_form() {
+    static const component_json::ComponentForm<Beacon> form(
+        [] { return ComponentItem::make_as<Beacon>(std::string()); }, {json::required("range", &Beacon::range)});
+    return form;
 }
 
-json::Value write_beacon(const Beacon& c) {
-    return json::ObjectWriter::tagged(Beacon::tag).field("base", c.base()).field("range", c.range).finish();
-}
+Result<ComponentItem> read_beacon(const json::Cursor& at) { return beacon_form().read(at); }
+
+json::Value write_beacon(const Beacon& c) { return beacon_form().write(c); }
 
 constexpr ComponentKind beacon_kind{
     .tag_name = Beacon::tag,

@@ -7,8 +7,8 @@
 //
 // A record's fields are listed once, in a RecordForm, which drives both its
 // reader and its writer (written in the listed order, every field, none as
-// null). Declaring the form beside the record makes json::Codec<record> read
-// and write through it:
+// null unless listed by omitted_when_none). Declaring the form beside the
+// record makes json::Codec<record> read and write through it:
 //
 //   // scene_ref.hpp
 //   const json::RecordForm<SceneRef>& record_form(const SceneRef*);
@@ -173,8 +173,10 @@ public:
     class Field;
 
     // `name` names the type in errors ("expected struct <name>"); a record is
-    // read into `start()`, whose values the missing fields keep.
-    RecordForm(std::string name, std::vector<Field> fields, R (*start)() = [] { return R{}; })
+    // read into `start()` (a value-initialised R when none is given), whose
+    // values the missing fields keep. A record only ever read over a value it
+    // already has (read_into) needs no start and no default constructor.
+    RecordForm(std::string name, std::vector<Field> fields, R (*start)() = nullptr)
         : name_(std::move(name)), fields_(std::move(fields)), start_(start) {
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             for (std::size_t j = 0; j < i; ++j) {
@@ -186,7 +188,7 @@ public:
     }
 
     Result<R> read(const Cursor& at) const {
-        R record = start_();
+        R record = start();
         if (auto s = read_into(at, record); !s) return s.error();
         return record;
     }
@@ -216,6 +218,15 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
 
 private:
+    R start() const {
+        if (start_ != nullptr) return start_();
+        if constexpr (std::is_default_constructible_v<R>) {
+            return R{};
+        } else {
+            fatal(fmt::format("json: the form of {} reads only over a given record", name_));
+        }
+    }
+
     std::string name_;
     std::vector<Field> fields_;
     R (*start_)();
@@ -233,6 +244,11 @@ decltype(auto) reach(const Access& access, R& record) {
     }
 }
 
+template <typename T>
+inline constexpr bool is_optional = false;
+template <typename T>
+inline constexpr bool is_optional<std::optional<T>> = true;
+
 }  // namespace detail
 
 // One field as listed: built by required(), with_default() and optional() below.
@@ -241,6 +257,7 @@ struct FieldSpec {
     std::string_view key;
     Presence presence;
     Access access;
+    bool omitted_when_none;  // an optional member left out of the object while it holds none
 };
 
 template <typename R>
@@ -254,7 +271,11 @@ public:
             reader.read_into<Coder>(spec.key, spec.presence, detail::reach(spec.access, record));
         };
         write_ = [spec](ObjectWriter& writer, const R& record) {
-            writer.field(spec.key, Coder::write(detail::reach(spec.access, record)));
+            const Member& member = detail::reach(spec.access, record);
+            if constexpr (detail::is_optional<Member>) {
+                if (spec.omitted_when_none && !member.has_value()) return;
+            }
+            writer.field(spec.key, Coder::write(member));
         };
     }
 
@@ -273,17 +294,22 @@ private:
 // Must be present.
 template <typename C = void, typename Access>
 FieldSpec<Access, C> required(std::string_view key, Access access) {
-    return {key, Presence::Required, access};
+    return {key, Presence::Required, access, false};
 }
 // May be missing: the record keeps its starting value; null is a value unless the member is optional.
 template <typename C = void, typename Access>
 FieldSpec<Access, C> with_default(std::string_view key, Access access) {
-    return {key, Presence::Default, access};
+    return {key, Presence::Default, access, false};
 }
 // An optional member that may be missing from an object (none), while the positional form holds its place.
 template <typename C = void, typename Access>
 FieldSpec<Access, C> optional(std::string_view key, Access access) {
-    return {key, Presence::Optional, access};
+    return {key, Presence::Optional, access, false};
+}
+// Read as optional() reads it; left out of the written object while it holds none.
+template <typename C = void, typename Access>
+FieldSpec<Access, C> omitted_when_none(std::string_view key, Access access) {
+    return {key, Presence::Optional, access, true};
 }
 
 // A record with a form: record_form(const R*) declared beside it (found by argument-dependent lookup).

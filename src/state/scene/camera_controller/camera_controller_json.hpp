@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
 
 namespace tavik {
 
-template <>
-struct json::Codec<CameraControllerBase> {
-    static Result<CameraControllerBase> read(const Cursor& at);
-    static Value write(const CameraControllerBase& base);
-};
+const json::RecordForm<CameraControllerBase>& record_form(const CameraControllerBase*);
 
 namespace camera_controller_json {
 

@@ -1,88 +1,70 @@
 #include "state/scene/camera_controller/path_controller_json.hpp"
 
 #include "helper/easing_json.hpp"
-#include "helper/json/record.hpp"
 #include "state/scene/camera_controller/camera_controller_json.hpp"
 
 namespace tavik {
 
-Result<PathPoint> json::Codec<PathPoint>::read(const Cursor& at) {
-    ObjectReader r(at, "PathPoint");
-    PathPoint p;
-    p.pos = r.required<glm::vec3>("pos");
-    p.handle_in = r.required<glm::vec3>("handle_in");
-    p.handle_out = r.required<glm::vec3>("handle_out");
-    return r.finish(p);
+const json::RecordForm<PathPoint>& record_form(const PathPoint*) {
+    using namespace json;
+    static const RecordForm<PathPoint> form("PathPoint", {
+        required("pos", &PathPoint::pos),
+        required("handle_in", &PathPoint::handle_in),
+        required("handle_out", &PathPoint::handle_out),
+    });
+    return form;
 }
 
-json::Value json::Codec<PathPoint>::write(const PathPoint& p) {
-    return ObjectWriter().field("pos", p.pos).field("handle_in", p.handle_in).field("handle_out", p.handle_out).finish();
+const json::RecordForm<BezierPath>& record_form(const BezierPath*) {
+    using namespace json;
+    static const RecordForm<BezierPath> form("BezierPath", {
+        required("points", &BezierPath::points),
+        required("closed", &BezierPath::closed),
+    });
+    return form;
 }
 
-Result<BezierPath> json::Codec<BezierPath>::read(const Cursor& at) {
-    ObjectReader r(at, "BezierPath");
-    BezierPath path;
-    path.points = r.required<std::vector<PathPoint>>("points");
-    path.closed = r.required<bool>("closed");
-    return r.finish(std::move(path));
-}
-
-json::Value json::Codec<BezierPath>::write(const BezierPath& path) {
-    return ObjectWriter().field("points", path.points).field("closed", path.closed).finish();
-}
-
-Result<PathControllerData> json::Codec<PathControllerData>::read(const Cursor& at) {
-    ObjectReader r(at, "PathControllerData");
-    PathControllerData fallback;
-    PathControllerData d;
-    d.path = r.optional("path", fallback.path);
-    d.space = r.optional("space", fallback.space);
-    d.loop_mode = r.optional("loop_mode", fallback.loop_mode);
-    d.orientation = r.optional("orientation", fallback.orientation);
-    d.easing = r.optional("easing", fallback.easing);
-    d.speed = r.optional("speed", fallback.speed);
-    d.look_at_pos = r.optional("look_at_pos", fallback.look_at_pos);
-    d.up = r.optional("up", fallback.up);
-    d.offset = r.optional("offset", fallback.offset);
-    d.playing = r.optional("playing", fallback.playing);
-    d.progress = r.optional("progress", fallback.progress);
-    d.direction = r.optional("direction", fallback.direction);
-    return r.finish(std::move(d));
-}
-
-json::Value json::Codec<PathControllerData>::write(const PathControllerData& d) {
-    return ObjectWriter()
-        .field("path", d.path)
-        .field("space", d.space)
-        .field("loop_mode", d.loop_mode)
-        .field("orientation", d.orientation)
-        .field("easing", d.easing)
-        .field("speed", d.speed)
-        .field("look_at_pos", d.look_at_pos)
-        .field("up", d.up)
-        .field("offset", d.offset)
-        .field("playing", d.playing)
-        .field("progress", d.progress)
-        .field("direction", d.direction)
-        .finish();
+const json::RecordForm<PathControllerData>& record_form(const PathControllerData*) {
+    using namespace json;
+    using D = PathControllerData;
+    static const RecordForm<D> form("PathControllerData", {
+        with_default("path", &D::path),
+        with_default("space", &D::space),
+        with_default("loop_mode", &D::loop_mode),
+        with_default("orientation", &D::orientation),
+        with_default("easing", &D::easing),
+        with_default("speed", &D::speed),
+        with_default("look_at_pos", &D::look_at_pos),
+        with_default("up", &D::up),
+        with_default("offset", &D::offset),
+        with_default("playing", &D::playing),
+        with_default("progress", &D::progress),
+        with_default("direction", &D::direction),
+    });
+    return form;
 }
 
 namespace camera_controller_json {
+namespace {
+
+const json::RecordForm<PathController>& form() {
+    using namespace json;
+    static const RecordForm<PathController> form("PathController", {
+        required("base", &PathController::header),
+        required("data", &PathController::data),
+    });
+    return form;
+}
+
+}  // namespace
 
 Result<std::unique_ptr<CameraController>> read_path_controller(const json::Cursor& at) {
-    json::ObjectReader r(at, "PathController");
-    auto base = r.required<CameraControllerBase>("base");
-    auto data = r.required<PathControllerData>("data");
-    if (auto s = r.finish(); !s) return s.error();
     auto controller = std::make_unique<PathController>();
-    controller->header = std::move(base);
-    controller->data = std::move(data);
+    if (auto s = form().read_into(at, *controller); !s) return s.error();
     return std::unique_ptr<CameraController>(std::move(controller));
 }
 
-json::Value write_path_controller(const PathController& c) {
-    return json::ObjectWriter::tagged(PathController::tag).field("base", c.header).field("data", c.data).finish();
-}
+json::Value write_path_controller(const PathController& c) { return form().write_tagged(PathController::tag, c); }
 
 }  // namespace camera_controller_json
 }  // namespace tavik

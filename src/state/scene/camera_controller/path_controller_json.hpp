@@ -8,6 +8,7 @@
 
 #include "helper/curve.hpp"
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
 #include "state/scene/camera_controller/path_controller.hpp"
 
@@ -29,22 +30,10 @@ struct json::EnumNames<PathOrientation> {
     static constexpr std::array<std::string_view, 3> names{"PathDirection", "LookAt", "Keep"};
 };
 
-template <>
-struct json::Codec<PathPoint> {
-    static Result<PathPoint> read(const Cursor& at);
-    static Value write(const PathPoint& point);
-};
+const json::RecordForm<PathPoint>& record_form(const PathPoint*);
 // The arc-length table is not stored: a path read from a file has none until rebuilt.
-template <>
-struct json::Codec<BezierPath> {
-    static Result<BezierPath> read(const Cursor& at);
-    static Value write(const BezierPath& path);
-};
-template <>
-struct json::Codec<PathControllerData> {
-    static Result<PathControllerData> read(const Cursor& at);
-    static Value write(const PathControllerData& data);
-};
+const json::RecordForm<BezierPath>& record_form(const BezierPath*);
+const json::RecordForm<PathControllerData>& record_form(const PathControllerData*);
 namespace camera_controller_json {
 // {"type": "PathController", "base": ..., "data": ...}
 Result<std::unique_ptr<CameraController>> read_path_controller(const json::Cursor& at);

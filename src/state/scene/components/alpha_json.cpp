@@ -1,38 +1,31 @@
 #include "state/scene/components/alpha_json.hpp"
 
-#include "helper/json/record.hpp"
-
 namespace tavik {
 
-Result<AlphaData> json::Codec<AlphaData>::read(const Cursor& at) {
-    ObjectReader r(at, "AlphaData");
-    AlphaData d;
-    d.alpha_inheritance = r.required<bool>("alpha_inheritance");
-    d.alpha = r.required<float>("alpha");
-    return r.finish(d);
-}
-
-json::Value json::Codec<AlphaData>::write(const AlphaData& d) {
-    return ObjectWriter().field("alpha_inheritance", d.alpha_inheritance).field("alpha", d.alpha).finish();
+const json::RecordForm<AlphaData>& record_form(const AlphaData*) {
+    using namespace json;
+    static const RecordForm<AlphaData> form("AlphaData", {
+        required("alpha_inheritance", &AlphaData::alpha_inheritance),
+        required("alpha", &AlphaData::alpha),
+    });
+    return form;
 }
 
 namespace component_json {
+namespace {
 
-Result<ComponentItem> read_alpha(const json::Cursor& at) {
-    json::ObjectReader r(at, "Alpha");
-    auto base = r.required<ComponentBase>("base");
-    auto data = r.required<AlphaData>("data");
-    if (auto s = r.finish(); !s) return s.error();
-    auto item = ComponentItem::make_as<Alpha>(base.name, data.alpha);
-    return filled_component<Alpha>(std::move(item), std::move(base), [&](Alpha& c) {
-        c.data = data;
-        c.changed = false;
-    });
+const ComponentForm<Alpha>& form() {
+    static const ComponentForm<Alpha> form([] { return ComponentItem::make_as<Alpha>(std::string(), 1.0f); },
+                                           {json::required("data", &Alpha::data)},
+                                           [](Alpha& c) { c.changed = false; });
+    return form;
 }
 
-json::Value write_alpha(const Alpha& c) {
-    return json::ObjectWriter::tagged(Alpha::tag).field("base", c.base()).field("data", c.data).finish();
-}
+}  // namespace
+
+Result<ComponentItem> read_alpha(const json::Cursor& at) { return form().read(at); }
+
+json::Value write_alpha(const Alpha& c) { return form().write(c); }
 
 }  // namespace component_json
 }  // namespace tavik

@@ -2,16 +2,13 @@
 // JSON form of the Alpha component and its data record.
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/alpha.hpp"
 
 namespace tavik {
 
-template <>
-struct json::Codec<AlphaData> {
-    static Result<AlphaData> read(const Cursor& at);
-    static Value write(const AlphaData& data);
-};
+const json::RecordForm<AlphaData>& record_form(const AlphaData*);
 
 namespace component_json {
 Result<ComponentItem> read_alpha(const json::Cursor& at);

@@ -43,8 +43,8 @@ public:
     virtual ~RenderItem() = default;
 };
 
-struct ComponentBase {
-    // Stored fields, in file order.
+// The stored fields of a component's header, in file order.
+struct ComponentHeader {
     std::string uuid;
     bool is_enabled = true;
     std::string name;
@@ -53,7 +53,12 @@ struct ComponentBase {
     Tags tags;
     bool from_file = false;
     bool export_ = true;  // the export flag
+};
 
+// A component's header: the stored fields, then the runtime ones. A header
+// read from a file is assigned to the ComponentHeader part, so the runtime
+// fields the component model gave the component stay.
+struct ComponentBase : ComponentHeader {
     // Runtime fields, never stored.
     std::uint32_t id = 0;
     std::string type_label;

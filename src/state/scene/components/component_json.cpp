@@ -130,46 +130,32 @@ json::Value json::Codec<Tags>::write(const Tags& tags) {
     return Value(std::move(object));
 }
 
+const json::RecordForm<ComponentHeader>& record_form(const ComponentHeader*) {
+    using namespace json;
+    static const RecordForm<ComponentHeader> form("ComponentBase", {
+        required("uuid", &ComponentHeader::uuid),
+        required("is_enabled", &ComponentHeader::is_enabled),
+        required("name", &ComponentHeader::name),
+        optional("info", &ComponentHeader::info),
+        required("extras", &ComponentHeader::extras),
+        required("tags", &ComponentHeader::tags),
+        required("from_file", &ComponentHeader::from_file),
+        required("export", &ComponentHeader::export_),
+    });
+    return form;
+}
+
 Result<ComponentBase> json::Codec<ComponentBase>::read(const Cursor& at) {
-    ObjectReader r(at, "ComponentBase");
     ComponentBase base;
-    base.uuid = r.required<std::string>("uuid");
-    base.is_enabled = r.required<bool>("is_enabled");
-    base.name = r.required<std::string>("name");
-    base.info = r.nullable<std::string>("info");
-    base.extras = r.required<Extras>("extras");
-    base.tags = r.required<Tags>("tags");
-    base.from_file = r.required<bool>("from_file");
-    base.export_ = r.required<bool>("export");
-    if (auto s = r.finish(); !s) return s.error();
+    if (auto s = record_form(static_cast<const ComponentHeader*>(nullptr)).read_into(at, base); !s) return s.error();
     return base;
 }
 
 json::Value json::Codec<ComponentBase>::write(const ComponentBase& base) {
-    return ObjectWriter()
-        .field("uuid", base.uuid)
-        .field("is_enabled", base.is_enabled)
-        .field("name", base.name)
-        .field("info", base.info)
-        .field("extras", base.extras)
-        .field("tags", base.tags)
-        .field("from_file", base.from_file)
-        .field("export", base.export_)
-        .finish();
+    return record_form(static_cast<const ComponentHeader*>(nullptr)).write(base);
 }
 
 namespace component_json {
-
-void take_stored_base(ComponentBase& target, ComponentBase read) {
-    target.uuid = std::move(read.uuid);
-    target.is_enabled = read.is_enabled;
-    target.name = std::move(read.name);
-    target.info = std::move(read.info);
-    target.extras = std::move(read.extras);
-    target.tags = std::move(read.tags);
-    target.from_file = read.from_file;
-    target.export_ = read.export_;
-}
 
 json::Value reference_value(const RefOrValue<NodeItem>& ref) {
     if (const std::string* text = ref.id_text()) return json::Value(*text);
@@ -198,19 +184,23 @@ json::Value reference_value(const RefOrValue<TextureItem>& ref) {
     return json::Value();
 }
 
-std::optional<input::Key> key_from_index(std::optional<std::uint64_t> index, std::string_view component_name) {
-    if (!index) return std::nullopt;
+Result<std::optional<input::Key>> KeyIndexCodec::read(const json::Cursor& at) {
+    auto index = json::read<std::optional<std::uint64_t>>(at);
+    if (!index) return index.error();
+    if (!*index) return std::optional<input::Key>();
     constexpr std::uint64_t widest = std::numeric_limits<std::uint16_t>::max();
-    if (*index >= input::variant_count<input::Key>()) {
-        log_warning(log_target, "component json: keyboard_key {} of `{}` names no key; it is never held",
-                    *index, component_name);
-    }
-    return static_cast<input::Key>(std::min(*index, widest));
+    return std::optional<input::Key>(static_cast<input::Key>(std::min(**index, widest)));
 }
 
-std::optional<std::uint64_t> key_index(const std::optional<input::Key>& key) {
-    if (!key) return std::nullopt;
-    return static_cast<std::uint64_t>(*key);
+json::Value KeyIndexCodec::write(const std::optional<input::Key>& key) {
+    if (!key) return json::Value();
+    return json::Value(static_cast<std::uint64_t>(*key));
+}
+
+void warn_unnamed_key(const std::optional<input::Key>& key, std::string_view component_name) {
+    if (!key || static_cast<std::uint64_t>(*key) < input::variant_count<input::Key>()) return;
+    log_warning(log_target, "component json: keyboard_key {} of `{}` names no key; it is never held",
+                static_cast<std::uint64_t>(*key), component_name);
 }
 
 json::Value reference_value(const RefOrValue<SoundSourceItem>& ref) {

@@ -61,6 +61,8 @@ struct json::Codec<Tags> {
     static Value write(const Tags& tags);
 };
 
+const json::RecordForm<ComponentHeader>& record_form(const ComponentHeader*);
+
 // The stored fields only; a base read from a file has no id, label or icon.
 template <>
 struct json::Codec<ComponentBase> {
@@ -70,22 +72,79 @@ struct json::Codec<ComponentBase> {
 
 namespace component_json {
 
-// Copies the stored header fields onto a component made by its constructor,
-// which keeps the fresh id, label and icon the component model gave it.
-void take_stored_base(ComponentBase& target, ComponentBase read);
+// The stored form of the components of kind T, listed once for reader and
+// writer: "type", then "base" (the stored header), then the kind's own
+// fields. A component is read over one its kind made with its defaults, and
+// `after_read` then settles what follows from the stored fields.
+template <typename T>
+class ComponentForm {
+public:
+    using Field = typename json::RecordForm<T>::Field;
 
-// A component read from a file: `item` made by the kind's constructor gets
-// the stored header, then `fill` sets the kind's own fields.
-template <typename T, typename Fill>
-ComponentItem filled_component(ComponentItem item, ComponentBase base, Fill fill) {
-    {
-        auto guard = item.write();
-        T& component = static_cast<T&>(*guard);
-        take_stored_base(component.base_mut(), std::move(base));
-        fill(component);
+    ComponentForm(ComponentItem (*make)(), std::vector<Field> own_fields, void (*after_read)(T&) = nullptr)
+        : make_(make), form_(std::string(T::tag), with_header(std::move(own_fields))), after_read_(after_read) {}
+
+    Result<ComponentItem> read(const json::Cursor& at) const {
+        ComponentItem item = make_();
+        {
+            auto guard = item.write();
+            T& component = static_cast<T&>(*guard);
+            if (auto s = form_.read_into(at, component); !s) return s.error();
+            if (after_read_ != nullptr) after_read_(component);
+        }
+        return item;
     }
-    return item;
-}
+
+    json::Value write(const T& component) const { return form_.write_tagged(T::tag, component); }
+
+private:
+    static std::vector<Field> with_header(std::vector<Field> own_fields) {
+        std::vector<Field> fields;
+        fields.reserve(own_fields.size() + 1);
+        // The header part only: the runtime fields of the made component stay.
+        fields.push_back(json::required("base", [](auto& c) -> auto& { return header_of(c); }));
+        for (Field& field : own_fields) fields.push_back(std::move(field));
+        return fields;
+    }
+    static ComponentHeader& header_of(T& c) { return c.base_mut(); }
+    static const ComponentHeader& header_of(const T& c) { return c.base(); }
+
+    ComponentItem (*make_)();
+    json::RecordForm<T> form_;
+    void (*after_read_)(T&);
+};
+
+// A plain value read in its "a matrix array" form (see json::MatrixArray),
+// written plainly; an optional one is null when it holds none.
+template <typename T>
+struct MatrixArrayCodec {
+    static Result<T> read(const json::Cursor& at) {
+        auto value = json::read<json::MatrixArray<T>>(at);
+        if (!value) return value.error();
+        return value->value;
+    }
+    static json::Value write(const T& value) { return json::to_value(value); }
+};
+
+template <typename T>
+struct MatrixArrayCodec<std::optional<T>> {
+    static Result<std::optional<T>> read(const json::Cursor& at) {
+        auto value = json::read<std::optional<json::MatrixArray<T>>>(at);
+        if (!value) return value.error();
+        if (!value->has_value()) return std::optional<T>();
+        return std::optional<T>((*value)->value);
+    }
+    static json::Value write(const std::optional<T>& value) { return json::to_value(value); }
+};
+
+// "keyboard_key": a key's index in the Key table, or null. An index beyond the
+// table is kept (up to the width of a Key) but names no key, so the gate it
+// drives never opens; warn_unnamed_key logs it once the component's name is read.
+struct KeyIndexCodec {
+    static Result<std::optional<input::Key>> read(const json::Cursor& at);
+    static json::Value write(const std::optional<input::Key>& key);
+};
+void warn_unnamed_key(const std::optional<input::Key>& key, std::string_view component_name);
 
 // Reference fields: null when empty, the held text while unresolved, else the
 // item's identity: a node's uuid, a component's uuid (null once it is due to
@@ -103,19 +162,6 @@ template <typename Handle>
 struct StoredReference {
     RefOrValue<Handle> ref;
 };
-
-// "keyboard_key": a key's index in the Key table. An index beyond the table
-// is kept (up to the width of a Key) but names no key, so the gate it drives
-// never opens; it is logged when read, naming the component.
-std::optional<input::Key> key_from_index(std::optional<std::uint64_t> index, std::string_view component_name);
-std::optional<std::uint64_t> key_index(const std::optional<input::Key>& key);
-
-// A plain value from its "a matrix array" reading form.
-template <typename T>
-std::optional<T> plain(std::optional<json::MatrixArray<T>> v) {
-    if (!v) return std::nullopt;
-    return v->value;
-}
 
 
 // A component from its tagged object: "type" may stand anywhere among the keys.

@@ -1,34 +1,24 @@
 #include "state/scene/components/delay_json.hpp"
 
-#include "helper/json/record.hpp"
-
 namespace tavik::component_json {
+namespace {
 
-Result<ComponentItem> read_delay(const json::Cursor& at) {
-    json::ObjectReader r(at, "Delay");
-    auto base = r.required<ComponentBase>("base");
-    auto target = r.required<StoredReference<ComponentItem>>("target");
-    float delay = r.required<float>("delay");
-    bool state = r.required<bool>("state");
-    bool repeat = r.required<bool>("repeat");
-    if (auto s = r.finish(); !s) return s.error();
-    auto item = ComponentItem::make_as<Delay>(base.name);
-    return filled_component<Delay>(std::move(item), std::move(base), [&](Delay& c) {
-        c.target = std::move(target.ref);
-        c.delay = delay;
-        c.state = state;
-        c.repeat = repeat;
-    });
+const ComponentForm<Delay>& form() {
+    using namespace json;
+    static const ComponentForm<Delay> form([] { return ComponentItem::make_as<Delay>(std::string()); },
+                                           {
+                                               required("target", &Delay::target),
+                                               required("delay", &Delay::delay),
+                                               required("state", &Delay::state),
+                                               required("repeat", &Delay::repeat),
+                                           });
+    return form;
 }
 
-json::Value write_delay(const Delay& c) {
-    return json::ObjectWriter::tagged(Delay::tag)
-        .field("base", c.base())
-        .field("target", reference_value(c.target))
-        .field("delay", c.delay)
-        .field("state", c.state)
-        .field("repeat", c.repeat)
-        .finish();
-}
+}  // namespace
+
+Result<ComponentItem> read_delay(const json::Cursor& at) { return form().read(at); }
+
+json::Value write_delay(const Delay& c) { return form().write(c); }
 
 }  // namespace tavik::component_json

@@ -1,7 +1,5 @@
 #include "state/scene/components/joint_json.hpp"
 
-#include "helper/json/record.hpp"
-
 namespace tavik {
 
 namespace {
@@ -9,30 +7,33 @@ namespace {
 // The joint's data: no stored keys; whatever a file holds there is skipped.
 struct JointData {};
 
+const json::RecordForm<JointData>& record_form(const JointData*) {
+    static const json::RecordForm<JointData> form("JointData", {});
+    return form;
+}
+
+// Joints keep no data of their own: the record is read into, and written from, this empty one.
+JointData& no_data(const Joint&) {
+    static JointData none;
+    return none;
+}
+
 }  // namespace
 
-template <>
-struct json::Codec<JointData> {
-    static Result<JointData> read(const Cursor& at) {
-        ObjectReader r(at, "JointData");
-        return r.finish(JointData{});
-    }
-};
-
 namespace component_json {
+namespace {
 
-Result<ComponentItem> read_joint(const json::Cursor& at) {
-    json::ObjectReader r(at, "Joint");
-    auto base = r.required<ComponentBase>("base");
-    r.required<JointData>("data");
-    if (auto s = r.finish(); !s) return s.error();
-    auto item = ComponentItem::make_as<Joint>(base.name);
-    return filled_component<Joint>(std::move(item), std::move(base), [](Joint&) {});
+const ComponentForm<Joint>& form() {
+    static const ComponentForm<Joint> form([] { return ComponentItem::make_as<Joint>(std::string()); },
+                                           {json::required("data", &no_data)});
+    return form;
 }
 
-json::Value write_joint(const Joint& c) {
-    return json::ObjectWriter::tagged(Joint::tag).field("base", c.base()).field("data", json::Object{}).finish();
-}
+}  // namespace
+
+Result<ComponentItem> read_joint(const json::Cursor& at) { return form().read(at); }
+
+json::Value write_joint(const Joint& c) { return form().write(c); }
 
 }  // namespace component_json
 }  // namespace tavik

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/material.hpp"
 
@@ -43,27 +44,11 @@ struct json::EnumNames<MappingAxis> {
     static constexpr std::array<std::string_view, 3> names{"X", "Y", "Z"};
 };
 
-template <>
-struct json::Codec<TextureSampler> {
-    static Result<TextureSampler> read(const Cursor& at);
-    static Value write(const TextureSampler& sampler);
-};
-template <>
-struct json::Codec<TextureTransform> {
-    static Result<TextureTransform> read(const Cursor& at);
-    static Value write(const TextureTransform& transform);
-};
+const json::RecordForm<TextureSampler>& record_form(const TextureSampler*);
+const json::RecordForm<TextureTransform>& record_form(const TextureTransform*);
 // "item" holds the texture's name, by which the slot is resolved on loading.
-template <>
-struct json::Codec<TextureState> {
-    static Result<TextureState> read(const Cursor& at);
-    static Value write(const TextureState& state);
-};
-template <>
-struct json::Codec<MaterialData> {
-    static Result<MaterialData> read(const Cursor& at);
-    static Value write(const MaterialData& data);
-};
+const json::RecordForm<TextureState>& record_form(const TextureState*);
+const json::RecordForm<MaterialData>& record_form(const MaterialData*);
 
 namespace material_json {
 // The slot keys in stored order; a slot's position is its texture kind number.

@@ -1,67 +1,48 @@
 #include "state/scene/components/transformation_animation_json.hpp"
 
-#include "helper/json/record.hpp"
-
 namespace tavik {
 
-using component_json::plain;
-
-Result<TransformationAnimationData> json::Codec<TransformationAnimationData>::read(const Cursor& at) {
-    ObjectReader r(at, "TransformationAnimationData");
-    TransformationAnimationData d;
-    d.translation = r.required<MatrixArray<glm::vec3>>("translation").value;
-    d.rotation = r.required<MatrixArray<glm::vec3>>("rotation").value;
-    d.rotation_quat = plain(r.nullable<MatrixArray<glm::quat>>("rotation_quat"));
-    d.scale = r.required<MatrixArray<glm::vec3>>("scale").value;
-    return r.finish(d);
-}
-
-json::Value json::Codec<TransformationAnimationData>::write(const TransformationAnimationData& d) {
-    return ObjectWriter()
-        .field("translation", d.translation)
-        .field("rotation", d.rotation)
-        .field("rotation_quat", d.rotation_quat)
-        .field("scale", d.scale)
-        .finish();
+const json::RecordForm<TransformationAnimationData>& record_form(const TransformationAnimationData*) {
+    using namespace json;
+    using component_json::MatrixArrayCodec;
+    using D = TransformationAnimationData;
+    static const RecordForm<D> form("TransformationAnimationData", {
+        required<MatrixArrayCodec<glm::vec3>>("translation", &D::translation),
+        required<MatrixArrayCodec<glm::vec3>>("rotation", &D::rotation),
+        optional<MatrixArrayCodec<std::optional<glm::quat>>>("rotation_quat", &D::rotation_quat),
+        required<MatrixArrayCodec<glm::vec3>>("scale", &D::scale),
+    });
+    return form;
 }
 
 namespace component_json {
+namespace {
 
-Result<ComponentItem> read_transformation_animation(const json::Cursor& at) {
-    json::ObjectReader r(at, "TransformationAnimation");
-    auto base = r.required<ComponentBase>("base");
-    auto data = r.required<TransformationAnimationData>("data");
-    auto key = r.nullable<std::uint64_t>("keyboard_key");
-    bool lock_translation = r.required<bool>("ui_lock_translation");
-    bool lock_rotation = r.required<bool>("ui_lock_rotation");
-    bool lock_rotation_quat = r.required<bool>("ui_lock_rotation_quat");
-    bool lock_scale = r.required<bool>("ui_lock_scale");
-    if (auto s = r.finish(); !s) return s.error();
-
-    std::string name = base.name;
-    auto item = ComponentItem::make_as<TransformationAnimation>(name, data.translation, data.rotation, data.scale);
-    return filled_component<TransformationAnimation>(std::move(item), std::move(base), [&](TransformationAnimation& c) {
-        c.data = data;
-        c.keyboard_key = key_from_index(key, name);
-        c.ui_lock_translation = lock_translation;
-        c.ui_lock_rotation = lock_rotation;
-        c.ui_lock_rotation_quat = lock_rotation_quat;
-        c.ui_lock_scale = lock_scale;
-        c.changed = false;
-    });
+const ComponentForm<TransformationAnimation>& form() {
+    using namespace json;
+    using T = TransformationAnimation;
+    static const ComponentForm<T> form(
+        [] { return ComponentItem::make_as<T>(std::string(), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)); },
+        {
+            required("data", &T::data),
+            optional<KeyIndexCodec>("keyboard_key", &T::keyboard_key),
+            required("ui_lock_translation", &T::ui_lock_translation),
+            required("ui_lock_rotation", &T::ui_lock_rotation),
+            required("ui_lock_rotation_quat", &T::ui_lock_rotation_quat),
+            required("ui_lock_scale", &T::ui_lock_scale),
+        },
+        [](T& c) {
+            warn_unnamed_key(c.keyboard_key, c.base().name);
+            c.changed = false;
+        });
+    return form;
 }
 
-json::Value write_transformation_animation(const TransformationAnimation& c) {
-    return json::ObjectWriter::tagged(TransformationAnimation::tag)
-        .field("base", c.base())
-        .field("data", c.data)
-        .field("keyboard_key", key_index(c.keyboard_key))
-        .field("ui_lock_translation", c.ui_lock_translation)
-        .field("ui_lock_rotation", c.ui_lock_rotation)
-        .field("ui_lock_rotation_quat", c.ui_lock_rotation_quat)
-        .field("ui_lock_scale", c.ui_lock_scale)
-        .finish();
-}
+}  // namespace
+
+Result<ComponentItem> read_transformation_animation(const json::Cursor& at) { return form().read(at); }
+
+json::Value write_transformation_animation(const TransformationAnimation& c) { return form().write(c); }
 
 }  // namespace component_json
 }  // namespace tavik

@@ -2,16 +2,13 @@
 // JSON form of the TransformationAnimation component and its data record.
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/transformation_animation.hpp"
 
 namespace tavik {
 
-template <>
-struct json::Codec<TransformationAnimationData> {
-    static Result<TransformationAnimationData> read(const Cursor& at);
-    static Value write(const TransformationAnimationData& data);
-};
+const json::RecordForm<TransformationAnimationData>& record_form(const TransformationAnimationData*);
 
 namespace component_json {
 Result<ComponentItem> read_transformation_animation(const json::Cursor& at);

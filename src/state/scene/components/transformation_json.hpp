@@ -2,16 +2,13 @@
 // JSON form of the Transformation component and its data record.
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
 
-template <>
-struct json::Codec<TransformationData> {
-    static Result<TransformationData> read(const Cursor& at);
-    static Value write(const TransformationData& data);
-};
+const json::RecordForm<TransformationData>& record_form(const TransformationData*);
 
 namespace component_json {
 Result<ComponentItem> read_transformation(const json::Cursor& at);

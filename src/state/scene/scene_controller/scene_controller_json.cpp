@@ -7,17 +7,14 @@
 
 namespace tavik {
 
-Result<SceneControllerBase> json::Codec<SceneControllerBase>::read(const Cursor& at) {
-    ObjectReader r(at, "SceneControllerBase");
-    SceneControllerBase base;
-    base.is_enabled = r.required<bool>("is_enabled");
-    base.name = r.required<std::string>("name");
-    base.phase = r.optional("phase", ControllerPhase::Pre);
-    return r.finish(std::move(base));
-}
-
-json::Value json::Codec<SceneControllerBase>::write(const SceneControllerBase& base) {
-    return ObjectWriter().field("is_enabled", base.is_enabled).field("name", base.name).field("phase", base.phase).finish();
+const json::RecordForm<SceneControllerBase>& record_form(const SceneControllerBase*) {
+    using namespace json;
+    static const RecordForm<SceneControllerBase> form("SceneControllerBase", {
+        required("is_enabled", &SceneControllerBase::is_enabled),
+        required("name", &SceneControllerBase::name),
+        with_default("phase", &SceneControllerBase::phase),  // none: before physics
+    });
+    return form;
 }
 
 namespace scene_controller_json {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/scene_controller/scene_controller.hpp"
 
 namespace tavik {
@@ -18,11 +19,7 @@ struct json::EnumNames<ControllerPhase> {
     static constexpr std::array<std::string_view, 2> names{"Pre", "Post"};
 };
 
-template <>
-struct json::Codec<SceneControllerBase> {
-    static Result<SceneControllerBase> read(const Cursor& at);
-    static Value write(const SceneControllerBase& base);
-};
+const json::RecordForm<SceneControllerBase>& record_form(const SceneControllerBase*);
 
 namespace scene_controller_json {
 

@@ -76,6 +76,24 @@ TEST(PathControllerJson, ControllerRoundTripsThroughItsTagWithoutItsLengthTable)
     EXPECT_EQ(no_data.error().message(), "missing field `data` at line 1 column 1");
 }
 
+TEST(PathControllerJson, WriterGivesTheLiteralRecord) {
+    PathController controller;
+    controller.header = {false, "Orbit", "P"};
+    controller.data.path.points = {{{1.0f, 2.0f, 3.0f}, {0.5f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.0f}}};
+    controller.data.path.closed = false;
+    controller.data.loop_mode = PathLoopMode::PingPong;
+    controller.data.speed = 0.25f;
+    controller.data.direction = -1.0f;
+    auto value = camera_controller_json::write_camera_controller(controller);
+    ASSERT_TRUE(value.ok());
+    EXPECT_EQ(*json::to_text(*value, {.pretty = false}),
+              R"({"type":"PathController","base":{"is_enabled":false,"name":"Orbit","icon":"P"},)"
+              R"("data":{"path":{"points":[{"pos":[1.0,2.0,3.0],"handle_in":[0.5,0.0,0.0],)"
+              R"("handle_out":[-0.5,0.0,0.0]}],"closed":false},"space":"World","loop_mode":"PingPong","orientation":"PathDirection","easing":"None",)"
+              R"("speed":0.25,"look_at_pos":[0.0,0.0,0.0],"up":[0.0,1.0,0.0],"offset":[0.0,0.0,0.0],"playing":true,)"
+              R"("progress":0.0,"direction":-1.0}})");
+}
+
 TEST(PathControllerJson, ReaderFailures) {
     struct Case {
         std::string_view text;

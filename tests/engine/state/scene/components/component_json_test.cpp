@@ -186,17 +186,22 @@ TEST(ComponentJson, ReferencesWriteTheirItemsIdentity) {
 
 TEST(ComponentJson, KeyIndexBeyondTheTableIsKeptAndLoggedOnce) {
     console_log::set_console_enabled(false);
+    using component_json::KeyIndexCodec;
+    auto key_of = [](std::string_view text) { return *KeyIndexCodec::read(*json::parse(text)); };
     auto before = console_log::snapshot().size();
-    EXPECT_EQ(component_json::key_from_index(12, "spin"), input::Key::A);
+    EXPECT_EQ(key_of("12"), input::Key::A);
+    component_json::warn_unnamed_key(key_of("12"), "spin");
     EXPECT_EQ(console_log::snapshot().size(), before);
-    auto beyond = component_json::key_from_index(378, "spin");
+    auto beyond = key_of("378");
     ASSERT_TRUE(beyond);
-    EXPECT_EQ(component_json::key_index(beyond), 378u);
+    EXPECT_EQ(KeyIndexCodec::write(beyond), json::Value(std::uint64_t{378}));
+    component_json::warn_unnamed_key(beyond, "spin");
     auto records = console_log::snapshot();
     ASSERT_EQ(records.size(), before + 1);
     EXPECT_NE(records.back().message.find("keyboard_key 378 of `spin`"), std::string::npos);
-    EXPECT_EQ(component_json::key_index(component_json::key_from_index(UINT64_MAX, "spin")), 65535u);
-    EXPECT_FALSE(component_json::key_from_index(std::nullopt, "spin"));
+    EXPECT_EQ(KeyIndexCodec::write(key_of("18446744073709551615")), json::Value(std::uint64_t{65535}));
+    EXPECT_FALSE(key_of("null"));
+    EXPECT_TRUE(KeyIndexCodec::write(std::nullopt).is_null());
 }
 
 }  // namespace

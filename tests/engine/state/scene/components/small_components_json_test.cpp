@@ -10,6 +10,7 @@
 #include "state/scene/components/animation_blending_json.hpp"
 #include "state/scene/components/look_at_json.hpp"
 #include "state/scene/components/delay_json.hpp"
+#include "state/scene/components/joint_json.hpp"
 #include "state/scene/components/key_gate.hpp"
 #include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/morph_target_animation_json.hpp"
@@ -57,6 +58,61 @@ TEST(SmallComponentsJson, RecordsReadBackAsWritten) {
                R"("speed":0.5,"direction":-1.0,"weight":0.125,"keyboard_key":102,"target_uuid":"m-1")"),
     };
     for (const std::string& text : texts) EXPECT_EQ(rewritten(text), text);
+}
+
+// Components made in code, not read: each writer against the literal record.
+TEST(SmallComponentsJson, WritersGiveTheLiteralRecords) {
+    auto written = [](const ComponentItem& item) {
+        {
+            auto component = item.write();
+            component->base_mut().uuid = "u";
+            component->base_mut().info.reset();
+        }
+        return *json::to_text(*component_json::write_component(*item.read()), {.pretty = false});
+    };
+    const ComponentItem alpha = ComponentItem::make_as<Alpha>("c", 0.25f);
+    EXPECT_EQ(written(alpha), tagged("Alpha", R"("data":{"alpha_inheritance":true,"alpha":0.25})"));
+
+    const ComponentItem delay = ComponentItem::make_as<Delay>("c");
+    {
+        auto guard = delay.write();
+        auto& d = static_cast<Delay&>(*guard);
+        d.target = RefOrValue<ComponentItem>::id("t-1");
+        d.delay = 1.5f;
+        d.state = false;
+        d.repeat = true;
+    }
+    EXPECT_EQ(written(delay), tagged("Delay", R"("target":"t-1","delay":1.5,"state":false,"repeat":true)"));
+
+    const ComponentItem blending = ComponentItem::make_as<AnimationBlending>("c");
+    {
+        auto guard = blending.write();
+        auto& b = static_cast<AnimationBlending&>(*guard);
+        b.from = 7;
+        b.speed = 2.0f;
+        b.normalized = false;
+        b.from_uuid = "a-1";
+    }
+    EXPECT_EQ(written(blending), tagged("AnimationBlending", R"("from":7,"to":null,"speed":2.0,"normalized":false,)"
+                                                             R"("from_uuid":"a-1","to_uuid":null)"));
+
+    const ComponentItem joint = ComponentItem::make_as<Joint>("c");
+    EXPECT_EQ(written(joint), tagged("Joint", R"("data":{})"));
+}
+
+// The stored header is read over the one the kind's constructor made: the id,
+// type label and icon the component model gave it stay.
+TEST(SmallComponentsJson, AReadComponentKeepsItsRuntimeHeader) {
+    auto first = read_text(tagged("Alpha", R"("data":{"alpha_inheritance":false,"alpha":0.5})"));
+    auto second = read_text(tagged("Alpha", R"("data":{"alpha_inheritance":false,"alpha":0.5})"));
+    ASSERT_TRUE(first.ok() && second.ok());
+    const ComponentBase& base = first->read()->base();
+    EXPECT_EQ(base.uuid, "u");
+    EXPECT_EQ(base.name, "c");
+    EXPECT_EQ(base.type_label, "Alpha");
+    EXPECT_EQ(base.icon, "\U0001F316");
+    EXPECT_NE(base.id, 0u);
+    EXPECT_NE(base.id, second->read()->base().id);
 }
 
 TEST(SmallComponentsJson, ReaderFailures) {
