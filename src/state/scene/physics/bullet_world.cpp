@@ -160,6 +160,8 @@ struct BulletPhysicsWorld::BodySlot {
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     btTransform centre_of_mass = btTransform::getIdentity();  // relative to the body origin
+    float mass = 0.0f;
+    btVector3 inertia{0, 0, 0};
     std::vector<ColliderHandle> children;                     // in the compound's child order
 
     btTransform origin() const { return body->getWorldTransform() * centre_of_mass.inverse(); }
@@ -487,6 +489,8 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
             slot->body->setLinearVelocity(bt(settings.linear_velocity));
             slot->body->setAngularVelocity(bt(settings.angular_velocity));
         }
+        slot->mass = kinematic ? 0.0f : mass;
+        slot->inertia = inertia;
         btRigidBody* body = slot->body.get();
         RigidBodyHandle handle = body_slots_.insert(std::move(slot));
         for (const auto& p : parts) collider_slots_.get(p.handle)->get()->body = handle;
@@ -495,7 +499,13 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         body->setUserIndex3(static_cast<int>(handle.generation));
         world_->addRigidBody(body);
         entry.body = handle;
+        entry.linear_damping = info.m_linearDamping;
+        entry.angular_damping = info.m_angularDamping;
         ++created_bodies_;
+    }
+    if (settings.body_type == BodyType::Dynamic && settings.react_on_first_hit) {
+        set_fixed(entry, true);
+        entry.held = true;
     }
 
     if (settings.body_type == BodyType::Dynamic) {
@@ -527,6 +537,7 @@ void BulletPhysicsWorld::rebuild(bool enabled) {
     collector_.clear();
     touching_.clear();
     just_started_ = enabled;
+    if (enabled) step_counter_ = 0;
     if (!enabled) restore_saved_poses();
 }
 
@@ -540,6 +551,18 @@ void BulletPhysicsWorld::restore_saved_poses() {
     saved_poses_.clear();
     for (auto& entry : bodies_) {
         entry.snapshot.reset();
+        // Back at its start a body is as it was built: frozen ones move again,
+        // a body that waits for its first hit waits again.
+        const bool holds = entry.kind == BodyType::Dynamic &&
+                           entry.owner.node.read()->physics_settings_in_force().react_on_first_hit;
+        if (entry.frozen != false || entry.held != holds) set_fixed(entry, holds);
+        entry.frozen = false;
+        entry.held = holds;
+        entry.rest_anchor.reset();
+        entry.rest_time = entry.awake_time = 0.0f;
+        if (btRigidBody* body = rigid_body(entry); body && entry.settle_damping)
+            body->setDamping(entry.linear_damping, entry.angular_damping);
+        entry.settle_damping = false;
         const glm::mat4 world = world_of(entry.owner);
         entry.last_owner_matrix = world;
         if (!entry.body) continue;
@@ -567,6 +590,7 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
         if (!math::is_finite(world) || !owner_moved(world, entry.last_owner_matrix, forced)) continue;
         entry.last_owner_matrix = world;
         const BodyPose pose = pose_of(world);
+        if (entry.frozen && !forced) set_fixed(entry, false), entry.frozen = false;
         if (entry.body) {
             auto* found = body_slots_.get(*entry.body);
             if (!found) continue;
@@ -607,6 +631,11 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
 
     // Rounding leaves the capped accumulator a hair below its last whole step.
     const float whole_step = fixed * (1.0f - 1e-5f);
+    std::map<RigidBodyHandle, float> speeds_before;
+    if (accumulator_ >= whole_step)
+        for (const auto& entry : bodies_)
+            if (btRigidBody* body = entry.held || entry.frozen ? nullptr : rigid_body(entry))
+                speeds_before[*entry.body] = body->getLinearVelocity().length();
     std::uint32_t steps = 0;
     while (accumulator_ >= whole_step && steps < most) {
         accumulator_ = std::max(accumulator_ - fixed, 0.0f);
@@ -634,6 +663,12 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
             entry.snapshot->second = pose_of((*body_slots_.get(*entry.body))->origin());
         }
         just_started_ = false;
+        step_counter_ = steps > UINT32_MAX - step_counter_ ? UINT32_MAX : step_counter_ + steps;
+        if (step_counter_ >= 10) wake_touched_bodies(speeds_before);
+        if (!settings_.freeze_resting)
+            for (auto& entry : bodies_)
+                if (entry.frozen) set_fixed(entry, false), entry.frozen = false;
+        if (step_counter_ >= 10) track_rest(static_cast<float>(steps) * fixed);
     }
     if (ground_) rescue_sunk_bodies();
     return steps;
@@ -667,7 +702,7 @@ std::uint64_t BulletPhysicsWorld::sync_to_scene(bool not_playing) {
     const float alpha = std::clamp(accumulator_ / fixed, 0.0f, 1.0f);
     std::uint64_t written = 0;
     for (auto& entry : bodies_) {
-        if (entry.kind != BodyType::Dynamic) continue;
+        if (entry.kind != BodyType::Dynamic || entry.held || entry.frozen) continue;
         btRigidBody* body = rigid_body(entry);
         if (!body || !body->isActive()) continue;
         BodyPose pose = pose_of((*body_slots_.get(*entry.body))->origin());
@@ -814,11 +849,153 @@ bool BulletPhysicsWorld::set_velocities(std::size_t index, const glm::vec3& line
 }
 
 bool BulletPhysicsWorld::wake_body(std::size_t index) {
-    if (index >= bodies_.size()) return false;
-    btRigidBody* body = rigid_body(bodies_[index]);
-    if (!body) return false;
-    body->activate(true);
+    if (index >= bodies_.size() || !rigid_body(bodies_[index])) return false;
+    PhysicsBody& start = bodies_[index];
+    if (!start.frozen && !start.held) {
+        rigid_body(start)->activate(true);
+        return true;
+    }
+    // A freed body lets go of the bodies that rest on it or against it too.
+    const bool frozen = start.frozen;
+    std::vector<bool> visited(bodies_.size(), false);
+    std::vector<std::size_t> stack{index};
+    visited[index] = true;
+    while (!stack.empty()) {
+        std::size_t i = stack.back();
+        stack.pop_back();
+        PhysicsBody& entry = bodies_[i];
+        if (entry.kind == BodyType::Dynamic && (entry.frozen || entry.held)) {
+            set_fixed(entry, false);
+            entry.frozen = entry.held = false;
+            entry.rest_time = 0.0f;
+            entry.awake_time = 0.0f;
+            entry.rest_anchor.reset();
+        }
+        for (std::size_t j = 0; j < bodies_.size(); ++j) {
+            if (visited[j] || !(frozen ? bodies_[j].frozen : (bodies_[j].frozen || bodies_[j].held))) continue;
+            if (!boxes_touch(entry, bodies_[j])) continue;
+            visited[j] = true;
+            stack.push_back(j);
+        }
+    }
     return true;
+}
+
+// A fixed body keeps its place whatever touches it; the library only sees a
+// change of its static flag when the body is added again.
+void BulletPhysicsWorld::set_fixed(PhysicsBody& entry, bool fixed) {
+    if (!entry.body) return;
+    auto* found = body_slots_.get(*entry.body);
+    if (!found) return;
+    BodySlot& slot = **found;
+    btRigidBody* body = slot.body.get();
+    world_->removeRigidBody(body);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    if (fixed) {
+        body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+        body->setMassProps(slot.mass, slot.inertia);
+        body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+        body->forceActivationState(ACTIVE_TAG);
+        body->setDeactivationTime(0.0f);
+    }
+    body->updateInertiaTensor();
+    world_->addRigidBody(body);
+}
+
+bool BulletPhysicsWorld::boxes_touch(const PhysicsBody& a, const PhysicsBody& b) const {
+    auto box_of = [&](const PhysicsBody& entry, btVector3& lo, btVector3& hi) {
+        if (const btRigidBody* body = rigid_body(entry)) {
+            body->getAabb(lo, hi);
+            return true;
+        }
+        return false;
+    };
+    btVector3 alo, ahi, blo, bhi;
+    if (!box_of(a, alo, ahi) || !box_of(b, blo, bhi)) return false;
+    const btScalar slack = 0.01f;
+    return alo.x() <= bhi.x() + slack && blo.x() <= ahi.x() + slack && alo.y() <= bhi.y() + slack &&
+           blo.y() <= ahi.y() + slack && alo.z() <= bhi.z() + slack && blo.z() <= ahi.z() + slack;
+}
+
+// A held or frozen body goes free when a moving body hits it fast enough.
+void BulletPhysicsWorld::wake_touched_bodies(const std::map<RigidBodyHandle, float>& speeds_before) {
+    std::map<const btCollisionObject*, std::size_t> resting;
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].held || bodies_[i].frozen)
+            if (const btRigidBody* body = rigid_body(bodies_[i])) resting[body] = i;
+    if (resting.empty()) return;
+    std::set<std::size_t> hit;
+    const int count = dispatcher_->getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* self = side ? manifold->getBody1() : manifold->getBody0();
+            const btCollisionObject* other = side ? manifold->getBody0() : manifold->getBody1();
+            auto found = resting.find(self);
+            if (found == resting.end() || other->getUserIndex() != body_object) continue;
+            RigidBodyHandle mover{static_cast<std::uint32_t>(other->getUserIndex2()),
+                                  static_cast<std::uint32_t>(other->getUserIndex3())};
+            auto speed = speeds_before.find(mover);
+            if (speed == speeds_before.end()) continue;
+            const PhysicsBody& entry = bodies_[found->second];
+            float threshold = std::max(entry.held ? settings_.hit_speed : settings_.wake_speed, 0.0f);
+            if (speed->second > threshold) hit.insert(found->second);
+        }
+    }
+    for (std::size_t i : hit) wake_body(i);
+}
+
+// Bodies that stay near one pose are frozen, so piles stop jittering; while
+// they come to rest they get extra damping.
+void BulletPhysicsWorld::track_rest(float simulated) {
+    const float settle_time = settings_.settle_time;
+    for (auto& entry : bodies_) {
+        if (entry.kind != BodyType::Dynamic || entry.held || entry.frozen) continue;
+        btRigidBody* body = rigid_body(entry);
+        if (!body) continue;
+        auto set_settle_damping = [&](bool on) {
+            if (entry.settle_damping == on) return;
+            entry.settle_damping = on;
+            float extra = on ? std::max(settings_.settle_damping, 0.0f) : 0.0f;
+            body->setDamping(entry.linear_damping + extra, entry.angular_damping + extra);
+        };
+        if (!body->isActive()) {
+            entry.rest_anchor.reset();
+            entry.awake_time = 0.0f;
+            set_settle_damping(false);
+            continue;
+        }
+        entry.awake_time += simulated;
+        const bool settled = settle_time > 0.0f && entry.awake_time >= settle_time;
+        const bool fast = !settled && body->getLinearVelocity().length() > settings_.wake_speed;
+        const BodyPose now = pose_of((*body_slots_.get(*entry.body))->origin());
+        bool at_rest = false;
+        if (!fast && entry.rest_anchor) {
+            glm::quat turn = glm::inverse(entry.rest_anchor->rotation) * now.rotation;
+            float angle = 2.0f * std::asin(std::min(glm::length(glm::vec3(turn.x, turn.y, turn.z)), 1.0f));
+            at_rest = (settled || angle <= 0.2f) &&
+                      glm::distance(now.translation, entry.rest_anchor->translation) <= (settled ? 0.2f : 0.1f);
+        }
+        if (at_rest) {
+            entry.rest_time += simulated;
+        } else {
+            entry.rest_anchor = now;
+            entry.rest_time = 0.0f;
+        }
+        if (settings_.freeze_resting &&
+            (entry.rest_time >= 3.0f || body->getDeactivationTime() >= settings_.freeze_after)) {
+            set_settle_damping(false);
+            set_fixed(entry, true);
+            entry.frozen = true;
+            entry.snapshot.reset();
+            continue;
+        }
+        set_settle_damping(entry.rest_time >= 0.3f && settings_.settle_damping > 0.0f);
+    }
 }
 
 std::optional<RayHit> BulletPhysicsWorld::cast_ray(const glm::vec3& origin, const glm::vec3& direction,

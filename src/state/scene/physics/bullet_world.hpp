@@ -74,6 +74,16 @@ struct PhysicsBody {
     glm::vec3 owner_scale{1.0f};
     // The pose before the frame's last sub-step and after the frame's steps.
     std::optional<std::pair<BodyPose, BodyPose>> snapshot;
+    // Resting states of a dynamic body: held fixed until its first hit, or
+    // frozen (made fixed) after it came to rest.
+    bool held = false;
+    bool frozen = false;
+    bool settle_damping = false;
+    float linear_damping = 0.0f;  // its own values, without settle damping
+    float angular_damping = 0.0f;
+    std::optional<BodyPose> rest_anchor;
+    float rest_time = 0.0f;
+    float awake_time = 0.0f;
 };
 
 struct NodeScan {
@@ -132,6 +142,8 @@ public:
     bool set_body_pose(std::size_t index, const BodyPose& pose);
     std::optional<glm::vec3> linear_velocity(std::size_t index) const;
     bool set_velocities(std::size_t index, const glm::vec3& linear, const glm::vec3& angular);
+    // Frees a frozen body (and the frozen bodies touching it) or a held one
+    // (and what rests on it); wakes any other body.
     bool wake_body(std::size_t index);
     bool body_resolves(RigidBodyHandle handle) const { return body_slots_.get(handle) != nullptr; }
     bool collider_resolves(ColliderHandle handle) const { return collider_slots_.get(handle) != nullptr; }
@@ -156,6 +168,10 @@ private:
     std::optional<ContactBody> side_of(ColliderHandle handle) const;
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
     void rescue_sunk_bodies();
+    void set_fixed(PhysicsBody& entry, bool fixed);
+    void track_rest(float simulated);
+    void wake_touched_bodies(const std::map<RigidBodyHandle, float>& speeds_before);
+    bool boxes_touch(const PhysicsBody& a, const PhysicsBody& b) const;
     btRigidBody* rigid_body(const PhysicsBody& entry) const;
 
     PhysicsWorldSettings settings_;
@@ -178,6 +194,8 @@ private:
     std::optional<std::pair<bool, float>> applied_ground_;
     std::optional<std::array<float, 3>> applied_sleep_;
     float accumulator_ = 0.0f;
+    // Sub-steps since the world was built; nothing freezes or is touch-woken before ten.
+    std::uint32_t step_counter_ = 0;
     std::uint64_t created_bodies_ = 0;
     bool running_ = false;
     bool just_started_ = false;

@@ -290,6 +290,48 @@ TEST_F(PhysicsWorldTest, BodyCommandsIgnoreIndicesPastTheList) {
     EXPECT_FALSE(world.set_body_pose(0, {glm::quat(1, 0, 0, 0), {NAN, 0, 0}})) << "non-finite poses are refused";
 }
 
+TEST_F(PhysicsWorldTest, RestingBodyFreezesAndThawsWhenFreezingIsTurnedOff) {
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.6f, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({crate});
+    world.rebuild(true);
+    play(world, 60);
+    EXPECT_FALSE(world.bodies()[0].frozen) << "still settling";
+    play(world, 240);
+    ASSERT_TRUE(world.bodies()[0].frozen);
+    const glm::vec3 rest = world_position(crate);
+    EXPECT_NEAR(rest.y, 0.5f, 0.05f);
+
+    PhysicsWorldSettings settings = world.settings();
+    settings.freeze_resting = false;
+    world.set_settings(settings);
+    play(world, 1);
+    EXPECT_FALSE(world.bodies()[0].frozen);
+    world.rebuild(false);
+    EXPECT_NEAR(world_position(crate).y, 0.6f, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, HeldBodyWaitsInTheAirUntilSomethingHitsIt) {
+    PhysicsSettings held = dynamic_body(ColliderShape::Box);
+    held.react_on_first_hit = true;
+    NodeItem lamp = physics_node("lamp", box_mesh(glm::vec3(0.5f)), held, {0, 5, 0});
+    BulletPhysicsWorld world;
+    world.scan_nodes({lamp});
+    world.rebuild(true);
+    play(world, 60);
+    EXPECT_NEAR(world_position(lamp).y, 5.0f, 1e-4f);
+    EXPECT_TRUE(world.bodies()[0].held);
+
+    NodeItem stone = physics_node("stone", box_mesh(glm::vec3(0.3f)), dynamic_body(ColliderShape::Sphere), {0, 9, 0});
+    world.scan_nodes({lamp, stone});
+    play(world, 240);
+    EXPECT_FALSE(world.bodies()[0].held) << "the falling stone set it free";
+    EXPECT_LT(world_position(lamp).y, 1.0f);
+    world.rebuild(false);
+    EXPECT_TRUE(world.bodies()[0].held) << "back at its start it waits again";
+    EXPECT_NEAR(world_position(lamp).y, 5.0f, 1e-4f);
+}
+
 TEST_F(PhysicsWorldTest, NonUniformScaleOfADynamicBodyWarnsAboveTheRatio) {
     for (float z : {1.5f, 1.6f}) {
         NodeItem node = physics_node("stretched", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
