@@ -5,6 +5,12 @@
 // large one (200,000 triangles with normals and uvs, a 1024x1024 picture).
 // Load settings: no mip chains, no size limit, unused textures dropped, no
 // known textures or materials; the console log is off.
+//
+// A scene naming one glb many times against as many bare parses, in the same
+// run: 1,000 objects of the small file, 10 of the large one. Goal: the scene
+// load takes less than the bare parses. Timed is the worker's whole load of
+// the scene (models built, build job posted), not the placement on the main
+// thread; settings as above, the materials not reused by name.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +28,7 @@
 
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
+#include "state/project/loader.hpp"
 #include "state/scene/loader/loader.hpp"
 
 namespace {
@@ -187,6 +194,47 @@ void measure_against_reference(benchmark::State& state, const std::string& path,
     state.counters["ratio"] = median(ours) / median(reference);
 }
 
+// A scene of `count` objects all naming the file, loaded by the scene load
+// worker as a project load runs it; against `count` bare parses of the file.
+void measure_scene_against_reference(benchmark::State& state, const std::string& path, int count) {
+    console_log::set_console_enabled(false);
+    const std::filesystem::path model(path);
+    SceneFile file;
+    file.name = "bench";
+    for (int i = 0; i < count; ++i) {
+        SceneObject object;
+        object.name = fmt::format("object {}", i);
+        object.source = model.filename().string();
+        file.objects.push_back(std::move(object));
+    }
+    const std::string scene_path = (model.parent_path() / "bench.scene").generic_string();
+    std::vector<double> ours, reference;
+    for (auto _ : state) {
+        reference.push_back(seconds([&] {
+            for (int i = 0; i < count; ++i) bare_parse(path, false);
+        }));
+        ExecutionQueue queue;  // holds the posted build job until the round ends
+        SceneLoadJob job{.label = "bench",
+                         .requests = {SceneFileRequest{file, 1, scene_path}},
+                         .scene_ids = {1},
+                         .loading_flag = LoadingFlag::make(false),
+                         .progress = ProgressCell::make(0.0f),
+                         .status = LoadStatusHandle::make(),
+                         .queue = queue,
+                         .known_textures = {},
+                         .known_sounds = {},
+                         .create_mipmaps = false,
+                         .max_texture_resolution = 0,
+                         .project_folder = model.parent_path().generic_string(),
+                         .load_model = engine_model_loader(),
+                         .callback = {}};
+        ours.push_back(seconds([&] { project_loader::scene_load_worker(std::move(job)); }));
+    }
+    state.counters["ours_ms"] = median(ours) * 1e3;
+    state.counters["reference_ms"] = median(reference) * 1e3;
+    state.counters["ratio"] = median(ours) / median(reference);
+}
+
 // 512 triangles and a 64x64 picture; the reference is the bare parse.
 void BM_LoadSmallGlbAgainstBareParse(benchmark::State& state) {
     static const std::string path = model_file("small.glb", 16, 16, 64);
@@ -201,5 +249,19 @@ void BM_LoadLargeGlbAgainstBareParseAndDecode(benchmark::State& state) {
     measure_against_reference(state, path, true);
 }
 BENCHMARK(BM_LoadLargeGlbAgainstBareParseAndDecode)->Unit(benchmark::kMillisecond);
+
+// 1,000 objects of the small file against 1,000 bare parses of it.
+void BM_SceneOfOneSmallGlbAgainstBareParses(benchmark::State& state) {
+    static const std::string path = model_file("small.glb", 16, 16, 64);
+    measure_scene_against_reference(state, path, 1000);
+}
+BENCHMARK(BM_SceneOfOneSmallGlbAgainstBareParses)->Unit(benchmark::kMillisecond);
+
+// 10 objects of the large file against 10 bare parses of it.
+void BM_SceneOfOneLargeGlbAgainstBareParses(benchmark::State& state) {
+    static const std::string path = model_file("large.glb", 500, 200, 1024);
+    measure_scene_against_reference(state, path, 10);
+}
+BENCHMARK(BM_SceneOfOneLargeGlbAgainstBareParses)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,10 +105,13 @@ ModelFileLoader engine_model_loader() {
         request.create_mipmaps = options.create_mipmaps;
         request.reuse_materials_by_name = options.reuse_materials_by_name;
         request.drop_unused_textures = options.prune_unused_textures;
+        request.parsed_models = options.parsed_models;
         auto model = loader::load_model_file(request);
         if (!model) return model.error();
         AssetContainer container = AssetContainer::from_loaded_model(std::move(*model));
         container.options = options;
+        // The parsed files are the job's: a container waiting to be placed does not keep them.
+        container.options.parsed_models.reset();
         return container;
     };
 }

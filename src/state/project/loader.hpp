@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -109,6 +110,8 @@ struct SceneLoadJob {
     std::string project_folder;
     ModelFileLoader load_model;
     LoadCallback callback;
+    // Every object naming a glTF file already read by this job is built from that one parse.
+    std::shared_ptr<loader::ParsedModelCache> parsed_models = std::make_shared<loader::ParsedModelCache>();
 };
 
 // The engine's model readers (glTF, glb, OBJ) as a scene load uses them.

@@ -57,6 +57,7 @@ Result<AssetContainer> load_model(const SceneObject& object, const std::string& 
     options.create_mipmaps = scene.job.create_mipmaps;
     options.reuse_materials_by_name = object.options.reuse_materials_by_name.value_or(false);
     options.prune_unused_textures = true;
+    options.parsed_models = scene.job.parsed_models;
     try {
         return scene.job.load_model(options);
     } catch (...) {

@@ -7,6 +7,7 @@
 // reference on the loaded nodes is rewritten to the reused objects.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,9 @@ namespace tavik {
 
 struct Scene;
 struct LoadedModel;
+namespace loader {
+class ParsedModelCache;
+}  // namespace loader
 
 struct ModelLoadOptions {
     std::string path;
@@ -39,6 +43,8 @@ struct ModelLoadOptions {
     bool prune_unused_textures = false;
     bool create_mipmaps = false;  // handed to the texture loader with every texture file
     bool texture_rgba8 = false;
+    // The load job's parsed glTF files, while the job runs; none: the file is parsed for this load alone.
+    std::shared_ptr<loader::ParsedModelCache> parsed_models;
 };
 
 // The ids of everything placed, each list in container order.

@@ -116,13 +116,13 @@ Result<ImageData> load_image_data(const tinygltf::Model& document, const json::V
     return data;
 }
 
-void load_textures(Import& import, const ModelLoadRequest& request) {
+void load_textures(ParsedFile& parsed, const ModelLoadRequest& request) {
     const bool use_known = request.known_textures && !request.known_textures->empty();
-    const auto& images = import.document.images;
-    import.image_textures.resize(images.size());
+    const auto& images = parsed.document.images;
+    parsed.image_textures.resize(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         const std::string name = images[i].name.empty() ? "unknown" : images[i].name;
-        auto data = load_image_data(import.document, import.json, i, request.path);
+        auto data = load_image_data(parsed.document, parsed.json, i, request.path);
         if (!data) {
             log_error(log_target, "gltf: image {} left out: {}", name, data.error().to_string());
             continue;
@@ -144,10 +144,10 @@ void load_textures(Import& import, const ModelLoadRequest& request) {
                 continue;
             }
             texture = std::move(loaded).value();
-            merge_json_extras(texture.write()->extras, json_extras(import.json, "images", i));
+            merge_json_extras(texture.write()->extras, json_extras(parsed.json, "images", i));
         }
-        import.result.textures.push_back(texture);
-        import.image_textures[i] = texture;
+        parsed.textures.push_back(texture);
+        parsed.image_textures[i] = texture;
     }
 }
 
@@ -161,6 +161,10 @@ bool needs_own_json(std::string_view text) {
 }
 
 void log_step(const std::string& text) { console_log::log(text, LogLevel::Info, false); }
+
+long long elapsed_ms(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -177,11 +181,8 @@ const json::Value* json_extras(const json::Value& document, std::string_view lis
     return entry ? entry->find("extras") : nullptr;
 }
 
-Result<LoadedModel> load_file(const ModelLoadRequest& request) {
+Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request) {
     const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    };
     log_step("load gltf file " + request.path);
 
     auto file = resources::read_file(request.path);
@@ -195,13 +196,14 @@ Result<LoadedModel> load_file(const ModelLoadRequest& request) {
         if (!parsed) return parsed.error().context("gltf: can not load " + request.path);
         return parsed;
     };
-    Result<json::Value> json = json::Value();
+    auto parsed = std::make_shared<ParsedFile>();
     if (needs_own_json(*text)) {
-        json = parse_own_json();
+        auto json = parse_own_json();
         if (!json) return json.error();
+        parsed->json = std::move(*json);
     }
 
-    tinygltf::Model document;
+    tinygltf::Model& document = parsed->document;
     {
         tinygltf::TinyGLTF parser;
         FileAccess access{request.path};
@@ -210,57 +212,73 @@ Result<LoadedModel> load_file(const ModelLoadRequest& request) {
         std::string error;
         std::string warning;
         const bool binary = file->size() >= 4 && std::memcmp(file->data(), "glTF", 4) == 0;
-        const bool parsed =
+        const bool read =
             binary ? parser.LoadBinaryFromMemory(&document, &error, &warning, file->data(),
                                                  static_cast<unsigned int>(file->size()), "")
                    : parser.LoadASCIIFromString(&document, &error, &warning, text->data(),
                                                 static_cast<unsigned int>(text->size()), "");
-        if (!parsed) {
+        if (!read) {
             // The reader's own parse names where broken JSON breaks.
             if (auto own = parse_own_json(); !own) return own.error();
             return Error("gltf: can not load " + request.path + ": " + error);
         }
     }
 
-    LoadedModel result(request);
     log_step("loading buffers...");
-    if (auto loaded = load_buffers(document, *json); !loaded)
+    if (auto loaded = load_buffers(document, parsed->json); !loaded)
         return loaded.error().context("gltf: can not load " + request.path);
-    log_step(fmt::format("buffers loader {}ms", elapsed()));
+    log_step(fmt::format("buffers loader {}ms", elapsed_ms(start)));
 
-    Import import{document, *json, result, {}, {}, {}, request.path};
     log_step("loading textures...");
-    load_textures(import, request);
-    log_step(fmt::format("textures loaded {}ms", elapsed()));
+    load_textures(*parsed, request);
+    log_step(fmt::format("textures loaded {}ms", elapsed_ms(start)));
+    return parsed;
+}
 
-    log_step("loading materials...");
+Result<LoadedModel> build_model(ParsedFile& parsed, const ModelLoadRequest& request, bool log_steps) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto step = [log_steps](const std::string& text) {
+        if (log_steps) log_step(text);
+    };
+    LoadedModel result(request);
+    Import import{parsed, parsed.document, parsed.json, result, {}, request.path, log_steps};
+
+    step("loading materials...");
     load_materials(import);
-    log_step(fmt::format("materials loaded {}ms", elapsed()));
+    // After the materials: a picture used in two colour spaces has its second texture by now.
+    result.textures = parsed.textures;
+    step(fmt::format("materials loaded {}ms", elapsed_ms(start)));
 
-    log_step("loading scene items...");
+    step("loading scene items...");
     NodeItem root = model_nodes::create_model_root(resource_utils::file_stem(request.path), request.path);
     result.roots.push_back(root);
     result.nodes.push_back(root);
 
-    log_step("reading nodes...");
-    for (const auto& scene : document.scenes)
+    step("reading nodes...");
+    for (const auto& scene : parsed.document.scenes)
         for (int node : scene.nodes) load_node(import, node, root, glm::mat4(1.0f), 1);
     for (const auto& node : node::collect_nodes_recursive(root.read()->children)) result.nodes.push_back(node);
 
-    log_step("loading skeletons...");
+    step("loading skeletons...");
     load_skins(import, root);
-    log_step("loading animations...");
+    step("loading animations...");
     load_animations(import, root);
-    log_step("mapping animatables...");
+    step("mapping animatables...");
     map_animatables(root);
-    log_step("calc local transform...");
+    step("calc local transform...");
     load_joint_poses(root);
-    log_step("calc bbox skin...");
+    step("calc bbox skin...");
     load_skin_bounds(root);
-    log_step("tagging components...");
+    step("tagging components...");
     model_nodes::tag_components_from_file(root);
-    log_info(log_target, "done {}ms", elapsed());
+    if (log_steps) log_info(log_target, "done {}ms", elapsed_ms(start));
     return result;
+}
+
+Result<LoadedModel> load_file(const ModelLoadRequest& request) {
+    auto parsed = parse_file(request);
+    if (!parsed) return parsed.error();
+    return build_model(**parsed, request, true);
 }
 
 }  // namespace tavik::gltf

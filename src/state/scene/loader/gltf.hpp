@@ -7,6 +7,7 @@
 // integers stay exact.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,17 @@
 
 namespace tavik::gltf {
 
+struct ParsedFile;
+
 // A file that cannot be read, a document the glTF library refuses, and a
 // buffer that cannot be loaded fail the import; nothing is created then.
 Result<LoadedModel> load_file(const ModelLoadRequest& request);
+// The two halves of load_file, for loads that build one file many times:
+// reading, parsing and decoding the pictures (its failures are load_file's),
+// then making a model of the parsed file with nodes, components and
+// materials of its own. Only the first build of a file writes the step lines.
+Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request);
+Result<LoadedModel> build_model(ParsedFile& parsed, const ModelLoadRequest& request, bool log_steps);
 
 // Typed entries from a glTF extras object, members in key order, each marked
 // as coming from an asset. Null, arrays and objects are not kept (warned).

@@ -71,20 +71,20 @@ void read_transform(TextureTransform& transform, const tinygltf::ExtensionMap& e
 TextureItem texture_for_use(Import& import, int texture_index, TextureType kind) {
     if (texture_index < 0 || std::size_t(texture_index) >= import.document.textures.size()) return {};
     const int source = import.document.textures[std::size_t(texture_index)].source;
-    if (source < 0 || std::size_t(source) >= import.image_textures.size()) return {};
-    TextureItem decoded = import.image_textures[std::size_t(source)];
+    if (source < 0 || std::size_t(source) >= import.parsed.image_textures.size()) return {};
+    TextureItem decoded = import.parsed.image_textures[std::size_t(source)];
     if (!decoded) return {};
     const bool linear = texture_type::is_linear(kind);
     const auto key = std::make_pair(std::size_t(source), linear);
-    if (auto it = import.textures_by_use.find(key); it != import.textures_by_use.end()) return it->second;
+    if (auto it = import.parsed.textures_by_use.find(key); it != import.parsed.textures_by_use.end()) return it->second;
     TextureItem use;
-    if (import.textures_by_use.count({std::size_t(source), !linear})) {
+    if (import.parsed.textures_by_use.count({std::size_t(source), !linear})) {
         use = TextureItem::make(decoded.read()->copy_for_colour_space(linear));
-        import.result.textures.push_back(use);
+        import.parsed.textures.push_back(use);
     } else {
         use = decoded;
     }
-    import.textures_by_use.emplace(key, use);
+    import.parsed.textures_by_use.emplace(key, use);
     return use;
 }
 

@@ -86,7 +86,7 @@ std::vector<Vec> attribute(const tinygltf::Model& document, const tinygltf::Prim
 
 void load_camera(Import& import, const tinygltf::Camera& source, const glm::mat4& world) {
     const std::string name = source.name.empty() ? "Unnamed Camera" : source.name;
-    console_log::log("load camera " + name, LogLevel::Info, false);
+    if (import.log_steps) console_log::log("load camera " + name, LogLevel::Info, false);
     Camera camera(name);
     CameraData& d = camera.data;
     d.eye_pos = glm::vec3(world[3]);
@@ -142,7 +142,7 @@ void load_light(Import& import, const tinygltf::Light& source, const glm::mat4& 
         log_error(log_target, "light '{}': unknown light type '{}'", name, source.type);
         return;
     }
-    console_log::log("load light " + name, LogLevel::Info, false);
+    if (import.log_steps) console_log::log("load light " + name, LogLevel::Info, false);
     if (directional) {
         import.result.lights.push_back(Light::new_directional(name, position, direction, color, intensity));
     } else if (source.type == "point") {
@@ -163,11 +163,12 @@ std::vector<std::string> target_names(const Import& import, int mesh_index) {
     return out;
 }
 
-// One primitive as a node, or nothing for a primitive without positions or triangles.
-NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gnode, const std::string& mesh_name,
-                        const std::string& node_name, std::size_t p) {
+// The mesh resource of one primitive, or nothing for a primitive without
+// positions or triangles.
+MeshResourceItem read_primitive_mesh(const Import& import, std::size_t mesh_index, const std::string& mesh_name,
+                                     const std::string& node_name, std::size_t p) {
     const tinygltf::Model& doc = import.document;
-    const tinygltf::Primitive& primitive = doc.meshes[std::size_t(gnode.mesh)].primitives[p];
+    const tinygltf::Primitive& primitive = doc.meshes[mesh_index].primitives[p];
     std::vector<glm::vec3> positions = attribute<glm::vec3, 3>(doc, primitive, "POSITION");
     std::vector<Triangle> triangles;
     if (primitive.indices >= 0) {
@@ -215,13 +216,8 @@ NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gn
         log_warning(log_target, "can not load joints and weights, because length does not match");
     }
 
-    std::vector<ComponentItem> components;
-    const std::vector<std::string> names = target_names(import, gnode.mesh);
-    for (std::size_t t = 0; t < primitive.targets.size(); ++t) {
-        const std::string name =
-            t < names.size() && !names[t].empty() ? names[t] : fmt::format("Morph Target {}", t);
-        components.push_back(ComponentItem::make_as<MorphTarget>(name, std::uint32_t(t)));
-        auto displacements = read_morph_target(doc, primitive.targets[t]);
+    for (const auto& target : primitive.targets) {
+        auto displacements = read_morph_target(doc, target);
         if (!displacements) displacements.emplace();
         resource.morph_target_positions.push_back(std::move(displacements->positions));
         resource.morph_target_normals.push_back(std::move(displacements->normals));
@@ -229,9 +225,35 @@ NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gn
     }
     resource.update_hash();
     resource.changed = true;
+    return MeshResourceItem::make(std::move(resource));
+}
 
-    MeshResourceItem mesh_item = MeshResourceItem::make(std::move(resource));
+// Every model built from the file shares the primitive's mesh resource.
+MeshResourceItem primitive_mesh(Import& import, std::size_t mesh_index, const std::string& mesh_name,
+                                const std::string& node_name, std::size_t p) {
+    const auto key = std::make_pair(mesh_index, p);
+    if (auto it = import.parsed.meshes.find(key); it != import.parsed.meshes.end()) return it->second;
+    MeshResourceItem made = read_primitive_mesh(import, mesh_index, mesh_name, node_name, p);
+    import.parsed.meshes.emplace(key, made);
+    return made;
+}
+
+// One primitive as a node, or nothing for a primitive without positions or triangles.
+NodeItem load_primitive(Import& import, int node_index, const tinygltf::Node& gnode, const std::string& mesh_name,
+                        const std::string& node_name, std::size_t p) {
+    const std::size_t mesh_index = std::size_t(gnode.mesh);
+    MeshResourceItem mesh_item = primitive_mesh(import, mesh_index, mesh_name, node_name, p);
+    if (!mesh_item) return {};
     import.result.meshes.push_back(mesh_item);
+    const tinygltf::Primitive& primitive = import.document.meshes[mesh_index].primitives[p];
+
+    std::vector<ComponentItem> components;
+    const std::vector<std::string> names = target_names(import, gnode.mesh);
+    for (std::size_t t = 0; t < primitive.targets.size(); ++t) {
+        const std::string name =
+            t < names.size() && !names[t].empty() ? names[t] : fmt::format("Morph Target {}", t);
+        components.push_back(ComponentItem::make_as<MorphTarget>(name, std::uint32_t(t)));
+    }
     ComponentItem mesh = ComponentItem::make_as<Mesh>(mesh_name);
     component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(mesh_item);
     components.push_back(mesh);
@@ -284,14 +306,16 @@ void load_node(Import& import, int node_index, const NodeItem& parent, const glm
             const std::string name = mesh.primitives.size() < 2 ? base : fmt::format("{} primitive_{}", base, p);
             NodeItem node = load_primitive(import, node_index, gnode, mesh_name, name, p);
             if (!node) continue;
-            console_log::log(fmt::format("{} - {} ({}) (mesh {})", indent, name, node_index, mesh_name), LogLevel::Info,
-                             false);
+            if (import.log_steps)
+                console_log::log(fmt::format("{} - {} ({}) (mesh {})", indent, name, node_index, mesh_name),
+                                 LogLevel::Info, false);
             Node::add_child(parent, node);
             if (mesh.primitives.size() == 1) children_parent = node;
         }
     } else if (gnode.camera < 0 && !has_light) {
         const std::string name = gnode.name.empty() ? "transform node" : gnode.name;
-        console_log::log(fmt::format("{} - {} ({}) (no mesh)", indent, name, node_index), LogLevel::Info, false);
+        if (import.log_steps)
+            console_log::log(fmt::format("{} - {} ({}) (no mesh)", indent, name, node_index), LogLevel::Info, false);
         NodeItem node = Node::create(name);
         {
             auto w = node.write();

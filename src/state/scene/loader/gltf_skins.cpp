@@ -45,7 +45,7 @@ void load_skins(Import& import, const NodeItem& root) {
     for (std::size_t s = 0; s < import.document.skins.size(); ++s) {
         const tinygltf::Skin& skin = import.document.skins[s];
         const std::string name = skin.name.empty() ? "unknown skin" : skin.name;
-        log_info(log_target, "loading skin: {} ({})", name, s);
+        if (import.log_steps) log_info(log_target, "loading skin: {} ({})", name, s);
         auto matrices = inverse_bind_matrices(import.document, skin);
         if (!matrices || matrices->size() != skin.joints.size()) {
             log_warning(log_target, "gltf: skin {} left out, its joints and inverse bind matrices differ in number",

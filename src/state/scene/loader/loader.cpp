@@ -7,6 +7,7 @@
 #include "state/scene/components/material.hpp"
 #include "state/scene/loader/gltf.hpp"
 #include "state/scene/loader/gltf_accessor.hpp"
+#include "state/scene/loader/gltf_document.hpp"
 #include "state/scene/loader/wavefront.hpp"
 
 namespace tavik {
@@ -15,7 +16,30 @@ namespace loader {
 
 namespace {
 constexpr std::string_view log_target = "tavik::state::scene::loader::loader";
+
+Result<LoadedModel> load_gltf(const ModelLoadRequest& request) {
+    if (!request.parsed_models) return gltf::load_file(request);
+    ParsedModelCache& cache = *request.parsed_models;
+    const bool first = cache.find(request) == nullptr;
+    const auto& parsed = first ? cache.keep(request, gltf::parse_file(request)) : *cache.find(request);
+    if (!parsed) return parsed.error();
+    return gltf::build_model(**parsed, request, first);
+}
+
 }  // namespace
+
+ParsedModelCache::Key ParsedModelCache::key(const ModelLoadRequest& request) {
+    return {request.path, request.max_texture_resolution, request.create_mipmaps};
+}
+
+const ParsedModelCache::Parsed* ParsedModelCache::find(const ModelLoadRequest& request) const {
+    auto it = files_.find(key(request));
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+const ParsedModelCache::Parsed& ParsedModelCache::keep(const ModelLoadRequest& request, Parsed parsed) {
+    return files_.insert_or_assign(key(request), std::move(parsed)).first->second;
+}
 
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     // Extensions come from file names, where "Car.GLB" is as common as "car.glb".
@@ -23,7 +47,7 @@ Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     read.extension = ascii::to_lower(request.extension);
     auto loaded = [&]() -> Result<LoadedModel> {
         if (read.extension == "obj") return wavefront::load_obj(read);
-        if (read.extension == "glb" || read.extension == "gltf") return gltf::load_file(read);
+        if (read.extension == "glb" || read.extension == "gltf") return load_gltf(read);
         log_error(log_target, "can not load {}", request.path);
         return Error(fmt::format("loader: no reader for the extension '{}' of {}", request.extension, request.path));
     }();

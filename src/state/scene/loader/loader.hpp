@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +31,13 @@
 
 namespace tavik {
 
+namespace gltf {
+struct ParsedFile;
+}  // namespace gltf
+namespace loader {
+class ParsedModelCache;
+}  // namespace loader
+
 struct ModelLoadRequest {
     std::string path;       // also the text of a failure
     std::string extension;  // without the dot, as taken from the path: "obj", "glb" or "gltf" in any case
@@ -41,6 +50,8 @@ struct ModelLoadRequest {
     bool drop_unused_textures = true;
     bool skip_lights_and_cameras = true;
     bool create_mipmaps = false;
+    // The glTF files this load job has parsed; none: the file is parsed for this load alone.
+    std::shared_ptr<loader::ParsedModelCache> parsed_models;
 };
 
 // What a reader produced, ready to be filed into a scene.
@@ -59,8 +70,27 @@ struct LoadedModel {
 
 namespace loader {
 
+// The glTF files one scene load job has read, parsed and decoded, by path
+// and the settings the decode depends on (size limit, mip chains), so that
+// every object naming a file is built from one parse: each gets nodes,
+// components and materials of its own and shares the file's textures and
+// mesh resources. A file that failed is kept as its failure. One job's
+// cache, used on that job's worker only.
+class ParsedModelCache {
+public:
+    using Parsed = Result<std::shared_ptr<gltf::ParsedFile>>;
+    const Parsed* find(const ModelLoadRequest& request) const;
+    const Parsed& keep(const ModelLoadRequest& request, Parsed parsed);
+
+private:
+    using Key = std::tuple<std::string, std::uint32_t, bool>;
+    static Key key(const ModelLoadRequest& request);
+    std::map<Key, Parsed> files_;
+};
+
 // The reader is chosen by the extension, ignoring case; one that names no
-// reader is logged and fails. A reader's failure comes back unchanged.
+// reader is logged and fails. A reader's failure comes back unchanged. A glTF
+// file found in the request's cache is not read again.
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request);
 
 // Drops, in place and keeping order, the textures that none of the materials uses.

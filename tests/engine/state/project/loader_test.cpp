@@ -9,6 +9,7 @@
 
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
+#include "engine/state/scene/loader/gltf_builder.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
@@ -17,6 +18,7 @@
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
+#include "state/scene/components/material.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
@@ -397,6 +399,106 @@ TEST_F(SceneLoading, APictureTwoModelsShareIsDecodedOnceWithItsMipChain) {
     auto texture = loaded[0][0].read();
     EXPECT_TRUE(texture->create_mipmaps);  // the project's rendering settings ask for mip levels
     EXPECT_EQ(texture->mipmaps.size(), 3u);  // 4, 2, 1
+}
+
+// Objects naming one glb: one parse and one picture decode for the job; each
+// object its own nodes, components and materials, all sharing the file's
+// texture and mesh resource.
+TEST_F(SceneLoading, ObjectsNamingOneGlbAreBuiltFromOneParse) {
+    testing_support::GltfBuilder builder;
+    const auto [positions, indices] = builder.triangle();
+    const std::vector<std::uint8_t> png = testing_support::png_bytes(4, 4, 3);
+    const int picture = builder.view(png.data(), png.size());
+    const std::vector<std::uint8_t> glb = builder.glb(fmt::format(
+        R"("scenes":[{{"nodes":[0]}}],"nodes":[{{"name":"twin body","mesh":0}}],)"
+        R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{},"material":0}}]}}],)"
+        R"("materials":[{{"name":"paint","pbrMetallicRoughness":{{"baseColorTexture":{{"index":0}}}}}}],)"
+        R"("textures":[{{"source":0}}],"images":[{{"bufferView":{},"mimeType":"image/png"}}])",
+        positions, indices, picture));
+    write_file(folder / "models/car.glb", std::string(glb.begin(), glb.end()));
+    write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("a", "models/car.glb") + "," +
+                                       object_json("b", "models/car.glb") + "]}");
+    struct Lists {
+        std::vector<NodeItem> nodes;
+        std::vector<ComponentItem> materials;
+        std::vector<TextureItem> textures;
+        std::vector<MeshResourceItem> meshes;
+    };
+    std::vector<Lists> loaded;  // each model as its reader left it
+    ProjectLoader loader(
+        [&](const ModelLoadOptions& options) {
+            auto container = engine_model_loader()(options);
+            if (container)
+                loaded.push_back({container->nodes, container->materials, container->textures, container->meshes});
+            return container;
+        },
+        [](std::function<void()> body) { body(); });
+    Scene& s = add_loading_scene("s");
+    const std::uint32_t id = s.id;
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::nullopt, id, path("s.scene")});
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "d", {});
+
+    // The load's lines are written once for the file, not once per object.
+    EXPECT_EQ(log_count("load gltf file " + path("models/car.glb")), 1u);
+    EXPECT_EQ(log_count("- twin body (0) (mesh mesh)"), 1u);
+    ASSERT_EQ(loaded.size(), 2u);
+    const Lists& a = loaded[0];
+    const Lists& b = loaded[1];
+    ASSERT_EQ(a.nodes.size(), 2u);  // the model root and the mesh node
+    ASSERT_EQ(b.nodes.size(), 2u);
+    for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+        auto x = a.nodes[i].read();
+        auto y = b.nodes[i].read();
+        EXPECT_EQ(x->name, y->name);
+        EXPECT_NE(x->id, y->id);
+        EXPECT_NE(x->uuid, y->uuid);
+        ASSERT_EQ(x->components.size(), y->components.size());
+        for (std::size_t c = 0; c < x->components.size(); ++c) {
+            EXPECT_FALSE(x->components[c].same(y->components[c]));
+            EXPECT_NE(x->components[c].read()->id(), y->components[c].read()->id());
+            EXPECT_NE(x->components[c].read()->base().uuid, y->components[c].read()->base().uuid);
+        }
+    }
+    ASSERT_EQ(a.materials.size(), 1u);
+    ASSERT_EQ(b.materials.size(), 1u);
+    EXPECT_FALSE(a.materials[0].same(b.materials[0]));
+    ASSERT_EQ(a.textures.size(), 1u);
+    ASSERT_EQ(b.textures.size(), 1u);
+    EXPECT_TRUE(a.textures[0].same(b.textures[0]));
+    ASSERT_EQ(a.meshes.size(), 1u);
+    ASSERT_EQ(b.meshes.size(), 1u);
+    EXPECT_TRUE(a.meshes[0].same(b.meshes[0]));
+
+    state.execution_queue.drain(state);
+    ComponentItem a_paint = state.find_scene(id)->material_by_id(a.materials[0].read()->id());
+    ComponentItem b_paint = state.find_scene(id)->material_by_id(b.materials[0].read()->id());
+    ASSERT_TRUE(a_paint);
+    ASSERT_TRUE(b_paint);
+    component::as<Material>(*a_paint.write())->data.base_color = glm::vec3(1, 0, 0);
+    EXPECT_EQ(component::as<Material>(*b_paint.read())->data.base_color, glm::vec3(1.0f));
+    ASSERT_TRUE(component::as<Material>(*b_paint.read())->data.slot(TextureType::Base));
+}
+
+// Each scene load job parses the file again: what it keeps ends with the job.
+TEST_F(SceneLoading, EachLoadJobParsesTheGlbAgain) {
+    testing_support::GltfBuilder builder;
+    const auto [positions, indices] = builder.triangle();
+    const std::vector<std::uint8_t> glb = builder.glb(fmt::format(
+        R"("scenes":[{{"nodes":[0]}}],"nodes":[{{"mesh":0}}],)"
+        R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{}}}]}}])",
+        positions, indices));
+    write_file(folder / "models/car.glb", std::string(glb.begin(), glb.end()));
+    write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("a", "models/car.glb") + "]}");
+    ProjectLoader loader(engine_model_loader(), [](std::function<void()> body) { body(); });
+    for (const char* label : {"first", "second"}) {
+        Scene& s = add_loading_scene(label);
+        std::vector<SceneFileRequest> requests;
+        requests.push_back({std::nullopt, s.id, path("s.scene")});
+        loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f),
+                                 label, {});
+    }
+    EXPECT_EQ(log_count("load gltf file " + path("models/car.glb")), 2u);
 }
 
 TEST_F(SceneLoading, ALaterSceneLoadReusesTheStoredTexturesAndSoundsAndShowsTheSceneName) {

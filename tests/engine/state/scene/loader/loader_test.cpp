@@ -6,6 +6,7 @@
 #include "state/scene/loader/loader.hpp"
 
 #include "engine/helper/scratch_folder.hpp"
+#include "engine/state/scene/loader/gltf_builder.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/components/material.hpp"
@@ -165,6 +166,59 @@ TEST(LoaderTest, TheReaderIsChosenIgnoringTheExtensionsCase) {
     r.extension = "GLB";
     EXPECT_FALSE(loader::load_model_file(r));
     EXPECT_FALSE(logged_error("can not load " + r.path));
+}
+
+// One parse per file and decode settings; a file that failed stays failed
+// without being read again.
+TEST(LoaderTest, AParsedModelCacheParsesAFileOncePerDecodeSettings) {
+    const std::filesystem::path folder = testing_support::scratch_folder();
+    resources::add_folder(folder.string());
+    testing_support::GltfBuilder builder;
+    const auto [positions, indices] = builder.triangle();
+    testing_support::write_file(
+        folder / "tri.gltf",
+        builder.gltf(fmt::format(R"("scenes":[{{"nodes":[0]}}],"nodes":[{{"mesh":0}}],)"
+                                 R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{}}}]}}])",
+                                 positions, indices)));
+    testing_support::write_file(folder / "bad.glb", "not a model");
+    const auto cache = std::make_shared<loader::ParsedModelCache>();
+    const auto parses = [](const std::string& path) {
+        std::size_t n = 0;
+        for (const auto& record : console_log::snapshot()) n += record.message == "load gltf file " + path;
+        return n;
+    };
+    const auto request = [&](const char* name, std::uint32_t limit, bool mipmaps) {
+        ModelLoadRequest r;
+        r.path = (folder / name).string();
+        r.extension = std::filesystem::path(name).extension().string().substr(1);
+        r.max_texture_resolution = limit;
+        r.create_mipmaps = mipmaps;
+        r.parsed_models = cache;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t limit;
+        bool mipmaps;
+        std::size_t parses_after;
+    };
+    const Case cases[] = {{"first load", 0, false, 1},
+                          {"same settings", 0, false, 1},
+                          {"mip chains", 0, true, 2},
+                          {"size limit", 256, false, 3},
+                          {"mip chains again", 0, true, 3}};
+    for (const Case& c : cases) {
+        auto model = loader::load_model_file(request("tri.gltf", c.limit, c.mipmaps));
+        ASSERT_TRUE(model) << c.what << ": " << model.error().to_string();
+        EXPECT_EQ(model->nodes.size(), 2u) << c.what;
+        EXPECT_EQ(parses((folder / "tri.gltf").string()), c.parses_after) << c.what;
+    }
+    auto first = loader::load_model_file(request("bad.glb", 0, false));
+    auto again = loader::load_model_file(request("bad.glb", 0, false));
+    ASSERT_FALSE(first);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().to_string(), first.error().to_string());
+    EXPECT_EQ(parses((folder / "bad.glb").string()), 1u);
 }
 
 TEST(LoaderTest, TexturesNoMaterialUsesAreDropped) {
