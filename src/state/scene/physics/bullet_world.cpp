@@ -179,6 +179,7 @@ struct BulletPhysicsWorld::ColliderSlot {
     std::unique_ptr<btCollisionObject> object;  // colliders without a body
     ContactBody side;
     bool reports = false;
+    std::uint8_t category = DebugVolume::StaticBody;
 };
 
 float effective_timestep(const PhysicsWorldSettings& settings) {
@@ -257,6 +258,7 @@ void BulletPhysicsWorld::sync_ground_plane() {
     auto slot = std::make_unique<ColliderSlot>();
     slot->shape = std::move(*shape);
     slot->side = ContactGround{};
+    slot->category = DebugVolume::Ground;
     slot->object = std::make_unique<btCollisionObject>();
     slot->object->setCollisionShape(slot->shape.shape.get());
     slot->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, settings_.ground_plane_y, 0)));
@@ -428,6 +430,9 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         slot->shape = std::move(*shape);
         slot->reports = reports_contacts(item.node);
         slot->side = ContactNode{owner.key.node_id, owner.key.instance_id};
+        slot->category = static_body ? DebugVolume::StaticBody
+                         : settings.body_type == BodyType::Kinematic ? DebugVolume::KinematicBody
+                                                                    : DebugVolume::DynamicBody;
         const float volume = slot->shape.volume;
         btCollisionShape* collision_shape = slot->shape.shape.get();
         const btTransform at = bt_pose(relative);
@@ -811,6 +816,86 @@ void BulletPhysicsWorld::collect_contacts() {
                            return std::nullopt;
                        },
                        [this](ColliderHandle handle) { return collider_resolves(handle); });
+}
+
+// --- Debug volumes.
+
+namespace {
+
+glm::mat4 matrix_of(const btTransform& t) {
+    glm::mat4 m(1.0f);
+    t.getOpenGLMatrix(&m[0][0]);
+    return m;
+}
+
+void add_volumes(const btCollisionShape& shape, const btTransform& at, std::uint8_t category,
+                 std::vector<DebugVolume>& out) {
+    DebugVolume volume;
+    volume.category = category;
+    volume.transform = matrix_of(at);
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            volume.kind = DebugVolume::Sphere;
+            volume.params = {static_cast<const btSphereShape&>(shape).getRadius(), 0.0f, 0.0f};
+            break;
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            volume.kind = DebugVolume::Box;
+            volume.params = {half.x(), half.y(), half.z()};
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            volume.kind = DebugVolume::Capsule;
+            volume.params = {capsule.getHalfHeight(), capsule.getRadius(), 0.0f};
+            break;
+        }
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                add_volumes(*compound.getChildShape(i), at * compound.getChildTransform(i), category, out);
+            return;
+        }
+        default: {
+            btVector3 lo, hi;
+            shape.getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 half = (hi - lo) * 0.5f;
+            volume.kind = DebugVolume::BoundsBox;
+            volume.params = {half.x(), half.y(), half.z()};
+            volume.transform = matrix_of(at * btTransform(btQuaternion::getIdentity(), (hi + lo) * 0.5f));
+            break;
+        }
+    }
+    out.push_back(volume);
+}
+
+}  // namespace
+
+std::optional<BodyPose> BulletPhysicsWorld::shown_pose(const PhysicsBody& entry) const {
+    if (!rigid_body(entry)) return std::nullopt;
+    BodyPose pose = pose_of((*body_slots_.get(*entry.body))->origin());
+    if (!running_ || !entry.snapshot || entry.snapshot->second != pose) return pose;
+    const float alpha = std::clamp(accumulator_ / effective_timestep(settings_), 0.0f, 1.0f);
+    return blend(entry.snapshot->first, pose, alpha);
+}
+
+std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
+    std::vector<DebugVolume> volumes;
+    for (const auto& entry : bodies_) {
+        const std::optional<BodyPose> pose = shown_pose(entry);
+        for (const auto& collider : entry.colliders) {
+            const auto* slot = collider_slots_.get(collider.handle);
+            if (!slot) continue;
+            const ColliderSlot& c = **slot;
+            const btTransform at = c.object ? c.object->getWorldTransform()
+                                            : bt_pose(pose.value_or(BodyPose{})) * bt_pose(pose_of(collider.relative));
+            add_volumes(*c.shape.shape, at, c.category, volumes);
+        }
+    }
+    if (ground_)
+        if (const auto* slot = collider_slots_.get(*ground_))
+            add_volumes(*(*slot)->shape.shape, (*slot)->object->getWorldTransform(), (*slot)->category, volumes);
+    return volumes;
 }
 
 // --- Body commands and look-ups.

@@ -123,6 +123,7 @@ public:
     void sync_from_scene(bool not_playing) override;
     std::uint64_t step(float seconds, bool not_playing) override;
     std::uint64_t sync_to_scene(bool not_playing) override;
+    std::vector<DebugVolume> debug_volumes() const override;
 
     // Keeps unchanged bodies (and their handles), rebuilds changed ones.
     NodeScan scan_nodes(const std::vector<NodeItem>& roots);
@@ -173,6 +174,8 @@ private:
     void wake_touched_bodies(const std::map<RigidBodyHandle, float>& speeds_before);
     bool boxes_touch(const PhysicsBody& a, const PhysicsBody& b) const;
     btRigidBody* rigid_body(const PhysicsBody& entry) const;
+    // The pose the scene shows: blended between the last two step poses while running.
+    std::optional<BodyPose> shown_pose(const PhysicsBody& entry) const;
 
     PhysicsWorldSettings settings_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -9,6 +9,7 @@
 
 #include "state/project/physics_settings.hpp"
 #include "state/scene/components/component.hpp"
+#include "state/scene/physics/debug_volume.hpp"
 
 namespace tavik {
 
@@ -37,6 +38,9 @@ public:
     virtual std::uint64_t step(float seconds, bool not_playing) = 0;
     // Answers the number of nodes written.
     virtual std::uint64_t sync_to_scene(bool not_playing) = 0;
+    // Every collider as boxes, spheres and capsules at the poses the scene
+    // shows; built afresh on each call.
+    virtual std::vector<DebugVolume> debug_volumes() const = 0;
 
     bool periodic_node_scan = false;
     std::uint32_t node_scan_countdown = 0;

@@ -211,6 +211,7 @@ public:
         last_step = seconds;
         return 0;
     }
+    std::vector<DebugVolume> debug_volumes() const override { return {}; }
     std::uint64_t sync_to_scene(bool not_playing) override {
         log->push_back(std::string("physics sync to np=") + (not_playing ? "1" : "0"));
         return 0;

@@ -332,6 +332,33 @@ TEST_F(PhysicsWorldTest, HeldBodyWaitsInTheAirUntilSomethingHitsIt) {
     EXPECT_NEAR(world_position(lamp).y, 5.0f, 1e-4f);
 }
 
+TEST_F(PhysicsWorldTest, DebugVolumesShowEachColliderWhereTheSceneShowsIt) {
+    BulletPhysicsWorld world;
+    auto only_ground = world.debug_volumes();
+    ASSERT_EQ(only_ground.size(), 1u);
+    EXPECT_EQ(only_ground[0].kind, DebugVolume::BoundsBox);
+    EXPECT_NEAR(only_ground[0].params[0], ground_plane_half_extent, 1e-3f);
+    EXPECT_EQ(only_ground[0].category, DebugVolume::Ground);
+
+    NodeItem cart = physics_node("cart", box_mesh({1, 0.5f, 2}), dynamic_body(ColliderShape::Box), {0, 3, 0});
+    physics_node("part", box_mesh(glm::vec3(0.25f)), static_body(ColliderShape::Sphere), {0, 1, 0}, cart);
+    NodeItem pole = physics_node("pole", box_mesh({0.2f, 1, 0.2f}), static_body(ColliderShape::Capsule), {5, 0, 0});
+    world.scan_nodes({cart, pole});
+    auto volumes = world.debug_volumes();
+    ASSERT_EQ(volumes.size(), 4u) << "cart, its part, the pole and the ground";
+    EXPECT_EQ(volumes[0].kind, DebugVolume::Box);
+    EXPECT_FLOAT_EQ(volumes[0].params[2], 2.0f);
+    EXPECT_NEAR(volumes[0].transform[3].y, 3.0f, 1e-5f);
+    EXPECT_EQ(volumes[1].kind, DebugVolume::Box) << "a part takes the settings of the body it joins";
+    EXPECT_FLOAT_EQ(volumes[1].params[0], 0.25f);
+    EXPECT_NEAR(volumes[1].transform[3].y, 4.0f, 1e-5f) << "the child's place under the cart";
+    EXPECT_EQ(volumes[1].category, DebugVolume::DynamicBody);
+    EXPECT_EQ(volumes[2].kind, DebugVolume::Capsule);
+    EXPECT_NEAR(volumes[2].params[0], 0.8f, 1e-5f) << "half the straight part: 1 - 0.2";
+    EXPECT_NEAR(volumes[2].params[1], 0.2f, 1e-5f);
+    EXPECT_EQ(volumes[2].category, DebugVolume::StaticBody);
+}
+
 TEST_F(PhysicsWorldTest, NonUniformScaleOfADynamicBodyWarnsAboveTheRatio) {
     for (float z : {1.5f, 1.6f}) {
         NodeItem node = physics_node("stretched", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
