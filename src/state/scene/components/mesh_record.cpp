@@ -6,91 +6,70 @@
 
 namespace tavik {
 
-using component_json::reference_value;
-template <typename Handle>
-using StoredReference = component_json::StoredReference<Handle>;
-
-Result<MeshData> json::Codec<MeshData>::read(const Cursor& at) {
-    ObjectReader r(at, "MeshData");
-    MeshData d;
-    d.b_volume_skin_multiplier = r.required<float>("b_volume_skin_multiplier");
-    return r.finish(d);
+const json::RecordForm<MeshData>& record_form(const MeshData*) {
+    static const json::RecordForm<MeshData> form(
+        "MeshData", {json::required("b_volume_skin_multiplier", &MeshData::b_volume_skin_multiplier)});
+    return form;
 }
 
-json::Value json::Codec<MeshData>::write(const MeshData& d) {
-    return ObjectWriter().field("b_volume_skin_multiplier", d.b_volume_skin_multiplier).finish();
+const json::RecordForm<JointFilter>& record_form(const JointFilter*) {
+    using namespace json;
+    static const RecordForm<JointFilter> form("JointFilter", {
+        required("node", &JointFilter::node),
+        required("include", &JointFilter::include),
+    });
+    return form;
 }
 
-Result<JointFilter> json::Codec<JointFilter>::read(const Cursor& at) {
-    ObjectReader r(at, "JointFilter");
-    JointFilter f;
-    f.node = r.required<StoredReference<NodeItem>>("node").ref;
-    f.include = r.required<bool>("include");
-    return r.finish(std::move(f));
+namespace {
+
+const json::RecordForm<MeshRecord>& mesh_form() {
+    using namespace json;
+    using M = MeshRecord;
+    static const RecordForm<M> form(std::string(M::tag), {
+        required("base", &M::base),
+        required("data", &M::data),
+        required("mesh_resource", &M::mesh_resource),
+        required("update_skin_bbox_on_animation", &M::update_skin_bbox_on_animation),
+    });
+    return form;
 }
 
-json::Value json::Codec<JointFilter>::write(const JointFilter& f) {
-    return ObjectWriter().field("node", reference_value(f.node)).field("include", f.include).finish();
+const json::RecordForm<AnimationRecord>& animation_form() {
+    using namespace json;
+    using A = AnimationRecord;
+    static const RecordForm<A> form(std::string(A::tag), {
+        required("base", &A::base),
+        required("looped", &A::looped),
+        required("reverse", &A::reverse),
+        required("easing", &A::easing),
+        required("layer_type", &A::layer_type),
+        required("from", &A::from),
+        required("to", &A::to),
+        required("duration", &A::duration),
+        required("weight", &A::weight),
+        required("speed", &A::speed),
+        required("joint_filter", &A::joint_filter),
+        required("in_place_joint_node", &A::in_place_joint_node),
+        required("in_place_axis", &A::in_place_axis),
+        with_default("in_place_rotation", &A::in_place_rotation),
+        required("sound_component", &A::sound_component),
+    });
+    return form;
 }
 
-Result<MeshRecord> json::Codec<MeshRecord>::read(const Cursor& at) {
-    ObjectReader r(at, "Mesh");
-    MeshRecord record;
-    record.base = r.required<ComponentBase>("base");
-    record.data = r.required<MeshData>("data");
-    record.mesh_resource = r.required<StoredReference<MeshResourceItem>>("mesh_resource").ref;
-    record.update_skin_bbox_on_animation = r.required<bool>("update_skin_bbox_on_animation");
-    return r.finish(std::move(record));
-}
+}  // namespace
+
+Result<MeshRecord> json::Codec<MeshRecord>::read(const Cursor& at) { return mesh_form().read(at); }
 
 json::Value json::Codec<MeshRecord>::write(const MeshRecord& record) {
-    return ObjectWriter::tagged(MeshRecord::tag)
-        .field("base", record.base)
-        .field("data", record.data)
-        .field("mesh_resource", reference_value(record.mesh_resource))
-        .field("update_skin_bbox_on_animation", record.update_skin_bbox_on_animation)
-        .finish();
+    return mesh_form().write_tagged(MeshRecord::tag, record);
 }
 
-Result<AnimationRecord> json::Codec<AnimationRecord>::read(const Cursor& at) {
-    ObjectReader r(at, "Animation");
-    AnimationRecord a;
-    a.base = r.required<ComponentBase>("base");
-    a.looped = r.required<bool>("looped");
-    a.reverse = r.required<bool>("reverse");
-    a.easing = r.required<Easing>("easing");
-    a.layer_type = r.required<AnimationLayerType>("layer_type");
-    a.from = r.required<float>("from");
-    a.to = r.required<float>("to");
-    a.duration = r.required<float>("duration");
-    a.weight = r.required<float>("weight");
-    a.speed = r.required<float>("speed");
-    a.joint_filter = r.required<std::vector<JointFilter>>("joint_filter");
-    a.in_place_joint_node = r.required<StoredReference<NodeItem>>("in_place_joint_node").ref;
-    a.in_place_axis = r.required<std::array<bool, 3>>("in_place_axis");
-    a.in_place_rotation = r.optional("in_place_rotation", false);
-    a.sound_component = r.required<StoredReference<ComponentItem>>("sound_component").ref;
-    return r.finish(std::move(a));
-}
+Result<AnimationRecord> json::Codec<AnimationRecord>::read(const Cursor& at) { return animation_form().read(at); }
 
-json::Value json::Codec<AnimationRecord>::write(const AnimationRecord& a) {
-    return ObjectWriter::tagged(AnimationRecord::tag)
-        .field("base", a.base)
-        .field("looped", a.looped)
-        .field("reverse", a.reverse)
-        .field("easing", a.easing)
-        .field("layer_type", a.layer_type)
-        .field("from", a.from)
-        .field("to", a.to)
-        .field("duration", a.duration)
-        .field("weight", a.weight)
-        .field("speed", a.speed)
-        .field("joint_filter", a.joint_filter)
-        .field("in_place_joint_node", reference_value(a.in_place_joint_node))
-        .field("in_place_axis", a.in_place_axis)
-        .field("in_place_rotation", a.in_place_rotation)
-        .field("sound_component", reference_value(a.sound_component))
-        .finish();
+json::Value json::Codec<AnimationRecord>::write(const AnimationRecord& record) {
+    return animation_form().write_tagged(AnimationRecord::tag, record);
 }
 
 }  // namespace tavik

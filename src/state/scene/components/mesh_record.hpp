@@ -10,6 +10,7 @@
 #include "helper/easing.hpp"
 #include "helper/joint_pose.hpp"
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "helper/option_or_id.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/component.hpp"
@@ -59,16 +60,8 @@ struct json::EnumNames<AnimationLayerType> {
                                                             "AdditiveComponentAbsolute", "Additive"};
 };
 
-template <>
-struct json::Codec<MeshData> {
-    static Result<MeshData> read(const Cursor& at);
-    static Value write(const MeshData& data);
-};
-template <>
-struct json::Codec<JointFilter> {
-    static Result<JointFilter> read(const Cursor& at);
-    static Value write(const JointFilter& filter);
-};
+const json::RecordForm<MeshData>& record_form(const MeshData*);
+const json::RecordForm<JointFilter>& record_form(const JointFilter*);
 // Both records are written with "type" first.
 template <>
 struct json::Codec<MeshRecord> {

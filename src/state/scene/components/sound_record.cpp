@@ -5,48 +5,41 @@
 
 namespace tavik {
 
-Result<SoundData> json::Codec<SoundData>::read(const Cursor& at) {
-    ObjectReader r(at, "SoundData");
-    SoundData d;
-    d.sound_type = r.required<SoundType>("sound_type");
-    d.looped = r.required<bool>("looped");
-    d.volume = r.required<float>("volume");
-    d.speed = r.required<float>("speed");
-    d.spatial_distance_scale = r.required<float>("spatial_distance_scale");
-    d.delete_after_playback = r.required<bool>("delete_after_playback");
-    d.category = r.optional("category", SoundCategory::Effects);
-    return r.finish(d);
+const json::RecordForm<SoundData>& record_form(const SoundData*) {
+    using namespace json;
+    using D = SoundData;
+    static const RecordForm<D> form("SoundData", {
+        required("sound_type", &D::sound_type),
+        required("looped", &D::looped),
+        required("volume", &D::volume),
+        required("speed", &D::speed),
+        required("spatial_distance_scale", &D::spatial_distance_scale),
+        required("delete_after_playback", &D::delete_after_playback),
+        with_default("category", &D::category),
+    });
+    return form;
 }
 
-json::Value json::Codec<SoundData>::write(const SoundData& d) {
-    return ObjectWriter()
-        .field("sound_type", d.sound_type)
-        .field("looped", d.looped)
-        .field("volume", d.volume)
-        .field("speed", d.speed)
-        .field("spatial_distance_scale", d.spatial_distance_scale)
-        .field("delete_after_playback", d.delete_after_playback)
-        .field("category", d.category)
-        .finish();
+namespace {
+
+const json::RecordForm<SoundRecord>& sound_form() {
+    using namespace json;
+    using S = SoundRecord;
+    static const RecordForm<S> form(std::string(S::tag), {
+        required("base", &S::base),
+        required("data", &S::data),
+        required("sound_source", &S::sound_source),
+        required("duration", &S::duration),
+    });
+    return form;
 }
 
-Result<SoundRecord> json::Codec<SoundRecord>::read(const Cursor& at) {
-    ObjectReader r(at, "Sound");
-    SoundRecord record;
-    record.base = r.required<ComponentBase>("base");
-    record.data = r.required<SoundData>("data");
-    record.sound_source = r.required<component_json::StoredReference<SoundSourceItem>>("sound_source").ref;
-    record.duration = r.required<float>("duration");
-    return r.finish(std::move(record));
-}
+}  // namespace
+
+Result<SoundRecord> json::Codec<SoundRecord>::read(const Cursor& at) { return sound_form().read(at); }
 
 json::Value json::Codec<SoundRecord>::write(const SoundRecord& record) {
-    return ObjectWriter::tagged(SoundRecord::tag)
-        .field("base", record.base)
-        .field("data", record.data)
-        .field("sound_source", component_json::reference_value(record.sound_source))
-        .field("duration", record.duration)
-        .finish();
+    return sound_form().write_tagged(SoundRecord::tag, record);
 }
 
 }  // namespace tavik

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "helper/option_or_id.hpp"
 #include "state/resources/sound_source.hpp"
 #include "state/scene/components/component.hpp"
@@ -46,11 +47,7 @@ struct json::EnumNames<SoundCategory> {
     static constexpr std::array<std::string_view, 2> names{"Effects", "Music"};
 };
 
-template <>
-struct json::Codec<SoundData> {
-    static Result<SoundData> read(const Cursor& at);
-    static Value write(const SoundData& data);
-};
+const json::RecordForm<SoundData>& record_form(const SoundData*);
 
 // Written with "type" first; read from the tagged object (or its array form).
 template <>
