@@ -17,6 +17,9 @@ target_compile_definitions(tavik_deps INTERFACE
   GLM_ENABLE_EXPERIMENTAL TINYGLTF_NO_EXTERNAL_IMAGE)
 target_link_libraries(tavik_deps INTERFACE
   PkgConfig::PC_DEPS fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+# Convex decomposition ships with Bullet's extras, which pkg-config does not list.
+find_library(HACD_LIBRARY HACD REQUIRED)
+target_link_libraries(tavik_deps INTERFACE ${HACD_LIBRARY})
 
 # Dear ImGui's SDL2 and OpenGL3 back ends ship as sources only (Debian's libimgui-dev
 # docs); the engine compiles them against the packaged libimgui.
