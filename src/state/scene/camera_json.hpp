@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/camera.hpp"
 
 namespace tavik {
@@ -17,17 +18,9 @@ struct json::EnumNames<CameraProjectionType> {
     static constexpr std::array<std::string_view, 2> names{"Perspective", "Orthogonal"};
 };
 
-template <>
-struct json::Codec<CameraViewport> {
-    static Result<CameraViewport> read(const Cursor& at);
-    static Value write(const CameraViewport& viewport);
-};
+const json::RecordForm<CameraViewport>& record_form(const CameraViewport*);
 
 // The derived matrices and planes are not stored; a read leaves them zero.
-template <>
-struct json::Codec<CameraData> {
-    static Result<CameraData> read(const Cursor& at);
-    static Value write(const CameraData& data);
-};
+const json::RecordForm<CameraData>& record_form(const CameraData*);
 
 }  // namespace tavik
