@@ -31,7 +31,6 @@ void MainInterface::frame_step() {
     poll_gamepads();
     update_window_title();
     advance_frame_clocks();
-    // Renderer data is built for new scenes here once the scene renderer exists.
     apply_settings_in_force();
     run_gui();
     announce_scene_changes();
@@ -41,6 +40,7 @@ void MainInterface::frame_step() {
     drain_jobs();
     // A job may have changed the run mode.
     if (state_.read()->run_mode != 0) update_world();
+    update_render_data();
     before_render_.notify_direct(*this);
     render_and_present();
     take_requested_screenshot();
@@ -145,6 +145,7 @@ void MainInterface::announce_scene_changes() {
     }
     for (std::uint32_t id : removed_nodes)
         on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.node_removed(*engine_, id); });
+    for (std::uint32_t id : unloaded) renderer_->forget_scene(id);
     for (std::uint32_t id : unloaded)
         on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.scene_unloaded(*engine_, id); });
     for (std::uint32_t id : loaded) {
@@ -187,26 +188,30 @@ void MainInterface::drain_jobs() {
 }
 
 void MainInterface::update_world() {
-    const auto world_start = FrameStats::Clock::now();
     auto s = state_.write();
     const float physics_us =
         s->update(frame_stats_.last_frame_stamp_us, frame_stats_.frame_factor, frame_stats_.frame_number);
     frame_stats_.state_update_time_ms = physics_us / 1000.0f;
-    // The renderer's shared state and each scene's render data are refreshed here once the renderer exists.
-    frame_stats_.render_data_time_ms = elapsed_ms(world_start) - frame_stats_.state_update_time_ms;
+}
+
+void MainInterface::update_render_data() {
+    const auto start = FrameStats::Clock::now();
+    renderer_->update(*state_.write());
+    frame_stats_.render_data_time_ms = elapsed_ms(start);
 }
 
 void MainInterface::render_and_present() {
     std::optional<GpuFrame> frame = gpu_->acquire_frame();
     if (!frame) return;
-    // The scenes are rendered into the frame here once the scene renderer exists;
-    // until then the frame starts cleared.
     const auto render_start = FrameStats::Clock::now();
     frame_stats_.gpu_pass_times.fill(std::nullopt);
+    // A frame without any camera to draw shows the clear colour.
     gpu::ColorAttachment clear;
     clear.view = frame->view;
     clear.clear_value = {0, 0, 0, 1};
     gpu_->device().begin_render_pass({.label = "frame clear", .color_attachments = {clear}}).end();
+    const SurfaceConfiguration& surface = gpu_->config();
+    renderer_->render(*state_.write(), {frame->view, frame->msaa_view, surface.width, surface.height});
     frame_stats_.render_time_ms = elapsed_ms(render_start);
 
     const auto gui_start = FrameStats::Clock::now();

@@ -57,6 +57,7 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     const std::uint32_t samples = supported_sample_count(requested.msaa, app->gpu_info_.max_msaa_samples);
     log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info_.max_msaa_samples);
     app->gpu_->set_msaa_samples(samples);
+    app->renderer_ = std::make_unique<Renderer>(*app->gpu_);
     app->gui_ = GuiState::create(*app->gpu_, app->window_);
     app->engine_ = std::make_unique<Engine>(app->state_, *app->gui_);
     // Without a gamepad facility the engine runs without gamepads, silently.
@@ -76,6 +77,7 @@ MainInterface::~MainInterface() {
     builtin_app_.reset();
     engine_.reset();
     gui_.reset();
+    renderer_.reset();
     gpu_.reset();
 }
 

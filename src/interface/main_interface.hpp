@@ -24,6 +24,7 @@
 #include "interface/run_options.hpp"
 #include "interface/window_settings.hpp"
 #include "rendering/gpu_state.hpp"
+#include "rendering/renderer.hpp"
 #include "rendering/gui.hpp"
 #include "state/state.hpp"
 #include "window/event_loop.hpp"
@@ -108,6 +109,7 @@ private:
     void drain_jobs();
     void update_world();
     // Renders, paints the GUI over and presents the frame; nothing when no frame is acquired.
+    void update_render_data();
     void render_and_present();
     void take_requested_screenshot();
     void end_input_frame();
@@ -130,6 +132,7 @@ private:
     Observable<MainInterface> after_resize_;
     Observable<MainInterface> on_exit_;
     std::unique_ptr<GpuState> gpu_;
+    std::unique_ptr<Renderer> renderer_;
     GpuInfo gpu_info_;
     Shared<State> state_;
     std::unique_ptr<Engine> engine_;

@@ -66,20 +66,25 @@ const MaterialRenderItem* RenderState::material_item(std::uint32_t material_id) 
     return it == materials_.end() ? nullptr : &it->second;
 }
 
-void RenderState::update(ResourceStores& stores, std::span<Scene* const> scenes) {
+void RenderState::update(ResourceStores& stores, std::span<Scene* const> scenes,
+                         std::span<const ComponentItem> node_materials) {
     const std::vector<std::uint32_t> uploaded = upload_textures(stores);
     std::unordered_set<std::uint32_t> seen;
-    for (Scene* scene : scenes) {
-        for (const auto& [material_id, item] : scene->materials) {
-            if (!seen.insert(material_id).second) continue;
-            auto guard = item.write();
-            Material* material = component::as<Material>(*guard);
-            if (material == nullptr) continue;
-            const bool shows_new_texture = std::any_of(uploaded.begin(), uploaded.end(),
-                                                       [&](std::uint32_t id) { return material->uses_texture(id); });
-            refresh_material(material_id, *material, material->changed || shows_new_texture);
-            material->changed = false;
-        }
+    const auto refresh = [&](std::uint32_t material_id, const ComponentItem& item) {
+        if (!seen.insert(material_id).second) return;
+        auto guard = item.write();
+        Material* material = component::as<Material>(*guard);
+        if (material == nullptr) return;
+        const bool shows_new_texture = std::any_of(uploaded.begin(), uploaded.end(),
+                                                   [&](std::uint32_t id) { return material->uses_texture(id); });
+        refresh_material(material_id, *material, material->changed || shows_new_texture);
+        material->changed = false;
+    };
+    for (Scene* scene : scenes)
+        for (const auto& [material_id, item] : scene->materials) refresh(material_id, item);
+    for (const ComponentItem& item : node_materials) {
+        const std::uint32_t material_id = item.read()->id();
+        refresh(material_id, item);
     }
     for (auto it = materials_.begin(); it != materials_.end();) {
         if (seen.contains(it->first)) {

@@ -34,7 +34,10 @@ public:
     RenderState(const RenderState&) = delete;
     RenderState& operator=(const RenderState&) = delete;
 
-    void update(ResourceStores& stores, std::span<Scene* const> scenes);
+    // Covers the materials of the scenes' maps and those the drawn nodes carry
+    // themselves (a model's material need not be in its scene's map).
+    void update(ResourceStores& stores, std::span<Scene* const> scenes,
+                std::span<const ComponentItem> node_materials = {});
 
     // The GPU copy of a texture; none before its first upload or when its picture was refused.
     const gpu::Texture* texture(std::uint32_t texture_id) const;

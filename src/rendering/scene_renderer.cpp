@@ -1,10 +1,58 @@
 #include "rendering/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
+
+#include "rendering/bind_groups.hpp"
+#include "rendering/render_nodes.hpp"
+#include "state/scene/components/component_roles.hpp"
 
 namespace tavik {
 
 namespace {
+
+constexpr auto uniform_usage = gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst;
+
+template <typename T>
+bool same_bytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+SceneUniform make_scene_uniform(const SceneSettings& scene, const Rendering& r, bool reverse_z) {
+    SceneUniform u;
+    u.fog_color_density = {r.fog_color.r, r.fog_color.g, r.fog_color.b, r.fog_density};
+    u.fog_range = {r.fog_start, r.fog_end, r.fog ? 1.0f : 0.0f, r.shadow_max_distance};
+    u.tone = {r.ssao ? r.ssao_strength : 0.0f, reverse_z ? 1.0f : 0.0f, scene.gamma.value_or(0.0f),
+              scene.exposure.value_or(0.0f)};
+    u.environment = {scene.ibl_diffuse_intensity.value_or(1.0f), 0.0f, 0.0f, 0.0f};
+    return u;
+}
+
+// A camera's matrices for a target of this size: a camera that was never given
+// a resolution takes the target's.
+CameraData camera_for_target(const CameraData& stored, std::uint32_t width, std::uint32_t height) {
+    CameraData data = stored;
+    if (data.resolution_width == 0 || data.resolution_height == 0)
+        camera::set_viewport_and_resolution(data, data.viewport, width, height);
+    else
+        camera::update_projection(data);
+    return data;
+}
+
+void clear_joint_changes(const std::vector<NodeItem>& render_nodes) {
+    for (const NodeItem& node : render_nodes) {
+        const ComponentItem joint = [&] {
+            auto n = node.read();
+            for (const ComponentItem& c : n->components)
+                if (dynamic_cast<const JointRole*>(&*c.read()) != nullptr) return c;
+            return ComponentItem{};
+        }();
+        if (!joint) continue;
+        auto j = joint.write();
+        if (auto* role = dynamic_cast<JointRole*>(&*j); role != nullptr && role->joint_changed())
+            role->clear_joint_changed();
+    }
+}
 
 PipelineSettings pipeline_settings(const Rendering& rendering, const SceneRendererOptions& options) {
     return {options.color_format, std::max(options.sample_count, 1u), options.polygon_mode, rendering.reverse_z,
@@ -23,18 +71,180 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       render_data_(device),
       cull_records_(device) {
     make_depth_targets();
+    scene_uniform_ = device_.create_buffer({"global uniform buffer", sizeof(SceneUniform), uniform_usage},
+                                           make_scene_uniform(scene, rendering, rendering.reverse_z).bytes());
+    // The shaders hold at least one light record, so the block is never empty.
+    const std::uint64_t light_slots = std::max(pipelines_.max_lights(), 1u);
+    lights_ = device_.create_buffer({"lights buffer", light_slots * sizeof(LightUniform), uniform_usage});
+    lights_amount_ = device_.create_buffer({"lights amount buffer", sizeof(LightsAmountUniform), uniform_usage},
+                                           LightsAmountUniform{}.bytes());
 }
 
 SceneRenderer::~SceneRenderer() {
+    for (auto& [id, camera] : cameras_) release(camera);
+    device_.destroy(scene_uniform_);
+    device_.destroy(lights_);
+    device_.destroy(lights_amount_);
     depth_.release(device_);
     single_sample_depth_.release(device_);
+    depth_pass_color_.release(device_);
 }
 
 void SceneRenderer::make_depth_targets() {
     depth_.release(device_);
     single_sample_depth_.release(device_);
+    depth_pass_color_.release(device_);
     depth_ = gpu::create_depth_texture(device_, sample_count(), width_, height_);
     single_sample_depth_ = gpu::create_depth_texture(device_, 1, width_, height_);
+    depth_pass_color_ =
+        gpu::create_render_target(device_, "depth pass color texture", width_, height_, gpu::TextureKind::LinearColour);
+}
+
+void SceneRenderer::release(CameraGpu& camera) {
+    device_.destroy(camera.group);
+    device_.destroy(camera.uniform);
+}
+
+SceneRenderer::CameraGpu& SceneRenderer::camera_gpu(std::uint32_t camera_id) {
+    auto found = cameras_.find(camera_id);
+    if (found != cameras_.end()) return found->second;
+    CameraGpu made;
+    made.uniform = device_.create_buffer({"camera uniform buffer", sizeof(CameraUniform), uniform_usage});
+    LightCameraSceneResources resources;
+    resources.camera = made.uniform;
+    resources.scene = scene_uniform_;
+    resources.lights = lights_;
+    resources.lights_amount = lights_amount_;
+    made.group = create_light_cam_scene_bind_group(device_, "camera " + std::to_string(camera_id), resources);
+    return cameras_.emplace(camera_id, made).first->second;
+}
+
+void SceneRenderer::forget_cameras_except(const std::vector<std::uint32_t>& kept) {
+    for (auto it = cameras_.begin(); it != cameras_.end();) {
+        if (std::find(kept.begin(), kept.end(), it->first) == kept.end()) {
+            release(it->second);
+            it = cameras_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::write_scene_uniform(const Scene& scene, const Rendering& rendering) {
+    const SceneUniform u = make_scene_uniform(scene.settings, rendering, reverse_z());
+    if (written_scene_ && same_bytes(*written_scene_, u)) return;
+    device_.write_buffer(scene_uniform_, 0, u.bytes());
+    written_scene_ = u;
+}
+
+void SceneRenderer::write_lights(const Scene& scene) {
+    const std::uint32_t capacity = pipelines_.max_lights();
+    std::span<const LightEntry> lights(scene.lights);
+    // The surplus warning is given once per light count, not every frame.
+    if (lights.size() <= capacity || lights.size() == warned_light_count_) lights = lights.first(std::min<std::size_t>(lights.size(), capacity));
+    else warned_light_count_ = lights.size();
+    std::vector<LightUniform> packed = pack_lights(lights, capacity);
+    if (written_lights_ && written_lights_->size() == packed.size() &&
+        std::memcmp(written_lights_->data(), packed.data(), packed.size() * sizeof(LightUniform)) == 0)
+        return;
+    if (!packed.empty()) device_.write_buffer(lights_, 0, std::as_bytes(std::span(packed)));
+    LightsAmountUniform amount;
+    amount.count = static_cast<std::uint32_t>(packed.size());
+    device_.write_buffer(lights_amount_, 0, amount.bytes());
+    written_lights_ = std::move(packed);
+}
+
+void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
+    clear_color_ = {rendering.clear_color.r, rendering.clear_color.g, rendering.clear_color.b, 1.0};
+    write_scene_uniform(scene, rendering);
+    write_lights(scene);
+    const std::vector<NodeItem> render_nodes = collect_render_nodes(scene.nodes, false);
+    render_data_.update(render_nodes);
+    cull_records_.update(render_nodes, render_data_, rendering.occlusion_culling);
+    draw_lists_ = build_draw_lists(scene, render_nodes, render_data_);
+    clear_joint_changes(render_nodes);
+}
+
+std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target, Scene& scene,
+                                                      const RenderState& render_state, std::uint8_t run_mode) {
+    if (target.width != width_ || target.height != height_) resize(target.width, target.height);
+    std::vector<CameraStats> stats;
+    std::vector<std::uint32_t> seen;
+    bool first = true;
+    for (const Camera& camera : scene.cameras) {
+        seen.push_back(camera.id);
+        if (!camera.enabled || !scene.camera_in_use(camera, run_mode)) continue;
+        const CameraData data = camera_for_target(camera.data, width_, height_);
+        CameraGpu& gpu_camera = camera_gpu(camera.id);
+        const CameraUniform uniform = make_camera_uniform(data.view, data.projection, data.eye_pos, reverse_z());
+        if (!gpu_camera.written || !same_bytes(*gpu_camera.written, uniform)) {
+            device_.write_buffer(gpu_camera.uniform, 0, uniform.bytes());
+            gpu_camera.written = uniform;
+        }
+        const PixelViewport viewport = viewport_pixels(data.viewport, data.resolution_width, data.resolution_height);
+        CameraStats record{camera.id, 0};
+        record.draw_calls += depth_pass(draw_lists_, gpu_camera.group, viewport, first, render_state);
+        record.draw_calls += color_pass(target, draw_lists_, gpu_camera.group, viewport, first, render_state);
+        stats.push_back(record);
+        first = false;
+    }
+    forget_cameras_except(seen);
+    return stats;
+}
+
+namespace {
+
+void set_pass_viewport(gpu::RenderPass& pass, const PixelViewport& v) {
+    pass.set_viewport(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.width),
+                      static_cast<float>(v.height), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHandle camera_group,
+                                        const PixelViewport& viewport, bool clear, const RenderState& render_state) {
+    gpu::ColorAttachment color;
+    color.view = depth_pass_color_.view();
+    color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
+    color.clear_value = {0, 0, 0, 1};
+    gpu::DepthAttachment depth;
+    depth.view = single_sample_depth_.view();
+    depth.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
+    depth.clear_value = reverse_z() ? 0.0f : 1.0f;
+    gpu::RenderPass pass =
+        device_.begin_render_pass({.label = "depth pass", .color_attachments = {color}, .depth_attachment = depth});
+    set_pass_viewport(pass, viewport);
+    std::uint32_t draws = 0;
+    draws += draw_items(pass, PassMode::Depth, camera_group, lists.ordinary, pipelines_, render_state);
+    draws += draw_items(pass, PassMode::Depth, camera_group, lists.additive, pipelines_, render_state);
+    pass.end();
+    return draws;
+}
+
+std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLists& lists,
+                                        gpu::BindGroupHandle camera_group, const PixelViewport& viewport, bool clear,
+                                        const RenderState& render_state) {
+    gpu::ColorAttachment color;
+    if (target.msaa_view && sample_count() > 1) {
+        color.view = target.msaa_view;
+        color.resolve_target = target.view;
+    } else {
+        color.view = target.view;
+    }
+    color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
+    color.clear_value = {clear_color_[0], clear_color_[1], clear_color_[2], clear_color_[3]};
+    gpu::DepthAttachment depth;
+    depth.view = depth_.view();
+    depth.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
+    depth.clear_value = reverse_z() ? 0.0f : 1.0f;
+    gpu::RenderPass pass =
+        device_.begin_render_pass({.label = "color pass", .color_attachments = {color}, .depth_attachment = depth});
+    set_pass_viewport(pass, viewport);
+    std::uint32_t draws = 0;
+    draws += draw_items(pass, PassMode::Color, camera_group, lists.ordinary, pipelines_, render_state);
+    draws += draw_items(pass, PassMode::Color, camera_group, lists.additive, pipelines_, render_state);
+    pass.end();
+    return draws;
 }
 
 void SceneRenderer::set_sample_count(std::uint32_t sample_count) {

@@ -4,12 +4,25 @@
 // the renderer's sample count for the colour pass, one single-sample for the
 // depth pass), with the settings copied when it was made. Only the sample
 // count, the polygon mode and reverse-Z change afterwards.
+//
+// Once a frame update() brings the scene's GPU data up to date, then
+// render_camera() draws every camera in use, in scene order, into the target:
+// a depth pass and a colour pass each, where only the first camera clears.
+// Per-camera buffers are kept by camera id and freed when the camera is gone.
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "rendering/cull_records.hpp"
+#include "rendering/draw_items.hpp"
+#include "rendering/frame_uniforms.hpp"
+#include "rendering/light_uniform.hpp"
 #include "rendering/gpu/texture.hpp"
 #include "rendering/scene_pipelines.hpp"
+#include "rendering/camera_viewport.hpp"
+#include "rendering/render_state.hpp"
 #include "rendering/scene_render_data.hpp"
 #include "state/project/rendering.hpp"
 #include "state/project/scene_settings.hpp"
@@ -22,6 +35,20 @@ struct SceneRendererOptions {
     gpu::PolygonMode polygon_mode = gpu::PolygonMode::Fill;
     std::uint32_t width = 1;   // the surface size
     std::uint32_t height = 1;
+};
+
+// What the cameras of a scene draw into: the frame's colour view (the resolve
+// target when there is a multisampled view) at the renderer's size.
+struct RenderTarget {
+    gpu::TextureHandle view;
+    gpu::TextureHandle msaa_view;  // none without multisampling
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+};
+
+struct CameraStats {
+    std::uint32_t camera_id = 0;
+    std::uint32_t draw_calls = 0;
 };
 
 class SceneRenderer {
@@ -40,6 +67,19 @@ public:
     // Remakes both depth targets at the new surface size.
     void resize(std::uint32_t width, std::uint32_t height);
 
+    // The clear colour, the scene-wide uniform and lights, the render node
+    // list, the render data and cull records, and the draw lists of this frame.
+    // The material render items are brought up to date before, in `render_state`.
+    void update(Scene& scene, const Rendering& rendering);
+    // Draws every camera the scene uses in this run mode; answers one record per camera drawn.
+    std::vector<CameraStats> render_camera(const RenderTarget& target, Scene& scene, const RenderState& render_state,
+                                           std::uint8_t run_mode);
+    // One pass labelled "depth pass" or "color pass"; answers its draw calls.
+    std::uint32_t depth_pass(const DrawLists& lists, gpu::BindGroupHandle camera_group, const PixelViewport& viewport,
+                             bool clear, const RenderState& render_state);
+    std::uint32_t color_pass(const RenderTarget& target, const DrawLists& lists, gpu::BindGroupHandle camera_group,
+                             const PixelViewport& viewport, bool clear, const RenderState& render_state);
+
     ScenePipelines& pipelines() { return pipelines_; }
     SceneRenderData& render_data() { return render_data_; }
     CullRecords& cull_records() { return cull_records_; }
@@ -48,9 +88,23 @@ public:
     const Rendering& settings() const { return settings_; }
     std::uint32_t sample_count() const { return pipelines_.settings().sample_count; }
     bool reverse_z() const { return pipelines_.settings().reverse_z; }
+    const DrawLists& draw_lists() const { return draw_lists_; }
+    const gpu::Texture& depth_pass_color_texture() const { return depth_pass_color_; }
+    std::size_t camera_count() const { return cameras_.size(); }
 
 private:
+    struct CameraGpu {
+        gpu::BufferHandle uniform;  // CameraUniform
+        gpu::BindGroupHandle group;  // light/camera/scene
+        std::optional<CameraUniform> written;
+    };
+
     void make_depth_targets();
+    void write_scene_uniform(const Scene& scene, const Rendering& rendering);
+    void write_lights(const Scene& scene);
+    CameraGpu& camera_gpu(std::uint32_t camera_id);
+    void forget_cameras_except(const std::vector<std::uint32_t>& kept);
+    void release(CameraGpu& camera);
 
     gpu::Device& device_;
     Rendering settings_;
@@ -61,6 +115,17 @@ private:
     CullRecords cull_records_;
     gpu::Texture depth_;
     gpu::Texture single_sample_depth_;
+    gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read
+
+    std::array<double, 4> clear_color_{0.0, 0.0, 0.0, 1.0};
+    gpu::BufferHandle scene_uniform_;
+    gpu::BufferHandle lights_;
+    gpu::BufferHandle lights_amount_;
+    std::optional<SceneUniform> written_scene_;
+    std::optional<std::vector<LightUniform>> written_lights_;
+    std::size_t warned_light_count_ = 0;  // the light count last warned about, so the warning is not repeated
+    std::unordered_map<std::uint32_t, CameraGpu> cameras_;
+    DrawLists draw_lists_;
 };
 
 }  // namespace tavik

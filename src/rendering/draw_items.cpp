@@ -1,0 +1,120 @@
+#include "rendering/draw_items.hpp"
+
+#include <algorithm>
+
+#include "helper/console_log.hpp"
+#include "state/scene/components/material.hpp"
+
+namespace tavik {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik::rendering::draw_items";
+
+// An opacity is whole when it is 1 to six decimals.
+bool opacity_below_one(float opacity) { return static_cast<std::int64_t>(opacity * 1'000'000.0) != 1'000'000; }
+
+}  // namespace
+
+MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity) {
+    MaterialClass c;
+    c.additive = mode == BlendMode::Additive;
+    c.transparent = mode == BlendMode::Blend && (has_alpha_source || opacity_below_one(opacity));
+    c.alpha_tested = mode == BlendMode::Mask && has_alpha_source;
+    return c;
+}
+
+std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f, std::size_t row_count) {
+    PipelineRow row;
+    switch (mode) {
+        case PassMode::Depth:
+            row = f.depth_test ? (f.depth_write ? PipelineRow::DepthAll : PipelineRow::DepthNoWrite)
+                               : (f.depth_write ? PipelineRow::DepthNoCompare : PipelineRow::DepthNoCompareNoWrite);
+            break;
+        case PassMode::Color: {
+            if (f.additive) {
+                row = f.depth_test ? PipelineRow::ColorAdditive : PipelineRow::ColorAdditiveNoCompare;
+                break;
+            }
+            const bool write = f.depth_write && !f.held_back;
+            row = f.depth_test ? (write ? PipelineRow::Color : PipelineRow::ColorNoWrite)
+                               : (write ? PipelineRow::ColorNoCompare : PipelineRow::ColorNoCompareNoWrite);
+            break;
+        }
+    }
+    if (static_cast<std::size_t>(row) >= row_count) return std::nullopt;
+    return row;
+}
+
+DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data) {
+    DrawLists lists;
+    for (const NodeItem& node : render_nodes) {
+        DrawItem item;
+        {
+            auto n = node.read();
+            item.node_id = n->id;
+            item.visible = n->settings.visible;
+            item.flags.depth_test = n->settings.depth_test;
+            item.flags.depth_write = n->settings.depth_write;
+        }
+        const InstanceSet* instances = data.instance_set(item.node_id);
+        if (instances == nullptr || instances->count == 0) continue;
+        const MeshDrawData* draw = data.mesh_draw_data(instances->mesh_component_id);
+        if (draw == nullptr) continue;
+        const MeshBuffers* buffers = data.mesh_buffers(draw->mesh_resource_id);
+        if (buffers == nullptr || buffers->vertex_count == 0) continue;
+        item.vertex_buffer = buffers->vertex_buffer;
+        item.vertex_count = buffers->vertex_count;
+        item.instance_buffer = instances->buffer;
+        item.instance_count = instances->count;
+        item.skeleton_morph_group = draw->bind_group ? draw->bind_group : data.empty_bind_group();
+
+        // Read after the node's lock is given up: the look-up locks the node itself.
+        const ComponentItem material_item = scene.material_of_node(node);
+        if (material_item) {
+            auto m = material_item.read();
+            item.material_id = m->id();
+            if (std::none_of(lists.materials.begin(), lists.materials.end(),
+                             [&](const ComponentItem& known) { return known.same(material_item); }))
+                lists.materials.push_back(material_item);
+            if (const auto* material = component::as<Material>(*m))
+                item.material_class =
+                    classify_material(material->data.blend_mode, material->has_alpha_source(), material->data.alpha);
+        }
+        item.flags.additive = item.material_class.additive;
+        (item.material_class.additive ? lists.additive : lists.ordinary).push_back(item);
+    }
+    return lists;
+}
+
+std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHandle camera_group,
+                         const std::vector<DrawItem>& items, const ScenePipelines& pipelines,
+                         const RenderState& render_state) {
+    std::uint32_t draws = 0;
+    const std::size_t rows = pipelines.table().size();
+    for (const DrawItem& item : items) {
+        if (!item.visible || item.vertex_count == 0) continue;
+        const std::optional<PipelineRow> row = choose_pipeline_row(mode, item.flags, rows);
+        if (!row) continue;
+        const gpu::PipelineHandle pipeline = pipelines.pipeline(*row);
+        if (!pipeline) continue;  // its shader was refused or missing, as logged when the table was built
+        const MaterialRenderItem* material =
+            item.material_id ? render_state.material_item(*item.material_id) : nullptr;
+        if (material == nullptr) {
+            log_error(log_target, "draw: node {} has no material render data, not drawn", item.node_id);
+            continue;
+        }
+        pass.set_pipeline(pipeline);
+        pass.set_bind_group(0, material->bind_group);
+        pass.set_bind_group(1, camera_group);
+        pass.set_bind_group(2, item.skeleton_morph_group);
+        pass.set_vertex_buffer(0, item.vertex_buffer);
+        pass.set_vertex_buffer(1, item.instance_buffer);
+        // The vertex buffer holds one record per triangle corner: no index list.
+        pass.draw(item.vertex_count, item.instance_count);
+        ++draws;
+    }
+    return draws;
+}
+
+}  // namespace tavik

@@ -1,0 +1,67 @@
+#pragma once
+// The draw lists of a scene's cameras and the recording of their draws: which
+// items a list holds, which pipeline row each draws with, and the bind groups
+// and buffers of each draw.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "rendering/gpu/device.hpp"
+#include "rendering/pipeline_table.hpp"
+#include "rendering/render_state.hpp"
+#include "rendering/scene_pipelines.hpp"
+#include "rendering/scene_render_data.hpp"
+#include "state/scene/scene.hpp"
+
+namespace tavik {
+
+enum class PassMode : std::uint8_t { Depth = 0, Color = 1 };
+
+// How a material's alpha mode and sources class the items drawn with it.
+struct MaterialClass {
+    bool additive = false;
+    bool transparent = false;
+    bool alpha_tested = false;
+};
+MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity);
+
+// What the row choice reads of one item.
+struct DrawFlags {
+    bool depth_test = true;
+    bool depth_write = true;
+    bool additive = false;
+    bool held_back = false;  // drawn after the others without depth writes
+};
+// None when the item is not drawn in this mode with a table of `row_count` rows.
+std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& flags, std::size_t row_count);
+
+struct DrawItem {
+    std::uint32_t node_id = 0;
+    bool visible = true;
+    std::optional<std::uint32_t> material_id;
+    MaterialClass material_class;
+    DrawFlags flags;
+    gpu::BufferHandle vertex_buffer;
+    std::uint32_t vertex_count = 0;
+    gpu::BufferHandle instance_buffer;
+    std::uint32_t instance_count = 0;
+    gpu::BindGroupHandle skeleton_morph_group;
+};
+
+// The items in render-list order, split into the ordinary and the additive class.
+struct DrawLists {
+    std::vector<DrawItem> ordinary;
+    std::vector<DrawItem> additive;
+    std::vector<ComponentItem> materials;  // each material the items draw with, once
+};
+// Nodes that draw nothing (no instance set or no geometry) are left out.
+DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data);
+
+// Records the draws of one list; answers the number of draw calls. An item
+// whose material has no render item is logged and skipped.
+std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHandle camera_group,
+                         const std::vector<DrawItem>& items, const ScenePipelines& pipelines,
+                         const RenderState& render_state);
+
+}  // namespace tavik

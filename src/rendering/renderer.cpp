@@ -1,0 +1,71 @@
+#include "rendering/renderer.hpp"
+
+#include <algorithm>
+
+namespace tavik {
+
+Renderer::Renderer(GpuState& gpu) : gpu_(gpu), render_state_(gpu.device()) {}
+
+Renderer::~Renderer() = default;
+
+SceneRenderer* Renderer::scene_renderer(std::uint32_t scene_id) {
+    auto found = scenes_.find(scene_id);
+    return found == scenes_.end() ? nullptr : found->second.get();
+}
+
+void Renderer::forget_scene(std::uint32_t scene_id) { scenes_.erase(scene_id); }
+
+void Renderer::follow_settings(SceneRenderer& renderer, const Rendering& rendering) {
+    const std::uint32_t samples = std::max(gpu_.msaa_samples(), 1u);
+    if (renderer.sample_count() != samples) renderer.set_sample_count(samples);
+    if (renderer.reverse_z() != rendering.reverse_z) renderer.set_reverse_z(rendering.reverse_z);
+}
+
+void Renderer::update(State& state) {
+    // Renderers of scenes that left the state go with them.
+    std::erase_if(scenes_, [&](const auto& entry) {
+        return std::none_of(state.scenes.begin(), state.scenes.end(), [&](const std::unique_ptr<Scene>& scene) {
+            return scene->id == entry.first && scene->load_state != Scene::NotLoaded;
+        });
+    });
+
+    std::vector<Scene*> rendered_scenes;
+    for (const std::unique_ptr<Scene>& scene : state.scenes)
+        if (rendered(*scene)) rendered_scenes.push_back(scene.get());
+    render_state_.update(state, rendered_scenes);
+
+    const Rendering& rendering = state.settings.rendering.values;
+    state.settings.rendering.clear_color_changed = false;
+    std::vector<ComponentItem> node_materials;  // every scene renderer copies the colour each frame
+    for (Scene* scene : rendered_scenes) {
+        std::unique_ptr<SceneRenderer>& renderer = scenes_[scene->id];
+        if (!renderer) {
+            SceneRendererOptions options;
+            options.color_format = gpu_.config().format;
+            options.sample_count = std::max(gpu_.msaa_samples(), 1u);
+            options.width = gpu_.config().width;
+            options.height = gpu_.config().height;
+            renderer = std::make_unique<SceneRenderer>(gpu_.device(), rendering, scene->settings, options);
+        }
+        follow_settings(*renderer, rendering);
+        renderer->update(*scene, rendering);
+        const std::vector<ComponentItem>& used = renderer->draw_lists().materials;
+        node_materials.insert(node_materials.end(), used.begin(), used.end());
+    }
+    // After the draw lists: they name the materials the drawn nodes use.
+    render_state_.update(state, rendered_scenes, node_materials);
+}
+
+std::vector<CameraStats> Renderer::render(State& state, const RenderTarget& target) {
+    std::vector<CameraStats> stats;
+    for (const std::unique_ptr<Scene>& scene : state.scenes) {
+        if (!rendered(*scene)) continue;
+        SceneRenderer* renderer = scene_renderer(scene->id);
+        if (renderer == nullptr) continue;  // made by the next update
+        std::vector<CameraStats> drawn = renderer->render_camera(target, *scene, render_state_, state.run_mode);
+        stats.insert(stats.end(), drawn.begin(), drawn.end());
+    }
+    return stats;
+}
+
+}  // namespace tavik

@@ -1,0 +1,219 @@
+// Camera rendering: the viewport of a camera in pixels, the pipeline row of
+// every drawn item, and a scene's cameras drawn for real into a target.
+
+#include <gtest/gtest.h>
+
+#include "gpu/gpu_fixture.hpp"
+#include "rendering/camera_viewport.hpp"
+#include "rendering/draw_items.hpp"
+#include "rendering/render_state.hpp"
+#include "rendering/scene_renderer.hpp"
+#include "state/scene/components/material.hpp"
+#include "state/scene/components/mesh.hpp"
+
+namespace tavik {
+namespace {
+
+using gpu::testing::GpuFixture;
+
+TEST(CameraViewport, EdgesRoundToTheNearestPixelWithHalvesAwayFromZero) {
+    struct Case {
+        CameraViewport viewport;
+        std::uint32_t width, height;
+        PixelViewport expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, 1920, 1080, {0, 0, 1920, 1080}},
+        // The upper half: the camera's y runs up from the bottom edge.
+        {{0, 0.5f, 1, 0.5f}, 1920, 1080, {0, 0, 1920, 540}},
+        {{0, 0, 1, 0.5f}, 1920, 1080, {0, 540, 1920, 540}},
+        {{0.5f, 0, 0.5f, 1}, 1920, 1080, {960, 0, 960, 1080}},
+        // 0.5 x 5 = 2.5 rounds up to 3, the right edge 5 stays.
+        {{0.5f, 0, 0.5f, 1}, 5, 5, {3, 0, 2, 5}},
+        // Top 1 - 0.5 - 0.5 = 0, bottom 0.5 x 3 = 1.5 rounds to 2.
+        {{0, 0.5f, 1, 0.5f}, 3, 3, {0, 0, 3, 2}},
+        {{0.25f, 0.25f, 0.5f, 0.5f}, 10, 10, {3, 3, 5, 5}},  // 2.5 -> 3, 7.5 -> 8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.viewport.x << " " << c.viewport.y << " " << c.viewport.width << " "
+                                          << c.viewport.height << " at " << c.width << "x" << c.height);
+        EXPECT_EQ(viewport_pixels(c.viewport, c.width, c.height), c.expected);
+    }
+}
+
+TEST(DrawItems, EachItemTakesTheRowOfItsPassAndDepthSettings) {
+    struct Case {
+        PassMode mode;
+        DrawFlags flags;
+        std::optional<PipelineRow> expected;
+    };
+    using R = PipelineRow;
+    const Case cases[] = {
+        {PassMode::Depth, {true, true}, R::DepthAll},
+        {PassMode::Depth, {true, false}, R::DepthNoWrite},
+        {PassMode::Depth, {false, true}, R::DepthNoCompare},
+        {PassMode::Depth, {false, false}, R::DepthNoCompareNoWrite},
+        {PassMode::Color, {true, true}, R::Color},
+        {PassMode::Color, {true, false}, R::ColorNoWrite},
+        {PassMode::Color, {false, true}, R::ColorNoCompare},
+        {PassMode::Color, {false, false}, R::ColorNoCompareNoWrite},
+        // Held back: drawn without depth writes.
+        {PassMode::Color, {true, true, false, true}, R::ColorNoWrite},
+        {PassMode::Color, {false, true, false, true}, R::ColorNoCompareNoWrite},
+        // The additive class follows the depth test only.
+        {PassMode::Color, {true, false, true}, R::ColorAdditive},
+        {PassMode::Color, {false, true, true}, R::ColorAdditiveNoCompare},
+        // An additive item in the depth pass writes depth like any other.
+        {PassMode::Depth, {true, true, true}, R::DepthAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << " test " << c.flags.depth_test << " write "
+                                          << c.flags.depth_write << " additive " << c.flags.additive << " held "
+                                          << c.flags.held_back);
+        EXPECT_EQ(choose_pipeline_row(c.mode, c.flags, pipeline_rows_without_ssao), c.expected);
+    }
+    // A row the table does not hold skips the item.
+    EXPECT_EQ(choose_pipeline_row(PassMode::Color, {}, 4), std::nullopt);
+    EXPECT_EQ(choose_pipeline_row(PassMode::Depth, {}, 4), R::DepthAll);
+}
+
+TEST(DrawItems, AlphaModeAndSourcesClassTheMaterial) {
+    EXPECT_TRUE(classify_material(BlendMode::Additive, false, 1.0f).additive);
+    EXPECT_FALSE(classify_material(BlendMode::Blend, false, 1.0f).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 0.5f).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, true, 1.0f).transparent);
+    // An opacity within a millionth of one is whole.
+    EXPECT_FALSE(classify_material(BlendMode::Blend, false, 1.0000001f).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 0.999998f).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Mask, true, 1.0f).alpha_tested);
+    EXPECT_FALSE(classify_material(BlendMode::Mask, false, 1.0f).alpha_tested);
+    EXPECT_FALSE(classify_material(BlendMode::Opaque, true, 0.2f).transparent);
+}
+
+constexpr std::uint32_t size = 32;
+
+int red(std::uint32_t bgra) { return static_cast<int>((bgra >> 16) & 0xFF); }
+int green(std::uint32_t bgra) { return static_cast<int>((bgra >> 8) & 0xFF); }
+
+// A scene of one red square of side 2 at the origin facing +z, drawn unlit.
+class CameraRenderingTest : public GpuFixture {
+protected:
+    void SetUp() override {
+        GpuFixture::SetUp();
+        render_state = std::make_unique<RenderState>(*device);
+        Rendering rendering;
+        rendering.ssao = false;
+        rendering.reverse_z = reverse_z;
+        renderer = std::make_unique<SceneRenderer>(*device, rendering, scene.settings,
+                                                   SceneRendererOptions{.width = size, .height = size});
+        square = Node::create("square");
+        ComponentItem mesh = ComponentItem::make_as<Mesh>("square mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
+            MeshResourceItem::make(MeshResource::quad("quad", {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0})));
+        ComponentItem material = ComponentItem::make_as<Material>("red");
+        {
+            auto m = material.write();
+            auto* red_material = component::as<Material>(*m);
+            red_material->data.base_color = {1, 0, 0};
+            red_material->data.unlit_shading = true;
+        }
+        {
+            auto n = square.write();
+            n->add_component(mesh);
+            n->add_component(material);
+        }
+        square.write()->add_instance(Instance::create_empty("self", square));
+        scene.add_node(square);
+        target = colour_target(size, size);
+    }
+    void TearDown() override {
+        device->destroy(target);
+        renderer.reset();
+        render_state.reset();
+        GpuFixture::TearDown();
+    }
+
+    // A camera at `eye` looking down -z, over the viewport of a target with no resolution of its own.
+    void add_camera(std::string name, glm::vec3 eye, CameraViewport viewport, glm::vec3 dir = {0, 0, -1}) {
+        Camera camera(std::move(name));
+        camera.data.eye_pos = eye;
+        camera.data.dir = dir;
+        camera.data.viewport = viewport;
+        scene.cameras.push_back(std::move(camera));
+    }
+
+    std::vector<CameraStats> frame() {
+        Rendering rendering;
+        rendering.clear_color = {0, 0.5f, 0};
+        rendering.reverse_z = reverse_z;
+        renderer->update(scene, rendering);
+        Scene* scenes[] = {&scene};
+        render_state->update(stores, scenes, renderer->draw_lists().materials);
+        return renderer->render_camera({target, {}, size, size}, scene, *render_state, 3);
+    }
+
+    bool reverse_z = false;
+    ResourceStores stores;
+    Scene scene{"cameras"};
+    NodeItem square;
+    std::unique_ptr<RenderState> render_state;
+    std::unique_ptr<SceneRenderer> renderer;
+    gpu::TextureHandle target;
+};
+
+TEST_F(CameraRenderingTest, AModelAppearsWhereItsCameraProjectsIt) {
+    // Seen from x = 1.5 the square's right edge (x = 1) lies left of the centre.
+    add_camera("side", {1.5f, 0, 3}, {});
+    const std::vector<CameraStats> stats = frame();
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0].camera_id, scene.cameras[0].id);
+    EXPECT_EQ(stats[0].draw_calls, 2u);  // the depth pass and the colour pass
+    const image::ReadbackImage picture = device->read_texture(target);
+    EXPECT_EQ(red(picture.at(4, 16)), 255);   // left of centre: the square
+    EXPECT_EQ(red(picture.at(28, 16)), 0);    // right of centre: the clear colour
+    EXPECT_NEAR(green(picture.at(28, 16)), 128, 1);
+
+    // A hidden node is not drawn; the frame shows only the clear colour.
+    square.write()->settings.visible = false;
+    EXPECT_EQ(frame()[0].draw_calls, 0u);
+    EXPECT_EQ(red(device->read_texture(target).at(4, 16)), 0);
+}
+
+TEST_F(CameraRenderingTest, SplitScreenCamerasDrawIntoTheirOwnHalvesAndOnlyTheFirstClears) {
+    add_camera("upper", {0, 0, 3}, {0, 0.5f, 1, 0.5f});
+    // The lower camera looks away from the square.
+    add_camera("lower", {0, 0, 3}, {0, 0, 1, 0.5f}, {0, 0, 1});
+    const std::vector<CameraStats> stats = frame();
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(stats[1].draw_calls, 2u);
+    const image::ReadbackImage picture = device->read_texture(target);
+    EXPECT_EQ(red(picture.at(16, 8)), 255);  // the upper half keeps what the first camera drew
+    EXPECT_EQ(red(picture.at(16, 24)), 0);   // the lower half sees nothing but the clear colour
+    EXPECT_NEAR(green(picture.at(16, 24)), 128, 1);
+
+    // A camera not in use for the run mode is not drawn, and its GPU data goes.
+    scene.cameras[1].enabled = false;
+    EXPECT_EQ(frame().size(), 1u);
+    scene.cameras.pop_back();
+    frame();
+    EXPECT_EQ(renderer->camera_count(), 1u);
+}
+
+class ReverseZCameraRenderingTest : public CameraRenderingTest {
+protected:
+    void SetUp() override {
+        reverse_z = true;
+        CameraRenderingTest::SetUp();
+    }
+};
+
+TEST_F(ReverseZCameraRenderingTest, ReverseZDrawsTheSameModel) {
+    add_camera("side", {1.5f, 0, 3}, {});
+    frame();
+    const image::ReadbackImage picture = device->read_texture(target);
+    EXPECT_EQ(red(picture.at(4, 16)), 255);
+    EXPECT_EQ(red(picture.at(28, 16)), 0);
+}
+
+}  // namespace
+}  // namespace tavik
