@@ -895,7 +895,75 @@ std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
     if (ground_)
         if (const auto* slot = collider_slots_.get(*ground_))
             add_volumes(*(*slot)->shape.shape, (*slot)->object->getWorldTransform(), (*slot)->category, volumes);
+    for (const auto& [id, character] : characters_) {
+        NodeItem node = character.node.lock();
+        if (!node) continue;
+        DebugVolume volume;
+        volume.kind = DebugVolume::Capsule;
+        volume.params = {character.half_height, character.radius, 0.0f};
+        volume.transform = glm::translate(glm::mat4(1.0f), glm::vec3(node.read()->world_transform()[3]) +
+                                                               glm::vec3(0.0f, character.center_height, 0.0f));
+        volume.category = DebugVolume::Character;
+        volumes.push_back(volume);
+    }
     return volumes;
+}
+
+// --- Characters.
+
+void BulletPhysicsWorld::set_character_capsule(const NodeItem& node, float center_height, float half_height,
+                                               float radius) {
+    const std::uint32_t id = node.read()->id;
+    characters_[id] = CharacterCapsule{node.weak(), center_height, half_height, radius};
+}
+
+void BulletPhysicsWorld::remove_character(std::uint32_t node_id) {
+    characters_.erase(node_id);
+    collector_.remove_character(node_id);
+}
+
+void BulletPhysicsWorld::query_character_contacts(std::uint32_t node_id, const BodyPose& pose, float half_height,
+                                                  float radius, const glm::vec3& velocity) {
+    if (!finite(pose) || !(radius > 0.0f) || !(half_height >= 0.0f)) {
+        collector_.set_character_hits(node_id, {});
+        return;
+    }
+    // The library finds candidates by overlapping bounds only: the capsule is
+    // grown by the keep distance, which shifts every distance by that much.
+    btCapsuleShape capsule(radius + character_contact_keep, 2.0f * half_height);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    probe.setWorldTransform(bt_pose(pose));
+
+    struct Nearest : btCollisionWorld::ContactResultCallback {
+        const BulletPhysicsWorld* world = nullptr;
+        const btCollisionObject* probe = nullptr;
+        glm::vec3 velocity{0.0f};
+        std::map<ColliderHandle, CharacterHit> hits;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index_a,
+                                 const btCollisionObjectWrapper* b, int, int index_b) override {
+            const bool probe_first = a->getCollisionObject() == probe;
+            const btCollisionObject* other = probe_first ? b->getCollisionObject() : a->getCollisionObject();
+            auto collider = world->collider_of(other, probe_first ? index_b : index_a);
+            if (!collider) return 0;
+            const btVector3 on_collider = probe_first ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+            CharacterHit hit{*collider, point.getDistance() + character_contact_keep, gl(on_collider),
+                             probe_first ? -gl(point.m_normalWorldOnB) : gl(point.m_normalWorldOnB), -velocity};
+            if (const btRigidBody* body = btRigidBody::upcast(other))
+                hit.relative_velocity += gl(body->getVelocityInLocalPoint(on_collider - body->getCenterOfMassPosition()));
+            auto [at, fresh] = hits.try_emplace(*collider, hit);
+            if (!fresh && hit.distance < at->second.distance) at->second = hit;
+            return 0;
+        }
+    } nearest;
+    nearest.world = this;
+    nearest.probe = &probe;
+    nearest.velocity = velocity;
+    nearest.m_closestDistanceThreshold = 0.0f;
+    world_->contactTest(&probe, nearest);
+    std::vector<CharacterHit> hits;
+    for (auto& [handle, hit] : nearest.hits) hits.push_back(hit);
+    collector_.set_character_hits(node_id, std::move(hits));
 }
 
 // --- Body commands and look-ups.

@@ -86,6 +86,13 @@ struct PhysicsBody {
     float awake_time = 0.0f;
 };
 
+struct CharacterCapsule {
+    WeakShared<Node> node;
+    float center_height = 0.0f;  // of the capsule's centre above the node's origin
+    float half_height = 0.0f;    // of its straight part
+    float radius = 0.0f;
+};
+
 struct NodeScan {
     std::size_t added = 0;    // colliders
     std::size_t removed = 0;  // colliders
@@ -149,6 +156,14 @@ public:
     bool body_resolves(RigidBodyHandle handle) const { return body_slots_.get(handle) != nullptr; }
     bool collider_resolves(ColliderHandle handle) const { return collider_slots_.get(handle) != nullptr; }
 
+    // Characters move themselves; the world keeps their capsules and finds
+    // what touches them, for the frame's contacts.
+    void set_character_capsule(const NodeItem& node, float center_height, float half_height, float radius);
+    // `pose` places the capsule's centre; the hits replace the character's earlier ones this frame.
+    void query_character_contacts(std::uint32_t node_id, const BodyPose& pose, float half_height, float radius,
+                                  const glm::vec3& velocity);
+    void remove_character(std::uint32_t node_id);
+
     // The nearest collider along the ray within `max_distance`.
     std::optional<RayHit> cast_ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance) const;
 
@@ -187,6 +202,7 @@ private:
     HandleTable<ColliderHandle, std::unique_ptr<ColliderSlot>> collider_slots_;
 
     std::vector<PhysicsBody> bodies_;
+    std::map<std::uint32_t, CharacterCapsule> characters_;
     std::set<std::uint32_t> excluded_;
     // The owners' own transformations before play first moved them.
     std::map<PhysicsKey, std::pair<ComponentItem, glm::mat4>> saved_poses_;

@@ -39,6 +39,7 @@ ContactInfo ContactInfo::swapped() const {
 
 void ContactCollector::begin_frame() {
     contacts_.clear();
+    characters_seen_.clear();
     for (auto& [sides, contact] : body_contacts_) contact.reported = false;
 }
 
@@ -47,6 +48,59 @@ void ContactCollector::clear() {
     body_contacts_.clear();
     collider_pairs_.clear();
     events_.clear();
+    pending_hits_.clear();
+    character_contacts_.clear();
+    characters_seen_.clear();
+}
+
+void ContactCollector::set_character_hits(std::uint32_t character, std::vector<CharacterHit> hits) {
+    pending_hits_[character] = std::move(hits);
+}
+
+void ContactCollector::remove_character(std::uint32_t character) {
+    pending_hits_.erase(character);
+    std::erase_if(character_contacts_, [&](const auto& entry) { return entry.first.first == character; });
+}
+
+void ContactCollector::take_character_hits(const Resolve& resolve) {
+    auto pending = std::move(pending_hits_);
+    pending_hits_.clear();
+    for (auto& [character, hits] : pending) {
+        characters_seen_.insert(character);
+        std::map<ContactBody, const CharacterHit*> nearest;
+        for (const auto& hit : hits) {
+            auto side = resolve(hit.collider);
+            if (!side) continue;
+            auto [at, fresh] = nearest.try_emplace(*side, &hit);
+            if (!fresh && hit.distance < at->second->distance) at->second = &hit;
+        }
+        const ContactBody self = ContactCharacter{character};
+        std::set<ContactBody> seen;
+        for (const auto& [side, hit] : nearest) {
+            const ContactData data{hit->point, hit->normal, hit->relative_velocity};
+            auto key = std::pair{character, side};
+            auto found = character_contacts_.find(key);
+            if (found != character_contacts_.end()) {
+                if (hit->distance > character_contact_keep) continue;
+                found->second.data = data;
+                seen.insert(side);
+                push({self, side}, data, found->second.impact_speed, ContactKind::Persisting);
+            } else if (hit->distance <= character_contact_start) {
+                float impact = impact_speed_of(data);
+                character_contacts_.emplace(key, CharacterContact{data, impact});
+                seen.insert(side);
+                push({self, side}, data, impact, ContactKind::Started);
+            }
+        }
+        for (auto it = character_contacts_.begin(); it != character_contacts_.end();) {
+            if (it->first.first != character || seen.contains(it->first.second)) {
+                ++it;
+                continue;
+            }
+            push({self, it->first.second}, it->second.data, it->second.impact_speed, ContactKind::Ended);
+            it = character_contacts_.erase(it);
+        }
+    }
 }
 
 void ContactCollector::push(const SidePair& sides, const std::optional<ContactData>& data, float impact_speed,
@@ -98,6 +152,7 @@ void ContactCollector::collect(const Resolve& resolve, const PairData& pair_data
     std::vector<ContactEvent> events = std::move(events_);
     events_.clear();
     for (const auto& event : events) event.started ? start(event, resolve) : stop(event);
+    take_character_hits(resolve);
 
     std::vector<SidePair> ended;
     for (auto& [sides, contact] : body_contacts_) {
@@ -127,6 +182,10 @@ void ContactCollector::collect(const Resolve& resolve, const PairData& pair_data
         push(sides, found->second.data, found->second.impact_speed, ContactKind::Ended);
         body_contacts_.erase(found);
     }
+    for (const auto& [key, contact] : character_contacts_)
+        if (!characters_seen_.contains(key.first))
+            push({ContactCharacter{key.first}, key.second}, contact.data, contact.impact_speed,
+                 ContactKind::Persisting);
 }
 
 }  // namespace tavik

@@ -74,6 +74,19 @@ struct ContactEvent {
     bool started = true;
 };
 
+// A collider near a character's capsule, found by the character's contact query.
+struct CharacterHit {
+    ColliderHandle collider;
+    float distance = 0.0f;  // negative while they overlap
+    glm::vec3 point{0.0f};   // on the collider
+    glm::vec3 normal{0.0f};  // from the character toward the collider
+    glm::vec3 relative_velocity{0.0f};
+};
+
+// A character contact starts this close and goes on while it stays within the next.
+inline constexpr float character_contact_start = 0.03f;
+inline constexpr float character_contact_keep = 0.08f;
+
 class ContactCollector {
 public:
     // The side a collider stands for; none when it no longer resolves.
@@ -94,6 +107,10 @@ public:
     void collect(const Resolve& resolve, const PairData& pair_data, const Exists& exists);
     // Everything, without records (play switched on or off).
     void clear();
+    // Replaces the character's hits of this frame.
+    void set_character_hits(std::uint32_t character, std::vector<CharacterHit> hits);
+    // Forgets the character's hits and contacts without Ended records.
+    void remove_character(std::uint32_t character);
 
 private:
     struct BodyContact {
@@ -106,12 +123,20 @@ private:
 
     void start(const ContactEvent& event, const Resolve& resolve);
     void stop(const ContactEvent& event);
+    void take_character_hits(const Resolve& resolve);
     void push(const SidePair& sides, const std::optional<ContactData>& data, float impact_speed, ContactKind kind);
 
     std::vector<ContactInfo> contacts_;
     std::map<SidePair, BodyContact> body_contacts_;
     std::map<ColliderPair, SidePair> collider_pairs_;  // smaller handle first
     std::vector<ContactEvent> events_;
+    std::map<std::uint32_t, std::vector<CharacterHit>> pending_hits_;
+    struct CharacterContact {
+        ContactData data;
+        float impact_speed = 0.0f;
+    };
+    std::map<std::pair<std::uint32_t, ContactBody>, CharacterContact> character_contacts_;
+    std::set<std::uint32_t> characters_seen_;
 };
 
 }  // namespace tavik

@@ -359,6 +359,45 @@ TEST_F(PhysicsWorldTest, DebugVolumesShowEachColliderWhereTheSceneShowsIt) {
     EXPECT_EQ(volumes[2].category, DebugVolume::StaticBody);
 }
 
+TEST_F(PhysicsWorldTest, CharacterOnTheGroundStartsKeepsAndEndsItsContactByDistance) {
+    BulletPhysicsWorld world;
+    NodeItem hero = Node::create("hero");
+    const std::uint32_t id = hero.read()->id;
+    world.set_character_capsule(hero, 0.9f, 0.5f, 0.4f);
+    world.rebuild(true);
+    auto frame_at = [&](float gap) {
+        world.query_character_contacts(id, {glm::quat(1, 0, 0, 0), {0, 0.9f + gap, 0}}, 0.5f, 0.4f, {0, -1, 0});
+        world.step(1.0f / 60.0f, false);
+        std::vector<ContactKind> kinds;
+        for (const auto& c : world.contacts()) kinds.push_back(c.kind);
+        return kinds;
+    };
+    EXPECT_TRUE(frame_at(0.05f).empty()) << "near, but beyond the start distance";
+    ASSERT_EQ(frame_at(0.01f), std::vector{ContactKind::Started});
+    const ContactInfo& standing = world.contacts()[0];
+    EXPECT_TRUE(std::holds_alternative<ContactCharacter>(standing.body_a));
+    EXPECT_TRUE(std::holds_alternative<ContactGround>(standing.body_b));
+    EXPECT_NEAR(standing.normal.y, -1.0f, 1e-3f) << "from the character into the ground";
+    EXPECT_NEAR(standing.impact_speed, 1.0f, 1e-3f);
+    EXPECT_EQ(frame_at(0.05f), std::vector{ContactKind::Persisting}) << "kept within the keep distance";
+    EXPECT_EQ(frame_at(0.09f), std::vector{ContactKind::Ended});
+
+    EXPECT_EQ(frame_at(0.0f), std::vector{ContactKind::Started});
+    world.remove_character(id);
+    world.step(1.0f / 60.0f, false);
+    EXPECT_TRUE(world.contacts().empty()) << "a removed character ends nothing";
+    world.set_character_capsule(hero, 0.9f, 0.5f, 0.4f);
+    EXPECT_EQ(frame_at(0.0f), std::vector{ContactKind::Started}) << "registered again, it starts afresh";
+
+    world.set_character_capsule(hero, 0.6f, 0.2f, 0.4f);
+    auto volumes = world.debug_volumes();
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[1].kind, DebugVolume::Capsule);
+    EXPECT_FLOAT_EQ(volumes[1].params[0], 0.2f) << "the crouched capsule";
+    EXPECT_FLOAT_EQ(volumes[1].transform[3].y, 0.6f);
+    EXPECT_EQ(volumes[1].category, DebugVolume::Character);
+}
+
 TEST_F(PhysicsWorldTest, NonUniformScaleOfADynamicBodyWarnsAboveTheRatio) {
     for (float z : {1.5f, 1.6f}) {
         NodeItem node = physics_node("stretched", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
