@@ -7,7 +7,6 @@
 #include "state/scene/components/material.hpp"
 #include "state/scene/loader/gltf.hpp"
 #include "state/scene/loader/gltf_accessor.hpp"
-#include "state/scene/loader/gltf_document.hpp"
 #include "state/scene/loader/wavefront.hpp"
 
 namespace tavik {
@@ -17,13 +16,25 @@ namespace loader {
 namespace {
 constexpr std::string_view log_target = "tavik::state::scene::loader::loader";
 
-Result<LoadedModel> load_gltf(const ModelLoadRequest& request) {
-    if (!request.parsed_models) return gltf::load_file(request);
+// Without a cache the reader loads the file whole. With one, the first
+// request for a file parses it into the cache, and every request builds from
+// the kept parse.
+template <typename File, typename Load, typename Parse, typename Build>
+Result<LoadedModel> load_through_cache(const ModelLoadRequest& request, const Load& load, const Parse& parse,
+                                       const Build& build) {
+    if (!request.parsed_models) return load(request);
     ParsedModelCache& cache = *request.parsed_models;
-    const bool first = cache.find(request) == nullptr;
-    const auto& parsed = first ? cache.keep(request, gltf::parse_file(request)) : *cache.find(request);
-    if (!parsed) return parsed.error();
-    return gltf::build_model(**parsed, request, first);
+    const ParsedModelCache::Parsed* kept = cache.find(request);
+    const bool first = kept == nullptr;
+    if (first) {
+        auto parsed = parse(request);
+        kept = &cache.keep(request, parsed ? ParsedModelCache::Parsed(ParsedModelCache::File(std::move(*parsed)))
+                                           : ParsedModelCache::Parsed(parsed.error()));
+    }
+    if (!*kept) return kept->error();
+    const auto* file = std::get_if<std::shared_ptr<File>>(&kept->value());
+    if (!file) return Error(fmt::format("loader: {} was read by another reader in this load", request.path));
+    return build(**file, request, first);
 }
 
 }  // namespace
@@ -46,8 +57,11 @@ Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     ModelLoadRequest read = request;
     read.extension = ascii::to_lower(request.extension);
     auto loaded = [&]() -> Result<LoadedModel> {
-        if (read.extension == "obj") return wavefront::load_obj(read);
-        if (read.extension == "glb" || read.extension == "gltf") return load_gltf(read);
+        if (read.extension == "obj")
+            return load_through_cache<wavefront::ParsedFile>(read, wavefront::load_obj, wavefront::parse_file,
+                                                             wavefront::build_model);
+        if (read.extension == "glb" || read.extension == "gltf")
+            return load_through_cache<gltf::ParsedFile>(read, gltf::load_file, gltf::parse_file, gltf::build_model);
         log_error(log_target, "can not load {}", request.path);
         return Error(fmt::format("loader: no reader for the extension '{}' of {}", request.extension, request.path));
     }();

@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -34,6 +35,9 @@ namespace tavik {
 namespace gltf {
 struct ParsedFile;
 }  // namespace gltf
+namespace wavefront {
+struct ParsedFile;
+}  // namespace wavefront
 namespace loader {
 class ParsedModelCache;
 }  // namespace loader
@@ -50,7 +54,7 @@ struct ModelLoadRequest {
     bool drop_unused_textures = true;
     bool skip_lights_and_cameras = true;
     bool create_mipmaps = false;
-    // The glTF files this load job has parsed; none: the file is parsed for this load alone.
+    // The model files this load job has parsed; none: the file is parsed for this load alone.
     std::shared_ptr<loader::ParsedModelCache> parsed_models;
 };
 
@@ -70,7 +74,7 @@ struct LoadedModel {
 
 namespace loader {
 
-// The glTF files one scene load job has read, parsed and decoded, by path
+// The model files one scene load job has read, parsed and decoded, by path
 // and the settings the decode depends on (size limit, mip chains), so that
 // every object naming a file is built from one parse: each gets nodes,
 // components and materials of its own and shares the file's textures and
@@ -78,7 +82,8 @@ namespace loader {
 // cache, used on that job's worker only.
 class ParsedModelCache {
 public:
-    using Parsed = Result<std::shared_ptr<gltf::ParsedFile>>;
+    using File = std::variant<std::shared_ptr<gltf::ParsedFile>, std::shared_ptr<wavefront::ParsedFile>>;
+    using Parsed = Result<File>;
     const Parsed* find(const ModelLoadRequest& request) const;
     const Parsed& keep(const ModelLoadRequest& request, Parsed parsed);
 
@@ -89,8 +94,8 @@ private:
 };
 
 // The reader is chosen by the extension, ignoring case; one that names no
-// reader is logged and fails. A reader's failure comes back unchanged. A glTF
-// file found in the request's cache is not read again.
+// reader is logged and fails. A reader's failure comes back unchanged. A file
+// found in the request's cache is not read again.
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request);
 
 // Drops, in place and keeping order, the textures that none of the materials uses.

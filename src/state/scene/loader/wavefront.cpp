@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -180,6 +181,20 @@ Result<ParsedObj> parse_obj(const std::string& text, const std::string& path) {
     return Error("wavefront: can not parse " + path);
 }
 
+}  // namespace
+
+// The parse of one file and what was made from it, kept while a scene load
+// builds a model from it for every object that names the file.
+struct ParsedFile {
+    ParsedObj obj;
+    // By object and run of faces, made on first use; empty for a run without positions.
+    std::map<std::pair<std::size_t, std::size_t>, MeshResourceItem> meshes;
+    // By path, made on first use, failures included.
+    std::map<std::string, Result<TextureItem>> textures;
+};
+
+namespace {
+
 struct TextureStatement {
     std::optional<std::string> MtlMaterial::*name;
     TextureType kind;
@@ -195,7 +210,17 @@ constexpr TextureStatement texture_statements[] = {
     {&MtlMaterial::shininess_texture, TextureType::Shininess, "loading shininess texture "},
 };
 
-ComponentItem build_material(const MtlMaterial& source, const ModelLoadRequest& request, LoadedModel& model) {
+// Every model built from the file shares a texture it names.
+const Result<TextureItem>& file_texture(ParsedFile& parsed, const ModelLoadRequest& request, const std::string& name) {
+    auto path = resource_utils::path_beside_model(request.path, name);
+    const std::string key = path ? *path : name;
+    if (auto it = parsed.textures.find(key); it != parsed.textures.end()) return it->second;
+    auto texture = path ? load_obj_texture(request, *path) : Result<TextureItem>(path.error());
+    return parsed.textures.emplace(key, std::move(texture)).first->second;
+}
+
+ComponentItem build_material(ParsedFile& parsed, const MtlMaterial& source, const ModelLoadRequest& request,
+                             LoadedModel& model, bool log_steps) {
     ComponentItem item = ComponentItem::make_as<Material>("");
     auto guard = item.write();
     auto& material = *component::as<Material>(*guard);
@@ -213,9 +238,8 @@ ComponentItem build_material(const MtlMaterial& source, const ModelLoadRequest& 
     for (const auto& statement : texture_statements) {
         const auto& name = source.*statement.name;
         if (!name) continue;
-        console_log::log_with_target(statement.log_text + *name, LogLevel::Info, log_target);
-        auto path = resource_utils::path_beside_model(request.path, *name);
-        auto texture = path ? load_obj_texture(request, *path) : Result<TextureItem>(path.error());
+        if (log_steps) console_log::log_with_target(statement.log_text + *name, LogLevel::Info, log_target);
+        const Result<TextureItem>& texture = file_texture(parsed, request, *name);
         if (!texture) {
             log_error(log_target, "wavefront: texture {} left out: {}", *name, texture.error().to_string());
             continue;
@@ -224,6 +248,30 @@ ComponentItem build_material(const MtlMaterial& source, const ModelLoadRequest& 
         material.set_texture(*texture, statement.kind);
     }
     return item;
+}
+
+// The mesh resource of one run of faces, shared by every model built from the
+// file; empty for a run without positions.
+MeshResourceItem run_mesh(ParsedFile& file, const ModelLoadRequest& request, std::size_t object, std::size_t r,
+                          const MaterialRun& run) {
+    const auto key = std::make_pair(object, r);
+    if (auto it = file.meshes.find(key); it != file.meshes.end()) return it->second;
+    ObjectGeometry geometry = object_geometry(file.obj.attrib, file.obj.shapes[object].mesh, run.first, run.end);
+    MeshResourceItem made;
+    if (!geometry.positions.empty()) {
+        std::vector<Triangle> uv_triangles = geometry.uvs.empty() ? std::vector<Triangle>{} : geometry.triangles;
+        std::vector<Triangle> normal_triangles =
+            geometry.normals.empty() ? std::vector<Triangle>{} : geometry.triangles;
+        MeshResource resource = MeshResource::from_geometry(
+            "Mesh", std::move(geometry.positions), std::move(geometry.triangles), std::move(geometry.uvs),
+            std::move(uv_triangles), std::move(geometry.normals), std::move(normal_triangles));
+        resource.file = ResourceFile{
+            request.path, r == 0 ? fmt::format("#Primitive{}", object) : fmt::format("#Primitive{}.{}", object, r),
+            ""};
+        made = MeshResourceItem::make(std::move(resource));
+    }
+    file.meshes.emplace(key, made);
+    return made;
 }
 
 }  // namespace
@@ -247,30 +295,42 @@ Result<TextureItem> load_obj_texture(const ModelLoadRequest& request, const std:
                                         resource_utils::file_stem(path), path, extension);
 }
 
-Result<LoadedModel> load_obj(const ModelLoadRequest& request) {
-    LoadedModel model(request);
-    const std::string root_name = resource_utils::file_stem(request.path);
+Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request) {
     auto text = resources::read_text(request.path);
     if (!text) return text.error();
+    auto obj = parse_obj(*text, request.path);
+    if (!obj) return obj.error();
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->obj = std::move(*obj);
+    return parsed;
+}
 
-    auto parsed = parse_obj(*text, request.path);
+Result<LoadedModel> load_obj(const ModelLoadRequest& request) {
+    auto parsed = parse_file(request);
     if (!parsed) return parsed.error();
-    const std::vector<MtlMaterial>& library = parsed->materials;
+    return build_model(**parsed, request, true);
+}
+
+Result<LoadedModel> build_model(ParsedFile& file, const ModelLoadRequest& request, bool log_steps) {
+    LoadedModel model(request);
+    const std::string root_name = resource_utils::file_stem(request.path);
+    const ParsedObj& parsed = file.obj;
+    const std::vector<MtlMaterial>& library = parsed.materials;
 
     const bool reuse_by_name =
         request.reuse_materials_by_name && request.known_materials && !request.known_materials->empty();
     std::vector<std::pair<int, ComponentItem>> material_of_index;
     std::vector<NodeItem> children;
-    for (std::size_t n = 0; n < parsed->shapes.size(); ++n) {
-        const auto& shape = parsed->shapes[n];
+    for (std::size_t n = 0; n < parsed.shapes.size(); ++n) {
+        const auto& shape = parsed.shapes[n];
         // An object whose faces use several materials becomes one node per
         // run of faces: the first run keeps the sub-name "#Primitive<n>",
         // later runs add ".<run>".
         const std::vector<MaterialRun> runs = material_runs(shape.mesh);
         for (std::size_t r = 0; r < runs.size(); ++r) {
             const MaterialRun& run = runs[r];
-            ObjectGeometry geometry = object_geometry(parsed->attrib, shape.mesh, run.first, run.end);
-            if (geometry.positions.empty()) continue;
+            MeshResourceItem mesh_item = run_mesh(file, request, n, r, run);
+            if (!mesh_item) continue;
 
             ComponentItem material;
             const int index = run.material;
@@ -290,7 +350,7 @@ Result<LoadedModel> load_obj(const ModelLoadRequest& request) {
                     }
                 }
                 if (!material) {
-                    material = build_material(*source, request, model);
+                    material = build_material(file, *source, request, model, log_steps);
                     model.materials.push_back(material);
                     material_of_index.emplace_back(index, material);
                 }
@@ -298,15 +358,6 @@ Result<LoadedModel> load_obj(const ModelLoadRequest& request) {
                 material = ComponentItem::make_as<Material>("");
             }
 
-            std::vector<Triangle> uv_triangles = geometry.uvs.empty() ? std::vector<Triangle>{} : geometry.triangles;
-            std::vector<Triangle> normal_triangles =
-                geometry.normals.empty() ? std::vector<Triangle>{} : geometry.triangles;
-            MeshResource resource = MeshResource::from_geometry(
-                "Mesh", std::move(geometry.positions), std::move(geometry.triangles), std::move(geometry.uvs),
-                std::move(uv_triangles), std::move(geometry.normals), std::move(normal_triangles));
-            resource.file = ResourceFile{
-                request.path, r == 0 ? fmt::format("#Primitive{}", n) : fmt::format("#Primitive{}.{}", n, r), ""};
-            MeshResourceItem mesh_item = MeshResourceItem::make(std::move(resource));
             model.meshes.push_back(mesh_item);
 
             ComponentItem mesh = ComponentItem::make_as<Mesh>("Mesh");

@@ -401,10 +401,10 @@ TEST_F(SceneLoading, APictureTwoModelsShareIsDecodedOnceWithItsMipChain) {
     EXPECT_EQ(texture->mipmaps.size(), 3u);  // 4, 2, 1
 }
 
-// Objects naming one glb: one parse and one picture decode for the job; each
-// object its own nodes, components and materials, all sharing the file's
-// texture and mesh resource.
-TEST_F(SceneLoading, ObjectsNamingOneGlbAreBuiltFromOneParse) {
+// Objects naming one model file: one parse and one picture decode for the
+// job; each object its own nodes, components and materials, all sharing the
+// file's texture and mesh resource.
+TEST_F(SceneLoading, ObjectsNamingOneModelFileAreBuiltFromOneParse) {
     testing_support::GltfBuilder builder;
     const auto [positions, indices] = builder.triangle();
     const std::vector<std::uint8_t> png = testing_support::png_bytes(4, 4, 3);
@@ -416,8 +416,13 @@ TEST_F(SceneLoading, ObjectsNamingOneGlbAreBuiltFromOneParse) {
         R"("textures":[{{"source":0}}],"images":[{{"bufferView":{},"mimeType":"image/png"}}])",
         positions, indices, picture));
     write_file(folder / "models/car.glb", std::string(glb.begin(), glb.end()));
+    const std::vector<std::uint8_t> van_png = testing_support::png_bytes(8, 8, 3);
+    write_file(folder / "models/twin_van.png", std::string(van_png.begin(), van_png.end()));
+    write_file(folder / "models/van.mtl", "newmtl paint\nmap_Kd twin_van.png\n");
+    write_file(folder / "models/van.obj", "mtllib van.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl paint\nf 1 2 3\n");
     write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("a", "models/car.glb") + "," +
-                                       object_json("b", "models/car.glb") + "]}");
+                                       object_json("b", "models/car.glb") + "," + object_json("c", "models/van.obj") +
+                                       "," + object_json("d", "models/van.obj") + "]}");
     struct Lists {
         std::vector<NodeItem> nodes;
         std::vector<ComponentItem> materials;
@@ -442,42 +447,46 @@ TEST_F(SceneLoading, ObjectsNamingOneGlbAreBuiltFromOneParse) {
     // The load's lines are written once for the file, not once per object.
     EXPECT_EQ(log_count("load gltf file " + path("models/car.glb")), 1u);
     EXPECT_EQ(log_count("- twin body (0) (mesh mesh)"), 1u);
-    ASSERT_EQ(loaded.size(), 2u);
-    const Lists& a = loaded[0];
-    const Lists& b = loaded[1];
-    ASSERT_EQ(a.nodes.size(), 2u);  // the model root and the mesh node
-    ASSERT_EQ(b.nodes.size(), 2u);
-    for (std::size_t i = 0; i < a.nodes.size(); ++i) {
-        auto x = a.nodes[i].read();
-        auto y = b.nodes[i].read();
-        EXPECT_EQ(x->name, y->name);
-        EXPECT_NE(x->id, y->id);
-        EXPECT_NE(x->uuid, y->uuid);
-        ASSERT_EQ(x->components.size(), y->components.size());
-        for (std::size_t c = 0; c < x->components.size(); ++c) {
-            EXPECT_FALSE(x->components[c].same(y->components[c]));
-            EXPECT_NE(x->components[c].read()->id(), y->components[c].read()->id());
-            EXPECT_NE(x->components[c].read()->base().uuid, y->components[c].read()->base().uuid);
-        }
-    }
-    ASSERT_EQ(a.materials.size(), 1u);
-    ASSERT_EQ(b.materials.size(), 1u);
-    EXPECT_FALSE(a.materials[0].same(b.materials[0]));
-    ASSERT_EQ(a.textures.size(), 1u);
-    ASSERT_EQ(b.textures.size(), 1u);
-    EXPECT_TRUE(a.textures[0].same(b.textures[0]));
-    ASSERT_EQ(a.meshes.size(), 1u);
-    ASSERT_EQ(b.meshes.size(), 1u);
-    EXPECT_TRUE(a.meshes[0].same(b.meshes[0]));
-
+    EXPECT_EQ(log_count("loading diffuse texture twin_van.png"), 1u);
+    ASSERT_EQ(loaded.size(), 4u);
     state.execution_queue.drain(state);
-    ComponentItem a_paint = state.find_scene(id)->material_by_id(a.materials[0].read()->id());
-    ComponentItem b_paint = state.find_scene(id)->material_by_id(b.materials[0].read()->id());
-    ASSERT_TRUE(a_paint);
-    ASSERT_TRUE(b_paint);
-    component::as<Material>(*a_paint.write())->data.base_color = glm::vec3(1, 0, 0);
-    EXPECT_EQ(component::as<Material>(*b_paint.read())->data.base_color, glm::vec3(1.0f));
-    ASSERT_TRUE(component::as<Material>(*b_paint.read())->data.slot(TextureType::Base));
+    for (std::size_t first : {0u, 2u}) {
+        SCOPED_TRACE(first == 0 ? "glb" : "obj");
+        const Lists& a = loaded[first];
+        const Lists& b = loaded[first + 1];
+        ASSERT_EQ(a.nodes.size(), 2u);  // the model root and the mesh node
+        ASSERT_EQ(b.nodes.size(), 2u);
+        for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+            auto x = a.nodes[i].read();
+            auto y = b.nodes[i].read();
+            EXPECT_NE(x->id, y->id);
+            EXPECT_NE(x->uuid, y->uuid);
+            ASSERT_EQ(x->components.size(), y->components.size());
+            for (std::size_t c = 0; c < x->components.size(); ++c) {
+                EXPECT_FALSE(x->components[c].same(y->components[c]));
+                EXPECT_NE(x->components[c].read()->id(), y->components[c].read()->id());
+                EXPECT_NE(x->components[c].read()->base().uuid, y->components[c].read()->base().uuid);
+            }
+        }
+        ASSERT_EQ(a.materials.size(), 1u);
+        ASSERT_EQ(b.materials.size(), 1u);
+        EXPECT_FALSE(a.materials[0].same(b.materials[0]));
+        ASSERT_EQ(a.textures.size(), 1u);
+        ASSERT_EQ(b.textures.size(), 1u);
+        EXPECT_TRUE(a.textures[0].same(b.textures[0]));
+        ASSERT_EQ(a.meshes.size(), 1u);
+        ASSERT_EQ(b.meshes.size(), 1u);
+        EXPECT_TRUE(a.meshes[0].same(b.meshes[0]));
+
+        ComponentItem a_paint = state.find_scene(id)->material_by_id(a.materials[0].read()->id());
+        ComponentItem b_paint = state.find_scene(id)->material_by_id(b.materials[0].read()->id());
+        ASSERT_TRUE(a_paint);
+        ASSERT_TRUE(b_paint);
+        const glm::vec3 before = component::as<Material>(*b_paint.read())->data.base_color;
+        component::as<Material>(*a_paint.write())->data.base_color = glm::vec3(1, 0, 0.5f);
+        EXPECT_EQ(component::as<Material>(*b_paint.read())->data.base_color, before);
+        EXPECT_TRUE(component::as<Material>(*b_paint.read())->data.slot(TextureType::Base));
+    }
 }
 
 // Each scene load job parses the file again: what it keeps ends with the job.

@@ -169,7 +169,7 @@ TEST(LoaderTest, TheReaderIsChosenIgnoringTheExtensionsCase) {
 }
 
 // One parse per file and decode settings; a file that failed stays failed
-// without being read again.
+// without being read again (within the one load job the cache belongs to).
 TEST(LoaderTest, AParsedModelCacheParsesAFileOncePerDecodeSettings) {
     const std::filesystem::path folder = testing_support::scratch_folder();
     resources::add_folder(folder.string());
@@ -219,6 +219,11 @@ TEST(LoaderTest, AParsedModelCacheParsesAFileOncePerDecodeSettings) {
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().to_string(), first.error().to_string());
     EXPECT_EQ(parses((folder / "bad.glb").string()), 1u);
+    // A broken OBJ file stays failed too, even once it has been mended on disk.
+    testing_support::write_file(folder / "bad.obj", "v 0 0 0\nf 1 2 7\n");
+    ASSERT_FALSE(loader::load_model_file(request("bad.obj", 0, false)));
+    testing_support::write_file(folder / "bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_FALSE(loader::load_model_file(request("bad.obj", 0, false)));
 }
 
 TEST(LoaderTest, TexturesNoMaterialUsesAreDropped) {
