@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 
+#include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
 #include "input/gamepad_pump.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/main_interface.hpp"
 #include "interface/window_settings.hpp"
+#include "state/scene/utilities/worker_jobs.hpp"
 
 namespace tavik {
 
@@ -52,10 +54,16 @@ void MainInterface::frame_step() {
 bool MainInterface::frame_runs() { return !minimized_ || (builtin_app_ && builtin_app_->should_run_frame()); }
 
 void MainInterface::serve_screenshot_key() {
-    // The screenshot sound plays through the sound worker here once the state can play sounds.
     auto s = state_.write();
-    if (s->frame_context.input.keyboard.key(input::Key::F12).poll_trigger(false, false) != input::PressTrigger::None)
-        engine_->request_screenshot();
+    if (s->frame_context.input.keyboard.key(input::Key::F12).poll_trigger(false, false) == input::PressTrigger::None)
+        return;
+    engine_->request_screenshot();
+    // The file is read on a worker; the state plays it once when the job reaches it.
+    concurrency::start_thread("screenshot sound", [queue = s->execution_queue] {
+        sound_file_worker("sounds/screenshot.ogg", 1.0f, queue, [](State& state, SoundFileJob job) {
+            state.play_sound_file_once(job.path, job.path, std::move(job.bytes), job.volume);
+        });
+    }).detach();
 }
 
 void MainInterface::poll_gamepads() {

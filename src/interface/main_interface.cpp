@@ -49,8 +49,17 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     std::unique_ptr<MainInterface> app(new MainInterface());
     app->options_ = options;
     app->window_ = *window;
-    // The audio output the sound players mix into; the audio side applies its listener.
-    app->state_ = Shared<State>::make(AudioOutputHandle::make());
+    // The audio output the sound players mix into; without a device it has no mixer.
+    auto audio_output = AudioOutputHandle::make();
+    if (auto device = AudioDevice::open()) {
+        audio_output.write()->output = (*device)->mixer();
+        app->audio_device_ = std::move(device).value();
+    } else {
+        log_error(log_target, "audio device not found");
+        log_debug(log_target, "{}", device.error().to_string());
+    }
+    app->state_ = Shared<State>::make(audio_output);
+    app->state_.write()->sound_playback = make_sound_component_playback();
     // Until a project is opened the state's rendering settings are the defaults.
     const Rendering requested = app->state_.read()->settings.rendering.values;
     app->gpu_ = GpuState::create(app->window_, requested.present_mode, app->gpu_info_);

@@ -27,6 +27,7 @@
 #include "rendering/renderer.hpp"
 #include "rendering/gui.hpp"
 #include "state/state.hpp"
+#include "window/audio_device.hpp"
 #include "window/event_loop.hpp"
 #include "window/window.hpp"
 
@@ -140,6 +141,8 @@ private:
     bool minimized_ = false;
     // Absent when the gamepad facility could not start.
     std::unique_ptr<input::sdl::SdlGamepadFacility> gamepads_;
+    // Absent when no audio device could be opened: the program is then silent.
+    std::unique_ptr<AudioDevice> audio_device_;
     input::InputForwarder input_forwarder_;  // keeps the cursor-released flag
     std::unique_ptr<GameHooks> builtin_app_;
     std::unique_ptr<GameHooks> game_app_;

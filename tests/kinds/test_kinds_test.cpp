@@ -146,12 +146,12 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
     EXPECT_EQ(component_registry::tag_names(),
               (std::vector<std::string_view>{"Alpha", "Animation", "AnimationBlending", "Beacon", "Delay", "Joint",
                                              "LookAt", "Material", "Mesh", "MorphTarget", "MorphTargetAnimation",
-                                             "Transformation", "TransformationAnimation"}));
+                                             "Sound", "Transformation", "TransformationAnimation"}));
 
     std::vector<std::string> labels;
     for (const auto& entry : component_menu::entries()) labels.push_back(entry.display_name);
     EXPECT_EQ(labels, (std::vector<std::string>{"Alpha", "Material", "Transform", "Transform Animation",
-                                                "Morph Target Animation", "Animation Blending", "Delay",
+                                                "Morph Target Animation", "Animation Blending", "Sound", "Delay",
                                                 "Beacon Light", "Look At"}));
     const ComponentItem built = component_menu::build("Beacon Light");
     ASSERT_TRUE(built);
@@ -168,7 +168,7 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
     auto unknown = component_json::read_component(*json::parse(R"({"type":"beacon"})"));
     EXPECT_EQ(unknown.error().message(),
               "unknown variant `beacon`, expected one of `Alpha`, `AnimationBlending`, `Beacon`, `Delay`, `Joint`, "
-              "`LookAt`, `Material`, `MorphTarget`, `MorphTargetAnimation`, `Transformation`, "
+              "`LookAt`, `Material`, `MorphTarget`, `MorphTargetAnimation`, `Sound`, `Transformation`, "
               "`TransformationAnimation` at line 1 column 1");
 }
 

@@ -229,6 +229,7 @@ void build_loaded_scene(State& state, LoadedScene loaded) {
         context.components.insert(context.components.end(), components.begin(), components.end());
     }
     for (const auto& [key, texture] : state.textures) context.textures.push_back(texture);
+    for (const auto& [key, sound] : state.sound_sources) context.sounds.push_back(sound);
     add_components(deferred, context);
     add_lights(*scene, loaded.lights);
     add_cameras(*scene, loaded.cameras, nodes);

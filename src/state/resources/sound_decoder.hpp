@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "helper/audio/sample_stream.hpp"
 #include "helper/result.hpp"
 
 namespace tavik {
@@ -24,22 +25,16 @@ inline float bounded_sample(float value) {
     return value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
 }
 
-class SoundDecoder {
+// A decoder is the stream a player pulls its samples from.
+class SoundDecoder : public audio::SampleStream {
 public:
     // Fails when the data is no supported sound or is cut short.
     static Result<std::unique_ptr<SoundDecoder>> open(SoundBytes bytes);
 
-    virtual ~SoundDecoder() = default;
-    virtual std::uint16_t channels() const = 0;
-    virtual std::uint32_t sample_rate() const = 0;
     // Frames (one sample per channel); none when the length is not known.
     virtual std::optional<std::uint64_t> total_frames() const = 0;
     // Seconds; none when the length is not known.
     std::optional<double> total_duration() const;
-
-    // Fills `out` with interleaved samples in [-1, 1], whole frames only.
-    // Answers the number of samples written; 0 at the end of the sound.
-    virtual Result<std::size_t> read(std::span<float> out) = 0;
 };
 
 }  // namespace tavik

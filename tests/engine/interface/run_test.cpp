@@ -45,6 +45,18 @@ TEST(Run, TheDemoRunsItsFramesWithoutErrorsAndReturns) {
     EXPECT_TRUE(logged("msaa: "));
 }
 
+// No sound card: the program says so once and runs on silently.
+TEST(Run, WithoutAnAudioDeviceTheRunSaysSoOnceAndGoesOn) {
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
+    run(std::nullopt, small_run(3));
+    std::size_t said = 0;
+    for (const LogRecord& r : console_log::snapshot())
+        if (r.level == LogLevel::Error && r.message == "audio device not found") ++said;
+    EXPECT_EQ(said, 1u);
+    EXPECT_TRUE(logged("msaa: "));
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+}
+
 TEST(Run, AScreenshotOfTheLastFrameIsSavedBeforeTheEnd) {
     const auto path = testing_support::scratch_folder("run_test") / "automated" / "last.png";
     RunOptions options = small_run(2);

@@ -30,6 +30,7 @@ struct Instance;
 struct LoadContext;
 class InspectorUi;  // the inspector's drawing context (owned by the inspector)
 struct Texture;
+struct SoundSource;
 
 using ComponentItem = Shared<Component>;
 using NodeItem = Shared<Node>;
@@ -123,6 +124,7 @@ public:
 struct LoadContext {
     std::vector<ComponentItem> components;  // components read so far, in order
     std::vector<TextureItem> textures;      // textures loaded with the scene
+    std::vector<Shared<SoundSource>> sounds;  // the state's sound sources
 };
 
 namespace component {

@@ -1,8 +1,5 @@
 #include "state/scene/components/sound_record.hpp"
 
-#include "helper/json/record.hpp"
-#include "state/scene/components/component_json.hpp"
-
 namespace tavik {
 
 const json::RecordForm<SoundData>& record_form(const SoundData*) {
@@ -18,28 +15,6 @@ const json::RecordForm<SoundData>& record_form(const SoundData*) {
         with_default("category", &D::category),
     });
     return form;
-}
-
-namespace {
-
-const json::RecordForm<SoundRecord>& sound_form() {
-    using namespace json;
-    using S = SoundRecord;
-    static const RecordForm<S> form(std::string(S::tag), {
-        required("base", &S::base),
-        required("data", &S::data),
-        required("sound_source", &S::sound_source),
-        required("duration", &S::duration),
-    });
-    return form;
-}
-
-}  // namespace
-
-Result<SoundRecord> json::Codec<SoundRecord>::read(const Cursor& at) { return sound_form().read(at); }
-
-json::Value json::Codec<SoundRecord>::write(const SoundRecord& record) {
-    return sound_form().write_tagged(SoundRecord::tag, record);
 }
 
 }  // namespace tavik

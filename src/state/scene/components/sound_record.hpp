@@ -1,7 +1,6 @@
 #pragma once
-// The stored record of a sound component: its settings and the sound source it
-// plays. The component itself is built on it; until then this is the record
-// that scene files hold under the tag "Sound".
+// The stored settings of a sound component (its "data" in scene files) and
+// their enumerations, stored by variant name.
 
 #include <array>
 #include <cstdint>
@@ -9,9 +8,6 @@
 
 #include "helper/json/codec.hpp"
 #include "helper/json/record.hpp"
-#include "helper/option_or_id.hpp"
-#include "state/resources/sound_source.hpp"
-#include "state/scene/components/component.hpp"
 
 namespace tavik {
 
@@ -19,21 +15,13 @@ enum class SoundType : std::uint8_t { Spatial, Stereo };
 enum class SoundCategory : std::uint8_t { Effects, Music };
 
 struct SoundData {
-    SoundType sound_type = SoundType::Spatial;
+    float volume = 1.0f;
+    float speed = 1.0f;
+    float spatial_distance_scale = 1.0f;  // divides the emitter's distance from the nearer ear
+    SoundType sound_type = SoundType::Stereo;
     bool looped = false;
-    float volume = 0.0f;
-    float speed = 0.0f;
-    float spatial_distance_scale = 0.0f;
-    bool delete_after_playback = false;
+    bool delete_after_playback = false;  // the component goes once its player ran empty
     SoundCategory category = SoundCategory::Effects;
-};
-
-struct SoundRecord {
-    static constexpr std::string_view tag = "Sound";
-    ComponentBase base;
-    SoundData data;
-    RefOrValue<SoundSourceItem> sound_source;  // none, a source, or its uuid from a file
-    float duration = 0.0f;
 };
 
 template <>
@@ -48,12 +36,5 @@ struct json::EnumNames<SoundCategory> {
 };
 
 const json::RecordForm<SoundData>& record_form(const SoundData*);
-
-// Written with "type" first; read from the tagged object (or its array form).
-template <>
-struct json::Codec<SoundRecord> {
-    static Result<SoundRecord> read(const Cursor& at);
-    static Value write(const SoundRecord& record);
-};
 
 }  // namespace tavik

@@ -220,7 +220,9 @@ TEST(SceneUpdate, InternalSceneLeavesTheListenerAlone) {
     Frame frame;
     frame.scene.tags.emplace("__internal_scene", TagData{});
     frame.run();
-    EXPECT_TRUE(frame.state.frame_context.audio_output.read()->listener_ears.empty());
+    auto audio = frame.state.frame_context.audio_output.read();
+    EXPECT_EQ(audio->listener_ears, std::vector<EarPair>{start_up_ear_pair});
+    EXPECT_FALSE(audio->listener_changed);
 }
 
 TEST(SceneUpdate, RequestedDeletionHappensAfterThePostControllersAndIsAnnounced) {

@@ -9,7 +9,7 @@
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/joint.hpp"
 #include "state/scene/components/mesh_record.hpp"
-#include "state/scene/components/sound_record.hpp"
+#include "state/scene/components/sound.hpp"
 
 namespace tavik {
 namespace {
@@ -38,6 +38,15 @@ std::string rewritten(std::string_view text) {
 constexpr std::string_view sound_data =
     R"({"sound_type":"Stereo","looped":true,"volume":0.5,"speed":1.0,"spatial_distance_scale":2.0,"delete_after_playback":false})";
 
+// A Sound component read and written back through the component table.
+std::string sound_rewritten(std::string_view text) {
+    auto value = json::parse(text);
+    if (!value) return value.error().message();
+    auto read = component_json::read_component(*value);
+    if (!read) return read.error().message();
+    return *json::to_text(*component_json::write_component(*read->read()), {.pretty = false});
+}
+
 TEST(SoundRecordJson, CategoryDefaultsAndTheSourceIsRequired) {
     auto data = json::parse_as<SoundData>(sound_data);
     ASSERT_TRUE(data.ok()) << data.error().message();
@@ -45,7 +54,7 @@ TEST(SoundRecordJson, CategoryDefaultsAndTheSourceIsRequired) {
     std::string text = tagged("Sound", std::string(R"("data":)") + std::string(sound_data) + R"(,"sound_source":null,"duration":1.5)");
     std::string expected = text;
     expected.insert(expected.find(R"(},"sound_source")"), R"(,"category":"Effects")");
-    EXPECT_EQ(rewritten<SoundRecord>(text), expected);
+    EXPECT_EQ(sound_rewritten(text), expected);
 
     struct Case {
         std::string text;
@@ -59,15 +68,14 @@ TEST(SoundRecordJson, CategoryDefaultsAndTheSourceIsRequired) {
     };
     for (const Case& c : cases) EXPECT_EQ(error_of<SoundData>(c.text), c.expected) << c.text;
     EXPECT_EQ(error_of<SoundData>(R"(["Stereo", true, 1, 1, 1, false])"), "<read>");
-    EXPECT_EQ(error_of<SoundRecord>(tagged("Sound", std::string(R"("data":)") + std::string(sound_data) + R"(,"duration":1)")),
+    EXPECT_EQ(sound_rewritten(tagged("Sound", std::string(R"("data":)") + std::string(sound_data) + R"(,"duration":1)")),
               "missing field `sound_source` at line 1 column 1");
 }
 
 TEST(SoundRecordJson, LoadedSourceIsWrittenByItsUuid) {
-    SoundRecord record;
     SoundSourceItem source = SoundSourceItem::make("horn", AudioOutputHandle{}, std::vector<std::uint8_t>{1, 2}, "horn.wav");
-    record.sound_source = RefOrValue<SoundSourceItem>::value(source);
-    json::Value value = json::to_value(record);
+    const Sound sound("horn", source, SoundType::Stereo, false);
+    json::Value value = *component_json::write_component(sound);
     EXPECT_EQ(*value.as_object()->find("sound_source"), json::Value(source.read()->uuid));
 }
 

@@ -23,6 +23,7 @@
 #include "state/scene/components/mesh.hpp"
 #include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/morph_target_animation.hpp"
+#include "state/scene/components/sound.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/components/transformation_animation.hpp"
 #include "state/scene/scene_controller/scene_controller_json.hpp"
@@ -57,6 +58,7 @@ TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
         {"Mesh", typeid(Mesh), "Mesh", "\u25B3", false},
         {"MorphTarget", typeid(MorphTarget), "Morpth Target", "\u263A", true},
         {"MorphTargetAnimation", typeid(MorphTargetAnimation), "Morph T. Animation", "\u263A", true},
+        {"Sound", typeid(Sound), "Sound", "\U0001F50A", true},
         {"Transformation", typeid(Transformation), "Transformation", "\U0001F4CC", true},
         {"TransformationAnimation", typeid(TransformationAnimation), "Transform. Animation", "\U0001F6A4", true},
     };
@@ -78,7 +80,6 @@ TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
         EXPECT_EQ(component->base().type_label, c.label) << c.tag;
         EXPECT_EQ(component->base().icon, c.icon) << c.tag;
     }
-    // "Sound" joins with its component.
     EXPECT_EQ(component_registry::tag_names(), tags);
     EXPECT_EQ(component_registry::find("transformation"), nullptr);  // exact match only
     EXPECT_EQ(component_registry::find("Transform"), nullptr);       // no listing by menu label
@@ -111,7 +112,6 @@ TEST(ComponentMenu, OffersTheBuiltKindsInMenuOrderNamedAfterTheEntry) {
         bool flag;
         std::string_view tag;
     };
-    // "Sound" (true, between "Animation Blending" and "Delay") joins with its component.
     const Case cases[] = {
         {"Alpha", true, "Alpha"},
         {"Material", false, "Material"},
@@ -119,6 +119,7 @@ TEST(ComponentMenu, OffersTheBuiltKindsInMenuOrderNamedAfterTheEntry) {
         {"Transform Animation", true, "TransformationAnimation"},
         {"Morph Target Animation", false, "MorphTargetAnimation"},
         {"Animation Blending", false, "AnimationBlending"},
+        {"Sound", true, "Sound"},
         {"Delay", true, "Delay"},
         {"Look At", true, "LookAt"},
     };
