@@ -54,6 +54,7 @@ void Renderer::update(State& state) {
     }
     // After the draw lists: they name the materials the drawn nodes use.
     render_state_.update(state, rendered_scenes, node_materials);
+    for (Scene* scene : rendered_scenes) scenes_[scene->id]->serve_dumps(render_state_, "data");
 }
 
 std::vector<CameraStats> Renderer::render(State& state, const RenderTarget& target) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "rendering/bind_groups.hpp"
+#include "helper/console_log.hpp"
 #include "rendering/render_nodes.hpp"
 #include "state/scene/components/component_roles.hpp"
 
@@ -190,6 +192,26 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
     }
     forget_cameras_except(seen);
     return stats;
+}
+
+void SceneRenderer::serve_dumps(const RenderState& render_state, const std::filesystem::path& folder) {
+    if (!dumps_.any()) return;
+    const DumpRequests requests = std::exchange(dumps_, {});
+    if (requests.depth_pass) dump_depth_texture(device_, single_sample_depth_.view(), folder, "depth_pass");
+    if (requests.depth_buffer) dump_depth_texture(device_, depth_.view(), folder, "depth_buffer");
+    if (!requests.material_textures) return;
+    const MaterialRenderItem* material = nullptr;
+    for (const std::vector<DrawItem>* list : {&draw_lists_.ordinary, &draw_lists_.additive})
+        for (const DrawItem& item : *list)
+            if (material == nullptr && item.material_id) material = render_state.material_item(*item.material_id);
+    if (material == nullptr) {
+        log_warning("tavik::rendering::scene_renderer", "dump: no drawn mesh has a material");
+        return;
+    }
+    dump_color_texture(device_, material->textures[static_cast<std::size_t>(TextureType::Base)], folder,
+                       "base_texture");
+    dump_color_texture(device_, material->textures[static_cast<std::size_t>(TextureType::Normal)], folder,
+                       "normal_texture");
 }
 
 namespace {

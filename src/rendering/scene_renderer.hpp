@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rendering/cull_records.hpp"
+#include "rendering/debug_dumps.hpp"
 #include "rendering/draw_items.hpp"
 #include "rendering/frame_uniforms.hpp"
 #include "rendering/light_uniform.hpp"
@@ -80,6 +81,11 @@ public:
     std::uint32_t color_pass(const RenderTarget& target, const DrawLists& lists, gpu::BindGroupHandle camera_group,
                              const PixelViewport& viewport, bool clear, const RenderState& render_state);
 
+    // Asks for pictures of internal textures, written by the next serve_dumps.
+    void request_dumps(const DumpRequests& requests) { dumps_ = requests; }
+    // Writes the requested pictures into `folder` and clears the requests.
+    void serve_dumps(const RenderState& render_state, const std::filesystem::path& folder);
+
     ScenePipelines& pipelines() { return pipelines_; }
     SceneRenderData& render_data() { return render_data_; }
     CullRecords& cull_records() { return cull_records_; }
@@ -126,6 +132,7 @@ private:
     std::size_t warned_light_count_ = 0;  // the light count last warned about, so the warning is not repeated
     std::unordered_map<std::uint32_t, CameraGpu> cameras_;
     DrawLists draw_lists_;
+    DumpRequests dumps_;
 };
 
 }  // namespace tavik

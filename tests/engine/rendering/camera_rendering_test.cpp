@@ -2,7 +2,9 @@
 // every drawn item, and a scene's cameras drawn for real into a target.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include "engine/helper/scratch_folder.hpp"
 #include "gpu/gpu_fixture.hpp"
 #include "rendering/camera_viewport.hpp"
 #include "rendering/draw_items.hpp"
@@ -197,6 +199,36 @@ TEST_F(CameraRenderingTest, SplitScreenCamerasDrawIntoTheirOwnHalvesAndOnlyTheFi
     scene.cameras.pop_back();
     frame();
     EXPECT_EQ(renderer->camera_count(), 1u);
+}
+
+// One grey byte of a PNG file at the pixel, or -1 when the file does not decode.
+int gray_at(const std::filesystem::path& path, int x, int y) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded = stbi_load(path.string().c_str(), &w, &h, &channels, 1);
+    if (decoded == nullptr) return -1;
+    const int value = decoded[y * w + x];
+    stbi_image_free(decoded);
+    return value;
+}
+
+TEST_F(CameraRenderingTest, ADumpRequestWritesItsPicturesOnceWithDepthAsGray) {
+    add_camera("front", {0, 0, 3}, {0, 0.5f, 1, 0.5f});
+    frame();
+    const std::filesystem::path folder = testing_support::scratch_folder() / "data";
+    renderer->request_dumps({.material_textures = true, .depth_pass = true, .depth_buffer = true});
+    renderer->serve_dumps(*render_state, folder);
+    for (const char* file : {"base_texture.png", "normal_texture.png", "depth_pass.png", "depth_pass_gray.png",
+                             "depth_buffer.png", "depth_buffer_gray.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
+    // The far plane's 1.0 is white; the square, nearer, is darker.
+    EXPECT_EQ(gray_at(folder / "depth_pass_gray.png", 1, 1), 255);
+    const int square = gray_at(folder / "depth_buffer_gray.png", 16, 8);
+    EXPECT_GE(square, 0);
+    EXPECT_LT(square, 255);
+
+    std::filesystem::remove_all(folder);
+    renderer->serve_dumps(*render_state, folder);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "a request is served once";
 }
 
 class ReverseZCameraRenderingTest : public CameraRenderingTest {
