@@ -110,7 +110,8 @@ struct SceneLoadJob {
     std::string project_folder;
     ModelFileLoader load_model;
     LoadCallback callback;
-    // Every object naming a glTF file already read by this job is built from that one parse.
+    // Every object naming a model file already read by this job is built from
+    // that one parse, kept while objects of the scene being loaded still name it.
     std::shared_ptr<loader::ParsedModelCache> parsed_models = std::make_shared<loader::ParsedModelCache>();
 };
 

@@ -42,7 +42,27 @@ struct SceneContext {
     const std::string& scene_path;
     SceneLoadJob& job;
     std::unordered_map<std::string, ComponentItem> materials;  // this scene's, by name
+    // How many objects still to load name each model path: the job's parse of
+    // a file is let go after its last one, not kept to the job's end.
+    std::unordered_map<std::string, std::size_t> model_uses;
 };
+
+void count_model_uses(const std::vector<SceneObject>& objects, SceneContext& scene) {
+    for (const SceneObject& object : objects) {
+        if (object.source) {
+            auto path = resolve_source(scene.scene_path, scene.job.project_folder, *object.source);
+            if (path) ++scene.model_uses[*path];
+        }
+        count_model_uses(object.objects, scene);
+    }
+}
+
+void release_model(const std::string& path, SceneContext& scene) {
+    auto it = scene.model_uses.find(path);
+    if (it == scene.model_uses.end() || --it->second > 0) return;
+    scene.model_uses.erase(it);
+    if (scene.job.parsed_models) scene.job.parsed_models->forget(path);
+}
 
 Result<AssetContainer> load_model(const SceneObject& object, const std::string& path, SceneContext& scene) {
     auto extension = model_extension(path);
@@ -85,6 +105,7 @@ LoadedObject load_object(const SceneObject& object, SceneContext& scene) {
         load_status::set_current(scene.job.status, *object.source);
         auto path = resolve_source(scene.scene_path, scene.job.project_folder, *object.source);
         auto model = path ? load_model(object, *path, scene) : Result<AssetContainer>(path.error());
+        if (path) release_model(*path, scene);
         if (!model) {
             log_error(log_target, "failed to load object '{}': {}", *object.source, model.error().to_string());
         } else {
@@ -127,7 +148,8 @@ std::optional<LoadedSound> load_scene_sound(const SceneSound& sound, SceneContex
 
 LoadedScene load_scene(const SceneFile& file, bool read_here, const std::string& path, std::uint32_t scene_id,
                        SceneLoadJob& job) {
-    SceneContext scene{path, job, {}};
+    SceneContext scene{path, job, {}, {}};
+    count_model_uses(file.objects, scene);
     LoadedScene loaded{.scene_id = scene_id,
                        .sounds = {},
                        .editor_cameras = read_here ? file.editor_cameras : std::vector<json::Value>{},

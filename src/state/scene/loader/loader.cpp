@@ -52,6 +52,10 @@ const ParsedModelCache::Parsed& ParsedModelCache::keep(const ModelLoadRequest& r
     return files_.insert_or_assign(key(request), std::move(parsed)).first->second;
 }
 
+void ParsedModelCache::forget(const std::string& path) {
+    std::erase_if(files_, [&](const auto& entry) { return std::get<0>(entry.first) == path; });
+}
+
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {
     // Extensions come from file names, where "Car.GLB" is as common as "car.glb".
     ModelLoadRequest read = request;

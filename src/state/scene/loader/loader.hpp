@@ -86,6 +86,8 @@ public:
     using Parsed = Result<File>;
     const Parsed* find(const ModelLoadRequest& request) const;
     const Parsed& keep(const ModelLoadRequest& request, Parsed parsed);
+    // Lets go of the file under every setting, once no further object needs it.
+    void forget(const std::string& path);
 
 private:
     using Key = std::tuple<std::string, std::uint32_t, bool>;

@@ -489,6 +489,28 @@ TEST_F(SceneLoading, ObjectsNamingOneModelFileAreBuiltFromOneParse) {
     }
 }
 
+// What a job keeps of a file ends with the last object of the scene that
+// names it, and with the job.
+TEST_F(SceneLoading, AParsedFileIsKeptOnlyWhileTheScenesObjectsNameIt) {
+    testing_support::GltfBuilder builder;
+    const auto [positions, indices] = builder.triangle();
+    const std::vector<std::uint8_t> glb = builder.glb(fmt::format(
+        R"("scenes":[{{"nodes":[0]}}],"nodes":[{{"mesh":0}}],)"
+        R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{}}}]}}])",
+        positions, indices));
+    write_file(folder / "models/car.glb", std::string(glb.begin(), glb.end()));
+    const std::string nested = object_json("a", "models/car.glb",
+                                           R"(, "objects": [)" + object_json("b", "models/car.glb") + "]");
+    write_file(folder / "one.scene", R"({"name": "one", "objects": [)" + nested + "]}");
+    write_file(folder / "two.scene", R"({"name": "two", "objects": [)" + object_json("c", "models/car.glb") + "]}");
+    ProjectLoader loader(engine_model_loader(), [](std::function<void()> body) { body(); });
+    std::vector<SceneFileRequest> requests;
+    requests.push_back({std::nullopt, add_loading_scene("one").id, path("one.scene")});
+    requests.push_back({std::nullopt, add_loading_scene("two").id, path("two.scene")});
+    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "j", {});
+    EXPECT_EQ(log_count("load gltf file " + path("models/car.glb")), 2u);  // once per scene
+}
+
 // Each scene load job parses the file again: what it keeps ends with the job.
 TEST_F(SceneLoading, EachLoadJobParsesTheGlbAgain) {
     testing_support::GltfBuilder builder;

@@ -213,6 +213,11 @@ TEST(LoaderTest, AParsedModelCacheParsesAFileOncePerDecodeSettings) {
         EXPECT_EQ(model->nodes.size(), 2u) << c.what;
         EXPECT_EQ(parses((folder / "tri.gltf").string()), c.parses_after) << c.what;
     }
+    cache->forget((folder / "tri.gltf").string());  // under every setting
+    ASSERT_TRUE(loader::load_model_file(request("tri.gltf", 0, true)));
+    ASSERT_TRUE(loader::load_model_file(request("tri.gltf", 0, true)));
+    EXPECT_EQ(parses((folder / "tri.gltf").string()), 4u);
+
     auto first = loader::load_model_file(request("bad.glb", 0, false));
     auto again = loader::load_model_file(request("bad.glb", 0, false));
     ASSERT_FALSE(first);
