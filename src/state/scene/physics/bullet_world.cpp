@@ -351,12 +351,13 @@ NodeScan BulletPhysicsWorld::scan_nodes(const std::vector<NodeItem>& roots) {
 
 void BulletPhysicsWorld::remove_body(std::size_t index) {
     PhysicsBody& entry = bodies_[index];
+    // The body's compound points at its colliders' shapes: it leaves first.
+    if (entry.body) {
+        if (auto slot = body_slots_.remove(*entry.body)) world_->removeRigidBody((*slot)->body.get());
+    }
     for (const auto& collider : entry.colliders) {
         if (auto slot = collider_slots_.remove(collider.handle); slot && (*slot)->object)
             world_->removeCollisionObject((*slot)->object.get());
-    }
-    if (entry.body) {
-        if (auto slot = body_slots_.remove(*entry.body)) world_->removeRigidBody((*slot)->body.get());
     }
     for (const auto& member : entry.members) saved_poses_.erase(member);
     saved_poses_.erase(entry.owner_key);
