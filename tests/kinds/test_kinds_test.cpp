@@ -173,12 +173,12 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
 }
 
 TEST(TestKinds, ACameraControllerKindJoinsTheMenuAndJsonTable) {
-    EXPECT_EQ(camera_controller_registry::registry().tag_names(),
+    EXPECT_EQ(CameraControllerFamily::registry().tag_names(),
               (std::vector<std::string_view>{"OrbitController", "PathController"}));
     std::vector<std::string> labels;
-    for (const auto& entry : camera_controller_menu::entries()) labels.push_back(entry.display_name);
+    for (const auto& entry : CameraControllerFamily::menu_entries()) labels.push_back(entry.display_name);
     EXPECT_EQ(labels, (std::vector<std::string>{"Orbit Controller", "Path Controller"}));
-    auto built = camera_controller_menu::build("Orbit Controller");
+    auto built = CameraControllerFamily::build("Orbit Controller");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->tag_name(), "OrbitController");
 
@@ -193,10 +193,10 @@ TEST(TestKinds, ACameraControllerKindJoinsTheMenuAndJsonTable) {
 }
 
 TEST(TestKinds, ASceneControllerKindJoinsTheMenuAndJsonTable) {
-    EXPECT_EQ(scene_controller_registry::registry().tag_names(), std::vector<std::string_view>{"FerryController"});
-    ASSERT_EQ(scene_controller_menu::entries().size(), 1u);
-    EXPECT_EQ(scene_controller_menu::entries()[0].display_name, "Ferry Controller");
-    EXPECT_EQ(scene_controller_menu::build("Ferry Controller")->tag_name(), "FerryController");
+    EXPECT_EQ(SceneControllerFamily::registry().tag_names(), std::vector<std::string_view>{"FerryController"});
+    ASSERT_EQ(SceneControllerFamily::menu_entries().size(), 1u);
+    EXPECT_EQ(SceneControllerFamily::menu_entries()[0].display_name, "Ferry Controller");
+    EXPECT_EQ(SceneControllerFamily::build("Ferry Controller")->tag_name(), "FerryController");
 
     const std::string text = R"({"type":"FerryController","base":{"is_enabled":true,"name":"f","phase":"Post"}})";
     auto read = scene_controller_json::read_scene_controller(*json::parse(text));
@@ -211,7 +211,7 @@ TEST(TestKindsDeathTest, RegisteringAfterTheFirstReadEndsTheProgram) {
     EXPECT_DEATH(
         {
             (void)scene_controller_json::read_scene_controller(*json::parse(R"({"type":"FerryController"})"));
-            scene_controller_registry::add(late);
+            SceneControllerFamily::add(late);
         },
         "SceneController registry: `LateController` registered after its first use");
 }

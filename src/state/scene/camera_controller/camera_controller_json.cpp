@@ -22,15 +22,15 @@ namespace camera_controller_json {
 using Controller = std::unique_ptr<CameraController>;
 
 Result<Controller> read_camera_controller(const json::Cursor& at) {
-    return camera_controller_registry::registry().json_table().read(at);
+    return CameraControllerFamily::registry().json_table().read(at);
 }
 
 bool is_stored_kind(std::string_view tag) {
-    return camera_controller_registry::registry().json_table().find(tag) != nullptr;
+    return CameraControllerFamily::registry().json_table().find(tag) != nullptr;
 }
 
 Result<json::Value> write_camera_controller(const CameraController& controller) {
-    if (const auto* kind = camera_controller_registry::registry().json_table().find(controller.tag_name()))
+    if (const auto* kind = CameraControllerFamily::registry().json_table().find(controller.tag_name()))
         return kind->write(controller);
     return Error(fmt::format("camera controller json: no writer for controllers of kind `{}`", controller.tag_name()));
 }

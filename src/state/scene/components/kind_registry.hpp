@@ -5,6 +5,9 @@
 // list, its add menu and its JSON kind table are all read from these
 // descriptions, so adding a kind touches only that kind's files.
 //
+// The controller families share one description and one family frame,
+// ControllerKind and ControllerFamily, below.
+//
 // A description is an aggregate with at least these members:
 //   std::string_view tag_name;                      // the "type" of its records
 //   std::optional<MenuSlot> menu;                   // its entry in the add menu, if any
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,9 +30,14 @@
 
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
+#include "helper/json/cursor.hpp"
 #include "helper/json/record.hpp"
+#include "helper/json/value.hpp"
+#include "helper/result.hpp"
 
 namespace tavik {
+
+class InspectorUi;  // the inspector's drawing context (owned by the inspector)
 
 // A kind's entry in its family's add menu.
 struct MenuSlot {
@@ -178,6 +187,49 @@ private:
 template <typename Kind, bool (*Add)(const Kind&)>
 struct KindRegistrar {
     explicit KindRegistrar(const Kind& kind) { Add(kind); }
+};
+
+// The description of a controller kind (camera or scene controller).
+template <typename Controller>
+struct ControllerKind {
+    std::string_view tag_name = {};
+    // A new controller with its defaults.
+    std::unique_ptr<Controller> (*make)() = nullptr;
+    std::optional<MenuSlot> menu = std::nullopt;
+    // The kind's record in scene files; both null while it is not stored.
+    Result<std::unique_ptr<Controller>> (*read)(const json::Cursor& at) = nullptr;
+    json::Value (*write)(const Controller& controller) = nullptr;
+    // The kind's panel in the inspector; none is drawn by a description yet.
+    void (*panel)(Controller& controller, InspectorUi& ui) = nullptr;
+};
+
+// A controller family: its registry and the menu of controllers read from it.
+// `Names` gives the family's `log_target` and its `family` name (which starts
+// its registry's messages and names its JSON table).
+template <typename Controller, typename Names>
+class ControllerFamily {
+public:
+    using Kind = ControllerKind<Controller>;
+    using Registry = KindRegistry<Kind, std::unique_ptr<Controller>, Controller>;
+    using MenuEntry = typename Registry::MenuEntry;
+
+    // Refuses (logs, answers false) what KindRegistry::add refuses.
+    static bool add(const Kind& kind) { return mutable_registry().add(kind); }
+    static const Registry& registry() { return mutable_registry(); }
+
+    // In menu order.
+    static std::vector<MenuEntry> menu_entries() { return registry().menu_entries(); }
+    // The entry's controller with its defaults, or nullptr when no kind is offered under the name.
+    static std::unique_ptr<Controller> build(std::string_view display_name) {
+        return registry().make_offered(display_name);
+    }
+
+private:
+    // Built on first use, so registrars in other files may run in any order.
+    static Registry& mutable_registry() {
+        static Registry registry(Names::log_target, Names::family);
+        return registry;
+    }
 };
 
 }  // namespace tavik

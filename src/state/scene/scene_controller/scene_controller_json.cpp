@@ -20,11 +20,11 @@ const json::RecordForm<SceneControllerBase>& record_form(const SceneControllerBa
 namespace scene_controller_json {
 
 Result<std::unique_ptr<SceneController>> read_scene_controller(const json::Cursor& at) {
-    return scene_controller_registry::registry().json_table().read(at);
+    return SceneControllerFamily::registry().json_table().read(at);
 }
 
 Result<json::Value> write_scene_controller(const SceneController& controller) {
-    if (const auto* kind = scene_controller_registry::registry().json_table().find(controller.tag_name()))
+    if (const auto* kind = SceneControllerFamily::registry().json_table().find(controller.tag_name()))
         return kind->write(controller);
     return Error(fmt::format("scene controller json: no writer for controllers of kind `{}`", controller.tag_name()));
 }

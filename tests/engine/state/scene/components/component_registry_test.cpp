@@ -146,23 +146,23 @@ TEST(ComponentMenu, OffersTheBuiltKindsInMenuOrderNamedAfterTheEntry) {
 }
 
 TEST(CameraControllerMenu, OffersThePathControllerWithItsDefaults) {
-    const auto entries = camera_controller_menu::entries();
+    const auto entries = CameraControllerFamily::menu_entries();
     ASSERT_EQ(entries.size(), 1u);  // fly, pan and target rotation come with their controllers
     EXPECT_EQ(entries[0].display_name, "Path Controller");
-    EXPECT_EQ(camera_controller_registry::registry().tag_names(), std::vector<std::string_view>{"PathController"});
-    auto controller = camera_controller_menu::build("Path Controller");
+    EXPECT_EQ(CameraControllerFamily::registry().tag_names(), std::vector<std::string_view>{"PathController"});
+    auto controller = CameraControllerFamily::build("Path Controller");
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->tag_name(), "PathController");
     EXPECT_EQ(controller->base().name, "Path Controller");
     EXPECT_TRUE(controller->base().is_enabled);
-    EXPECT_EQ(camera_controller_menu::build("Fly Controller"), nullptr);
+    EXPECT_EQ(CameraControllerFamily::build("Fly Controller"), nullptr);
 }
 
 // The vehicle and character controllers register with their controller classes.
 TEST(SceneControllerRegistry, ReadsNoKindBeforeOneIsRegistered) {
-    EXPECT_TRUE(scene_controller_registry::registry().tag_names().empty());
-    EXPECT_TRUE(scene_controller_menu::entries().empty());
-    EXPECT_EQ(scene_controller_menu::build("Vehicle Controller"), nullptr);
+    EXPECT_TRUE(SceneControllerFamily::registry().tag_names().empty());
+    EXPECT_TRUE(SceneControllerFamily::menu_entries().empty());
+    EXPECT_EQ(SceneControllerFamily::build("Vehicle Controller"), nullptr);
     auto read = scene_controller_json::read_scene_controller(*json::parse(R"({"type": "VehicleController"})"));
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message(), "unknown variant `VehicleController`, there are no variants at line 1 column 1");
