@@ -146,8 +146,9 @@ void SceneRenderer::write_lights(const Scene& scene) {
     if (lights.size() <= capacity || lights.size() == warned_light_count_) lights = lights.first(std::min<std::size_t>(lights.size(), capacity));
     else warned_light_count_ = lights.size();
     std::vector<LightUniform> packed = pack_lights(lights, capacity);
+    // An empty list has no data pointer to compare (memcmp must not see a null one).
     if (written_lights_ && written_lights_->size() == packed.size() &&
-        std::memcmp(written_lights_->data(), packed.data(), packed.size() * sizeof(LightUniform)) == 0)
+        (packed.empty() || std::memcmp(written_lights_->data(), packed.data(), packed.size() * sizeof(LightUniform)) == 0))
         return;
     if (!packed.empty()) device_.write_buffer(lights_, 0, std::as_bytes(std::span(packed)));
     LightsAmountUniform amount;
