@@ -167,7 +167,7 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
 
     auto unknown = component_json::read_component(*json::parse(R"({"type":"beacon"})"));
     EXPECT_EQ(unknown.error().message(),
-              "unknown variant `beacon`, expected one of `Alpha`, `AnimationBlending`, `Beacon`, `Delay`, `Joint`, "
+              "unknown variant `beacon`, expected one of `Alpha`, `Animation`, `AnimationBlending`, `Beacon`, `Delay`, `Joint`, "
               "`LookAt`, `Material`, `MorphTarget`, `MorphTargetAnimation`, `Sound`, `Transformation`, "
               "`TransformationAnimation` at line 1 column 1");
 }

@@ -39,22 +39,22 @@ LockedAnimation lock_animation(const ComponentItem& item) {
     return {std::move(guard), role};
 }
 
-bool reached_end(const BlendedAnimationRole& a) { return !a.looped() && a.position() >= a.end_time(); }
+bool reached_end(const BlendedAnimationRole& a) { return !a.is_looped() && a.position() >= a.end_time(); }
 
 bool still_plays(const BlendedAnimationRole& a, std::uint64_t now) {
-    const auto start = a.start_time();
+    const auto start = a.start_time_us();
     if (!start) return false;
-    if (a.looped()) return true;
+    if (a.is_looped()) return true;
     const double elapsed = now > *start ? static_cast<double>(now - *start) / 1'000'000.0 : 0.0;
-    return a.position() < a.end_time() && elapsed * a.speed() <= a.end_time();
+    return a.position() < a.end_time() && elapsed * a.playback_speed() <= a.end_time();
 }
 
 // Lowers the weight by `step`, stops the animation once it is gone; answers
 // its weight when it still plays, else 0.
 float fade_out(BlendedAnimationRole& a, float step, std::uint64_t now) {
-    a.set_weight(std::max(a.weight() - step, 0.0f));
-    if (a.weight() < 1e-6f) a.stop();
-    return still_plays(a, now) ? a.weight() : 0.0f;
+    a.set_animation_weight(std::max(a.animation_weight() - step, 0.0f));
+    if (a.animation_weight() < 1e-6f) a.finish();
+    return still_plays(a, now) ? a.animation_weight() : 0.0f;
 }
 
 // Running blend-layer animations of the list, except the one with the id.
@@ -65,7 +65,7 @@ std::vector<ComponentItem> running_blend_layers(const std::vector<ComponentItem>
         auto c = item.read();
         const auto* role = dynamic_cast<const BlendedAnimationRole*>(c.get());
         if (role == nullptr || (except && c->id() == *except)) continue;
-        if (role->start_time() && role->layer_type() == AnimationLayerType::Blend) found.push_back(item);
+        if (role->start_time_us() && role->animation_layer_type() == AnimationLayerType::Blend) found.push_back(item);
     }
     return found;
 }
@@ -141,13 +141,13 @@ void AnimationBlending::step(const NodeItem& node, std::uint64_t now, float f) {
         if (const ComponentItem item = component::find_by_id(components, *to)) {
             LockedAnimation a = lock_animation(item);
             BlendedAnimationRole& in = *a.role;
-            const bool running = in.start_time().has_value();
+            const bool running = in.start_time_us().has_value();
             if (!(running && reached_end(in))) {
-                const float held = running || reached_end(in) ? in.weight() : 0.0f;
+                const float held = running || reached_end(in) ? in.animation_weight() : 0.0f;
                 float w = std::min(held + step, 1.0f);
                 // Make up what the fading animations leave below a total of 1, never beyond 1.
                 if (normalized && sum + w < 1.0f) w = std::max(w, 1.0f - sum);
-                in.set_weight(std::clamp(w, 0.0f, 1.0f));
+                in.set_animation_weight(std::clamp(w, 0.0f, 1.0f));
                 if (!reached_end(in)) in.play();
             }
         }

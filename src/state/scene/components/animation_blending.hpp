@@ -20,16 +20,17 @@ namespace tavik {
 class BlendedAnimationRole {
 public:
     virtual ~BlendedAnimationRole() = default;
-    virtual AnimationLayerType layer_type() const = 0;
-    virtual float weight() const = 0;
-    virtual void set_weight(float weight) = 0;
-    virtual bool looped() const = 0;
+    virtual AnimationLayerType animation_layer_type() const = 0;
+    virtual float animation_weight() const = 0;
+    virtual void set_animation_weight(float weight) = 0;
+    virtual bool is_looped() const = 0;
     virtual float end_time() const = 0;  // end of the played range, seconds
-    virtual float speed() const = 0;
-    virtual std::optional<std::uint64_t> start_time() const = 0;  // microseconds; absent while not running
+    virtual float playback_speed() const = 0;
+    virtual std::optional<std::uint64_t> start_time_us() const = 0;  // absent while not running
     virtual float position() const = 0;  // seconds
     virtual void play() = 0;
-    virtual void stop() = 0;
+    // Ends a running animation and keeps its last pose on the nodes.
+    virtual void finish() = 0;
 };
 
 class AnimationBlending final : public Component {

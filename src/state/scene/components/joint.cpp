@@ -25,8 +25,13 @@ const ComponentKindRegistrar registrar{kind};
 Joint::Joint(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 glm::mat4 Joint::evaluate_layers(const glm::mat4& reference) const {
-    if (!pose) return local;
-    return joint::evaluate_layers(*pose, {}, reference);
+    if (!pose && samples.empty()) return local;
+    return joint::evaluate_layers(pose ? *pose : math::decompose_trs(local), samples, reference);
+}
+
+glm::vec3 Joint::rest_translation() const {
+    if (pose && pose->translation) return *pose->translation;
+    return glm::vec3(local[3]);
 }
 
 std::optional<TrsParts> Joint::pose_from_node(const Node& node) {

@@ -3,12 +3,15 @@
 // bind data of the skin (inverse bind matrix), its rest pose and matrix, and
 // whether it is the top of its skeleton.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
+#include "helper/joint_pose.hpp"
 #include "helper/math.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/component_roles.hpp"
@@ -37,11 +40,17 @@ public:
     // lock): none without one, or when it keeps a plain matrix.
     static std::optional<TrsParts> pose_from_node(const Node& node);
 
+    // The stored local translation, which an in-place animation holds the joint at.
+    glm::vec3 rest_translation() const;
+
     glm::mat4 local{1.0f};
     glm::mat4 inverse_bind{1.0f};
     std::optional<TrsParts> pose;
     bool root = false;
     bool changed = false;
+    // Runtime: the animations' samples of the frame `animation_frame`.
+    std::vector<LayerSample> samples;
+    std::optional<std::uint64_t> animation_frame;
 
 private:
     ComponentBase base_;

@@ -5,6 +5,7 @@
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "helper/math.hpp"
+#include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/look_at_json.hpp"
 #include "state/scene/node.hpp"
@@ -65,10 +66,27 @@ void LookAt::resolve_joint(const NodeItem& node) {
     }
 }
 
+void LookAt::auto_setup_animation(const NodeItem& node) {
+    if (target_joint_item.is_none()) {
+        log_warning(log_target, "LookAt::setup() called but target_joint_item is None");
+        return;
+    }
+    if (!target_joint_item.is_value()) return;
+    const NodeItem& joint = target_joint_item.unwrap();
+    ComponentItem animation =
+        Animation::new_pose("Look At Animation (Auto Setup)", joint, std::nullopt, math::identity_quat, std::nullopt);
+    component::as<Animation>(*animation.write())->layer_type = AnimationLayerType::AdditiveComponentAbsolute;
+    animation_id = animation.read()->id();
+    node.write()->add_component(std::move(animation));
+    rest_rotation = math::rotation_from_matrix(Node::transform_to_model_root(joint));
+    rest_rotation_inverse = conjugate(*rest_rotation);
+}
+
 void LookAt::update(const NodeItem& node, UpdateContext&) {
     if (!base_.is_enabled || target_joint_item.is_none()) return;
     if (target_joint_item.is_id()) resolve_joint(node);
     if (!target_joint_item.is_value()) return;  // the joint is not there (yet)
+    if (!animation_id && auto_setup) auto_setup_animation(node);
     if (!rest_rotation || !rest_rotation_inverse || !animation_id) return;
 
     const ComponentItem animation = component::find_by_id(node.read()->components, *animation_id);
@@ -77,7 +95,7 @@ void LookAt::update(const NodeItem& node, UpdateContext&) {
         auto c = animation.read();
         const auto* role = dynamic_cast<const LookAtAnimationRole*>(c.get());
         if (role == nullptr) fatal("look at: the component of animation_id is not an Animation");
-        if (role->layer_type() != AnimationLayerType::AdditiveComponentAbsolute) {
+        if (role->animation_layer_type() != AnimationLayerType::AdditiveComponentAbsolute) {
             log_warning(log_target, "look at: animation is not of layer type AdditiveComponentAbsolute - not supported");
             return;
         }

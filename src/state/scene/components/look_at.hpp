@@ -26,7 +26,7 @@ namespace tavik {
 class LookAtAnimationRole {
 public:
     virtual ~LookAtAnimationRole() = default;
-    virtual AnimationLayerType layer_type() const = 0;
+    virtual AnimationLayerType animation_layer_type() const = 0;
     // Starts the animation when it is not running.
     virtual void play() = 0;
     // Replaces the value list of its first channel by one rotation (nothing without channels).
@@ -54,6 +54,9 @@ public:
                                                  const glm::quat& rest_rotation_inverse);
     // target_pos + offset, or target_pos alone when the offset is below 1e-6 on every axis.
     glm::vec3 aim_point() const;
+    // Adds a one-key component-absolute additive Animation of the joint to
+    // `node` and takes the joint's rest rotation relative to its model root.
+    void auto_setup_animation(const NodeItem& node);
 
     RefOrValue<NodeItem> target_joint_item;  // the joint, or its name or uuid from a file
     bool auto_setup = true;

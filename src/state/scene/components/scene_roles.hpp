@@ -73,6 +73,12 @@ public:
     // Whether the first player (or the second when the first is absent) has
     // audio queued.
     virtual bool has_queued_audio() const = 0;
+    // What an animation linked to the sound does with it: it plays, pauses
+    // and stops along, and seeks to the offset into each new loop.
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual void pause() = 0;
+    virtual void seek(float seconds) = 0;
 };
 
 }  // namespace tavik

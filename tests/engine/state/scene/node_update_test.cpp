@@ -214,7 +214,7 @@ struct AimedAnimation final : Component, LookAtAnimationRole {
     const ComponentBase& base() const override { return header; }
     ComponentBase& base_mut() override { return header; }
     std::string_view tag_name() const override { return "Animation"; }
-    AnimationLayerType layer_type() const override { return AnimationLayerType::AdditiveComponentAbsolute; }
+    AnimationLayerType animation_layer_type() const override { return AnimationLayerType::AdditiveComponentAbsolute; }
     void play() override { ++plays; }
     void set_first_channel_rotation(const glm::quat& q) override { rotation = q; }
 };

@@ -131,7 +131,12 @@ public:
     bool has_player() const override { return player; }
     bool has_queued_audio() const override { return queued; }
     void update(const NodeItem&, UpdateContext&) override { ++updates; }
+    void play() override { calls.push_back("play"); }
+    void stop() override { calls.push_back("stop"); }
+    void pause() override { calls.push_back("pause"); }
+    void seek(float seconds) override { calls.push_back("seek " + std::to_string(seconds)); }
 
+    std::vector<std::string> calls;
     RefOrValue<SoundSourceItem> link;
     bool player = true;
     bool queued = true;

@@ -24,18 +24,18 @@ struct FakeAnimation final : Component, BlendedAnimationRole {
     const ComponentBase& base() const override { return header; }
     ComponentBase& base_mut() override { return header; }
     std::string_view tag_name() const override { return "Animation"; }
-    AnimationLayerType layer_type() const override { return layer; }
-    float weight() const override { return w; }
-    void set_weight(float weight) override { w = weight; }
-    bool looped() const override { return loop; }
+    AnimationLayerType animation_layer_type() const override { return layer; }
+    float animation_weight() const override { return w; }
+    void set_animation_weight(float weight) override { w = weight; }
+    bool is_looped() const override { return loop; }
     float end_time() const override { return end; }
-    float speed() const override { return rate; }
-    std::optional<std::uint64_t> start_time() const override { return started; }
+    float playback_speed() const override { return rate; }
+    std::optional<std::uint64_t> start_time_us() const override { return started; }
     float position() const override { return at; }
     void play() override {
         if (!started) started = 1;
     }
-    void stop() override { started.reset(); }
+    void finish() override { started.reset(); }
 };
 
 struct Stage {

@@ -49,7 +49,7 @@ TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
     };
     const Case cases[] = {
         {"Alpha", typeid(Alpha), "Alpha", "\U0001F316", true},
-        {"Animation", typeid(Animation), "Animation", "\u23F5", false},
+        {"Animation", typeid(Animation), "Animation", "\U0001F39E", true},
         {"AnimationBlending", typeid(AnimationBlending), "Animation Blending", "\u25D1", true},
         {"Delay", typeid(Delay), "Delay", "\u23F0", true},
         {"Joint", typeid(Joint), "Joint", "\u2620", true},

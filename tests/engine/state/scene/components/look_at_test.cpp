@@ -24,7 +24,7 @@ struct FakeAnimation final : Component, LookAtAnimationRole {
     const ComponentBase& base() const override { return header; }
     ComponentBase& base_mut() override { return header; }
     std::string_view tag_name() const override { return "Animation"; }
-    AnimationLayerType layer_type() const override { return layer; }
+    AnimationLayerType animation_layer_type() const override { return layer; }
     void play() override { ++plays; }
     void set_first_channel_rotation(const glm::quat& rotation) override { first_channel = rotation; }
 };
