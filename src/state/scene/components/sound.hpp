@@ -56,17 +56,17 @@ public:
     // Drops the players and builds a paused one of the source.
     void create_player(const SoundSourceItem& source);
     // Resumes a paused sound; restarts one that was stopped or ran out.
-    void play();
+    void play() override;
     // Marks the sound stopped; the next `play` builds a fresh player.
-    void stop();
-    void pause();
+    void stop() override;
+    void pause() override;
     bool is_playing() const;
     bool is_finished() const;
     // Seconds into the sound; within one round of a looped sound.
     float position() const;
     // Moves to `seconds` into the sound: negative is 0, beyond the duration
     // is its end, not a number is ignored; each refusal is logged.
-    void seek(float seconds);
+    void seek(float seconds) override;
     void release_players();
     // The per-frame step: applies volume and speed when something changed and
     // places a spatial sound (at the instance, else the node, else
