@@ -80,49 +80,130 @@ bool is_locked(const Instance& instance) {
     return node && node.read()->is_locked_in_hierarchy();
 }
 
-bool take_changes(Instance& instance) {
-    bool changed = false;
-    if (ComponentItem first = component::find_first<Transformation>(instance.components)) {
-        auto guard = first.write();
-        auto& t = *component::as<Transformation>(*guard);
-        changed = t.changed();
-        t.clear_changed();
-    }
-    for (const auto& item : instance.components) {
-        auto c = item.write();
-        if (auto* a = component::as<Alpha>(*c)) {
-            changed = changed || a->changed;
-            a->changed = false;
-        }
-    }
-    if (is_locked(instance) != instance.locked_in_hierarchy) changed = true;
-    if (NodeItem node = instance.parent_node(); node && node::has_transform_change_in_hierarchy(node)) changed = true;
-    return changed;
+NodeFacts node_facts(const NodeItem& node) {
+    if (!node) return {};
+    return {node::has_transform_change_in_hierarchy(node), node.read()->is_locked_in_hierarchy()};
 }
 
-bool update(const InstanceItem& item, UpdateContext& context) {
-    Observable<Instance>::notify(item, &Instance::on_before_update);
-    NodeItem node = item.read()->parent_node();
-    auto pass = node::run_component_pass(item, context.run_mode, [&](Component& c) {
-        c.update_instance(node, item, context);
-    });
+namespace {
+
+// The instance's own raised change flags: its first Transformation's and its
+// Alphas'.
+struct OwnChanges {
+    std::vector<ComponentItem> raised;
+    bool first_transformation = true;
+
+    void note(const Component& c, const ComponentItem& item) {
+        bool flagged = false;
+        if (const auto* t = component::as<Transformation>(c)) {
+            flagged = first_transformation && t->changed();
+            first_transformation = false;
+        } else if (const auto* a = component::as<Alpha>(c)) {
+            flagged = a->changed;
+        }
+        if (flagged) raised.push_back(item);
+    }
+    bool any() const { return !raised.empty(); }
+    // Clears what was found raised; only those components are write-locked.
+    bool take() const {
+        for (const auto& item : raised) {
+            auto c = item.write();
+            if (auto* t = component::as<Transformation>(*c))
+                t->clear_changed();
+            else if (auto* a = component::as<Alpha>(*c))
+                a->changed = false;
+        }
+        return !raised.empty();
+    }
+};
+
+OwnChanges read_own_changes(const std::vector<ComponentItem>& components) {
+    OwnChanges own;
+    for (const auto& item : components) own.note(*item.read(), item);
+    return own;
+}
+
+bool take_changes(Instance& instance, const OwnChanges& own, const NodeFacts& facts) {
+    bool changed = own.take();
+    if ((instance.locked || facts.locked) != instance.locked_in_hierarchy) changed = true;
+    return changed || facts.placement_changed;
+}
+
+}  // namespace
+
+bool take_changes(Instance& instance) {
+    return take_changes(instance, read_own_changes(instance.components), node_facts(instance.parent_node()));
+}
+
+bool update(const InstanceItem& item, UpdateContext& context) { return update(item, context, nullptr); }
+
+bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts* walk) {
+    // The walk knows its node's facts; an instance placed on another node
+    // (or on none) finds them itself.
+    const auto facts_of = [walk](const NodeItem& node) {
+        return walk && node && node.same(walk->node) ? walk->facts : node_facts(node);
+    };
+
+    // The observers run first; without any, the first look also serves the
+    // rest, and a still instance (no hook to run, nothing raised, not dirty)
+    // is settled by it without a write.
+    NodeItem node;
+    std::vector<ComponentItem> snapshot;
+    std::vector<std::uint32_t> remove_ids;
+    OwnChanges own;
+    bool quiet = false;
+    bool settled = false;
+    const auto look = [&](bool before_observers) {
+        auto i = item.read();
+        if (before_observers && !i->on_before_update.empty()) return false;
+        node = i->parent_node();
+        quiet = node::no_hook_to_run(i->components, context.run_mode, &ComponentBase::idle_update_instance,
+                                     remove_ids, [&](const Component& c, const ComponentItem& c_item) {
+                                         own.note(c, c_item);
+                                     });
+        if (!quiet) {
+            snapshot = i->components;
+            return true;
+        }
+        if (!remove_ids.empty() || own.any() || i->dirty || !i->on_after_update.empty()) return true;
+        const NodeFacts facts = facts_of(node);
+        settled = !facts.placement_changed && (i->locked || facts.locked) == i->locked_in_hierarchy;
+        return true;
+    };
+    if (!look(true)) {
+        Observable<Instance>::notify(item, &Instance::on_before_update);
+        look(false);
+    }
+    if (settled) return false;
+
+    node::ComponentPass pass;
+    if (quiet)
+        pass.remove_ids = std::move(remove_ids);
+    else
+        pass = node::run_component_pass(item, std::move(snapshot), context.run_mode,
+                                        &ComponentBase::idle_update_instance,
+                                        [&](Component& c) { c.update_instance(node, item, context); });
+    const NodeFacts facts = facts_of(node);
     bool recomputed = false;
+    bool observed_after = false;
     {
         auto instance = item.write();
-        instance->components = std::move(pass.working);
+        if (!quiet) instance->components = std::move(pass.working);
         if (component::remove_by_ids(instance->components, pass.remove_ids) || pass.removed_by_hook)
             instance->dirty = true;
-        bool changes = take_changes(*instance);
+        if (!quiet || !pass.remove_ids.empty()) own = read_own_changes(instance->components);
+        bool changes = take_changes(*instance, own, facts);
         if (changes || instance->dirty) {
             instance->world_transform = world_transform(*instance);
             instance->world_alpha = alpha(*instance);
-            instance->locked_in_hierarchy = is_locked(*instance);
+            instance->locked_in_hierarchy = instance->locked || facts.locked;
             instance->changed = true;
             recomputed = true;
         }
         instance->dirty = false;
+        observed_after = !instance->on_after_update.empty();
     }
-    Observable<Instance>::notify(item, &Instance::on_after_update);
+    if (observed_after) Observable<Instance>::notify(item, &Instance::on_after_update);
     return recomputed;
 }
 

@@ -60,12 +60,31 @@ glm::mat4 world_transform_under(const Instance& instance, const glm::mat4& node_
 // node's alpha when the last enabled one inherits (always without any).
 float alpha(const Instance& instance);
 bool is_locked(const Instance& instance);
+
+// What an instance's derived values depend on above it: whether its node or an
+// ancestor has a changed Transformation, Joint or Alpha, and whether one of
+// them is locked.
+struct NodeFacts {
+    bool placement_changed = false;
+    bool locked = false;
+};
+// The facts of a node, found by walking up from it (none for an empty handle).
+NodeFacts node_facts(const NodeItem& node);
+// The facts of the node whose update is visiting its instances, which that
+// update already knows.
+struct NodeWalkFacts {
+    const NodeItem& node;
+    NodeFacts facts;
+};
+
 // Reads and clears the change flags of the instance's first Transformation and
 // its Alphas; answers whether anything that places the instance changed.
 bool take_changes(Instance& instance);
 // Runs the instance's components and recomputes its derived values when
 // needed; answers whether it recomputed.
 bool update(const InstanceItem& item, UpdateContext& context);
+// The same inside a node's update, which hands down its node's facts.
+bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts* walk);
 
 }  // namespace instance
 

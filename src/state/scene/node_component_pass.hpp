@@ -28,40 +28,113 @@ namespace pass_detail {
 inline bool holds(const std::vector<ComponentItem>& list, const ComponentItem& item) {
     return std::any_of(list.begin(), list.end(), [&item](const ComponentItem& c) { return c.same(item); });
 }
+// Whether `list` is `working` without its entry at `lent` (same handles, same order).
+inline bool is_lent_form(const std::vector<ComponentItem>& list, const std::vector<ComponentItem>& working,
+                         std::size_t lent) {
+    if (list.size() + 1 != working.size()) return false;
+    for (std::size_t i = 0, j = 0; i < list.size(); ++i, ++j) {
+        if (j == lent) ++j;
+        if (!list[i].same(working[j])) return false;
+    }
+    return true;
+}
 }  // namespace pass_detail
 
-// `hook(component)` runs with the component write-locked and the owner unlocked.
+// `hook(component)` runs with the component write-locked and the owner
+// unlocked. `snapshot` is the owner's list as the caller found it. `idle`
+// names the header flag that the hook's default, empty form raises: a
+// component that raised it is not lent out nor called again.
+//
+// While no hook changes the owner's list (the common case), the owner's list
+// stays the working list itself: a component is taken out of it in place
+// and put back after its hook, so the pass copies no list and scans nothing
+// twice.
 template <typename Owner, typename Hook>
-ComponentPass run_component_pass(const Shared<Owner>& owner, std::uint8_t run_mode, const Hook& hook) {
-    const std::vector<ComponentItem> snapshot = owner.read()->components;
-    ComponentPass pass{snapshot, {}, false};
-    for (const auto& item : snapshot) {
-        auto at = std::find_if(pass.working.begin(), pass.working.end(),
-                               [&item](const ComponentItem& c) { return c.same(item); });
-        if (at == pass.working.end()) continue;  // a hook removed it earlier in this pass
+ComponentPass run_component_pass(const Shared<Owner>& owner, std::vector<ComponentItem> snapshot,
+                                 std::uint8_t run_mode, bool ComponentBase::*idle, const Hook& hook) {
+    ComponentPass pass{std::move(snapshot), {}, false};
+    // The components still to visit, by identity, once a hook changed the list.
+    std::vector<ComponentItem> pending;
+    bool changed = false;
+    const std::size_t count = pass.working.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        ComponentItem item;
+        std::size_t at = 0;
+        if (!changed) {
+            item = pass.working[k];
+            at = k;
+        } else {
+            item = pending[k];
+            auto found = std::find_if(pass.working.begin(), pass.working.end(),
+                                      [&item](const ComponentItem& c) { return c.same(item); });
+            if (found == pass.working.end()) continue;  // a hook removed it earlier in this pass
+            at = static_cast<std::size_t>(found - pass.working.begin());
+        }
         {
             auto c = item.read();
             if (c->base().remove_requested) pass.remove_ids.push_back(c->id());
-            if (!c->is_enabled() || !c->should_update(run_mode)) continue;
+            if (!c->is_enabled() || !c->should_update(run_mode) || c->base().*idle) continue;
         }
-        std::vector<ComponentItem> lent = pass.working;
-        lent.erase(lent.begin() + (at - pass.working.begin()));
-        owner.write()->components = lent;
+        {
+            auto o = owner.write();
+            auto& list = o->components;
+            if (list.size() == pass.working.size() && at < list.size() && list[at].same(item)) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+            } else {
+                std::vector<ComponentItem> lent = pass.working;
+                lent.erase(lent.begin() + static_cast<std::ptrdiff_t>(at));
+                list = std::move(lent);
+            }
+        }
         {
             auto c = item.write();
             hook(*c);
         }
-        const std::vector<ComponentItem> current = owner.read()->components;
-        for (const auto& other : lent) {
-            if (pass_detail::holds(current, other)) continue;
-            std::erase_if(pass.working, [&other](const ComponentItem& c) { return c.same(other); });
+        auto o = owner.write();
+        auto& current = o->components;
+        if (pass_detail::is_lent_form(current, pass.working, at)) {
+            current.insert(current.begin() + static_cast<std::ptrdiff_t>(at), item);
+            continue;
+        }
+        // The hook changed the list: the rest of the snapshot is followed by
+        // identity from here on.
+        if (!changed) {
+            pending = pass.working;
+            changed = true;
+        }
+        for (std::size_t i = 0; i < pass.working.size(); ++i) {
+            const ComponentItem& other = pass.working[i];
+            if (i == at || pass_detail::holds(current, other)) continue;
             pass.removed_by_hook = true;
         }
+        std::vector<ComponentItem> lent = pass.working;
+        lent.erase(lent.begin() + static_cast<std::ptrdiff_t>(at));
+        std::erase_if(pass.working, [&](const ComponentItem& c) {
+            return !c.same(item) && !pass_detail::holds(current, c);
+        });
         bool added = std::any_of(current.begin(), current.end(),
                                  [&lent](const ComponentItem& c) { return !pass_detail::holds(lent, c); });
         if (added) merge_components(pass.working, component::components_to_merge(pass.working, current));
+        current = pass.working;
     }
     return pass;
+}
+
+// A look at the components under the caller's lock on their owner: answers
+// whether none has a hook to run now, in which case the owner's update needs
+// no pass. Meanwhile it records the ids that asked to go and shows each
+// component to `visit(component, item)` under its read lock; when it answers
+// false, what it gathered is incomplete and the caller runs the pass.
+template <typename Visit>
+bool no_hook_to_run(const std::vector<ComponentItem>& list, std::uint8_t run_mode, bool ComponentBase::*idle,
+                    std::vector<std::uint32_t>& remove_ids, const Visit& visit) {
+    for (const auto& item : list) {
+        auto c = item.read();
+        if (c->is_enabled() && c->should_update(run_mode) && !(c->base().*idle)) return false;
+        if (c->base().remove_requested) remove_ids.push_back(c->id());
+        visit(*c, item);
+    }
+    return true;
 }
 
 }  // namespace tavik::node

@@ -18,23 +18,53 @@ namespace {
 // instance data as a whole.
 constexpr std::size_t instance_rebuild_threshold = 10;
 
-// After the subtree has seen them, the node's own change flags are spent;
-// left raised, every instance below would recompute in every frame.
-void clear_change_flags(const std::vector<ComponentItem>& components) {
+// The node's own change flags as found after its components ran: the first
+// Transformation's, the first Joint's and every Alpha's. Only the components
+// whose flag is raised are kept, to be cleared after the subtree saw them.
+struct OwnChanges {
+    std::vector<ComponentItem> raised;
     bool first_transformation = true;
     bool first_joint = true;
-    for (const auto& item : components) {
-        auto c = item.write();
-        if (auto* t = component::as<Transformation>(*c)) {
-            if (first_transformation) t->clear_changed();
+
+    void note(const Component& c, const ComponentItem& item) {
+        bool flagged = false;
+        if (const auto* t = component::as<Transformation>(c)) {
+            flagged = first_transformation && t->changed();
             first_transformation = false;
-        } else if (auto* joint = component::as<JointRole>(*c)) {
-            if (first_joint) joint->clear_joint_changed();
+        } else if (const auto* joint = component::as<JointRole>(c)) {
+            flagged = first_joint && joint->joint_changed();
             first_joint = false;
         }
+        if (const auto* alpha = component::as<Alpha>(c)) flagged = flagged || alpha->changed;
+        if (flagged) raised.push_back(item);
+    }
+    bool any() const { return !raised.empty(); }
+};
+
+OwnChanges read_own_changes(const std::vector<ComponentItem>& components) {
+    OwnChanges own;
+    for (const auto& item : components) own.note(*item.read(), item);
+    return own;
+}
+
+// After the subtree has seen them, the node's own change flags are spent;
+// left raised, every instance below would recompute in every frame. Only
+// the components found raised are locked.
+void clear_change_flags(const OwnChanges& own) {
+    for (const auto& item : own.raised) {
+        auto c = item.write();
+        if (auto* t = component::as<Transformation>(*c))
+            t->clear_changed();
+        else if (auto* joint = component::as<JointRole>(*c))
+            joint->clear_joint_changed();
         if (auto* alpha = component::as<Alpha>(*c)) alpha->changed = false;
     }
 }
+
+// The node update below the entry point: `above` holds the facts of the
+// node's parent, so that neither the node nor its instances walk up.
+void update_in_walk(const NodeItem& node, UpdateContext& context, const instance::NodeFacts& above,
+                    NodeUpdateResult& result);
 
 template <typename Act>
 void for_each_animation(const std::vector<ComponentItem>& components, const Act& act) {
@@ -53,32 +83,70 @@ void for_each_animation_below(const Node& node, const Act& act) {
 }  // namespace
 
 NodeUpdateResult Node::update(const NodeItem& node, UpdateContext& context) {
-    Observable<Node>::notify(node, &Node::on_before_update);
+    NodeItem parent = node.read()->parent_node();
+    NodeUpdateResult result;
+    update_in_walk(node, context, instance::node_facts(parent), result);
+    return result;
+}
 
-    auto pass = node::run_component_pass(node, context.run_mode, [&](Component& c) { c.update(node, context); });
-    {
-        auto n = node.write();
-        n->components = std::move(pass.working);
-        if (component::remove_by_ids(n->components, pass.remove_ids) || pass.removed_by_hook) n->mark_instances_dirty();
-    }
+namespace {
 
+void update_in_walk(const NodeItem& node, UpdateContext& context, const instance::NodeFacts& above,
+                    NodeUpdateResult& result) {
     // The node is locked only to read its lists: instances and children are
     // updated with it unlocked, so their hooks and upward walks may lock it.
     std::vector<InstanceItem> instances;
     bool lazy = false;
-    {
+    OwnChanges own;
+    instance::NodeFacts facts;
+    const auto take_lists = [&](const Node& n) {
+        lazy = n.lazy_instance_update;
+        if (!lazy || n.instances_added) instances = n.instances;
+        facts = {above.placement_changed || own.any(), above.locked || n.settings.locked};
+    };
+
+    // A still node, whose components have no hook to run, is settled in one look.
+    // The observers run first; without any, the first look also serves the rest.
+    std::vector<std::uint32_t> remove_ids;
+    std::vector<ComponentItem> snapshot;
+    bool quiet = false;
+    const auto look = [&](bool before_observers) {
         auto n = node.read();
-        lazy = n->lazy_instance_update;
-        if (!lazy || n->instances_added) instances = n->instances;
+        if (before_observers && !n->on_before_update.empty()) return false;
+        quiet = node::no_hook_to_run(n->components, context.run_mode, &ComponentBase::idle_update, remove_ids,
+                                     [&](const Component& c, const ComponentItem& item) { own.note(c, item); });
+        if (quiet && remove_ids.empty())
+            take_lists(*n);
+        else if (!quiet)
+            snapshot = n->components;
+        return true;
+    };
+    if (!look(true)) {
+        Observable<Node>::notify(node, &Node::on_before_update);
+        look(false);
     }
+    if (!quiet || !remove_ids.empty()) {
+        node::ComponentPass pass;
+        if (quiet)
+            pass.remove_ids = std::move(remove_ids);
+        else
+            pass = node::run_component_pass(node, std::move(snapshot), context.run_mode, &ComponentBase::idle_update,
+                                            [&](Component& c) { c.update(node, context); });
+        auto n = node.write();
+        if (!quiet) n->components = std::move(pass.working);
+        if (component::remove_by_ids(n->components, pass.remove_ids) || pass.removed_by_hook) n->mark_instances_dirty();
+        own = read_own_changes(n->components);
+        take_lists(*n);
+    }
+
+    const instance::NodeWalkFacts walk{node, facts};
     std::size_t recomputed = 0;
     for (const auto& instance : instances) {
         if (lazy && !instance.read()->dirty) continue;
-        if (instance::update(instance, context)) ++recomputed;
+        if (instance::update(instance, context, &walk)) ++recomputed;
     }
     if (recomputed >= instance_rebuild_threshold) node.write()->instances_changed = true;
 
-    NodeUpdateResult result;
     std::vector<NodeItem> children;
     {
         auto n = node.read();
@@ -86,17 +154,13 @@ NodeUpdateResult Node::update(const NodeItem& node, UpdateContext& context) {
         if (!n->skin_joints.empty()) result.skinned.push_back(node);
         children = n->children;
     }
-    for (const auto& child : children) {
-        auto below = Node::update(child, context);
-        result.removed_ids.insert(result.removed_ids.end(), below.removed_ids.begin(), below.removed_ids.end());
-        result.skinned.insert(result.skinned.end(), below.skinned.begin(), below.skinned.end());
-    }
-    std::vector<ComponentItem> own_components = node.read()->components;
-    clear_change_flags(own_components);
+    for (const auto& child : children) update_in_walk(child, context, facts, result);
+    clear_change_flags(own);
 
     Observable<Node>::notify(node, &Node::on_after_update);
-    return result;
 }
+
+}  // namespace
 
 bool Node::remove_descendant(std::uint32_t node_id) {
     if (NodeItem found = node::find_node_by_id(children, node_id)) {

@@ -66,6 +66,10 @@ struct ComponentBase : ComponentHeader {
     std::string icon;
     std::unique_ptr<RenderItem> render_item;
     bool remove_requested = false;
+    // Raised by the default, empty hooks below: the type has no per-frame
+    // work there, so the update passes stop lending the component out to call them.
+    bool idle_update = false;
+    bool idle_update_instance = false;
 
     // A new header: fresh id and uuid, enabled, exported, empty maps.
     static ComponentBase create(std::string name, std::string type_label, std::string icon);
@@ -100,12 +104,14 @@ public:
     virtual void update(const NodeItem& node, UpdateContext& context) {
         (void)node;
         (void)context;
+        base_mut().idle_update = true;
     }
     // Per-instance hook; `node` is empty when the instance's node is unresolved.
     virtual void update_instance(const NodeItem& node, const InstanceItem& instance, UpdateContext& context) {
         (void)node;
         (void)instance;
         (void)context;
+        base_mut().idle_update_instance = true;
     }
     virtual bool should_update(std::uint8_t run_mode) const { return run_mode != 0; }
     // A copy in a new handle, or an empty handle for types that cannot be copied.

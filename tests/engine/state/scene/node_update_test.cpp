@@ -115,6 +115,21 @@ TEST_F(UpdatePass, RemovalRequestRunsOnceMoreThenRemovesAndDirtiesInstances) {
     EXPECT_TRUE(inst.read()->changed) << "the removal dirtied the instance, so it recomputed";
 }
 
+// A node whose components have nothing to run (a Transformation's hooks are
+// empty) is settled without a pass; a removal request still takes effect.
+TEST_F(UpdatePass, RemovalRequestOfAStillNodesComponentStillRemovesIt) {
+    auto inst = node.write()->add_instance(Instance::create("i", node, Transformation("it")));
+    auto place = ComponentItem::make_as<Transformation>("place");
+    node.write()->add_component(place);
+    run();
+    run();
+    inst.write()->changed = false;
+    place.write()->base_mut().remove_requested = true;
+    run();
+    EXPECT_TRUE(node.read()->components.empty());
+    EXPECT_TRUE(inst.read()->changed) << "the removal dirtied the instance, so it recomputed";
+}
+
 TEST_F(UpdatePass, ObserversBracketTheWholeSubtree) {
     auto child = Node::create("child");
     Node::add_child(node, child);
@@ -289,6 +304,33 @@ TEST_F(ThreeLevels, InstancesAndALookAtReadTheirAncestorsWhileTheTreeUpdates) {
     run();
     for (const auto& node : {model, neck, head})
         EXPECT_FALSE(node.read()->instances.at(0).read()->changed) << node.read()->name << " did not move again";
+}
+
+// What the walk hands down besides the placement: a lock and an alpha above.
+TEST_F(ThreeLevels, ALockAndAnAlphaAboveReachTheInstancesBelow) {
+    const auto head_instance = [this] { return head.read()->instances.at(0); };
+    run();
+    run();
+    head_instance().write()->changed = false;
+    model.write()->settings.locked = true;
+    run();
+    EXPECT_TRUE(head_instance().read()->locked_in_hierarchy);
+    EXPECT_TRUE(head_instance().read()->changed);
+
+    head_instance().write()->changed = false;
+    auto alpha = testing::make_alpha(0.5f, true);
+    component::as<Alpha>(*alpha.write())->changed = true;  // as an edit of its value leaves it
+    neck.write()->add_component(alpha);
+    run();
+    EXPECT_FLOAT_EQ(head_instance().read()->world_alpha, 0.5f);
+    EXPECT_TRUE(head_instance().read()->changed);
+    head_instance().write()->changed = false;
+    run();
+    EXPECT_FALSE(head_instance().read()->changed) << "the alpha's change is spent after one frame";
+
+    model.write()->settings.locked = false;
+    run();
+    EXPECT_FALSE(head_instance().read()->locked_in_hierarchy);
 }
 
 TEST(NodeRemoval, RemovedSubtreeIsReleasedAndFreedOnceHandlesGo) {
