@@ -127,6 +127,11 @@ Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
     const int size = static_cast<int>(bytes.size());
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
     if (!pixels) return Error(std::string("texture: the picture does not decode: ") + stbi_failure_reason());
+    if (width <= 0 || height <= 0) {
+        // The decoder accepts some headers of zero rows or columns without a word.
+        stbi_image_free(pixels);
+        return Error(fmt::format("texture: the picture claims {}x{} pixels: it holds none", width, height));
+    }
     Decoded decoded;
     decoded.picture.width = static_cast<std::uint32_t>(width);
     decoded.picture.height = static_cast<std::uint32_t>(height);

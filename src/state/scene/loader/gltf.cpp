@@ -255,8 +255,10 @@ Result<LoadedModel> build_model(ParsedFile& parsed, const ModelLoadRequest& requ
     result.nodes.push_back(root);
 
     step("reading nodes...");
-    for (const auto& scene : parsed.document.scenes)
+    for (const auto& scene : parsed.document.scenes) {
+        import.nodes_reached.assign(parsed.document.nodes.size(), false);
         for (int node : scene.nodes) load_node(import, node, root, glm::mat4(1.0f), 1);
+    }
     for (const auto& node : node::collect_nodes_recursive(root.read()->children)) result.nodes.push_back(node);
 
     step("loading skeletons...");

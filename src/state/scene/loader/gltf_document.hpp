@@ -45,6 +45,9 @@ struct Import {
     std::map<int, ComponentItem> materials;  // glTF material index to Material
     std::string file_name;                   // the model path, for names and sources
     bool log_steps = true;                   // the step lines, written by the first build of a file only
+    // Nodes already placed in the scene being read: a file whose hierarchy is not a tree
+    // (a node among its own descendants, or a child of two parents) must not recurse without end.
+    std::vector<bool> nodes_reached;
 };
 
 // The JSON object at document[list][index], or nullptr.

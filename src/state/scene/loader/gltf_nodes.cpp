@@ -285,6 +285,13 @@ void load_node(Import& import, int node_index, const NodeItem& parent, const glm
                std::uint32_t depth) {
     const tinygltf::Model& doc = import.document;
     if (node_index < 0 || std::size_t(node_index) >= doc.nodes.size()) return;
+    if (import.nodes_reached.size() != doc.nodes.size()) import.nodes_reached.assign(doc.nodes.size(), false);
+    if (import.nodes_reached[std::size_t(node_index)]) {
+        log_error(log_target, "node {} is reached a second time (the node hierarchy is not a tree): left out there",
+                  node_index);
+        return;
+    }
+    import.nodes_reached[std::size_t(node_index)] = true;
     const tinygltf::Node& gnode = doc.nodes[std::size_t(node_index)];
     const glm::mat4 world = parent_world * local_matrix(gnode);
     const std::string indent(std::size_t(depth) * 2, ' ');

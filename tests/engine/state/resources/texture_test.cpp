@@ -138,6 +138,14 @@ Bytes webp_header(std::uint32_t width, std::uint32_t height) {
 // Formats that store pixels as they are decode cut files by filling in what
 // is missing: the file must hold what its header claims, and no header may
 // claim more pixels than a picture may have.
+// A header found by fuzzing: the decoder takes it for 302 columns of no rows and reports success.
+Bytes pnm_of_zero_rows() {
+    const std::string header = "P6\n302_ J\t2\n25'\n";
+    Bytes bytes(header.begin(), header.end());
+    bytes.resize(46, 0);
+    return bytes;
+}
+
 TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
     struct Case {
         const char* what;
@@ -156,6 +164,7 @@ TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
         {"whole pnm", pnm(4, 4, 48), nullptr},
         {"cut pnm", pnm(1000, 1000, 1), "claims 1000x1000 pixels"},
         {"webp header of 16384x16384", webp_header(16384, 16384), "more than the 67108864 a picture may have"},
+        {"pnm whose header the decoder reads as zero rows", pnm_of_zero_rows(), "it holds none"},
     };
     for (const auto& c : cases) {
         auto texture = Texture::from_file("pic", c.bytes, std::nullopt, 0);

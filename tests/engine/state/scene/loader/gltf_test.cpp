@@ -421,6 +421,35 @@ TEST_F(GltfTest, BrokenFilesFailWithoutTakingTheLoaderDown) {
 // Accessor sizes come from the file: counts that wrap size_t arithmetic, that
 // ask for more than their view holds, or that have no view at all and ask for
 // gigabytes. Each primitive is dropped with a logged error, the model loads.
+TEST_F(GltfTest, AHierarchyThatIsNotATreeIsReadOnceAndLogged) {
+    struct Case {
+        const char* name;
+        const char* nodes;
+        std::size_t mesh_nodes;  // nodes of the model that carry the mesh
+    };
+    const Case cases[] = {
+        {"own_child", R"([{"mesh":0,"children":[0]}])", 1},
+        {"cycle", R"([{"mesh":0,"children":[1]},{"mesh":0,"children":[0]}])", 2},
+        {"two_parents", R"([{"children":[1,2]},{"children":[2]},{"mesh":0}])", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GltfBuilder b;
+        b.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
+        b.indices({0, 1, 2});
+        const std::string rest = std::string(R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],"nodes":)") +
+                                 c.nodes + R"(,"scenes":[{"nodes":[0]}])";
+        testing_support::LogWatch log;
+        auto model = load_glb(std::string(c.name) + ".glb", b.glb(rest));
+        ASSERT_TRUE(model) << model.error().to_string();
+        std::size_t with_mesh = 0;
+        for (const auto& node : model->nodes)
+            if (node.read()->name.find("mesh") != std::string::npos) ++with_mesh;
+        EXPECT_EQ(with_mesh, c.mesh_nodes);
+        EXPECT_TRUE(log.saw(LogLevel::Error, "the node hierarchy is not a tree"));
+    }
+}
+
 TEST_F(GltfTest, HostileAccessorCountsAreRefusedBeforeAnythingIsAllocated) {
     struct Case {
         const char* name;
