@@ -1,6 +1,6 @@
 #pragma once
-// The stored records of the mesh and animation components: what scene files
-// hold under the tags "Mesh" and "Animation".
+// The stored record of the mesh component (what scene files hold under the tag "Mesh"),
+// and the joint filter and layer names the animation component stores.
 
 #include <array>
 #include <cstdint>
@@ -34,25 +34,6 @@ struct JointFilter {
     bool include = false;
 };
 
-struct AnimationRecord {
-    static constexpr std::string_view tag = "Animation";
-    ComponentBase base;
-    bool looped = false;
-    bool reverse = false;
-    Easing easing = Easing::None;
-    AnimationLayerType layer_type = AnimationLayerType::Blend;
-    float from = 0.0f;
-    float to = 0.0f;
-    float duration = 0.0f;
-    float weight = 0.0f;
-    float speed = 0.0f;
-    std::vector<JointFilter> joint_filter;
-    RefOrValue<NodeItem> in_place_joint_node;
-    std::array<bool, 3> in_place_axis{};  // x, y, z
-    bool in_place_rotation = false;
-    RefOrValue<ComponentItem> sound_component;  // a Sound component of the node
-};
-
 template <>
 struct json::EnumNames<AnimationLayerType> {
     static constexpr std::string_view type = "AnimationLayerType";
@@ -62,16 +43,11 @@ struct json::EnumNames<AnimationLayerType> {
 
 const json::RecordForm<MeshData>& record_form(const MeshData*);
 const json::RecordForm<JointFilter>& record_form(const JointFilter*);
-// Both records are written with "type" first.
+// The record is written with "type" first.
 template <>
 struct json::Codec<MeshRecord> {
     static Result<MeshRecord> read(const Cursor& at);
     static Value write(const MeshRecord& record);
-};
-template <>
-struct json::Codec<AnimationRecord> {
-    static Result<AnimationRecord> read(const Cursor& at);
-    static Value write(const AnimationRecord& record);
 };
 
 }  // namespace tavik

@@ -6,6 +6,7 @@
 
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
+#include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/joint.hpp"
 #include "state/scene/components/mesh_record.hpp"
@@ -38,8 +39,8 @@ std::string rewritten(std::string_view text) {
 constexpr std::string_view sound_data =
     R"({"sound_type":"Stereo","looped":true,"volume":0.5,"speed":1.0,"spatial_distance_scale":2.0,"delete_after_playback":false})";
 
-// A Sound component read and written back through the component table.
-std::string sound_rewritten(std::string_view text) {
+// A component read and written back through the component table.
+std::string component_rewritten(std::string_view text) {
     auto value = json::parse(text);
     if (!value) return value.error().message();
     auto read = component_json::read_component(*value);
@@ -54,7 +55,7 @@ TEST(SoundRecordJson, CategoryDefaultsAndTheSourceIsRequired) {
     std::string text = tagged("Sound", std::string(R"("data":)") + std::string(sound_data) + R"(,"sound_source":null,"duration":1.5)");
     std::string expected = text;
     expected.insert(expected.find(R"(},"sound_source")"), R"(,"category":"Effects")");
-    EXPECT_EQ(sound_rewritten(text), expected);
+    EXPECT_EQ(component_rewritten(text), expected);
 
     struct Case {
         std::string text;
@@ -68,7 +69,7 @@ TEST(SoundRecordJson, CategoryDefaultsAndTheSourceIsRequired) {
     };
     for (const Case& c : cases) EXPECT_EQ(error_of<SoundData>(c.text), c.expected) << c.text;
     EXPECT_EQ(error_of<SoundData>(R"(["Stereo", true, 1, 1, 1, false])"), "<read>");
-    EXPECT_EQ(sound_rewritten(tagged("Sound", std::string(R"("data":)") + std::string(sound_data) + R"(,"duration":1)")),
+    EXPECT_EQ(component_rewritten(tagged("Sound", std::string(R"("data":)") + std::string(sound_data) + R"(,"duration":1)")),
               "missing field `sound_source` at line 1 column 1");
 }
 
@@ -95,26 +96,33 @@ TEST(MeshRecordJson, MeshRecordAndJointComponent) {
               "missing field `data` at line 1 column 1");
 }
 
-TEST(MeshRecordJson, AnimationRecord) {
+TEST(MeshRecordJson, AnimationComponentStoredForm) {
     constexpr std::string_view keys =
         R"("looped":true,"reverse":false,"easing":"InSine","layer_type":"AdditiveComponentAbsolute","from":0.0,"to":2.0,)"
         R"("duration":2.0,"weight":1.0,"speed":1.0,"joint_filter":[{"node":"Spine","include":true}],)"
         R"("in_place_joint_node":null,"in_place_axis":[true,false,true],"in_place_rotation":false,"sound_component":null)";
-    EXPECT_EQ(rewritten<AnimationRecord>(tagged("Animation", keys)), tagged("Animation", keys));
+    EXPECT_EQ(component_rewritten(tagged("Animation", keys)), tagged("Animation", keys));
 
     std::string without_rotation(keys);
     without_rotation.erase(without_rotation.find(R"("in_place_rotation":false,)"), 26);
-    auto read = json::parse_as<AnimationRecord>(tagged("Animation", without_rotation));
+    auto value = json::parse(tagged("Animation", without_rotation));
+    ASSERT_TRUE(value.ok()) << value.error().message();
+    auto read = component_json::read_component(*value);
     ASSERT_TRUE(read.ok()) << read.error().message();
-    EXPECT_FALSE(read->in_place_rotation);
-    EXPECT_EQ(*read->joint_filter[0].node.id_text(), "Spine");
+    {
+        auto component = read->read();
+        const auto* animation = dynamic_cast<const Animation*>(&*component);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_FALSE(animation->in_place_rotation);
+        EXPECT_EQ(*animation->joint_filter[0].node.id_text(), "Spine");
+    }
 
     std::string without_sound(keys);
     without_sound.erase(without_sound.find(R"(,"sound_component":null)"));
-    EXPECT_EQ(error_of<AnimationRecord>(tagged("Animation", without_sound)), "missing field `sound_component` at line 1 column 1");
+    EXPECT_EQ(component_rewritten(tagged("Animation", without_sound)), "missing field `sound_component` at line 1 column 1");
     std::string partial_layer(keys);
     partial_layer.replace(partial_layer.find("AdditiveComponentAbsolute"), 25, "AdditiveComponent");
-    EXPECT_EQ(error_of<AnimationRecord>(tagged("Animation", partial_layer)),
+    EXPECT_EQ(component_rewritten(tagged("Animation", partial_layer)),
               "unknown variant `AdditiveComponent`, expected one of `Blend`, `Override`, `OverrideComponent`, "
               "`AdditiveComponentAbsolute`, `Additive` in `layer_type` at line 1 column 215");
 }
