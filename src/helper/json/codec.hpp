@@ -450,4 +450,27 @@ struct Codec<MatrixArray<glm::mat4>> {
     static Value write(const MatrixArray<glm::mat4>& m) { return to_value(m.value); }
 };
 
+// A plain value read in its "a matrix array" form (see MatrixArray),
+// written plainly; an optional one is null when it holds none.
+template <typename T>
+struct MatrixArrayCodec {
+    static Result<T> read(const Cursor& at) {
+        auto value = json::read<MatrixArray<T>>(at);
+        if (!value) return value.error();
+        return value->value;
+    }
+    static Value write(const T& value) { return to_value(value); }
+};
+
+template <typename T>
+struct MatrixArrayCodec<std::optional<T>> {
+    static Result<std::optional<T>> read(const Cursor& at) {
+        auto value = json::read<std::optional<MatrixArray<T>>>(at);
+        if (!value) return value.error();
+        if (!value->has_value()) return std::optional<T>();
+        return std::optional<T>((*value)->value);
+    }
+    static Value write(const std::optional<T>& value) { return to_value(value); }
+};
+
 }  // namespace tavik::json

@@ -18,7 +18,7 @@ const json::RecordForm<CameraViewport>& record_form(const CameraViewport*) {
 const json::RecordForm<CameraData>& record_form(const CameraData*) {
     using namespace json;
     using D = CameraData;
-    using Vec3 = component_json::MatrixArrayCodec<glm::vec3>;
+    using Vec3 = MatrixArrayCodec<glm::vec3>;
     static const RecordForm<D> form("CameraData", {
         required("viewport", &D::viewport),
         required("resolution_aspect_ratio", &D::resolution_aspect_ratio),

@@ -114,29 +114,6 @@ private:
     void (*after_read_)(T&);
 };
 
-// A plain value read in its "a matrix array" form (see json::MatrixArray),
-// written plainly; an optional one is null when it holds none.
-template <typename T>
-struct MatrixArrayCodec {
-    static Result<T> read(const json::Cursor& at) {
-        auto value = json::read<json::MatrixArray<T>>(at);
-        if (!value) return value.error();
-        return value->value;
-    }
-    static json::Value write(const T& value) { return json::to_value(value); }
-};
-
-template <typename T>
-struct MatrixArrayCodec<std::optional<T>> {
-    static Result<std::optional<T>> read(const json::Cursor& at) {
-        auto value = json::read<std::optional<json::MatrixArray<T>>>(at);
-        if (!value) return value.error();
-        if (!value->has_value()) return std::optional<T>();
-        return std::optional<T>((*value)->value);
-    }
-    static json::Value write(const std::optional<T>& value) { return json::to_value(value); }
-};
-
 // "keyboard_key": a key's index in the Key table, or null. An index beyond the
 // table is kept (up to the width of a Key) but names no key, so the gate it
 // drives never opens; warn_unnamed_key logs it once the component's name is read.

@@ -4,7 +4,6 @@ namespace tavik {
 
 const json::RecordForm<TransformationAnimationData>& record_form(const TransformationAnimationData*) {
     using namespace json;
-    using component_json::MatrixArrayCodec;
     using D = TransformationAnimationData;
     static const RecordForm<D> form("TransformationAnimationData", {
         required<MatrixArrayCodec<glm::vec3>>("translation", &D::translation),

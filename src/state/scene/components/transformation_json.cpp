@@ -4,7 +4,6 @@ namespace tavik {
 
 const json::RecordForm<TransformationData>& record_form(const TransformationData*) {
     using namespace json;
-    using component_json::MatrixArrayCodec;
     using D = TransformationData;
     static const RecordForm<D> form(
         "TransformationData",
