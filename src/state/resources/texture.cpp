@@ -70,8 +70,8 @@ std::uint64_t least_file_size(std::span<const std::uint8_t> bytes, std::uint64_t
                                                                      "\x53\x80\xF6\x34"};
     for (const auto magic : other_formats)
         if (starts_with(bytes, magic)) return 0;
-    // What stb decodes and no magic above names is a TGA.
-    if (bytes.size() < 18) return 0;
+    // What stb decodes and no magic above names is a TGA, whose header alone is 18 bytes.
+    if (bytes.size() < 18) return 18;
     const std::uint32_t type = bytes[2];
     const std::uint64_t pixel_bytes = (bytes[16] + 7u) / 8u;
     const std::uint64_t map_bytes = bytes[1] != 0 ? u16_at(bytes, 5) * std::uint64_t((bytes[7] + 7u) / 8u) : 0;

@@ -146,6 +146,11 @@ Bytes pnm_of_zero_rows() {
     return bytes;
 }
 
+// Found by fuzzing: 17 bytes claiming 4351x8239 pixels, which the decoder filled in.
+Bytes tga_cut_inside_its_header() {
+    return {0x00, 0x00, 0x0a, 0x00, 0x20, 0x08, 0x02, 0x00, 0x00, 0xff, 0xff, 0x00, 0xff, 0x10, 0x2f, 0x20, 0x08};
+}
+
 TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
     struct Case {
         const char* what;
@@ -165,6 +170,7 @@ TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
         {"cut pnm", pnm(1000, 1000, 1), "claims 1000x1000 pixels"},
         {"webp header of 16384x16384", webp_header(16384, 16384), "more than the 67108864 a picture may have"},
         {"pnm whose header the decoder reads as zero rows", pnm_of_zero_rows(), "it holds none"},
+        {"run-length tga cut inside its header", tga_cut_inside_its_header(), "take at least 18 bytes"},
     };
     for (const auto& c : cases) {
         auto texture = Texture::from_file("pic", c.bytes, std::nullopt, 0);
