@@ -266,10 +266,11 @@ std::optional<image::Image> decode_window_icon(const std::vector<std::uint8_t>& 
         const auto w = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(icon.width * scale)));
         const auto h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(icon.height * scale)));
         std::vector<std::uint8_t> scaled(std::size_t(w) * h * 4);
+        // Box, not triangle: the library's triangle kernel aborts on many downscale ratios.
         const int ok = stbir_resize_uint8_generic(icon.bytes.data(), static_cast<int>(icon.width),
                                                   static_cast<int>(icon.height), 0, scaled.data(), static_cast<int>(w),
                                                   static_cast<int>(h), 0, 4, 3, 0, STBIR_EDGE_CLAMP,
-                                                  STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+                                                  STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
         if (ok == 0) return std::nullopt;
         icon = image::Image{image::PixelKind::Rgba8, w, h, std::move(scaled)};
     }

@@ -312,7 +312,10 @@ image::Image resize_to_fit(const image::Image& picture, std::uint32_t width, std
     out.height = side(picture.height);
     const int channels = static_cast<int>(picture.channels());
     out.bytes.resize(std::size_t(out.width) * out.height * std::size_t(channels));
-    const stbir_filter kernel = filter == TextureFilter::Box ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
+    // The library's triangle kernel fails an internal check on about a fifth of all downscale
+    // ratios (97 to 64 among them) and aborts the program; its box kernel passes them all.
+    const bool shrinks = out.width < picture.width || out.height < picture.height;
+    const stbir_filter kernel = filter == TextureFilter::Box || shrinks ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
     const int alpha_channel = channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE;
     stbir_resize_uint8_generic(picture.bytes.data(), int(picture.width), int(picture.height), 0, out.bytes.data(),
                                int(out.width), int(out.height), 0, channels, alpha_channel, 0, STBIR_EDGE_CLAMP,

@@ -151,6 +151,15 @@ Bytes tga_cut_inside_its_header() {
     return {0x00, 0x00, 0x0a, 0x00, 0x20, 0x08, 0x02, 0x00, 0x00, 0xff, 0xff, 0x00, 0xff, 0x10, 0x2f, 0x20, 0x08};
 }
 
+TEST(TextureTest, PicturesShrunkToTheSizeLimitKeepTheirShapeWhateverTheRatio) {
+    // 97 to 64 and 95 to 63 are among the ratios that made the resampler abort.
+    for (const auto [width, height] : {std::pair{97u, 97u}, std::pair{16u, 95u}, std::pair{3u, 97u}}) {
+        auto texture = Texture::from_file("pic", bmp(width, height, (width * 3 + 3) / 4 * 4 * height), std::nullopt, 64);
+        ASSERT_TRUE(texture) << width << "x" << height << ": " << texture.error().to_string();
+        EXPECT_EQ(std::max(texture->picture.width, texture->picture.height), 64u) << width << "x" << height;
+    }
+}
+
 TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
     struct Case {
         const char* what;
