@@ -230,18 +230,11 @@ std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHa
     color.view = depth_pass_color_.view();
     color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
     color.clear_value = {0, 0, 0, 1};
-    gpu::DepthAttachment depth;
-    depth.view = single_sample_depth_.view();
-    depth.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
-    depth.clear_value = reverse_z() ? 0.0f : 1.0f;
-    gpu::RenderPass pass =
-        device_.begin_render_pass({.label = "depth pass", .color_attachments = {color}, .depth_attachment = depth});
-    set_pass_viewport(pass, viewport);
-    std::uint32_t draws = 0;
-    draws += draw_items(pass, PassMode::Depth, camera_group, lists.ordinary, pipelines_, render_state);
-    draws += draw_items(pass, PassMode::Depth, camera_group, lists.additive, pipelines_, render_state);
-    pass.end();
-    return draws;
+    gpu::RenderPass pass = device_.begin_render_pass(
+        {.label = "depth pass",
+         .color_attachments = {color},
+         .depth_attachment = depth_attachment(single_sample_depth_.view(), clear)});
+    return draw_lists(pass, PassMode::Depth, viewport, lists, camera_group, render_state);
 }
 
 std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLists& lists,
@@ -256,16 +249,27 @@ std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLi
     }
     color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
     color.clear_value = {clear_color_[0], clear_color_[1], clear_color_[2], clear_color_[3]};
+    gpu::RenderPass pass = device_.begin_render_pass({.label = "color pass",
+                                                      .color_attachments = {color},
+                                                      .depth_attachment = depth_attachment(depth_.view(), clear)});
+    return draw_lists(pass, PassMode::Color, viewport, lists, camera_group, render_state);
+}
+
+gpu::DepthAttachment SceneRenderer::depth_attachment(gpu::TextureHandle view, bool clear) const {
     gpu::DepthAttachment depth;
-    depth.view = depth_.view();
+    depth.view = view;
     depth.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
     depth.clear_value = reverse_z() ? 0.0f : 1.0f;
-    gpu::RenderPass pass =
-        device_.begin_render_pass({.label = "color pass", .color_attachments = {color}, .depth_attachment = depth});
+    return depth;
+}
+
+std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, const PixelViewport& viewport,
+                                        const DrawLists& lists, gpu::BindGroupHandle camera_group,
+                                        const RenderState& render_state) {
     set_pass_viewport(pass, viewport);
     std::uint32_t draws = 0;
-    draws += draw_items(pass, PassMode::Color, camera_group, lists.ordinary, pipelines_, render_state);
-    draws += draw_items(pass, PassMode::Color, camera_group, lists.additive, pipelines_, render_state);
+    draws += draw_items(pass, mode, camera_group, lists.ordinary, pipelines_, render_state);
+    draws += draw_items(pass, mode, camera_group, lists.additive, pipelines_, render_state);
     pass.end();
     return draws;
 }

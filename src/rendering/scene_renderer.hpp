@@ -99,6 +99,12 @@ public:
     std::size_t camera_count() const { return cameras_.size(); }
 
 private:
+    // The depth attachment both passes use: cleared by the first camera only, to the far plane.
+    gpu::DepthAttachment depth_attachment(gpu::TextureHandle view, bool clear) const;
+    // Sets the viewport, draws the ordinary then the additive list, and ends the pass.
+    std::uint32_t draw_lists(gpu::RenderPass& pass, PassMode mode, const PixelViewport& viewport,
+                             const DrawLists& lists, gpu::BindGroupHandle camera_group,
+                             const RenderState& render_state);
     struct CameraGpu {
         gpu::BufferHandle uniform;  // CameraUniform
         gpu::BindGroupHandle group;  // light/camera/scene
