@@ -18,7 +18,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "dravon/fob.hpp"
+#include "dravon/hul_file.hpp"
 #include "dravon/lights.hpp"
+#include "dravon/ncp.hpp"
 #include "dravon/mirror_planes.hpp"
 #include "dravon/model.hpp"
 #include "dravon/position_nodes.hpp"
@@ -28,13 +31,10 @@ namespace dravon_converter::testing {
 
 class LegacyFileBuilder {
 public:
-    LegacyFileBuilder& u8(std::uint8_t v) {
-        bytes_.push_back(v);
-        return *this;
-    }
-    LegacyFileBuilder& u16(std::uint16_t v) { return u8(static_cast<std::uint8_t>(v)).u8(static_cast<std::uint8_t>(v >> 8)); }
+    LegacyFileBuilder& u8(std::uint8_t v) { return put(v, 1); }
+    LegacyFileBuilder& u16(std::uint16_t v) { return put(v, 2); }
     LegacyFileBuilder& i16(std::int16_t v) { return u16(static_cast<std::uint16_t>(v)); }
-    LegacyFileBuilder& u32(std::uint32_t v) { return u16(static_cast<std::uint16_t>(v)).u16(static_cast<std::uint16_t>(v >> 16)); }
+    LegacyFileBuilder& u32(std::uint32_t v) { return put(v, 4); }
     LegacyFileBuilder& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
     LegacyFileBuilder& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
     LegacyFileBuilder& vec2(const glm::vec2& v) { return f32(v.x).f32(v.y); }
@@ -45,6 +45,7 @@ public:
     }
     // `count` bytes of `value`: padding, skipped fields, trailing garbage.
     LegacyFileBuilder& fill(std::size_t count, std::uint8_t value = 0) {
+        field_starts_.push_back(bytes_.size());
         bytes_.insert(bytes_.end(), count, value);
         return *this;
     }
@@ -55,6 +56,17 @@ public:
     }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    // Where each value (each float of a vector, each filled run) begins.
+    const std::vector<std::size_t>& field_starts() const { return field_starts_; }
+    // The byte at which a reader of this file cut to `length` bytes fails: the
+    // start of the value that no longer fits.
+    std::size_t cut_failure_byte(std::size_t length) const {
+        std::size_t failure = 0;
+        for (std::size_t start : field_starts_) {
+            if (start <= length) failure = start;
+        }
+        return failure;
+    }
     std::size_t size() const { return bytes_.size(); }
 
     // Writes the bytes to `path` (folders created) and returns the path.
@@ -66,7 +78,14 @@ public:
     }
 
 private:
+    LegacyFileBuilder& put(std::uint32_t v, int byte_count) {
+        field_starts_.push_back(bytes_.size());
+        for (int i = 0; i < byte_count; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+
     std::vector<std::uint8_t> bytes_;
+    std::vector<std::size_t> field_starts_;
 };
 
 inline void append_polygon(LegacyFileBuilder& b, const reader::LegacyPolygon& p) {
@@ -133,6 +152,88 @@ inline LegacyFileBuilder position_node_file(const reader::PositionNodeFile& file
         for (auto link : n.next) b.i32(link);
     }
     return b;
+}
+
+inline void append_plane(LegacyFileBuilder& b, const reader::Plane& plane) { b.vec3(plane.normal).f32(plane.distance); }
+
+// A `.ncp` file; the grid's cells are given as their entry lists.
+struct CollisionGridFixture {
+    float x_start = 0.0f;
+    float z_start = 0.0f;
+    float x_cells = 0.0f;  // stored as floats
+    float z_cells = 0.0f;
+    float cell_size = 0.0f;
+    std::vector<std::vector<std::int32_t>> cells;
+};
+
+inline LegacyFileBuilder collision_file(std::span<const reader::CollisionPolygon> polygons,
+                                        const CollisionGridFixture* grid = nullptr) {
+    LegacyFileBuilder b;
+    b.u16(static_cast<std::uint16_t>(polygons.size()));
+    for (const auto& p : polygons) {
+        b.u32(p.flags).i32(p.surface);
+        append_plane(b, p.plane);
+        for (const auto& edge : p.edges) append_plane(b, edge);
+        for (int axis = 0; axis < 3; ++axis) b.f32(p.bbox_min[axis]).f32(p.bbox_max[axis]);
+    }
+    if (grid != nullptr) {
+        b.f32(grid->x_start).f32(grid->z_start).f32(grid->x_cells).f32(grid->z_cells).f32(grid->cell_size);
+        for (const auto& cell : grid->cells) {
+            b.i32(static_cast<std::int32_t>(cell.size()));
+            for (std::int32_t entry : cell) b.i32(entry);
+        }
+    }
+    return b;
+}
+
+// A `.hul` file; the sphere section is written only when `with_spheres` is set.
+inline LegacyFileBuilder hull_file(const reader::HullFile& file, bool with_spheres = true) {
+    LegacyFileBuilder b;
+    b.i16(static_cast<std::int16_t>(file.hulls.size()));
+    for (const auto& hull : file.hulls) {
+        b.i16(static_cast<std::int16_t>(hull.vertices.size()))
+            .i16(static_cast<std::int16_t>(hull.edges.size()))
+            .i16(static_cast<std::int16_t>(hull.faces.size()))
+            .fill(24, 0xAB)
+            .vec3(hull.offset);
+        for (const auto& v : hull.vertices) b.vec3(v);
+        for (const auto& [first, second] : hull.edges) b.u16(first).u16(second);
+        for (const auto& face : hull.faces) append_plane(b, face);
+    }
+    if (with_spheres) {
+        b.i16(static_cast<std::int16_t>(file.spheres.size()));
+        for (const auto& sphere : file.spheres) b.vec3(sphere.centre).f32(sphere.radius);
+    }
+    return b;
+}
+
+// A `.fob` file: the type is stored before the four parameters.
+inline LegacyFileBuilder object_file(std::span<const reader::ObjectRecord> objects) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(objects.size()));
+    for (const auto& o : objects) {
+        b.i32(o.object_type);
+        for (std::int32_t flag : o.flags) b.i32(flag);
+        b.vec3(o.position);
+        for (const auto& axis : o.orientation) b.vec3(axis);
+    }
+    return b;
+}
+
+// The hull of an axis-aligned cube of half size h about `centre`: 8 corners, 6 faces.
+inline reader::ConvexHull cube_hull(const glm::vec3& centre, float h) {
+    reader::ConvexHull hull;
+    for (int k = 0; k < 8; ++k) {
+        hull.vertices.push_back(centre + glm::vec3((k & 1) ? h : -h, (k & 2) ? h : -h, (k & 4) ? h : -h));
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {1.0f, -1.0f}) {
+            glm::vec3 normal(0.0f);
+            normal[axis] = sign;
+            hull.faces.push_back({normal, -(sign * centre[axis] + h)});
+        }
+    }
+    return hull;
 }
 
 }  // namespace dravon_converter::testing

@@ -86,4 +86,24 @@ void sort_face_vertices_insert(std::vector<std::size_t>& indices, const FaceAngl
     }
 }
 
+std::optional<std::vector<std::size_t>> face_polygon(const reader::ConvexHull& hull, const reader::Plane& face) {
+    constexpr float on_plane_tolerance = 0.5f;  // file units
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < hull.vertices.size(); ++i) {
+        if (std::fabs(dot3(face.normal, hull.vertices[i]) + face.distance) <= on_plane_tolerance) kept.push_back(i);
+    }
+    if (kept.size() <= 2) return std::nullopt;
+    const FaceAngleFrame frame = make_face_angle_frame(hull.vertices, kept, face.normal);
+    sort_face_vertices_insert(kept, frame);
+    return kept;
+}
+
+std::vector<std::vector<std::size_t>> face_polygons(const reader::ConvexHull& hull) {
+    std::vector<std::vector<std::size_t>> polygons;
+    for (const reader::Plane& face : hull.faces) {
+        if (auto polygon = face_polygon(hull, face)) polygons.push_back(std::move(*polygon));
+    }
+    return polygons;
+}
+
 }  // namespace dravon_converter::hull

@@ -4,12 +4,22 @@
 // order and must be sorted into a winding before they make a polygon.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "dravon/hul_file.hpp"
+
 namespace dravon_converter::hull {
+
+// The polygon of one face: the hull's vertices within 0.5 file units of the
+// face plane, wound counter-clockwise seen from the side the normal points to;
+// none when two or fewer lie on it.
+std::optional<std::vector<std::size_t>> face_polygon(const reader::ConvexHull& hull, const reader::Plane& face);
+// One polygon per usable face, in face order (may be shorter than the faces).
+std::vector<std::vector<std::size_t>> face_polygons(const reader::ConvexHull& hull);
 
 // What every comparison reads; borrowed, never changed.
 struct FaceAngleFrame {
