@@ -73,25 +73,84 @@ TEST(CarParams, ReadsAFileAndNamesTheOneItCannotRead) {
     EXPECT_FALSE(CarParams::parse(dir));
 }
 
-TEST(CarParams, TokensQuotesAndUnbalancedBraces) {
-    const auto quoted = CarParams::parse_text("KEY ab\"c d\"e \"\" 0,0,0\nSEMI \"a;b\"\n");
-    EXPECT_EQ(quoted.top.entries[0].values, (std::vector<std::string>{"abc de", "0", "0", "0"}));
-    EXPECT_EQ(quoted.top.entries[1].values, std::vector<std::string>{"a"});
+// One key line per case: the values its tokens give.
+TEST(CarParams, TokenTable) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> values;
+    };
+    const std::vector<Case> cases = {
+        {"KEY a b", {"a", "b"}},
+        {"KEY 0, 0, 0", {"0", "0", "0"}},
+        {"KEY 0,0,,0", {"0", "0", "0"}},
+        {"KEY \"Big Wheels\"", {"Big Wheels"}},
+        {"KEY ab\"c d\"e", {"abc de"}},
+        {"KEY \"\" x", {"x"}},
+        {"KEY \"a,b\"", {"a,b"}},
+        {"KEY \"a;b\"", {"a"}},  // a semicolon cuts the line even inside quotes
+        {"KEY\tx\u3000y", {"x", "y"}},  // Unicode white space separates
+        {"KEY", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto params = CarParams::parse_text(c.line + "\n");
+        ASSERT_EQ(params.top.entries.size(), 1u);
+        EXPECT_EQ(params.top.entries[0].key, "KEY");
+        EXPECT_EQ(params.top.entries[0].values, c.values);
+    }
+}
 
-    // A header word on its own line: the brace line is ignored, the closing brace ends the reading.
-    const auto early_end = CarParams::parse_text("BODY\n{\nModel 1\n}\nLate 1\n");
-    EXPECT_TRUE(early_end.sections.empty());
-    ASSERT_EQ(early_end.top.entries.size(), 2u);
-    EXPECT_EQ(early_end.top.entries[0].key, "BODY");
-    EXPECT_EQ(early_end.top.entries[1].key, "MODEL");
+// Headers on their own line (BODY, then '{') open their section as a one-line
+// header does; a closing brace with no open section is passed over with a warning.
+TEST(CarParams, HeadersOnTheirOwnLineAndStrayBraces) {
+    const auto params = CarParams::parse_text(
+        "Name Car\n"
+        "}\n"
+        "BODY\n"
+        "{\n"
+        "  Mass 10\n"
+        "}\n"
+        "WHEEL 0\n"
+        "\n"
+        "{ ; comment\n"
+        "  Radius 4\n"
+        "} ; end\n"
+        "wheel 1 extra\n"
+        "{\n"
+        "}\n"
+        "{\n"
+        "Late 1\n");
+    ASSERT_EQ(params.sections.size(), 3u);
+    EXPECT_EQ(params.sections[0].name, "BODY");
+    EXPECT_EQ(params.sections[0].number, std::nullopt);
+    EXPECT_EQ(params.section("BODY", std::nullopt)->number_of("Mass"), 10.0f);
+    ASSERT_NE(params.section("WHEEL", 0), nullptr);
+    EXPECT_EQ(params.section("WHEEL", 0)->number_of("Radius"), 4.0f);
+    EXPECT_NE(params.section("WHEEL", 1), nullptr);
+    // The header keys left the top level; the reading went on after the stray brace.
+    std::vector<std::string> top_keys;
+    for (const auto& e : params.top.entries) top_keys.push_back(e.key);
+    EXPECT_EQ(top_keys, (std::vector<std::string>{"NAME", "LATE"}));
+    EXPECT_EQ(params.warnings, std::vector<std::string>{"line 2: '}' with no open section - ignored"});
 
     // An unclosed section is lost at the next header and at the end.
     const auto lost = CarParams::parse_text("A {\nx 1\nB {\ny 2\n}\nC {\nz 3\n");
     ASSERT_EQ(lost.sections.size(), 1u);
     EXPECT_EQ(lost.sections[0].name, "B");
-    // A line starting with a number word continues the previous entry.
-    const auto continued = CarParams::parse_text("K 1\ninf 2\nnan\n");
-    EXPECT_EQ(continued.top.entries[0].values.size(), 4u);
+    // A '{' that follows no key line is ignored.
+    const auto lone = CarParams::parse_text("K 1\n2 3\n{\nM 4\n");
+    EXPECT_EQ(lone.top.entries.size(), 2u);
+    EXPECT_TRUE(lone.sections.empty());
+}
+
+// inf and nan still continue the previous entry, but no lookup returns a value
+// that is not finite, nor one beyond the range of a 32-bit float.
+TEST(CarParams, NonFiniteValuesAreLeftOut) {
+    const auto params = CarParams::parse_text("K 1\ninf 2\nnan\nV 1e39 nan 2 -inf 3 4\nW NaN 5\n");
+    EXPECT_EQ(params.top.entries[0].values.size(), 4u);
+    EXPECT_EQ(params.top.values("K"), (std::vector<float>{1.0f, 2.0f}));
+    EXPECT_EQ(params.top.vec3("V"), (std::array<float, 3>{2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(params.top.number_of("W"), 5.0f);
 }
 
 TEST(CarFolderEntry, FindsParametersIgnoringCaseAndTakesTheFirstNameWord) {

@@ -1,10 +1,13 @@
 #include "convert/car_params.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "core/files.hpp"
 #include "core/text.hpp"
@@ -100,8 +103,9 @@ const ParamEntry* ParamSection::entry(std::string_view key) const {
 std::vector<float> ParamSection::values(std::string_view key) const {
     std::vector<float> out;
     if (const ParamEntry* e = entry(key)) {
+        // inf, nan and numbers beyond f32 are no parameter values (they still mark continuation lines).
         for (const std::string& v : e->values) {
-            if (auto f = parse_float(v)) out.push_back(*f);
+            if (auto f = parse_float(v); f && std::isfinite(*f)) out.push_back(*f);
         }
     }
     return out;
@@ -137,6 +141,10 @@ CarParams CarParams::parse_text(std::string_view raw) {
     const std::string content = text::to_valid_utf8(raw);
     CarParams params;
     std::optional<ParamSection> open;
+    // Set while the line before (empty lines aside) started a new entry: a lone
+    // '{' then makes that entry the header of a section.
+    ParamSection* last_key_target = nullptr;
+    std::size_t line_number = 0;
     std::size_t start = 0;
     while (start <= content.size()) {
         std::size_t end = content.find('\n', start);
@@ -144,17 +152,32 @@ CarParams CarParams::parse_text(std::string_view raw) {
         if (last) end = content.size();
         std::string_view line(content.data() + start, end - start);
         start = end + 1;
+        ++line_number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (const auto semicolon = line.find(';'); semicolon != std::string_view::npos) {
             line = line.substr(0, semicolon);
         }
         line = text::trim(line);
+        ParamSection* key_target = nullptr;
 
-        if (line.empty() || line == "{") {
+        if (line.empty()) {
+            key_target = last_key_target;
+        } else if (line == "{") {
+            if (last_key_target != nullptr) {
+                ParamEntry header = std::move(last_key_target->entries.back());
+                last_key_target->entries.pop_back();
+                ParamSection section;
+                section.name = std::move(header.key);
+                if (!header.values.empty()) section.number = parse_i32(header.values.front());
+                open = std::move(section);
+            }
         } else if (line.front() == '}') {
-            if (!open) break;
-            params.sections.push_back(std::move(*open));
-            open.reset();
+            if (open) {
+                params.sections.push_back(std::move(*open));
+                open.reset();
+            } else {
+                params.warnings.push_back(fmt::format("line {}: '}}' with no open section - ignored", line_number));
+            }
         } else if (line.back() == '{') {
             while (!line.empty() && line.back() == '{') line.remove_suffix(1);
             const auto header = tokens(text::trim(line));
@@ -174,6 +197,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
                     entry.values.assign(std::make_move_iterator(words.begin() + 1),
                                         std::make_move_iterator(words.end()));
                     target.entries.push_back(std::move(entry));
+                    key_target = &target;
                 } else if (!target.entries.empty()) {
                     auto& values = target.entries.back().values;
                     values.insert(values.end(), std::make_move_iterator(words.begin()),
@@ -181,6 +205,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
                 }
             }
         }
+        last_key_target = key_target;
         if (last) break;
     }
     return params;

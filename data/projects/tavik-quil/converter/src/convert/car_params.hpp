@@ -27,7 +27,7 @@ struct ParamSection {
     std::optional<std::int32_t> number;
     std::vector<ParamEntry> entries;
 
-    // The values of the first entry with the key (ASCII case ignored) that parse as numbers.
+    // The values of the first entry with the key (ASCII case ignored) that parse as finite numbers.
     std::vector<float> values(std::string_view key) const;
     std::optional<float> number_of(std::string_view key) const;
     std::optional<std::array<float, 3>> vec3(std::string_view key) const;
@@ -41,6 +41,8 @@ struct ParamSection {
 struct CarParams {
     ParamSection top;
     std::vector<ParamSection> sections;  // in the order their closing braces were read
+    // What the reader passed over (a closing brace with no open section), for the caller to report.
+    std::vector<std::string> warnings;
 
     // Fails only when the file cannot be read.
     static tavik::Result<CarParams> parse(const std::filesystem::path& file);
