@@ -49,119 +49,119 @@ struct VehicleWheel {
 
 struct VehicleChassisSettings {
     ChassisShape shape = ChassisShape::Box;
-    float mass = 0.0f;
-    bool center_of_mass_auto = false;
-    float center_of_mass_height = 0.0f;
+    float mass = 1300.0f;
+    bool center_of_mass_auto = true;
+    float center_of_mass_height = 0.3f;
     glm::vec3 center_of_mass{0.0f};
-    bool inertia_auto = false;
+    bool inertia_auto = true;
     glm::vec3 inertia{0.0f};
-    float friction = 0.0f;
-    float restitution = 0.0f;
+    float friction = 0.5f;
+    float restitution = 0.1f;
     float linear_damping = 0.0f;
-    float angular_damping = 0.0f;
-    float min_clearance = 0.0f;
-    bool wheel_bumpers = false;
-    bool sloped_ends = false;
-    float rounding = 0.0f;
+    float angular_damping = 0.3f;
+    float min_clearance = 1.0f;
+    bool wheel_bumpers = true;
+    bool sloped_ends = true;
+    float rounding = 0.2f;
     float wall_slide = 0.0f;
     bool center_hits = false;
 };
 
 struct VehicleSuspensionSettings {
-    float rest_length = 0.0f;
-    float travel = 0.0f;
-    float stiffness = 0.0f;
-    float compression = 0.0f;
-    float relaxation = 0.0f;
-    float max_force_factor = 0.0f;
-    bool keep_ride_height = false;
+    float rest_length = 0.3f;
+    float travel = 0.2f;
+    float stiffness = 35.0f;  // per unit of mass
+    float compression = 2.2f;
+    float relaxation = 3.2f;
+    float max_force_factor = 3.0f;
+    bool keep_ride_height = true;
     float ray_headroom = 0.0f;
 };
 
 struct VehicleTireSettings {
-    float grip = 0.0f;
-    float side_grip = 0.0f;
-    bool surface_grip = false;
+    float grip = 2.0f;
+    float side_grip = 1.0f;
+    bool surface_grip = true;
 };
 
 struct VehicleSteeringSettings {
-    float max_angle = 0.0f;
-    float speed = 0.0f;
-    float return_speed = 0.0f;
-    float high_speed = 0.0f;
-    float high_speed_factor = 0.0f;
+    float max_angle = 35.0f;  // degrees
+    float speed = 3.0f;
+    float return_speed = 5.0f;
+    float high_speed = 120.0f;  // km/h
+    float high_speed_factor = 0.35f;
     std::string node_name;
     std::string node_uuid;
     SteeringAxis axis = SteeringAxis::Column;
-    float ratio = 0.0f;
+    float ratio = 12.0f;
 };
 
 struct VehicleBrakeSettings {
-    float brake_force = 0.0f;
-    float handbrake_force = 0.0f;
-    float rolling_resistance = 0.0f;
-    float air_drag = 0.0f;
+    float brake_force = 13000.0f;
+    float handbrake_force = 12000.0f;
+    float rolling_resistance = 200.0f;
+    float air_drag = 0.9f;
 };
 
 struct VehicleDriftSettings {
-    float handbrake_grip = 0.0f;
-    float handbrake_side_grip = 0.0f;
-    float grip_recovery = 0.0f;
-    float throttle_hold = 0.0f;
-    float counter_steer = 0.0f;
+    float handbrake_grip = 0.8f;
+    float handbrake_side_grip = 0.3f;
+    float grip_recovery = 1.5f;
+    float throttle_hold = 0.3f;
+    float counter_steer = 0.4f;
 };
 
 struct VehicleBalanceSettings {
     bool enabled = false;
-    float max_lean = 0.0f;
-    float stiffness = 0.0f;
-    float damping = 0.0f;
-    float lean_factor = 0.0f;
-    float roll_rate = 0.0f;
+    float max_lean = 45.0f;  // degrees
+    float stiffness = 60.0f;
+    float damping = 12.0f;
+    float lean_factor = 1.0f;
+    float roll_rate = 120.0f;  // degrees per second
 };
 
 struct VehicleTrackSettings {
-    float turn_force = 0.0f;
-    float turn_rate = 0.0f;
-    float turn_assist = 0.0f;
-    float turn_side_grip = 0.0f;
+    float turn_force = 0.5f;
+    float turn_rate = 35.0f;
+    float turn_assist = 4.0f;
+    float turn_side_grip = 0.4f;
 };
 
 struct EngineSettings {
     EngineType engine_type = EngineType::Combustion;
-    float idle_rpm = 0.0f;
-    float max_rpm = 0.0f;
-    float max_torque = 0.0f;
-    float peak_torque_rpm = 0.0f;
-    std::vector<float> gear_ratios;  // forward gears
-    float reverse_ratio = 0.0f;
-    float final_drive = 0.0f;
-    float efficiency = 0.0f;
-    float shift_up_rpm = 0.0f;
-    float shift_down_rpm = 0.0f;
-    float shift_time = 0.0f;
-    float engine_braking = 0.0f;
-    float top_speed = 0.0f;
-    float max_reverse_speed = 0.0f;
+    float idle_rpm = 850.0f;
+    float max_rpm = 6500.0f;
+    float max_torque = 250.0f;
+    float peak_torque_rpm = 4000.0f;
+    std::vector<float> gear_ratios{3.5f, 2.1f, 1.45f, 1.1f, 0.87f};  // forward gears
+    float reverse_ratio = 3.3f;
+    float final_drive = 3.7f;
+    float efficiency = 0.9f;
+    float shift_up_rpm = 6000.0f;
+    float shift_down_rpm = 2500.0f;
+    float shift_time = 0.25f;
+    float engine_braking = 0.25f;
+    float top_speed = 0.0f;  // km/h, 0 = no limit
+    float max_reverse_speed = 25.0f;
 };
 
 struct VehicleCameraSettings {
-    bool enabled = false;
+    bool enabled = true;
     VehicleCameraMode mode = VehicleCameraMode::Chase;
-    bool distance_auto = false;
-    float distance = 0.0f;
-    float height = 0.0f;
-    float pitch = 0.0f;
-    bool follow = false;
-    float follow_speed = 0.0f;
-    float follow_delay = 0.0f;
-    float slide_follow = 0.0f;
-    bool cockpit_auto = false;
-    glm::vec3 cockpit_offset{0.0f};
+    bool distance_auto = true;
+    float distance = 7.0f;
+    float height = 1.0f;
+    float pitch = 12.0f;  // degrees
+    bool follow = true;
+    float follow_speed = 3.0f;
+    float follow_delay = 1.5f;
+    float slide_follow = 0.8f;
+    bool cockpit_auto = true;
+    glm::vec3 cockpit_offset{0.0f, 1.2f, 0.0f};
 };
 
 struct VehicleSeat {
-    SeatRole role = SeatRole::Driver;
+    SeatRole role = SeatRole::Passenger;
     std::string node_name;
     std::string animation;
     bool seat_auto = false;
@@ -172,77 +172,82 @@ struct VehicleSeat {
 
 struct VehicleRecoverSettings {
     bool auto_recover = false;  // stored as "auto"
-    float delay = 0.0f;
-    float lift = 0.0f;
+    float delay = 3.0f;
+    float lift = 1.0f;
 };
 
 // References are Sound components of the vehicle.
 struct EngineSoundLayer {
     RefOrValue<ComponentItem> sound;
     float rpm = 0.0f;
-    float load = 0.0f;
+    float load = 1.0f;  // 1 = on throttle, 0 = overrun
 };
 
 struct VehicleSoundSettings {
-    bool enabled = false;
+    bool enabled = true;
     std::vector<EngineSoundLayer> engine_layers;
     RefOrValue<ComponentItem> squeal;
     RefOrValue<ComponentItem> road;
     RefOrValue<ComponentItem> scrape;
-    float pitch_variation = 0.0f;
-    bool electric_fade = false;
+    float pitch_variation = 0.02f;
+    bool electric_fade = true;
 };
 
 struct TireMarkSettings {
-    bool enabled = false;
-    float opacity = 0.0f;
-    bool width_auto = false;
-    float width = 0.0f;
-    float segment_length = 0.0f;
-    std::uint64_t max_pieces = 0;
-    glm::vec3 color{0.0f};  // red, green, blue
+    bool enabled = true;
+    float opacity = 0.6f;
+    bool width_auto = true;
+    float width = 0.22f;
+    float segment_length = 0.3f;
+    std::uint64_t max_pieces = 5000;
+    glm::vec3 color{0.03f, 0.03f, 0.03f};  // red, green, blue
 };
 
+// The fields start as the default bindings (a new list per action).
 struct VehicleControls {
     using Binding = std::vector<input::InputSource>;
-    input::GamepadSelect gamepad;
-    Binding throttle;
-    Binding brake;
-    Binding steer_left;
-    Binding steer_right;
-    Binding handbrake;
-    Binding recover;
-    Binding camera;
-    Binding look_left;
-    Binding look_right;
-    Binding look_up;
-    Binding look_down;
-    float look_speed = 0.0f;
-    Binding zoom_in;
-    Binding zoom_out;
-    float zoom_speed = 0.0f;
+    input::GamepadSelect gamepad = input::GamepadSelect::any();
+    Binding throttle{input::Key::W, input::Key::ArrowUp, input::GamepadButton::RightTrigger,
+                     input::GamepadAxisSource{input::GamepadAxis::RightTrigger, input::AxisDirection::Positive}};
+    Binding brake{input::Key::S, input::Key::ArrowDown, input::GamepadButton::LeftTrigger,
+                  input::GamepadAxisSource{input::GamepadAxis::LeftTrigger, input::AxisDirection::Positive}};
+    Binding steer_left{input::Key::A, input::Key::ArrowLeft,
+                       input::GamepadAxisSource{input::GamepadAxis::LeftStickX, input::AxisDirection::Negative}};
+    Binding steer_right{input::Key::D, input::Key::ArrowRight,
+                        input::GamepadAxisSource{input::GamepadAxis::LeftStickX, input::AxisDirection::Positive}};
+    Binding handbrake{input::Key::Space, input::GamepadButton::South};
+    Binding recover{input::Key::R, input::GamepadButton::North};
+    Binding camera{input::Key::C, input::GamepadButton::RightThumb};
+    Binding look_left{input::GamepadAxisSource{input::GamepadAxis::RightStickX, input::AxisDirection::Negative}};
+    Binding look_right{input::GamepadAxisSource{input::GamepadAxis::RightStickX, input::AxisDirection::Positive}};
+    Binding look_up{input::GamepadAxisSource{input::GamepadAxis::RightStickY, input::AxisDirection::Positive}};
+    Binding look_down{input::GamepadAxisSource{input::GamepadAxis::RightStickY, input::AxisDirection::Negative}};
+    float look_speed = 150.0f;  // degrees per second at full stick
+    Binding zoom_in{input::GamepadButton::DPadUp};
+    Binding zoom_out{input::GamepadButton::DPadDown};
+    float zoom_speed = 1.2f;  // the distance changes by e^speed per second
 };
 
 struct VehicleHitchSettings {
     std::string trailer_name;
-    bool point_auto = false;
-    glm::vec3 point{0.0f};
-    float yaw_limit = 0.0f;
-    float pitch_limit = 0.0f;
-    float roll_limit = 0.0f;
-    float break_roll = 0.0f;
-    float break_force = 0.0f;
-    bool trailer_brakes = false;
+    bool point_auto = true;
+    glm::vec3 point{0.0f};  // chassis space
+    float yaw_limit = 85.0f;  // degrees
+    float pitch_limit = 30.0f;
+    float roll_limit = 40.0f;
+    float break_roll = 0.0f;   // degrees, 0 = never
+    float break_force = 0.0f;  // kN, 0 = never
+    bool trailer_brakes = true;
 };
 
 struct VehicleControllerRecord {
     static constexpr std::string_view tag = "VehicleController";
-    SceneControllerBase base;
+    SceneControllerBase base{"Vehicle Controller", true, ControllerPhase::Pre};
     std::string node_name;
     std::string cam_name;
     VehicleType vehicle_type = VehicleType::Car;
     VehicleForward forward_axis = VehicleForward::Auto;
-    VehicleDrive drive = VehicleDrive::Front;
+    VehicleDrive drive = VehicleDrive::Rear;
     std::optional<VehicleFrame> frame;
     std::vector<VehicleWheel> wheels;
     VehicleChassisSettings chassis;

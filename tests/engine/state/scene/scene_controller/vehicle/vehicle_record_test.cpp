@@ -42,52 +42,51 @@ VehicleControllerRecord filled_record(NodeItem trailer) {
 
 TEST(VehicleRecordJson, TheDefaultRecordIsWrittenWholeWithTheTypeFirst) {
     VehicleControllerRecord record;
-    record.base = {"Vehicle Controller", true, ControllerPhase::Pre};
     EXPECT_EQ(compact(vehicle_json::write(record)),
-        R"({"type":"VehicleController",)"
-        R"("base":{"is_enabled":true,"name":"Vehicle Controller","phase":"Pre"},)"
-        R"("node_name":"",)"
-        R"("cam_name":"",)"
-        R"("vehicle_type":"Car",)"
-        R"("forward_axis":"Auto",)"
-        R"("drive":"Front",)"
-        R"("frame":null,)"
-        R"("wheels":[],)"
-        R"("chassis":{"shape":"Box","mass":0.0,"center_of_mass_auto":false,"center_of_mass_height":0.0,)"
-        R"("center_of_mass":[0.0,0.0,0.0],"inertia_auto":false,"inertia":[0.0,0.0,0.0],"friction":0.0,)"
-        R"("restitution":0.0,"linear_damping":0.0,"angular_damping":0.0,"min_clearance":0.0,)"
-        R"("wheel_bumpers":false,"sloped_ends":false,"rounding":0.0,"wall_slide":0.0,"center_hits":false},)"
-        R"("suspension":{"rest_length":0.0,"travel":0.0,"stiffness":0.0,"compression":0.0,"relaxation":0.0,)"
-        R"("max_force_factor":0.0,"keep_ride_height":false,"ray_headroom":0.0},)"
-        R"("tires":{"grip":0.0,"side_grip":0.0,"surface_grip":false},)"
-        R"("steering":{"max_angle":0.0,"speed":0.0,"return_speed":0.0,"high_speed":0.0,"high_speed_factor":0.0,)"
-        R"("node_name":"","node_uuid":"","axis":"Column","ratio":0.0},)"
-        R"("brakes":{"brake_force":0.0,"handbrake_force":0.0,"rolling_resistance":0.0,"air_drag":0.0},)"
-        R"("drift":{"handbrake_grip":0.0,"handbrake_side_grip":0.0,"grip_recovery":0.0,"throttle_hold":0.0,)"
-        R"("counter_steer":0.0},)"
-        R"("balance":{"enabled":false,"max_lean":0.0,"stiffness":0.0,"damping":0.0,"lean_factor":0.0,)"
-        R"("roll_rate":0.0},)"
-        R"("tracks":{"turn_force":0.0,"turn_rate":0.0,"turn_assist":0.0,"turn_side_grip":0.0},)"
-        R"("engine":{"engine_type":"Combustion","idle_rpm":0.0,"max_rpm":0.0,"max_torque":0.0,)"
-        R"("peak_torque_rpm":0.0,"gear_ratios":[],"reverse_ratio":0.0,"final_drive":0.0,"efficiency":0.0,)"
-        R"("shift_up_rpm":0.0,"shift_down_rpm":0.0,"shift_time":0.0,"engine_braking":0.0,"top_speed":0.0,)"
-        R"("max_reverse_speed":0.0},)"
-        R"("camera":{"enabled":false,"mode":"Chase","distance_auto":false,"distance":0.0,"height":0.0,)"
-        R"("pitch":0.0,"follow":false,"follow_speed":0.0,"follow_delay":0.0,"slide_follow":0.0,)"
-        R"("cockpit_auto":false,"cockpit_offset":[0.0,0.0,0.0]},)"
-        R"("seats":[],)"
-        R"("recover":{"auto":false,"delay":0.0,"lift":0.0},)"
-        R"("sound":{"enabled":false,"engine_layers":[],"squeal":null,"road":null,"scrape":null,)"
-        R"("pitch_variation":0.0,"electric_fade":false},)"
-        R"("tire_marks":{"enabled":false,"opacity":0.0,"width_auto":false,"width":0.0,"segment_length":0.0,)"
-        R"("max_pieces":0,"color":[0.0,0.0,0.0]},)"
-        R"("controls":{"gamepad":"None","throttle":[],"brake":[],"steer_left":[],"steer_right":[],)"
-        R"("handbrake":[],"recover":[],"camera":[],"look_left":[],"look_right":[],"look_up":[],"look_down":[],)"
-        R"("look_speed":0.0,"zoom_in":[],"zoom_out":[],"zoom_speed":0.0},)"
-        R"("hitch":{"trailer_name":"","point_auto":false,"point":[0.0,0.0,0.0],"yaw_limit":0.0,)"
-        R"("pitch_limit":0.0,"roll_limit":0.0,"break_roll":0.0,"break_force":0.0,"trailer_brakes":false},)"
-        R"("node":null,)"
-        R"("trailer":null})");
+        R"({"type":"VehicleController","base":{"is_enabled":true,"name":"Vehicle Controller","phase":"Pre"},)"
+        R"("node_name":"","cam_name":"","vehicle_type":"Car","forward_axis":"Auto","drive":"Rear","frame":null,)"
+        R"("wheels":[],"chassis":{"shape":"Box","mass":1300.0,"center_of_mass_auto":true,)"
+        R"("center_of_mass_height":0.30000001192092896,"center_of_mass":[0.0,0.0,0.0],"inertia_auto":true,)"
+        R"("inertia":[0.0,0.0,0.0],"friction":0.5,"restitution":0.10000000149011612,"linear_damping":0.0,)"
+        R"("angular_damping":0.30000001192092896,"min_clearance":1.0,"wheel_bumpers":true,"sloped_ends":true,)"
+        R"("rounding":0.20000000298023224,"wall_slide":0.0,"center_hits":false},)"
+        R"("suspension":{"rest_length":0.30000001192092896,"travel":0.20000000298023224,"stiffness":35.0,)"
+        R"("compression":2.200000047683716,"relaxation":3.200000047683716,"max_force_factor":3.0,)"
+        R"("keep_ride_height":true,"ray_headroom":0.0},"tires":{"grip":2.0,"side_grip":1.0,)"
+        R"("surface_grip":true},"steering":{"max_angle":35.0,"speed":3.0,"return_speed":5.0,"high_speed":120.0,)"
+        R"("high_speed_factor":0.3499999940395355,"node_name":"","node_uuid":"","axis":"Column","ratio":12.0},)"
+        R"("brakes":{"brake_force":13000.0,"handbrake_force":12000.0,"rolling_resistance":200.0,)"
+        R"("air_drag":0.8999999761581421},"drift":{"handbrake_grip":0.800000011920929,)"
+        R"("handbrake_side_grip":0.30000001192092896,"grip_recovery":1.5,"throttle_hold":0.30000001192092896,)"
+        R"("counter_steer":0.4000000059604645},"balance":{"enabled":false,"max_lean":45.0,"stiffness":60.0,)"
+        R"("damping":12.0,"lean_factor":1.0,"roll_rate":120.0},"tracks":{"turn_force":0.5,"turn_rate":35.0,)"
+        R"("turn_assist":4.0,"turn_side_grip":0.4000000059604645},"engine":{"engine_type":"Combustion",)"
+        R"("idle_rpm":850.0,"max_rpm":6500.0,"max_torque":250.0,"peak_torque_rpm":4000.0,"gear_ratios":[3.5,)"
+        R"(2.0999999046325684,1.4500000476837158,1.100000023841858,0.8700000047683716],)"
+        R"("reverse_ratio":3.299999952316284,"final_drive":3.700000047683716,"efficiency":0.8999999761581421,)"
+        R"("shift_up_rpm":6000.0,"shift_down_rpm":2500.0,"shift_time":0.25,"engine_braking":0.25,)"
+        R"("top_speed":0.0,"max_reverse_speed":25.0},"camera":{"enabled":true,"mode":"Chase",)"
+        R"("distance_auto":true,"distance":7.0,"height":1.0,"pitch":12.0,"follow":true,"follow_speed":3.0,)"
+        R"("follow_delay":1.5,"slide_follow":0.800000011920929,"cockpit_auto":true,"cockpit_offset":[0.0,)"
+        R"(1.2000000476837158,0.0]},"seats":[],"recover":{"auto":false,"delay":3.0,"lift":1.0},)"
+        R"("sound":{"enabled":true,"engine_layers":[],"squeal":null,"road":null,"scrape":null,)"
+        R"("pitch_variation":0.019999999552965164,"electric_fade":true},"tire_marks":{"enabled":true,)"
+        R"("opacity":0.6000000238418579,"width_auto":true,"width":0.2199999988079071,)"
+        R"("segment_length":0.30000001192092896,"max_pieces":5000,"color":[0.029999999329447746,)"
+        R"(0.029999999329447746,0.029999999329447746]},"controls":{"gamepad":"Any","throttle":[{"Key":"W"},)"
+        R"({"Key":"ArrowUp"},{"GamepadButton":"RightTrigger"},{"GamepadAxis":["RightTrigger","Positive"]}],)"
+        R"("brake":[{"Key":"S"},{"Key":"ArrowDown"},{"GamepadButton":"LeftTrigger"},)"
+        R"({"GamepadAxis":["LeftTrigger","Positive"]}],"steer_left":[{"Key":"A"},{"Key":"ArrowLeft"},)"
+        R"({"GamepadAxis":["LeftStickX","Negative"]}],"steer_right":[{"Key":"D"},{"Key":"ArrowRight"},)"
+        R"({"GamepadAxis":["LeftStickX","Positive"]}],"handbrake":[{"Key":"Space"},{"GamepadButton":"South"}],)"
+        R"("recover":[{"Key":"R"},{"GamepadButton":"North"}],"camera":[{"Key":"C"},)"
+        R"({"GamepadButton":"RightThumb"}],"look_left":[{"GamepadAxis":["RightStickX","Negative"]}],)"
+        R"("look_right":[{"GamepadAxis":["RightStickX","Positive"]}],"look_up":[{"GamepadAxis":["RightStickY",)"
+        R"("Positive"]}],"look_down":[{"GamepadAxis":["RightStickY","Negative"]}],"look_speed":150.0,)"
+        R"("zoom_in":[{"GamepadButton":"DPadUp"}],"zoom_out":[{"GamepadButton":"DPadDown"}],)"
+        R"("zoom_speed":1.2000000476837158},"hitch":{"trailer_name":"","point_auto":true,"point":[0.0,0.0,0.0],)"
+        R"("yaw_limit":85.0,"pitch_limit":30.0,"roll_limit":40.0,"break_roll":0.0,"break_force":0.0,)"
+        R"("trailer_brakes":true},"node":null,"trailer":null})");
 }
 
 TEST(VehicleRecordJson, ValueFormsOfTheNestedRecords) {
@@ -108,8 +107,8 @@ TEST(VehicleRecordJson, ValueFormsOfTheNestedRecords) {
     EXPECT_EQ(member_text(value, "node"), R"("Car Body")");
     EXPECT_EQ(member_text(value, "trailer"), "\"" + trailer.read()->uuid + "\"");
     EXPECT_EQ(member_text(value, "tire_marks"),
-              R"({"enabled":false,"opacity":0.0,"width_auto":false,"width":0.0,"segment_length":0.0,)"
-              R"("max_pieces":512,"color":[0.25,0.5,0.75]})");
+              R"({"enabled":true,"opacity":0.6000000238418579,"width_auto":true,"width":0.2199999988079071,)"
+              R"("segment_length":0.30000001192092896,"max_pieces":512,"color":[0.25,0.5,0.75]})");
 }
 
 TEST(VehicleRecordJson, EngineAndSoundSettings) {
@@ -117,9 +116,10 @@ TEST(VehicleRecordJson, EngineAndSoundSettings) {
     engine.engine_type = EngineType::Electric;
     engine.gear_ratios = {3.5f, 2.0f};
     EXPECT_EQ(compact(json::to_value(engine)),
-              R"({"engine_type":"Electric","idle_rpm":0.0,"max_rpm":0.0,"max_torque":0.0,"peak_torque_rpm":0.0,)"
-              R"("gear_ratios":[3.5,2.0],"reverse_ratio":0.0,"final_drive":0.0,"efficiency":0.0,"shift_up_rpm":0.0,)"
-              R"("shift_down_rpm":0.0,"shift_time":0.0,"engine_braking":0.0,"top_speed":0.0,"max_reverse_speed":0.0})");
+              R"({"engine_type":"Electric","idle_rpm":850.0,"max_rpm":6500.0,"max_torque":250.0,"peak_torque_rpm":4000.0,)"
+              R"("gear_ratios":[3.5,2.0],"reverse_ratio":3.299999952316284,"final_drive":3.700000047683716,)"
+              R"("efficiency":0.8999999761581421,"shift_up_rpm":6000.0,"shift_down_rpm":2500.0,"shift_time":0.25,)"
+              R"("engine_braking":0.25,"top_speed":0.0,"max_reverse_speed":25.0})");
 
     VehicleSoundSettings sound;
     ComponentItem finished = ComponentItem::make_as<Transformation>("done");
@@ -127,8 +127,9 @@ TEST(VehicleRecordJson, EngineAndSoundSettings) {
     sound.squeal = RefOrValue<ComponentItem>::value(finished);
     std::string uuid = finished.read()->base().uuid;
     EXPECT_EQ(compact(json::to_value(sound)),
-              R"({"enabled":false,"engine_layers":[{"sound":")" + uuid + R"(","rpm":3000.0,"load":0.5}],)"
-              R"("squeal":")" + uuid + R"(","road":null,"scrape":null,"pitch_variation":0.0,"electric_fade":false})");
+              R"({"enabled":true,"engine_layers":[{"sound":")" + uuid + R"(","rpm":3000.0,"load":0.5}],)"
+              R"("squeal":")" + uuid + R"(","road":null,"scrape":null,"pitch_variation":0.019999999552965164,)"
+              R"("electric_fade":true})");
     finished.write()->base_mut().remove_requested = true;  // its sound ended and it is due to go
     json::Value after = json::to_value(sound);
     EXPECT_EQ(member_text(after, "engine_layers"), R"([{"sound":null,"rpm":3000.0,"load":0.5}])");
