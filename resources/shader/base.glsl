@@ -5,6 +5,7 @@
 #include "common/frame.glsl"
 #include "common/material.glsl"
 #include "common/lights.glsl"
+#include "common/shadows.glsl"
 #include "common/brdf.glsl"
 
 #ifdef VERTEX_SHADER
@@ -79,7 +80,7 @@ void fs_main() {
         s.base_color = color.rgb;
         s.metallic = clamp(material.reflectivity * SLOT_SAMPLE(SLOT_METALLIC, v_uv0, v_uv1, vec4(1.0)).b, 0.0, 1.0);
         s.roughness = clamp(material.roughness * SLOT_SAMPLE(SLOT_ROUGHNESS, v_uv0, v_uv1, vec4(1.0)).g, 0.0, 1.0);
-        shaded = shade_lights(s) * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
+        shaded = shade_lights(s, material.receive_shadow != 0u) * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
     }
     shaded += material.ambient_color.rgb * SLOT_SAMPLE(SLOT_EMISSIVE, v_uv0, v_uv1, vec4(1.0)).rgb;
 

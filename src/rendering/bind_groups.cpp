@@ -26,6 +26,7 @@ gpu::BindGroupHandle create_light_cam_scene_bind_group(gpu::Device& device, cons
     add_buffer(desc, binding::lights, r.lights);
     add_buffer(desc, binding::lights_amount, r.lights_amount);
     add_buffer(desc, binding::shading, r.shading);
+    add_buffer(desc, binding::shadow_views, r.shadow_views);
     add_texture(desc, binding::shadow_atlas, r.shadow_atlas, r.shadow_sampler);
     add_texture(desc, binding::ssao, r.ssao);
     return device.create_bind_group(desc);

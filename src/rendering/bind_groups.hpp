@@ -15,6 +15,7 @@ struct LightCameraSceneResources {
     gpu::BufferHandle lights;         // LightUniform records
     gpu::BufferHandle lights_amount;  // LightsAmountUniform
     gpu::BufferHandle shading;        // fragment-only renderer values
+    gpu::BufferHandle shadow_views;   // a matrix per atlas layer
     gpu::TextureHandle shadow_atlas;  // depth, 2D array
     gpu::SamplerHandle shadow_sampler;  // comparison sampler
     gpu::TextureHandle ssao;          // R8 or R32 float, 2D

@@ -17,6 +17,8 @@ inline constexpr std::uint32_t lights_amount = 4;  // entry 3
 inline constexpr std::uint32_t shading = 5;        // entry 4, fragment only
 inline constexpr std::uint32_t joints = 6;         // skeleton/morph group, entry 0
 inline constexpr std::uint32_t morph_weights = 7;  // entry 1
+inline constexpr std::uint32_t shadow_caster_view = 8;  // shadow view group: the view being drawn
+inline constexpr std::uint32_t shadow_views = 9;   // light/camera/scene group: every shadow view's matrix
 
 // Texture units.
 inline constexpr std::uint32_t material_textures = 0;  // one unit per texture slot, slot 0 first (14 units)

@@ -27,6 +27,9 @@ MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opa
 std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f, std::size_t row_count) {
     PipelineRow row;
     switch (mode) {
+        case PassMode::Shadow:
+            row = f.alpha_tested ? PipelineRow::ShadowCutout : PipelineRow::Shadow;
+            break;
         case PassMode::Depth:
             row = f.depth_test ? (f.depth_write ? PipelineRow::DepthAll : PipelineRow::DepthNoWrite)
                                : (f.depth_write ? PipelineRow::DepthNoCompare : PipelineRow::DepthNoCompareNoWrite);
@@ -77,23 +80,31 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
             if (std::none_of(lists.materials.begin(), lists.materials.end(),
                              [&](const ComponentItem& known) { return known.same(material_item); }))
                 lists.materials.push_back(material_item);
-            if (const auto* material = component::as<Material>(*m))
+            if (const auto* material = component::as<Material>(*m)) {
                 item.material_class =
                     classify_material(material->data.blend_mode, material->has_alpha_source(), material->data.alpha);
+                item.cast_shadow = material->data.cast_shadow;
+            }
         }
         item.flags.additive = item.material_class.additive;
+        item.flags.alpha_tested = item.material_class.alpha_tested;
         (item.material_class.additive ? lists.additive : lists.ordinary).push_back(item);
     }
     return lists;
 }
 
+bool casts_shadow(const DrawItem& item) {
+    return item.cast_shadow && !item.material_class.additive && !item.material_class.transparent;
+}
+
 std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHandle camera_group,
                          const std::vector<DrawItem>& items, const ScenePipelines& pipelines,
-                         const RenderState& render_state) {
+                         const RenderState& render_state, std::span<const std::uint32_t> camera_offsets) {
     std::uint32_t draws = 0;
     const std::size_t rows = pipelines.table().size();
     for (const DrawItem& item : items) {
         if (!item.visible || item.vertex_count == 0) continue;
+        if (mode == PassMode::Shadow && !casts_shadow(item)) continue;
         const std::optional<PipelineRow> row = choose_pipeline_row(mode, item.flags, rows);
         if (!row) continue;
         const gpu::PipelineHandle pipeline = pipelines.pipeline(*row);
@@ -105,9 +116,15 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
             continue;
         }
         pass.set_pipeline(pipeline);
-        pass.set_bind_group(0, material->bind_group);
-        pass.set_bind_group(1, camera_group);
-        pass.set_bind_group(2, item.skeleton_morph_group);
+        if (mode == PassMode::Shadow) {
+            pass.set_bind_group(0, camera_group, camera_offsets);
+            pass.set_bind_group(1, item.skeleton_morph_group);
+            if (*row == PipelineRow::ShadowCutout) pass.set_bind_group(2, material->bind_group);
+        } else {
+            pass.set_bind_group(0, material->bind_group);
+            pass.set_bind_group(1, camera_group);
+            pass.set_bind_group(2, item.skeleton_morph_group);
+        }
         pass.set_vertex_buffer(0, item.vertex_buffer);
         pass.set_vertex_buffer(1, item.instance_buffer);
         // The vertex buffer holds one record per triangle corner: no index list.

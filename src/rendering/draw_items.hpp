@@ -16,7 +16,7 @@
 
 namespace tavik {
 
-enum class PassMode : std::uint8_t { Depth = 0, Color = 1 };
+enum class PassMode : std::uint8_t { Depth = 0, Color = 1, Shadow = 2 };
 
 // How a material's alpha mode and sources class the items drawn with it.
 struct MaterialClass {
@@ -32,6 +32,7 @@ struct DrawFlags {
     bool depth_write = true;
     bool additive = false;
     bool held_back = false;  // drawn after the others without depth writes
+    bool alpha_tested = false;  // shadow casters cut by their alpha
 };
 // None when the item is not drawn in this mode with a table of `row_count` rows.
 std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& flags, std::size_t row_count);
@@ -41,6 +42,7 @@ struct DrawItem {
     bool visible = true;
     std::optional<std::uint32_t> material_id;
     MaterialClass material_class;
+    bool cast_shadow = true;  // the material's own switch
     DrawFlags flags;
     gpu::BufferHandle vertex_buffer;
     std::uint32_t vertex_count = 0;
@@ -58,10 +60,15 @@ struct DrawLists {
 // Nodes that draw nothing (no instance set or no geometry) are left out.
 DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data);
 
+// Whether the shadow pass draws an item: its material casts shadows and is
+// neither additive nor see-through.
+bool casts_shadow(const DrawItem& item);
+
 // Records the draws of one list; answers the number of draw calls. An item
-// whose material has no render item is logged and skipped.
+// whose material has no render item is logged and skipped. In shadow mode
+// `camera_group` is the shadow view group, bound with `camera_offsets`.
 std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHandle camera_group,
                          const std::vector<DrawItem>& items, const ScenePipelines& pipelines,
-                         const RenderState& render_state);
+                         const RenderState& render_state, std::span<const std::uint32_t> camera_offsets = {});
 
 }  // namespace tavik

@@ -71,7 +71,8 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       height_(std::max(options.height, 1u)),
       pipelines_(device, pipeline_settings(rendering, options), scene.max_lights),
       render_data_(device),
-      cull_records_(device) {
+      cull_records_(device),
+      shadows_(device, rendering.shadow_map_resolution) {
     make_depth_targets();
     scene_uniform_ = device_.create_buffer({"global uniform buffer", sizeof(SceneUniform), uniform_usage},
                                            make_scene_uniform(scene, rendering, rendering.reverse_z).bytes());
@@ -107,18 +108,32 @@ void SceneRenderer::release(CameraGpu& camera) {
     device_.destroy(camera.uniform);
 }
 
+gpu::BindGroupHandle SceneRenderer::make_camera_group(std::uint32_t camera_id, gpu::BufferHandle camera_uniform) {
+    LightCameraSceneResources resources;
+    resources.camera = camera_uniform;
+    resources.scene = scene_uniform_;
+    resources.lights = lights_;
+    resources.lights_amount = lights_amount_;
+    resources.shadow_views = shadows_.views_buffer();
+    resources.shadow_atlas = shadows_.atlas().array_view;
+    resources.shadow_sampler = shadows_.comparison_sampler();
+    return create_light_cam_scene_bind_group(device_, "camera " + std::to_string(camera_id), resources);
+}
+
 SceneRenderer::CameraGpu& SceneRenderer::camera_gpu(std::uint32_t camera_id) {
     auto found = cameras_.find(camera_id);
     if (found != cameras_.end()) return found->second;
     CameraGpu made;
     made.uniform = device_.create_buffer({"camera uniform buffer", sizeof(CameraUniform), uniform_usage});
-    LightCameraSceneResources resources;
-    resources.camera = made.uniform;
-    resources.scene = scene_uniform_;
-    resources.lights = lights_;
-    resources.lights_amount = lights_amount_;
-    made.group = create_light_cam_scene_bind_group(device_, "camera " + std::to_string(camera_id), resources);
+    made.group = make_camera_group(camera_id, made.uniform);
     return cameras_.emplace(camera_id, made).first->second;
+}
+
+void SceneRenderer::rebuild_camera_groups() {
+    for (auto& [id, camera] : cameras_) {
+        device_.destroy(camera.group);
+        camera.group = make_camera_group(id, camera.uniform);
+    }
 }
 
 void SceneRenderer::forget_cameras_except(const std::vector<std::uint32_t>& kept) {
@@ -139,13 +154,21 @@ void SceneRenderer::write_scene_uniform(const Scene& scene, const Rendering& ren
     written_scene_ = u;
 }
 
-void SceneRenderer::write_lights(const Scene& scene) {
+void SceneRenderer::write_lights(const Scene& scene, bool shadows_on) {
     const std::uint32_t capacity = pipelines_.max_lights();
     std::span<const LightEntry> lights(scene.lights);
     // The surplus warning is given once per light count, not every frame.
     if (lights.size() <= capacity || lights.size() == warned_light_count_) lights = lights.first(std::min<std::size_t>(lights.size(), capacity));
     else warned_light_count_ = lights.size();
     std::vector<LightUniform> packed = pack_lights(lights, capacity);
+    // With shadows off no layer is drawn, so no light may read one.
+    if (shadows_on) {
+        const std::vector<ShadowViewSlot> slots = shadow::allocate_view_slots(lights, capacity);
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            packed[i].first_shadow_view = slots[i].first_view;
+            packed[i].shadow_view_count = slots[i].view_count;
+        }
+    }
     // An empty list has no data pointer to compare (memcmp must not see a null one).
     if (written_lights_ && written_lights_->size() == packed.size() &&
         (packed.empty() || std::memcmp(written_lights_->data(), packed.data(), packed.size() * sizeof(LightUniform)) == 0))
@@ -159,8 +182,13 @@ void SceneRenderer::write_lights(const Scene& scene) {
 
 void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
     clear_color_ = {rendering.clear_color.r, rendering.clear_color.g, rendering.clear_color.b, 1.0};
+    settings_.shadow = rendering.shadow;
+    settings_.shadow_map_resolution = rendering.shadow_map_resolution;
+    settings_.shadow_max_distance = rendering.shadow_max_distance;
     write_scene_uniform(scene, rendering);
-    write_lights(scene);
+    write_lights(scene, rendering.shadow);
+    if (shadows_.update_atlas(scene.lights, pipelines_.max_lights(), rendering.shadow_map_resolution, rendering.shadow))
+        rebuild_camera_groups();
     const std::vector<NodeItem> render_nodes = collect_render_nodes(scene.nodes, false);
     render_data_.update(render_nodes);
     cull_records_.update(render_nodes, render_data_, rendering.occlusion_culling);
@@ -173,6 +201,7 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
     if (target.width != width_ || target.height != height_) resize(target.width, target.height);
     std::vector<CameraStats> stats;
     std::vector<std::uint32_t> seen;
+    render_shadows(scene, render_state, run_mode);
     bool first = true;
     for (const Camera& camera : scene.cameras) {
         seen.push_back(camera.id);
@@ -193,6 +222,16 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
     }
     forget_cameras_except(seen);
     return stats;
+}
+
+void SceneRenderer::render_shadows(const Scene& scene, const RenderState& render_state, std::uint8_t run_mode) {
+    std::optional<CameraData> camera;
+    for (const Camera& c : scene.cameras)
+        if (!camera && c.enabled && scene.camera_in_use(c, run_mode)) camera = camera_for_target(c.data, width_, height_);
+    shadow_stats_ = shadow::render_shadow_pass(
+        device_, shadows_,
+        {settings_, scene.lights, pipelines_.max_lights(), camera ? &*camera : nullptr, draw_lists_, pipelines_,
+         render_state});
 }
 
 void SceneRenderer::serve_dumps(const RenderState& render_state, const std::filesystem::path& folder) {

@@ -25,6 +25,8 @@
 #include "rendering/camera_viewport.hpp"
 #include "rendering/render_state.hpp"
 #include "rendering/scene_render_data.hpp"
+#include "rendering/shadow_pass.hpp"
+#include "rendering/shadow_resources.hpp"
 #include "state/project/rendering.hpp"
 #include "state/project/scene_settings.hpp"
 
@@ -97,8 +99,13 @@ public:
     const DrawLists& draw_lists() const { return draw_lists_; }
     const gpu::Texture& depth_pass_color_texture() const { return depth_pass_color_; }
     std::size_t camera_count() const { return cameras_.size(); }
+    const ShadowResources& shadows() const { return shadows_; }
+    // What the last frame's shadow pass recorded.
+    const ShadowPassStats& shadow_stats() const { return shadow_stats_; }
 
 private:
+    // The shadow pass of the frame, from the scene's first camera in use.
+    void render_shadows(const Scene& scene, const RenderState& render_state, std::uint8_t run_mode);
     // The depth attachment both passes use: cleared by the first camera only, to the far plane.
     gpu::DepthAttachment depth_attachment(gpu::TextureHandle view, bool clear) const;
     // Sets the viewport, draws the ordinary then the additive list, and ends the pass.
@@ -113,8 +120,11 @@ private:
 
     void make_depth_targets();
     void write_scene_uniform(const Scene& scene, const Rendering& rendering);
-    void write_lights(const Scene& scene);
+    void write_lights(const Scene& scene, bool shadows_on);
     CameraGpu& camera_gpu(std::uint32_t camera_id);
+    gpu::BindGroupHandle make_camera_group(std::uint32_t camera_id, gpu::BufferHandle camera_uniform);
+    // After the atlas or another texture of the camera groups was replaced.
+    void rebuild_camera_groups();
     void forget_cameras_except(const std::vector<std::uint32_t>& kept);
     void release(CameraGpu& camera);
 
@@ -128,6 +138,8 @@ private:
     gpu::Texture depth_;
     gpu::Texture single_sample_depth_;
     gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read
+    ShadowResources shadows_;
+    ShadowPassStats shadow_stats_;
 
     std::array<double, 4> clear_color_{0.0, 0.0, 0.0, 1.0};
     gpu::BufferHandle scene_uniform_;

@@ -1,6 +1,6 @@
 // Metallic-roughness shading: the glTF 2.0 reference BRDF (Lambert diffuse,
 // Trowbridge-Reitz distribution, height-correlated Smith visibility and
-// Schlick's Fresnel) lit by the lights buffer.
+// Schlick's Fresnel) lit by the lights buffer, in the lights' shadows.
 const float PI = 3.14159265358979;
 
 struct ShadingInput {
@@ -84,12 +84,14 @@ vec3 shade_light(ShadingInput s, LightRecord light) {
     return vec3(0.0);
 }
 
-vec3 shade_lights(ShadingInput s) {
+// With `receive_shadow`, each light is held back by what its shadow views see.
+vec3 shade_lights(ShadingInput s, bool receive_shadow) {
     vec3 sum = vec3(0.0);
     const uint count = min(lights_amount.count, uint(LIGHT_SLOTS));
     for (uint i = 0u; i < count; ++i) {
         if (lights.lights[i].enabled == 0u) continue;
-        sum += shade_light(s, lights.lights[i]);
+        const float shadow = receive_shadow ? shadow_factor(lights.lights[i], s.position, s.normal) : 1.0;
+        sum += shade_light(s, lights.lights[i]) * shadow;
     }
     return sum;
 }
