@@ -63,6 +63,7 @@ Device::Device() {
 }
 
 Device::~Device() {
+    while (!mappings_.empty()) drop_mapping(mappings_.begin()->first);
     for (auto& [id, b] : buffers_) glDeleteBuffers(1, &b.name);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
     for (auto& [id, s] : samplers_) glDeleteSamplers(1, &s.name);
@@ -126,6 +127,7 @@ const BufferDesc& Device::buffer_desc(BufferHandle handle) const { return buffer
 void Device::destroy(BufferHandle handle) {
     auto it = buffers_.find(handle.id);
     if (it == buffers_.end()) return;
+    drop_mapping(handle.id);
     glDeleteBuffers(1, &it->second.name);
     buffers_.erase(it);
 }

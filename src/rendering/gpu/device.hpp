@@ -18,6 +18,7 @@
 
 #include "helper/image.hpp"
 #include "helper/result.hpp"
+#include "rendering/gpu/async_readback.hpp"
 #include "rendering/gpu/handles.hpp"
 #include "rendering/gpu/types.hpp"
 
@@ -111,7 +112,7 @@ private:
     bool has_pipeline_ = false;
 };
 
-class Device {
+class Device final : public ReadbackCommands {
 public:
     // Takes the context that is current on this thread.
     Device();
@@ -162,11 +163,17 @@ public:
     // Timestamp queries in nanoseconds.
     QuerySetHandle create_query_set(const std::string& label, std::uint32_t count);
     void destroy(QuerySetHandle set);
-    // Writes the results (u64 each) into the buffer, waiting for them.
+    // The results (u64 each) are written into the buffer by the GPU; nothing waits for them.
     void resolve_query_set(QuerySetHandle set, std::uint32_t first, std::uint32_t count, BufferHandle destination,
-                           std::uint64_t destination_offset);
+                           std::uint64_t destination_offset) override;
     void copy_buffer_to_buffer(BufferHandle source, std::uint64_t source_offset, BufferHandle destination,
-                               std::uint64_t destination_offset, std::uint64_t size);
+                               std::uint64_t destination_offset, std::uint64_t size) override;
+
+    // Read-back without waiting (async_readback.hpp): a fence marks the work a request waits for.
+    void map_read_async(BufferHandle buffer, std::uint64_t offset, std::uint64_t size, MapCallback callback) override;
+    void poll() override;
+    std::span<const std::byte> mapped_range(BufferHandle buffer) const override;
+    void unmap(BufferHandle buffer) override;
 
     // Copies a colour or depth texture to the CPU, top row first. Colour texels come
     // packed blue, green, red, alpha from the low byte up; R32Float and depth as the
@@ -206,6 +213,18 @@ private:
         ComputePipelineDesc desc;
     };
 
+    // A read mapping asked for (fence set) or held (data set) on one buffer.
+    struct Mapping {
+        void* fence = nullptr;  // the GL sync object; null once signalled
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+        MapCallback callback;
+        const std::byte* data = nullptr;
+    };
+
+    // A buffer whose mapping is asked for or held takes no copies: logged, answered true.
+    bool refuse_while_mapped(BufferHandle destination, const char* what) const;
+    void drop_mapping(std::uint32_t buffer_id);
     std::uint32_t framebuffer_for(const RenderPassDesc& desc);
     void bind_resources(BindGroupHandle group, std::span<const std::uint32_t> dynamic_offsets);
     void write_timestamp(const std::optional<PassTimestampWrites>& writes, bool beginning);
@@ -231,6 +250,8 @@ private:
     std::unordered_map<std::uint32_t, BindGroupDesc> bind_groups_;
     std::unordered_map<std::uint32_t, ComputePipeline> compute_pipelines_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> query_sets_;
+    std::unordered_map<std::uint32_t, Mapping> mappings_;  // by buffer id
+    std::vector<MapCallback> refused_maps_;  // answered Failed by the next poll
     // Framebuffer objects keyed by the texture ids they attach: ",c1,c2,d3,".
     std::unordered_map<std::string, std::uint32_t> framebuffers_;
     std::uint32_t blit_framebuffer_ = 0;

@@ -137,6 +137,7 @@ void Device::resolve_query_set(QuerySetHandle set, std::uint32_t first, std::uin
                                std::uint64_t destination_offset) {
     const auto& queries = lookup(query_sets_, set.id, "query set");
     const Buffer& target = buffer(destination);
+    if (refuse_while_mapped(destination, "query results")) return;
     if (std::uint64_t{first} + count > queries.size()) fatal("gpu: query range outside its query set");
     if (destination_offset + std::uint64_t{count} * 8 > target.desc.size) fatal("gpu: query results overrun the buffer");
     for (std::uint32_t i = 0; i < count; ++i)
@@ -148,6 +149,7 @@ void Device::copy_buffer_to_buffer(BufferHandle source, std::uint64_t source_off
                                    std::uint64_t destination_offset, std::uint64_t size) {
     const Buffer& from = buffer(source);
     const Buffer& to = buffer(destination);
+    if (refuse_while_mapped(destination, "a copy")) return;
     if (source_offset + size > from.desc.size || destination_offset + size > to.desc.size)
         fatal(fmt::format("gpu: copy of {} bytes overruns '{}' or '{}'", size, from.desc.label, to.desc.label));
     glCopyNamedBufferSubData(from.name, to.name, static_cast<GLintptr>(source_offset),
