@@ -1,7 +1,5 @@
 #include "rendering/cull_records.hpp"
 
-#include <bit>
-
 #include "helper/console_log.hpp"
 #include "rendering/fnv1a.hpp"
 
@@ -29,8 +27,6 @@ bool ensure_capacity(gpu::Device& device, gpu::BufferHandle& buffer, const char*
 
 }  // namespace
 
-std::uint64_t array_capacity(std::uint64_t count) { return std::max<std::uint64_t>(1024, std::bit_ceil(count)); }
-
 std::uint64_t render_list_hash(const std::vector<NodeItem>& nodes, const SceneRenderData& data) {
     Fnv1a64 hash;
     for (const NodeItem& item : nodes) {
@@ -47,7 +43,7 @@ std::uint64_t render_list_hash(const std::vector<NodeItem>& nodes, const SceneRe
     return hash.value();
 }
 
-CullRecords::CullRecords(gpu::Device& device) : device_(device) {
+CullRecords::CullRecords(gpu::Device& device) : device_(device), slots_(device) {
     const CullParams zero{};
     params_buffer_ = device_.create_buffer({"HZB Cull Params", sizeof(CullParams), gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst},
                                            std::as_bytes(std::span(&zero, 1)));
@@ -55,13 +51,13 @@ CullRecords::CullRecords(gpu::Device& device) : device_(device) {
 
 CullRecords::~CullRecords() {
     device_.destroy(objects_buffer_);
-    device_.destroy(slots_buffer_);
     device_.destroy(params_buffer_);
 }
 
 void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderData& data, bool occlusion_culling) {
     slots_changed_ = false;
     slots_buffer_recreated_ = false;
+    objects_buffer_recreated_ = false;
     if (!occlusion_culling) {
         hash_ = 0;
         return;
@@ -80,6 +76,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
 
     std::vector<CullObject> objects;
     std::vector<DrawSlot> slots;
+    SlotRangeMap ranges;
     objects.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         CullObject object;
@@ -100,22 +97,24 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
         if (const auto draw = data.node_draw(object.object_id)) {
             slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->vertex_count, draw->instance_count, 0});
             object.slot_count = 1;
+            ranges.insert(object.object_id, object.first_slot, object.slot_count);
         }
         objects.push_back(object);
     }
 
     objects_ = std::move(objects);
-    ensure_capacity<CullObject>(device_, objects_buffer_, "Cull Objects Buffer", objects_.size());
+    objects_buffer_recreated_ =
+        ensure_capacity<CullObject>(device_, objects_buffer_, "Cull Objects Buffer", objects_.size());
     if (!objects_.empty()) device_.write_buffer(objects_buffer_, 0, bytes_of(objects_));
 
-    if (slots != slots_ || !slots_buffer_) {
-        slots_ = std::move(slots);
+    // Equal slots under another node order still upload: the draws find their slots through the map.
+    if (!slots_.holds(slots, ranges)) {
         slots_changed_ = true;
-        slots_buffer_recreated_ = ensure_capacity<DrawSlot>(device_, slots_buffer_, "Draw Slots Buffer", slots_.size());
-        if (!slots_.empty()) device_.write_buffer(slots_buffer_, 0, bytes_of(slots_));
+        slots_buffer_recreated_ = slots_.upload(std::move(slots), std::move(ranges));
     }
 
-    const CullParams params{static_cast<std::uint32_t>(objects_.size()), static_cast<std::uint32_t>(slots_.size()), {}};
+    const CullParams params{static_cast<std::uint32_t>(objects_.size()),
+                            static_cast<std::uint32_t>(slots_.slots().size()), {}};
     if (!written_params_ || written_params_->object_count != params.object_count ||
         written_params_->slot_count != params.slot_count) {
         device_.write_buffer(params_buffer_, 0, std::as_bytes(std::span(&params, 1)));

@@ -3,13 +3,14 @@
 // occlusion test reads, rebuilt from the render node list only when it
 // changed: a different list (by its FNV-1a hash), new geometry or instance
 // buffers, or a node whose world bounds moved. Draw slots are uploaded only
-// when they differ from the last frame's.
+// when they or the nodes' runs of slots differ from the last frame's.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "helper/bounding_sphere.hpp"
+#include "rendering/draw_slots.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/scene_render_data.hpp"
 
@@ -27,26 +28,12 @@ struct CullObject {
 };
 static_assert(sizeof(CullObject) == 48);
 
-struct DrawSlot {
-    std::uint32_t cull_object = 0;
-    std::uint32_t index_count = 0;
-    std::uint32_t instance_count = 0;
-    std::uint32_t padding = 0;
-
-    bool operator==(const DrawSlot&) const = default;
-};
-static_assert(sizeof(DrawSlot) == 16);
-
 struct CullParams {
     std::uint32_t object_count = 0;
     std::uint32_t slot_count = 0;
     std::uint32_t padding[2]{};
 };
 static_assert(sizeof(CullParams) == 16);
-
-// Entries a growable GPU array holds for `count`: the larger of 1024 and the
-// next power of two.
-std::uint64_t array_capacity(std::uint64_t count);
 
 // The hash of the list: each node's id, culling and visibility settings, its
 // components and its number of draw slots.
@@ -64,28 +51,33 @@ public:
     void update(const std::vector<NodeItem>& nodes, const SceneRenderData& data, bool occlusion_culling);
 
     gpu::BufferHandle cull_objects_buffer() const { return objects_buffer_; }
-    gpu::BufferHandle draw_slots_buffer() const { return slots_buffer_; }
+    gpu::BufferHandle draw_slots_buffer() const { return slots_.buffer(); }
     gpu::BufferHandle params_buffer() const { return params_buffer_; }
     const std::vector<CullObject>& objects() const { return objects_; }
-    const std::vector<DrawSlot>& slots() const { return slots_; }
+    const std::vector<DrawSlot>& slots() const { return slots_.slots(); }
+    const SlotRangeMap& slot_ranges() const { return slots_.ranges(); }
+    // The cull-object count last written to the parameters: what the occlusion test covers.
+    std::uint32_t object_count() const { return written_params_ ? written_params_->object_count : 0; }
     // The slots changed in the last update (the occlusion pass refills its arguments).
     bool slots_changed() const { return slots_changed_; }
     // The "Draw Slots Buffer" was made anew in the last update.
     bool slots_buffer_recreated() const { return slots_buffer_recreated_; }
+    // The cull-object buffer was made anew in the last update.
+    bool objects_buffer_recreated() const { return objects_buffer_recreated_; }
 
 private:
     gpu::Device& device_;
     gpu::BufferHandle objects_buffer_;
-    gpu::BufferHandle slots_buffer_;
+    DrawSlots slots_;
     gpu::BufferHandle params_buffer_;
     std::vector<CullObject> objects_;
-    std::vector<DrawSlot> slots_;
     std::vector<std::optional<BoundingBox>> bounds_;  // each node's world bounds at the last rebuild
     std::uint64_t hash_ = 0;
     std::uint64_t data_version_ = 0;
     std::optional<CullParams> written_params_;
     bool slots_changed_ = false;
     bool slots_buffer_recreated_ = false;
+    bool objects_buffer_recreated_ = false;
 };
 
 }  // namespace tavik

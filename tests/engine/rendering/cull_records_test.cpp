@@ -98,6 +98,34 @@ TEST_F(CullRecordsTest, AMovingNodeGetsFreshBoundsThoughTheListHashStaysTheSame)
     EXPECT_FALSE(records->slots_changed());  // same slots: not uploaded again
 }
 
+TEST_F(CullRecordsTest, NodesThatSwapPlacesUploadAgainThoughTheirSlotsReadTheSame) {
+    NodeItem twin = Node::create("twin");
+    ComponentItem mesh = ComponentItem::make_as<Mesh>("mesh");
+    {
+        auto guard = mesh.write();
+        Mesh& m = *component::as<Mesh>(*guard);
+        m.mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+        m.bounding_box = BoundingBox{{0, 0, 0}, {1, 1, 0}};
+    }
+    twin.write()->add_component(mesh);
+    for (int i = 0; i < 3; ++i) twin.write()->add_instance(Instance::create_empty("i", twin));
+    const std::uint32_t drawn_id = drawn.read()->id;
+    const std::uint32_t twin_id = twin.read()->id;
+    auto frame_of = [&](const std::vector<NodeItem>& list) {
+        data->update(list);
+        records->update(list, *data, true);
+    };
+    frame_of({drawn, twin});
+    const std::vector<DrawSlot> before = records->slots();
+    EXPECT_EQ(records->slot_ranges().find(drawn_id), (SlotRangeMap::Range{0, 1}));
+
+    frame_of({twin, drawn});
+    EXPECT_EQ(records->slots(), before);
+    EXPECT_TRUE(records->slots_changed());
+    EXPECT_EQ(records->slot_ranges().find(drawn_id), (SlotRangeMap::Range{1, 1}));
+    EXPECT_EQ(records->slot_ranges().find(twin_id), (SlotRangeMap::Range{0, 1}));
+}
+
 TEST_F(CullRecordsTest, SwitchingOcclusionOffAndOnRebuildsInTheFirstFrameAfter) {
     frame();
     frame(false);
