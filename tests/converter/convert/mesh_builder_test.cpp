@@ -271,7 +271,7 @@ TEST_F(MeshBuilderTest, AdditivePagesGetABrightnessAsAlphaVariant) {
         const auto length = static_cast<std::size_t>(*view.find("byteLength")->as_i64());
         return std::vector<std::uint8_t>(glb.buffer().begin() + offset, glb.buffer().begin() + offset + length);
     };
-    EXPECT_EQ(texture::decode_png_rgba(view_bytes(1)).value().pixels[3], 200);
+    EXPECT_EQ(texture::decode_picture_rgba(view_bytes(1)).value().pixels[3], 200);
     EXPECT_EQ(view_bytes(2), (std::vector<std::uint8_t>{1, 2, 3}));
 
     const json::Object& additive = *glb.materials().at(1).as_object();  // after the opaque key of page 0

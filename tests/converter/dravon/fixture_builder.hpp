@@ -236,4 +236,23 @@ inline reader::ConvexHull cube_hull(const glm::vec3& centre, float h) {
     return hull;
 }
 
+// A 24-bit uncompressed BMP of `width` × `height` RGB pixels given row by row
+// from the top (the file stores rows from the bottom, each padded to 4 bytes).
+inline LegacyFileBuilder bmp_file(std::uint32_t width, std::uint32_t height, std::span<const std::array<std::uint8_t, 3>> rgb) {
+    const std::uint32_t row_bytes = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t data_size = row_bytes * height;
+    LegacyFileBuilder b;
+    b.u8('B').u8('M').u32(54 + data_size).u32(0).u32(54);
+    b.u32(40).i32(static_cast<std::int32_t>(width)).i32(static_cast<std::int32_t>(height)).u16(1).u16(24).u32(0)
+        .u32(data_size).i32(2835).i32(2835).u32(0).u32(0);
+    for (std::uint32_t row = height; row-- > 0;) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto& p = rgb[std::size_t{row} * width + x];
+            b.u8(p[2]).u8(p[1]).u8(p[0]);
+        }
+        b.fill(row_bytes - width * 3);
+    }
+    return b;
+}
+
 }  // namespace dravon_converter::testing

@@ -17,7 +17,7 @@ TEST(AdditivePng, BrightnessBecomesAlphaAndColourIsStretched) {
                           }};
     auto additive = additive_png(texture::encode_png_rgba(picture).value());
     ASSERT_TRUE(additive.ok()) << additive.error().to_string();
-    const texture::RgbaPicture result = texture::decode_png_rgba(*additive).value();
+    const texture::RgbaPicture result = texture::decode_picture_rgba(*additive).value();
     ASSERT_EQ(result.width, 4u);
     EXPECT_EQ(result.pixels, (std::vector<std::uint8_t>{255, 127, 63, 200, 0, 0, 0, 0, 255, 255, 255, 255, 255, 85, 170, 3}));
 }

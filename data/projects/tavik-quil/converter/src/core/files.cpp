@@ -1,5 +1,6 @@
 #include "core/files.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/text.hpp"
@@ -20,6 +21,22 @@ std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::p
         if (tavik::utf8::to_lower(name) == wanted_lower) return it->path();
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> resolve_ignoring_case(const std::filesystem::path& base,
+                                                           std::string_view relative) {
+    std::filesystem::path current = base;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t end = std::min(relative.find_first_of("/\\", start), relative.size());
+        const std::string_view piece = relative.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;
+        auto found = find_ignoring_case(current, piece);
+        if (!found) return std::nullopt;
+        current = std::move(*found);
+    }
+    return current;
 }
 
 std::uintmax_t size_or_zero(const std::filesystem::path& path) {

@@ -15,6 +15,10 @@ namespace dravon_converter::files {
 std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::path& folder,
                                                         std::string_view wanted);
 
+// Resolves a relative legacy path piece by piece (split at '/' and '\\', empty
+// pieces skipped), each piece found ignoring case; none as soon as one is missing.
+std::optional<std::filesystem::path> resolve_ignoring_case(const std::filesystem::path& base, std::string_view relative);
+
 // The file's size; 0 when it is missing, not a file or cannot be read.
 std::uintmax_t size_or_zero(const std::filesystem::path& path);
 

@@ -27,6 +27,20 @@ inline constexpr std::string_view opponent_engine_sets[] = {"engine_petrol", "en
 // Our choice of the clockwork cars' engine sound in the front end.
 inline constexpr std::string_view clockwork_engine_sound = "clockwork";
 
+// Our choice of the shared texture pages that no level folder holds: the
+// sprite page (23), one car's page (24 and 32), the front end's three box pages
+// (27 to 29 there), the two levels with a page 31 of their own, and the level
+// folder whose object pages every level may fall back to.
+inline constexpr std::string_view sprite_page_file = "sprites.bmp";
+inline constexpr std::string_view shared_car_page_file = "carpage.bmp";
+inline constexpr std::string_view frontend_box_page_files[] = {"box1.bmp", "box2.bmp", "box3.bmp"};
+struct LevelPage {
+    std::string_view level;
+    std::string_view file;
+};
+inline constexpr LevelPage page31_levels[] = {{"lake1", "water.bmp"}, {"harbour1", "harbour.bmp"}};
+inline constexpr std::string_view shared_pages_level = "shared";
+
 // Our choice of the legacy game's Steam application number (names its manifest file).
 inline constexpr unsigned steam_app_id = 1000010;
 

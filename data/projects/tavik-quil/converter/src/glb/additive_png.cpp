@@ -7,7 +7,7 @@
 namespace dravon_converter::texture {
 
 tavik::Result<std::vector<std::uint8_t>> additive_png(std::span<const std::uint8_t> png) {
-    auto decoded = decode_png_rgba(png);
+    auto decoded = decode_picture_rgba(png);
     if (!decoded) return decoded.error();
     RgbaPicture picture = std::move(decoded).value();
     for (std::size_t i = 0; i + 4 <= picture.pixels.size(); i += 4) {

@@ -1,12 +1,16 @@
 #include "glb/png_codec.hpp"
 
+#include <algorithm>
 #include <memory>
+
+#include <fmt/format.h>
 
 // Private copies of the codecs: static, so they cannot clash with another
 // translation unit that compiles the same single-header libraries.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -26,9 +30,43 @@ void append_bytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+// The decoder fills the rows an uncompressed bitmap promises but does not hold;
+// such a file is refused instead.
+tavik::Status check_bitmap_rows(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t info_header_end = 34;
+    if (bytes.size() < info_header_end || bytes[0] != 'B' || bytes[1] != 'M') return {};
+    const std::uint32_t header_size = u32_at(bytes, 14);
+    const std::uint32_t compression = u32_at(bytes, 30);
+    constexpr std::uint32_t uncompressed = 0;
+    constexpr std::uint32_t bit_fields = 3;
+    if (header_size < 40 || (compression != uncompressed && compression != bit_fields)) return {};
+    const std::uint64_t pixels_at = u32_at(bytes, 10);
+    // Signed in the header (a negative height stores the rows from the top).
+    const auto magnitude = [](std::uint32_t bits) -> std::uint64_t {
+        const auto value = static_cast<std::int64_t>(static_cast<std::int32_t>(bits));
+        return static_cast<std::uint64_t>(value < 0 ? -value : value);
+    };
+    const std::uint64_t width = magnitude(u32_at(bytes, 18));
+    const std::uint64_t height = magnitude(u32_at(bytes, 22));
+    const std::uint64_t bits = static_cast<std::uint64_t>(bytes[28]) | (static_cast<std::uint64_t>(bytes[29]) << 8);
+    const std::uint64_t row_bytes = (width * bits + 31) / 32 * 4;  // below 2^37
+    const std::uint64_t available = bytes.size() > pixels_at ? bytes.size() - pixels_at : 0;
+    if (row_bytes != 0 && height > available / row_bytes) {
+        return tavik::Error(fmt::format("the bitmap holds {} bytes of pixel rows where its header needs {} rows of {}",
+                                        available, height, row_bytes));
+    }
+    return {};
+}
+
 }  // namespace
 
-tavik::Result<RgbaPicture> decode_png_rgba(std::span<const std::uint8_t> png) {
+tavik::Result<RgbaPicture> decode_picture_rgba(std::span<const std::uint8_t> png) {
+    if (auto complete = check_bitmap_rows(png); !complete) return complete.error().context("cannot decode the picture");
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -54,6 +92,29 @@ tavik::Result<std::vector<std::uint8_t>> encode_png_rgba(const RgbaPicture& pict
         return tavik::Error("cannot encode the picture as png");
     }
     return encoded;
+}
+
+tavik::Result<std::vector<std::uint8_t>> encode_png_rgb(const RgbaPicture& picture) {
+    const std::size_t pixel_count = static_cast<std::size_t>(picture.width) * picture.height;
+    if (picture.pixels.size() != pixel_count * 4) return tavik::Error("cannot encode the picture as png");
+    std::vector<std::uint8_t> rgb(pixel_count * 3);
+    for (std::size_t i = 0; i < pixel_count; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = picture.pixels[i * 4 + c];
+    }
+    std::vector<std::uint8_t> encoded;
+    if (stbi_write_png_to_func(&append_bytes, &encoded, static_cast<int>(picture.width),
+                               static_cast<int>(picture.height), 3, rgb.data(),
+                               static_cast<int>(picture.width * 3)) == 0) {
+        return tavik::Error("cannot encode the picture as png");
+    }
+    return encoded;
+}
+
+RgbaPicture RgbaPicture::filled(std::uint32_t width, std::uint32_t height, std::array<std::uint8_t, 4> colour) {
+    RgbaPicture picture{width, height, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) std::copy(colour.begin(), colour.end(), picture.pixels.begin() + i);
+    return picture;
 }
 
 }  // namespace dravon_converter::texture
