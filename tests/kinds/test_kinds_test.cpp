@@ -168,7 +168,7 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
     auto unknown = component_json::read_component(*json::parse(R"({"type":"beacon"})"));
     EXPECT_EQ(unknown.error().message(),
               "unknown variant `beacon`, expected one of `Alpha`, `Animation`, `AnimationBlending`, `Beacon`, `Delay`, `Joint`, "
-              "`LookAt`, `Material`, `MorphTarget`, `MorphTargetAnimation`, `Sound`, `Transformation`, "
+              "`LookAt`, `Material`, `Mesh`, `MorphTarget`, `MorphTargetAnimation`, `Sound`, `Transformation`, "
               "`TransformationAnimation` at line 1 column 1");
 }
 

@@ -49,7 +49,7 @@ void deform_skins(const std::vector<NodeItem>& skinned) {
         for (const auto& component : meshes) {
             auto c = component.write();
             auto* mesh = component::as<MeshSkinRole>(*c);
-            if (mesh->update_skin_bbox_on_animation())
+            if (mesh->uses_exact_skin_bounds())
                 mesh->update_skin_bounds(*matrices);
             else
                 mesh->animate_skin(*matrices);

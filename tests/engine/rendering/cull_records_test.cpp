@@ -34,7 +34,7 @@ protected:
             auto guard = mesh.write();
             Mesh& m = *component::as<Mesh>(*guard);
             m.mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
-            m.bounding_box = BoundingBox{{0, 0, 0}, {1, 1, 0}};
+            m.skin_bounds = BoundingBox{{0, 0, 0}, {1, 1, 0}};
         }
         drawn.write()->add_component(mesh);
         transformation = ComponentItem::make_as<Transformation>("place");
@@ -105,7 +105,7 @@ TEST_F(CullRecordsTest, NodesThatSwapPlacesUploadAgainThoughTheirSlotsReadTheSam
         auto guard = mesh.write();
         Mesh& m = *component::as<Mesh>(*guard);
         m.mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
-        m.bounding_box = BoundingBox{{0, 0, 0}, {1, 1, 0}};
+        m.skin_bounds = BoundingBox{{0, 0, 0}, {1, 1, 0}};
     }
     twin.write()->add_component(mesh);
     for (int i = 0; i < 3; ++i) twin.write()->add_instance(Instance::create_empty("i", twin));

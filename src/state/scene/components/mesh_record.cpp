@@ -21,26 +21,4 @@ const json::RecordForm<JointFilter>& record_form(const JointFilter*) {
     return form;
 }
 
-namespace {
-
-const json::RecordForm<MeshRecord>& mesh_form() {
-    using namespace json;
-    using M = MeshRecord;
-    static const RecordForm<M> form(std::string(M::tag), {
-        required("base", &M::base),
-        required("data", &M::data),
-        required("mesh_resource", &M::mesh_resource),
-        required("update_skin_bbox_on_animation", &M::update_skin_bbox_on_animation),
-    });
-    return form;
-}
-
-}  // namespace
-
-Result<MeshRecord> json::Codec<MeshRecord>::read(const Cursor& at) { return mesh_form().read(at); }
-
-json::Value json::Codec<MeshRecord>::write(const MeshRecord& record) {
-    return mesh_form().write_tagged(MeshRecord::tag, record);
-}
-
 }  // namespace tavik

@@ -1,6 +1,6 @@
 #pragma once
-// The stored record of the mesh component (what scene files hold under the tag "Mesh"),
-// and the joint filter and layer names the animation component stores.
+// The stored part of the mesh component's data, and the joint filter and
+// layer names the animation component stores.
 
 #include <array>
 #include <cstdint>
@@ -21,14 +21,6 @@ struct MeshData {
     float b_volume_skin_multiplier = 1.1f;  // how far a skinned mesh's bounds are enlarged
 };
 
-struct MeshRecord {
-    static constexpr std::string_view tag = "Mesh";
-    ComponentBase base;
-    MeshData data;
-    RefOrValue<MeshResourceItem> mesh_resource;
-    bool update_skin_bbox_on_animation = false;
-};
-
 struct JointFilter {
     RefOrValue<NodeItem> node;
     bool include = false;
@@ -43,11 +35,5 @@ struct json::EnumNames<AnimationLayerType> {
 
 const json::RecordForm<MeshData>& record_form(const MeshData*);
 const json::RecordForm<JointFilter>& record_form(const JointFilter*);
-// The record is written with "type" first.
-template <>
-struct json::Codec<MeshRecord> {
-    static Result<MeshRecord> read(const Cursor& at);
-    static Value write(const MeshRecord& record);
-};
 
 }  // namespace tavik

@@ -57,10 +57,12 @@ public:
 class MeshSkinRole {
 public:
     virtual ~MeshSkinRole() = default;
-    // Only the bounds follow the pose (the renderer deforms the vertices).
-    virtual bool update_skin_bbox_on_animation() const = 0;
+    // Only the bounds follow the pose (the renderer deforms the vertices):
+    // exactly from every vertex, or cheaply from per-joint boxes.
+    virtual bool uses_exact_skin_bounds() const = 0;
     virtual void update_skin_bounds(const std::vector<glm::mat4>& joint_matrices) = 0;
-    virtual void animate_skin(const std::vector<glm::mat4>& joint_matrices) = 0;
+    // Answers whether the bounds changed.
+    virtual bool animate_skin(const std::vector<glm::mat4>& joint_matrices) = 0;
 };
 
 class SoundRole {

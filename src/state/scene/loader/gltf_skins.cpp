@@ -124,8 +124,8 @@ void load_skin_bounds(const NodeItem& root) {
         if (!mesh) continue;
         auto m = mesh.write();
         auto* record = component::as<Mesh>(*m);
-        record->build_joint_boxes();
-        record->update_skin_bounds(*matrices);
+        record->set_mesh_resource();
+        record->animate_skin(*matrices);
     }
 }
 

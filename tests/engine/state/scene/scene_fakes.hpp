@@ -106,12 +106,13 @@ public:
         }
         return best;
     }
-    bool update_skin_bbox_on_animation() const override { return skin_bounds_only; }
+    bool uses_exact_skin_bounds() const override { return skin_bounds_only; }
     void update_skin_bounds(const std::vector<glm::mat4>& m) override {
         if (log) log->push_back("skin bounds " + std::to_string(m.size()));
     }
-    void animate_skin(const std::vector<glm::mat4>& m) override {
+    bool animate_skin(const std::vector<glm::mat4>& m) override {
         if (log) log->push_back("animate skin " + std::to_string(m.size()));
+        return true;
     }
 
     std::vector<glm::vec3> corners;

@@ -67,7 +67,7 @@ TEST(ComponentJson, TypeIsFoundWhereverItStands) {
 
 TEST(ComponentJson, FrameFailuresNameTheFamily) {
     const std::string names =
-        "one of `Alpha`, `Animation`, `AnimationBlending`, `Delay`, `Joint`, `LookAt`, `Material`, `MorphTarget`, `MorphTargetAnimation`, `Sound`, `Transformation`, "
+        "one of `Alpha`, `Animation`, `AnimationBlending`, `Delay`, `Joint`, `LookAt`, `Material`, `Mesh`, `MorphTarget`, `MorphTargetAnimation`, `Sound`, `Transformation`, "
         "`TransformationAnimation`";
     struct Case {
         std::string_view text;

@@ -9,7 +9,7 @@
 #include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/scene/components/joint.hpp"
-#include "state/scene/components/mesh_record.hpp"
+#include "state/scene/components/mesh.hpp"
 #include "state/scene/components/sound.hpp"
 
 namespace tavik {
@@ -80,11 +80,24 @@ TEST(SoundRecordJson, LoadedSourceIsWrittenByItsUuid) {
     EXPECT_EQ(*value.as_object()->find("sound_source"), json::Value(source.read()->uuid));
 }
 
-TEST(MeshRecordJson, MeshRecordAndJointComponent) {
+TEST(MeshRecordJson, MeshComponentStoredFormAndJointComponent) {
     std::string mesh = tagged("Mesh", R"("data":{"b_volume_skin_multiplier":1.1},"mesh_resource":null,"update_skin_bbox_on_animation":true)");
-    EXPECT_EQ(rewritten<MeshRecord>(mesh), tagged("Mesh", R"("data":{"b_volume_skin_multiplier":1.100000023841858},"mesh_resource":null,"update_skin_bbox_on_animation":true)"));
-    EXPECT_EQ(error_of<MeshRecord>(tagged("Mesh", R"("data":{},"mesh_resource":null,"update_skin_bbox_on_animation":true)")),
+    EXPECT_EQ(component_rewritten(mesh), tagged("Mesh", R"("data":{"b_volume_skin_multiplier":1.100000023841858},"mesh_resource":null,"update_skin_bbox_on_animation":true)"));
+    EXPECT_EQ(component_rewritten(tagged("Mesh", R"("data":{},"mesh_resource":null,"update_skin_bbox_on_animation":true)")),
               "missing field `b_volume_skin_multiplier` in `data` at line 1 column 138");
+    // The resource is kept by its content hash until the scene resolves it.
+    auto read = component_json::read_component(*json::parse(tagged(
+        "Mesh", R"("data":{"b_volume_skin_multiplier":-2.0},"mesh_resource":"abc","update_skin_bbox_on_animation":false)")));
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    {
+        auto component = read->read();
+        const auto* m = component::as<Mesh>(*component);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(*m->mesh_resource.id_text(), "abc");
+        EXPECT_FLOAT_EQ(m->bounds_scale(), 2.0f);
+        EXPECT_FALSE(m->update_skin_bbox_on_animation);
+        EXPECT_FALSE(m->skin_bounds);
+    }
 
     // A joint stores nothing of its own: keys in "data" are dropped.
     auto joint = component_json::read_component(*json::parse(tagged("Joint", R"("data":{"bones":[1,2]})")));

@@ -55,7 +55,7 @@ TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
         {"Joint", typeid(Joint), "Joint", "\u2620", true},
         {"LookAt", typeid(LookAt), "Look at", "\u25CE", true},
         {"Material", typeid(Material), "Material", "\U0001F3A8", true},
-        {"Mesh", typeid(Mesh), "Mesh", "\u25B3", false},
+        {"Mesh", typeid(Mesh), "Mesh", "\u25FC", true},
         {"MorphTarget", typeid(MorphTarget), "Morpth Target", "\u263A", true},
         {"MorphTargetAnimation", typeid(MorphTargetAnimation), "Morph T. Animation", "\u263A", true},
         {"Sound", typeid(Sound), "Sound", "\U0001F50A", true},

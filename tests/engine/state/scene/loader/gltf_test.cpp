@@ -309,7 +309,7 @@ TEST_F(GltfTest, SkinsGiveJointsTheirBindDataAndMeshesTheirJointList) {
     EXPECT_TRUE(body.read()->skin_joints[2].unwrap().same(head));
     EXPECT_EQ(all<Joint>(hip).size(), 1u);  // the mismatched second skin added nothing
     EXPECT_EQ(model->meshes[0].read()->joints.size(), 3u);
-    EXPECT_TRUE(component::as<Mesh>(*all<Mesh>(body)[0].read())->bounding_box);
+    EXPECT_TRUE(component::as<Mesh>(*all<Mesh>(body)[0].read())->skin_bounds);
 }
 
 TEST_F(GltfTest, IntegerExtrasStayExactAndEngineKeysApply) {
