@@ -1,0 +1,79 @@
+#include "state/scene/scene_controller/vehicle/vehicle_handling.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tavik {
+namespace {
+
+float finite_or(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+float against_motion(float speed) { return speed > 0.0f ? -1.0f : (speed < 0.0f ? 1.0f : 0.0f); }
+
+}  // namespace
+
+std::vector<WheelCommand> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
+                                         DriftGrip& drift) {
+    const std::vector<VehicleWheel>& wheels = record.wheels;
+    std::vector<WheelCommand> commands(wheels.size());
+    if (wheels.empty()) {
+        return commands;
+    }
+    const float count = static_cast<float>(wheels.size());
+    const auto driven = static_cast<float>(std::count_if(wheels.begin(), wheels.end(),
+                                                        [](const VehicleWheel& w) { return w.driven; }));
+    const auto handbraked = static_cast<float>(std::count_if(wheels.begin(), wheels.end(),
+                                                            [](const VehicleWheel& w) { return w.handbrake; }));
+    const float v = finite_or(input.forward_speed, 0.0f);
+    const float seconds = std::max(finite_or(input.seconds, 0.0f), 0.0f);
+
+    // Resistances along the chassis, against the direction of travel.
+    const VehicleBrakeSettings& brakes = record.brakes;
+    const float rolling =
+        against_motion(v) * std::max(finite_or(brakes.rolling_resistance, 0.0f), 0.0f) * std::min(std::abs(v) / 0.5f, 1.0f);
+    const float drag = against_motion(v) * std::max(finite_or(brakes.air_drag, 0.0f), 0.0f) * v * v;
+    const float resistance_per_wheel = (rolling + drag) / count;
+
+    // Drift grip.
+    const VehicleDriftSettings& d = record.drift;
+    const float slide = std::atan2(std::abs(finite_or(input.lateral_speed, 0.0f)), std::abs(v));
+    const bool sliding = slide > std::numbers::pi_v<float> / 30.0f && std::abs(input.lateral_speed) > 0.5f;
+    if (input.handbrake) {
+        drift.recovered = 0.0f;
+    } else {
+        float rate = std::max(finite_or(d.grip_recovery, 0.0f), 0.0f);
+        if (input.throttle > 0.0f && sliding) {
+            rate *= std::clamp(finite_or(d.throttle_hold, 1.0f), 0.0f, 1.0f);
+        }
+        drift.recovered = std::min(finite_or(drift.recovered, 1.0f) + rate * seconds, 1.0f);
+    }
+    const float recovered = std::clamp(drift.recovered, 0.0f, 1.0f);
+    const float handbrake_grip = finite_or(d.handbrake_grip, 1.0f);
+    const float handbrake_side_grip = finite_or(d.handbrake_side_grip, 1.0f);
+
+    const float lock = std::abs(finite_or(input.lock, 0.0f));
+    const float angle =
+        std::clamp(std::clamp(finite_or(input.steer, 0.0f), -1.0f, 1.0f) * lock + finite_or(input.counter_steer, 0.0f),
+                   -lock, lock);
+    const float drive_force = finite_or(input.drive_force, 0.0f);
+    const float brake = std::clamp(finite_or(input.brake, 0.0f), 0.0f, 1.0f) *
+                        std::max(finite_or(brakes.brake_force, 0.0f), 0.0f) / count;
+    const float handbrake_force =
+        input.handbrake && handbraked > 0.0f ? std::max(finite_or(brakes.handbrake_force, 0.0f), 0.0f) / handbraked : 0.0f;
+
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        const VehicleWheel& wheel = wheels[i];
+        WheelCommand& command = commands[i];
+        command.engine_force = resistance_per_wheel + (wheel.driven ? drive_force / driven : 0.0f);
+        command.brake = brake + (wheel.handbrake ? handbrake_force : 0.0f);
+        command.steering = finite_or(wheel.steer, 0.0f) * angle;
+        if (wheel.handbrake) {
+            command.grip = handbrake_grip + (1.0f - handbrake_grip) * recovered;
+            command.side_grip = handbrake_side_grip + (1.0f - handbrake_side_grip) * recovered;
+        }
+    }
+    return commands;
+}
+
+}  // namespace tavik

@@ -1,0 +1,56 @@
+#pragma once
+// The per-wheel commands the ray-cast wheels take each frame, from the
+// frame's drive force, pedals and steering. The handling forms the settings
+// leave open live here, in one place:
+//
+// - Drive: the drive force is shared equally by the driven wheels.
+// - Brakes: `brake_force` times the brake pedal, shared by every wheel;
+//   `handbrake_force` shared by the handbrake wheels while it is pulled.
+// - Rolling resistance: `rolling_resistance` newtons against the direction of
+//   travel, faded in over the first 0.5 m/s so a standing vehicle does not
+//   rock; shared by every wheel as a force along the chassis.
+// - Air drag: `air_drag` * v² against the direction of travel, the same way.
+// - Drift: pulling the handbrake drops the grip of the handbrake wheels to
+//   `handbrake_grip` (along) and `handbrake_side_grip` (sideways); after the
+//   release the grip comes back at `grip_recovery` per second, slowed to
+//   `throttle_hold` of that while on throttle and still sliding.
+// - Steering: each wheel turns by its `steer` share of the steer input times
+//   the lock, plus the counter-steer, limited to the full lock.
+
+#include <vector>
+
+#include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
+
+namespace tavik {
+
+struct WheelCommand {
+    float engine_force = 0.0f;  // N along the chassis forward axis
+    float brake = 0.0f;         // N
+    float steering = 0.0f;      // radians, positive to the left
+    float grip = 1.0f;          // share of the tyre's grip along the wheel
+    float side_grip = 1.0f;     // share of its sideways grip
+};
+
+struct HandlingInput {
+    float drive_force = 0.0f;  // N, from the engine step
+    float brake = 0.0f;        // 0..1
+    bool handbrake = false;
+    float throttle = 0.0f;     // 0..1, for the drift's throttle hold
+    float steer = 0.0f;        // -1..1, positive to the left
+    float lock = 0.0f;         // radians of full lock at this speed
+    float counter_steer = 0.0f;
+    float forward_speed = 0.0f;  // m/s
+    float lateral_speed = 0.0f;  // m/s
+    float seconds = 0.0f;        // of this frame
+};
+
+// Grip lost to the handbrake and coming back after it.
+struct DriftGrip {
+    float recovered = 1.0f;  // 0 = the handbrake grip, 1 = full grip
+};
+
+// One command per wheel, in wheel order; never NaN.
+std::vector<WheelCommand> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
+                                         DriftGrip& drift);
+
+}  // namespace tavik

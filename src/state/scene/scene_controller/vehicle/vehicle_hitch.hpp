@@ -1,0 +1,41 @@
+#pragma once
+// The tow vehicle's side of a trailer hitch: the coupling request the world
+// builds its joint from, the trailer's brake from its coupling, and the names
+// that mark a trailer's hitch point.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
+
+namespace tavik {
+
+enum class HitchState : std::uint8_t { Waiting, Coupled, Broken };
+std::string_view hitch_state_name(HitchState state);
+
+namespace vehicle_hitch {
+
+// A limit in degrees as the joint takes it: 180 or more is free (pi), else
+// max(value, 0) in radians.
+float limit_radians(float degrees);
+
+// Hitch point x, y, z (chassis space); yaw, pitch and roll limits and the
+// tear-off roll (radians); the tear-off force (N). Zero tear-off values mean never.
+std::array<float, 8> coupling_request(const VehicleHitchSettings& hitch);
+
+struct CouplingBrake {
+    HitchState state = HitchState::Waiting;
+    float brake = 0.0f;
+};
+// A trailer's brake: what its tow vehicle passes on while coupled; full while
+// it waits for no one or after a tear-off.
+float trailer_brake(const std::optional<CouplingBrake>& coupling);
+// What a vehicle passes on to its trailers.
+float passed_brake(const VehicleHitchSettings& hitch, float own_brake);
+
+// Node names that mark a trailer's hitch point (any that contains one of the words).
+bool names_hitch_point(std::string_view name);
+
+}  // namespace vehicle_hitch
+}  // namespace tavik
