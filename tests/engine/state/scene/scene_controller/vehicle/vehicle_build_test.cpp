@@ -1,0 +1,129 @@
+// The physics vehicle's plan: sag, wheel springs and tuning, bumpers, the
+// chassis box above the clearance line, and mass properties.
+
+#include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace tavik {
+namespace {
+
+VehicleControllerRecord four_wheeled() {
+    VehicleControllerRecord record;
+    record.frame = VehicleFrame{{0, 0, 1}, {0, 1, 0}};
+    for (float z : {1.4f, -1.4f}) {
+        for (float x : {-0.8f, 0.8f}) {
+            VehicleWheel wheel;
+            wheel.center = {x, 0.35f, z};
+            wheel.radius = 0.35f;
+            record.wheels.push_back(wheel);
+        }
+    }
+    return record;
+}
+
+const BoundingBox body{{-0.9f, 0.1f, -2.2f}, {0.9f, 1.5f, 2.2f}};
+
+TEST(VehicleBuild, SagKeepsTheLoadedWheelsAtTheirModelledCentres) {
+    VehicleControllerRecord record = four_wheeled();
+    record.suspension.stiffness = 20.0f;
+    record.suspension.travel = 0.3f;
+    record.suspension.ray_headroom = 0.1f;
+    VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
+    EXPECT_NEAR(plan.sag, 9.81f / 80.0f, 1e-6f);
+    ASSERT_EQ(plan.wheels.size(), 4u);
+    EXPECT_NEAR(plan.wheels[0].connection.y, 0.35f + 0.3f - 9.81f / 80.0f + 0.1f, 1e-6f);
+    EXPECT_NEAR(plan.wheels[0].rest_length, 0.4f, 1e-6f);
+    EXPECT_EQ(plan.wheels[0].direction, glm::vec3(0, -1, 0));
+    EXPECT_EQ(plan.wheels[0].axle, glm::vec3(-1, 0, 0));
+    record.suspension.travel = 0.1f;
+    EXPECT_FLOAT_EQ(plan_vehicle_body(record, {}, body, 9.81f).sag, 0.1f);
+    record.suspension.keep_ride_height = false;
+    EXPECT_EQ(plan_vehicle_body(record, {}, body, 9.81f).sag, 0.0f);
+}
+
+TEST(VehicleBuild, TuningFromTheSettings) {
+    VehicleControllerRecord record = four_wheeled();
+    record.chassis.mass = 1500.0f;
+    const VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
+    const WheelTuning& t = plan.wheels[0].tuning;
+    EXPECT_FLOAT_EQ(t.max_suspension_force, 44145.0f);
+    EXPECT_EQ(t.suspension_stiffness, 35.0f);
+    EXPECT_EQ(t.friction_slip, 2.0f);
+    EXPECT_EQ(t.side_friction_stiffness, 1.0f);
+    EXPECT_FLOAT_EQ(t.max_suspension_travel, 0.2f);
+    ASSERT_EQ(plan.bumpers.size(), 4u);
+    EXPECT_NEAR(plan.bumpers[0].radius, 0.28f, 1e-6f);
+    EXPECT_NEAR(plan.bumpers[0].center.y, 0.35f + 0.07f + 0.03f, 1e-6f);
+    EXPECT_EQ(plan_vehicle_body(record, {}, body, 0.0f).gravity, 9.81f);
+}
+
+TEST(VehicleBuild, TheClearanceLineRaisesTheBodyBottom) {
+    VehicleControllerRecord record = four_wheeled();
+    record.chassis.min_clearance = 1.0f;  // above the wheel centres
+    VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
+    EXPECT_NEAR(plan.box.center.y - plan.box.size.y / 2, 0.35f, 1e-5f);
+    record.chassis.min_clearance = 0.0f;  // down to the wheel bottoms: the measured bottom holds
+    plan = plan_vehicle_body(record, {}, body, 9.81f);
+    EXPECT_NEAR(plan.box.center.y - plan.box.size.y / 2, 0.1f, 1e-5f);
+    EXPECT_NEAR(plan.box.size.z, 4.4f, 1e-5f);
+    EXPECT_FALSE(plan.hull_points.empty());  // sloped ends
+    record.wheels.clear();  // no wheels: nothing limits the box, one wheel for the sag
+    plan = plan_vehicle_body(record, {}, body, 9.81f);
+    EXPECT_TRUE(plan.bumpers.empty());
+    EXPECT_TRUE(plan.wheels.empty());
+    EXPECT_TRUE(plan.hull_points.empty());
+    EXPECT_FLOAT_EQ(plan.sag, 0.2f);  // 9.81 / 35 capped by the travel
+}
+
+TEST(VehicleBuild, MassPropertiesAreClampedAndABrokenInertiaUsesTheBox) {
+    VehicleControllerRecord record = four_wheeled();
+    record.chassis.inertia_auto = false;
+    record.chassis.inertia = {0, 500, 500};
+    record.chassis.mass = 0.0f;
+    record.chassis.min_clearance = 0.0f;
+    VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
+    EXPECT_EQ(plan.mass, 1.0f);
+    EXPECT_NEAR(plan.inertia.x, (1.4f * 1.4f + 4.4f * 4.4f) / 12.0f, 1e-4f);
+    EXPECT_NEAR(plan.center_of_mass.y, 0.1f + 0.3f * 1.4f, 1e-5f);
+    record.chassis.inertia = {100, 500, 500};
+    EXPECT_EQ(plan_vehicle_body(record, {}, body, 9.81f).inertia, glm::vec3(100, 500, 500));
+}
+
+TEST(VehicleBuild, BrokenSettingsAndAParallelFrameGiveFiniteValues) {
+    VehicleControllerRecord record = four_wheeled();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    record.frame = VehicleFrame{{0, 1, 0}, {0, 1, 0}};
+    record.suspension.stiffness = 0.0f;
+    record.suspension.rest_length = nan;
+    record.chassis.mass = nan;
+    record.chassis.rounding = -1.0f;
+    record.wheels[0].radius = 0.0f;
+    const VehicleBodyPlan plan = plan_vehicle_body(record, {}, std::nullopt, nan);
+    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    EXPECT_TRUE(std::isfinite(plan.sag));
+    EXPECT_EQ(plan.box.rounding, 0.0f);
+    EXPECT_TRUE(finite(plan.inertia) && finite(plan.center_of_mass));
+    for (const WheelSpec& wheel : plan.wheels) {
+        EXPECT_TRUE(finite(wheel.connection) && finite(wheel.axle) && std::isfinite(wheel.rest_length));
+        EXPECT_GT(wheel.radius, 0.0f);
+        EXPECT_TRUE(std::isfinite(wheel.tuning.max_suspension_force));
+    }
+    EXPECT_EQ(plan.frame.up, glm::vec3(0, 1, 0));
+    EXPECT_EQ(plan.frame.forward, glm::vec3(0, 0, 1));
+    EXPECT_NEAR(plan.box.size.x, 1.6f, 1e-5f);  // the default side extent
+}
+
+TEST(VehicleBuild, SeatsTurnAboutTheVehicleUp) {
+    const VehicleFrame frame{{0, 0, 1}, {0, 1, 0}};
+    const glm::quat none = seat_rotation(frame, 0.0f);
+    EXPECT_NEAR(none.w, 1.0f, 1e-6f);
+    const glm::vec3 turned = seat_rotation(frame, 90.0f) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(turned.x, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tavik
