@@ -19,6 +19,10 @@ inline constexpr std::uint32_t joints = 6;         // skeleton/morph group, entr
 inline constexpr std::uint32_t morph_weights = 7;  // entry 1
 inline constexpr std::uint32_t shadow_caster_view = 8;  // shadow view group: the view being drawn
 inline constexpr std::uint32_t shadow_views = 9;   // light/camera/scene group: every shadow view's matrix
+inline constexpr std::uint32_t debug_volume_view = 10;  // debug volumes group: the viewport lines are drawn in
+
+// Storage buffers.
+inline constexpr std::uint32_t debug_volume_instances = 0;  // debug volumes group
 
 // Texture units.
 inline constexpr std::uint32_t material_textures = 0;  // one unit per texture slot, slot 0 first (14 units)

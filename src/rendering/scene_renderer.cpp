@@ -72,8 +72,10 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       pipelines_(device, pipeline_settings(rendering, options), scene.max_lights),
       render_data_(device),
       cull_records_(device),
-      shadows_(device, rendering.shadow_map_resolution) {
+      shadows_(device, rendering.shadow_map_resolution),
+      debug_volumes_(device) {
     make_depth_targets();
+    make_debug_volume_pipelines();
     scene_uniform_ = device_.create_buffer({"global uniform buffer", sizeof(SceneUniform), uniform_usage},
                                            make_scene_uniform(scene, rendering, rendering.reverse_z).bytes());
     // The shaders hold at least one light record, so the block is never empty.
@@ -194,6 +196,8 @@ void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
     cull_records_.update(render_nodes, render_data_, rendering.occlusion_culling);
     draw_lists_ = build_draw_lists(scene, render_nodes, render_data_);
     clear_joint_changes(render_nodes);
+    // With the display off the lists stay as they were and nothing is drawn.
+    if (debug_switches_.any()) debug_volumes_.upload(gather_debug_volumes(scene, render_nodes, debug_switches_));
 }
 
 std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target, Scene& scene,
@@ -217,6 +221,8 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
         CameraStats record{camera.id, 0};
         record.draw_calls += depth_pass(draw_lists_, gpu_camera.group, viewport, first, render_state);
         record.draw_calls += color_pass(target, draw_lists_, gpu_camera.group, viewport, first, render_state);
+        if (debug_switches_.any() && debug_volumes_.has_data())
+            record.draw_calls += render_debug_volumes(target, gpu_camera.group, viewport, camera.id);
         stats.push_back(record);
         first = false;
     }
@@ -232,6 +238,17 @@ void SceneRenderer::render_shadows(const Scene& scene, const RenderState& render
         device_, shadows_,
         {settings_, scene.lights, pipelines_.max_lights(), camera ? &*camera : nullptr, draw_lists_, pipelines_,
          render_state});
+}
+
+std::uint32_t SceneRenderer::render_debug_volumes(const RenderTarget& target, gpu::BindGroupHandle camera_group,
+                                                 const PixelViewport& viewport, std::uint32_t camera_id) {
+    DebugVolumeTarget volumes{target.view, {}, depth_.view()};
+    if (target.msaa_view && sample_count() > 1) volumes = {target.msaa_view, target.view, depth_.view()};
+    return debug_volumes_.render(volumes, camera_group, viewport, camera_id);
+}
+
+void SceneRenderer::make_debug_volume_pipelines() {
+    debug_volumes_.create_pipelines(pipelines_.settings().color_format, sample_count(), reverse_z());
 }
 
 void SceneRenderer::serve_dumps(const RenderState& render_state, const std::filesystem::path& folder) {
@@ -315,6 +332,7 @@ std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, co
 
 void SceneRenderer::set_sample_count(std::uint32_t sample_count) {
     pipelines_.set_sample_count(sample_count);
+    make_debug_volume_pipelines();
     depth_.release(device_);
     depth_ = gpu::create_depth_texture(device_, this->sample_count(), width_, height_);
 }
@@ -324,6 +342,7 @@ void SceneRenderer::set_polygon_mode(gpu::PolygonMode mode) { pipelines_.set_pol
 void SceneRenderer::set_reverse_z(bool reverse_z) {
     settings_.reverse_z = reverse_z;
     pipelines_.set_reverse_z(reverse_z);
+    make_debug_volume_pipelines();
 }
 
 void SceneRenderer::resize(std::uint32_t width, std::uint32_t height) {

@@ -17,6 +17,7 @@
 
 #include "rendering/cull_records.hpp"
 #include "rendering/debug_dumps.hpp"
+#include "rendering/debug_volume_pass.hpp"
 #include "rendering/draw_items.hpp"
 #include "rendering/frame_uniforms.hpp"
 #include "rendering/light_uniform.hpp"
@@ -83,6 +84,12 @@ public:
     std::uint32_t color_pass(const RenderTarget& target, const DrawLists& lists, gpu::BindGroupHandle camera_group,
                              const PixelViewport& viewport, bool clear, const RenderState& render_state);
 
+    // What the debug display shows from the next update on.
+    void set_debug_volumes(const DebugVolumeSwitches& switches) { debug_switches_ = switches; }
+    // The debug volumes over what the colour pass drew; answers its draw calls.
+    std::uint32_t render_debug_volumes(const RenderTarget& target, gpu::BindGroupHandle camera_group,
+                                       const PixelViewport& viewport, std::uint32_t camera_id);
+
     // Asks for pictures of internal textures, written by the next serve_dumps.
     void request_dumps(const DumpRequests& requests) { dumps_ = requests; }
     // Writes the requested pictures into `folder` and clears the requests.
@@ -100,6 +107,7 @@ public:
     const gpu::Texture& depth_pass_color_texture() const { return depth_pass_color_; }
     std::size_t camera_count() const { return cameras_.size(); }
     const ShadowResources& shadows() const { return shadows_; }
+    DebugVolumes& debug_volumes() { return debug_volumes_; }
     // What the last frame's shadow pass recorded.
     const ShadowPassStats& shadow_stats() const { return shadow_stats_; }
 
@@ -119,6 +127,7 @@ private:
     };
 
     void make_depth_targets();
+    void make_debug_volume_pipelines();
     void write_scene_uniform(const Scene& scene, const Rendering& rendering);
     void write_lights(const Scene& scene, bool shadows_on);
     CameraGpu& camera_gpu(std::uint32_t camera_id);
@@ -140,6 +149,8 @@ private:
     gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read
     ShadowResources shadows_;
     ShadowPassStats shadow_stats_;
+    DebugVolumes debug_volumes_;
+    DebugVolumeSwitches debug_switches_;
 
     std::array<double, 4> clear_color_{0.0, 0.0, 0.0, 1.0};
     gpu::BufferHandle scene_uniform_;
