@@ -23,7 +23,7 @@ std::vector<ReportMessage> convert(const std::filesystem::path& game, const std:
     return drain(receiver);
 }
 
-TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsNothingUnconverted) {
+TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsOnlyWhatItConverted) {
     const auto dir = scratch_dir();
     write_file(dir / "game/levels/track1/track1.w");
     write_file(dir / "game/levels/track1/reversed/track1.fin");
@@ -36,15 +36,16 @@ TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsNothingUnconverted) {
     EXPECT_TRUE(std::holds_alternative<ReportFinished>(messages.back()));
     const auto errors = texts_of(messages, MessageKind::Error);
     EXPECT_NE(std::find(errors.begin(), errors.end(), "track1/reversed/mirrored: not converted yet"), errors.end());
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "car car1: not converted yet"), errors.end());
+    // A car of a name alone still converts: a body without model and no collision.
+    EXPECT_TRUE(std::filesystem::exists(dir / "project/assets/cars/car1/car1.glb"));
     EXPECT_NE(std::find(errors.begin(), errors.end(), "env maps: not converted yet"), errors.end());
-    EXPECT_TRUE(lines.back().starts_with("  4 level(s), 0 car(s) in ")) << lines.back();
+    EXPECT_TRUE(lines.back().starts_with("  4 level(s), 1 car(s) in ")) << lines.back();
     EXPECT_TRUE(std::filesystem::exists(dir / "project/assets/music/track02.ogg"));
 
     const auto record = json::read_file(dir / "project/assets/convert.json");
     ASSERT_TRUE(record.ok());
     EXPECT_TRUE(record->as_object()->find("levels")->as_object()->empty());
-    EXPECT_TRUE(record->as_object()->find("cars")->as_object()->empty());
+    EXPECT_NE(record->as_object()->find("cars")->as_object()->find("car1"), nullptr);
     EXPECT_EQ(record->as_object()->find("oldest_asset_version"), nullptr);
     const auto& last_run = *record->as_object()->find("last_run")->as_object();
     EXPECT_EQ(last_run.find("errors")->as_u64(), errors.size());

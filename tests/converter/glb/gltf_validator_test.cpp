@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/converter.hpp"
 #include "convert/mesh_builder.hpp"
+#include "converter/convert/car_fixture.hpp"
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
 #include "dravon/model.hpp"
@@ -185,6 +187,18 @@ TEST_F(KhronosValidator, GlbFilesMadeFromLegacyModelsAreValidGltf) {
     const Validation result = validate_files(written);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// A whole converted car: body, wheels, springs, aerial joints, hidden hulls and
+// the TPAGE with its colour key.
+TEST_F(KhronosValidator, AConvertedCarIsValidGltf) {
+    ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    testing::write_rocket_car(settings.game_dir);
+    const auto car = Converter::convert_car(settings, "Rocket", make_reporter().first);
+    ASSERT_TRUE(car.ok()) << car.error().to_string();
+    const Validation result = validate_files({car->glb_path});
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("1 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

@@ -16,11 +16,11 @@
 
 namespace dravon_converter {
 
-namespace {
+namespace cars {
 
 // Standard decimal float syntax: sign, digits with an optional point, an optional
 // exponent; or inf / infinity / nan in any case.
-std::optional<float> parse_float(std::string_view s) {
+std::optional<float> parse_decimal(std::string_view s) {
     std::string_view body = s;
     bool negative = false;
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
@@ -59,6 +59,12 @@ std::optional<float> parse_float(std::string_view s) {
     }
     return negative ? -value : value;
 }
+
+}  // namespace cars
+
+namespace {
+
+using cars::parse_decimal;
 
 // An optional '+' or '-' and decimal digits; none on overflow.
 std::optional<std::int32_t> parse_i32(std::string_view s) {
@@ -105,7 +111,7 @@ std::vector<float> ParamSection::values(std::string_view key) const {
     if (const ParamEntry* e = entry(key)) {
         // inf, nan and numbers beyond f32 are no parameter values (they still mark continuation lines).
         for (const std::string& v : e->values) {
-            if (auto f = parse_float(v); f && std::isfinite(*f)) out.push_back(*f);
+            if (auto f = parse_decimal(v); f && std::isfinite(*f)) out.push_back(*f);
         }
     }
     return out;
@@ -191,7 +197,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
             auto words = tokens(line);
             if (!words.empty()) {
                 ParamSection& target = open ? *open : params.top;
-                if (!parse_float(words[0])) {
+                if (!parse_decimal(words[0])) {
                     ParamEntry entry;
                     entry.key = text::upper_case(words[0]);
                     entry.values.assign(std::make_move_iterator(words.begin() + 1),

@@ -59,6 +59,11 @@ namespace cars {
 // (folder name, display name) of one car folder, or none when it holds no parameters.txt.
 std::optional<std::pair<std::string, std::string>> car_folder_entry(const std::filesystem::path& car_folder);
 
+// The decimal floating-point syntax of parameter values: sign, digits with an
+// optional point, an optional exponent, or inf / infinity / nan in any case.
+// Beyond the range of f32 gives infinity or zero.
+std::optional<float> parse_decimal(std::string_view text);
+
 // The texts that parse as signed 32-bit decimal numbers, in order.
 std::vector<std::int32_t> whole_numbers(const std::vector<std::string>& texts);
 

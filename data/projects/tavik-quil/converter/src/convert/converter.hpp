@@ -66,6 +66,10 @@ struct Converter {
     // redbook/ that are not already there at full size. Missing tracks are one
     // warning; a copy failure ends the step.
     static tavik::Status music(const ConvertSettings& settings, const Reporter& reporter);
+    // One legacy car folder (as listed under cars/) into assets/cars/<key>/<key>.glb:
+    // its parts as nodes at their offsets, its parameters as extras of the root.
+    static tavik::Result<ConvertedCar> convert_car(const ConvertSettings& settings, const std::string& car_folder,
+                                                   const Reporter& reporter);
     // Merges this run into assets/convert.json and reports it.
     static tavik::Status write_version(const ConvertSettings& settings, const RunSummary& summary,
                                        const Reporter& reporter);

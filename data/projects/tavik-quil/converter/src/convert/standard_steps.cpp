@@ -24,8 +24,7 @@ ConverterSteps ConverterSteps::standard() {
     steps.music = Converter::music;
     steps.convert_level = [](const ConvertSettings&, const std::string&, const Reporter&,
                              const LevelProgress&) -> tavik::Result<std::string> { return not_converted_yet(); };
-    steps.convert_car = [](const ConvertSettings&, const std::string&,
-                           const Reporter&) -> tavik::Result<ConvertedCar> { return not_converted_yet(); };
+    steps.convert_car = Converter::convert_car;
     steps.cars_scene = [](const ConvertSettings&, const std::vector<ConvertedCar>&, const Reporter&) -> tavik::Status {
         return not_converted_yet();
     };
