@@ -1,7 +1,8 @@
 #version 450
 // The colour pass: metallic-roughness shading of scene geometry over the
-// material's texture slots, fog, exposure, and sRGB encoding for the linear
-// surface the frame is drawn into.
+// material's texture slots, lit by the lights and the environment picture,
+// fog, exposure, and sRGB encoding for the linear surface the frame is drawn
+// into.
 #include "common/frame.glsl"
 #include "common/material.glsl"
 #include "common/lights.glsl"
@@ -46,9 +47,26 @@ layout(location = 7) flat in vec2 v_marks;
 
 layout(location = 0) out vec4 out_color;
 
-vec3 srgb_encode(vec3 linear) {
-    const vec3 c = clamp(linear, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+#include "common/environment.glsl"
+#include "common/output.glsl"
+
+// Image-based light: diffuse from a level a few steps above the top (the
+// picture averaged over a wide cone), specular along the reflected view at a
+// level growing with roughness, weighted by the analytic fit of the split-sum
+// environment BRDF from "Physically Based Shading on Mobile" (Karis, 2014).
+vec3 shade_environment(ShadingInput s) {
+    const float diffuse_level = max(environment_top_level() - 3.0, 0.0);
+    const vec3 albedo = mix(s.base_color, vec3(0.0), s.metallic);
+    const vec3 diffuse = albedo * environment_radiance(s.normal, diffuse_level) * scene.environment.x *
+                         material.ibl_diffuse_intensity;
+
+    const float n_dot_v = clamp(dot(s.normal, s.view), 1e-4, 1.0);
+    const vec4 r = s.roughness * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+    const float a004 = min(r.x * r.x, exp2(-9.28 * n_dot_v)) * r.x + r.y;
+    const vec2 scale_bias = vec2(-1.04, 1.04) * a004 + r.zw;
+    const vec3 f0 = mix(vec3(0.04), s.base_color, s.metallic);
+    const vec3 reflected = environment_radiance(reflect(-s.view, s.normal), s.roughness * diffuse_level);
+    return diffuse + reflected * (f0 * scale_bias.x + scale_bias.y);
 }
 
 vec3 surface_normal(vec3 view) {
@@ -80,7 +98,9 @@ void fs_main() {
         s.base_color = color.rgb;
         s.metallic = clamp(material.reflectivity * SLOT_SAMPLE(SLOT_METALLIC, v_uv0, v_uv1, vec4(1.0)).b, 0.0, 1.0);
         s.roughness = clamp(material.roughness * SLOT_SAMPLE(SLOT_ROUGHNESS, v_uv0, v_uv1, vec4(1.0)).g, 0.0, 1.0);
-        shaded = shade_lights(s, material.receive_shadow != 0u) * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
+        vec3 light = shade_lights(s, material.receive_shadow != 0u);
+        if (scene.environment.y > 0.0) light += shade_environment(s);
+        shaded = light * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
     }
     shaded += material.ambient_color.rgb * SLOT_SAMPLE(SLOT_EMISSIVE, v_uv0, v_uv1, vec4(1.0)).rgb;
 
@@ -96,10 +116,6 @@ void fs_main() {
         shaded = mix(shaded, scene.fog_color_density.rgb, clamp(fog, 0.0, 1.0));
     }
 
-    const float exposure = scene.tone.w > 0.0 ? scene.tone.w : 1.0;
-    shaded *= exposure;
-    const float gamma = scene.tone.z;
-    const vec3 encoded = gamma > 0.0 ? pow(clamp(shaded, 0.0, 1.0), vec3(1.0 / gamma)) : srgb_encode(shaded);
-    out_color = vec4(encoded, color.a);
+    out_color = vec4(encode_output(shaded), color.a);
 }
 #endif

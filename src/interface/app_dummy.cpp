@@ -3,6 +3,7 @@
 #include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "interface/main_interface.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/utilities/worker_jobs.hpp"
 
@@ -30,8 +31,7 @@ void DemoApp::start(Engine& engine) {
     auto s = engine.state().write();
     for (const auto& scene : s->scenes) {
         if (!scene->active) continue;
-        // The picture "textures/environment/footprint_court.jpg" is loaded into this scene
-        // here once the state loads model files.
+        s->load_file_async(std::string(environment_picture), scene->id);
         concurrency::start_thread("demo attach",
                                   [queue = s->execution_queue, id = scene->id] { demo_attach_worker(queue, id); })
             .detach();

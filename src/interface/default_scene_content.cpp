@@ -24,8 +24,11 @@ void add_default_scene_content(Scene& scene) {
 }
 
 void on_project_opened(State& state) {
-    // The environment picture of the active scene waits for the renderer's
-    // environment slot.
+    for (const auto& scene : state.scenes) {
+        if (!scene->active) continue;
+        state.load_file_async(std::string(environment_picture), scene->id);
+        break;
+    }
     for (const auto& scene : state.scenes)
         if (scene->load_state != Scene::NotLoaded && scene->cameras.empty()) add_default_scene_content(*scene);
 }

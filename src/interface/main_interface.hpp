@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "helper/image.hpp"
@@ -158,8 +159,11 @@ private:
 
 // Two lights and a fly camera for a scene that arrives without a camera.
 void add_default_scene_content(Scene& scene);
-// The completion callback of the start-up project: every loading or loaded
-// scene without a camera gets the default content.
+// The environment picture the first active scene is given at start-up.
+inline constexpr std::string_view environment_picture = "textures/environment/footprint_court.jpg";
+// The completion callback of the start-up project: the first active scene
+// starts loading the environment picture, and every loading or loaded scene
+// without a camera gets the default content.
 void on_project_opened(State& state);
 // Ids of the loaded scenes that are not internal, in list order.
 std::vector<std::uint32_t> collect_loaded_scene_ids(const std::vector<std::unique_ptr<Scene>>& scenes);

@@ -29,5 +29,6 @@ inline constexpr std::uint32_t material_textures = 0;  // one unit per texture s
 inline constexpr std::uint32_t shadow_atlas = 14;      // light/camera/scene group, entries 5 and 6
 inline constexpr std::uint32_t ssao = 15;              // entry 7
 inline constexpr std::uint32_t morph_targets = 16;     // skeleton/morph group, entry 2
+inline constexpr std::uint32_t environment = 17;       // the environment group: the scene's picture
 
 }  // namespace tavik::binding

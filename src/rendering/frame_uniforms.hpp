@@ -27,7 +27,7 @@ struct SceneUniform {
     std::array<float, 4> fog_color_density{};  // rgb, density
     std::array<float, 4> fog_range{};          // start, end, fog on (1) or off (0), shadow max distance
     std::array<float, 4> tone{};               // ssao strength, reverse-Z (1 or 0), gamma (0: sRGB), exposure (0: 1)
-    std::array<float, 4> environment{};        // image-based diffuse intensity, 0, 0, 0
+    std::array<float, 4> environment{};        // image-based diffuse intensity, picture bound (1) or not (0), 0, 0
 
     std::span<const std::byte> bytes() const { return std::as_bytes(std::span(this, 1)); }
 };

@@ -20,13 +20,13 @@ bool same_bytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-SceneUniform make_scene_uniform(const SceneSettings& scene, const Rendering& r, bool reverse_z) {
+SceneUniform make_scene_uniform(const SceneSettings& scene, const Rendering& r, bool reverse_z, bool environment) {
     SceneUniform u;
     u.fog_color_density = {r.fog_color.r, r.fog_color.g, r.fog_color.b, r.fog_density};
     u.fog_range = {r.fog_start, r.fog_end, r.fog ? 1.0f : 0.0f, r.shadow_max_distance};
     u.tone = {r.ssao ? r.ssao_strength : 0.0f, reverse_z ? 1.0f : 0.0f, scene.gamma.value_or(0.0f),
               scene.exposure.value_or(0.0f)};
-    u.environment = {scene.ibl_diffuse_intensity.value_or(1.0f), 0.0f, 0.0f, 0.0f};
+    u.environment = {scene.ibl_diffuse_intensity.value_or(1.0f), environment ? 1.0f : 0.0f, 0.0f, 0.0f};
     return u;
 }
 
@@ -72,12 +72,13 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       pipelines_(device, pipeline_settings(rendering, options), scene.max_lights),
       render_data_(device),
       cull_records_(device),
+      environment_(device, pipelines_.settings()),
       shadows_(device, rendering.shadow_map_resolution),
       debug_volumes_(device) {
     make_depth_targets();
     make_debug_volume_pipelines();
     scene_uniform_ = device_.create_buffer({"global uniform buffer", sizeof(SceneUniform), uniform_usage},
-                                           make_scene_uniform(scene, rendering, rendering.reverse_z).bytes());
+                                           make_scene_uniform(scene, rendering, rendering.reverse_z, false).bytes());
     // The shaders hold at least one light record, so the block is never empty.
     const std::uint64_t light_slots = std::max(pipelines_.max_lights(), 1u);
     lights_ = device_.create_buffer({"lights buffer", light_slots * sizeof(LightUniform), uniform_usage});
@@ -150,7 +151,10 @@ void SceneRenderer::forget_cameras_except(const std::vector<std::uint32_t>& kept
 }
 
 void SceneRenderer::write_scene_uniform(const Scene& scene, const Rendering& rendering) {
-    const SceneUniform u = make_scene_uniform(scene.settings, rendering, reverse_z());
+    write_scene_uniform(make_scene_uniform(scene.settings, rendering, reverse_z(), environment_.active()));
+}
+
+void SceneRenderer::write_scene_uniform(const SceneUniform& u) {
     if (written_scene_ && same_bytes(*written_scene_, u)) return;
     device_.write_buffer(scene_uniform_, 0, u.bytes());
     written_scene_ = u;
@@ -203,6 +207,12 @@ void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
 std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target, Scene& scene,
                                                       const RenderState& render_state, std::uint8_t run_mode) {
     if (target.width != width_ || target.height != height_) resize(target.width, target.height);
+    // The picture is uploaded with the textures, after this renderer's update.
+    if (environment_.update(scene, render_state) && written_scene_) {
+        SceneUniform u = *written_scene_;
+        u.environment[1] = environment_.active() ? 1.0f : 0.0f;
+        write_scene_uniform(u);
+    }
     std::vector<CameraStats> stats;
     std::vector<std::uint32_t> seen;
     render_shadows(scene, render_state, run_mode);
@@ -324,6 +334,10 @@ std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, co
                                         const RenderState& render_state) {
     set_pass_viewport(pass, viewport);
     std::uint32_t draws = 0;
+    if (mode == PassMode::Color) {
+        pass.set_bind_group(3, environment_.bind_group());
+        draws += environment_.draw_background(pass, camera_group);
+    }
     draws += draw_items(pass, mode, camera_group, lists.ordinary, pipelines_, render_state);
     draws += draw_items(pass, mode, camera_group, lists.additive, pipelines_, render_state);
     pass.end();
@@ -333,6 +347,7 @@ std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, co
 void SceneRenderer::set_sample_count(std::uint32_t sample_count) {
     pipelines_.set_sample_count(sample_count);
     make_debug_volume_pipelines();
+    environment_.set_pipeline_settings(pipelines_.settings());
     depth_.release(device_);
     depth_ = gpu::create_depth_texture(device_, this->sample_count(), width_, height_);
 }

@@ -7,7 +7,8 @@
 //
 // Once a frame update() brings the scene's GPU data up to date, then
 // render_camera() draws every camera in use, in scene order, into the target:
-// a depth pass and a colour pass each, where only the first camera clears.
+// a depth pass and a colour pass each, where only the first camera clears;
+// the colour pass starts with the scene's environment picture, if any.
 // Per-camera buffers are kept by camera id and freed when the camera is gone.
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "rendering/debug_dumps.hpp"
 #include "rendering/debug_volume_pass.hpp"
 #include "rendering/draw_items.hpp"
+#include "rendering/environment.hpp"
 #include "rendering/frame_uniforms.hpp"
 #include "rendering/light_uniform.hpp"
 #include "rendering/gpu/texture.hpp"
@@ -110,6 +112,7 @@ public:
     DebugVolumes& debug_volumes() { return debug_volumes_; }
     // What the last frame's shadow pass recorded.
     const ShadowPassStats& shadow_stats() const { return shadow_stats_; }
+    const SceneEnvironment& environment() const { return environment_; }
 
 private:
     // The shadow pass of the frame, from the scene's first camera in use.
@@ -129,6 +132,7 @@ private:
     void make_depth_targets();
     void make_debug_volume_pipelines();
     void write_scene_uniform(const Scene& scene, const Rendering& rendering);
+    void write_scene_uniform(const SceneUniform& u);
     void write_lights(const Scene& scene, bool shadows_on);
     CameraGpu& camera_gpu(std::uint32_t camera_id);
     gpu::BindGroupHandle make_camera_group(std::uint32_t camera_id, gpu::BufferHandle camera_uniform);
@@ -144,6 +148,7 @@ private:
     ScenePipelines pipelines_;
     SceneRenderData render_data_;
     CullRecords cull_records_;
+    SceneEnvironment environment_;
     gpu::Texture depth_;
     gpu::Texture single_sample_depth_;
     gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read

@@ -12,5 +12,5 @@ layout(std140, binding = 2) uniform SceneBlock {
     vec4 fog_color_density;  // rgb, density
     vec4 fog_range;          // start, end, fog on (1) or off (0), shadow max distance
     vec4 tone;               // ssao strength, reverse-Z (1 or 0), gamma (0: sRGB), exposure
-    vec4 environment;        // image-based diffuse intensity, 0, 0, 0
+    vec4 environment;        // image-based diffuse intensity, picture bound (1) or not (0), 0, 0
 } scene;

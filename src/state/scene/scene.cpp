@@ -53,6 +53,12 @@ Scene::~Scene() = default;
 Scene::Scene(Scene&&) noexcept = default;
 Scene& Scene::operator=(Scene&&) noexcept = default;
 
+void Scene::set_environment_texture(TextureItem texture) {
+    TextureState slot;
+    slot.item = RefOrValue<TextureItem>::value(std::move(texture));
+    environment_texture = std::move(slot);
+}
+
 NodeItem Scene::add_empty_node(std::string node_name, NodeItem parent) {
     NodeItem item = Node::create(std::move(node_name));
     if (!parent) {

@@ -20,6 +20,7 @@
 #include "state/resources/mesh_resource.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/camera.hpp"
+#include "state/scene/components/material.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/light.hpp"
 #include "state/scene/node.hpp"
@@ -84,6 +85,10 @@ struct Scene {
     Extras extras;
     // Light count and tone values the renderer reads; a scene file's replace them.
     SceneSettings settings;
+    // The picture the scene is surrounded by, an equirectangular (latitude-
+    // longitude) image: the renderer draws it behind everything and lights
+    // surfaces with it. Filled by a picture loaded into the scene.
+    std::optional<TextureState> environment_texture;
     // The uuids of the sounds the scene file lists, loaded or not.
     std::vector<std::string> sound_uuids;
     // Registered while its file did not exist yet: the file's own scene data
@@ -119,6 +124,8 @@ struct Scene {
     // --- Contents and look-ups.
 
     void add_node(NodeItem node) { nodes.push_back(std::move(node)); }
+    // Puts the texture into the environment slot, untransformed and enabled.
+    void set_environment_texture(TextureItem texture);
     // A new node; a root without parent, else the parent's last child.
     NodeItem add_empty_node(std::string name, NodeItem parent = {});
     NodeItem find_node_by_id(std::uint32_t node_id) const { return node::find_node_by_id(nodes, node_id); }

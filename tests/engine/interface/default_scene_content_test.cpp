@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "interface/main_interface.hpp"
 #include "state/state.hpp"
 
@@ -28,6 +31,27 @@ TEST(StartUpProject, ScenesInMemoryWithoutACameraGetTheDefaultContentOnce) {
     on_project_opened(state);  // a scene with its camera now is left alone
     EXPECT_EQ(loading.lights.size(), 2u);
     EXPECT_EQ(loading.cameras.size(), 1u);
+}
+
+TEST(StartUpProject, TheFirstActiveSceneIsGivenTheEnvironmentPicture) {
+    State state;
+    Scene& idle = state.add_scene("idle");
+    idle.active = false;  // the first scene added is made active
+    Scene& first = state.add_scene("first");
+    first.active = true;
+    Scene& second = state.add_scene("second");
+    second.active = true;
+    on_project_opened(state);
+    // The picture is read on a worker; its job files it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!first.environment_texture && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.execution_queue.drain(state);
+    }
+    ASSERT_TRUE(first.environment_texture);
+    EXPECT_EQ(first.environment_texture->item.resolved().read()->name, "footprint_court");
+    EXPECT_FALSE(idle.environment_texture);
+    EXPECT_FALSE(second.environment_texture);
 }
 
 }  // namespace

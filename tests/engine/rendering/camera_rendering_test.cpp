@@ -231,6 +231,78 @@ TEST_F(CameraRenderingTest, ADumpRequestWritesItsPicturesOnceWithDepthAsGray) {
     EXPECT_FALSE(std::filesystem::exists(folder)) << "a request is served once";
 }
 
+int blue(std::uint32_t bgra) { return static_cast<int>(bgra & 0xFF); }
+
+// An equirectangular picture with its levels: the upper half `sky`, the lower half `ground`.
+TextureItem environment_picture(std::array<std::uint8_t, 3> sky, std::array<std::uint8_t, 3> ground) {
+    Texture t = Texture::create("environment");
+    const std::uint32_t w = 16, h = 16;
+    t.picture = {image::PixelKind::Rgba8, w, h, {}};
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const auto& c = y < h / 2 ? sky : ground;
+            t.picture.bytes.insert(t.picture.bytes.end(), {c[0], c[1], c[2], 255});
+        }
+    t.width = w;
+    t.height = h;
+    t.mipmaps = t.mip_chain();
+    t.changed = true;
+    return TextureItem::make(std::move(t));
+}
+
+TEST_F(CameraRenderingTest, TheEnvironmentPictureIsTheBackgroundInsteadOfTheClearColour) {
+    add_camera("side", {1.5f, 0, 3}, {});
+    TextureItem picture = environment_picture({0, 0, 255}, {255, 255, 0});
+    stores.textures.emplace("environment", picture);
+    scene.set_environment_texture(picture);
+    const std::vector<CameraStats> stats = frame();
+    EXPECT_EQ(stats[0].draw_calls, 3u);  // the background, then the square in both passes
+    EXPECT_TRUE(renderer->environment().active());
+    const image::ReadbackImage drawn = device->read_texture(target);
+    EXPECT_EQ(red(drawn.at(4, 16)), 255);  // the square still covers the background
+    // Above the horizon the sky, below it the ground; nowhere the clear colour's green alone.
+    EXPECT_GT(blue(drawn.at(28, 1)), 250);
+    EXPECT_LT(red(drawn.at(28, 1)), 5);
+    EXPECT_GT(red(drawn.at(28, 30)), 250);
+    EXPECT_LT(blue(drawn.at(28, 30)), 5);
+
+    // A disabled slot draws no background: the clear colour is back.
+    scene.environment_texture->enabled = false;
+    EXPECT_EQ(frame()[0].draw_calls, 2u);
+    EXPECT_FALSE(renderer->environment().active());
+    EXPECT_NEAR(green(device->read_texture(target).at(28, 1)), 128, 1);
+    EXPECT_EQ(blue(device->read_texture(target).at(28, 1)), 0);
+}
+
+TEST_F(CameraRenderingTest, TheEnvironmentLightsASurfaceThatNoLightReaches) {
+    add_camera("front", {0, 0, 3}, {});
+    {
+        auto n = square.read();
+        for (const ComponentItem& c : n->components)
+            if (auto* m = component::as<Material>(*c.write())) {
+                m->data.unlit_shading = false;
+                m->data.base_color = {0.8f, 0.8f, 0.8f};
+                m->data.roughness = 1.0f;
+                m->changed = true;
+            }
+    }
+    frame();
+    EXPECT_EQ(red(device->read_texture(target).at(16, 16)), 0);  // no lights, no environment: black
+
+    TextureItem picture = environment_picture({200, 200, 200}, {200, 200, 200});
+    stores.textures.emplace("environment", picture);
+    scene.set_environment_texture(picture);
+    frame();
+    const std::uint32_t lit = device->read_texture(target).at(16, 16);
+    EXPECT_GT(red(lit), 100);
+    EXPECT_NEAR(red(lit), green(lit), 2);
+    EXPECT_NEAR(red(lit), blue(lit), 2);
+    // A scene that asks for no image-based diffuse light keeps only the reflection, which is darker.
+    scene.settings.ibl_diffuse_intensity = 0.0f;
+    frame();
+    EXPECT_LT(red(device->read_texture(target).at(16, 16)), red(lit) - 30);
+}
+
 class ReverseZCameraRenderingTest : public CameraRenderingTest {
 protected:
     void SetUp() override {
@@ -245,6 +317,17 @@ TEST_F(ReverseZCameraRenderingTest, ReverseZDrawsTheSameModel) {
     const image::ReadbackImage picture = device->read_texture(target);
     EXPECT_EQ(red(picture.at(4, 16)), 255);
     EXPECT_EQ(red(picture.at(28, 16)), 0);
+}
+
+TEST_F(ReverseZCameraRenderingTest, ReverseZShowsTheSameEnvironmentBackground) {
+    add_camera("side", {1.5f, 0, 3}, {});
+    TextureItem picture = environment_picture({0, 0, 255}, {255, 255, 0});
+    stores.textures.emplace("environment", picture);
+    scene.set_environment_texture(picture);
+    frame();
+    const image::ReadbackImage drawn = device->read_texture(target);
+    EXPECT_GT(blue(drawn.at(28, 1)), 250);
+    EXPECT_GT(red(drawn.at(28, 30)), 250);
 }
 
 }  // namespace

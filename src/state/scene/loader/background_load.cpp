@@ -1,11 +1,13 @@
 #include "state/scene/loader/background_load.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
@@ -45,15 +47,17 @@ void place_model(State& state, std::uint32_t scene_id, const std::string& path, 
     if (!placed) log_error(log_target, "failed to place model '{}': {}", path, placed.error().to_string());
 }
 
-void file_texture(State& state, const std::string& path, const std::vector<std::uint8_t>& bytes, TextureType type,
-                  std::uint32_t material_id, BackgroundLoadSettings settings) {
+// Stores the picture (a stored texture of the same content is reused) and
+// marks it for upload; none when it does not decode.
+std::optional<TextureItem> store_texture(State& state, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                         BackgroundLoadSettings settings) {
     std::string extension = extension_of(path);
     auto texture = state.add_texture(bytes, resource_utils::file_stem(path),
                                      extension.empty() ? std::nullopt : std::optional(extension),
                                      settings.max_texture_resolution);
     if (!texture) {
         log_error(log_target, "can not load texture '{}': {}", path, texture.error().to_string());
-        return;
+        return std::nullopt;
     }
     // Levels are built on the CPU once, as for the textures of a scene load.
     std::vector<image::Image> levels;
@@ -65,6 +69,13 @@ void file_texture(State& state, const std::string& path, const std::vector<std::
         if (!levels.empty()) t->mipmaps = std::move(levels);
         if (!t->file) t->file = ResourceFile{path, "", ""};
     }
+    return *texture;
+}
+
+void file_texture(State& state, const std::string& path, const std::vector<std::uint8_t>& bytes, TextureType type,
+                  std::uint32_t material_id, BackgroundLoadSettings settings) {
+    const std::optional<TextureItem> texture = store_texture(state, path, bytes, settings);
+    if (!texture) return;
     for (const auto& scene : state.scenes) {
         ComponentItem found = scene->material_by_id(material_id);
         if (!found) continue;
@@ -73,10 +84,32 @@ void file_texture(State& state, const std::string& path, const std::vector<std::
     }
 }
 
+void file_environment(State& state, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                      std::uint32_t scene_id, BackgroundLoadSettings settings) {
+    Scene* scene = state.find_scene(scene_id);
+    if (scene == nullptr) {
+        log_warning(log_target, "environment picture '{}' is not placed: scene {} is gone", path, scene_id);
+        return;
+    }
+    const std::optional<TextureItem> texture = store_texture(state, path, bytes, settings);
+    if (texture) scene->set_environment_texture(*texture);
+}
+
+bool is_picture(const std::string& extension) {
+    const std::vector<std::string> pictures = FileKinds{}.images;
+    return std::find(pictures.begin(), pictures.end(), ascii::to_lower(extension)) != pictures.end();
+}
+
 }  // namespace
 
 void load_model_into_container(const std::string& path, const ExecutionQueue& queue, std::uint32_t scene_id,
                                BackgroundLoadSettings settings) {
+    if (is_picture(extension_of(path))) {
+        // Its light is read at every level of detail, so a picture always gets its levels.
+        settings.create_mipmaps = true;
+        queue_environment_file(path, queue, scene_id, settings);
+        return;
+    }
     ModelLoadRequest request;
     request.path = path;
     request.extension = extension_of(path);
@@ -101,6 +134,18 @@ void queue_texture_file(const std::string& path, const ExecutionQueue& queue, Te
     }
     queue.post([path, bytes = std::move(*bytes), type, material_id, settings](State& state) {
         file_texture(state, path, bytes, type, material_id, settings);
+    });
+}
+
+void queue_environment_file(const std::string& path, const ExecutionQueue& queue, std::uint32_t scene_id,
+                            BackgroundLoadSettings settings) {
+    auto bytes = resources::read_file(path);
+    if (!bytes) {
+        log_error(log_target, "can not load environment picture '{}': {}", path, bytes.error().to_string());
+        return;
+    }
+    queue.post([path, bytes = std::move(*bytes), scene_id, settings](State& state) {
+        file_environment(state, path, bytes, scene_id, settings);
     });
 }
 

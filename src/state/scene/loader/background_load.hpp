@@ -18,8 +18,9 @@ struct BackgroundLoadSettings {
 };
 
 // Loads the model file here and posts a job that places it at the top of the
-// scene with that id (a scene gone by then places nothing). A file that does
-// not load is logged and posts nothing.
+// scene with that id (a scene gone by then places nothing). A picture file
+// becomes the scene's environment instead (queue_environment_file, with
+// levels). A file that does not load is logged and posts nothing.
 void load_model_into_container(const std::string& path, const ExecutionQueue& queue, std::uint32_t scene_id,
                                BackgroundLoadSettings settings);
 
@@ -29,5 +30,12 @@ void load_model_into_container(const std::string& path, const ExecutionQueue& qu
 // that cannot be read, or does not decode, is logged and changes nothing.
 void queue_texture_file(const std::string& path, const ExecutionQueue& queue, TextureType type,
                         std::uint32_t material_id, BackgroundLoadSettings settings);
+
+// Reads the picture file here and posts a job that stores it (a stored
+// texture of the same content is reused) and makes it the environment of the
+// scene with that id. A file that cannot be read or decoded, or a scene gone
+// by then, is logged and changes nothing.
+void queue_environment_file(const std::string& path, const ExecutionQueue& queue, std::uint32_t scene_id,
+                            BackgroundLoadSettings settings);
 
 }  // namespace tavik::loader

@@ -108,6 +108,37 @@ TEST_F(BackgroundLoad, AModelIsPlacedAtTheTopOfItsSceneByAJob) {
     EXPECT_EQ(scene.nodes.size(), 1u);
 }
 
+TEST_F(BackgroundLoad, APictureLoadedIntoASceneBecomesItsEnvironmentWithLevels) {
+    Scene& scene = state.add_scene("s");
+    // Levels are made even where the settings ask for none: the renderer reads them for light.
+    loader::load_model_into_container(path("textures/rust.png"), state.execution_queue, scene.id, {});
+    EXPECT_FALSE(scene.environment_texture);  // nothing is filed on the worker
+    state.execution_queue.drain(state);
+    ASSERT_TRUE(scene.environment_texture);
+    EXPECT_TRUE(scene.environment_texture->enabled);
+    TextureItem stored = scene.environment_texture->item.resolved();
+    ASSERT_EQ(state.textures.size(), 1u);
+    EXPECT_TRUE(stored.same(state.textures.begin()->second));
+    EXPECT_EQ(stored.read()->mipmaps.size(), 3u);
+    EXPECT_FALSE(stored.read()->linear);  // a colour picture
+    EXPECT_TRUE(scene.nodes.empty());
+
+    // A scene gone by then, an unreadable file and one that does not decode change nothing.
+    LogWatch watch;
+    loader::load_model_into_container(path("textures/rust.png"), state.execution_queue, 9999, {});
+    state.execution_queue.drain(state);
+    EXPECT_TRUE(watch.saw(LogLevel::Warning, "is not placed: scene 9999 is gone"));
+    write_file(folder / "textures/fake.jpg", "not a picture");
+    Scene& other = state.add_scene("other");
+    loader::load_model_into_container(path("textures/none.PNG"), state.execution_queue, other.id, {});
+    EXPECT_TRUE(watch.saw(LogLevel::Error, "can not load environment picture '" + path("textures/none.PNG") + "'"));
+    loader::load_model_into_container(path("textures/fake.jpg"), state.execution_queue, other.id, {});
+    state.execution_queue.drain(state);
+    EXPECT_TRUE(watch.saw(LogLevel::Error, "can not load texture '" + path("textures/fake.jpg") + "'"));
+    EXPECT_FALSE(other.environment_texture);
+    EXPECT_EQ(state.textures.size(), 1u);
+}
+
 TEST_F(BackgroundLoad, TheStateLoadsAModelOnAWorkerOfItsOwn) {
     Scene& scene = state.add_scene("s");
     state.load_file_async(path("models/tri.obj"), scene.id);
