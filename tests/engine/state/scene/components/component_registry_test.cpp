@@ -3,9 +3,10 @@
 
 #include "state/scene/components/component_registry.hpp"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <typeinfo>
+
+#include <gtest/gtest.h>
 
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
@@ -158,11 +159,19 @@ TEST(CameraControllerMenu, OffersThePathControllerWithItsDefaults) {
     EXPECT_EQ(CameraControllerFamily::build("Fly Controller"), nullptr);
 }
 
-// The vehicle and character controllers register with their controller classes.
-TEST(SceneControllerRegistry, ReadsNoKindBeforeOneIsRegistered) {
-    EXPECT_TRUE(SceneControllerFamily::registry().tag_names().empty());
-    EXPECT_TRUE(SceneControllerFamily::menu_entries().empty());
-    EXPECT_EQ(SceneControllerFamily::build("Vehicle Controller"), nullptr);
+// The vehicle controller registers with its class; it is offered in the menu
+// while scene files do not store it yet.
+TEST(SceneControllerRegistry, TheVehicleIsOfferedButNotReadYet) {
+    const std::vector<std::string_view> tags = SceneControllerFamily::registry().tag_names();
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "VehicleController"), tags.end());
+    const auto menu = SceneControllerFamily::menu_entries();
+    ASSERT_FALSE(menu.empty());
+    std::unique_ptr<SceneController> vehicle = SceneControllerFamily::build("Vehicle Controller");
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->tag_name(), "VehicleController");
+    EXPECT_EQ(vehicle->base().name, "Vehicle Controller");
+    EXPECT_EQ(vehicle->base().phase, ControllerPhase::Pre);
+    EXPECT_EQ(SceneControllerFamily::build("Ferry Controller"), nullptr);
     auto read = scene_controller_json::read_scene_controller(*json::parse(R"({"type": "VehicleController"})"));
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message(), "unknown variant `VehicleController`, there are no variants at line 1 column 1");

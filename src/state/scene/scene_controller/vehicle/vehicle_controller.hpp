@@ -1,0 +1,120 @@
+#pragma once
+// The vehicle scene controller: the stored settings record and the run-time
+// parts that drive it. It joins small parts, each in its own file: presets,
+// set-up measurements, the body plan, the engine, the driving demands and
+// per-wheel commands, the hitch, the camera, the engine sound and the tyre
+// marks.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "helper/bounding_sphere.hpp"
+#include "helper/result.hpp"
+#include "state/scene/scene_controller/scene_controller.hpp"
+#include "state/scene/scene_controller/vehicle/drivetrain.hpp"
+#include "state/scene/scene_controller/vehicle/engine_sound.hpp"
+#include "state/scene/scene_controller/vehicle/tire_marks.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_camera.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_driving.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_handling.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_presets.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
+
+namespace tavik {
+
+struct Scene;
+
+// Inputs that game code (race start, computer drivers) sets in place of the bindings.
+struct VehicleDriveInput {
+    float throttle = 0.0f;
+    float brake = 0.0f;
+    float steer = 0.0f;
+    bool handbrake = false;
+    bool recover = false;
+};
+
+// A node with its Transformation and the local matrix it had when bound, so
+// a spun or steered wheel can be posed from, and put back to, its rest pose.
+struct SavedTransform {
+    NodeItem node;
+    ComponentItem transformation;
+    glm::mat4 local{1.0f};
+    glm::vec3 pivot{0.0f};  // node-parent space
+    glm::mat3 basis{1.0f};  // vehicle frame to node-parent space
+};
+
+class VehicleController final : public SceneController {
+public:
+    static constexpr std::string_view tag = VehicleControllerRecord::tag;
+
+    // The record defaults with the Car preset applied.
+    VehicleController();
+
+    const SceneControllerBase& base() const override { return record.base; }
+    std::string_view tag_name() const override { return tag; }
+    void update(Scene& scene, FrameContext& frame, float frame_factor) override;
+    void update_after_physics(Scene& scene, FrameContext& frame, float frame_factor) override;
+    void run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) override;
+    void node_removed(const NodeItem& node) override;
+    void scene_cleared() override;
+
+    void apply_preset();
+    vehicle_presets::SizedPreset apply_preset_for_size();
+
+    // Finds the vehicle node, its wheels, forward axis, axles, chassis,
+    // steering wheel, seats and camera size, binds the camera and plans the body.
+    Status auto_setup(Scene& scene, const std::string& node_name, const std::string& camera_name);
+    // Puts the vehicle at `position` facing `heading` (flattened), at rest.
+    bool place_at(Scene& scene, const glm::vec3& position, const glm::vec3& heading);
+    // Puts every wheel node and the steering wheel back to its rest pose.
+    void restore_wheels();
+    // Drops what the controller holds of the scene (handles, marks, sound).
+    void release_runtime(Scene* scene);
+
+    VehicleControllerRecord record;
+
+    // Run-time state, never stored.
+    std::optional<VehicleDriveInput> drive_input;
+    float power_scale = 1.0f;
+    float throttle_limit = 1.0f;
+    bool settings_changed = false;
+    EngineState engine;
+    bool reverse = false;
+    float steer = 0.0f;
+    DriftGrip drift;
+    vehicle_driving::UpsideDownTimer upside_down;
+    std::optional<EngineSoundState> sound_state;
+    TireMarks tire_marks;
+    VehicleOrbit orbit;
+    VehicleCameraMode camera_mode = VehicleCameraMode::Chase;
+    bool coupling_pending = false;
+    std::optional<BoundingBox> chassis_box;
+    std::vector<std::vector<glm::vec3>> chassis_parts;
+    std::vector<glm::vec3> chassis_points;
+    std::vector<SavedTransform> wheel_nodes;  // one per wheel, unbound when its node was not found
+    std::optional<SavedTransform> steering_node;
+    std::vector<NodeItem> seat_nodes;  // one per seat, empty where not found
+    std::optional<VehicleBodyPlan> body_plan;
+    // This frame's commands for the ray-cast wheels, in wheel order.
+    std::vector<WheelCommand> wheel_commands;
+    std::vector<float> wheel_spin;  // radians, per wheel
+
+    // Chassis motion measured from the node between frames.
+    std::optional<glm::vec3> last_position;
+    glm::vec3 velocity{0.0f};
+
+private:
+    void bind_nodes(const NodeItem& vehicle);
+    void reset_engine();
+    void pose_wheels(float seconds);
+    void drive_camera(Scene& scene, FrameContext& frame, float seconds);
+    float forward_speed() const;
+};
+
+}  // namespace tavik
