@@ -99,7 +99,8 @@ bool casts_shadow(const DrawItem& item) {
 
 std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHandle camera_group,
                          const std::vector<DrawItem>& items, const ScenePipelines& pipelines,
-                         const RenderState& render_state, std::span<const std::uint32_t> camera_offsets) {
+                         const RenderState& render_state, std::span<const std::uint32_t> camera_offsets,
+                         const IndirectDraws* indirect) {
     std::uint32_t draws = 0;
     const std::size_t rows = pipelines.table().size();
     for (const DrawItem& item : items) {
@@ -109,6 +110,9 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
         if (!row) continue;
         const gpu::PipelineHandle pipeline = pipelines.pipeline(*row);
         if (!pipeline) continue;  // its shader was refused or missing, as logged when the table was built
+        const std::optional<SlotRangeMap::Range> slots =
+            indirect != nullptr ? indirect->ranges->find(item.node_id) : std::nullopt;
+        if (indirect != nullptr && (!slots || slots->count == 0)) continue;
         const MaterialRenderItem* material =
             item.material_id ? render_state.material_item(*item.material_id) : nullptr;
         if (material == nullptr) {
@@ -128,7 +132,8 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
         pass.set_vertex_buffer(0, item.vertex_buffer);
         pass.set_vertex_buffer(1, item.instance_buffer);
         // The vertex buffer holds one record per triangle corner: no index list.
-        pass.draw(item.vertex_count, item.instance_count);
+        if (slots) pass.draw_indirect(indirect->arguments, std::uint64_t{slots->first} * indirect_args_stride);
+        else pass.draw(item.vertex_count, item.instance_count);
         ++draws;
     }
     return draws;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "rendering/draw_slots.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/pipeline_table.hpp"
 #include "rendering/render_state.hpp"
@@ -66,9 +67,12 @@ bool casts_shadow(const DrawItem& item);
 
 // Records the draws of one list; answers the number of draw calls. An item
 // whose material has no render item is logged and skipped. In shadow mode
-// `camera_group` is the shadow view group, bound with `camera_offsets`.
+// `camera_group` is the shadow view group, bound with `camera_offsets`. With
+// `indirect` each item draws with the arguments of its node's first slot, and
+// an item whose node has no slot is not drawn.
 std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHandle camera_group,
                          const std::vector<DrawItem>& items, const ScenePipelines& pipelines,
-                         const RenderState& render_state, std::span<const std::uint32_t> camera_offsets = {});
+                         const RenderState& render_state, std::span<const std::uint32_t> camera_offsets = {},
+                         const IndirectDraws* indirect = nullptr);
 
 }  // namespace tavik

@@ -47,6 +47,14 @@ private:
     std::unordered_map<std::uint32_t, Range> ranges_;
 };
 
+// Draws that take their arguments from a buffer of 20-byte indirect entries:
+// a node's draws sit at the entries of its slots.
+inline constexpr std::uint64_t indirect_args_stride = 20;
+struct IndirectDraws {
+    gpu::BufferHandle arguments;
+    const SlotRangeMap* ranges = nullptr;
+};
+
 class DrawSlots {
 public:
     // An empty store whose buffer holds 1024 slots.

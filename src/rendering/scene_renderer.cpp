@@ -75,6 +75,8 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       environment_(device, pipelines_.settings()),
       shadows_(device, rendering.shadow_map_resolution),
       debug_volumes_(device) {
+    if (rendering.occlusion_culling && device.limits().compute)
+        occlusion_ = std::make_unique<OcclusionCulling>(device, rendering.reverse_z);
     make_depth_targets();
     make_debug_volume_pipelines();
     scene_uniform_ = device_.create_buffer({"global uniform buffer", sizeof(SceneUniform), uniform_usage},
@@ -197,7 +199,8 @@ void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
         rebuild_camera_groups();
     const std::vector<NodeItem> render_nodes = collect_render_nodes(scene.nodes, false);
     render_data_.update(render_nodes);
-    cull_records_.update(render_nodes, render_data_, rendering.occlusion_culling);
+    occlusion_setting_ = rendering.occlusion_culling;
+    cull_records_.update(render_nodes, render_data_, occlusion_setting_ && occlusion_);
     draw_lists_ = build_draw_lists(scene, render_nodes, render_data_);
     clear_joint_changes(render_nodes);
     // With the display off the lists stay as they were and nothing is drawn.
@@ -216,6 +219,7 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
     std::vector<CameraStats> stats;
     std::vector<std::uint32_t> seen;
     render_shadows(scene, render_state, run_mode);
+    if (occlusion_) occlusion_->set_active(occlusion_setting_, cull_records_);
     bool first = true;
     for (const Camera& camera : scene.cameras) {
         seen.push_back(camera.id);
@@ -228,16 +232,42 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
             gpu_camera.written = uniform;
         }
         const PixelViewport viewport = viewport_pixels(data.viewport, data.resolution_width, data.resolution_height);
-        CameraStats record{camera.id, 0};
-        record.draw_calls += depth_pass(draw_lists_, gpu_camera.group, viewport, first, render_state);
-        record.draw_calls += color_pass(target, draw_lists_, gpu_camera.group, viewport, first, render_state);
+        CameraStats record{camera.id, 0, {}};
+        std::optional<IndirectDraws> visible_draws;
+        if (occlusion_ && occlusion_->active()) {
+            occlusion_->prepare_camera({camera.id, &camera.name, gpu_camera.uniform, data.viewport}, cull_records_,
+                                       single_sample_depth_.view(), width_, height_);
+            if (auto seen = occlusion_->collect_visibility(camera.id)) record.hidden_objects = std::move(seen->hidden);
+        }
+        if (occlusion_ && occlusion_->runs_for(camera.id) && pipelines_.pipeline(PipelineRow::DepthExport)) {
+            record.draw_calls +=
+                occlusion_depth_passes(camera, draw_lists_, gpu_camera.group, viewport, first, render_state);
+            visible_draws = occlusion_->visible_draws(camera.id, cull_records_);
+        } else {
+            record.draw_calls += depth_pass(draw_lists_, gpu_camera.group, viewport, first, render_state);
+        }
+        record.draw_calls += color_pass(target, draw_lists_, gpu_camera.group, viewport, first, render_state,
+                                        visible_draws ? &*visible_draws : nullptr);
         if (debug_switches_.any() && debug_volumes_.has_data())
             record.draw_calls += render_debug_volumes(target, gpu_camera.group, viewport, camera.id);
         stats.push_back(record);
         first = false;
     }
     forget_cameras_except(seen);
+    if (occlusion_) occlusion_->forget_cameras_except(seen);
     return stats;
+}
+
+std::uint32_t SceneRenderer::occlusion_depth_passes(const Camera& camera, const DrawLists& lists,
+                                                    gpu::BindGroupHandle camera_group, const PixelViewport& viewport,
+                                                    bool clear, const RenderState& render_state) {
+    const std::optional<IndirectDraws> before = occlusion_->visible_draws(camera.id, cull_records_);
+    std::uint32_t draws = depth_pass(lists, camera_group, viewport, clear, render_state, &*before);
+    occlusion_->build_hzb(camera.id, pipelines_.pipeline(PipelineRow::DepthExport), std::nullopt);
+    occlusion_->run_occlusion_check(camera.id, cull_records_, std::nullopt);
+    const std::optional<IndirectDraws> newly = occlusion_->newly_visible_draws(camera.id, cull_records_);
+    draws += depth_pass(lists, camera_group, viewport, false, render_state, &*newly);
+    return draws;
 }
 
 void SceneRenderer::render_shadows(const Scene& scene, const RenderState& render_state, std::uint8_t run_mode) {
@@ -291,7 +321,8 @@ void set_pass_viewport(gpu::RenderPass& pass, const PixelViewport& v) {
 }  // namespace
 
 std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHandle camera_group,
-                                        const PixelViewport& viewport, bool clear, const RenderState& render_state) {
+                                        const PixelViewport& viewport, bool clear, const RenderState& render_state,
+                                        const IndirectDraws* indirect) {
     gpu::ColorAttachment color;
     color.view = depth_pass_color_.view();
     color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
@@ -300,12 +331,12 @@ std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHa
         {.label = "depth pass",
          .color_attachments = {color},
          .depth_attachment = depth_attachment(single_sample_depth_.view(), clear)});
-    return draw_lists(pass, PassMode::Depth, viewport, lists, camera_group, render_state);
+    return draw_lists(pass, PassMode::Depth, viewport, lists, camera_group, render_state, indirect);
 }
 
 std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLists& lists,
                                         gpu::BindGroupHandle camera_group, const PixelViewport& viewport, bool clear,
-                                        const RenderState& render_state) {
+                                        const RenderState& render_state, const IndirectDraws* indirect) {
     gpu::ColorAttachment color;
     if (target.msaa_view && sample_count() > 1) {
         color.view = target.msaa_view;
@@ -318,7 +349,7 @@ std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLi
     gpu::RenderPass pass = device_.begin_render_pass({.label = "color pass",
                                                       .color_attachments = {color},
                                                       .depth_attachment = depth_attachment(depth_.view(), clear)});
-    return draw_lists(pass, PassMode::Color, viewport, lists, camera_group, render_state);
+    return draw_lists(pass, PassMode::Color, viewport, lists, camera_group, render_state, indirect);
 }
 
 gpu::DepthAttachment SceneRenderer::depth_attachment(gpu::TextureHandle view, bool clear) const {
@@ -331,15 +362,15 @@ gpu::DepthAttachment SceneRenderer::depth_attachment(gpu::TextureHandle view, bo
 
 std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, const PixelViewport& viewport,
                                         const DrawLists& lists, gpu::BindGroupHandle camera_group,
-                                        const RenderState& render_state) {
+                                        const RenderState& render_state, const IndirectDraws* indirect) {
     set_pass_viewport(pass, viewport);
     std::uint32_t draws = 0;
     if (mode == PassMode::Color) {
         pass.set_bind_group(3, environment_.bind_group());
         draws += environment_.draw_background(pass, camera_group);
     }
-    draws += draw_items(pass, mode, camera_group, lists.ordinary, pipelines_, render_state);
-    draws += draw_items(pass, mode, camera_group, lists.additive, pipelines_, render_state);
+    draws += draw_items(pass, mode, camera_group, lists.ordinary, pipelines_, render_state, {}, indirect);
+    draws += draw_items(pass, mode, camera_group, lists.additive, pipelines_, render_state, {}, indirect);
     pass.end();
     return draws;
 }
@@ -358,6 +389,7 @@ void SceneRenderer::set_reverse_z(bool reverse_z) {
     settings_.reverse_z = reverse_z;
     pipelines_.set_reverse_z(reverse_z);
     make_debug_volume_pipelines();
+    if (occlusion_) occlusion_->set_reverse_z(reverse_z);
 }
 
 void SceneRenderer::resize(std::uint32_t width, std::uint32_t height) {

@@ -23,6 +23,7 @@
 #include "rendering/environment.hpp"
 #include "rendering/frame_uniforms.hpp"
 #include "rendering/light_uniform.hpp"
+#include "rendering/occlusion.hpp"
 #include "rendering/gpu/texture.hpp"
 #include "rendering/scene_pipelines.hpp"
 #include "rendering/camera_viewport.hpp"
@@ -55,6 +56,8 @@ struct RenderTarget {
 struct CameraStats {
     std::uint32_t camera_id = 0;
     std::uint32_t draw_calls = 0;
+    // With occlusion culling: the object ids the latest completed read-back found occluded.
+    std::vector<std::uint32_t> hidden_objects;
 };
 
 class SceneRenderer {
@@ -81,10 +84,12 @@ public:
     std::vector<CameraStats> render_camera(const RenderTarget& target, Scene& scene, const RenderState& render_state,
                                            std::uint8_t run_mode);
     // One pass labelled "depth pass" or "color pass"; answers its draw calls.
+    // With `indirect` every item draws with its arguments from the buffer (occlusion culling).
     std::uint32_t depth_pass(const DrawLists& lists, gpu::BindGroupHandle camera_group, const PixelViewport& viewport,
-                             bool clear, const RenderState& render_state);
+                             bool clear, const RenderState& render_state, const IndirectDraws* indirect = nullptr);
     std::uint32_t color_pass(const RenderTarget& target, const DrawLists& lists, gpu::BindGroupHandle camera_group,
-                             const PixelViewport& viewport, bool clear, const RenderState& render_state);
+                             const PixelViewport& viewport, bool clear, const RenderState& render_state,
+                             const IndirectDraws* indirect = nullptr);
 
     // What the debug display shows from the next update on.
     void set_debug_volumes(const DebugVolumeSwitches& switches) { debug_switches_ = switches; }
@@ -110,6 +115,8 @@ public:
     std::size_t camera_count() const { return cameras_.size(); }
     const ShadowResources& shadows() const { return shadows_; }
     DebugVolumes& debug_volumes() { return debug_volumes_; }
+    // None when the renderer was made with occlusion culling off or the device cannot run it.
+    const OcclusionCulling* occlusion() const { return occlusion_.get(); }
     // What the last frame's shadow pass recorded.
     const ShadowPassStats& shadow_stats() const { return shadow_stats_; }
     const SceneEnvironment& environment() const { return environment_; }
@@ -122,7 +129,12 @@ private:
     // Sets the viewport, draws the ordinary then the additive list, and ends the pass.
     std::uint32_t draw_lists(gpu::RenderPass& pass, PassMode mode, const PixelViewport& viewport,
                              const DrawLists& lists, gpu::BindGroupHandle camera_group,
-                             const RenderState& render_state);
+                             const RenderState& render_state, const IndirectDraws* indirect);
+    // The depth passes of a camera that culls: what was visible, the HZB and the
+    // check, then what became visible. Answers the draw calls.
+    std::uint32_t occlusion_depth_passes(const Camera& camera, const DrawLists& lists,
+                                         gpu::BindGroupHandle camera_group, const PixelViewport& viewport, bool clear,
+                                         const RenderState& render_state);
     struct CameraGpu {
         gpu::BufferHandle uniform;  // CameraUniform
         gpu::BindGroupHandle group;  // light/camera/scene
@@ -149,6 +161,8 @@ private:
     SceneRenderData render_data_;
     CullRecords cull_records_;
     SceneEnvironment environment_;
+    std::unique_ptr<OcclusionCulling> occlusion_;
+    bool occlusion_setting_ = false;  // the rendering setting of this frame
     gpu::Texture depth_;
     gpu::Texture single_sample_depth_;
     gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read

@@ -169,7 +169,8 @@ TEST_F(CameraRenderingTest, AModelAppearsWhereItsCameraProjectsIt) {
     const std::vector<CameraStats> stats = frame();
     ASSERT_EQ(stats.size(), 1u);
     EXPECT_EQ(stats[0].camera_id, scene.cameras[0].id);
-    EXPECT_EQ(stats[0].draw_calls, 2u);  // the depth pass and the colour pass
+    // The depth pass, the depth pass of what occlusion culling found newly visible, the colour pass.
+    EXPECT_EQ(stats[0].draw_calls, 3u);
     const image::ReadbackImage picture = device->read_texture(target);
     EXPECT_EQ(red(picture.at(4, 16)), 255);   // left of centre: the square
     EXPECT_EQ(red(picture.at(28, 16)), 0);    // right of centre: the clear colour
@@ -187,7 +188,7 @@ TEST_F(CameraRenderingTest, SplitScreenCamerasDrawIntoTheirOwnHalvesAndOnlyTheFi
     add_camera("lower", {0, 0, 3}, {0, 0, 1, 0.5f}, {0, 0, 1});
     const std::vector<CameraStats> stats = frame();
     ASSERT_EQ(stats.size(), 2u);
-    EXPECT_EQ(stats[1].draw_calls, 2u);
+    EXPECT_EQ(stats[1].draw_calls, 3u);
     const image::ReadbackImage picture = device->read_texture(target);
     EXPECT_EQ(red(picture.at(16, 8)), 255);  // the upper half keeps what the first camera drew
     EXPECT_EQ(red(picture.at(16, 24)), 0);   // the lower half sees nothing but the clear colour
