@@ -126,6 +126,7 @@ protected:
         renderer->set_debug_volumes(switches);
         Rendering rendering;
         rendering.ssao = false;
+        rendering.occlusion_culling = false;  // its second depth pass would add to the counts
         renderer->update(scene, rendering);
         Scene* scenes[] = {&scene};
         render_state->update(stores, scenes, renderer->draw_lists().materials);
