@@ -257,7 +257,8 @@ TEST_F(CameraRenderingTest, TheEnvironmentPictureIsTheBackgroundInsteadOfTheClea
     stores.textures.emplace("environment", picture);
     scene.set_environment_texture(picture);
     const std::vector<CameraStats> stats = frame();
-    EXPECT_EQ(stats[0].draw_calls, 3u);  // the background, then the square in both passes
+    // The background, then the square in both depth passes and the colour pass.
+    EXPECT_EQ(stats[0].draw_calls, 4u);
     EXPECT_TRUE(renderer->environment().active());
     const image::ReadbackImage drawn = device->read_texture(target);
     EXPECT_EQ(red(drawn.at(4, 16)), 255);  // the square still covers the background
@@ -269,7 +270,7 @@ TEST_F(CameraRenderingTest, TheEnvironmentPictureIsTheBackgroundInsteadOfTheClea
 
     // A disabled slot draws no background: the clear colour is back.
     scene.environment_texture->enabled = false;
-    EXPECT_EQ(frame()[0].draw_calls, 2u);
+    EXPECT_EQ(frame()[0].draw_calls, 3u);
     EXPECT_FALSE(renderer->environment().active());
     EXPECT_NEAR(green(device->read_texture(target).at(28, 1)), 128, 1);
     EXPECT_EQ(blue(device->read_texture(target).at(28, 1)), 0);
