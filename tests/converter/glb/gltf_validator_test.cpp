@@ -189,16 +189,18 @@ TEST_F(KhronosValidator, GlbFilesMadeFromLegacyModelsAreValidGltf) {
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
-// A whole converted car: body, wheels, springs, aerial joints, hidden hulls and
-// the TPAGE with its colour key.
-TEST_F(KhronosValidator, AConvertedCarIsValidGltf) {
+// A whole converted car (body, wheels, springs, aerial joints, hidden hulls and
+// the TPAGE with its colour key) and the showroom floor.
+TEST_F(KhronosValidator, AConvertedCarAndTheShowroomFloorAreValidGltf) {
     ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
     testing::write_rocket_car(settings.game_dir);
     const auto car = Converter::convert_car(settings, "Rocket", make_reporter().first);
     ASSERT_TRUE(car.ok()) << car.error().to_string();
-    const Validation result = validate_files({car->glb_path});
+    settings.add_to_project = false;
+    ASSERT_TRUE(Converter::cars_scene(settings, {*car}, make_reporter().first).ok());
+    const Validation result = validate_files({car->glb_path, settings.assets_dir / "cars" / "showroom_floor.glb"});
     EXPECT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_NE(result.output.find("1 file(s), 0 error(s)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

@@ -70,6 +70,10 @@ struct Converter {
     // its parts as nodes at their offsets, its parameters as extras of the root.
     static tavik::Result<ConvertedCar> convert_car(const ConvertSettings& settings, const std::string& car_folder,
                                                    const Reporter& reporter);
+    // cars.scene: every converted car (this run's and earlier ones') in rows of six on
+    // the showroom floor, merged into the existing scene by the cars' uuids.
+    static tavik::Status cars_scene(const ConvertSettings& settings, const std::vector<ConvertedCar>& cars,
+                                    const Reporter& reporter);
     // Merges this run into assets/convert.json and reports it.
     static tavik::Status write_version(const ConvertSettings& settings, const RunSummary& summary,
                                        const Reporter& reporter);

@@ -57,22 +57,6 @@ json::Value group(const std::string& uuid, const char* name, json::Array members
 
 // The document to merge into: a new one when the file is missing; an error for
 // anything else that keeps it from being read as a JSON object.
-tavik::Result<json::Object> load_scene_document(const std::filesystem::path& path, const std::string& name,
-                                                const Reporter& reporter) {
-    const std::string shown = text::path_text(path);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return json::Object{{file_keys::name, name}};
-    if (ec) return tavik::Error(ec.message()).context(fmt::format("{} can not be read - not touched", shown));
-    reporter.file_read(path);
-    auto content = json::read_text_file(path);
-    if (!content) return content.error();
-    auto document = json::parse(*content);
-    if (!document) return document.error().context(fmt::format("{} is no valid scene - not touched", shown));
-    if (document->as_object() == nullptr) return tavik::Error(fmt::format("{} is no json object - not touched", shown));
-    return std::move(*document->as_object());
-}
-
 bool set_up_in_editor(const json::Value& controller, const std::string& car_uuid) {
     const std::string* type = json_out::string_member(controller, "type");
     const std::string* node = json_out::string_member(controller, "node");
@@ -90,6 +74,22 @@ std::vector<std::string> sorted_distinct(std::vector<std::string> names) {
 }  // namespace
 
 namespace scene {
+
+tavik::Result<json::Object> load_scene_document(const std::filesystem::path& path, const std::string& name,
+                                                const Reporter& reporter) {
+    const std::string shown = text::path_text(path);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return json::Object{{file_keys::name, name}};
+    if (ec) return tavik::Error(ec.message()).context(fmt::format("{} can not be read - not touched", shown));
+    reporter.file_read(path);
+    auto content = json::read_text_file(path);
+    if (!content) return content.error();
+    auto document = json::parse(*content);
+    if (!document) return document.error().context(fmt::format("{} is no valid scene - not touched", shown));
+    if (document->as_object() == nullptr) return tavik::Error(fmt::format("{} is no json object - not touched", shown));
+    return std::move(*document->as_object());
+}
 
 std::optional<json::Value> read_project_scene(const std::filesystem::path& project_dir, std::string_view scene_name) {
     auto document = json::read_file(project_dir / fmt::format("{}.scene", scene_name));
@@ -137,7 +137,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
         add_transform(*collision_object);
     }
 
-    auto loaded = load_scene_document(path, scene_name, reporter);
+    auto loaded = scene::load_scene_document(path, scene_name, reporter);
     if (!loaded) return loaded.error();
     json::Object document = std::move(*loaded);
 

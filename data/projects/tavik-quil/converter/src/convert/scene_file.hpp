@@ -44,6 +44,12 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
 
 namespace scene {
 
+// An existing scene file as its JSON object (kept to be merged into), or a new
+// scene of that name when there is none; a file that cannot be read, is no JSON
+// or no object is an error, and the file is then not touched.
+tavik::Result<tavik::json::Object> load_scene_document(const std::filesystem::path& path, const std::string& name,
+                                                      const Reporter& reporter);
+
 // The scene file as JSON, or none when it is missing, unreadable or no JSON (no message).
 std::optional<tavik::json::Value> read_project_scene(const std::filesystem::path& project_dir,
                                                      std::string_view scene_name);

@@ -14,6 +14,9 @@
 
 namespace dravon_converter::scene {
 
+// The uuids of the converter's car objects begin so; the key follows.
+inline constexpr std::string_view car_uuid_prefix = "dravon-car-";
+
 // The seven uuids of the objects the scene writer builds for one level.
 struct ConverterUuids {
     std::array<std::string, 7> uuids;  // level, instances, objects, skybox, clouds, collision, car

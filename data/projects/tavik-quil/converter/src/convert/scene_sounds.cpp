@@ -8,7 +8,10 @@
 #include "core/json_out.hpp"
 #include "convert/scene_blocks.hpp"
 #include "core/text.hpp"
+#include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
+#include "state/scene/components/component_json.hpp"
+#include "state/scene/components/sound_record.hpp"
 
 namespace dravon_converter::sounds {
 
@@ -48,6 +51,33 @@ void add_scene_sound_objects(json::Object& scene, const ConvertSettings& setting
                                       {keys::name, name},
                                       {keys::source, scene::project_relative_path(settings.project_dir, path)}});
     }
+}
+
+json::Value sound_component_json(std::string_view owner, std::string_view component, std::string_view sound,
+                                 float volume, bool loop, float speed) {
+    tavik::ComponentHeader base;
+    base.uuid = fmt::format("{}-sound-{}", owner, tavik::utf8::to_lower(component));
+    base.name = std::string(component);
+    tavik::SoundData data;
+    data.volume = volume;
+    data.looped = loop;
+    data.speed = speed;
+    data.sound_type = tavik::SoundType::Stereo;
+    return json::Object{
+        {"type", "Sound"},
+        {"base", json::to_value(base)},
+        {"data", json::to_value(data)},
+        {"sound_source", fmt::format("dravon-sound-{}", sound)},
+        {"duration", 0.0f},
+    };
+}
+
+json::Array car_sound_sources(std::string_view owner, std::optional<std::string_view> engine_sound) {
+    json::Array components;
+    if (engine_sound) components.push_back(sound_component_json(owner, "Engine", *engine_sound, 0.7f, true, 1.0f));
+    components.push_back(sound_component_json(owner, "Squeal", "skid_normal", 0.6f, true, 1.0f));
+    components.push_back(sound_component_json(owner, "Scrape", "scrape", 0.7f, true, 1.0f));
+    return components;
 }
 
 }  // namespace dravon_converter::sounds

@@ -3,6 +3,8 @@
 // objects and menus may play.
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -22,5 +24,13 @@ std::vector<std::string> level_sound_entries(const std::vector<std::string>& nam
 // "sounds" list by one per name whose WAV exists; a missing WAV is one warning.
 void add_scene_sound_objects(tavik::json::Object& scene, const ConvertSettings& settings,
                              const std::vector<std::string>& names, const Reporter& reporter);
+
+// One Sound component record of a scene object, in the engine's component form:
+// uuid "<owner>-sound-<component lower-cased>", source "dravon-sound-<sound>".
+tavik::json::Value sound_component_json(std::string_view owner, std::string_view component, std::string_view sound,
+                                        float volume, bool loop, float speed);
+
+// A car's sound components: "Engine" (when an engine sound is given), "Squeal", "Scrape".
+tavik::json::Array car_sound_sources(std::string_view owner, std::optional<std::string_view> engine_sound);
 
 }  // namespace dravon_converter::sounds

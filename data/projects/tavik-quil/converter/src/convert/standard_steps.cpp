@@ -25,9 +25,7 @@ ConverterSteps ConverterSteps::standard() {
     steps.convert_level = [](const ConvertSettings&, const std::string&, const Reporter&,
                              const LevelProgress&) -> tavik::Result<std::string> { return not_converted_yet(); };
     steps.convert_car = Converter::convert_car;
-    steps.cars_scene = [](const ConvertSettings&, const std::vector<ConvertedCar>&, const Reporter&) -> tavik::Status {
-        return not_converted_yet();
-    };
+    steps.cars_scene = Converter::cars_scene;
     steps.physics_test = Converter::physics_test;
     steps.write_version = Converter::write_version;
     return steps;

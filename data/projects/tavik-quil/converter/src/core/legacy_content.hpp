@@ -24,6 +24,11 @@ inline constexpr std::string_view hud_sprite_page = "fxpage3";
 
 // Our choice of the engine sound sets of the opponent cars, beside the start car's own.
 inline constexpr std::string_view opponent_engine_sets[] = {"engine_petrol", "engine_electric"};
+// Our choice of the two cars with engine sounds of their own in the showroom,
+// and of the saucer's sound; the clockwork car plays the clockwork sound.
+inline constexpr std::string_view saucer_car_folder = "saucer";
+inline constexpr std::string_view saucer_engine_sound = "engine_saucer";
+inline constexpr std::string_view clockwork_car_folder = "clockwork";
 // Our choice of the clockwork cars' engine sound in the front end.
 inline constexpr std::string_view clockwork_engine_sound = "clockwork";
 
