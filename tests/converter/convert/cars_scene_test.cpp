@@ -3,9 +3,12 @@
 
 #include "convert/car.hpp"
 #include "convert/converter.hpp"
+#include "convert/scene_sounds.hpp"
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
+#include "state/scene/components/component_json.hpp"
+#include "state/scene/components/sound.hpp"
 
 namespace dravon_converter {
 namespace {
@@ -136,6 +139,34 @@ TEST_F(CarsScene, AUsersSunWinsAndABrokenSceneIsNotTouched) {
     const auto invalid = run({car("a", 0.0f)});
     ASSERT_FALSE(invalid.ok());
     EXPECT_NE(invalid.error().to_string().find("cars.scene is no valid scene - not touched"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dravon_converter
+
+namespace dravon_converter {
+namespace {
+
+// The engine reads the car's sound components as the Sound components they stand for.
+TEST(CarSoundSources, TheEngineReadsThemAsSoundComponents) {
+    const auto components = sounds::car_sound_sources("dravon-car-a", "engine_petrol");
+    ASSERT_EQ(components.size(), 3u);
+    const auto without_engine = sounds::car_sound_sources("dravon-car-a", std::nullopt);
+    ASSERT_EQ(without_engine.size(), 2u);
+    for (const auto& component : components) {
+        auto read = tavik::component_json::read_component(tavik::json::Cursor(component));
+        ASSERT_TRUE(read.ok()) << read.error().to_string();
+    }
+    auto engine = tavik::component_json::read_component(tavik::json::Cursor(components[0]));
+    ASSERT_TRUE(engine.ok());
+    auto lock = engine->read();
+    const auto* sound = tavik::component::as<tavik::Sound>(*lock);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->base().uuid, "dravon-car-a-sound-engine");
+    EXPECT_EQ(sound->name(), "Engine");
+    EXPECT_TRUE(sound->data.looped);
+    EXPECT_FLOAT_EQ(sound->data.volume, 0.7f);
+    EXPECT_EQ(*sound->sound_source.id_text(), "dravon-sound-engine_petrol");
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include "core/text.hpp"
 #include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
-#include "state/scene/components/component_json.hpp"
-#include "state/scene/components/sound_record.hpp"
 
 namespace dravon_converter::sounds {
 
@@ -55,18 +53,24 @@ void add_scene_sound_objects(json::Object& scene, const ConvertSettings& setting
 
 json::Value sound_component_json(std::string_view owner, std::string_view component, std::string_view sound,
                                  float volume, bool loop, float speed) {
-    tavik::ComponentHeader base;
-    base.uuid = fmt::format("{}-sound-{}", owner, tavik::utf8::to_lower(component));
-    base.name = std::string(component);
-    tavik::SoundData data;
-    data.volume = volume;
-    data.looped = loop;
-    data.speed = speed;
-    data.sound_type = tavik::SoundType::Stereo;
+    // The engine's Sound component as a scene file stores it: a fresh stereo sound
+    // apart from what the arguments set.
     return json::Object{
         {"type", "Sound"},
-        {"base", json::to_value(base)},
-        {"data", json::to_value(data)},
+        {"base", json::Object{{"uuid", fmt::format("{}-sound-{}", owner, tavik::utf8::to_lower(component))},
+                              {"is_enabled", true},
+                              {"name", component},
+                              {"extras", json::Object{}},
+                              {"tags", json::Object{}},
+                              {"from_file", false},
+                              {"export", true}}},
+        {"data", json::Object{{"sound_type", "Stereo"},
+                              {"looped", loop},
+                              {"volume", volume},
+                              {"speed", speed},
+                              {"spatial_distance_scale", 1.0f},
+                              {"delete_after_playback", false},
+                              {"category", "Effects"}}},
         {"sound_source", fmt::format("dravon-sound-{}", sound)},
         {"duration", 0.0f},
     };
