@@ -72,8 +72,10 @@ std::vector<ComponentItem> running_blend_layers(const std::vector<ComponentItem>
 
 }  // namespace
 
-AnimationBlending::AnimationBlending(std::string name)
-    : base_(ComponentBase::create(std::move(name), kind)) {}
+AnimationBlending::AnimationBlending(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {
+    base_.info = "The changes are applies on the Animation Component.\nIf there is no Animation Component: Nothing is "
+                 "happening.";
+}
 
 void AnimationBlending::set_from(const Component* animation) {
     from = animation ? std::optional(animation->id()) : std::nullopt;

@@ -37,6 +37,7 @@ class AnimationBlending final : public Component {
 public:
     static constexpr std::string_view tag = "AnimationBlending";
 
+    // Neither animation named and a speed of 0: it does nothing until it is set up.
     explicit AnimationBlending(std::string name);
 
     const ComponentBase& base() const override { return base_; }
@@ -59,8 +60,8 @@ public:
     std::optional<std::uint32_t> to;    // fades in
     std::optional<std::string> from_uuid;  // stored forms of the two
     std::optional<std::string> to_uuid;
-    float speed = 1.0f;  // seconds of a whole fade
-    bool normalized = false;  // the fade-in makes up what the fade-out leaves below 1
+    float speed = 0.0f;  // seconds of a whole fade
+    bool normalized = true;  // the fade-in makes up what the fade-out leaves below 1
 
 private:
     void resolve(const std::vector<ComponentItem>& components, bool report);

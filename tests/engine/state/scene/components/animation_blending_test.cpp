@@ -43,7 +43,10 @@ struct Stage {
     std::vector<ComponentItem> clips;
     ComponentItem blending_item = ComponentItem::make_as<AnimationBlending>("blend");
 
+    // A blending of one-second fades that makes nothing up.
     explicit Stage(int count) {
+        blending().speed = 1.0f;
+        blending().normalized = false;
         for (int i = 0; i < count; ++i) {
             clips.push_back(ComponentItem::make_as<FakeAnimation>());
             node.write()->add_component(clips.back());
@@ -175,6 +178,37 @@ TEST(AnimationBlending, FileReferencesResolveByUuid) {
     s.step();
     EXPECT_FALSE(b.to_uuid);
     EXPECT_EQ(console_log::snapshot().back().message, "animation blending: no animation with the uuid no-such-uuid");
+}
+
+TEST(AnimationBlending, ANewOneNamesNoAnimationAndDoesNothingUntilSetUp) {
+    const AnimationBlending fresh("fresh");
+    EXPECT_FALSE(fresh.from);
+    EXPECT_FALSE(fresh.to);
+    EXPECT_EQ(fresh.speed, 0.0f);
+    EXPECT_TRUE(fresh.normalized);
+    EXPECT_EQ(fresh.base().info,
+              "The changes are applies on the Animation Component.\nIf there is no Animation Component: Nothing is "
+              "happening.");
+    EXPECT_EQ(fresh.base().info->size(), 109u);
+
+    // Made as the menu and the loaders make it, beside two running clips.
+    Stage s(2);
+    s.blending_item = ComponentItem::make_as<AnimationBlending>("made");
+    for (int i = 0; i < 2; ++i) {
+        s.clip(i).w = 0.5f;
+        s.clip(i).started = 1;
+    }
+    s.step();
+    EXPECT_EQ(s.clip(0).w, 0.5f);
+    EXPECT_EQ(s.clip(1).w, 0.5f);
+    s.blending().set_from(s.component_of(0));
+    s.blending().set_to(s.component_of(1));
+    s.step();
+    EXPECT_EQ(s.clip(1).w, 0.5f);  // both named, but still no speed
+    s.blending().speed = 1.0f;
+    s.step(6.0f);
+    EXPECT_NEAR(s.clip(0).w, 0.4f, 1e-6f);
+    EXPECT_NEAR(s.clip(1).w, 0.6f, 1e-6f);
 }
 
 TEST(AnimationBlending, RegisteredAndOfferedInTheMenu) {

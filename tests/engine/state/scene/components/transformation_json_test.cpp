@@ -10,6 +10,7 @@
 
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
+#include "state/scene/camera_controller/path_controller_json.hpp"
 #include "state/scene/components/transformation_animation_json.hpp"
 
 namespace tavik {
@@ -164,6 +165,23 @@ TEST(TransformationAnimationJson, KeyIsAnIndexAndOptionalValuesComeBackAsNull) {
               "invalid length 2, expected a matrix array in `translation` at line 1 column 16");
     EXPECT_EQ(error_of<TransformationAnimationData>(R"({"translation":[0,0,0]})"),
               "missing field `rotation` at line 1 column 1");
+}
+
+TEST(TransformationAnimationJson, WrongValuesNameTheRecordsTheyWereFor) {
+    struct Case {
+        std::string error;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {component_error(std::string(R"({"type":"TransformationAnimation","base":)") + std::string(base_text) +
+                         R"(,"data":5})"),
+         "invalid type: integer `5`, expected struct TransformationAnimationData in `data` at line 1 column 157"},
+        {error_of<TransformationAnimationData>("[[0,0,0]]"),
+         "invalid length 1, expected struct TransformationAnimationData with 4 elements at line 1 column 1"},
+        {error_of<BezierPath>("true"), "invalid type: boolean `true`, expected struct BezierPath at line 1 column 4"},
+        {error_of<PathPoint>(R"("p")"), "invalid type: string \"p\", expected struct PathPoint at line 1 column 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error, c.expected);
 }
 
 }  // namespace
