@@ -239,6 +239,8 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
         }
         record.cam_name = camera->name;
     }
+    std::vector<ComponentItem> components = vehicle.read()->components;
+    engine_sound::resolve_sounds(record.sound, components);
     bind_nodes(vehicle);
     const float gravity = scene.physics_world ? glm::length(scene.physics_world->settings().gravity) : 9.81f;
     body_plan = plan_vehicle_body(record, chassis_points, chassis_box, gravity);
@@ -368,11 +370,26 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
             bind_nodes(node);
         }
     }
-    // Trailer by name at the start of play.
+    // Trailer by name at the start of play; the hitch point is measured where it stands.
     if (coupling_pending && record.trailer.is_none() && !record.hitch.trailer_name.empty()) {
         if (NodeItem trailer = node::find_node_by_name(scene.nodes, record.hitch.trailer_name)) {
             record.trailer = RefOrValue<NodeItem>::value(trailer);
         }
+    }
+    const NodeItem trailer_node = record.trailer.resolved();
+    const std::uint32_t own_id = node.read()->id;
+    const bool self_coupled = trailer_node && trailer_node.read()->id == own_id;
+    if (!trailer_node || self_coupled) {
+        hitch_request.reset();
+    } else if (coupling_pending || !hitch_request) {
+        if (record.hitch.point_auto) {
+            const vehicle_setup::VehicleSpace space = vehicle_setup::vehicle_space(node.read()->world_transform());
+            if (std::optional<glm::vec3> point =
+                    vehicle_hitch::measure_hitch_point(trailer_node, space.to_vehicle, record.frame->forward)) {
+                record.hitch.point = *point;
+            }
+        }
+        hitch_request = vehicle_hitch::coupling_request(record.hitch);
     }
     coupling_pending = false;
 

@@ -5,6 +5,7 @@
 // per-wheel commands, the hitch, the camera, the engine sound and the tyre
 // marks.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -101,6 +102,8 @@ public:
     std::optional<SavedTransform> steering_node;
     std::vector<NodeItem> seat_nodes;  // one per seat, empty where not found
     std::optional<VehicleBodyPlan> body_plan;
+    // The coupling the vehicle asks of the world for its trailer; none without one.
+    std::optional<std::array<float, 8>> hitch_request;
     // This frame's commands for the ray-cast wheels, in wheel order.
     std::vector<WheelCommand> wheel_commands;
     std::vector<float> wheel_spin;  // radians, per wheel

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include <glm/geometric.hpp>
 #include <re2/re2.h>
+
+#include "state/scene/node.hpp"
+#include "state/scene/scene.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_setup.hpp"
 
 namespace tavik {
 
@@ -54,6 +60,39 @@ bool names_hitch_point(std::string_view name) {
     static const re2::RE2 pattern(
         "(?i)(hitch|coupling|kingpin|king pin|kupplung|zugöse|zugoese|königszapfen|koenigszapfen)");
     return re2::RE2::PartialMatch(name, pattern);
+}
+
+std::optional<glm::vec3> measure_hitch_point(const NodeItem& trailer, const glm::mat4& to_chassis,
+                                             const glm::vec3& forward) {
+    std::vector<NodeItem> tree{trailer};
+    const std::vector<NodeItem> below = Scene::collect_nodes_recursive(trailer.read()->children);
+    tree.insert(tree.end(), below.begin(), below.end());
+    for (const NodeItem& node : tree) {
+        if (!names_hitch_point(node.read()->name)) {
+            continue;
+        }
+        if (std::optional<BoundingBox> box = vehicle_setup::subtree_box(node, to_chassis)) {
+            return (box->min + box->max) * 0.5f;
+        }
+        const glm::vec4 origin = node.read()->world_transform()[3];
+        return glm::vec3(to_chassis * origin);
+    }
+    // The middle of its front tip: the vertices within 3 cm of the foremost.
+    const std::vector<glm::vec3> vertices = vehicle_setup::subtree_vertices(trailer, to_chassis);
+    if (vertices.empty()) {
+        return std::nullopt;
+    }
+    float front = -std::numeric_limits<float>::infinity();
+    for (const glm::vec3& v : vertices) {
+        front = std::max(front, glm::dot(v, forward));
+    }
+    std::optional<BoundingBox> tip;
+    for (const glm::vec3& v : vertices) {
+        if (glm::dot(v, forward) > front - 0.03f) {
+            bounds::grow_box(tip, v);
+        }
+    }
+    return (tip->min + tip->max) * 0.5f;
 }
 
 }  // namespace vehicle_hitch

@@ -7,6 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "state/scene/components/component.hpp"
+
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
 namespace tavik {
@@ -36,6 +41,13 @@ float passed_brake(const VehicleHitchSettings& hitch, float own_brake);
 
 // Node names that mark a trailer's hitch point (any that contains one of the words).
 bool names_hitch_point(std::string_view name);
+
+// Where the trailer hangs on the ball, in the tow vehicle's chassis space
+// (`to_chassis` maps world points there): the centre of the first node of its
+// tree named like a hitch (its origin when it has no mesh), else the middle of
+// its front tip along `forward`; none when the trailer has no geometry.
+std::optional<glm::vec3> measure_hitch_point(const NodeItem& trailer, const glm::mat4& to_chassis,
+                                             const glm::vec3& forward);
 
 }  // namespace vehicle_hitch
 }  // namespace tavik

@@ -169,6 +169,30 @@ TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
     EXPECT_EQ(vehicle.engine.gear, 1);
 }
 
+TEST_F(CarScene, ATrailerIsFoundByNameAtPlayStartAndNeverTheVehicleItself) {
+    NodeItem trailer = Node::create("trailer");
+    trailer.write()->add_component(ComponentItem::make_as<Transformation>(
+        "Transformation", glm::vec3(0, 0, 4), glm::vec3(0.0f), glm::vec3(1.0f)));
+    box_node("drawbar", {0, 0.5f, -2.0f}, {0.1f, 0.1f, 1.0f}, trailer);
+    scene.add_node(trailer);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.hitch.trailer_name = "car";
+    vehicle.run_mode_changed(scene, 1, 3);
+    frame_at({0, 0, 0});
+    EXPECT_FALSE(vehicle.hitch_request.has_value());
+
+    vehicle.record.trailer = {};
+    vehicle.record.hitch.trailer_name = "trailer";
+    vehicle.record.hitch.break_force = 3.0f;
+    vehicle.run_mode_changed(scene, 1, 3);
+    frame_at({0, 0, 0});
+    ASSERT_TRUE(vehicle.hitch_request.has_value());
+    EXPECT_FLOAT_EQ((*vehicle.hitch_request)[7], 3000.0f);
+    // The drawbar's tip, 1.5 m behind the car's origin (the car faces -z).
+    EXPECT_NEAR(vehicle.record.hitch.point.z, 1.5f, 1e-4f);
+    EXPECT_NEAR(vehicle.record.hitch.point.y, 0.5f, 0.06f);
+}
+
 TEST_F(CarScene, RemovingTheVehicleNodeLeavesAControllerThatDoesNothing) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     vehicle.node_removed(car);

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "state/resources/mesh_resource.hpp"
+#include "state/scene/components/mesh.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/node.hpp"
+
 namespace tavik {
 namespace {
 
@@ -47,6 +52,43 @@ TEST(VehicleHitch, HitchPointNames) {
     for (const char* name : {"axle", "king", "coup"}) {
         EXPECT_FALSE(vehicle_hitch::names_hitch_point(name)) << name;
     }
+}
+
+NodeItem mesh_node(const std::string& name, std::vector<glm::vec3> vertices, glm::vec3 position, const NodeItem& parent) {
+    NodeItem node = Node::create(name);
+    MeshResourceItem resource = MeshResourceItem::make(name);
+    resource.write()->vertices = std::move(vertices);
+    ComponentItem mesh = ComponentItem::make_as<Mesh>(name);
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+    node.write()->add_component(
+        ComponentItem::make_as<Transformation>("Transformation", position, glm::vec3(0.0f), glm::vec3(1.0f)));
+    node.write()->add_component(mesh);
+    if (parent) {
+        Node::add_child(parent, node);
+    }
+    return node;
+}
+
+TEST(VehicleHitch, TheHitchPointIsANamedPartOrTheMiddleOfTheFrontTip) {
+    const glm::vec3 forward{0, 0, 1};
+    // A wedge whose tip at z = 2 spans x -0.2..0.2 at height 0.5.
+    NodeItem trailer = mesh_node("trailer", {{-1, 0, -2}, {1, 0, -2}, {-0.2f, 0.5f, 2.0f}, {0.2f, 0.5f, 2.0f},
+                                             {0.0f, 0.5f, 1.99f}},
+                                 {0, 0, 0}, {});
+    std::optional<glm::vec3> tip = vehicle_hitch::measure_hitch_point(trailer, glm::mat4(1.0f), forward);
+    ASSERT_TRUE(tip.has_value());
+    EXPECT_NEAR(tip->x, 0.0f, 1e-6f);
+    EXPECT_NEAR(tip->y, 0.5f, 1e-6f);
+    EXPECT_NEAR(tip->z, 1.995f, 1e-6f);
+
+    NodeItem kingpin = Node::create("KingPin_front");
+    kingpin.write()->add_component(
+        ComponentItem::make_as<Transformation>("Transformation", glm::vec3(0, 0.8f, 1.5f), glm::vec3(0.0f), glm::vec3(1.0f)));
+    Node::add_child(trailer, kingpin);
+    tip = vehicle_hitch::measure_hitch_point(trailer, glm::mat4(1.0f), forward);
+    ASSERT_TRUE(tip.has_value());
+    EXPECT_NEAR(tip->y, 0.8f, 1e-6f);  // its origin: it has no mesh
+    EXPECT_FALSE(vehicle_hitch::measure_hitch_point(Node::create("bare"), glm::mat4(1.0f), forward).has_value());
 }
 
 }  // namespace
