@@ -69,7 +69,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
     for (const NodeItem& item : nodes) bounds.push_back(item.read()->world_bounding_box(false, 0, false, nullptr));
 
     const std::uint64_t hash = render_list_hash(nodes, data);
-    if (hash == hash_ && data.version() == data_version_ && bounds == bounds_) return;
+    if (hash == hash_ && data.version() == data_version_ && bounds == bounds_ && !data.any_bounds_changed()) return;
     hash_ = hash;
     data_version_ = data.version();
     bounds_ = bounds;
@@ -86,11 +86,16 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
             object.object_id = node->id;
             culled = node->settings.occlusion_culling;
         }
-        if (bounds[i] && culled) {
+        // Instanced nodes are bounded by their set's sphere, which holds every instance.
+        std::optional<BoundingBox> box = bounds[i];
+        if (const InstanceSet* set = data.instance_set(object.object_id); set != nullptr && set->bounds)
+            box = BoundingBox{set->bounds->center - glm::vec3(set->bounds->radius),
+                              set->bounds->center + glm::vec3(set->bounds->radius)};
+        if (box && culled) {
             object.has_bounds = 1;
             for (int a = 0; a < 3; ++a) {
-                object.min[a] = bounds[i]->min[a];
-                object.max[a] = bounds[i]->max[a];
+                object.min[a] = box->min[a];
+                object.max[a] = box->max[a];
             }
         }
         object.first_slot = static_cast<std::uint32_t>(slots.size());

@@ -1,5 +1,6 @@
 #include "rendering/scene_render_data.hpp"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -290,22 +291,51 @@ void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh
     d.buffers_generation = buffers.generation;
 }
 
+namespace instance_set {
+
+void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> appended) {
+    const bool same_mesh =
+        set.mesh_bounds.bounding_box == mesh.bounding_box && set.mesh_bounds.bounding_sphere == mesh.bounding_sphere;
+    if (rebuild || !same_mesh) {
+        set.bounds = bounds::merge_bounding_spheres(mesh, std::nullopt, set.matrices);
+        set.mesh_bounds = mesh;
+        set.merged = set.count;
+        set.bounds_changed = true;
+        return;
+    }
+    if (appended.empty()) return;
+    set.bounds = bounds::merge_bounding_spheres_b(mesh, set.bounds, appended, set.matrices);
+    set.merged += static_cast<std::uint32_t>(appended.size());
+    set.bounds_changed = true;
+}
+
+}  // namespace instance_set
+
+bool SceneRenderData::any_bounds_changed() const {
+    return std::any_of(instances_.begin(), instances_.end(), [](const auto& entry) { return entry.second.bounds_changed; });
+}
+
 void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh_id, Seen& seen) {
     std::uint32_t node_id = 0;
     std::vector<InstanceItem> instances;
     bool list_changed = false;
+    MeshBounds mesh_bounds;
     {
         auto n = node.write();
         node_id = n->id;
         instances = n->instances;
         list_changed = n->instances_changed;
         n->instances_changed = false;
+        mesh_bounds = n->mesh_bounds();
     }
     if (instances.empty()) return;
     seen.nodes.insert(node_id);
     auto found = instances_.find(node_id);
     InstanceSet* set = found == instances_.end() ? nullptr : &found->second;
-    if (set != nullptr) set->mesh_component_id = mesh_id;
+    if (set != nullptr) {
+        set->mesh_component_id = mesh_id;
+        set->bounds_changed = false;
+    }
 
     auto remake = [&](std::vector<InstanceRecord> records) {
         InstanceSet& s = instances_[node_id];
@@ -330,15 +360,21 @@ void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh
         std::vector<InstanceRecord> records;
         for (const InstanceItem& item : instances) records.push_back(take_record(item));
         remake(std::move(records));
+        InstanceSet& made = instances_[node_id];
+        made.bounds_changed = false;
+        instance_set::update_bounds(made, mesh_bounds, true, {});
         return;
     }
+    std::vector<std::uint32_t> written;
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const bool changed = list_changed || instances[i].read()->changed;
         if (!changed) continue;
         const InstanceRecord record = take_record(instances[i]);
         write(set->buffer, i * sizeof(InstanceRecord), std::as_bytes(std::span(&record, 1)));
         set->matrices[i] = glm::make_mat4(record.world);
+        written.push_back(static_cast<std::uint32_t>(i));
     }
+    instance_set::update_bounds(*set, mesh_bounds, false, written);
 }
 
 }  // namespace tavik

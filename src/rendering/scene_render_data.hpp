@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 
+#include "helper/bounding_sphere.hpp"
 #include "rendering/gpu/device.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/node.hpp"
@@ -51,7 +53,20 @@ struct InstanceSet {
     gpu::BufferHandle buffer;
     std::vector<glm::mat4> matrices;
     std::uint32_t count = 0;
+    // World-space sphere around every instance's copy of the mesh; none while
+    // the mesh has no bounds. It only grows between rebuilds, so it always holds them.
+    std::optional<BoundingSphere> bounds;
+    MeshBounds mesh_bounds;      // the mesh's own bounds the sphere was made from
+    std::uint32_t merged = 0;    // instances folded in since the last rebuild
+    bool bounds_changed = false;  // the sphere changed in the last refresh
 };
+
+namespace instance_set {
+// Rebuilds the sphere from every matrix when `rebuild` is set or the mesh's
+// bounds differ from those it was made from; otherwise folds the instances
+// at the listed indices into it.
+void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> appended);
+}  // namespace instance_set
 
 class SceneRenderData {
 public:
@@ -72,6 +87,8 @@ public:
         std::uint32_t instance_count = 0;
     };
     std::optional<NodeDraw> node_draw(std::uint32_t node_id) const;
+    // Whether an instance set's sphere changed in the last update.
+    bool any_bounds_changed() const;
     // Raised whenever a vertex or instance buffer is made anew.
     std::uint64_t version() const { return version_; }
     // The skeleton/morph group of meshes without skin and morph targets ("empty").

@@ -92,9 +92,20 @@ TEST_F(CullRecordsTest, AMovingNodeGetsFreshBoundsThoughTheListHashStaysTheSame)
         auto guard = transformation.write();
         component::as<Transformation>(*guard)->translate({10, 0, 0});
     }
+    // What the node update does with the move: its instances follow.
+    for (const InstanceItem& instance : drawn.read()->instances) {
+        auto i = instance.write();
+        i->world_transform[3] = glm::vec4(10, 0, 0, 1);
+        i->changed = true;
+    }
     EXPECT_EQ(render_list_hash({group, drawn}, *data), hash);
     frame();
     EXPECT_NE(records->objects()[1].max[0], before);
+    // An instanced node is bounded by its set's sphere, which holds every instance.
+    const BoundingSphere sphere = *data->instance_set(drawn.read()->id)->bounds;
+    EXPECT_FLOAT_EQ(records->objects()[1].max[0], sphere.center.x + sphere.radius);
+    EXPECT_FLOAT_EQ(records->objects()[1].min[1], sphere.center.y - sphere.radius);
+    EXPECT_GE(records->objects()[1].max[0], 11.0f);
     EXPECT_FALSE(records->slots_changed());  // same slots: not uploaded again
 }
 

@@ -96,6 +96,54 @@ TEST_F(SceneRenderDataTest, OneMovedInstanceWritesOneRecordAndANewInstanceMakesA
     EXPECT_EQ(device->buffer_desc(data->instance_set(node_id())->buffer).size, 1001 * sizeof(InstanceRecord));
 }
 
+// Whether the sphere holds the unit quad's copy moved by `offset`.
+bool holds_quad_at(const BoundingSphere& sphere, glm::vec3 offset) {
+    for (glm::vec3 corner : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)})
+        if (glm::distance(sphere.center, corner + offset) > sphere.radius + 1e-4f) return false;
+    return true;
+}
+
+TEST_F(SceneRenderDataTest, AnInstanceSetHasOneSphereThatGrowsWithMovesAndIsRebuiltWhenInstancesGo) {
+    std::vector<InstanceItem> instances;
+    for (int i = 0; i < 2; ++i) instances.push_back(node.write()->add_instance(Instance::create_empty("i", node)));
+    data->update({node});
+    const InstanceSet* set = data->instance_set(node_id());
+    ASSERT_TRUE(set->bounds);
+    EXPECT_TRUE(set->bounds_changed);
+    EXPECT_TRUE(data->any_bounds_changed());
+    EXPECT_EQ(set->merged, 2u);
+    EXPECT_NEAR(set->bounds->radius, std::sqrt(0.5f), 1e-4f);
+    EXPECT_TRUE(holds_quad_at(*set->bounds, {}));
+
+    data->update({node});
+    EXPECT_FALSE(set->bounds_changed) << "nothing moved";
+    EXPECT_FALSE(data->any_bounds_changed());
+
+    // A moved instance is folded into the sphere, which then holds both copies.
+    {
+        auto moved = instances[1].write();
+        moved->world_transform[3] = glm::vec4(10, 0, 0, 1);
+        moved->changed = true;
+    }
+    data->update({node});
+    EXPECT_TRUE(set->bounds_changed);
+    EXPECT_EQ(set->merged, 3u);
+    EXPECT_TRUE(holds_quad_at(*set->bounds, {}));
+    EXPECT_TRUE(holds_quad_at(*set->bounds, {10, 0, 0}));
+
+    // Taking the far instance away rebuilds the sphere around what is left.
+    {
+        auto n = node.write();
+        n->instances.pop_back();
+        n->instances_changed = true;
+    }
+    data->update({node});
+    set = data->instance_set(node_id());
+    EXPECT_TRUE(set->bounds_changed);
+    EXPECT_EQ(set->merged, 1u);
+    EXPECT_NEAR(set->bounds->radius, std::sqrt(0.5f), 1e-4f);
+}
+
 TEST_F(SceneRenderDataTest, MorphWeightsAreCountedByTheLayersTheTextureHas) {
     {
         auto r = resource.write();
