@@ -13,6 +13,7 @@ TEST(StartUpProject, ScenesInMemoryWithoutACameraGetTheDefaultContentOnce) {
     State state;
     Scene& loading = state.add_scene("loading");
     loading.load_state = Scene::Loading;
+    loading.active = false;  // no environment picture load, whose worker would outlive the test
     Scene& with_camera = state.add_scene("with camera");
     with_camera.cameras.emplace_back("own");
     Scene& not_loaded = state.add_scene("not loaded");
