@@ -46,6 +46,10 @@ struct LevelPage {
 inline constexpr LevelPage page31_levels[] = {{"lake1", "water.bmp"}, {"harbour1", "harbour.bmp"}};
 inline constexpr std::string_view shared_pages_level = "shared";
 
+// Our choice of the two supermarket levels whose conveyor belts are surfaces of
+// their own ("conveyor_<folder>").
+inline constexpr std::string_view supermarket_levels[] = {"market1", "market2"};
+
 // Our choice of the legacy game's Steam application number (names its manifest file).
 inline constexpr unsigned steam_app_id = 1000010;
 
