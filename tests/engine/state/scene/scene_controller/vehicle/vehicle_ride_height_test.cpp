@@ -1,0 +1,127 @@
+// The body plan's springs carry the vehicle at its modelled ride height: a box
+// chassis on four rays, tuned from the plan, settles with its wheels at their
+// modelled centres. The reference is the physics library's stock ray-cast
+// vehicle, which scales its springs by the chassis mass as the plan assumes.
+
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <gtest/gtest.h>
+
+#include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
+
+namespace tavik {
+namespace {
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+struct StockWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape ground_shape{btVector3(50, 1, 50)};
+    std::unique_ptr<btRigidBody> ground;
+    btBoxShape chassis_box{btVector3(1, 1, 1)};
+    btCompoundShape chassis_shape;
+    std::unique_ptr<btDefaultMotionState> chassis_motion;
+    std::unique_ptr<btRigidBody> chassis;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+
+    explicit StockWorld(const VehicleBodyPlan& plan, float drop_height) : chassis_box(bt(plan.box.size * 0.5f)) {
+        world.setGravity(btVector3(0, -plan.gravity, 0));
+        btTransform at;
+        at.setIdentity();
+        at.setOrigin(btVector3(0, -1, 0));  // top face at y = 0
+        ground = std::make_unique<btRigidBody>(0.0f, nullptr, &ground_shape);
+        ground->setWorldTransform(at);
+        world.addRigidBody(ground.get());
+
+        // The body's origin is the node's origin, between the wheels.
+        btTransform box_at;
+        box_at.setIdentity();
+        box_at.setOrigin(bt(plan.box.center));
+        chassis_shape.addChildShape(box_at, &chassis_box);
+        btTransform start;
+        start.setIdentity();
+        start.setOrigin(btVector3(0, drop_height, 0));
+        chassis_motion = std::make_unique<btDefaultMotionState>(start);
+        chassis = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(plan.mass, chassis_motion.get(), &chassis_shape, bt(plan.inertia)));
+        chassis->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(chassis.get());
+
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        btRaycastVehicle::btVehicleTuning tuning;
+        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        world.addAction(vehicle.get());
+        for (const WheelSpec& spec : plan.wheels) {
+            tuning.m_suspensionStiffness = spec.tuning.suspension_stiffness;
+            tuning.m_suspensionCompression = spec.tuning.suspension_compression;
+            tuning.m_suspensionDamping = spec.tuning.suspension_relaxation;
+            tuning.m_maxSuspensionTravelCm = spec.tuning.max_suspension_travel * 100.0f;  // the library's unit
+            tuning.m_frictionSlip = spec.tuning.friction_slip;
+            tuning.m_maxSuspensionForce = spec.tuning.max_suspension_force;
+            vehicle->addWheel(bt(spec.connection), bt(spec.direction), bt(spec.axle), spec.rest_length, spec.radius,
+                              tuning, spec.connection.z > 0.0f);
+        }
+    }
+    ~StockWorld() {
+        world.removeAction(vehicle.get());
+        world.removeRigidBody(chassis.get());
+        world.removeRigidBody(ground.get());
+    }
+    float settle() {
+        for (int i = 0; i < 60 * 8; ++i) {
+            world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
+        }
+        return chassis->getWorldTransform().getOrigin().y();
+    }
+};
+
+VehicleControllerRecord box_car(float stiffness, float mass) {
+    VehicleControllerRecord record;
+    record.frame = VehicleFrame{{0, 0, 1}, {0, 1, 0}};
+    record.chassis.mass = mass;
+    record.suspension.stiffness = stiffness;
+    record.suspension.travel = 0.25f;
+    for (float z : {1.4f, -1.4f}) {
+        for (float x : {-0.8f, 0.8f}) {
+            VehicleWheel wheel;
+            wheel.center = {x, 0.35f, z};  // the modelled wheels stand on the ground at y = 0
+            wheel.radius = 0.35f;
+            record.wheels.push_back(wheel);
+        }
+    }
+    return record;
+}
+
+TEST(VehicleRideHeight, TheLoadedChassisRestsAsModelled) {
+    const BoundingBox body{{-0.9f, 0.3f, -2.2f}, {0.9f, 1.5f, 2.2f}};
+    struct Case {
+        float stiffness;
+        float mass;
+    };
+    for (const Case& c : {Case{35.0f, 1300.0f}, Case{20.0f, 900.0f}, Case{80.0f, 250.0f}}) {
+        SCOPED_TRACE(c.stiffness);
+        const VehicleBodyPlan plan = plan_vehicle_body(box_car(c.stiffness, c.mass), {}, body, 9.81f);
+        StockWorld stock(plan, 0.15f);
+        EXPECT_NEAR(stock.settle(), 0.0f, 0.01f);  // the node origin back where the model has it
+    }
+}
+
+TEST(VehicleRideHeight, WithoutKeepingTheRideHeightItSinksByTheSag) {
+    const BoundingBox body{{-0.9f, 0.3f, -2.2f}, {0.9f, 1.5f, 2.2f}};
+    VehicleControllerRecord record = box_car(35.0f, 1300.0f);
+    record.suspension.keep_ride_height = false;
+    const VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
+    StockWorld stock(plan, 0.15f);
+    EXPECT_NEAR(stock.settle(), -9.81f / (4.0f * 35.0f), 0.01f);
+}
+
+}  // namespace
+}  // namespace tavik
