@@ -1,5 +1,6 @@
 #include "state/scene/physics/bullet_world.hpp"
 
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "helper/console_log.hpp"
+#include "state/scene/physics/bullet_glue.hpp"
 #include "helper/math.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/scene_roles.hpp"
@@ -21,59 +23,13 @@
 
 namespace tavik {
 
+using namespace physics_glue;
+
 namespace {
 
 constexpr std::string_view log_target = "physics";
-constexpr int body_object = 1;
-constexpr int collider_object = 2;
 // Points this close count as touching; the library keeps points a little apart too.
 constexpr float touching_distance = 0.005f;
-
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-
-btTransform bt_pose(const BodyPose& pose) { return btTransform(bt(pose.rotation), bt(pose.translation)); }
-BodyPose pose_of(const btTransform& t) { return {glm::normalize(gl(t.getRotation())), gl(t.getOrigin())}; }
-
-glm::vec3 column_lengths(const glm::mat4& m) {
-    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-}
-
-BodyPose pose_of(const glm::mat4& m) { return {math::rotation_from_matrix(m), glm::vec3(m[3])}; }
-
-glm::mat4 matrix_of(const BodyPose& pose) {
-    return glm::translate(glm::mat4(1.0f), pose.translation) * glm::mat4_cast(pose.rotation);
-}
-
-bool finite(const BodyPose& pose) {
-    auto ok = [](float f) { return std::isfinite(f); };
-    return ok(pose.rotation.w) && ok(pose.rotation.x) && ok(pose.rotation.y) && ok(pose.rotation.z) &&
-           ok(pose.translation.x) && ok(pose.translation.y) && ok(pose.translation.z);
-}
-
-// Play moves nodes a little each frame and rounding moves them a little
-// between reads: only a real change counts while the world runs.
-bool owner_moved(const glm::mat4& now, const glm::mat4& last, bool forced) {
-    bool any = false, large = false;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float a = now[c][r], b = last[c][r], d = std::abs(a - b);
-            if (!(d <= 1e-5f)) any = true;
-            if (!(d <= (std::max(std::abs(a), std::abs(b)) + 1.0f) * 0.001f)) large = true;
-        }
-    return forced ? any : large;
-}
-
-BodyPose blend(const BodyPose& from, const BodyPose& to, float alpha) {
-    glm::quat b = to.rotation;
-    float dot = glm::dot(from.rotation, b);
-    if (dot < 0.0f) b = -b, dot = -dot;
-    glm::quat rotation = dot > 0.9999999f ? glm::normalize(glm::lerp(from.rotation, b, alpha))
-                                          : glm::slerp(from.rotation, b, alpha);
-    return {rotation, from.translation * (1.0f - alpha) + to.translation * alpha};
-}
 
 std::mutex warned_mutex;
 std::unordered_set<std::uint32_t>& warned_ids() {
@@ -155,33 +111,6 @@ struct Group {
 
 }  // namespace
 
-struct BulletPhysicsWorld::BodySlot {
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btDefaultMotionState> motion;
-    std::unique_ptr<btRigidBody> body;
-    btTransform centre_of_mass = btTransform::getIdentity();  // relative to the body origin
-    float mass = 0.0f;
-    btVector3 inertia{0, 0, 0};
-    std::vector<ColliderHandle> children;                     // in the compound's child order
-
-    btTransform origin() const { return body->getWorldTransform() * centre_of_mass.inverse(); }
-    void place(const btTransform& origin_pose) {
-        btTransform at = origin_pose * centre_of_mass;
-        body->setWorldTransform(at);
-        body->setInterpolationWorldTransform(at);
-        motion->setWorldTransform(at);
-    }
-};
-
-struct BulletPhysicsWorld::ColliderSlot {
-    BuiltShape shape;
-    std::optional<RigidBodyHandle> body;
-    std::unique_ptr<btCollisionObject> object;  // colliders without a body
-    ContactBody side;
-    bool reports = false;
-    std::uint8_t category = DebugVolume::StaticBody;
-};
-
 float effective_timestep(const PhysicsWorldSettings& settings) {
     float step = settings.fixed_timestep;
     if (!std::isfinite(step)) return 1.0f / 60.0f;
@@ -210,7 +139,10 @@ BulletPhysicsWorld::BulletPhysicsWorld(PhysicsWorldSettings settings)
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() {
-    // The library world refers to every object it holds: take them out first.
+    // The library world refers to every object it holds: take them out first,
+    // joints before the bodies they join.
+    joint_slots_.for_each(
+        [&](JointHandle, std::unique_ptr<JointSlot>& slot) { world_->removeConstraint(slot->joint.get()); });
     collider_slots_.for_each([&](ColliderHandle, std::unique_ptr<ColliderSlot>& slot) {
         if (slot->object) world_->removeCollisionObject(slot->object.get());
     });
@@ -545,6 +477,7 @@ void BulletPhysicsWorld::rebuild(bool enabled) {
     just_started_ = enabled;
     if (enabled) step_counter_ = 0;
     if (!enabled) restore_saved_poses();
+    restore_node_entries();
 }
 
 // Stopping play puts back the owners' own transformations as they were
@@ -616,11 +549,16 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
             world_->updateSingleAabb((*found)->object.get());
         }
     }
+    std::vector<std::uint32_t> gone;
+    for (const auto& [id, entry] : node_entries_)
+        if (entry.node.expired()) gone.push_back(id);
+    for (std::uint32_t id : gone) remove_collider_node(id);
+    for (auto& [id, entry] : node_entries_) sync_node_entry(entry, forced);
 }
 
 std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
     collector_.begin_frame();
-    if (!running_ || created_bodies_ == 0) {
+    if (!running_ || (created_bodies_ == 0 && node_entries_.empty())) {
         if (running_ && !not_playing) collect_contacts();
         return 0;
     }
@@ -642,6 +580,9 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
         for (const auto& entry : bodies_)
             if (btRigidBody* body = entry.held || entry.frozen ? nullptr : rigid_body(entry))
                 speeds_before[*entry.body] = body->getLinearVelocity().length();
+    if (accumulator_ >= whole_step)
+        for (const auto& [id, entry] : node_entries_)
+            if (btRigidBody* body = rigid_body(entry.body)) speeds_before[entry.body] = body->getLinearVelocity().length();
     std::uint32_t steps = 0;
     while (accumulator_ >= whole_step && steps < most) {
         accumulator_ = std::max(accumulator_ - fixed, 0.0f);
@@ -653,10 +594,15 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
                 BodyPose now = pose_of((*body_slots_.get(*entry.body))->origin());
                 entry.snapshot = std::pair{now, now};
             }
+            snapshot_node_entries(true);
         }
+        step_couplings();
+        wake_coupled_bodies();
+        step_vehicle_wheels(fixed);
         world_->stepSimulation(fixed, 0, fixed);
         ++steps;
         find_touching_pairs();
+        step_coupling_loads(fixed);
     }
     collect_contacts();
     if (steps > 0) {
@@ -668,6 +614,7 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
             }
             entry.snapshot->second = pose_of((*body_slots_.get(*entry.body))->origin());
         }
+        snapshot_node_entries(false);
         just_started_ = false;
         step_counter_ = steps > UINT32_MAX - step_counter_ ? UINT32_MAX : step_counter_ + steps;
         if (step_counter_ >= 10) wake_touched_bodies(speeds_before);
@@ -680,30 +627,35 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
     return steps;
 }
 
-void BulletPhysicsWorld::write_owner_pose(PhysicsBody& entry, const BodyPose& pose) {
-    ComponentItem transformation = transformation_of(entry.owner);
-    if (!transformation) return;
-    const glm::mat4 world = matrix_of(pose) * glm::scale(glm::mat4(1.0f), entry.owner_scale);
+std::optional<glm::mat4> BulletPhysicsWorld::write_world_pose(const GeometryItem& item, const BodyPose& pose,
+                                                              const glm::vec3& scale) {
+    ComponentItem transformation = transformation_of(item);
+    if (!transformation) return std::nullopt;
+    const glm::mat4 world = matrix_of(pose) * glm::scale(glm::mat4(1.0f), scale);
     bool inherits = true;
     {
         auto guard = transformation.read();
         const auto* t = component::as<Transformation>(*guard);
-        if (!t) return;
-        saved_poses_.try_emplace(entry.owner_key, transformation, t->matrix());
+        if (!t) return std::nullopt;
+        saved_poses_.try_emplace(item.key, transformation, t->matrix());
         inherits = t->data().parent_inheritance;
     }
-    const std::pair<glm::mat4, bool> above = frame_above(entry.owner, inherits);
+    const std::pair<glm::mat4, bool> above = frame_above(item, inherits);
     const glm::mat4 local = above.second ? glm::inverse(above.first) * world : world;
-    if (!math::is_finite(local)) return;
+    if (!math::is_finite(local)) return std::nullopt;
     {
         auto guard = transformation.write();
         component::as<Transformation>(*guard)->set_from_matrix(local);
     }
-    entry.last_owner_matrix = world_of(entry.owner);
+    return world_of(item);
+}
+
+void BulletPhysicsWorld::write_owner_pose(PhysicsBody& entry, const BodyPose& pose) {
+    if (auto world = write_world_pose(entry.owner, pose, entry.owner_scale)) entry.last_owner_matrix = *world;
 }
 
 std::uint64_t BulletPhysicsWorld::sync_to_scene(bool not_playing) {
-    if (not_playing || !running_ || created_bodies_ == 0) return 0;
+    if (not_playing || !running_ || (created_bodies_ == 0 && node_entries_.empty())) return 0;
     const float fixed = effective_timestep(settings_);
     const float alpha = std::clamp(accumulator_ / fixed, 0.0f, 1.0f);
     std::uint64_t written = 0;
@@ -717,7 +669,7 @@ std::uint64_t BulletPhysicsWorld::sync_to_scene(bool not_playing) {
         write_owner_pose(entry, pose);
         ++written;
     }
-    return written;
+    return written + write_node_entries(alpha);
 }
 
 // A body that sank through the ground is put back on top of it, as long as
@@ -891,6 +843,31 @@ std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
             const btTransform at = c.object ? c.object->getWorldTransform()
                                             : bt_pose(pose.value_or(BodyPose{})) * bt_pose(pose_of(collider.relative));
             add_volumes(*c.shape.shape, at, c.category, volumes);
+        }
+    }
+    const float alpha = std::clamp(accumulator_ / effective_timestep(settings_), 0.0f, 1.0f);
+    for (const auto& [id, entry] : node_entries_) {
+        std::optional<BodyPose> pose = body_origin(entry.body);
+        if (!pose) continue;
+        if (running_ && entry.snapshot && entry.snapshot->second == *pose) pose = blend(entry.snapshot->first, *pose, alpha);
+        const auto* slot = body_slots_.get(entry.body);
+        const btTransform at = bt_pose(*pose) * (*slot)->centre_of_mass;
+        for (int i = 0; i < (*slot)->compound->getNumChildShapes(); ++i) {
+            const auto* collider = collider_slots_.get((*slot)->children[static_cast<std::size_t>(i)]);
+            add_volumes(*(*slot)->compound->getChildShape(i), at * (*slot)->compound->getChildTransform(i),
+                        collider ? (*collider)->category : std::uint8_t{DebugVolume::DynamicBody}, volumes);
+        }
+        for (const auto& wheel : entry.wheels.wheels()) {
+            const glm::vec3 direction = glm::length(wheel.spec.suspension_direction) > 0.0f
+                                            ? glm::normalize(wheel.spec.suspension_direction)
+                                            : glm::vec3(0.0f, -1.0f, 0.0f);
+            const glm::vec3 centre = wheel.spec.connection_point + direction * wheel.state.suspension_length;
+            DebugVolume volume;
+            volume.kind = DebugVolume::Sphere;
+            volume.params = {wheel.spec.radius, 0.0f, 0.0f};
+            volume.transform = glm::translate(glm::mat4(1.0f), pose->translation + pose->rotation * centre);
+            volume.category = DebugVolume::Character;
+            volumes.push_back(volume);
         }
     }
     if (ground_)

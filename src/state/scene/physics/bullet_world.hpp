@@ -25,6 +25,8 @@
 #include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/handle_table.hpp"
 #include "state/scene/physics/physics_world.hpp"
+#include "state/scene/physics/raycast_wheels.hpp"
+#include "state/scene/physics/vehicle_body.hpp"
 
 class btCollisionObject;
 class btCompoundShape;
@@ -34,6 +36,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btTypedConstraint;
 
 namespace tavik {
 
@@ -86,6 +89,27 @@ struct PhysicsBody {
     float awake_time = 0.0f;
 };
 
+// A vehicle chassis kept per node id: its body carries the wheel rays and the riders.
+struct PhysicsNodeEntry {
+    WeakShared<Node> node;
+    RigidBodyHandle body;
+    std::vector<ColliderHandle> colliders;  // the chassis parts first, then the bumpers
+    glm::mat4 last_seen{1.0f};              // the node's world matrix at the last synchronisation
+    std::vector<Rider> riders;
+    RaycastWheels wheels;
+    ChassisFrame frame;
+    glm::vec3 previous_velocity{0.0f};  // of the body, after the latest sub-step
+    // The pose before the frame's last sub-step and after the frame's steps.
+    std::optional<std::pair<BodyPose, BodyPose>> snapshot;
+};
+
+struct CouplingRecord {
+    CouplingStatus status;
+    std::optional<JointHandle> joint;
+    glm::vec3 trailer_anchor{0.0f};  // trailer body space
+    float break_timer = 0.0f;
+};
+
 struct CharacterCapsule {
     WeakShared<Node> node;
     float center_height = 0.0f;  // of the capsule's centre above the node's origin
@@ -126,7 +150,7 @@ public:
     void set_settings(const PhysicsWorldSettings& settings) override { settings_ = settings; }
     void update_settings() override;
     void add_nodes(const std::vector<NodeItem>& nodes) override { scan_nodes(nodes); }
-    bool has_content() const override { return !bodies_.empty() || ground_.has_value(); }
+    bool has_content() const override { return !bodies_.empty() || !node_entries_.empty() || ground_.has_value(); }
     void sync_from_scene(bool not_playing) override;
     std::uint64_t step(float seconds, bool not_playing) override;
     std::uint64_t sync_to_scene(bool not_playing) override;
@@ -134,9 +158,44 @@ public:
 
     // Keeps unchanged bodies (and their handles), rebuilds changed ones.
     NodeScan scan_nodes(const std::vector<NodeItem>& roots);
-    // Nodes other controllers own; never given bodies from here on.
-    void exclude_nodes(const std::set<std::uint32_t>& node_ids);
+    void exclude_nodes(const std::set<std::uint32_t>& node_ids) override;
     bool remove_bodies_of_node(std::uint32_t node_id);
+
+    // Vehicles.
+    void build_vehicle_body(const NodeItem& node, const VehicleBuildRequest& request,
+                            const std::vector<WheelSpec>& wheels) override;
+    void remove_collider_node(std::uint32_t node_id) override;
+    void set_riders(std::uint32_t node_id, std::vector<Rider> riders) override;
+    void set_wheel_inputs(std::uint32_t node_id, std::span<const WheelInput> inputs) override;
+    std::vector<WheelState> wheel_states(std::uint32_t node_id) const override;
+    std::optional<VehicleBodyState> vehicle_body_state(std::uint32_t node_id) const override;
+    void set_node_body_pose(std::uint32_t node_id, const glm::quat& rotation, const glm::vec3& translation) override;
+    void set_node_velocities(std::uint32_t node_id, const glm::vec3& linear, const glm::vec3& angular) override;
+    std::optional<float> weight_of_node(std::uint32_t node_id) const override;
+    void couple_vehicles(std::uint32_t vehicle_id, std::uint32_t trailer_id,
+                         const CouplingParameters& parameters) override;
+    void decouple_vehicles(std::uint32_t vehicle_id) override;
+    std::optional<CouplingStatus> coupling(std::uint32_t trailer_id) const override;
+    void set_coupling_brake(std::uint32_t trailer_id, float brake) override;
+    std::size_t set_vehicle_wheel_colliders_flag(std::uint32_t node_id, std::uint8_t flag) override;
+    // Moves the body to the node when the node moved (by more than rounding
+    // while the world runs, unless `force`); answers whether it did.
+    bool sync_node_entry(PhysicsNodeEntry& entry, bool force);
+    const PhysicsNodeEntry* node_entry(std::uint32_t node_id) const;
+    // What the chassis body simulates with, after the request's clamps.
+    struct ChassisProperties {
+        float mass = 0.0f;
+        glm::vec3 inertia{0.0f};
+        glm::vec3 centre_of_mass{0.0f};
+        float friction = 0.0f;
+        float restitution = 0.0f;
+        float linear_damping = 0.0f;
+        float angular_damping = 0.0f;
+    };
+    std::optional<ChassisProperties> chassis_properties(std::uint32_t node_id) const;
+    std::optional<JointHandle> coupling_joint(std::uint32_t trailer_id) const;
+    bool joint_resolves(JointHandle handle) const { return joint_slots_.get(handle) != nullptr; }
+    std::optional<std::uint8_t> collider_flag(ColliderHandle handle) const;
 
     bool running() const { return running_; }
     float accumulator() const { return accumulator_; }
@@ -173,12 +232,28 @@ public:
 private:
     struct BodySlot;
     struct ColliderSlot;
+    struct JointSlot;
 
     void sync_ground_plane();
     void remove_body(std::size_t index);
     bool build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members);
     void restore_saved_poses();
     void write_owner_pose(PhysicsBody& entry, const BodyPose& pose);
+    // Sets the transformation so that the world matrix becomes pose x scale;
+    // answers the resulting world matrix, none when the item cannot take it.
+    std::optional<glm::mat4> write_world_pose(const GeometryItem& item, const BodyPose& pose, const glm::vec3& scale);
+    void place_riders(PhysicsNodeEntry& entry, const BodyPose& pose);
+    std::optional<BodyPose> body_origin(RigidBodyHandle handle) const;
+    btRigidBody* rigid_body(RigidBodyHandle handle) const;
+    void remove_joint(JointHandle handle);
+    void drop_coupling(std::uint32_t trailer_id);
+    void step_couplings();
+    void wake_coupled_bodies();
+    void step_vehicle_wheels(float dt);
+    void step_coupling_loads(float dt);
+    void restore_node_entries();
+    std::uint64_t write_node_entries(float alpha);
+    void snapshot_node_entries(bool before_last_step);
     void find_touching_pairs();
     void collect_contacts();
     std::optional<ContactBody> side_of(ColliderHandle handle) const;
@@ -208,6 +283,10 @@ private:
     std::map<PhysicsKey, std::pair<ComponentItem, glm::mat4>> saved_poses_;
     ContactCollector collector_;
     std::map<ColliderPair, ContactData> touching_;  // smaller handle first, data oriented that way
+
+    HandleTable<JointHandle, std::unique_ptr<JointSlot>> joint_slots_;
+    std::map<std::uint32_t, PhysicsNodeEntry> node_entries_;
+    std::map<std::uint32_t, CouplingRecord> couplings_;  // by trailer node id
 
     std::optional<ColliderHandle> ground_;
     std::optional<std::pair<bool, float>> applied_ground_;

@@ -19,8 +19,10 @@ struct SlotHandle {
 
 struct RigidBodyTag;
 struct ColliderTag;
+struct JointTag;
 using RigidBodyHandle = SlotHandle<RigidBodyTag>;
 using ColliderHandle = SlotHandle<ColliderTag>;
+using JointHandle = SlotHandle<JointTag>;
 
 template <typename Handle, typename T>
 class HandleTable {

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
+#include <span>
 #include <vector>
 
 #include "state/project/physics_settings.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/physics/debug_volume.hpp"
+#include "state/scene/physics/vehicle_body.hpp"
 
 namespace tavik {
 
@@ -41,6 +45,42 @@ public:
     // Every collider as boxes, spheres and capsules at the poses the scene
     // shows; built afresh on each call.
     virtual std::vector<DebugVolume> debug_volumes() const = 0;
+
+    // What follows answers none, nothing or an empty list in a world that
+    // holds no vehicles (a node without the entry an operation needs is no
+    // error); the library world overrides all of it.
+
+    // Nodes other controllers own (a vehicle's node and wheels): never given
+    // bodies by a node scan from here on.
+    virtual void exclude_nodes(const std::set<std::uint32_t>&) {}
+
+    // Vehicles: a chassis body carried by suspension rays, kept per node id.
+    // A rebuild keeps the body (and its motion) and the spin of the wheels
+    // that remain.
+    virtual void build_vehicle_body(const NodeItem&, const VehicleBuildRequest&, const std::vector<WheelSpec>&) {}
+    // Drops the vehicle's body, colliders, wheels, riders and couplings.
+    virtual void remove_collider_node(std::uint32_t) {}
+    // Nodes carried with the chassis; placed at once.
+    virtual void set_riders(std::uint32_t, std::vector<Rider>) {}
+    // The demands of the vehicle's wheels, in wheel order; extra inputs are ignored.
+    virtual void set_wheel_inputs(std::uint32_t, std::span<const WheelInput>) {}
+    // The wheels after the latest sub-step; empty for a node without a vehicle.
+    virtual std::vector<WheelState> wheel_states(std::uint32_t) const { return {}; }
+    virtual std::optional<VehicleBodyState> vehicle_body_state(std::uint32_t) const { return std::nullopt; }
+    // Teleports the vehicle's body (stopping it) and the vehicles coupled to it.
+    virtual void set_node_body_pose(std::uint32_t, const glm::quat&, const glm::vec3&) {}
+    virtual void set_node_velocities(std::uint32_t, const glm::vec3&, const glm::vec3&) {}
+    // Newtons; none without a body of finite mass.
+    virtual std::optional<float> weight_of_node(std::uint32_t) const { return std::nullopt; }
+    // A coupling is requested here; the fixed step makes its joint. An
+    // identical request leaves the coupling in force.
+    virtual void couple_vehicles(std::uint32_t, std::uint32_t, const CouplingParameters&) {}
+    virtual void decouple_vehicles(std::uint32_t) {}
+    virtual std::optional<CouplingStatus> coupling(std::uint32_t) const { return std::nullopt; }
+    // The brake value the tow vehicle passes on to the trailer.
+    virtual void set_coupling_brake(std::uint32_t, float) {}
+    // Answers the number of colliders whose switch was set.
+    virtual std::size_t set_vehicle_wheel_colliders_flag(std::uint32_t, std::uint8_t) { return 0; }
 
     bool periodic_node_scan = false;
     std::uint32_t node_scan_countdown = 0;

@@ -1,0 +1,352 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "helper/console_log.hpp"
+#include "physics_fixtures.hpp"
+#include "state/scene/physics/bullet_world.hpp"
+
+namespace tavik {
+namespace {
+
+using namespace testing;
+
+constexpr float g = 9.81f;
+
+void play(BulletPhysicsWorld& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.update_settings();
+        world.sync_from_scene(false);
+        world.step(1.0f / 60.0f, false);
+        world.sync_to_scene(false);
+    }
+}
+
+NodeItem placed_node(const std::string& name, glm::vec3 position) {
+    NodeItem node = Node::create(name);
+    auto transformation = ComponentItem::make_as<Transformation>("Transformation");
+    component::as<Transformation>(*transformation.write())->set_from_matrix(glm::translate(glm::mat4(1.0f), position));
+    node.write()->add_component(transformation);
+    return node;
+}
+
+std::uint32_t id_of(const NodeItem& node) { return node.read()->id; }
+
+// A 1000 kg box car, forward +x, up +y, on four wheels of radius 0.3 whose
+// springs carry it with their centres `wheel_height` below the node.
+struct Car {
+    static constexpr float radius = 0.3f;
+    static constexpr float rest = 0.3f;
+    static constexpr float headroom = 0.1f;
+    static constexpr float stiffness = 20.0f;
+    static constexpr float mass = 1000.0f;
+
+    static VehicleBuildRequest request() {
+        VehicleBuildRequest r;
+        r.chassis_shape = ChassisCuboid{{0.0f, 0.3f, 0.0f}, {1.0f, 0.2f, 0.5f}, 0.0f};
+        r.mass = mass;
+        r.inertia = glm::vec3(mass / 12.0f * (0.16f + 1.0f), mass / 12.0f * (4.0f + 1.0f), mass / 12.0f * (4.0f + 0.16f));
+        r.friction = 0.5f;
+        return r;
+    }
+    static std::vector<WheelSpec> wheels(std::size_t count = 4) {
+        const float sag = g / (stiffness * 4.0f);
+        std::vector<WheelSpec> specs;
+        const glm::vec2 at[] = {{0.8f, 0.6f}, {0.8f, -0.6f}, {-0.8f, 0.6f}, {-0.8f, -0.6f}, {0.0f, 0.6f}, {0.0f, -0.6f}};
+        for (std::size_t i = 0; i < count; ++i) {
+            WheelSpec w;
+            w.connection_point = glm::vec3(at[i].x, rest - sag + headroom, at[i].y);
+            w.suspension_direction = {0, -1, 0};
+            w.axle = {0, 0, 1};
+            w.rest_length = rest + headroom;
+            w.radius = radius;
+            w.tuning.suspension_stiffness = stiffness;
+            w.tuning.max_suspension_travel = 0.3f;
+            w.tuning.max_suspension_force = mass * g * 3.0f;
+            specs.push_back(w);
+        }
+        return specs;
+    }
+};
+
+struct VehicleBodyTest : ::testing::Test {
+    void SetUp() override { console_log::set_console_enabled(false); }
+};
+
+TEST_F(VehicleBodyTest, BoxChassisOnFourRaysRestsAtItsModelledRideHeight) {
+    NodeItem car = placed_node("car", {0.0f, 0.8f, 0.0f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.rebuild(true);
+    play(world, 300);
+
+    // The loaded wheel centres sit where the model has them: one radius above the ground.
+    EXPECT_NEAR(world_position(car).y, Car::radius, 0.002f);
+    const auto wheels = world.wheel_states(id_of(car));
+    ASSERT_EQ(wheels.size(), 4u);
+    for (const auto& wheel : wheels) {
+        EXPECT_TRUE(wheel.in_contact);
+        ASSERT_TRUE(wheel.ground.has_value());
+        EXPECT_TRUE(std::holds_alternative<ContactGround>(*wheel.ground));
+        EXPECT_NEAR(wheel.suspension_force, Car::mass * g / 4.0f, Car::mass * g * 0.01f);
+        EXPECT_NEAR(wheel.suspension_length, Car::rest + Car::headroom - g / (Car::stiffness * 4.0f), 0.002f);
+        EXPECT_NEAR(wheel.skid, 1.0f, 1e-6f);
+    }
+    auto state = world.vehicle_body_state(id_of(car));
+    ASSERT_TRUE(state);
+    EXPECT_LT(glm::length(state->linear_velocity), 0.01f);
+}
+
+TEST_F(VehicleBodyTest, EngineForceDrivesTheWheelsRollAlongAndTheBrakeStopsTheCar) {
+    NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.rebuild(true);
+    play(world, 60);
+    const std::uint32_t id = id_of(car);
+    const float start_x = world_position(car).x;
+
+    const std::vector<WheelInput> drive(4, WheelInput{1000.0f, 0.0f, 0.0f});
+    world.set_wheel_inputs(id, drive);
+    play(world, 120);
+    const float driven = world_position(car).x - start_x;
+    EXPECT_GT(driven, 1.0f) << "4 kN on a tonne for 2 s";
+    EXPECT_NEAR(world_position(car).z, 0.0f, 0.05f) << "straight ahead";
+    // Gripping wheels roll their distance.
+    for (const auto& wheel : world.wheel_states(id)) EXPECT_NEAR(wheel.rotation * Car::radius, driven, 0.1f * driven);
+
+    const std::vector<WheelInput> brake(4, WheelInput{0.0f, 8000.0f, 0.0f});
+    world.set_wheel_inputs(id, brake);
+    play(world, 240);
+    EXPECT_LT(glm::length(world.vehicle_body_state(id)->linear_velocity), 0.05f);
+}
+
+TEST_F(VehicleBodyTest, SteeredFrontWheelsTurnTheCarLeft) {
+    NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.rebuild(true);
+    const std::uint32_t id = id_of(car);
+    std::vector<WheelInput> inputs(4, WheelInput{800.0f, 0.0f, 0.0f});
+    inputs[0].steering = inputs[1].steering = 0.3f;
+    world.set_wheel_inputs(id, inputs);
+    play(world, 180);
+    // Left of forward +x with up +y is -z.
+    EXPECT_LT(world_position(car).z, -0.2f);
+}
+
+TEST_F(VehicleBodyTest, RebuildKeepsTheBodyItsMotionAndTheSpinOfRemainingWheels) {
+    NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.rebuild(true);
+    const std::uint32_t id = id_of(car);
+    world.set_wheel_inputs(id, std::vector<WheelInput>(4, WheelInput{2000.0f, 0.0f, 0.0f}));
+    play(world, 60);
+    const RigidBodyHandle body = world.node_entry(id)->body;
+    const auto before = world.wheel_states(id);
+    const glm::vec3 velocity = world.vehicle_body_state(id)->linear_velocity;
+    ASSERT_GT(before[0].rotation, 1.0f);
+
+    world.build_vehicle_body(car, Car::request(), Car::wheels(2));
+    EXPECT_EQ(world.node_entry(id)->body, body);
+    EXPECT_NEAR(glm::distance(world.vehicle_body_state(id)->linear_velocity, velocity), 0.0f, 1e-4f);
+    auto fewer = world.wheel_states(id);
+    ASSERT_EQ(fewer.size(), 2u);
+    EXPECT_FLOAT_EQ(fewer[0].rotation, before[0].rotation);
+    EXPECT_FLOAT_EQ(fewer[1].rotation, before[1].rotation);
+
+    world.build_vehicle_body(car, Car::request(), Car::wheels(6));
+    auto more = world.wheel_states(id);
+    ASSERT_EQ(more.size(), 6u);
+    EXPECT_FLOAT_EQ(more[1].rotation, before[1].rotation);
+    EXPECT_EQ(more[2].rotation, 0.0f) << "an added wheel starts unspun";
+}
+
+TEST_F(VehicleBodyTest, DegenerateRequestValuesAreClamped) {
+    NodeItem car = placed_node("car", {0.0f, 2.0f, 0.0f});
+    BulletPhysicsWorld world;
+    VehicleBuildRequest request = Car::request();
+    request.mass = 0.2f;
+    request.inertia = {0.0f, -1.0f, 5.0f};
+    request.restitution = 1.5f;
+    request.friction = -1.0f;
+    request.linear_damping = -0.5f;
+    request.angular_damping = NAN;
+    request.spheres = {{{0.5f, 0.0f, 0.0f}, 0.0f}};
+    world.build_vehicle_body(car, request, {});
+    auto p = world.chassis_properties(id_of(car));
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->mass, 1.0f);
+    EXPECT_FLOAT_EQ(p->inertia.x, 0.001f);
+    EXPECT_FLOAT_EQ(p->inertia.y, 0.001f);
+    EXPECT_FLOAT_EQ(p->inertia.z, 5.0f);
+    EXPECT_FLOAT_EQ(p->restitution, 1.0f);
+    EXPECT_FLOAT_EQ(p->friction, 0.0f);
+    EXPECT_FLOAT_EQ(p->linear_damping, 0.0f);
+    EXPECT_FLOAT_EQ(p->angular_damping, 0.0f);
+    int balls = 0;
+    for (const auto& volume : world.debug_volumes())
+        if (volume.kind == DebugVolume::Sphere && volume.category == DebugVolume::DynamicBody) {
+            ++balls;
+            EXPECT_FLOAT_EQ(volume.params[0], 0.01f);
+        }
+    EXPECT_EQ(balls, 1);
+}
+
+TEST_F(VehicleBodyTest, FlatHullChassisFallsBackToItsBoundsWithAWarning) {
+    NodeItem car = placed_node("car", {0.0f, 2.0f, 0.0f});
+    BulletPhysicsWorld world;
+    VehicleBuildRequest request = Car::request();
+    request.chassis_shape = ChassisHull{{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, 0.0f};
+    world.build_vehicle_body(car, request, {});
+    bool warned = false;
+    for (const auto& record : console_log::snapshot())
+        warned |= record.message.find("vehicle chassis hull spans no volume") != std::string::npos;
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(world.node_entry(id_of(car))->colliders.size(), 1u);
+}
+
+TEST_F(VehicleBodyTest, NodeMovesTeleportTheBodyOnlyBeyondRounding) {
+    struct Case {
+        glm::vec3 move;
+        bool running;
+        bool moves;
+    };
+    for (const Case& c : {Case{{0.0005f, 0, 0}, true, false}, Case{{0.0005f, 0, 0}, false, true},
+                          Case{{0.000001f, 0, 0}, false, false}, Case{{0.5f, 0, 0}, true, true}}) {
+        NodeItem car = placed_node("car", {10.0f, 3.0f, 0.0f});
+        BulletPhysicsWorld world;
+        world.build_vehicle_body(car, Car::request(), {});
+        if (c.running) world.rebuild(true);
+        const glm::vec3 before = world.vehicle_body_state(id_of(car))->translation;
+        component::as<Transformation>(*component::find_transformation(car.read()->components).write())
+            ->set_from_matrix(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 3.0f, 0.0f) + c.move));
+        PhysicsNodeEntry& entry = const_cast<PhysicsNodeEntry&>(*world.node_entry(id_of(car)));
+        EXPECT_EQ(world.sync_node_entry(entry, !c.running), c.moves) << c.move.x << " running " << c.running;
+        const glm::vec3 after = world.vehicle_body_state(id_of(car))->translation;
+        EXPECT_EQ(glm::distance(before, after) > 0.0f, c.moves);
+    }
+}
+
+TEST_F(VehicleBodyTest, RidersFollowTheChassisAndGoBackWhenPlayStops) {
+    NodeItem car = placed_node("car", {0.0f, 1.0f, 0.0f});
+    NodeItem seat = placed_node("driver", {5.0f, 5.0f, 5.0f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.set_riders(id_of(seat), {});  // no entry: nothing happens
+    EXPECT_NEAR(world_position(seat).x, 5.0f, 1e-6f);
+    world.rebuild(true);
+    world.set_riders(id_of(car), {Rider{seat.weak(), {0.2f, 0.5f, -0.3f}, glm::quat(1, 0, 0, 0)}});
+    EXPECT_NEAR(glm::distance(world_position(seat), glm::vec3(0.2f, 1.5f, -0.3f)), 0.0f, 1e-4f) << "placed at once";
+    play(world, 120);
+    const glm::vec3 on_car = glm::vec3(car.read()->world_transform() * glm::vec4(0.2f, 0.5f, -0.3f, 1.0f));
+    EXPECT_NEAR(glm::distance(world_position(seat), on_car), 0.0f, 1e-4f);
+    EXPECT_LT(world_position(car).y, 0.9f) << "the car settled on its springs";
+    world.rebuild(false);
+    EXPECT_NEAR(glm::distance(world_position(seat), glm::vec3(5.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(world_position(car).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(world.vehicle_body_state(id_of(car))->translation.y, 1.0f, 1e-4f);
+}
+
+struct Train {
+    NodeItem truck = placed_node("truck", {0.0f, Car::radius, 0.0f});
+    NodeItem trailer = placed_node("trailer", {-3.0f, Car::radius, 0.0f});
+    BulletPhysicsWorld world;
+    std::uint32_t truck_id = id_of(truck);
+    std::uint32_t trailer_id = id_of(trailer);
+    CouplingParameters hitch{{-1.5f, 0.3f, 0.0f}, 3.2f, 0.3f, 0.3f, 0.0f, 0.0f};
+
+    Train() {
+        world.build_vehicle_body(truck, Car::request(), Car::wheels());
+        world.build_vehicle_body(trailer, Car::request(), Car::wheels());
+        world.rebuild(true);
+    }
+};
+
+TEST_F(VehicleBodyTest, RepeatedCouplingKeepsItsJointAndAChangedOneGetsANewJoint) {
+    Train t;
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, t.hitch);
+    EXPECT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Waiting);
+    play(t.world, 1);
+    ASSERT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Coupled);
+    const JointHandle joint = *t.world.coupling_joint(t.trailer_id);
+
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, t.hitch);
+    play(t.world, 1);
+    EXPECT_EQ(t.world.coupling_joint(t.trailer_id), joint);
+    EXPECT_TRUE(t.world.joint_resolves(joint));
+
+    CouplingParameters changed = t.hitch;
+    changed.roll_limit = 0.2f;
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, changed);
+    EXPECT_FALSE(t.world.joint_resolves(joint));
+    EXPECT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Waiting);
+    play(t.world, 1);
+    EXPECT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Coupled);
+
+    t.world.couple_vehicles(t.truck_id, t.truck_id, t.hitch);  // a vehicle towing itself drops its others
+    EXPECT_FALSE(t.world.coupling(t.trailer_id));
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, t.hitch);
+    t.world.decouple_vehicles(t.truck_id);
+    EXPECT_FALSE(t.world.coupling(t.trailer_id));
+}
+
+TEST_F(VehicleBodyTest, CoupledTrailerFollowsAndTearsOffAboveItsBreakLoad) {
+    Train t;
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, t.hitch);
+    t.world.set_wheel_inputs(t.truck_id, std::vector<WheelInput>(4, WheelInput{2500.0f, 0.0f, 0.0f}));
+    play(t.world, 120);
+    const auto status = t.world.coupling(t.trailer_id);
+    ASSERT_EQ(status->state, CouplingState::Coupled);
+    EXPECT_GT(world_position(t.trailer).x, -1.5f) << "pulled along";
+    EXPECT_NEAR(world_position(t.truck).x - world_position(t.trailer).x, 3.0f, 0.1f) << "at the hitch";
+    EXPECT_GT(status->load, 0.0f);
+
+    CouplingParameters fragile = t.hitch;
+    fragile.break_load = 1.0f;
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, fragile);
+    play(t.world, 2);
+    EXPECT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Broken);
+    const JointHandle torn = *t.world.coupling_joint(t.trailer_id);
+    play(t.world, 40);
+    EXPECT_FALSE(t.world.joint_resolves(torn)) << "gone half a second after the tear";
+    EXPECT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Broken) << "and not made again";
+    play(t.world, 120);
+    EXPECT_GT(world_position(t.truck).x - world_position(t.trailer).x, 3.5f) << "left behind";
+}
+
+TEST_F(VehicleBodyTest, RemovedVehicleNodeTakesItsBodyAndCouplingsAlong) {
+    Train t;
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, t.hitch);
+    play(t.world, 1);
+    const RigidBodyHandle body = t.world.node_entry(t.truck_id)->body;
+    const JointHandle joint = *t.world.coupling_joint(t.trailer_id);
+    t.world.remove_collider_node(t.truck_id);
+    EXPECT_FALSE(t.world.body_resolves(body));
+    EXPECT_FALSE(t.world.joint_resolves(joint));
+    EXPECT_FALSE(t.world.coupling(t.trailer_id));
+    EXPECT_FALSE(t.world.vehicle_body_state(t.truck_id));
+    EXPECT_TRUE(t.world.wheel_states(t.truck_id).empty());
+    play(t.world, 10);  // the trailer goes on alone
+    EXPECT_TRUE(t.world.vehicle_body_state(t.trailer_id));
+}
+
+TEST_F(VehicleBodyTest, PlacingAVehicleStopsItAndBringsItsTrailerAlong) {
+    Train t;
+    t.world.couple_vehicles(t.truck_id, t.trailer_id, t.hitch);
+    play(t.world, 5);
+    t.world.set_node_velocities(t.truck_id, {3, 0, 0}, {0, 0, 0});
+    const glm::vec3 trailer_before = t.world.vehicle_body_state(t.trailer_id)->translation;
+    const glm::vec3 truck_before = t.world.vehicle_body_state(t.truck_id)->translation;
+    t.world.set_node_body_pose(t.truck_id, glm::quat(1, 0, 0, 0), truck_before + glm::vec3(0, 0, 20));
+    auto truck = t.world.vehicle_body_state(t.truck_id);
+    EXPECT_EQ(truck->linear_velocity, glm::vec3(0.0f));
+    EXPECT_NEAR(glm::distance(t.world.vehicle_body_state(t.trailer_id)->translation, trailer_before + glm::vec3(0, 0, 20)),
+                0.0f, 1e-3f);
+    EXPECT_NEAR(*t.world.weight_of_node(t.truck_id), Car::mass * g, 1.0f);
+    EXPECT_FALSE(t.world.weight_of_node(12345u));
+}
+
+}  // namespace
+}  // namespace tavik
