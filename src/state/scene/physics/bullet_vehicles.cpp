@@ -76,7 +76,7 @@ ChassisPart hull_part(const std::vector<glm::vec3>& points, float rounding, cons
     return part;
 }
 
-std::vector<ChassisPart> chassis_parts(const ChassisShape& shape, const std::function<void(const std::string&)>& warn) {
+std::vector<ChassisPart> chassis_parts(const ChassisGeometry& shape, const std::function<void(const std::string&)>& warn) {
     std::vector<ChassisPart> parts;
     auto flat = [&] { warn("physics: vehicle chassis hull spans no volume, using its bounding box"); };
     if (const auto* box = std::get_if<ChassisCuboid>(&shape)) {
@@ -200,7 +200,7 @@ void BulletPhysicsWorld::build_vehicle_body(const NodeItem& node, const VehicleB
         BuiltShape ball;
         ball.shape = std::make_unique<btSphereShape>(std::max(finite_or(sphere.radius, 0.0f), min_bumper_radius));
         ball.kind = ColliderShape::Sphere;
-        attach(std::move(ball), btTransform(btQuaternion::getIdentity(), bt(finite_or(sphere.centre, glm::vec3(0.0f)))));
+        attach(std::move(ball), btTransform(btQuaternion::getIdentity(), bt(finite_or(sphere.center, glm::vec3(0.0f)))));
     }
     body->setCollisionShape(compound.get());
     slot.compound = std::move(compound);

@@ -858,10 +858,10 @@ std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
                         collider ? (*collider)->category : std::uint8_t{DebugVolume::DynamicBody}, volumes);
         }
         for (const auto& wheel : entry.wheels.wheels()) {
-            const glm::vec3 direction = glm::length(wheel.spec.suspension_direction) > 0.0f
-                                            ? glm::normalize(wheel.spec.suspension_direction)
+            const glm::vec3 direction = glm::length(wheel.spec.direction) > 0.0f
+                                            ? glm::normalize(wheel.spec.direction)
                                             : glm::vec3(0.0f, -1.0f, 0.0f);
-            const glm::vec3 centre = wheel.spec.connection_point + direction * wheel.state.suspension_length;
+            const glm::vec3 centre = wheel.spec.connection + direction * wheel.state.suspension_length;
             DebugVolume volume;
             volume.kind = DebugVolume::Sphere;
             volume.params = {wheel.spec.radius, 0.0f, 0.0f};

@@ -94,14 +94,14 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         const float rest = std::max(spec.rest_length, 0.0f);
         const float radius = std::max(spec.radius, 0.0f);
         const float travel = std::max(spec.tuning.max_suspension_travel, 0.0f);
-        btVector3 direction = basis * bt(spec.suspension_direction);
+        btVector3 direction = basis * bt(spec.direction);
         if (direction.length2() < 1e-12f) direction = -basis.getColumn(1);
         direction.normalize();
         btVector3 axle = basis * bt(spec.axle);
         if (axle.length2() < 1e-12f) axle = basis.getColumn(2);
         axle.normalize();
         axle = axle.rotate(-direction, wheel.input.steering);
-        const btVector3 from = origin * bt(spec.connection_point);
+        const btVector3 from = origin * bt(spec.connection);
         const btVector3 to = from + direction * (rest + radius);
 
         WheelRay ray(from, to, &chassis);

@@ -35,10 +35,10 @@ struct ChassisHull {
 struct ChassisCompound {
     std::vector<std::vector<glm::vec3>> parts;
 };
-using ChassisShape = std::variant<ChassisCuboid, ChassisHull, ChassisCompound>;
+using ChassisGeometry = std::variant<ChassisCuboid, ChassisHull, ChassisCompound>;
 
-struct BumperSphere {
-    glm::vec3 centre{0.0f};
+struct BumperBall {
+    glm::vec3 center{0.0f};
     float radius = 0.0f;
 };
 
@@ -50,8 +50,8 @@ struct ChassisFrame {
 };
 
 struct VehicleBuildRequest {
-    std::vector<BumperSphere> spheres;  // balls on the chassis that add no mass
-    ChassisShape chassis_shape = ChassisCuboid{};
+    std::vector<BumperBall> spheres;  // balls on the chassis that add no mass
+    ChassisGeometry chassis_shape = ChassisCuboid{};
     float mass = 1.0f;
     glm::vec3 centre_of_mass{0.0f};
     glm::vec3 inertia{1.0f};  // principal moments
@@ -62,22 +62,23 @@ struct VehicleBuildRequest {
     ChassisFrame frame;
 };
 
+// The suspension and tire tuning of one wheel.
 struct WheelTuning {
-    float suspension_stiffness = 20.0f;   // per kilogram of chassis mass
-    float suspension_compression = 2.3f;  // damping while the spring shortens, per kilogram
-    float suspension_relaxation = 4.4f;   // damping while it lengthens, per kilogram
-    float max_suspension_travel = 0.3f;   // metres either side of the rest length
-    float side_friction_stiffness = 1.0f;
-    float friction_slip = 10.5f;          // grip: the tire force limit per newton of load
-    float max_suspension_force = 6000.0f;
+    float suspension_stiffness = 0.0f;    // per kilogram of chassis mass
+    float suspension_compression = 0.0f;  // damping while the spring shortens, per kilogram
+    float suspension_relaxation = 0.0f;   // damping while it lengthens, per kilogram
+    float max_suspension_travel = 0.0f;   // metres either side of the rest length
+    float side_friction_stiffness = 0.0f;
+    float friction_slip = 0.0f;           // grip: the tire force limit per newton of load
+    float max_suspension_force = 0.0f;
 };
 
 struct WheelSpec {
-    glm::vec3 connection_point{0.0f};  // chassis space, where the ray starts
-    glm::vec3 suspension_direction{0.0f, -1.0f, 0.0f};
-    glm::vec3 axle{0.0f, 0.0f, 1.0f};
-    float rest_length = 0.5f;
-    float radius = 0.4f;
+    glm::vec3 connection{0.0f};  // chassis space, where the ray starts
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    glm::vec3 axle{1.0f, 0.0f, 0.0f};
+    float rest_length = 0.0f;
+    float radius = 0.0f;
     WheelTuning tuning;
 };
 

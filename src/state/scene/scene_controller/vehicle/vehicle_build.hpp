@@ -13,34 +13,10 @@
 #include <glm/vec3.hpp>
 
 #include "helper/bounding_sphere.hpp"
+#include "state/scene/physics/vehicle_body.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
 namespace tavik {
-
-// The library's wheel tuning, in its order.
-struct WheelTuning {
-    float suspension_stiffness = 0.0f;
-    float suspension_compression = 0.0f;
-    float suspension_relaxation = 0.0f;
-    float max_suspension_travel = 0.0f;
-    float side_friction_stiffness = 0.0f;
-    float friction_slip = 0.0f;
-    float max_suspension_force = 0.0f;
-};
-
-struct WheelSpec {
-    glm::vec3 connection{0.0f};  // chassis space
-    glm::vec3 direction{0.0f, -1.0f, 0.0f};
-    glm::vec3 axle{1.0f, 0.0f, 0.0f};
-    float rest_length = 0.0f;
-    float radius = 0.0f;
-    WheelTuning tuning;
-};
-
-struct BumperBall {
-    glm::vec3 center{0.0f};
-    float radius = 0.0f;
-};
 
 // The chassis box in the frame's axes: side, up and forward extents.
 struct ChassisBox {

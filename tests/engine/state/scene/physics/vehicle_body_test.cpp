@@ -55,12 +55,16 @@ struct Car {
         const glm::vec2 at[] = {{0.8f, 0.6f}, {0.8f, -0.6f}, {-0.8f, 0.6f}, {-0.8f, -0.6f}, {0.0f, 0.6f}, {0.0f, -0.6f}};
         for (std::size_t i = 0; i < count; ++i) {
             WheelSpec w;
-            w.connection_point = glm::vec3(at[i].x, rest - sag + headroom, at[i].y);
-            w.suspension_direction = {0, -1, 0};
+            w.connection = glm::vec3(at[i].x, rest - sag + headroom, at[i].y);
+            w.direction = {0, -1, 0};
             w.axle = {0, 0, 1};
             w.rest_length = rest + headroom;
             w.radius = radius;
             w.tuning.suspension_stiffness = stiffness;
+            w.tuning.suspension_compression = 2.3f;
+            w.tuning.suspension_relaxation = 4.4f;
+            w.tuning.side_friction_stiffness = 1.0f;
+            w.tuning.friction_slip = 10.5f;
             w.tuning.max_suspension_travel = 0.3f;
             w.tuning.max_suspension_force = mass * g * 3.0f;
             specs.push_back(w);
