@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/geometric.hpp>
+
+#include "state/scene/scene_controller/vehicle/drivetrain.hpp"
+
 namespace tavik {
 namespace {
 
@@ -62,9 +66,39 @@ std::vector<WheelCommand> wheel_commands(const VehicleControllerRecord& record, 
     const float handbrake_force =
         input.handbrake && handbraked > 0.0f ? std::max(finite_or(brakes.handbrake_force, 0.0f), 0.0f) / handbraked : 0.0f;
 
+    // Skid steering of tracked vehicles.
+    const bool tracked = record.drive == VehicleDrive::Tracked;
+    float track_push = 0.0f;
+    float track_side_grip = 1.0f;
+    glm::vec3 left(0.0f);
+    if (tracked && record.frame) {
+        const float steer = std::clamp(finite_or(input.steer, 0.0f), -1.0f, 1.0f);
+        const EngineSettings& e = record.engine;
+        float radius = 0.0f;
+        for (const VehicleWheel& wheel : wheels) {
+            radius += wheel.radius;
+        }
+        const float first_gear_force =
+            e.max_torque * e.final_drive * gear_ratio(e, 1) * e.efficiency / std::max(radius / count, 0.05f);
+        track_push = finite_or(steer * std::max(finite_or(record.tracks.turn_force, 0.0f), 0.0f) * first_gear_force /
+                                   count,
+                               0.0f);
+        const float turn_grip = std::clamp(finite_or(record.tracks.turn_side_grip, 1.0f), 0.0f, 1.0f);
+        track_side_grip = 1.0f + (turn_grip - 1.0f) * std::abs(steer);
+        left = glm::cross(record.frame->up, record.frame->forward);
+    }
+
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const VehicleWheel& wheel = wheels[i];
         WheelCommand& command = commands[i];
+        if (tracked) {
+            const bool left_side = glm::dot(wheel.center, left) > 0.0f;
+            command.engine_force = resistance_per_wheel + (wheel.driven ? drive_force / std::max(driven, 1.0f) : 0.0f) +
+                                   (left_side ? -track_push : track_push);
+            command.brake = brake + (wheel.handbrake ? handbrake_force : 0.0f);
+            command.side_grip = track_side_grip;
+            continue;
+        }
         command.engine_force = resistance_per_wheel + (wheel.driven ? drive_force / driven : 0.0f);
         command.brake = brake + (wheel.handbrake ? handbrake_force : 0.0f);
         command.steering = finite_or(wheel.steer, 0.0f) * angle;

@@ -16,6 +16,11 @@
 //   `throttle_hold` of that while on throttle and still sliding.
 // - Steering: each wheel turns by its `steer` share of the steer input times
 //   the lock, plus the counter-steer, limited to the full lock.
+// - Tracks (drive Tracked): the wheels do not turn; the steer input pushes
+//   the sides against each other with `turn_force` times the first-gear
+//   force (left side forward, right side back for a left turn), and the side
+//   grip drops toward `turn_side_grip` with the steer input so the tracks
+//   can slide round.
 
 #include <vector>
 

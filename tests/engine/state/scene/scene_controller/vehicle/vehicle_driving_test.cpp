@@ -156,6 +156,27 @@ TEST(VehicleHandling, TheHandbrakeDropsRearGripAndItRecoversSlowerOnThrottleInAS
     EXPECT_NEAR(c[2].side_grip, 0.3f + 0.7f * 0.195f, 1e-6f);
 }
 
+TEST(VehicleHandling, TracksTurnByPushingTheSidesAgainstEachOther) {
+    VehicleControllerRecord record = four_wheels();
+    record.frame = VehicleFrame{{0, 0, 1}, {0, 1, 0}};
+    record.drive = VehicleDrive::Tracked;
+    DriftGrip drift;
+    HandlingInput input;
+    input.steer = 1.0f;  // left
+    input.lock = 0.5f;
+    const std::vector<WheelCommand> c = wheel_commands(record, input, drift);
+    // Left is +x for a vehicle facing +z: those wheels push back, the right ones forward.
+    EXPECT_LT(c[1].engine_force, 0.0f);
+    EXPECT_GT(c[0].engine_force, 0.0f);
+    EXPECT_FLOAT_EQ(c[0].engine_force, -c[1].engine_force);
+    EXPECT_EQ(c[0].steering, 0.0f);
+    EXPECT_FLOAT_EQ(c[0].side_grip, 0.4f);
+    input.steer = 0.0f;
+    const std::vector<WheelCommand> straight = wheel_commands(record, input, drift);
+    EXPECT_FLOAT_EQ(straight[0].engine_force, 0.0f);
+    EXPECT_FLOAT_EQ(straight[0].side_grip, 1.0f);
+}
+
 TEST(VehicleHandling, BrokenInputsGiveFiniteCommands) {
     VehicleControllerRecord record = four_wheels();
     const float nan = std::numeric_limits<float>::quiet_NaN();
