@@ -47,14 +47,6 @@ bool is_converter_object(const json::Value& object) {
     return is_converter_car(object) || (uuid != nullptr && *uuid == floor_uuid);
 }
 
-std::string_view engine_sound(const ConvertedCar& car) {
-    const std::string key = tavik::utf8::to_lower(car.key);
-    if (key == legacy_content::saucer_car_folder) return legacy_content::saucer_engine_sound;
-    if (key == legacy_content::clockwork_car_folder) return legacy_content::clockwork_engine_sound;
-    if (car.car_class && *car.car_class != 0) return legacy_content::opponent_engine_sets[0];
-    return legacy_content::opponent_engine_sets[1];
-}
-
 json::Value car_object(const ConvertSettings& settings, const ConvertedCar& car) {
     const std::string uuid = std::string(scene::car_uuid_prefix) + car.key;
     return json::Object{
@@ -67,7 +59,7 @@ json::Value car_object(const ConvertSettings& settings, const ConvertedCar& car)
         {object_keys::position, json::Array{0.0, json_out::number(car.ground_offset), 0.0}},
         {object_keys::rotation, json::Array{0.0, 0.0, 0.0}},
         {object_keys::scale, json::Array{1.0, 1.0, 1.0}},
-        {"components", sounds::car_sound_sources(uuid, engine_sound(car))},
+        {"components", sounds::car_sound_sources(uuid, sounds::car_engine_sound(car.key, car.car_class))},
     };
 }
 

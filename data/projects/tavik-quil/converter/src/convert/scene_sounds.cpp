@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/json_out.hpp"
+#include "core/legacy_content.hpp"
 #include "convert/scene_blocks.hpp"
 #include "core/text.hpp"
 #include "helper/utf8.hpp"
@@ -74,6 +75,14 @@ json::Value sound_component_json(std::string_view owner, std::string_view compon
         {"sound_source", fmt::format("dravon-sound-{}", sound)},
         {"duration", 0.0f},
     };
+}
+
+std::string_view car_engine_sound(std::string_view car_key, std::optional<std::int64_t> car_class) {
+    const std::string key = tavik::utf8::to_lower(car_key);
+    if (key == legacy_content::saucer_car_folder) return legacy_content::saucer_engine_sound;
+    if (key == legacy_content::clockwork_car_folder) return legacy_content::clockwork_engine_sound;
+    if (car_class && *car_class != 0) return legacy_content::opponent_engine_sets[0];
+    return legacy_content::opponent_engine_sets[1];
 }
 
 json::Array car_sound_sources(std::string_view owner, std::optional<std::string_view> engine_sound) {

@@ -2,6 +2,7 @@
 // The scene sound list: one sound object per converted WAV that a scene's cars,
 // objects and menus may play.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,10 @@ void add_scene_sound_objects(tavik::json::Object& scene, const ConvertSettings& 
 // uuid "<owner>-sound-<component lower-cased>", source "dravon-sound-<sound>".
 tavik::json::Value sound_component_json(std::string_view owner, std::string_view component, std::string_view sound,
                                         float volume, bool loop, float speed);
+
+// The engine sound of a car: the saucer's and the clockwork car's own, else the
+// combustion engine for a class other than 0 and the electric one without.
+std::string_view car_engine_sound(std::string_view car_key, std::optional<std::int64_t> car_class);
 
 // A car's sound components: "Engine" (when an engine sound is given), "Squeal", "Scrape".
 tavik::json::Array car_sound_sources(std::string_view owner, std::optional<std::string_view> engine_sound);

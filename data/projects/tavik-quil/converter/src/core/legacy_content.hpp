@@ -29,6 +29,8 @@ inline constexpr std::string_view opponent_engine_sets[] = {"engine_petrol", "en
 inline constexpr std::string_view saucer_car_folder = "saucer";
 inline constexpr std::string_view saucer_engine_sound = "engine_saucer";
 inline constexpr std::string_view clockwork_car_folder = "clockwork";
+// Our choice of the display name of the clockwork-car battle mode.
+inline constexpr std::string_view clockwork_battle_name = "the clockwork battle";
 // Our choice of the clockwork cars' engine sound in the front end.
 inline constexpr std::string_view clockwork_engine_sound = "clockwork";
 
