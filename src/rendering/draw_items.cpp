@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "helper/console_log.hpp"
 #include "state/scene/components/material.hpp"
 
@@ -13,6 +15,19 @@ constexpr std::string_view log_target = "tavik::rendering::draw_items";
 
 // An opacity is whole when it is 1 to six decimals.
 bool opacity_below_one(float opacity) { return static_cast<std::int64_t>(opacity * 1'000'000.0) != 1'000'000; }
+
+// A set of one instance is measured at its copy of the mesh's centre; a larger
+// set at the centre of the sphere around all of them.
+glm::vec3 sort_center(const InstanceSet& set) {
+    if (set.count == 1 && !set.matrices.empty()) {
+        glm::vec3 local{0.0f};
+        if (set.mesh_bounds.bounding_sphere) local = set.mesh_bounds.bounding_sphere->center;
+        else if (set.mesh_bounds.bounding_box)
+            local = (set.mesh_bounds.bounding_box->min + set.mesh_bounds.bounding_box->max) * 0.5f;
+        return glm::vec3(set.matrices.front() * glm::vec4(local, 1.0f));
+    }
+    return set.bounds ? set.bounds->center : glm::vec3(0.0f);
+}
 
 }  // namespace
 
@@ -71,6 +86,7 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
         item.instance_buffer = instances->buffer;
         item.instance_count = instances->count;
         item.skeleton_morph_group = draw->bind_group ? draw->bind_group : data.empty_bind_group();
+        item.center = sort_center(*instances);
 
         // Read after the node's lock is given up: the look-up locks the node itself.
         const ComponentItem material_item = scene.material_of_node(node);
@@ -91,6 +107,33 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
         (item.material_class.additive ? lists.additive : lists.ordinary).push_back(item);
     }
     return lists;
+}
+
+DrawLists sort_for_camera(const DrawLists& lists, glm::vec3 eye) {
+    DrawLists sorted;
+    sorted.additive = lists.additive;
+    sorted.materials = lists.materials;
+    std::vector<DrawItem> masked;
+    for (const DrawItem& item : lists.ordinary) {
+        if (!item.material_id || item.material_class.transparent) {
+            DrawItem held = item;
+            held.flags.held_back = true;
+            sorted.transparent.push_back(held);
+        } else {
+            (item.material_class.alpha_tested ? masked : sorted.ordinary).push_back(item);
+        }
+    }
+    auto distance = [&](const DrawItem& item) {
+        const glm::vec3 d = item.center - eye;
+        return glm::dot(d, d);
+    };
+    auto nearest_first = [&](const DrawItem& a, const DrawItem& b) { return distance(a) < distance(b); };
+    std::stable_sort(sorted.ordinary.begin(), sorted.ordinary.end(), nearest_first);
+    std::stable_sort(masked.begin(), masked.end(), nearest_first);
+    sorted.ordinary.insert(sorted.ordinary.end(), masked.begin(), masked.end());
+    std::stable_sort(sorted.transparent.begin(), sorted.transparent.end(),
+                     [&](const DrawItem& a, const DrawItem& b) { return distance(a) > distance(b); });
+    return sorted;
 }
 
 bool casts_shadow(const DrawItem& item) {

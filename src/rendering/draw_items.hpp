@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "rendering/draw_slots.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/pipeline_table.hpp"
@@ -50,16 +52,27 @@ struct DrawItem {
     gpu::BufferHandle instance_buffer;
     std::uint32_t instance_count = 0;
     gpu::BindGroupHandle skeleton_morph_group;
+    glm::vec3 center{0.0f};  // in world space, where distance sorting measures the item from
 };
 
-// The items in render-list order, split into the ordinary and the additive class.
+// The items in render-list order, split into the ordinary and the additive
+// class. `transparent` is filled only by sort_for_camera.
 struct DrawLists {
     std::vector<DrawItem> ordinary;
+    std::vector<DrawItem> transparent;
     std::vector<DrawItem> additive;
     std::vector<ComponentItem> materials;  // each material the items draw with, once
 };
 // Nodes that draw nothing (no instance set or no geometry) are left out.
 DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data);
+
+// The lists a colour pass draws with distance sorting on, seen from `eye`:
+// the ordinary list keeps its opaque items, nearest first, then its
+// alpha-tested ones, nearest first; the items held back (see-through or
+// without a material) go to the transparent list, farthest first, and draw
+// without depth writes; the additive list stays as it is. Equal distances
+// keep the list order.
+DrawLists sort_for_camera(const DrawLists& lists, glm::vec3 eye);
 
 // Whether the shadow pass draws an item: its material casts shadows and is
 // neither additive nor see-through.

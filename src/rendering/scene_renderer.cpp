@@ -193,6 +193,7 @@ void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
     settings_.shadow = rendering.shadow;
     settings_.shadow_map_resolution = rendering.shadow_map_resolution;
     settings_.shadow_max_distance = rendering.shadow_max_distance;
+    settings_.distance_sorting = rendering.distance_sorting;
     write_scene_uniform(scene, rendering);
     write_lights(scene, rendering.shadow);
     if (shadows_.update_atlas(scene.lights, pipelines_.max_lights(), rendering.shadow_map_resolution, rendering.shadow))
@@ -246,8 +247,10 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
         } else {
             record.draw_calls += depth_pass(draw_lists_, gpu_camera.group, viewport, first, render_state);
         }
-        record.draw_calls += color_pass(target, draw_lists_, gpu_camera.group, viewport, first, render_state,
-                                        visible_draws ? &*visible_draws : nullptr);
+        const bool sorting = settings_.distance_sorting;
+        const DrawLists sorted = sorting ? sort_for_camera(draw_lists_, data.eye_pos) : DrawLists{};
+        record.draw_calls += color_pass(target, sorting ? sorted : draw_lists_, gpu_camera.group, viewport, first,
+                                        render_state, visible_draws ? &*visible_draws : nullptr);
         if (debug_switches_.any() && debug_volumes_.has_data())
             record.draw_calls += render_debug_volumes(target, gpu_camera.group, viewport, camera.id);
         stats.push_back(record);
@@ -370,6 +373,7 @@ std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, co
         draws += environment_.draw_background(pass, camera_group);
     }
     draws += draw_items(pass, mode, camera_group, lists.ordinary, pipelines_, render_state, {}, indirect);
+    draws += draw_items(pass, mode, camera_group, lists.transparent, pipelines_, render_state, {}, indirect);
     draws += draw_items(pass, mode, camera_group, lists.additive, pipelines_, render_state, {}, indirect);
     pass.end();
     return draws;

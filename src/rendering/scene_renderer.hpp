@@ -126,7 +126,7 @@ private:
     void render_shadows(const Scene& scene, const RenderState& render_state, std::uint8_t run_mode);
     // The depth attachment both passes use: cleared by the first camera only, to the far plane.
     gpu::DepthAttachment depth_attachment(gpu::TextureHandle view, bool clear) const;
-    // Sets the viewport, draws the ordinary then the additive list, and ends the pass.
+    // Sets the viewport, draws the ordinary, transparent and additive lists, and ends the pass.
     std::uint32_t draw_lists(gpu::RenderPass& pass, PassMode mode, const PixelViewport& viewport,
                              const DrawLists& lists, gpu::BindGroupHandle camera_group,
                              const RenderState& render_state, const IndirectDraws* indirect);

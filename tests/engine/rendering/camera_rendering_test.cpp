@@ -92,6 +92,50 @@ TEST(DrawItems, AlphaModeAndSourcesClassTheMaterial) {
     EXPECT_FALSE(classify_material(BlendMode::Opaque, true, 0.2f).transparent);
 }
 
+TEST(DrawItems, SortingPutsOpaqueNearestFirstThenMaskedAndSeeThroughFarthestFirst) {
+    enum Kind { Opaque, Masked, SeeThrough, NoMaterial };
+    struct Entry {
+        std::uint32_t id;
+        Kind kind;
+        float z;  // the eye is at the origin
+    };
+    const Entry entries[] = {
+        {1, Opaque, 5}, {2, SeeThrough, 2}, {3, Masked, 9}, {4, Opaque, 1}, {5, SeeThrough, 8},
+        {6, Masked, 3}, {7, NoMaterial, 4}, {8, Opaque, 5},  // as far as 1: stays after it
+    };
+    DrawLists lists;
+    for (const Entry& e : entries) {
+        DrawItem item;
+        item.node_id = e.id;
+        item.center = {0, 0, -e.z};
+        if (e.kind != NoMaterial) item.material_id = 100 + e.id;
+        item.material_class.alpha_tested = e.kind == Masked;
+        item.material_class.transparent = e.kind == SeeThrough;
+        lists.ordinary.push_back(item);
+    }
+    DrawItem glow;
+    glow.node_id = 9;
+    glow.center = {0, 0, -20};
+    lists.additive = {glow};
+
+    auto ids = [](const std::vector<DrawItem>& items) {
+        std::vector<std::uint32_t> out;
+        for (const DrawItem& i : items) out.push_back(i.node_id);
+        return out;
+    };
+    const DrawLists sorted = sort_for_camera(lists, {0, 0, 0});
+    EXPECT_EQ(ids(sorted.ordinary), (std::vector<std::uint32_t>{4, 1, 8, 6, 3}));
+    EXPECT_EQ(ids(sorted.transparent), (std::vector<std::uint32_t>{5, 7, 2}));
+    EXPECT_EQ(ids(sorted.additive), (std::vector<std::uint32_t>{9}));
+    for (const DrawItem& item : sorted.transparent) EXPECT_TRUE(item.flags.held_back) << item.node_id;
+    for (const DrawItem& item : sorted.ordinary) EXPECT_FALSE(item.flags.held_back) << item.node_id;
+
+    // From the far side the order turns round.
+    const DrawLists behind = sort_for_camera(lists, {0, 0, -30});
+    EXPECT_EQ(ids(behind.ordinary), (std::vector<std::uint32_t>{1, 8, 4, 3, 6}));
+    EXPECT_EQ(ids(behind.transparent), (std::vector<std::uint32_t>{2, 7, 5}));
+}
+
 constexpr std::uint32_t size = 32;
 
 int red(std::uint32_t bgra) { return static_cast<int>((bgra >> 16) & 0xFF); }
@@ -148,6 +192,7 @@ protected:
         Rendering rendering;
         rendering.clear_color = {0, 0.5f, 0};
         rendering.reverse_z = reverse_z;
+        rendering.distance_sorting = distance_sorting;
         renderer->update(scene, rendering);
         Scene* scenes[] = {&scene};
         render_state->update(stores, scenes, renderer->draw_lists().materials);
@@ -155,6 +200,7 @@ protected:
     }
 
     bool reverse_z = false;
+    bool distance_sorting = true;
     ResourceStores stores;
     Scene scene{"cameras"};
     NodeItem square;
@@ -303,6 +349,40 @@ TEST_F(CameraRenderingTest, TheEnvironmentLightsASurfaceThatNoLightReaches) {
     scene.settings.ibl_diffuse_intensity = 0.0f;
     frame();
     EXPECT_LT(red(device->read_texture(target).at(16, 16)), red(lit) - 30);
+}
+
+TEST_F(CameraRenderingTest, WithSortingASeeThroughSquareShowsTheSquareBehindItThoughItComesFirst) {
+    add_camera("front", {0, 0, 3}, {});
+    // A half see-through blue square in front of the red one, first in the scene.
+    NodeItem pane = Node::create("pane");
+    ComponentItem mesh = ComponentItem::make_as<Mesh>("pane mesh");
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
+        MeshResourceItem::make(MeshResource::quad("pane", {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1})));
+    ComponentItem glass = ComponentItem::make_as<Material>("glass");
+    {
+        auto m = glass.write();
+        auto* material = component::as<Material>(*m);
+        material->data.base_color = {0, 0, 1};
+        material->data.unlit_shading = true;
+        material->data.blend_mode = BlendMode::Blend;
+        material->data.alpha = 0.5f;
+    }
+    pane.write()->add_component(mesh);
+    pane.write()->add_component(glass);
+    pane.write()->add_instance(Instance::create_empty("self", pane));
+    scene.nodes.insert(scene.nodes.begin(), pane);
+
+    frame();
+    const std::uint32_t sorted = device->read_texture(target).at(16, 16);
+    EXPECT_GT(red(sorted), 100);  // the red square shows through
+    EXPECT_GT(blue(sorted), 100);
+
+    // In list order the pane comes first and writes depth: the red square behind is lost.
+    distance_sorting = false;
+    frame();
+    const std::uint32_t unsorted = device->read_texture(target).at(16, 16);
+    EXPECT_EQ(red(unsorted), 0);
+    EXPECT_GT(blue(unsorted), 100);
 }
 
 class ReverseZCameraRenderingTest : public CameraRenderingTest {
