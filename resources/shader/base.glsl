@@ -47,6 +47,17 @@ layout(location = 7) flat in vec2 v_marks;
 
 layout(location = 0) out vec4 out_color;
 
+// The blurred screen-space occlusion, one texel per target pixel.
+layout(binding = 15) uniform sampler2D ssao_texture;
+
+// Screen-space occlusion at this pixel, weighted by the scene's SSAO strength (0 when off).
+float screen_space_occlusion() {
+    const float strength = scene.tone.x;
+    if (strength <= 0.0) return 1.0;
+    const float occlusion = texelFetch(ssao_texture, ivec2(gl_FragCoord.xy), 0).r;
+    return mix(1.0, occlusion, clamp(strength, 0.0, 1.0));
+}
+
 #include "common/environment.glsl"
 #include "common/output.glsl"
 
@@ -98,8 +109,9 @@ void fs_main() {
         s.base_color = color.rgb;
         s.metallic = clamp(material.reflectivity * SLOT_SAMPLE(SLOT_METALLIC, v_uv0, v_uv1, vec4(1.0)).b, 0.0, 1.0);
         s.roughness = clamp(material.roughness * SLOT_SAMPLE(SLOT_ROUGHNESS, v_uv0, v_uv1, vec4(1.0)).g, 0.0, 1.0);
+        s.ambient_occlusion = screen_space_occlusion();
         vec3 light = shade_lights(s, material.receive_shadow != 0u);
-        if (scene.environment.y > 0.0) light += shade_environment(s);
+        if (scene.environment.y > 0.0) light += shade_environment(s) * s.ambient_occlusion;
         shaded = light * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
     }
     shaded += material.ambient_color.rgb * SLOT_SAMPLE(SLOT_EMISSIVE, v_uv0, v_uv1, vec4(1.0)).rgb;

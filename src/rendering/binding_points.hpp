@@ -20,6 +20,7 @@ inline constexpr std::uint32_t morph_weights = 7;  // entry 1
 inline constexpr std::uint32_t shadow_caster_view = 8;  // shadow view group: the view being drawn
 inline constexpr std::uint32_t shadow_views = 9;   // light/camera/scene group: every shadow view's matrix
 inline constexpr std::uint32_t debug_volume_view = 10;  // debug volumes group: the viewport lines are drawn in
+inline constexpr std::uint32_t ssao_uniform = 11;  // SSAO groups: the camera's SsaoUniform
 
 // Storage buffers.
 inline constexpr std::uint32_t debug_volume_instances = 0;  // debug volumes group
@@ -30,5 +31,7 @@ inline constexpr std::uint32_t shadow_atlas = 14;      // light/camera/scene gro
 inline constexpr std::uint32_t ssao = 15;              // entry 7
 inline constexpr std::uint32_t morph_targets = 16;     // skeleton/morph group, entry 2
 inline constexpr std::uint32_t environment = 17;       // the environment group: the scene's picture
+inline constexpr std::uint32_t ssao_depth = 18;        // SSAO groups: the single-sample depth texture
+inline constexpr std::uint32_t ssao_input = 19;        // blur and upsample groups: the occlusion they smooth
 
 }  // namespace tavik::binding

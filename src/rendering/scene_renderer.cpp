@@ -74,7 +74,8 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       cull_records_(device),
       environment_(device, pipelines_.settings()),
       shadows_(device, rendering.shadow_map_resolution),
-      debug_volumes_(device) {
+      debug_volumes_(device),
+      ssao_textures_(device, width_, height_, rendering.ssao_half_res) {
     if (rendering.occlusion_culling && device.limits().compute)
         occlusion_ = std::make_unique<OcclusionCulling>(device, rendering.reverse_z);
     make_depth_targets();
@@ -109,6 +110,7 @@ void SceneRenderer::make_depth_targets() {
 }
 
 void SceneRenderer::release(CameraGpu& camera) {
+    camera.ssao.reset();
     device_.destroy(camera.group);
     device_.destroy(camera.uniform);
 }
@@ -122,6 +124,7 @@ gpu::BindGroupHandle SceneRenderer::make_camera_group(std::uint32_t camera_id, g
     resources.shadow_views = shadows_.views_buffer();
     resources.shadow_atlas = shadows_.atlas().array_view;
     resources.shadow_sampler = shadows_.comparison_sampler();
+    resources.ssao = ssao_textures_.blur().view();
     return create_light_cam_scene_bind_group(device_, "camera " + std::to_string(camera_id), resources);
 }
 
@@ -131,7 +134,7 @@ SceneRenderer::CameraGpu& SceneRenderer::camera_gpu(std::uint32_t camera_id) {
     CameraGpu made;
     made.uniform = device_.create_buffer({"camera uniform buffer", sizeof(CameraUniform), uniform_usage});
     made.group = make_camera_group(camera_id, made.uniform);
-    return cameras_.emplace(camera_id, made).first->second;
+    return cameras_.emplace(camera_id, std::move(made)).first->second;
 }
 
 void SceneRenderer::rebuild_camera_groups() {
@@ -194,6 +197,15 @@ void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
     settings_.shadow_map_resolution = rendering.shadow_map_resolution;
     settings_.shadow_max_distance = rendering.shadow_max_distance;
     settings_.distance_sorting = rendering.distance_sorting;
+    settings_.ssao = rendering.ssao;
+    settings_.ssao_strength = rendering.ssao_strength;
+    settings_.ssao_radius = rendering.ssao_radius;
+    settings_.ssao_bias = rendering.ssao_bias;
+    if (rendering.ssao_half_res != settings_.ssao_half_res) {
+        settings_.ssao_half_res = rendering.ssao_half_res;
+        ssao_textures_.set_half_res(rendering.ssao_half_res);
+        forget_camera_ssao();
+    }
     write_scene_uniform(scene, rendering);
     write_lights(scene, rendering.shadow);
     if (shadows_.update_atlas(scene.lights, pipelines_.max_lights(), rendering.shadow_map_resolution, rendering.shadow))
@@ -247,6 +259,7 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
         } else {
             record.draw_calls += depth_pass(draw_lists_, gpu_camera.group, viewport, first, render_state);
         }
+        record.draw_calls += camera_ssao(gpu_camera, data, viewport, first);
         const bool sorting = settings_.distance_sorting;
         const DrawLists sorted = sorting ? sort_for_camera(draw_lists_, data.eye_pos) : DrawLists{};
         record.draw_calls += color_pass(target, sorting ? sorted : draw_lists_, gpu_camera.group, viewport, first,
@@ -288,6 +301,23 @@ std::uint32_t SceneRenderer::render_debug_volumes(const RenderTarget& target, gp
     DebugVolumeTarget volumes{target.view, {}, depth_.view()};
     if (target.msaa_view && sample_count() > 1) volumes = {target.msaa_view, target.view, depth_.view()};
     return debug_volumes_.render(volumes, camera_group, viewport, camera_id);
+}
+
+std::uint32_t SceneRenderer::camera_ssao(CameraGpu& camera, const CameraData& data, const PixelViewport& viewport,
+                                         bool first) {
+    if (!settings_.ssao || !ssao_drawing_ || !(settings_.ssao_strength > 0.0f)) return 0;
+    const SsaoUniform uniform = ssao::make_uniform(
+        data.projection, reverse_z(), viewport,
+        {settings_.ssao_radius, settings_.ssao_bias, ssao_textures_.half_res()});
+    if (!camera.ssao)
+        camera.ssao = std::make_unique<CameraSsao>(device_, uniform, single_sample_depth_.view(), ssao_textures_);
+    camera.ssao->write(uniform);
+    // Each pass draws one triangle.
+    return ssao::render_camera_ssao(device_, pipelines_, *camera.ssao, ssao_textures_, first);
+}
+
+void SceneRenderer::forget_camera_ssao() {
+    for (auto& [id, camera] : cameras_) camera.ssao.reset();
 }
 
 void SceneRenderer::make_debug_volume_pipelines() {
@@ -400,6 +430,9 @@ void SceneRenderer::resize(std::uint32_t width, std::uint32_t height) {
     width_ = std::max(width, 1u);
     height_ = std::max(height, 1u);
     make_depth_targets();
+    ssao_textures_.resize(width_, height_);
+    forget_camera_ssao();
+    rebuild_camera_groups();
 }
 
 }  // namespace tavik

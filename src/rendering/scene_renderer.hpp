@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "rendering/render_state.hpp"
 #include "rendering/scene_render_data.hpp"
 #include "rendering/shadow_pass.hpp"
+#include "rendering/ssao.hpp"
 #include "rendering/shadow_resources.hpp"
 #include "state/project/rendering.hpp"
 #include "state/project/scene_settings.hpp"
@@ -91,6 +93,10 @@ public:
                              const PixelViewport& viewport, bool clear, const RenderState& render_state,
                              const IndirectDraws* indirect = nullptr);
 
+    // SSAO is drawn only while this is on (and the settings ask for it).
+    void set_ssao_drawing(bool on) { ssao_drawing_ = on; }
+    const SsaoTextures& ssao_textures() const { return ssao_textures_; }
+
     // What the debug display shows from the next update on.
     void set_debug_volumes(const DebugVolumeSwitches& switches) { debug_switches_ = switches; }
     // The debug volumes over what the colour pass drew; answers its draw calls.
@@ -139,7 +145,12 @@ private:
         gpu::BufferHandle uniform;  // CameraUniform
         gpu::BindGroupHandle group;  // light/camera/scene
         std::optional<CameraUniform> written;
+        std::unique_ptr<CameraSsao> ssao;  // made when SSAO is first drawn for the camera
     };
+    // The camera's SSAO passes, when SSAO is drawn this frame; answers the passes recorded.
+    std::uint32_t camera_ssao(CameraGpu& camera, const CameraData& data, const PixelViewport& viewport, bool first);
+    // After the SSAO textures or the depth they read were replaced.
+    void forget_camera_ssao();
 
     void make_depth_targets();
     void make_debug_volume_pipelines();
@@ -170,6 +181,8 @@ private:
     ShadowPassStats shadow_stats_;
     DebugVolumes debug_volumes_;
     DebugVolumeSwitches debug_switches_;
+    SsaoTextures ssao_textures_;
+    bool ssao_drawing_ = true;
 
     std::array<double, 4> clear_color_{0.0, 0.0, 0.0, 1.0};
     gpu::BufferHandle scene_uniform_;

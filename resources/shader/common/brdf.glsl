@@ -10,6 +10,7 @@ struct ShadingInput {
     vec3 base_color;
     float metallic;
     float roughness;  // perceptual, 0..1
+    float ambient_occlusion;  // 1: open; darkens light that arrives from all round
 };
 
 vec3 fresnel_schlick(vec3 f0, float v_dot_h) { return f0 + (1.0 - f0) * pow(clamp(1.0 - v_dot_h, 0.0, 1.0), 5.0); }
@@ -64,7 +65,7 @@ vec3 shade_light(ShadingInput s, LightRecord light) {
         case LIGHT_HEMISPHERIC: {
             const float up = 0.5 + 0.5 * dot(s.normal, light.direction);
             const vec3 albedo = mix(s.base_color, vec3(0.0), s.metallic);
-            return albedo * mix(light.ground_color, light.color, up) * light.intensity;
+            return albedo * mix(light.ground_color, light.color, up) * light.intensity * s.ambient_occlusion;
         }
         case LIGHT_POINT:
         case LIGHT_SPOT: {
