@@ -212,7 +212,6 @@ void MainInterface::render_and_present() {
     std::optional<GpuFrame> frame = gpu_->acquire_frame();
     if (!frame) return;
     const auto render_start = FrameStats::Clock::now();
-    frame_stats_.gpu_pass_times.fill(std::nullopt);
     // A frame without any camera to draw shows the clear colour.
     gpu::ColorAttachment clear;
     clear.view = frame->view;
@@ -220,6 +219,7 @@ void MainInterface::render_and_present() {
     gpu_->device().begin_render_pass({.label = "frame clear", .color_attachments = {clear}}).end();
     const SurfaceConfiguration& surface = gpu_->config();
     renderer_->render(*state_.write(), {frame->view, frame->msaa_view, surface.width, surface.height});
+    frame_stats_.gpu_pass_times = renderer_->gpu_pass_times();
     frame_stats_.render_time_ms = elapsed_ms(render_start);
 
     const auto gui_start = FrameStats::Clock::now();

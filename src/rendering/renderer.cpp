@@ -13,6 +13,17 @@ SceneRenderer* Renderer::scene_renderer(std::uint32_t scene_id) {
     return found == scenes_.end() ? nullptr : found->second.get();
 }
 
+std::array<std::optional<float>, timer_kind_count> Renderer::gpu_pass_times() const {
+    std::array<std::optional<float>, timer_kind_count> times{};
+    for (const auto& [id, renderer] : scenes_) {
+        const GpuTimer* timer = renderer->gpu_timer();
+        if (timer == nullptr) continue;
+        for (std::size_t kind = 0; kind < timer_kind_count; ++kind)
+            if (const auto ms = timer->result(static_cast<TimerKind>(kind))) times[kind] = times[kind].value_or(0.0f) + *ms;
+    }
+    return times;
+}
+
 void Renderer::forget_scene(std::uint32_t scene_id) { scenes_.erase(scene_id); }
 
 void Renderer::follow_settings(SceneRenderer& renderer, const Rendering& rendering) {

@@ -33,6 +33,9 @@ public:
     void forget_scene(std::uint32_t scene_id);
 
     SceneRenderer* scene_renderer(std::uint32_t scene_id);
+    // The scene renderers' mean GPU time of each timed stage (milliseconds,
+    // summed over the scenes), by stage index; absent where none measured it.
+    std::array<std::optional<float>, timer_kind_count> gpu_pass_times() const;
     const RenderState& render_state() const { return render_state_; }
 
 private:

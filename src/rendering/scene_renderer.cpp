@@ -78,6 +78,7 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
       ssao_textures_(device, width_, height_, rendering.ssao_half_res) {
     if (rendering.occlusion_culling && device.limits().compute)
         occlusion_ = std::make_unique<OcclusionCulling>(device, rendering.reverse_z);
+    timer_ = GpuTimer::create(device);
     make_depth_targets();
     make_debug_volume_pipelines();
     scene_uniform_ = device_.create_buffer({"global uniform buffer", sizeof(SceneUniform), uniform_usage},
@@ -90,6 +91,7 @@ SceneRenderer::SceneRenderer(gpu::Device& device, const Rendering& rendering, co
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (timer_) timer_->release(device_);
     for (auto& [id, camera] : cameras_) release(camera);
     device_.destroy(scene_uniform_);
     device_.destroy(lights_);
@@ -231,6 +233,7 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
     }
     std::vector<CameraStats> stats;
     std::vector<std::uint32_t> seen;
+    if (timer_) timer_->read_results(device_);
     render_shadows(scene, render_state, run_mode);
     if (occlusion_) occlusion_->set_active(occlusion_setting_, cull_records_);
     bool first = true;
@@ -271,6 +274,8 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
     }
     forget_cameras_except(seen);
     if (occlusion_) occlusion_->forget_cameras_except(seen);
+    // Only the timer's own resolve knows whether its read-back buffer is free to copy into.
+    if (timer_) timer_->resolve(device_);
     return stats;
 }
 
@@ -279,8 +284,14 @@ std::uint32_t SceneRenderer::occlusion_depth_passes(const Camera& camera, const 
                                                     bool clear, const RenderState& render_state) {
     const std::optional<IndirectDraws> before = occlusion_->visible_draws(camera.id, cull_records_);
     std::uint32_t draws = depth_pass(lists, camera_group, viewport, clear, render_state, &*before);
-    occlusion_->build_hzb(camera.id, pipelines_.pipeline(PipelineRow::DepthExport), std::nullopt);
-    occlusion_->run_occlusion_check(camera.id, cull_records_, std::nullopt);
+    // One timed stage from the start of the depth export to the end of the check.
+    const auto queries = timer_ ? timer_->begin_stage(TimerKind::OcclusionCulling) : std::nullopt;
+    occlusion_->build_hzb(camera.id, pipelines_.pipeline(PipelineRow::DepthExport),
+                          queries ? std::optional(GpuTimer::start_of(timer_->query_set(), queries->first))
+                                  : std::nullopt);
+    occlusion_->run_occlusion_check(camera.id, cull_records_,
+                                    queries ? std::optional(GpuTimer::end_of(timer_->query_set(), queries->second))
+                                            : std::nullopt);
     const std::optional<IndirectDraws> newly = occlusion_->newly_visible_draws(camera.id, cull_records_);
     draws += depth_pass(lists, camera_group, viewport, false, render_state, &*newly);
     return draws;
@@ -363,7 +374,8 @@ std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHa
     gpu::RenderPass pass = device_.begin_render_pass(
         {.label = "depth pass",
          .color_attachments = {color},
-         .depth_attachment = depth_attachment(single_sample_depth_.view(), clear)});
+         .depth_attachment = depth_attachment(single_sample_depth_.view(), clear),
+         .timestamp_writes = timer_ ? timer_->single_pass(TimerKind::DepthPrePass) : std::nullopt});
     return draw_lists(pass, PassMode::Depth, viewport, lists, camera_group, render_state, indirect);
 }
 
@@ -379,9 +391,11 @@ std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLi
     }
     color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
     color.clear_value = {clear_color_[0], clear_color_[1], clear_color_[2], clear_color_[3]};
-    gpu::RenderPass pass = device_.begin_render_pass({.label = "color pass",
-                                                      .color_attachments = {color},
-                                                      .depth_attachment = depth_attachment(depth_.view(), clear)});
+    gpu::RenderPass pass = device_.begin_render_pass(
+        {.label = "color pass",
+         .color_attachments = {color},
+         .depth_attachment = depth_attachment(depth_.view(), clear),
+         .timestamp_writes = timer_ ? timer_->single_pass(TimerKind::Color) : std::nullopt});
     return draw_lists(pass, PassMode::Color, viewport, lists, camera_group, render_state, indirect);
 }
 

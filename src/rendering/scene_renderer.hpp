@@ -23,6 +23,7 @@
 #include "rendering/draw_items.hpp"
 #include "rendering/environment.hpp"
 #include "rendering/frame_uniforms.hpp"
+#include "rendering/gpu_timer.hpp"
 #include "rendering/light_uniform.hpp"
 #include "rendering/occlusion.hpp"
 #include "rendering/gpu/texture.hpp"
@@ -123,6 +124,8 @@ public:
     DebugVolumes& debug_volumes() { return debug_volumes_; }
     // None when the renderer was made with occlusion culling off or the device cannot run it.
     const OcclusionCulling* occlusion() const { return occlusion_.get(); }
+    // None when the device has no timestamp queries.
+    const GpuTimer* gpu_timer() const { return timer_.get(); }
     // What the last frame's shadow pass recorded.
     const ShadowPassStats& shadow_stats() const { return shadow_stats_; }
     const SceneEnvironment& environment() const { return environment_; }
@@ -174,6 +177,7 @@ private:
     SceneEnvironment environment_;
     std::unique_ptr<OcclusionCulling> occlusion_;
     bool occlusion_setting_ = false;  // the rendering setting of this frame
+    std::unique_ptr<GpuTimer> timer_;  // the camera passes' stages
     gpu::Texture depth_;
     gpu::Texture single_sample_depth_;
     gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "engine/helper/log_watch.hpp"
+#include "fake_readback.hpp"
 #include "gpu/gpu_fixture.hpp"
 #include "rendering/render_state.hpp"
 #include "rendering/scene_renderer.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using gpu::testing::GpuFixture;
 using testing_support::LogWatch;
+using testing_support::FakeReadback;
 
 // ---- sizes ------------------------------------------------------------------
 
@@ -77,56 +79,6 @@ TEST(IndirectArgs, EntriesCopyEachSlotsCountsAndZeroTheRest) {
 }
 
 // ---- the read-back state machine over a fake device ---------------------------
-
-// Records copies and answers mappings when the test says so.
-class FakeReadback final : public gpu::ReadbackCommands {
-public:
-    void copy_buffer_to_buffer(gpu::BufferHandle, std::uint64_t, gpu::BufferHandle destination, std::uint64_t,
-                               std::uint64_t size) override {
-        copies.push_back({destination, size});
-    }
-    void resolve_query_set(gpu::QuerySetHandle, std::uint32_t first, std::uint32_t count, gpu::BufferHandle,
-                           std::uint64_t) override {
-        resolves.push_back({first, count});
-    }
-    void map_read_async(gpu::BufferHandle buffer, std::uint64_t, std::uint64_t size, gpu::MapCallback callback) override {
-        requests.push_back({buffer, size, std::move(callback)});
-    }
-    void poll() override {
-        ++polls;
-        if (!answer || requests.empty()) return;
-        Request request = std::move(requests.front());
-        requests.pop_front();
-        if (*answer == gpu::MapResult::Mapped) mapped_buffer = request.buffer;
-        request.callback(*std::exchange(answer, std::nullopt));
-    }
-    std::span<const std::byte> mapped_range(gpu::BufferHandle buffer) const override {
-        if (buffer != mapped_buffer) return {};
-        return std::as_bytes(std::span(contents));
-    }
-    void unmap(gpu::BufferHandle buffer) override {
-        if (buffer == mapped_buffer) mapped_buffer = {};
-        ++unmaps;
-    }
-
-    struct Copy {
-        gpu::BufferHandle destination;
-        std::uint64_t size;
-    };
-    struct Request {
-        gpu::BufferHandle buffer;
-        std::uint64_t size;
-        gpu::MapCallback callback;
-    };
-    std::vector<Copy> copies;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> resolves;
-    std::deque<Request> requests;
-    std::optional<gpu::MapResult> answer;  // what the next poll answers, once
-    std::vector<std::uint64_t> contents;   // the bytes a mapping shows
-    gpu::BufferHandle mapped_buffer;
-    int polls = 0;
-    int unmaps = 0;
-};
 
 std::uint64_t entry(std::uint32_t id, std::uint32_t visible) { return std::uint64_t{id} | (std::uint64_t{visible} << 32); }
 
@@ -319,6 +271,18 @@ TEST_F(OcclusionScene, CullingDrawsThePictureOfNoCullingWhileTheReadBackReportsT
         EXPECT_EQ(drawing_arguments(*culling), 6u);  // the hidden wall keeps its arguments but is not drawn
         wall.write()->settings.visible = true;
     }
+}
+
+TEST_F(OcclusionScene, TheRenderersTimerMeasuresTheDepthCullingAndColourStages) {
+    auto culling = make_renderer(true, false);
+    if (culling->gpu_timer() == nullptr) GTEST_SKIP() << "no timestamp queries";
+    const gpu::TextureHandle target = new_target();
+    const GpuTimer& timer = *culling->gpu_timer();
+    for (int i = 0; i < 200 && !timer.result(TimerKind::Color); ++i) frame(*culling, target, true, false);
+    EXPECT_TRUE(timer.result(TimerKind::Color));
+    EXPECT_TRUE(timer.result(TimerKind::DepthPrePass));
+    EXPECT_TRUE(timer.result(TimerKind::OcclusionCulling));
+    EXPECT_FALSE(timer.result(TimerKind::Gui));
 }
 
 TEST_F(OcclusionScene, ANodeAddedWhileCullingRunsIsCheckedWithTheOthers) {
