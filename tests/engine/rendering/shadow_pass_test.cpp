@@ -4,20 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "gpu/gpu_fixture.hpp"
-#include "rendering/render_state.hpp"
-#include "rendering/scene_renderer.hpp"
-#include "state/scene/components/material.hpp"
-#include "state/scene/components/mesh.hpp"
+#include "lit_scene_fixture.hpp"
 
 namespace tavik {
 namespace {
 
 using gpu::testing::GpuFixture;
-
-constexpr std::uint32_t size = 64;
-
-int red(std::uint32_t bgra) { return static_cast<int>((bgra >> 16) & 0xFF); }
 
 MeshResource box(glm::vec3 lo, glm::vec3 hi) {
     std::vector<glm::vec3> corners;
@@ -28,16 +20,14 @@ MeshResource box(glm::vec3 lo, glm::vec3 hi) {
     return MeshResource::from_geometry("box", corners, faces, {}, {}, {}, {});
 }
 
-class ShadowPassTest : public GpuFixture {
+class ShadowPassTest : public testing::LitSceneFixture {
 protected:
     void SetUp() override {
         GpuFixture::SetUp();
-        render_state = std::make_unique<RenderState>(*device);
-        renderer = std::make_unique<SceneRenderer>(*device, settings(), scene.settings,
-                                                   SceneRendererOptions{.width = size, .height = size});
-        add_node("plane", MeshResource::quad("plane", {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}));
+        start_renderer(64, settings());
+        add_grey_node("plane", MeshResource::quad("plane", {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}));
         // Off the light's axis towards +x and +z only, so each mirror image of its shadow is lit.
-        add_node("box", box({1, 1, 1}, {2, 2, 2}));
+        add_grey_node("box", box({1, 1, 1}, {2, 2, 2}));
         scene.lights.push_back({Light::new_spot("spot", {0, 6, 0}, {0, -1, 0}, {1, 1, 1}, 0.9f, 4.0f, 20.0f)});
 
         Camera camera("above");
@@ -47,15 +37,7 @@ protected:
         camera.data.fovy = 0.9f;
         camera::set_viewport_and_resolution(camera.data, {}, size, size);
         scene.cameras.push_back(std::move(camera));
-        target = colour_target(size, size);
     }
-    void TearDown() override {
-        device->destroy(target);
-        renderer.reset();
-        render_state.reset();
-        GpuFixture::TearDown();
-    }
-
     Rendering settings() const {
         Rendering rendering;
         rendering.ssao = false;
@@ -64,35 +46,7 @@ protected:
         return rendering;
     }
 
-    void add_node(const std::string& name, MeshResource geometry) {
-        NodeItem node = Node::create(name);
-        ComponentItem mesh = ComponentItem::make_as<Mesh>(name + " mesh");
-        component::as<Mesh>(*mesh.write())->mesh_resource =
-            RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(std::move(geometry)));
-        ComponentItem material = ComponentItem::make_as<Material>(name + " grey");
-        {
-            auto m = material.write();
-            auto* grey = component::as<Material>(*m);
-            grey->data.base_color = {0.8f, 0.8f, 0.8f};
-            grey->data.roughness = 1.0f;
-            grey->data.blend_mode = BlendMode::Opaque;
-        }
-        {
-            auto n = node.write();
-            n->add_component(mesh);
-            n->add_component(material);
-        }
-        node.write()->add_instance(Instance::create_empty("self", node));
-        scene.add_node(node);
-    }
-
-    image::ReadbackImage frame() {
-        renderer->update(scene, settings());
-        Scene* scenes[] = {&scene};
-        render_state->update(stores, scenes, renderer->draw_lists().materials);
-        renderer->render_camera({target, {}, size, size}, scene, *render_state, 3);
-        return device->read_texture(target);
-    }
+    image::ReadbackImage frame() { return draw(settings()); }
 
     // The brightness of the plane's pixel at (x, 0, z).
     int plane_at(const image::ReadbackImage& picture, float x, float z) const {
@@ -104,11 +58,6 @@ protected:
     }
 
     bool shadows_on = true;
-    ResourceStores stores;
-    Scene scene{"shadows"};
-    std::unique_ptr<RenderState> render_state;
-    std::unique_ptr<SceneRenderer> renderer;
-    gpu::TextureHandle target;
 };
 
 TEST_F(ShadowPassTest, TheSpotLitPlaneIsDarkerWhereTheBoxBlocksTheLight) {

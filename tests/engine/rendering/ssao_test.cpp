@@ -8,13 +8,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gpu/gpu_fixture.hpp"
+#include "lit_scene_fixture.hpp"
 #include "rendering/binding_points.hpp"
-#include "rendering/render_state.hpp"
-#include "rendering/scene_renderer.hpp"
 #include "rendering/ssao.hpp"
-#include "state/scene/components/material.hpp"
-#include "state/scene/components/mesh.hpp"
 
 namespace tavik {
 namespace {
@@ -118,31 +114,17 @@ TEST_F(GpuFixture, SsaoTargetsTakeTheirSizesAndEveryPassGroupHoldsTheDepth) {
     gpu::Texture(depth).release(*device);
 }
 
-int red(std::uint32_t bgra) { return static_cast<int>((bgra >> 16) & 0xFF); }
-
-constexpr std::uint32_t size = 96;
-
 // A floor meeting a wall along the z axis, under a sky light only, seen from above the floor.
-class SsaoDrawTest : public GpuFixture {
+class SsaoDrawTest : public testing::LitSceneFixture {
 protected:
     void SetUp() override {
         GpuFixture::SetUp();
-        render_state = std::make_unique<RenderState>(*device);
-        renderer = std::make_unique<SceneRenderer>(*device, settings(), scene.settings,
-                                                   SceneRendererOptions{.width = size, .height = size});
-        add_node("floor", MeshResource::quad("floor", {-4, 0, 4}, {4, 0, 4}, {4, 0, -4}, {-4, 0, -4}));
-        add_node("wall", MeshResource::quad("wall", {0, 0, 4}, {0, 0, -4}, {0, 4, -4}, {0, 4, 4}));
+        start_renderer(96, settings());
+        add_grey_node("floor", MeshResource::quad("floor", {-4, 0, 4}, {4, 0, 4}, {4, 0, -4}, {-4, 0, -4}));
+        add_grey_node("wall", MeshResource::quad("wall", {0, 0, 4}, {0, 0, -4}, {0, 4, -4}, {0, 4, 4}));
         scene.lights.push_back({Light::new_hemispheric("sky", {0, 1, 0}, {1, 1, 1}, {0, 0, 0}, 1.0f)});
         add_camera({0, 0, 1, 1});
-        target = colour_target(size, size);
     }
-    void TearDown() override {
-        device->destroy(target);
-        renderer.reset();
-        render_state.reset();
-        GpuFixture::TearDown();
-    }
-
     void add_camera(CameraViewport viewport) {
         Camera camera("crease");
         camera.data.eye_pos = {3, 2.5f, 0};
@@ -162,35 +144,7 @@ protected:
         return rendering;
     }
 
-    void add_node(const std::string& name, MeshResource geometry) {
-        NodeItem node = Node::create(name);
-        ComponentItem mesh = ComponentItem::make_as<Mesh>(name + " mesh");
-        component::as<Mesh>(*mesh.write())->mesh_resource =
-            RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(std::move(geometry)));
-        ComponentItem material = ComponentItem::make_as<Material>(name + " grey");
-        {
-            auto m = material.write();
-            auto* grey = component::as<Material>(*m);
-            grey->data.base_color = {0.8f, 0.8f, 0.8f};
-            grey->data.roughness = 1.0f;
-            grey->data.blend_mode = BlendMode::Opaque;
-        }
-        {
-            auto n = node.write();
-            n->add_component(mesh);
-            n->add_component(material);
-        }
-        node.write()->add_instance(Instance::create_empty("self", node));
-        scene.add_node(node);
-    }
-
-    image::ReadbackImage frame() {
-        renderer->update(scene, settings());
-        Scene* scenes[] = {&scene};
-        render_state->update(stores, scenes, renderer->draw_lists().materials);
-        stats = renderer->render_camera({target, {}, size, size}, scene, *render_state, 3);
-        return device->read_texture(target);
-    }
+    image::ReadbackImage frame() { return draw(settings()); }
 
     // The pixel of the floor point (x, 0, 0) for camera `index`.
     std::pair<std::uint32_t, std::uint32_t> pixel_of(float x, std::size_t index = 0) const {
@@ -207,12 +161,6 @@ protected:
 
     float strength = 1.0f;
     bool half_res = false;
-    ResourceStores stores;
-    Scene scene{"ssao"};
-    std::unique_ptr<RenderState> render_state;
-    std::unique_ptr<SceneRenderer> renderer;
-    gpu::TextureHandle target;
-    std::vector<CameraStats> stats;
 };
 
 TEST_F(SsaoDrawTest, TheFloorIsDarkerInTheCreaseThanOutInTheOpen) {
