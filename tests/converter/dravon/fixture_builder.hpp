@@ -26,6 +26,7 @@
 #include "dravon/model.hpp"
 #include "dravon/position_nodes.hpp"
 #include "dravon/triggers.hpp"
+#include "dravon/world.hpp"
 
 namespace dravon_converter::testing {
 
@@ -105,6 +106,34 @@ inline void append_mesh_block(LegacyFileBuilder& b, const reader::MeshBlock& blo
 inline LegacyFileBuilder model_file(std::span<const reader::MeshBlock> lods) {
     LegacyFileBuilder b;
     for (const auto& block : lods) append_mesh_block(b, block);
+    return b;
+}
+
+// A `.w` world: meshes (with the six box values as separate fields), big cubes,
+// texture animations, then the env colours as given (the reader expects one per
+// env polygon; tests give more or fewer on purpose).
+inline LegacyFileBuilder world_file(const reader::WorldFile& world) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(world.meshes.size()));
+    for (const auto& mesh : world.meshes) {
+        b.vec3(mesh.center).f32(mesh.radius);
+        for (int i = 0; i < 6; ++i) b.f32(static_cast<float>(i) - 2.5f);
+        append_mesh_block(b, mesh.mesh);
+    }
+    b.i32(static_cast<std::int32_t>(world.big_cubes.size()));
+    for (const auto& cube : world.big_cubes) {
+        b.vec3(cube.center).f32(cube.radius).i32(static_cast<std::int32_t>(cube.mesh_indices.size()));
+        for (std::size_t index : cube.mesh_indices) b.i32(static_cast<std::int32_t>(index));
+    }
+    b.i32(static_cast<std::int32_t>(world.tex_anims.size()));
+    for (const auto& animation : world.tex_anims) {
+        b.i32(static_cast<std::int32_t>(animation.frames.size()));
+        for (const auto& frame : animation.frames) {
+            b.i32(frame.texture).f32(frame.delay);
+            for (const auto& uv : frame.uvs) b.vec2(uv);
+        }
+    }
+    for (std::uint32_t color : world.env_colors) b.u32(color);
     return b;
 }
 
