@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "dravon/fin.hpp"
 #include "dravon/fob.hpp"
 #include "dravon/hul_file.hpp"
 #include "dravon/lights.hpp"
@@ -134,6 +135,19 @@ inline LegacyFileBuilder world_file(const reader::WorldFile& world) {
         }
     }
     for (std::uint32_t color : world.env_colors) b.u32(color);
+    return b;
+}
+
+// A `.fin` file; names longer than 9 bytes are cut, shorter ones end in NUL.
+inline LegacyFileBuilder instance_file(std::span<const reader::InstanceRecord> instances) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(instances.size()));
+    for (const auto& i : instances) {
+        for (std::size_t k = 0; k < 9; ++k) b.u8(k < i.name.size() ? static_cast<std::uint8_t>(i.name[k]) : 0);
+        for (std::int8_t channel : i.color) b.u8(static_cast<std::uint8_t>(channel));
+        b.u32(i.env_color).u8(i.priority).u8(i.flags).fill(2, 0xCD).f32(i.lod_bias).vec3(i.position);
+        for (const auto& row : i.matrix) b.vec3(row);
+    }
     return b;
 }
 
