@@ -4,13 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <memory>
 
+#include "hidden_gl.hpp"
 #include "rendering/cull_records.hpp"
-#include "rendering/gpu/device.hpp"
-#include "rendering/gpu/gl_context.hpp"
 #include "rendering/render_nodes.hpp"
 #include "rendering/scene_render_data.hpp"
 #include "state/scene/components/mesh.hpp"
@@ -20,29 +17,6 @@ namespace {
 using namespace tavik;
 
 constexpr int node_count = 10'000;
-
-struct HiddenGl {
-    SDL_Window* window = nullptr;
-    std::unique_ptr<gpu::GlContext> context;
-    std::unique_ptr<gpu::Device> device;
-
-    HiddenGl() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        gpu::GlContext::set_window_attributes();
-        window = SDL_CreateWindow("bench", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window == nullptr) return;
-        auto made = gpu::GlContext::create(window);
-        if (!made) return;
-        context = std::move(made).value();
-        device = std::make_unique<gpu::Device>();
-    }
-    ~HiddenGl() {
-        device.reset();
-        context.reset();
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
 
 // Every node draws the same quad with three instances of its own.
 std::vector<NodeItem> instanced_scene(std::vector<InstanceItem>& instances) {
@@ -60,7 +34,7 @@ std::vector<NodeItem> instanced_scene(std::vector<InstanceItem>& instances) {
 }
 
 void BM_PrepareUnchangedFrame(benchmark::State& state) {
-    HiddenGl gl;
+    bench::HiddenGl gl;
     if (!gl.device) {
         state.SkipWithError("no OpenGL 4.5 context");
         return;
@@ -85,7 +59,7 @@ void BM_PrepareUnchangedFrame(benchmark::State& state) {
 BENCHMARK(BM_PrepareUnchangedFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PrepareFrameWithMovedInstances(benchmark::State& state) {
-    HiddenGl gl;
+    bench::HiddenGl gl;
     if (!gl.device) {
         state.SkipWithError("no OpenGL 4.5 context");
         return;
