@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -380,6 +381,79 @@ std::optional<float> BulletPhysicsWorld::weight_of_node(std::uint32_t node_id) c
     const float weight = glm::length(settings_.gravity) / body->getInvMass();
     if (!(weight > 0.0f)) return std::nullopt;
     return weight;
+}
+
+glm::vec3 BulletPhysicsWorld::resolve_overlap_pose(std::uint32_t node_id, const glm::quat& rotation,
+                                                   const glm::vec3& translation) const {
+    const PhysicsNodeEntry* entry = node_entry(node_id);
+    const auto* found = entry ? body_slots_.get(entry->body) : nullptr;
+    const BodyPose wanted{glm::normalize(rotation), translation};
+    if (!found || !finite(wanted)) return translation;
+    const BodySlot& slot = **found;
+    const btCompoundShape& compound = *slot.compound;
+
+    struct Part {
+        const btCollisionShape* shape;
+        btTransform relative;  // to the body origin
+    };
+    std::vector<Part> parts;
+    btScalar reach = 0.0f;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const Part part{compound.getChildShape(i), slot.centre_of_mass * compound.getChildTransform(i)};
+        btVector3 lo, hi;
+        part.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        reach = std::max(reach, part.relative.getOrigin().length() + std::max({half.x(), half.y(), half.z()}));
+        parts.push_back(part);
+    }
+    const btScalar step = 0.05f * reach;
+    if (parts.empty() || !(step > 0.0f)) return translation;
+
+    // The deepest contact with each fixed collider, as the way out of it.
+    struct Overlaps : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        const btCollisionObject* chassis = nullptr;
+        std::map<const btCollisionObject*, btVector3> out;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object == chassis || object == probe) return false;
+            if (!object->isStaticObject() || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                return false;
+            return ContactResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) override {
+            if (point.getDistance() >= 0) return 0;
+            const bool probe_first = a->getCollisionObject() == probe;
+            const btCollisionObject* other = probe_first ? b->getCollisionObject() : a->getCollisionObject();
+            // The normal on the second object points toward the first.
+            const btVector3 away = (probe_first ? point.m_normalWorldOnB : -point.m_normalWorldOnB) * -point.getDistance();
+            auto [at, fresh] = out.try_emplace(other, away);
+            if (!fresh && away.length2() > at->second.length2()) at->second = away;
+            return 0;
+        }
+    };
+
+    btTransform pose = bt_pose(wanted);
+    for (int round = 0; round < 40; ++round) {
+        btVector3 push(0, 0, 0);
+        for (const Part& part : parts) {
+            btCollisionObject probe;
+            probe.setCollisionShape(const_cast<btCollisionShape*>(part.shape));
+            probe.setWorldTransform(pose * part.relative);
+            Overlaps overlaps;
+            overlaps.probe = &probe;
+            overlaps.chassis = slot.body.get();
+            overlaps.m_closestDistanceThreshold = 0.0f;
+            world_->contactTest(&probe, overlaps);
+            for (const auto& [object, away] : overlaps.out) push += away;
+        }
+        push.setY(std::max(push.y(), btScalar(0)));
+        const btScalar depth = push.length();
+        if (depth < 0.001f) break;
+        pose.setOrigin(pose.getOrigin() + push / depth * std::min(step, depth));
+    }
+    return gl(pose.getOrigin());
 }
 
 std::size_t BulletPhysicsWorld::set_vehicle_wheel_colliders_flag(std::uint32_t node_id, std::uint8_t flag) {

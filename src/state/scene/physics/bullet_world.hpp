@@ -172,6 +172,8 @@ public:
     void set_node_body_pose(std::uint32_t node_id, const glm::quat& rotation, const glm::vec3& translation) override;
     void set_node_velocities(std::uint32_t node_id, const glm::vec3& linear, const glm::vec3& angular) override;
     std::optional<float> weight_of_node(std::uint32_t node_id) const override;
+    glm::vec3 resolve_overlap_pose(std::uint32_t node_id, const glm::quat& rotation,
+                                   const glm::vec3& translation) const override;
     void couple_vehicles(std::uint32_t vehicle_id, std::uint32_t trailer_id,
                          const CouplingParameters& parameters) override;
     void decouple_vehicles(std::uint32_t vehicle_id) override;

@@ -70,6 +70,12 @@ public:
     // Teleports the vehicle's body (stopping it) and the vehicles coupled to it.
     virtual void set_node_body_pose(std::uint32_t, const glm::quat&, const glm::vec3&) {}
     virtual void set_node_velocities(std::uint32_t, const glm::vec3&, const glm::vec3&) {}
+    // A place near `translation` where the vehicle's chassis, turned by
+    // `rotation`, sticks in no fixed collider: pushed out along the contacts'
+    // normals, never downward. The translation itself without a body.
+    virtual glm::vec3 resolve_overlap_pose(std::uint32_t, const glm::quat&, const glm::vec3& translation) const {
+        return translation;
+    }
     // Newtons; none without a body of finite mass.
     virtual std::optional<float> weight_of_node(std::uint32_t) const { return std::nullopt; }
     // A coupling is requested here; the fixed step makes its joint. An

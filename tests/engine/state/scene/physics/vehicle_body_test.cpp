@@ -352,5 +352,36 @@ TEST_F(VehicleBodyTest, PlacingAVehicleStopsItAndBringsItsTrailerAlong) {
     EXPECT_FALSE(t.world.weight_of_node(12345u));
 }
 
+TEST_F(VehicleBodyTest, OverlapIsResolvedAlongTheContactsAndNeverDownward) {
+    // The chassis box spans x -1..1, y 0.1..0.5 and z -0.5..0.5 above the node.
+    BulletPhysicsWorld world;
+    NodeItem wall = physics_node("wall", box_mesh({0.5f, 2.0f, 5.0f}), static_body(ColliderShape::TriMesh), {2, 0, 0});
+    NodeItem slab = physics_node("slab", box_mesh({5.0f, 0.5f, 5.0f}), static_body(ColliderShape::TriMesh), {0, 2, 20});
+    world.add_nodes({wall, slab});
+    NodeItem car = placed_node("car", {-10.0f, 1.0f, 0.0f});
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+
+    struct Case {
+        const char* where;
+        glm::vec3 wanted;
+        glm::vec3 expected;
+        float tolerance;
+    };
+    for (const Case& c : {
+             Case{"clear of the level", {-10, 1, 0}, {-10, 1, 0}, 0.0f},
+             Case{"half inside a wall", {1, 1, 0}, {0.5f, 1, 0}, 0.01f},
+             // Far from the ground mesh's origin: out along its normal, not away from the origin.
+             Case{"sunk into the ground", {-30, -0.15f, 0}, {-30, -0.1f, 0}, 0.01f},
+             Case{"roof under an overhang", {0, 1.1f, 20}, {0, 1.1f, 20}, 0.001f},
+         }) {
+        const glm::vec3 got = world.resolve_overlap_pose(id_of(car), glm::quat(1, 0, 0, 0), c.wanted);
+        EXPECT_NEAR(got.x, c.expected.x, c.tolerance) << c.where;
+        EXPECT_NEAR(got.y, c.expected.y, c.tolerance) << c.where;
+        EXPECT_NEAR(got.z, c.expected.z, c.tolerance) << c.where;
+        EXPECT_GE(got.y, c.wanted.y) << c.where;
+    }
+    EXPECT_EQ(world.resolve_overlap_pose(12345u, glm::quat(1, 0, 0, 0), {1, 1, 0}), glm::vec3(1, 1, 0));
+}
+
 }  // namespace
 }  // namespace tavik
