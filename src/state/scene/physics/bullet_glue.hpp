@@ -23,6 +23,23 @@ namespace physics_glue {
 constexpr int body_object = 1;
 constexpr int collider_object = 2;
 
+// Collision groups, set on every object the world adds. Kinematic movers meet
+// moving bodies and the dynamic bodies made fixed while they rest or wait for
+// their first hit, so those still see a mover coming; they never meet the
+// fixed level or each other. The library's own groups would pair kinematic
+// bodies with plain level objects and keep them from resting bodies.
+struct CollisionGroup {
+    int group;
+    int mask;
+};
+constexpr int fixed_bit = btBroadphaseProxy::StaticFilter;
+constexpr int kinematic_bit = btBroadphaseProxy::KinematicFilter;
+constexpr int resting_bit = 1 << 6;
+constexpr CollisionGroup moving_group{btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter};
+constexpr CollisionGroup fixed_group{fixed_bit, btBroadphaseProxy::AllFilter ^ fixed_bit ^ kinematic_bit ^ resting_bit};
+constexpr CollisionGroup kinematic_group{kinematic_bit, btBroadphaseProxy::AllFilter ^ fixed_bit ^ kinematic_bit};
+constexpr CollisionGroup resting_group{resting_bit, btBroadphaseProxy::AllFilter ^ fixed_bit ^ resting_bit};
+
 inline btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }

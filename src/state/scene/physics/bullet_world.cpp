@@ -201,7 +201,7 @@ void BulletPhysicsWorld::sync_ground_plane() {
     object->setUserIndex(collider_object);
     object->setUserIndex2(static_cast<int>(ground_->index));
     object->setUserIndex3(static_cast<int>(ground_->generation));
-    world_->addCollisionObject(object);
+    world_->addCollisionObject(object, fixed_group.group, fixed_group.mask);
 }
 
 void BulletPhysicsWorld::update_settings() {
@@ -382,7 +382,7 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
             object->setUserIndex(collider_object);
             object->setUserIndex2(static_cast<int>(handle.index));
             object->setUserIndex3(static_cast<int>(handle.generation));
-            world_->addCollisionObject(object);
+            world_->addCollisionObject(object, fixed_group.group, fixed_group.mask);
         }
         btVector3 lo, hi;
         collision_shape->getAabb(at, lo, hi);
@@ -435,7 +435,8 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         body->setUserIndex(body_object);
         body->setUserIndex2(static_cast<int>(handle.index));
         body->setUserIndex3(static_cast<int>(handle.generation));
-        world_->addRigidBody(body);
+        const CollisionGroup group = kinematic ? kinematic_group : moving_group;
+        world_->addRigidBody(body, group.group, group.mask);
         entry.body = handle;
         entry.linear_damping = info.m_linearDamping;
         entry.angular_damping = info.m_angularDamping;
@@ -524,6 +525,7 @@ btRigidBody* BulletPhysicsWorld::rigid_body(const PhysicsBody& entry) const {
 
 void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
     const bool forced = not_playing || !running_;
+    moved_bodies_.clear();
     for (auto& entry : bodies_) {
         const glm::mat4 world = world_of(entry.owner);
         if (!math::is_finite(world) || !owner_moved(world, entry.last_owner_matrix, forced)) continue;
@@ -534,10 +536,18 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
             auto* found = body_slots_.get(*entry.body);
             if (!found) continue;
             BodySlot& slot = **found;
-            slot.place(bt_pose(pose));
+            if (entry.kind == BodyType::Kinematic && !forced) {
+                // The next step takes it there, with the speed that carries
+                // and pushes what it meets.
+                slot.motion->setWorldTransform(bt_pose(pose) * slot.centre_of_mass);
+            } else {
+                slot.place(bt_pose(pose));
+            }
             if (entry.kind == BodyType::Dynamic) {
                 slot.body->setLinearVelocity(btVector3(0, 0, 0));
                 slot.body->setAngularVelocity(btVector3(0, 0, 0));
+            } else {
+                moved_bodies_.insert(*entry.body);
             }
             slot.body->activate(true);
             continue;
@@ -1033,7 +1043,8 @@ void BulletPhysicsWorld::set_fixed(PhysicsBody& entry, bool fixed) {
         body->setDeactivationTime(0.0f);
     }
     body->updateInertiaTensor();
-    world_->addRigidBody(body);
+    const CollisionGroup group = fixed ? resting_group : moving_group;
+    world_->addRigidBody(body, group.group, group.mask);
 }
 
 bool BulletPhysicsWorld::boxes_touch(const PhysicsBody& a, const PhysicsBody& b) const {
@@ -1070,11 +1081,11 @@ void BulletPhysicsWorld::wake_touched_bodies(const std::map<RigidBodyHandle, flo
             if (found == resting.end() || other->getUserIndex() != body_object) continue;
             RigidBodyHandle mover{static_cast<std::uint32_t>(other->getUserIndex2()),
                                   static_cast<std::uint32_t>(other->getUserIndex3())};
-            auto speed = speeds_before.find(mover);
-            if (speed == speeds_before.end()) continue;
             const PhysicsBody& entry = bodies_[found->second];
-            float threshold = std::max(entry.held ? settings_.hit_speed : settings_.wake_speed, 0.0f);
-            if (speed->second > threshold) hit.insert(found->second);
+            const float threshold = std::max(entry.held ? settings_.hit_speed : settings_.wake_speed, 0.0f);
+            auto speed = speeds_before.find(mover);
+            if (moved_bodies_.contains(mover) || (speed != speeds_before.end() && speed->second > threshold))
+                hit.insert(found->second);
         }
     }
     for (std::size_t i : hit) wake_body(i);

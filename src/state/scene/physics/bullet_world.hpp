@@ -285,6 +285,7 @@ private:
     std::map<PhysicsKey, std::pair<ComponentItem, glm::mat4>> saved_poses_;
     ContactCollector collector_;
     std::map<ColliderPair, ContactData> touching_;  // smaller handle first, data oriented that way
+    std::set<RigidBodyHandle> moved_bodies_;        // kinematic or held bodies the scene moved this frame
 
     HandleTable<JointHandle, std::unique_ptr<JointSlot>> joint_slots_;
     std::map<std::uint32_t, PhysicsNodeEntry> node_entries_;

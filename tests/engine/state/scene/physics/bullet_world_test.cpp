@@ -228,6 +228,52 @@ TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
     EXPECT_TRUE(world.contacts().empty());
 }
 
+void move_node(const NodeItem& node, glm::vec3 position) {
+    ComponentItem transformation = component::find_transformation(node.read()->components);
+    component::as<Transformation>(*transformation.write())->set_from_matrix(glm::translate(glm::mat4(1.0f), position));
+}
+
+bool touches(const BulletPhysicsWorld& world, const NodeItem& node) {
+    const std::uint32_t id = node.read()->id;
+    return std::any_of(world.contacts().begin(), world.contacts().end(), [&](const ContactInfo& c) {
+        return node_id_of(c.body_a) == id || node_id_of(c.body_b) == id;
+    });
+}
+
+TEST_F(PhysicsWorldTest, KinematicMoverCarriesWakesAndMeetsNoFixedCollider) {
+    PhysicsSettings kinematic = dynamic_body(ColliderShape::Box);
+    kinematic.body_type = BodyType::Kinematic;
+    PhysicsSettings held = dynamic_body(ColliderShape::Box);
+    held.react_on_first_hit = true;
+    held.report_contacts = true;
+    PhysicsSettings wall_settings = static_body(ColliderShape::TriMesh);
+    wall_settings.report_contacts = true;
+    NodeItem platform = physics_node("platform", box_mesh({2.0f, 0.1f, 2.0f}), kinematic, {0, 1, 0});
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.3f)), dynamic_body(ColliderShape::Box), {0, 1.4f, 0});
+    NodeItem door = physics_node("door", box_mesh({0.2f, 1.0f, 1.0f}), kinematic, {-3, 5, 10});
+    NodeItem wall = physics_node("wall", box_mesh(glm::vec3(0.5f)), wall_settings, {-3, 5, 10});
+    NodeItem lamp = physics_node("lamp", box_mesh(glm::vec3(0.3f)), held, {0, 5, 10});
+    BulletPhysicsWorld world;
+    world.scan_nodes({platform, crate, door, wall, lamp});
+    world.rebuild(true);
+    play(world, 20);  // the crate settles on the platform
+
+    bool wall_touched = false, lamp_touched = false;
+    for (int frame = 1; frame <= 60; ++frame) {
+        const float x = 0.05f * static_cast<float>(frame);  // 3 m/s
+        move_node(platform, {x, 1, 0});
+        move_node(door, {-3 + x, 5, 10});
+        play(world, 1);
+        wall_touched = wall_touched || touches(world, wall);
+        lamp_touched = lamp_touched || touches(world, lamp);
+    }
+    EXPECT_GT(world_position(crate).x, 1.5f) << "friction carried the crate along with the platform";
+    EXPECT_NEAR(world_position(crate).y, 1.4f, 0.05f);
+    EXPECT_FALSE(world.bodies()[4].held) << "the door set the lamp free";
+    EXPECT_TRUE(lamp_touched);
+    EXPECT_FALSE(wall_touched) << "a kinematic body and a fixed collider make no contact";
+}
+
 TEST_F(PhysicsWorldTest, FlatHullFallsBackToAThinBoxWithOneWarning) {
     NodeItem sheet = physics_node("sheet", flat_mesh(1.0f), dynamic_body(ColliderShape::ConvexHull), {0, 5, 0});
     BulletPhysicsWorld world;
