@@ -15,9 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "convert/converter.hpp"
 #include "convert/mesh_builder.hpp"
+#include "convert/motion.hpp"
 #include "converter/convert/car_fixture.hpp"
+#include "converter/convert/motion_fixture.hpp"
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
 #include "dravon/model.hpp"
@@ -201,6 +205,40 @@ TEST_F(KhronosValidator, AConvertedCarAndTheShowroomFloorAreValidGltf) {
     const Validation result = validate_files({car->glb_path, settings.assets_dir / "cars" / "showroom_floor.glb"});
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// Every kind of moving object, mirrored too, with its animations.
+TEST_F(KhronosValidator, MovingObjectsAreValidGltf) {
+    const std::vector<motion::LoadedModel> loaded = testing::motion_models("part");
+    motion::ObjectModels models{0, loaded, {1, 2}};
+
+    std::vector<reader::ObjectRecord> level;
+    for (const std::uint32_t type : motion::motion_types) {
+        reader::ObjectRecord object;
+        object.object_type = static_cast<std::int32_t>(type);
+        object.flags = {300, 500, 700, 900};
+        object.position = glm::vec3(static_cast<float>(level.size()) * 100.0f, -20.0f, 30.0f);
+        object.orientation = {glm::vec3(0, -1, 0), glm::vec3(0.6f, 0, 0.8f)};
+        level.push_back(object);
+    }
+    std::vector<fs::path> written;
+    ConvertSettings settings;
+    for (const bool mirrored : {false, true}) {
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            GlbBuilder glb;
+            MeshBuilder builder({}, {}, settings);
+            const auto result =
+                motion::convert_motion(glb, builder, level, i, models, 0.01f, mirrored, make_reporter().first);
+            ASSERT_TRUE(result) << i;
+            const std::uint32_t roots[] = {result->root};
+            written.push_back(folder / fmt::format("motion_{}_{}.glb", level[i].object_type, mirrored));
+            ASSERT_TRUE(write_glb(glb, written.back(), roots, make_reporter().first).ok());
+        }
+    }
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find(fmt::format("{} file(s), 0 error(s)", written.size())), std::string::npos)
+        << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

@@ -1,0 +1,33 @@
+#include "convert/object_scene_entry.hpp"
+
+#include <utility>
+
+namespace dravon_converter::motion {
+
+namespace json = tavik::json;
+
+namespace {
+
+json::Object& object_member(json::Object& parent, std::string_view key) {
+    json::Value* value = parent.find(key);
+    if (value == nullptr || value->as_object() == nullptr) value = &parent.set(key, json::Object{});
+    return *value->as_object();
+}
+
+}  // namespace
+
+void object_scene_entry(json::Object& entry, const MotionResult& result, std::string source, float scale) {
+    entry.set("source", std::move(source));
+    const glm::vec3& p = result.position;
+    entry.set("position", json::Array{p.x * scale, -p.y * scale, -p.z * scale});
+    if (!result.keeps_rotation) entry.set("rotation_quat", json::Array{0.0, 0.0, 0.0, 1.0});
+    if (json::Value* tags = entry.find("tags"); tags != nullptr && tags->as_array() != nullptr) {
+        tags->as_array()->emplace_back("dravon_animated");
+    }
+    json::Object& extras = object_member(entry, "extras");
+    extras.set("dravon_scale", scale);
+    for (const json::Member& member : result.extras) extras.set(member.key, member.value);
+    object_member(object_member(entry, "options"), "settings").set("collision", true);
+}
+
+}  // namespace dravon_converter::motion
