@@ -23,8 +23,8 @@ std::uint32_t groups_of_8(std::uint32_t texels) { return (texels + 7) / 8; }
 
 RenderSize camera_render_size(std::uint32_t surface_width, std::uint32_t surface_height,
                               const CameraViewport& viewport) {
-    const std::uint32_t w = saturate_u32(std::ceil(double{surface_width} * double{viewport.width}));
-    const std::uint32_t h = saturate_u32(std::ceil(double{surface_height} * double{viewport.height}));
+    const std::uint32_t w = saturate_u32(std::ceil(static_cast<double>(surface_width) * double{viewport.width}));
+    const std::uint32_t h = saturate_u32(std::ceil(static_cast<double>(surface_height) * double{viewport.height}));
     return {std::max(w, 1u), std::max(h, 1u)};
 }
 
