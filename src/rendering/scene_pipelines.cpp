@@ -16,12 +16,14 @@ ScenePipelines::ScenePipelines(gpu::Device& device, PipelineSettings settings, s
     : device_(device),
       settings_(settings),
       max_lights_(clamp_max_lights(max_lights, device.limits().max_uniform_block_size)) {
+    // Each file is read once, however many rows share it, so a missing one is reported once.
+    std::array<bool, shader_file_count> tried{};
     for (PipelineRow row : table_rows(settings_.ssao)) {
-        const ShaderFile file = row_info(row).shader;
-        auto& text = shader_texts_[static_cast<std::size_t>(file)];
-        if (text) continue;
-        auto read = gpu::shader_text::load(shader_path(file));
-        if (read) text = std::move(read).value();
+        const auto file = static_cast<std::size_t>(row_info(row).shader);
+        if (tried[file]) continue;
+        tried[file] = true;
+        auto read = gpu::shader_text::load(shader_path(row_info(row).shader));
+        if (read) shader_texts_[file] = std::move(read).value();
         else log_warning(log_target, "{}; its pipelines are left out", read.error().to_string());
     }
     create_pipelines(false);

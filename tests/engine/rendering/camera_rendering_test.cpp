@@ -152,23 +152,7 @@ protected:
         rendering.reverse_z = reverse_z;
         renderer = std::make_unique<SceneRenderer>(*device, rendering, scene.settings,
                                                    SceneRendererOptions{.width = size, .height = size});
-        square = Node::create("square");
-        ComponentItem mesh = ComponentItem::make_as<Mesh>("square mesh");
-        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
-            MeshResourceItem::make(MeshResource::quad("quad", {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0})));
-        ComponentItem material = ComponentItem::make_as<Material>("red");
-        {
-            auto m = material.write();
-            auto* red_material = component::as<Material>(*m);
-            red_material->data.base_color = {1, 0, 0};
-            red_material->data.unlit_shading = true;
-        }
-        {
-            auto n = square.write();
-            n->add_component(mesh);
-            n->add_component(material);
-        }
-        square.write()->add_instance(Instance::create_empty("self", square));
+        square = square_node("square", 0, 1, {1, 0, 0});
         scene.add_node(square);
         target = colour_target(size, size);
     }
@@ -177,6 +161,29 @@ protected:
         renderer.reset();
         render_state.reset();
         GpuFixture::TearDown();
+    }
+
+    // An unlit square of side 2 * half at depth z facing +z, not yet in the scene.
+    static NodeItem square_node(const std::string& name, float z, float half, glm::vec3 colour, float alpha = 1.0f) {
+        NodeItem node = Node::create(name);
+        ComponentItem mesh = ComponentItem::make_as<Mesh>(name + " mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(
+            MeshResource::quad(name, {-half, -half, z}, {half, -half, z}, {half, half, z}, {-half, half, z})));
+        ComponentItem material = ComponentItem::make_as<Material>(name + " colour");
+        {
+            auto m = material.write();
+            auto* surface = component::as<Material>(*m);
+            surface->data.base_color = {colour.r, colour.g, colour.b};
+            surface->data.unlit_shading = true;
+            surface->data.alpha = alpha;
+        }
+        {
+            auto n = node.write();
+            n->add_component(mesh);
+            n->add_component(material);
+        }
+        node.write()->add_instance(Instance::create_empty("self", node));
+        return node;
     }
 
     // A camera at `eye` looking down -z, over the viewport of a target with no resolution of its own.
@@ -226,6 +233,24 @@ TEST_F(CameraRenderingTest, AModelAppearsWhereItsCameraProjectsIt) {
     square.write()->settings.visible = false;
     EXPECT_EQ(frame()[0].draw_calls, 0u);
     EXPECT_EQ(red(device->read_texture(target).at(4, 16)), 0);
+}
+
+TEST_F(CameraRenderingTest, SwitchingReverseZBetweenFramesRewritesTheCameraAndDrawsTheSameModel) {
+    // A larger blue square behind the red one shows around it only while depth runs the right way.
+    scene.add_node(square_node("backdrop", -1, 3, {0, 0, 1}));
+    add_camera("side", {1.5f, 0, 3}, {});
+    frame();
+    const image::ReadbackImage before = device->read_texture(target);
+    ASSERT_EQ(red(before.at(4, 16)), 255);
+    for (const bool reversed : {true, false}) {
+        SCOPED_TRACE(reversed ? "to reverse-Z" : "back");
+        reverse_z = reversed;
+        renderer->set_reverse_z(reversed);
+        frame();
+        const image::ReadbackImage after = device->read_texture(target);
+        EXPECT_EQ(red(after.at(4, 16)), 255);
+        EXPECT_EQ(after.pixels, before.pixels);
+    }
 }
 
 TEST_F(CameraRenderingTest, SplitScreenCamerasDrawIntoTheirOwnHalvesAndOnlyTheFirstClears) {
@@ -354,22 +379,7 @@ TEST_F(CameraRenderingTest, TheEnvironmentLightsASurfaceThatNoLightReaches) {
 TEST_F(CameraRenderingTest, WithSortingASeeThroughSquareShowsTheSquareBehindItThoughItComesFirst) {
     add_camera("front", {0, 0, 3}, {});
     // A half see-through blue square in front of the red one, first in the scene.
-    NodeItem pane = Node::create("pane");
-    ComponentItem mesh = ComponentItem::make_as<Mesh>("pane mesh");
-    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
-        MeshResourceItem::make(MeshResource::quad("pane", {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1})));
-    ComponentItem glass = ComponentItem::make_as<Material>("glass");
-    {
-        auto m = glass.write();
-        auto* material = component::as<Material>(*m);
-        material->data.base_color = {0, 0, 1};
-        material->data.unlit_shading = true;
-        material->data.blend_mode = BlendMode::Blend;
-        material->data.alpha = 0.5f;
-    }
-    pane.write()->add_component(mesh);
-    pane.write()->add_component(glass);
-    pane.write()->add_instance(Instance::create_empty("self", pane));
+    NodeItem pane = square_node("pane", 1, 1, {0, 0, 1}, 0.5f);
     scene.nodes.insert(scene.nodes.begin(), pane);
 
     frame();

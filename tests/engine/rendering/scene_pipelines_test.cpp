@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/helper/log_watch.hpp"
+#include "engine/helper/scratch_folder.hpp"
 #include "gpu/gpu_fixture.hpp"
 #include "rendering/frame_uniforms.hpp"
 #include "rendering/gpu/gl_program.hpp"
@@ -10,6 +15,7 @@
 #include "rendering/light_uniform.hpp"
 #include "rendering/material_uniform.hpp"
 #include "rendering/shader_limits.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik {
 namespace {
@@ -34,6 +40,31 @@ TEST_F(GpuFixture, EveryDepthAndColourPipelineBuildsWithNoLightsOneAndTheMostABl
         EXPECT_EQ(pipelines.table().size(), pipeline_rows_without_ssao);
         for (PipelineRow row : depth_and_colour_rows) EXPECT_TRUE(pipelines.pipeline(row)) << row_info(row).name;
     }
+}
+
+TEST_F(GpuFixture, AShaderFileThatCannotBeReadIsReportedOnceAndOnlyItsPipelinesAreLeftOut) {
+    // A folder registered in front of the others shadows the colour shader with bytes that are no text.
+    const auto folder = testing_support::scratch_folder("scene_pipelines_test");
+    std::filesystem::create_directories(folder / "shader");
+    const auto broken = folder / "shader" / "base.glsl";
+    std::ofstream(broken, std::ios::binary) << "#version 450\n\xff\xfe\n";
+    resources::add_folder(folder.string());
+
+    testing_support::LogWatch log;
+    ScenePipelines pipelines(*device, PipelineSettings{}, 1);
+    const auto records = log.since();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const LogRecord& r) {
+                                return r.level == LogLevel::Warning &&
+                                       r.message.find("shader/base.glsl") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(pipelines.table().size(), pipeline_rows_without_ssao);
+    for (PipelineRow row : depth_and_colour_rows)
+        EXPECT_EQ(static_cast<bool>(pipelines.pipeline(row)), row_info(row).shader != ShaderFile::Base)
+            << row_info(row).name;
+    // Later look-ups of the name fall through to the real folder again.
+    std::filesystem::remove(broken);
 }
 
 TEST_F(GpuFixture, RebuildsReplaceThePipelinesAndNeverGrowTheTable) {
