@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/legacy_rotation.hpp"
+#include "convert/motion_values.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
 
@@ -129,7 +129,7 @@ TEST(InstanceModels, OneGlbPerShownModelAndOneEntryPerPlacedInstance) {
     EXPECT_FLOAT_EQ(position.as_array()->at(0).as_f64().value_or(-999.0), 1.0);
     EXPECT_FLOAT_EQ(position.as_array()->at(1).as_f64().value_or(-999.0), -2.0);
     EXPECT_FLOAT_EQ(position.as_array()->at(2).as_f64().value_or(-999.0), -3.0);
-    const glm::quat q = motion::quat_from_matrix(files.instances[0].matrix);
+    const glm::quat q = motion::quat_from_matrix({0, 0, -1, 0, 1, 0, 1, 0, 0});
     const json::Array& quat = *member(entries[0], "rotation_quat").as_array();
     EXPECT_FLOAT_EQ(quat[1].as_f64().value_or(-999.0), q.y);
     EXPECT_FLOAT_EQ(quat[3].as_f64().value_or(-999.0), q.w);

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "convert/collision.hpp"
-#include "convert/legacy_rotation.hpp"
+#include "convert/motion_values.hpp"
 #include "convert/scene_blocks.hpp"
 #include "glb/write_glb.hpp"
 #include "state/project/object_options.hpp"
@@ -85,6 +85,10 @@ tavik::Result<std::optional<WrittenModel>> write_model(const InstanceModel& mode
     return std::optional<WrittenModel>(WrittenModel{path, has_collision});
 }
 
+motion::Matrix3 rotation_rows(const std::array<glm::vec3, 3>& rows) {
+    return {rows[0].x, rows[0].y, rows[0].z, rows[1].x, rows[1].y, rows[1].z, rows[2].x, rows[2].y, rows[2].z};
+}
+
 std::string env_color_text(std::uint32_t color) { return fmt::format("{:08x}", color); }
 
 }  // namespace
@@ -142,7 +146,7 @@ tavik::Result<json::Array> convert_instances(const InstanceFiles& files, std::st
         const InstanceModel& model = files.models[m];
         const std::string name = fmt::format("{}_{:03}", model.name, placed_of_model[m]++);
         const glm::vec3 position(instance.position.x * s, -instance.position.y * s, -instance.position.z * s);
-        glm::quat q = motion::quat_from_matrix(instance.matrix);
+        glm::quat q = motion::quat_from_matrix(rotation_rows(instance.matrix));
         if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
             reporter.warning(fmt::format("  {}: the .fin orientation is no rotation - placed unrotated", name));
             q = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
