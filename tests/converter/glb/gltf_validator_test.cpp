@@ -241,6 +241,14 @@ TEST_F(KhronosValidator, MovingObjectsAreValidGltf) {
         << result.output;
 }
 
+// The models the engine's tests load were written by scripts of their own, not by this code.
+TEST_F(KhronosValidator, TheScriptWrittenTestModelsAreValidGltf) {
+    const fs::path data = fs::path(TAVIK_SOURCE_DIR) / "tests/data/gltf";
+    const Validation result = validate_files({data / "skinned_arm.glb", data / "camera_square.glb"});
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote
 // while it kept legacy normals as read) is refused.
 TEST_F(KhronosValidator, ANonUnitNormalIsAnError) {
