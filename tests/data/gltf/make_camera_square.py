@@ -10,10 +10,10 @@ radians, an aspect ratio of 1 and clipping planes at 0.1 and 100.
 Only Python's standard library is used, so the file does not come from the
 engine's own glTF code. Run it from any folder: it writes beside itself.
 """
-import json
 import math
-import os
 import struct
+
+from glb_chunks import BinaryBuffer, write_glb
 
 
 def main():
@@ -22,15 +22,8 @@ def main():
     indices = [0, 1, 2, 0, 2, 3]
     turn = math.atan2(2, 4)  # -z turned by this about +y points from the camera to the origin
 
-    blob = bytearray()
-    views = []
-
-    def add_view(data, target):
-        while len(blob) % 4:
-            blob.append(0)
-        views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(data), "target": target})
-        blob.extend(data)
-        return len(views) - 1
+    buffer = BinaryBuffer()
+    add_view = buffer.add_view
 
     flat = [v for row in positions for v in row]
     position_view = add_view(struct.pack("<%df" % len(flat), *flat), 34962)
@@ -60,19 +53,11 @@ def main():
             {"bufferView": normal_view, "componentType": float_type, "count": 4, "type": "VEC3"},
             {"bufferView": index_view, "componentType": ushort_type, "count": 6, "type": "SCALAR"},
         ],
-        "bufferViews": views,
-        "buffers": [{"byteLength": len(blob)}],
+        "bufferViews": buffer.views,
+        "buffers": [{"byteLength": len(buffer.blob)}],
     }
 
-    text = json.dumps(document, separators=(",", ":")).encode("utf-8")
-    text += b" " * (-len(text) % 4)
-    blob.extend(b"\0" * (-len(blob) % 4))
-    total = 12 + 8 + len(text) + 8 + len(blob)
-    out = struct.pack("<4sII", b"glTF", 2, total)
-    out += struct.pack("<I4s", len(text), b"JSON") + text
-    out += struct.pack("<I4s", len(blob), b"BIN\0") + bytes(blob)
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "camera_square.glb"), "wb") as f:
-        f.write(out)
+    write_glb(document, buffer, "camera_square.glb")
 
 
 if __name__ == "__main__":

@@ -11,10 +11,10 @@ linearly over one second.
 Only Python's standard library is used, so the file does not come from the
 engine's own glTF code. Run it from any folder: it writes beside itself.
 """
-import json
 import math
-import os
 import struct
+
+from glb_chunks import BinaryBuffer, write_glb
 
 
 def pack(fmt, values):
@@ -34,18 +34,8 @@ def main():
     half = math.sqrt(0.5)
     elbow_rotations = [(0, 0, 0, 1), (0, 0, half, half)]  # x, y, z, w
 
-    blob = bytearray()
-    views = []
-
-    def add_view(data, target=None):
-        while len(blob) % 4:
-            blob.append(0)
-        view = {"buffer": 0, "byteOffset": len(blob), "byteLength": len(data)}
-        if target is not None:
-            view["target"] = target
-        blob.extend(data)
-        views.append(view)
-        return len(views) - 1
+    buffer = BinaryBuffer()
+    add_view = buffer.add_view
 
     array_buffer, element_array_buffer = 34962, 34963
     flat = lambda rows: [v for row in rows for v in row]
@@ -89,19 +79,11 @@ def main():
                         "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
                                      {"sampler": 1, "target": {"node": 2, "path": "rotation"}}]}],
         "accessors": accessors,
-        "bufferViews": views,
-        "buffers": [{"byteLength": len(blob)}],
+        "bufferViews": buffer.views,
+        "buffers": [{"byteLength": len(buffer.blob)}],
     }
 
-    text = json.dumps(document, separators=(",", ":")).encode("utf-8")
-    text += b" " * (-len(text) % 4)
-    blob.extend(b"\0" * (-len(blob) % 4))
-    total = 12 + 8 + len(text) + 8 + len(blob)
-    out = struct.pack("<4sII", b"glTF", 2, total)
-    out += struct.pack("<I4s", len(text), b"JSON") + text
-    out += struct.pack("<I4s", len(blob), b"BIN\0") + bytes(blob)
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "skinned_arm.glb"), "wb") as f:
-        f.write(out)
+    write_glb(document, buffer, "skinned_arm.glb")
 
 
 if __name__ == "__main__":
