@@ -593,6 +593,14 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
     if (accumulator_ >= whole_step)
         for (const auto& [id, entry] : node_entries_)
             if (btRigidBody* body = rigid_body(entry.body)) speeds_before[entry.body] = body->getLinearVelocity().length();
+    if (accumulator_ >= whole_step) {
+        const bool any_frozen = std::any_of(bodies_.begin(), bodies_.end(), [](const PhysicsBody& b) { return b.frozen; });
+        const bool any_held = std::any_of(bodies_.begin(), bodies_.end(), [](const PhysicsBody& b) { return b.held; });
+        if (any_frozen || (step_counter_ >= 10 && any_held)) {
+            const float whole = std::min(std::floor(accumulator_ / whole_step), static_cast<float>(most));
+            wake_ahead_of_movers(fixed * whole);
+        }
+    }
     std::uint32_t steps = 0;
     while (accumulator_ >= whole_step && steps < most) {
         accumulator_ = std::max(accumulator_ - fixed, 0.0f);
@@ -690,8 +698,17 @@ void BulletPhysicsWorld::rescue_sunk_bodies() {
         if (entry.kind != BodyType::Dynamic) continue;
         btRigidBody* body = rigid_body(entry);
         if (!body) continue;
-        btVector3 lo, hi;
-        body->getAabb(lo, hi);
+        // The parts' own bounds: the body's broadphase box is padded, and a
+        // body pressed into the ground by an impact would be stopped dead.
+        const auto& compound = static_cast<const btCompoundShape&>(*body->getCollisionShape());
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            btVector3 part_lo, part_hi;
+            compound.getChildShape(i)->getAabb(body->getWorldTransform() * compound.getChildTransform(i), part_lo,
+                                               part_hi);
+            lo.setMin(part_lo);
+            hi.setMax(part_hi);
+        }
         const float lowest = lo.y();
         const float x = 0.5f * (lo.x() + hi.x()), z = 0.5f * (lo.z() + hi.z());
         if (!std::isfinite(lowest) || std::abs(x) > ground_plane_half_extent || std::abs(z) > ground_plane_half_extent)
@@ -1089,6 +1106,74 @@ void BulletPhysicsWorld::wake_touched_bodies(const std::map<RigidBodyHandle, flo
         }
     }
     for (std::size_t i : hit) wake_body(i);
+}
+
+// A fast body frees the frozen or held bodies it can reach within the
+// frame's sub-steps before they run: met while still fixed, they would stop
+// it dead instead of taking up its push.
+void BulletPhysicsWorld::wake_ahead_of_movers(float simulated) {
+    struct Mover {
+        btRigidBody* body;
+        btScalar margin;
+    };
+    std::vector<Mover> movers;
+    const float wake_speed = std::max(settings_.wake_speed, 0.0f);
+    auto consider = [&](btRigidBody* body) {
+        if (!body || !body->isActive()) return;
+        btVector3 lo, hi;
+        body->getAabb(lo, hi);
+        const btScalar reach = 0.5f * (hi - lo).length();
+        const btScalar speed = body->getLinearVelocity().length() + body->getAngularVelocity().length() * reach;
+        if (speed > wake_speed) movers.push_back({body, speed * simulated + 0.01f});
+    };
+    for (const auto& entry : bodies_) {
+        if (entry.kind != BodyType::Dynamic || entry.held || entry.frozen) continue;
+        if (entry.rest_anchor && entry.rest_time >= 0.25f) continue;
+        if (settings_.settle_time > 0.0f && entry.awake_time >= settings_.settle_time) continue;
+        consider(rigid_body(entry));
+    }
+    for (const auto& [id, entry] : node_entries_) consider(rigid_body(entry.body));
+    if (movers.empty()) return;
+
+    // Points within the margin, and whether one of them is met or approached fast enough.
+    struct Reach : btCollisionWorld::ContactResultCallback {
+        const btRigidBody* mover = nullptr;
+        btScalar threshold = 0.0f;
+        bool reached = false;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            const bool mover_first = a->getCollisionObject() == mover;
+            const btVector3 on_mover = mover_first ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+            // The normal on the second object points toward the first.
+            const btVector3 toward = mover_first ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+            const btVector3 velocity = mover->getVelocityInLocalPoint(on_mover - mover->getCenterOfMassPosition());
+            if (point.getDistance() <= 0 || velocity.dot(toward) > threshold) reached = true;
+            return 0;
+        }
+    };
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const PhysicsBody& entry = bodies_[i];
+        btRigidBody* resting = entry.held || entry.frozen ? rigid_body(entry) : nullptr;
+        if (!resting) continue;
+        btVector3 rlo, rhi;
+        resting->getAabb(rlo, rhi);
+        for (const Mover& mover : movers) {
+            btVector3 lo, hi;
+            mover.body->getAabb(lo, hi);
+            const btVector3 grow(mover.margin, mover.margin, mover.margin);
+            if (!TestAabbAgainstAabb2(lo - grow, hi + grow, rlo, rhi)) continue;
+            Reach reach;
+            reach.mover = mover.body;
+            reach.threshold = std::max(entry.held ? settings_.hit_speed : settings_.wake_speed, 0.0f);
+            reach.m_closestDistanceThreshold = mover.margin;
+            world_->contactPairTest(mover.body, resting, reach);
+            if (!reach.reached) continue;
+            chosen.push_back(i);
+            break;
+        }
+    }
+    for (std::size_t i : chosen) wake_body(i);
 }
 
 // Bodies that stay near one pose are frozen, so piles stop jittering; while

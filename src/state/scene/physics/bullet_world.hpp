@@ -263,6 +263,7 @@ private:
     void rescue_sunk_bodies();
     void set_fixed(PhysicsBody& entry, bool fixed);
     void track_rest(float simulated);
+    void wake_ahead_of_movers(float simulated);
     void wake_touched_bodies(const std::map<RigidBodyHandle, float>& speeds_before);
     bool boxes_touch(const PhysicsBody& a, const PhysicsBody& b) const;
     btRigidBody* rigid_body(const PhysicsBody& entry) const;

@@ -99,14 +99,26 @@ TEST_F(PhysicsWorldTest, GroundPlaneEndsAtItsEdgeAndRescueStaysOnIt) {
     EXPECT_LT(world_position(outside).y, -10.0f) << "past the plane a body is not pulled back onto it";
 }
 
-TEST_F(PhysicsWorldTest, SunkBodyIsLiftedOntoTheGround) {
-    NodeItem box = physics_node("box", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.5f, 0});
-    BulletPhysicsWorld world;
-    world.scan_nodes({box});
-    world.rebuild(true);
-    ASSERT_TRUE(world.set_body_pose(0, {glm::quat(1, 0, 0, 0), {0, -0.2f, 0}}));
-    play(world, 1);
-    EXPECT_GT(world.body_pose(0)->translation.y, 0.45f);
+TEST_F(PhysicsWorldTest, OnlyABodySunkDeeperThanFiveCentimetresIsLiftedOntoTheGroundAndStopped) {
+    struct Case {
+        float depth;
+        bool lifted;
+    };
+    for (const Case& c : {Case{0.04f, false}, Case{0.1f, true}, Case{0.7f, true}}) {
+        NodeItem box = physics_node("box", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.5f, 0});
+        BulletPhysicsWorld world;
+        world.scan_nodes({box});
+        world.rebuild(true);
+        ASSERT_TRUE(world.set_body_pose(0, {glm::quat(1, 0, 0, 0), {0, 0.5f - c.depth, 0}}));
+        ASSERT_TRUE(world.set_velocities(0, {5, 0, 0}, {0, 0, 0}));
+        play(world, 1);
+        if (c.lifted) {
+            EXPECT_NEAR(world.body_pose(0)->translation.y, 0.5f, 1e-3f) << c.depth;
+            EXPECT_EQ(*world.linear_velocity(0), glm::vec3(0.0f)) << c.depth;
+        } else {
+            EXPECT_GT(world.linear_velocity(0)->x, 4.0f) << "left to the contact to push out: " << c.depth;
+        }
+    }
 }
 
 TEST_F(PhysicsWorldTest, GroundPlaneFollowsItsSettings) {
@@ -355,6 +367,29 @@ TEST_F(PhysicsWorldTest, RestingBodyFreezesAndThawsWhenFreezingIsTurnedOff) {
     EXPECT_FALSE(world.bodies()[0].frozen);
     world.rebuild(false);
     EXPECT_NEAR(world_position(crate).y, 0.6f, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, FastBallFreesAFrozenCrateBeforeItHitsSoTheCrateTakesUpItsPush) {
+    // Weightless, away from any ground: the two bodies only meet each other.
+    PhysicsWorldSettings settings;
+    settings.gravity = glm::vec3(0.0f);
+    settings.ground_plane = false;
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
+    BulletPhysicsWorld world(settings);
+    world.scan_nodes({crate});
+    world.rebuild(true);
+    play(world, 120);
+    ASSERT_TRUE(world.bodies()[0].frozen);
+
+    PhysicsSettings thrown = dynamic_body(ColliderShape::Sphere);
+    thrown.linear_velocity = {10, 0, 0};
+    NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), thrown, {-3, 5, 0});
+    world.scan_nodes({crate, ball});
+    play(world, 30);
+    EXPECT_FALSE(world.bodies()[0].frozen);
+    // Met while still fixed, the crate would stop the ball and then stay
+    // where it was; freed ahead of the hit it takes up the ball's push.
+    EXPECT_GT(world.linear_velocity(0)->x, 3.0f);
 }
 
 TEST_F(PhysicsWorldTest, HeldBodyWaitsInTheAirUntilSomethingHitsIt) {
