@@ -54,6 +54,7 @@ float State::update(std::uint64_t frame_time_us, float frame_factor, std::uint64
 
     UpdateContext context{&frame_context, &frame_context.input, frame_time_us, frame_factor, frame, effective_mode};
     for (const auto& sound : playing_sounds) sound.write()->update(NodeItem(), context);
+    if (frame_context.audio_output) frame_context.audio_output.write()->changes_applied();
     std::map<std::uint32_t, SoundSourceItem> finished;
     drop_finished_sounds(playing_sounds, finished);
     for (auto& [source_id, source] : finished) {

@@ -35,6 +35,13 @@ struct AudioOutput {
     bool volume_changed = false;  // while raised, every sound re-applies its volume and speed
     // Absent when no audio device could be opened: then no sound gets a player.
     std::shared_ptr<audio::Mixer> output;
+
+    // Every sound has had its update of the frame, so each change has been
+    // applied: a sound that nothing changed for is left alone next frame.
+    void changes_applied() {
+        listener_changed = false;
+        volume_changed = false;
+    }
 };
 
 using AudioOutputHandle = Shared<AudioOutput>;

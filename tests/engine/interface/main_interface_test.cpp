@@ -383,7 +383,7 @@ TEST_F(ProjectShell, TheProjectsWindowSoundAndInputSettingsReachTheShell) {
         EXPECT_FALSE(s->settings.volume_changed);
         auto output = s->frame_context.audio_output.read();
         EXPECT_EQ(output->master_volume, 0.5f);
-        EXPECT_TRUE(output->volume_changed);
+        EXPECT_FALSE(output->volume_changed);  // applied by the frame's sound updates
     }
 
     // A hook's request goes back to a window, and the setting in force follows it.

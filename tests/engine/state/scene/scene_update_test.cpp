@@ -204,16 +204,19 @@ TEST(SceneUpdate, ListenerEarsComeFromTheCamerasInUseAndChangeOnlyWhenDifferent)
     Frame frame;
     Camera& second = frame.add_camera("second", false);
     camera::set_eye_and_dir(second.data, glm::vec3(10, 0, 0), glm::vec3(0, 0, -1));
+    // The flag is seen by the rest of the frame; the state clears it once every sound had its update.
+    std::vector<bool> seen;
+    frame.scene.post_update_observers.add(
+        [&](Scene&) { seen.push_back(frame.state.frame_context.audio_output.read()->listener_changed); });
     frame.run();
     {
         auto audio = frame.state.frame_context.audio_output.read();
         ASSERT_EQ(audio->listener_ears.size(), 2u);
-        EXPECT_TRUE(audio->listener_changed);
         EXPECT_FLOAT_EQ(audio->listener_ears[1][0], 9.0f);  // left ear one unit left of the second eye
+        EXPECT_FALSE(audio->listener_changed);
     }
-    frame.state.frame_context.audio_output.write()->listener_changed = false;
     frame.run();
-    EXPECT_FALSE(frame.state.frame_context.audio_output.read()->listener_changed);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST(SceneUpdate, InternalSceneLeavesTheListenerAlone) {

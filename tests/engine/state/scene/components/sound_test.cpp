@@ -16,6 +16,7 @@
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
 #include "state/sound_playback.hpp"
+#include "state/state.hpp"
 
 namespace tavik {
 namespace {
@@ -285,6 +286,32 @@ TEST(SoundUpdate, UnchangedStereoSoundIsLeftAloneUnlessForcedOrVolumesChange) {
     sound.data.category = SoundCategory::Music;
     sound.update(NodeItem(), InstanceItem(), false);
     EXPECT_FLOAT_EQ(sound.stereo_player->volume(), 0.0f);
+}
+
+TEST(SoundComponent, AVolumeChangeIsAppliedInOneFrameAndThenLeftAlone) {
+    Fixture f;
+    State state{f.audio};
+    NodeItem node = state.add_scene("main").add_empty_node("horn");
+    ComponentItem item = ComponentItem::make_as<Sound>("horn", f.source(48000), SoundType::Stereo, true);
+    node.write()->add_component(item);
+    const auto player = [&] { return component::as<Sound>(*item.read())->stereo_player; };
+    state.update(0, 1.0f, 0);
+
+    {
+        auto audio = f.audio.write();
+        audio->master_volume = 0.5f;
+        audio->volume_changed = true;
+        audio->listener_changed = true;
+    }
+    state.update(16'667, 1.0f, 1);
+    EXPECT_FLOAT_EQ(player()->volume(), 0.5f);
+    EXPECT_FALSE(f.audio.read()->volume_changed);
+    EXPECT_FALSE(f.audio.read()->listener_changed);
+
+    // With nothing changed the player is not touched again.
+    player()->set_volume(0.9f);
+    state.update(33'333, 1.0f, 2);
+    EXPECT_FLOAT_EQ(player()->volume(), 0.9f);
 }
 
 TEST(SoundComponent, DuplicateIsPausedAndIndependent) {
