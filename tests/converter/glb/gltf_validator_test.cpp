@@ -249,6 +249,30 @@ TEST_F(KhronosValidator, TheScriptWrittenTestModelsAreValidGltf) {
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
+// The weapon and effect models, the shock sprite's glow above 1 among them,
+// with and without the effect page.
+TEST_F(KhronosValidator, WeaponAndEffectModelsAreValidGltf) {
+    ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    const std::vector<reader::MeshBlock> lods = {awkward_block()};
+    for (const char* name : {"firework.m", "ball.m", "wbomb.m"}) testing::model_file(lods).write(settings.game_dir / "models" / name);
+    std::vector<std::array<std::uint8_t, 3>> page(256 * 128, {90, 40, 200});
+    fs::create_directories(settings.game_dir / "gfx");
+    testing::bmp_file(256, 128, page).write(settings.game_dir / "gfx" / "fxpage1.bmp");
+    std::vector<fs::path> written;
+    for (const bool with_page : {true, false}) {
+        if (!with_page) fs::remove(settings.game_dir / "gfx" / "fxpage1.bmp");
+        settings.assets_dir = folder / (with_page ? "with_page" : "without_page");
+        ASSERT_TRUE(Converter::weapon_models(settings, make_reporter().first).ok());
+        for (const char* name : {"firework", "putty_bomb", "water_balloon", "ball_bearing", "burst", "lightning",
+                                 "lightning_blue", "shock_sprite"}) {
+            written.push_back(settings.assets_dir / "models" / (std::string(name) + ".glb"));
+        }
+    }
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("16 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote
 // while it kept legacy normals as read) is refused.
 TEST_F(KhronosValidator, ANonUnitNormalIsAnError) {

@@ -66,6 +66,9 @@ struct Converter {
     // redbook/ that are not already there at full size. Missing tracks are one
     // warning; a copy failure ends the step.
     static tavik::Status music(const ConvertSettings& settings, const Reporter& reporter);
+    // The weapon models (firework, putty bomb, water balloon, ball bearing), the
+    // spark burst and the effect models and pictures, in assets/models.
+    static tavik::Status weapon_models(const ConvertSettings& settings, const Reporter& reporter);
     // One legacy car folder (as listed under cars/) into assets/cars/<key>/<key>.glb:
     // its parts as nodes at their offsets, its parameters as extras of the root.
     static tavik::Result<ConvertedCar> convert_car(const ConvertSettings& settings, const std::string& car_folder,

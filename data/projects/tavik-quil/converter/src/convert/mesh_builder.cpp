@@ -113,6 +113,19 @@ json::Value texture_animation_frames(const reader::TextureAnimation& animation) 
 
 }  // namespace
 
+NormalFix make_unit_normal(glm::vec3& normal, std::span<const glm::vec3> written_corners) {
+    const float length = glm::length(normal);
+    if (!std::isfinite(length) || length <= 0.0f) {
+        normal = face_normal(written_corners);
+        return NormalFix::Replaced;
+    }
+    if (std::abs(length - 1.0f) > unit_tolerance) {
+        normal /= length;
+        return NormalFix::Rescaled;
+    }
+    return NormalFix::None;
+}
+
 float srgb_to_linear(std::uint8_t channel) {
     const float v = static_cast<float>(channel) / 255.0f;
     if (v <= 0.04045f) return v / 12.92f;
@@ -194,7 +207,6 @@ void MeshBuilder::add_polygon(MeshGroups& groups, const reader::MeshBlock& mesh,
         const glm::vec3& p = mesh.vertices[polygon.indices[k]].position;
         corner_positions[k] = {p.x * s, -p.y * s, -p.z * s};
     }
-    std::optional<glm::vec3> face;
     const bool alpha_blend =
         (flags & (polygon_flags::translucent | polygon_flags::additive)) == polygon_flags::translucent;
     for (std::size_t k = 0; k < corners; ++k) {
@@ -203,15 +215,9 @@ void MeshBuilder::add_polygon(MeshGroups& groups, const reader::MeshBlock& mesh,
         const glm::vec3& position = corner_positions[k];
         group.positions.insert(group.positions.end(), {position.x, position.y, position.z});
         glm::vec3 normal(v.normal.x, -v.normal.y, -v.normal.z);
-        const float length = glm::length(normal);
-        if (!std::isfinite(length) || length <= 0.0f) {
-            if (!face) face = face_normal(std::span(corner_positions.data(), corners));
-            normal = *face;
-            ++replaced_normal_count_;
-        } else if (std::abs(length - 1.0f) > unit_tolerance) {
-            normal /= length;
-            ++rescaled_normal_count_;
-        }
+        const NormalFix fix = make_unit_normal(normal, std::span(corner_positions.data(), corners));
+        if (fix == NormalFix::Replaced) ++replaced_normal_count_;
+        if (fix == NormalFix::Rescaled) ++rescaled_normal_count_;
         group.normals.insert(group.normals.end(), {normal.x, normal.y, normal.z});
         group.uvs.insert(group.uvs.end(), {uvs[k].x, uvs[k].y});
         if (target != nullptr) {

@@ -129,6 +129,12 @@ private:
 // added) when there are no groups.
 std::optional<BuiltMesh> build_mesh(MeshBuilder& builder, GlbBuilder& glb, std::string_view name, MeshGroups groups);
 
+// glTF requires unit normals: one whose length is off is scaled to unit length,
+// a zero or broken one takes the normal of the face (corners in engine axes,
+// in legacy order, whose winding the axis flip reverses).
+enum class NormalFix { None, Rescaled, Replaced };
+NormalFix make_unit_normal(glm::vec3& normal, std::span<const glm::vec3> written_corners);
+
 // A legacy 8-bit sRGB channel as a linear float.
 float srgb_to_linear(std::uint8_t channel);
 

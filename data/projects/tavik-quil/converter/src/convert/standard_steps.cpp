@@ -19,7 +19,7 @@ ConverterSteps ConverterSteps::standard() {
     steps.hud_pages = missing;
     steps.loading_screens = missing;
     steps.countdown = missing;
-    steps.weapon_models = missing;
+    steps.weapon_models = Converter::weapon_models;
     steps.sounds = missing;
     steps.music = Converter::music;
     steps.convert_level = [](const ConvertSettings&, const std::string&, const Reporter&,

@@ -18,14 +18,6 @@ using tavik::Result;
 
 namespace {
 
-Result<RgbaPicture> decode_file(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> bytes;
-    DRAVON_READ(bytes, reader::read_whole_file(path));
-    auto picture = decode_picture_rgba(bytes);
-    if (!picture) return picture.error().context(fmt::format("cannot decode {}", text::path_text(path)));
-    return picture;
-}
-
 Result<TexturePage> page_of(const std::filesystem::path& path, const RgbaPicture& picture,
                             Result<std::vector<std::uint8_t>> png, bool color_keyed) {
     if (!png) return png.error();
@@ -68,6 +60,14 @@ std::optional<FixedPage> fixed_page(std::int32_t page, const std::string& folder
 
 }  // namespace
 
+Result<RgbaPicture> read_picture(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes;
+    DRAVON_READ(bytes, reader::read_whole_file(path));
+    auto picture = decode_picture_rgba(bytes);
+    if (!picture) return picture.error().context(fmt::format("cannot decode {}", text::path_text(path)));
+    return picture;
+}
+
 bool apply_colour_key(RgbaPicture& picture) {
     bool keyed = false;
     for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
@@ -107,20 +107,20 @@ std::vector<float> box_blur(std::span<const float> grid, std::uint32_t width, st
 
 Result<TexturePage> load_bitmap(const std::filesystem::path& path) {
     RgbaPicture picture;
-    DRAVON_READ(picture, decode_file(path));
+    DRAVON_READ(picture, read_picture(path));
     const bool keyed = apply_colour_key(picture);
     return page_of(path, picture, encode_png_rgba(picture), keyed);
 }
 
 Result<TexturePage> load_bitmap_rgb(const std::filesystem::path& path) {
     RgbaPicture picture;
-    DRAVON_READ(picture, decode_file(path));
+    DRAVON_READ(picture, read_picture(path));
     return page_of(path, picture, encode_png_rgb(picture), false);
 }
 
 Result<TexturePage> load_cloud_bitmap(const std::filesystem::path& path, std::uint32_t radius) {
     RgbaPicture picture;
-    DRAVON_READ(picture, decode_file(path));
+    DRAVON_READ(picture, read_picture(path));
     const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
     std::vector<float> mask(count);
     std::array<std::uint64_t, 3> sum{};

@@ -19,6 +19,8 @@ namespace dravon_converter::texture {
 // Indexed by legacy page number; a page that did not load is empty.
 using TextureList = std::vector<std::optional<TexturePage>>;
 
+// The file decoded to RGBA, as it is (format from its content).
+tavik::Result<RgbaPicture> read_picture(const std::filesystem::path& path);
 // The file decoded (format from its content) to RGBA, every pure black pixel
 // made transparent (the legacy colour key), encoded as PNG.
 tavik::Result<TexturePage> load_bitmap(const std::filesystem::path& path);

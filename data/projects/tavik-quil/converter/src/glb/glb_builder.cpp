@@ -185,6 +185,26 @@ void GlbBuilder::use_extension(std::string_view name) {
     }
 }
 
+std::uint32_t GlbBuilder::add_unlit_material(std::string_view name, bool blend, float alpha,
+                                             std::optional<std::array<float, 3>> emissive) {
+    constexpr std::string_view unlit = "KHR_materials_unlit";
+    use_extension(unlit);
+    json::Object material{
+        {"name", name},
+        {"pbrMetallicRoughness", json::Object{{"baseColorFactor", json::Array{1.0, 1.0, 1.0, blend ? alpha : 1.0f}},
+                                              {"metallicFactor", 0.0},
+                                              {"roughnessFactor", 1.0}}},
+        {"extensions", json::Object{{unlit, json::Object{}}}},
+    };
+    if (blend) {
+        material.set("alphaMode", "BLEND");
+        material.set("doubleSided", true);
+    }
+    if (emissive) material.set("emissiveFactor", json::Array{(*emissive)[0], (*emissive)[1], (*emissive)[2]});
+    materials_.emplace_back(std::move(material));
+    return static_cast<std::uint32_t>(materials_.size() - 1);
+}
+
 json::Value GlbBuilder::document(std::span<const std::uint32_t> roots) const {
     json::Object document;
     document.set("asset", json::Object{{"version", "2.0"}, {"generator", "tavik dravon converter"}});

@@ -3,6 +3,7 @@
 // one growing binary buffer, the element arrays, and the operations that add to
 // them. Each addition returns the new element's index for use in later ones.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,10 @@ public:
     const json::Array& materials() const { return materials_; }
     // Adds the extension name unless it is listed already.
     void use_extension(std::string_view name);
+    // A white unlit material: opaque and one-sided, or blended with base alpha
+    // `alpha` and two-sided; its index.
+    std::uint32_t add_unlit_material(std::string_view name, bool blend, float alpha,
+                                     std::optional<std::array<float, 3>> emissive);
 
     const std::vector<std::uint8_t>& buffer() const { return buffer_; }
     const json::Array& nodes() const { return nodes_; }

@@ -20,10 +20,8 @@ constexpr std::uint32_t chunk_bin = 0x004E4942;
 
 std::size_t padded(std::size_t length) { return (length + 3) / 4 * 4; }
 
-enum class EmissiveRepair { None, Clamped, Strength };
+}  // namespace
 
-// glTF limits emissiveFactor to [0, 1]; a brighter emission keeps its colour
-// there and moves its strength into the extension made for it.
 EmissiveRepair bound_emissive(json::Object& material) {
     json::Value* factor = material.find("emissiveFactor");
     if (factor == nullptr || factor->as_array() == nullptr) return EmissiveRepair::None;
@@ -54,6 +52,8 @@ EmissiveRepair bound_emissive(json::Object& material) {
                                  json::Object{{"emissiveStrength", existing * strongest}});
     return EmissiveRepair::Strength;
 }
+
+namespace {
 
 void use_extension(json::Object& document, std::string_view name) {
     json::Value* used = document.find("extensionsUsed");

@@ -15,6 +15,13 @@ namespace dravon_converter::glb {
 
 inline constexpr std::string_view emissive_strength_extension = "KHR_materials_emissive_strength";
 
+enum class EmissiveRepair { None, Clamped, Strength };
+
+// glTF limits emissiveFactor to [0, 1]; a brighter emission keeps its colour
+// there and moves its strength into the extension made for it (which the
+// document must then list as used).
+EmissiveRepair bound_emissive(json::Object& material);
+
 // What making the document valid glTF changed.
 struct DocumentRepairs {
     std::uint64_t non_finite = 0;  // numbers that were not finite, written as 0
