@@ -285,8 +285,9 @@ std::optional<float> Animation::in_place_turn_rate() const {
     const NodeItem joint = in_place_joint_node.resolved();
     if (!joint) return std::nullopt;
     const std::uint32_t id = joint.read()->id;
+    // A joint's translation channel often comes first: its turn is in the rotation channel.
     for (const AnimationChannel& channel : channels) {
-        if (!refers_to(channel.target, id)) continue;
+        if (channel.rotations.empty() || !refers_to(channel.target, id)) continue;
         if (channel.times.empty()) return std::nullopt;
         const float time_span = channel.times.back() - channel.times.front();
         if (!(time_span > 0.0f)) return std::nullopt;

@@ -85,8 +85,8 @@ public:
     void finish() override;
     // Clears the animated poses of the targets and all playback state.
     void reset();
-    // Radians a second that the in-place joint turns over the clip; none
-    // below 0.2 radians or without such a channel.
+    // Radians a second that the in-place joint turns over the clip, from its
+    // first rotation channel; none below 0.2 radians or without such a channel.
     std::optional<float> in_place_turn_rate() const;
 
     // BlendedAnimationRole

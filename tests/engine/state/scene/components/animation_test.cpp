@@ -1,4 +1,4 @@
-// The Animation component: its clock, key sampling, joint filter, pose
+// The Animation component: its clock, key sampling, joint filter, in-place motion, pose
 // write-back, playback operations and stored form.
 
 #include "state/scene/components/animation.hpp"
@@ -337,6 +337,89 @@ TEST(AnimationPlayback, MorphWeightsAndMissingTargetsAreReported) {
     a->evaluate(1, 1);
     EXPECT_FLOAT_EQ(component::as<MorphTarget>(*morph.read())->data.weight, 0.4f);
     EXPECT_TRUE(watch.saw(LogLevel::Warning, "empty animation target is not supported"));
+}
+
+// A hip that walks forward and turns a quarter and a bit about y over two
+// seconds, leaning sideways halfway: translation first, then rotation, as
+// model files list a joint's channels.
+struct InPlaceRig {
+    NodeItem holder = Node::create("holder");
+    NodeItem hip = Node::create("hip");
+    ComponentItem joint = ComponentItem::make_as<Joint>("hip joint");
+    ComponentItem item = ComponentItem::make_as<Animation>("walk");
+    const glm::quat lean = glm::angleAxis(0.8f, glm::vec3(0, 1, 0)) * glm::angleAxis(0.4f, glm::vec3(1, 0, 0));
+
+    InPlaceRig() {
+        component::as<Joint>(*joint.write())->pose = TrsParts{glm::vec3(1, 2, 3), std::nullopt, std::nullopt};
+        hip.write()->add_component(joint);
+        Node::add_child(holder, hip);
+        auto* a = component::as<Animation>(*item.write());
+        AnimationChannel walk;
+        walk.times = {0.0f, 2.0f};
+        walk.translations = {{5, 6, 7}, {9, 10, 11}};
+        walk.target = RefOrValue<NodeItem>::value(hip);
+        AnimationChannel turn;
+        turn.times = {0.0f, 1.0f, 2.0f};
+        const glm::quat end = glm::angleAxis(1.6f, glm::vec3(0, 1, 0));
+        turn.rotations = {{0, 0, 0, 1}, {lean.x, lean.y, lean.z, lean.w}, {end.x, end.y, end.z, end.w}};
+        turn.target = RefOrValue<NodeItem>::value(hip);
+        a->channels = {walk, turn};
+        a->to = 2.0f;
+        a->in_place_joint_node = RefOrValue<NodeItem>::value(hip);
+        a->in_place_axis = {true, false, true};
+    }
+    Animation& anim() { return *component::as<Animation>(*item.write()); }
+    // The hip's sample one second in.
+    TrsParts sample_at_one_second(std::uint64_t frame) {
+        anim().stop();
+        anim().play();
+        anim().evaluate(1, frame);
+        anim().evaluate(1'000'001, frame + 1);
+        const auto& samples = component::as<Joint>(*joint.read())->samples;
+        EXPECT_EQ(samples.size(), 1u);
+        return samples.empty() ? TrsParts{} : samples[0].pose;
+    }
+};
+
+TEST(AnimationInPlace, TheJointKeepsItsRestPositionOnTheChosenAxesAndLosesItsNetTurn) {
+    InPlaceRig r;
+    const TrsParts held = r.sample_at_one_second(1);
+    expect_vec_near(*held.translation, {1, 8, 3});  // x and z at rest, y as sampled
+    expect_same_rotation(*held.rotation, r.lean);    // the rotation is kept unless asked for
+
+    r.anim().in_place_rotation = true;
+    const TrsParts turned = r.sample_at_one_second(10);
+    // The turn about y goes; the lean stays, about the axis the turn carried x to.
+    expect_same_rotation(*turned.rotation,
+                         glm::angleAxis(0.4f, glm::angleAxis(0.8f, glm::vec3(0, 1, 0)) * glm::vec3(1, 0, 0)), 1e-5f);
+
+    // Another joint than the in-place one moves freely.
+    r.anim().in_place_joint_node = RefOrValue<NodeItem>::value(r.holder);
+    expect_vec_near(*r.sample_at_one_second(20).translation, {7, 8, 9});
+}
+
+TEST(AnimationInPlace, TurnRateComesFromTheJointsRotationChannel) {
+    InPlaceRig r;
+    ASSERT_TRUE(r.anim().in_place_turn_rate());
+    EXPECT_NEAR(*r.anim().in_place_turn_rate(), 0.8f, 1e-5f);  // 1.6 rad over 2 s
+
+    AnimationChannel& turn = r.anim().channels[1];
+    const glm::quat small = glm::angleAxis(0.15f, glm::vec3(0, 1, 0));
+    turn.rotations.back() = {small.x, small.y, small.z, small.w};
+    EXPECT_FALSE(r.anim().in_place_turn_rate());  // below 0.2 rad
+
+    // Cubic-spline keys: the tangents around the values are skipped.
+    const glm::quat end = glm::angleAxis(1.0f, glm::vec3(0, 0, 1));
+    const std::array<float, 4> junk{0.7f, -0.7f, 0.1f, 0.0f};
+    turn.times = {0.5f, 2.5f};
+    turn.rotations = {junk, {0, 0, 0, 1}, junk, junk, {end.x, end.y, end.z, end.w}, junk};
+    turn.interpolation = Interpolation::CubicSpline;
+    EXPECT_NEAR(*r.anim().in_place_turn_rate(), 0.5f, 1e-5f);
+
+    turn.times = {1.0f, 1.0f};  // no time to turn in
+    EXPECT_FALSE(r.anim().in_place_turn_rate());
+    r.anim().in_place_joint_node = RefOrValue<NodeItem>::none();
+    EXPECT_FALSE(r.anim().in_place_turn_rate());
 }
 
 TEST(AnimationJson, StoredSettingsRoundTripAndTheSoundLinkIsRequired) {
