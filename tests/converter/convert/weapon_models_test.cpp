@@ -18,37 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace json = tavik::json;
 
-struct Glb {
-    std::vector<std::uint8_t> bytes;
-    json::Value document;
-
-    explicit Glb(const fs::path& path) {
-        const std::string text = testing::read_file(path);
-        bytes.assign(text.begin(), text.end());
-        document = json::parse(testing::json_chunk(bytes)).value();
-    }
-    const json::Object& top() const { return *document.as_object(); }
-    const json::Object& at(std::string_view list, std::size_t i) const {
-        return *(*top().find(list)->as_array())[i].as_object();
-    }
-    // The floats of an accessor (tightly packed, as the converter writes them).
-    std::vector<float> floats(std::size_t accessor) const {
-        const json::Object& a = at("accessors", accessor);
-        const json::Object& view = at("bufferViews", *a.find("bufferView")->as_u64());
-        const std::size_t bin = 20 + testing::u32_at(bytes, 12) + 8;
-        const std::size_t offset = bin + view.find("byteOffset")->as_u64().value_or(0);
-        std::vector<float> out(*view.find("byteLength")->as_u64() / 4);
-        std::memcpy(out.data(), bytes.data() + offset, out.size() * 4);
-        return out;
-    }
-    texture::RgbaPicture image(std::size_t i) const {
-        const json::Object& view = at("bufferViews", *at("images", i).find("bufferView")->as_u64());
-        const std::size_t bin = 20 + testing::u32_at(bytes, 12) + 8;
-        const std::size_t offset = bin + view.find("byteOffset")->as_u64().value_or(0);
-        const std::span<const std::uint8_t> png(bytes.data() + offset, *view.find("byteLength")->as_u64());
-        return texture::decode_picture_rgba(png).value();
-    }
-};
+using testing::GlbFile;
 
 reader::MeshBlock quad_model() {
     reader::MeshBlock block;
@@ -108,7 +78,7 @@ TEST_F(WeaponModels, LegacyModelsBecomeUnlitColouredModels) {
     const auto infos = testing::texts_of(messages, MessageKind::Info);
     EXPECT_NE(std::find(infos.begin(), infos.end(), "  firework.m: 2 polygons --> firework.glb"), infos.end());
 
-    const Glb firework(out("firework.glb"));
+    const GlbFile firework(out("firework.glb"));
     EXPECT_EQ(*firework.at("nodes", 0).find("name")->as_string(), "firework");
     EXPECT_EQ(*firework.at("nodes", 0).find("extras"),
               json::Value(json::Object{{"tavik_camera_collision", false}, {"tavik_collision", false}}));
@@ -124,30 +94,25 @@ TEST_F(WeaponModels, LegacyModelsBecomeUnlitColouredModels) {
     EXPECT_NEAR(colours[1], 0.2159f, 1e-4f);
     EXPECT_FLOAT_EQ(colours[2], 0.0f);
     EXPECT_FLOAT_EQ(colours[3], 1.0f);  // the colour word's top byte is not alpha
-    const json::Object& index_view = firework.at("bufferViews", *firework.at("accessors", *primitive.find("indices")->as_u64()).find("bufferView")->as_u64());
-    std::vector<std::uint32_t> indices(*index_view.find("byteLength")->as_u64() / 4);
-    std::memcpy(indices.data(),
-                firework.bytes.data() + 20 + testing::u32_at(firework.bytes, 12) + 8 +
-                    index_view.find("byteOffset")->as_u64().value_or(0),
-                indices.size() * 4);
+    const auto indices = firework.values<std::uint32_t>(*primitive.find("indices")->as_u64());
     EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
     EXPECT_EQ(firework.at("materials", 0).find("alphaMode"), nullptr);
 
-    const Glb putty(out("putty_bomb.glb"));
+    const GlbFile putty(out("putty_bomb.glb"));
     const json::Object& blended = putty.at("materials", 0);
     EXPECT_EQ(*blended.find("alphaMode")->as_string(), "BLEND");
     EXPECT_EQ(*blended.find("doubleSided")->as_bool(), true);
     EXPECT_EQ(*(*blended.find("pbrMetallicRoughness")->as_object()->find("baseColorFactor")->as_array())[3].as_f64(),
               0.44999998807907104);
 
-    const Glb bearing(out("ball_bearing.glb"));
+    const GlbFile bearing(out("ball_bearing.glb"));
     const auto grey = bearing.floats(2);  // POSITION, NORMAL, COLOR_0
     for (std::size_t i = 0; i < grey.size(); i += 4) {
         EXPECT_EQ((std::vector<float>(grey.begin() + i, grey.begin() + i + 4)), (std::vector<float>{0.45f, 0.45f, 0.47f, 1.0f}));
     }
     EXPECT_EQ(bearing.at("materials", 0).find("doubleSided"), nullptr);
 
-    const Glb burst(out("burst.glb"));
+    const GlbFile burst(out("burst.glb"));
     const auto spark_positions = burst.floats(0);
     ASSERT_EQ(spark_positions.size(), 192u * 3);
     // Spark 0's outer end: its direction (0.2857, 0.9583, 0) plus half its width across.
@@ -161,16 +126,16 @@ TEST_F(WeaponModels, EffectModelsTakeTheirPageRegions) {
     write_effect_page(gfx);
     ASSERT_TRUE(run().ok());
     // The strip's (100, 50, 25) with its largest channel moved into alpha; black goes transparent.
-    const texture::RgbaPicture strip = Glb(out("lightning.glb")).image(0);
+    const texture::RgbaPicture strip = GlbFile(out("lightning.glb")).image(0);
     ASSERT_EQ(strip.width, 15u);
     ASSERT_EQ(strip.height, 7u);
     EXPECT_EQ((std::vector<std::uint8_t>(strip.pixel(3, 2), strip.pixel(3, 2) + 4)),
               (std::vector<std::uint8_t>{255, 127, 63, 100}));
-    const texture::RgbaPicture black = Glb(out("lightning_blue.glb")).image(0);
+    const texture::RgbaPicture black = GlbFile(out("lightning_blue.glb")).image(0);
     EXPECT_EQ((std::vector<std::uint8_t>(black.pixel(0, 0), black.pixel(0, 0) + 4)),
               (std::vector<std::uint8_t>{0, 0, 0, 0}));
 
-    const Glb sprite(out("shock_sprite.glb"));
+    const GlbFile sprite(out("shock_sprite.glb"));
     EXPECT_EQ(sprite.image(0).width, 64u);
     const json::Object& material = sprite.at("materials", 0);
     EXPECT_EQ(*material.find("extras"), json::Value(json::Object{{"dravon_blend", "additive"}}));
@@ -187,7 +152,7 @@ TEST_F(WeaponModels, EffectModelsTakeTheirPageRegions) {
 
     const fs::path laser = dir / "level" / "laser.glb";
     ASSERT_TRUE(effects::write_laser_glb(laser, settings.game_dir, make_reporter().first).ok());
-    EXPECT_EQ(Glb(laser).image(0).width, 16u);
+    EXPECT_EQ(GlbFile(laser).image(0).width, 16u);
 }
 
 TEST_F(WeaponModels, AMissingModelEndsTheStepThere) {
@@ -211,7 +176,7 @@ TEST_F(WeaponModels, AMissingOrSmallPageGivesPlainEffects) {
                                         "  lightning: gfx/fxpage1.bmp: missing - a plain beam",
                                         "  sprite: gfx/fxpage1.bmp: missing - a plain one",
                                         "  skins: gfx/fxpage1.bmp: missing - plain skins"}));
-    const texture::RgbaPicture plain = Glb(out("shock_sprite.glb")).image(0);
+    const texture::RgbaPicture plain = GlbFile(out("shock_sprite.glb")).image(0);
     EXPECT_EQ(plain.width, 16u);
     EXPECT_EQ(plain.height, 2u);
     EXPECT_EQ((std::vector<std::uint8_t>(plain.pixel(0, 0), plain.pixel(0, 0) + 4)),

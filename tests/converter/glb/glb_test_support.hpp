@@ -3,8 +3,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
+
+#include "converter/test_support.hpp"
+#include "glb/png_codec.hpp"
+#include "helper/json/parse.hpp"
 
 namespace dravon_converter::testing {
 
@@ -56,5 +63,40 @@ inline std::vector<std::string> top_level_keys(const std::string& text) {
     }
     return keys;
 }
+
+// A written glb: its bytes, its JSON and the data its accessors and images point at.
+struct GlbFile {
+    std::vector<std::uint8_t> bytes;
+    tavik::json::Value document;
+
+    explicit GlbFile(const std::filesystem::path& path) {
+        const std::string text = read_file(path);
+        bytes.assign(text.begin(), text.end());
+        document = tavik::json::parse(json_chunk(bytes)).value();
+    }
+    const tavik::json::Object& top() const { return *document.as_object(); }
+    const tavik::json::Object& at(std::string_view list, std::size_t i) const {
+        return *(*top().find(list)->as_array())[i].as_object();
+    }
+    // The bytes of a buffer view of the binary chunk.
+    std::span<const std::uint8_t> view(std::size_t index) const {
+        const tavik::json::Object& v = at("bufferViews", index);
+        const std::size_t bin = 20 + u32_at(bytes, 12) + 8;
+        return std::span(bytes).subspan(bin + v.find("byteOffset")->as_u64().value_or(0),
+                                        *v.find("byteLength")->as_u64());
+    }
+    // An accessor's values (tightly packed, as the converter writes them).
+    template <typename T>
+    std::vector<T> values(std::size_t accessor) const {
+        const auto data = view(*at("accessors", accessor).find("bufferView")->as_u64());
+        std::vector<T> out(data.size() / sizeof(T));
+        std::memcpy(out.data(), data.data(), out.size() * sizeof(T));
+        return out;
+    }
+    std::vector<float> floats(std::size_t accessor) const { return values<float>(accessor); }
+    texture::RgbaPicture image(std::size_t i) const {
+        return texture::decode_picture_rgba(view(*at("images", i).find("bufferView")->as_u64())).value();
+    }
+};
 
 }  // namespace dravon_converter::testing

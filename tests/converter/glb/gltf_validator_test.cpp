@@ -20,6 +20,7 @@
 #include "convert/converter.hpp"
 #include "convert/mesh_builder.hpp"
 #include "convert/motion.hpp"
+#include "convert/piano.hpp"
 #include "converter/convert/car_fixture.hpp"
 #include "converter/convert/motion_fixture.hpp"
 #include "converter/dravon/fixture_builder.hpp"
@@ -271,6 +272,25 @@ TEST_F(KhronosValidator, WeaponAndEffectModelsAreValidGltf) {
     const Validation result = validate_files(written);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("16 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// The piano's invisible keys, plain and mirrored.
+TEST_F(KhronosValidator, ThePianoIsValidGltf) {
+    ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    reader::Trigger key;
+    key.axes = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+    const std::vector<reader::Trigger> triggers = {key};
+    testing::trigger_file(triggers).write(folder / "level" / "piano.tri");
+    std::vector<fs::path> written;
+    for (const bool mirrored : {false, true}) {
+        settings.mirrored = mirrored;
+        const auto entry = convert_piano(folder / "level", "piano", std::nullopt, settings, make_reporter().first);
+        ASSERT_TRUE(entry.ok() && *entry);
+        written.push_back(settings.level_dir("piano") / "objects" / "piano.glb");
+    }
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

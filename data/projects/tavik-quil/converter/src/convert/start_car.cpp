@@ -11,6 +11,7 @@
 #include "convert/scene_sounds.hpp"
 #include "convert/start_grid.hpp"
 #include "core/files.hpp"
+#include "core/json_out.hpp"
 #include "core/legacy_content.hpp"
 #include "core/text.hpp"
 #include "glb/json_text.hpp"
@@ -34,9 +35,6 @@ std::optional<float> number_at(const json::Object& info, std::string_view key) {
     if (!number) return std::nullopt;
     return static_cast<float>(*number);
 }
-
-// Four decimals of the single-precision value.
-double four_decimals(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }
 
 // The car folder the setting names: a folder listed under cars, letter case aside.
 std::optional<std::filesystem::path> car_folder(const ConvertSettings& settings) {
@@ -128,7 +126,7 @@ std::optional<StartCarEntry> convert_start_car(const ConvertSettings& settings, 
             p[1] = *y;
             ++misses;
         }
-        return json::Array{four_decimals(p[0]), four_decimals(p[1]), four_decimals(p[2])};
+        return json::Array{json_out::decimals(p[0], 4), json_out::decimals(p[1], 4), json_out::decimals(p[2], 4)};
     };
     json::Array race;
     for (std::size_t i = 0; i < race_slots; ++i) {

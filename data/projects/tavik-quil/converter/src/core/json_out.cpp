@@ -33,6 +33,11 @@ void replace_non_finite_at(json::Value& value, const std::string& place, std::ve
 
 }  // namespace
 
+double decimals(float value, int places) {
+    const double factor = std::pow(10.0, places);
+    return std::round(static_cast<double>(value) * factor) / factor;
+}
+
 json::Value number(float value) { return static_cast<double>(value); }
 
 json::Value vec3(float x, float y, float z) { return json::Array{number(x), number(y), number(z)}; }

@@ -16,6 +16,9 @@
 namespace dravon_converter::json_out {
 
 tavik::json::Value number(float value);
+// The single-precision value widened and taken to that many decimals, halves
+// away from zero.
+double decimals(float value, int places);
 tavik::json::Value vec3(float x, float y, float z);
 tavik::json::Value vec3(const std::array<float, 3>& v);
 
