@@ -5,10 +5,13 @@
 
 #include "engine/helper/glm_expect.hpp"
 #include "helper/console_log.hpp"
+#include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/joint.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
+#include "state/state.hpp"
 
 namespace tavik {
 namespace {
@@ -113,6 +116,45 @@ TEST(LookAtUpdate, DoesNothingWithoutWhatItNeeds) {
         rig.update();
         EXPECT_FALSE(rig.fake().first_channel) << c.what;
     }
+}
+
+TEST(LookAtUpdate, AutoSetUpAddsOnePoseAnimationThatTurnsTheRealJoint) {
+    State state{AudioOutputHandle::make()};
+    NodeItem root = state.add_scene("main").add_empty_node("model");
+    root.write()->model_root = true;
+    NodeItem head = Node::create("head");
+    head.write()->add_component(
+        ComponentItem::make_as<Transformation>("t", glm::vec3(0, 1, 0), glm::vec3(0), glm::vec3(1)));
+    ComponentItem joint = ComponentItem::make_as<Joint>("head joint");
+    component::as<Joint>(*joint.write())->local = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));
+    head.write()->add_component(joint);
+    Node::add_child(root, head);
+    ComponentItem look_item = ComponentItem::make_as<LookAt>("look");
+    root.write()->add_component(look_item);
+    {
+        auto* look = component::as<LookAt>(*look_item.write());
+        look->target_joint_item = RefOrValue<NodeItem>::value(head);
+        look->target_pos = {10, 1, 0};
+        look->offset = glm::vec3(0.0f);
+    }
+    // The first frame sets up and starts the animation, the second samples it.
+    state.update(1000, 1.0f, 1);
+    state.update(17'667, 1.0f, 2);
+
+    const std::vector<ComponentItem> animations = component::find_all<Animation>(root.read()->components);
+    ASSERT_EQ(animations.size(), 1u);  // set up once only
+    {
+        const auto* animation = component::as<Animation>(*animations[0].read());
+        EXPECT_EQ(animation->name(), "Look At Animation (Auto Setup)");
+        EXPECT_EQ(animation->layer_type, AnimationLayerType::AdditiveComponentAbsolute);
+        EXPECT_TRUE(animation->is_running());
+        EXPECT_EQ(component::as<LookAt>(*look_item.read())->animation_id, animation->id());
+    }
+    const auto& samples = component::as<Joint>(*joint.read())->samples;
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].mode, AnimationLayerType::AdditiveComponentAbsolute);
+    ASSERT_TRUE(samples[0].pose.rotation);
+    expect_vec_near(forward_of(*samples[0].pose.rotation), {1, 0, 0});
 }
 
 TEST(LookAtUpdate, JointFromAFileIsFoundByUuidOrName) {
