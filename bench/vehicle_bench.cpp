@@ -1,10 +1,15 @@
 // Vehicle costs per frame: the controller's own work (demands, engine,
 // per-wheel commands, wheel posing, engine sound) for a set-up car, and the
-// physics library's stock ray-cast vehicle stepping the same chassis, alone
-// on a flat ground and twelve at once on a 100k-triangle level, as the
-// reference the engine's own ray-cast wheels are measured against.
+// physics world stepping the same chassis on its own ray-cast wheels against
+// the physics library's stock ray-cast vehicle, both timed in the same run:
+// one car on a flat ground mesh, and twelve at once on a 100k-triangle level.
+// Counters give the medians and their ratio. Goal: one vehicle step at most
+// 1.5x the stock vehicle's.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,12 +17,15 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/components/mesh.hpp"
 #include "state/scene/components/transformation.hpp"
+#include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
+#include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
@@ -50,21 +58,51 @@ const VehicleBodyPlan& car_plan() {
     return plan;
 }
 
-// A rolling terrain of cells x cells squares, two triangles each.
-std::unique_ptr<btTriangleMesh> terrain(int cells) {
-    auto mesh = std::make_unique<btTriangleMesh>();
-    auto height = [](float x, float z) { return 0.3f * std::sin(x * 0.2f) * std::cos(z * 0.3f); };
-    for (int i = 0; i < cells; ++i) {
-        for (int k = 0; k < cells; ++k) {
-            const float x0 = static_cast<float>(k - cells / 2), z0 = static_cast<float>(i - cells / 2);
-            const btVector3 a(x0, height(x0, z0), z0), b(x0 + 1, height(x0 + 1, z0), z0);
-            const btVector3 c(x0, height(x0, z0 + 1), z0 + 1), d(x0 + 1, height(x0 + 1, z0 + 1), z0 + 1);
-            mesh->addTriangle(a, d, b);
-            mesh->addTriangle(a, c, d);
+using Height = std::function<float(float, float)>;
+
+float rolling(float x, float z) { return 0.3f * std::sin(x * 0.2f) * std::cos(z * 0.3f); }
+float level(float, float) { return 0.0f; }
+
+// A grid of cells x cells squares of `cell` metres, two triangles each,
+// centred on the origin: the same ground for both worlds.
+std::vector<glm::vec3> grid_vertices(int cells, float cell, const Height& height) {
+    std::vector<glm::vec3> v;
+    for (int i = 0; i <= cells; ++i) {
+        for (int k = 0; k <= cells; ++k) {
+            const float x = (static_cast<float>(k) - cells * 0.5f) * cell;
+            const float z = (static_cast<float>(i) - cells * 0.5f) * cell;
+            v.emplace_back(x, height(x, z), z);
         }
+    }
+    return v;
+}
+
+std::vector<Triangle> grid_triangles(int cells) {
+    std::vector<Triangle> t;
+    const auto side = static_cast<std::uint32_t>(cells + 1);
+    for (std::uint32_t i = 0; i + 1 < side; ++i) {
+        for (std::uint32_t k = 0; k + 1 < side; ++k) {
+            const std::uint32_t o = i * side + k;
+            t.push_back({o, o + side + 1, o + 1});
+            t.push_back({o, o + side, o + side + 1});
+        }
+    }
+    return t;
+}
+
+std::unique_ptr<btTriangleMesh> stock_grid(int cells, float cell, const Height& height) {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    const std::vector<glm::vec3> v = grid_vertices(cells, cell, height);
+    for (const Triangle& t : grid_triangles(cells)) {
+        mesh->addTriangle(bt(v[t[0]]), bt(v[t[1]]), bt(v[t[2]]));
     }
     return mesh;
 }
+
+// Where car i starts; every few seconds of driving it starts there again, so
+// it never leaves the ground.
+glm::vec3 start_of(int i) { return {i * 6.0f - 33.0f, 1.0f, 0.0f}; }
+constexpr int frames_per_run = 300;
 
 struct StockCar {
     btBoxShape box;
@@ -74,8 +112,10 @@ struct StockCar {
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
 
+    btVector3 start;
+
     StockCar(btDiscreteDynamicsWorld& world, const VehicleBodyPlan& plan, const btVector3& at)
-        : box(bt(plan.box.size * 0.5f)) {
+        : box(bt(plan.box.size * 0.5f)), start(at) {
         btTransform child;
         child.setIdentity();
         child.setOrigin(bt(plan.box.center));
@@ -104,6 +144,15 @@ struct StockCar {
                               tuning, spec.connection.z > 0.0f);
         }
     }
+    void restart() {
+        btTransform at;
+        at.setIdentity();
+        at.setOrigin(start);
+        body->setWorldTransform(at);
+        body->getMotionState()->setWorldTransform(at);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     void drive(float force, float steering) {
         for (int i = 0; i < vehicle->getNumWheels(); ++i) {
             vehicle->applyEngineForce(i >= 2 ? force : 0.0f, i);
@@ -123,22 +172,14 @@ struct StockWorld {
     std::unique_ptr<btRigidBody> ground;
     std::vector<std::unique_ptr<StockCar>> cars;
 
-    StockWorld(int terrain_cells, int car_count) {
+    StockWorld(int cells, float cell, const Height& height, int car_count) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        btTransform at;
-        at.setIdentity();
-        if (terrain_cells > 0) {
-            mesh = terrain(terrain_cells);
-            ground_shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-        } else {
-            ground_shape = std::make_unique<btBoxShape>(btVector3(500, 1, 500));
-            at.setOrigin(btVector3(0, -1, 0));
-        }
+        mesh = stock_grid(cells, cell, height);
+        ground_shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
         ground = std::make_unique<btRigidBody>(0.0f, nullptr, ground_shape.get());
-        ground->setWorldTransform(at);
         world.addRigidBody(ground.get());
         for (int i = 0; i < car_count; ++i) {
-            cars.push_back(std::make_unique<StockCar>(world, car_plan(), btVector3(i * 6.0f - 33.0f, 1.0f, 0.0f)));
+            cars.push_back(std::make_unique<StockCar>(world, car_plan(), bt(start_of(i))));
         }
     }
     ~StockWorld() {
@@ -150,29 +191,109 @@ struct StockWorld {
     }
 };
 
-void BM_StockRaycastVehicleStep(benchmark::State& state) {
-    StockWorld stock(0, 1);
-    int frame = 0;
-    for (auto _ : state) {
-        stock.cars[0]->drive(1500.0f, std::sin(++frame * 0.01f) * 0.3f);
-        stock.world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
-    }
-}
-BENCHMARK(BM_StockRaycastVehicleStep)->Unit(benchmark::kMicrosecond);
+// The physics world with the same cars as vehicle bodies on the same ground.
+struct OurWorld {
+    std::unique_ptr<BulletPhysicsWorld> world;
+    std::vector<NodeItem> cars;
 
-void BM_TwelveStockVehiclesOnALevelMesh(benchmark::State& state) {
-    StockWorld stock(224, 12);
+    OurWorld(int cells, float cell, const Height& height, int car_count) {
+        console_log::set_console_enabled(false);
+        PhysicsWorldSettings settings;
+        settings.ground_plane = false;
+        settings.max_substeps = 1;
+        world = std::make_unique<BulletPhysicsWorld>(settings);
+        NodeItem ground = Node::create("level");
+        auto mesh = ComponentItem::make_as<Mesh>("Mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(
+            MeshResource::from_geometry("level", grid_vertices(cells, cell, height), grid_triangles(cells), {}, {}, {}, {})));
+        {
+            auto n = ground.write();
+            n->settings.physics.body_type = BodyType::Static;
+            n->settings.physics.shape = ColliderShape::TriMesh;
+            n->add_component(ComponentItem::make_as<Transformation>("Transformation"));
+            n->add_component(mesh);
+        }
+        ground.write()->add_instance(Instance::create_empty("level", ground));
+        world->add_nodes({ground});
+        const VehicleBuildRequest request = vehicle_build_request(car_plan());
+        for (int i = 0; i < car_count; ++i) {
+            NodeItem car = Node::create("car");
+            car.write()->add_component(ComponentItem::make_as<Transformation>(
+                "Transformation", start_of(static_cast<int>(i)), glm::vec3(0.0f), glm::vec3(1.0f)));
+            world->build_vehicle_body(car, request, car_plan().wheels);
+            cars.push_back(car);
+        }
+        world->rebuild(true);
+    }
+    void restart() {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            world->set_node_body_pose(cars[i].read()->id, glm::quat(1, 0, 0, 0), start_of(static_cast<int>(i)));
+        }
+    }
+    void drive(float force, float steering) {
+        std::vector<WheelInput> inputs(car_plan().wheels.size());
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            inputs[i].engine_force = i >= 2 ? force : 0.0f;
+            inputs[i].steering = i < 2 ? steering : 0.0f;
+        }
+        for (const NodeItem& car : cars) {
+            world->set_wheel_inputs(car.read()->id, inputs);
+        }
+    }
+    // A frame of the world as a scene runs it: poses in, the fixed step, poses out.
+    void frame() {
+        world->sync_from_scene(false);
+        world->step(1.0f / 60.0f, false);
+        world->sync_to_scene(false);
+    }
+};
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename F>
+double microseconds(F&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+void measure_against_stock(benchmark::State& state, int cells, float cell, const Height& height, int car_count) {
+    StockWorld stock(cells, cell, height, car_count);
+    OurWorld ours(cells, cell, height, car_count);
+    std::vector<double> our_times, stock_times;
     int frame = 0;
     for (auto _ : state) {
-        ++frame;
-        for (auto& car : stock.cars) {
-            car->drive(1500.0f, std::sin(frame * 0.01f) * 0.3f);
+        if (frame % frames_per_run == 0) {
+            for (auto& car : stock.cars) car->restart();
+            ours.restart();
         }
-        stock.world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
+        const float steering = std::sin(++frame * 0.01f) * 0.3f;
+        stock_times.push_back(microseconds([&] {
+            for (auto& car : stock.cars) car->drive(1500.0f, steering);
+            stock.world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
+        }));
+        our_times.push_back(microseconds([&] {
+            ours.drive(1500.0f, steering);
+            ours.frame();
+        }));
     }
-    state.counters["triangles"] = 224.0 * 224.0 * 2.0;
+    state.counters["ours_us"] = median(our_times);
+    state.counters["stock_us"] = median(stock_times);
+    state.counters["ratio"] = median(our_times) / median(stock_times);
+    state.counters["triangles"] = 2.0 * cells * cells;
 }
-BENCHMARK(BM_TwelveStockVehiclesOnALevelMesh)->Unit(benchmark::kMicrosecond);
+
+// One car on the ground plane's mesh: a 1 km square of 40 x 40 cells.
+void BM_VehicleStepAgainstStockVehicle(benchmark::State& state) { measure_against_stock(state, 40, 25.0f, level, 1); }
+BENCHMARK(BM_VehicleStepAgainstStockVehicle)->Unit(benchmark::kMicrosecond);
+
+void BM_TwelveVehiclesOnALevelMeshAgainstStock(benchmark::State& state) {
+    measure_against_stock(state, 224, 1.0f, rolling, 12);
+}
+BENCHMARK(BM_TwelveVehiclesOnALevelMeshAgainstStock)->Unit(benchmark::kMicrosecond);
 
 NodeItem box_node(const std::string& name, glm::vec3 position, glm::vec3 size, const NodeItem& parent) {
     NodeItem node = Node::create(name);

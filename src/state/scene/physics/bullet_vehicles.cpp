@@ -289,7 +289,8 @@ void BulletPhysicsWorld::set_wheel_inputs(std::uint32_t node_id, std::span<const
     for (std::size_t i = 0; i < wheels.size() && i < inputs.size(); ++i) {
         const WheelInput& in = inputs[i];
         wheels[i].input = {finite_or(in.engine_force, 0.0f), std::max(finite_or(in.brake, 0.0f), 0.0f),
-                           finite_or(in.steering, 0.0f)};
+                           finite_or(in.steering, 0.0f), std::max(finite_or(in.grip, 1.0f), 0.0f),
+                           std::max(finite_or(in.side_grip, 1.0f), 0.0f)};
     }
 }
 

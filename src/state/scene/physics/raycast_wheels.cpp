@@ -180,7 +180,8 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
 
         const btScalar side_mass = inverse_effective_mass(chassis, ra, ground, rb, c.axle);
         if (side_mass > 0)
-            side[i] = -side_response * relative.dot(c.axle) / side_mass * wheel.spec.tuning.side_friction_stiffness;
+            side[i] = -side_response * relative.dot(c.axle) / side_mass * wheel.spec.tuning.side_friction_stiffness *
+                      wheel.input.side_grip;
 
         if (wheel.input.engine_force != 0.0f) {
             forward[i] = wheel.input.engine_force * dt;
@@ -193,7 +194,8 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
             }
         }
 
-        const btScalar grip = wheel.state.suspension_force * dt * std::max(wheel.spec.tuning.friction_slip, 0.0f);
+        const btScalar grip =
+            wheel.state.suspension_force * dt * std::max(wheel.spec.tuning.friction_slip, 0.0f) * wheel.input.grip;
         const btScalar x = forward[i] * forward_weight, y = side[i];
         const btScalar demand = x * x + y * y;
         wheel.state.skid = 1.0f;

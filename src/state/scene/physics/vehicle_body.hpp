@@ -87,6 +87,8 @@ struct WheelInput {
     float engine_force = 0.0f;  // newtons along the wheel's forward direction
     float brake = 0.0f;         // the largest braking force, newtons
     float steering = 0.0f;      // radians about the suspension axis
+    float grip = 1.0f;          // share of the tire's force limit (grip times load)
+    float side_grip = 1.0f;     // share of its side friction stiffness
 };
 
 // One wheel after the latest sub-step.

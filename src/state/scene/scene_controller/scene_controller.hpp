@@ -48,6 +48,8 @@ public:
     virtual void node_removed(const NodeItem& node) { (void)node; }
     // The whole scene was detached.
     virtual void scene_cleared() {}
+    // Game code takes the controller out of the scene's list: undo its effects on the scene.
+    virtual void detach(Scene& scene) { (void)scene; }
 };
 
 }  // namespace tavik

@@ -48,12 +48,139 @@ Basis basis_of(const VehicleFrame& frame) {
     return {s, up, forward};
 }
 
+bool finite_point(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// A hull needs four finite points that span a volume.
+bool spans_volume(std::span<const glm::vec3> points, const Basis& b) {
+    glm::vec3 lo(std::numeric_limits<float>::infinity());
+    glm::vec3 hi(-std::numeric_limits<float>::infinity());
+    std::size_t count = 0;
+    for (const glm::vec3& p : points) {
+        if (!finite_point(p)) {
+            return false;
+        }
+        const glm::vec3 q{glm::dot(p, b.side), glm::dot(p, b.up), glm::dot(p, b.forward)};
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+        ++count;
+    }
+    return count >= 4 && hi.x - lo.x > 1e-4f && hi.y - lo.y > 1e-4f && hi.z - lo.z > 1e-4f;
+}
+
+bool on_an_axis(const glm::vec3& v) {
+    const glm::vec3 a = glm::abs(v);
+    return std::max({a.x, a.y, a.z}) > 1.0f - 1e-5f;
+}
+
+// The box from its low corner `lo` and `size` in the frame's axes; a frame
+// along the node axes gives a cuboid, any other the hull of its corners.
+ChassisGeometry box_shape(const Basis& b, const glm::vec3& lo, const glm::vec3& size, float rounding) {
+    const glm::vec3 inner = glm::max(size * 0.5f - rounding, glm::vec3(0.0f));
+    const glm::vec3 mid = lo + size * 0.5f;
+    const glm::vec3 center = b.side * mid.x + b.up * mid.y + b.forward * mid.z;
+    if (on_an_axis(b.side) && on_an_axis(b.up) && on_an_axis(b.forward)) {
+        const glm::vec3 half = glm::abs(b.side) * inner.x + glm::abs(b.up) * inner.y + glm::abs(b.forward) * inner.z;
+        return ChassisCuboid{center, half, rounding};
+    }
+    ChassisHull hull{{}, rounding};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 q{i & 1 ? inner.x : -inner.x, i & 2 ? inner.y : -inner.y, i & 4 ? inner.z : -inner.z};
+        hull.points.push_back(center + b.side * q.x + b.up * q.y + b.forward * q.z);
+    }
+    return hull;
+}
+
+// Sloped ends: the bottom rises ahead of the front axle and behind the rear one.
+ChassisGeometry sloped_box(const VehicleControllerRecord& record, const Basis& b, const glm::vec3& lo,
+                           const glm::vec3& size) {
+    float front = -std::numeric_limits<float>::infinity();
+    float rear = std::numeric_limits<float>::infinity();
+    float radius = 0.0f;
+    for (const VehicleWheel& wheel : record.wheels) {
+        const float p = glm::dot(finite_or(wheel.center, glm::vec3(0.0f)), b.forward);
+        front = std::max(front, p);
+        rear = std::min(rear, p);
+        radius = std::max(radius, finite_or(wheel.radius, 0.0f));
+    }
+    front = std::clamp(front, lo.z, lo.z + size.z);
+    rear = std::clamp(rear, lo.z, lo.z + size.z);
+    const float bottom = lo.y;
+    const float top = lo.y + size.y;
+    const float raised = bottom + std::min(0.5f * radius, 0.4f * size.y);
+    auto point = [&](float x, float y, float z) { return b.side * x + b.up * y + b.forward * z; };
+    ChassisHull hull;
+    for (float x : {lo.x, lo.x + size.x}) {
+        hull.points.push_back(point(x, top, lo.z));
+        hull.points.push_back(point(x, top, lo.z + size.z));
+        hull.points.push_back(point(x, bottom, front));
+        hull.points.push_back(point(x, bottom, rear));
+        hull.points.push_back(point(x, raised, lo.z + size.z));
+        hull.points.push_back(point(x, raised, lo.z));
+    }
+    return hull;
+}
+
+// The hull of the chassis points; with rounding they are pulled toward the
+// hull centre per axis first, so the rounded hull keeps the outer size.
+ChassisHull rounded_hull(std::span<const glm::vec3> points, const Basis& b, float rounding) {
+    glm::vec3 lo(std::numeric_limits<float>::infinity());
+    glm::vec3 hi(-std::numeric_limits<float>::infinity());
+    for (const glm::vec3& p : points) {
+        const glm::vec3 q{glm::dot(p, b.side), glm::dot(p, b.up), glm::dot(p, b.forward)};
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    const glm::vec3 mid = (lo + hi) * 0.5f;
+    const glm::vec3 half = (hi - lo) * 0.5f;
+    const glm::vec3 factor = glm::max(half - rounding, glm::vec3(0.0f)) / glm::max(half, glm::vec3(2.0f * rounding));
+    ChassisHull hull{{}, rounding};
+    for (const glm::vec3& p : points) {
+        const glm::vec3 q{glm::dot(p, b.side), glm::dot(p, b.up), glm::dot(p, b.forward)};
+        const glm::vec3 pulled = rounding > 0.0f ? mid + (q - mid) * factor : q;
+        hull.points.push_back(b.side * pulled.x + b.up * pulled.y + b.forward * pulled.z);
+    }
+    return hull;
+}
+
+ChassisGeometry chassis_shape(const VehicleControllerRecord& record, const Basis& b, const glm::vec3& lo,
+                              const glm::vec3& size, float rounding, std::span<const glm::vec3> points,
+                              std::span<const std::vector<glm::vec3>> parts) {
+    switch (record.chassis.shape) {
+        case ChassisShape::ConvexHull:
+            if (spans_volume(points, b)) {
+                return rounded_hull(points, b, rounding);
+            }
+            log_warning(log_target, "vehicle: convex hull failed, using a box");
+            break;
+        case ChassisShape::Compound: {
+            ChassisCompound compound;
+            for (const std::vector<glm::vec3>& part : parts) {
+                if (spans_volume(part, b)) {
+                    compound.parts.push_back(part);
+                }
+            }
+            if (!compound.parts.empty()) {
+                return compound;
+            }
+            log_warning(log_target, "vehicle: no convex part for the compound, using a box");
+            break;
+        }
+        case ChassisShape::Box:
+            break;
+    }
+    if (record.chassis.sloped_ends && !record.wheels.empty()) {
+        return sloped_box(record, b, lo, size);
+    }
+    return box_shape(b, lo, size, rounding);
+}
+
 }  // namespace
 
 VehicleFrame default_vehicle_frame() { return VehicleFrame{{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}}; }
 
 VehicleBodyPlan plan_vehicle_body(const VehicleControllerRecord& record, std::span<const glm::vec3> chassis_points,
-                                  const std::optional<BoundingBox>& chassis_box, float world_gravity_length) {
+                                  const std::optional<BoundingBox>& chassis_box, float world_gravity_length,
+                                  std::span<const std::vector<glm::vec3>> chassis_parts) {
     VehicleBodyPlan plan;
     plan.frame = record.frame.value_or(default_vehicle_frame());
     const Basis b = basis_of(plan.frame);
@@ -101,32 +228,7 @@ VehicleBodyPlan plan_vehicle_body(const VehicleControllerRecord& record, std::sp
     const float smallest = std::min({size.x, size.y, size.z});
     plan.box.rounding = std::max(std::min(finite_or(chassis.rounding, 0.0f), 0.25f * smallest), 0.0f);
 
-    // Sloped ends: the bottom rises ahead of the front axle and behind the rear one.
-    if (chassis.shape == ChassisShape::Box && chassis.sloped_ends && !record.wheels.empty()) {
-        float front = -std::numeric_limits<float>::infinity();
-        float rear = std::numeric_limits<float>::infinity();
-        float radius = 0.0f;
-        for (const VehicleWheel& wheel : record.wheels) {
-            const float p = glm::dot(finite_or(wheel.center, glm::vec3(0.0f)), b.forward);
-            front = std::max(front, p);
-            rear = std::min(rear, p);
-            radius = std::max(radius, finite_or(wheel.radius, 0.0f));
-        }
-        front = std::clamp(front, lo.z, lo.z + size.z);
-        rear = std::clamp(rear, lo.z, lo.z + size.z);
-        const float bottom = lo.y;
-        const float top = lo.y + size.y;
-        const float raised = bottom + std::min(0.5f * radius, 0.4f * size.y);
-        auto point = [&](float x, float y, float z) { return b.side * x + b.up * y + b.forward * z; };
-        for (float x : {lo.x, lo.x + size.x}) {
-            plan.hull_points.push_back(point(x, top, lo.z));
-            plan.hull_points.push_back(point(x, top, lo.z + size.z));
-            plan.hull_points.push_back(point(x, bottom, front));
-            plan.hull_points.push_back(point(x, bottom, rear));
-            plan.hull_points.push_back(point(x, raised, lo.z + size.z));
-            plan.hull_points.push_back(point(x, raised, lo.z));
-        }
-    }
+    plan.shape = chassis_shape(record, b, lo, size, plan.box.rounding, chassis_points, chassis_parts);
 
     // Mass properties.
     plan.mass = std::max(finite_or(chassis.mass, 1.0f), 1.0f);
@@ -184,6 +286,21 @@ VehicleBodyPlan plan_vehicle_body(const VehicleControllerRecord& record, std::sp
         plan.wheels.push_back(spec);
     }
     return plan;
+}
+
+VehicleBuildRequest vehicle_build_request(const VehicleBodyPlan& plan) {
+    VehicleBuildRequest request;
+    request.spheres = plan.bumpers;
+    request.chassis_shape = plan.shape;
+    request.mass = plan.mass;
+    request.centre_of_mass = plan.center_of_mass;
+    request.inertia = plan.inertia;
+    request.friction = plan.friction;
+    request.restitution = plan.restitution;
+    request.linear_damping = plan.linear_damping;
+    request.angular_damping = plan.angular_damping;
+    request.frame = ChassisFrame{plan.frame.up, plan.frame.forward};
+    return request;
 }
 
 glm::quat seat_rotation(const VehicleFrame& frame, float degrees) {

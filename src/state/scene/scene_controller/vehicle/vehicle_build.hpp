@@ -28,9 +28,9 @@ struct ChassisBox {
 struct VehicleBodyPlan {
     VehicleFrame frame;
     ChassisBox box;
-    // The convex collision points (node space) for sloped ends or a hull;
-    // empty when the body is the plain (rounded) box.
-    std::vector<glm::vec3> hull_points;
+    // The collision shape in node space: the (rounded) box, a hull of it
+    // with sloped ends, the hull of the chassis points or one hull per part.
+    ChassisGeometry shape = ChassisCuboid{};
     float mass = 1.0f;
     glm::vec3 center_of_mass{0.0f};
     glm::vec3 inertia{0.001f};
@@ -48,11 +48,17 @@ struct VehicleBodyPlan {
 VehicleFrame default_vehicle_frame();
 
 // `chassis_points` are the measured chassis vertices (node space); with none,
-// `chassis_box` (or fixed default bounds) gives the extents. Every value is
-// finite whatever the settings hold: degenerate ones are clamped, and a frame
-// whose forward and up are parallel falls back to the default frame (logged).
+// `chassis_box` (or fixed default bounds) gives the extents. `chassis_parts`
+// feed the compound shape. Every value is finite whatever the settings hold:
+// degenerate ones are clamped, a frame whose forward and up are parallel falls
+// back to the default frame, and a hull or compound that cannot be built falls
+// back to the box (each logged).
 VehicleBodyPlan plan_vehicle_body(const VehicleControllerRecord& record, std::span<const glm::vec3> chassis_points,
-                                  const std::optional<BoundingBox>& chassis_box, float world_gravity_length);
+                                  const std::optional<BoundingBox>& chassis_box, float world_gravity_length,
+                                  std::span<const std::vector<glm::vec3>> chassis_parts = {});
+
+// What the physics world builds the chassis body from.
+VehicleBuildRequest vehicle_build_request(const VehicleBodyPlan& plan);
 
 // A seat's pose on the chassis: at `seat_position`, turned about up by
 // `seat_rotation` degrees from the vehicle frame.

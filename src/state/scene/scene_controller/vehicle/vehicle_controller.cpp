@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <set>
+#include <span>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -241,11 +244,65 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
     }
     std::vector<ComponentItem> components = vehicle.read()->components;
     engine_sound::resolve_sounds(record.sound, components);
-    bind_nodes(vehicle);
-    const float gravity = scene.physics_world ? glm::length(scene.physics_world->settings().gravity) : 9.81f;
-    body_plan = plan_vehicle_body(record, chassis_points, chassis_box, gravity);
-    settings_changed = false;
+    rebuild_vehicle(scene);
     return Status{};
+}
+
+void VehicleController::rebuild_vehicle(Scene& scene) {
+    const NodeItem vehicle = record.node.resolved();
+    if (!vehicle) {
+        return;
+    }
+    bind_nodes(vehicle);
+    if (scene.physics_world) {
+        // The vehicle's own nodes and its riders are carried by the chassis,
+        // never given bodies of their own.
+        std::set<std::uint32_t> carried = vehicle_setup::subtree_ids(vehicle);
+        for (const Rider& rider : seat_riders(vehicle)) {
+            if (const NodeItem seat = rider.node.lock()) {
+                const std::set<std::uint32_t> ids = vehicle_setup::subtree_ids(seat);
+                carried.insert(ids.begin(), ids.end());
+            }
+        }
+        scene.physics_world->exclude_nodes(carried);
+    }
+    build_physics(scene);
+}
+
+void VehicleController::build_physics(Scene& scene) {
+    const NodeItem vehicle = record.node.resolved();
+    if (!vehicle) {
+        return;
+    }
+    PhysicsWorld* world = scene.physics_world.get();
+    const float gravity = world ? glm::length(world->settings().gravity) : 9.81f;
+    body_plan = plan_vehicle_body(record, chassis_points, chassis_box, gravity, chassis_parts);
+    settings_changed = false;
+    if (record.chassis.center_of_mass_auto) {
+        record.chassis.center_of_mass = body_plan->center_of_mass;
+    }
+    if (world == nullptr) {
+        return;
+    }
+    world->build_vehicle_body(vehicle, vehicle_build_request(*body_plan), body_plan->wheels);
+    world->set_riders(vehicle.read()->id, seat_riders(vehicle));
+}
+
+std::vector<Rider> VehicleController::seat_riders(const NodeItem& vehicle) const {
+    std::vector<Rider> riders;
+    if (!record.frame) {
+        return riders;
+    }
+    const std::set<std::uint32_t> own = vehicle_setup::subtree_ids(vehicle);
+    for (std::size_t i = 0; i < std::min(record.seats.size(), seat_nodes.size()); ++i) {
+        const NodeItem& seat = seat_nodes[i];
+        if (!seat || own.contains(seat.read()->id)) {
+            continue;
+        }
+        const VehicleSeat& settings = record.seats[i];
+        riders.push_back(Rider{seat.weak(), settings.seat_position, seat_rotation(*record.frame, settings.seat_rotation)});
+    }
+    return riders;
 }
 
 void VehicleController::bind_nodes(const NodeItem& vehicle) {
@@ -321,7 +378,7 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
     if (!node || !record.frame) {
         return false;
     }
-    const VehicleFrame frame = plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
+    const VehicleFrame frame = body_plan ? body_plan->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
     const glm::vec2 flat{heading.x, heading.z};
     const float length = glm::length(flat);
     // A heading without a horizontal part keeps the vehicle facing world +z.
@@ -333,6 +390,9 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
     glm::mat4 pose = math::quat_matrix(rotation);
     pose[3] = glm::vec4(position, 1.0f);
     set_world_pose(node, pose);
+    if (scene.physics_world) {
+        scene.physics_world->set_node_body_pose(node.read()->id, rotation, position);
+    }
     last_position.reset();
     velocity = glm::vec3(0.0f);
     reset_engine();
@@ -343,7 +403,6 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
         orbit.pitch = record.camera.pitch * pi / 180.0f;
         orbit.distance = record.camera.distance;
     }
-    (void)scene;
     return true;
 }
 
@@ -356,20 +415,9 @@ float VehicleController::forward_speed() const {
     return glm::dot(velocity, rotation * record.frame->forward);
 }
 
-void VehicleController::update(Scene& scene, FrameContext& frame, float frame_factor) {
-    const NodeItem node = record.node.resolved();
-    if (!node || !record.frame) {
-        return;
-    }
-    const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
-    if (!body_plan || settings_changed) {
-        const float gravity = scene.physics_world ? glm::length(scene.physics_world->settings().gravity) : 9.81f;
-        body_plan = plan_vehicle_body(record, chassis_points, chassis_box, gravity);
-        settings_changed = false;
-        if (wheel_nodes.size() != record.wheels.size()) {
-            bind_nodes(node);
-        }
-    }
+std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, const NodeItem& node,
+                                                                std::uint32_t own_id) {
+    PhysicsWorld* world = scene.physics_world.get();
     // Trailer by name at the start of play; the hitch point is measured where it stands.
     if (coupling_pending && record.trailer.is_none() && !record.hitch.trailer_name.empty()) {
         if (NodeItem trailer = node::find_node_by_name(scene.nodes, record.hitch.trailer_name)) {
@@ -377,30 +425,73 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         }
     }
     const NodeItem trailer_node = record.trailer.resolved();
-    const std::uint32_t own_id = node.read()->id;
-    const bool self_coupled = trailer_node && trailer_node.read()->id == own_id;
-    if (!trailer_node || self_coupled) {
+    const std::optional<std::uint32_t> trailer_id =
+        trailer_node ? std::optional<std::uint32_t>(trailer_node.read()->id) : std::nullopt;
+    if (!trailer_id || *trailer_id == own_id) {
+        coupling_pending = false;
         hitch_request.reset();
-    } else if (coupling_pending || !hitch_request) {
-        if (record.hitch.point_auto) {
-            const vehicle_setup::VehicleSpace space = vehicle_setup::vehicle_space(node.read()->world_transform());
-            if (std::optional<glm::vec3> point =
-                    vehicle_hitch::measure_hitch_point(trailer_node, space.to_vehicle, record.frame->forward)) {
-                record.hitch.point = *point;
-            }
+        // Dropping every coupling of this vehicle would also drop the one that
+        // tows it: a trailer without a trailer of its own keeps its hitch.
+        if (world && !world->coupling(own_id)) {
+            world->decouple_vehicles(own_id);
         }
-        hitch_request = vehicle_hitch::coupling_request(record.hitch);
+        return std::nullopt;
+    }
+    const std::optional<CouplingStatus> status = world ? world->coupling(*trailer_id) : std::nullopt;
+    const bool ours = world ? status && status->vehicle_id == own_id : hitch_request.has_value();
+    if (!coupling_pending && ours) {
+        return trailer_id;
     }
     coupling_pending = false;
-
-    // Motion of the chassis since the last frame.
-    const glm::mat4 world = node.read()->world_transform();
-    const glm::vec3 position(world[3]);
-    if (last_position && seconds > 0.0f) {
-        velocity = (position - *last_position) / seconds;
+    if (record.hitch.point_auto && !(status && status->state == CouplingState::Coupled)) {
+        const vehicle_setup::VehicleSpace space = vehicle_setup::vehicle_space(node.read()->world_transform());
+        if (std::optional<glm::vec3> point =
+                vehicle_hitch::measure_hitch_point(trailer_node, space.to_vehicle, record.frame->forward)) {
+            record.hitch.point = *point;
+        }
     }
-    last_position = position;
-    const glm::mat3 rotation = glm::mat3(math::quat_matrix(math::rotation_from_matrix(world)));
+    hitch_request = vehicle_hitch::coupling_request(record.hitch);
+    if (world) {
+        world->couple_vehicles(own_id, *trailer_id, *hitch_request);
+    }
+    return trailer_id;
+}
+
+void VehicleController::update(Scene& scene, FrameContext& frame, float frame_factor) {
+    wheel_contacts.clear();
+    const NodeItem node = record.node.resolved();
+    if (!node || !record.frame) {
+        return;
+    }
+    const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
+    PhysicsWorld* world = scene.physics_world.get();
+    const std::uint32_t own_id = node.read()->id;
+
+    // The physics vehicle, built again when a setting changed or the world lost it.
+    if (!body_plan || settings_changed || (world && !world->vehicle_body_state(own_id))) {
+        if (wheel_nodes.size() != record.wheels.size()) {
+            rebuild_vehicle(scene);
+        } else {
+            build_physics(scene);
+        }
+    }
+    const std::optional<std::uint32_t> trailer_id = couple_trailer(scene, node, own_id);
+
+    // Motion of the chassis: the body's, else the node's since the last frame.
+    const std::optional<VehicleBodyState> body = world ? world->vehicle_body_state(own_id) : std::nullopt;
+    const glm::mat4 world_matrix = node.read()->world_transform();
+    const glm::vec3 position = body ? body->translation : glm::vec3(world_matrix[3]);
+    if (body) {
+        velocity = body->linear_velocity;
+        last_position.reset();
+    } else {
+        if (last_position && seconds > 0.0f) {
+            velocity = (position - *last_position) / seconds;
+        }
+        last_position = position;
+    }
+    const glm::mat3 rotation = body ? glm::mat3_cast(body->rotation)
+                                    : glm::mat3(math::quat_matrix(math::rotation_from_matrix(world_matrix)));
     const glm::vec3 forward_axis = rotation * body_plan->frame.forward;
     const glm::vec3 up_axis = rotation * body_plan->frame.up;
     const glm::vec3 side_axis = glm::cross(forward_axis, up_axis);
@@ -438,8 +529,7 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
             analog_steer = true;
         }
     }
-    const float gravity =
-        vehicle_driving::gravity_magnitude(scene.physics_world ? glm::length(scene.physics_world->settings().gravity) : 0.0f);
+    const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
 
     // Demands.
     steer = vehicle_driving::follow_steer(steer, demand.steer, steer_held, analog_steer, record.steering, seconds);
@@ -448,16 +538,26 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     vehicle_driving::Pedals pedals = vehicle_driving::pedals(demand.throttle, demand.brake, v, reverse);
     if (trailer) {
         pedals = {};
-        pedals.brake = vehicle_hitch::trailer_brake(std::nullopt);
+        pedals.brake = vehicle_hitch::trailer_brake(world ? world->coupling(own_id) : std::nullopt);
+    }
+    if (world && trailer_id) {
+        world->set_coupling_brake(*trailer_id, vehicle_hitch::passed_brake(record.hitch, pedals.brake));
     }
 
     // Engine and drive force.
     float force = 0.0f;
     if (!trailer) {
-        const DrivenWheels driven = driven_wheels(record.wheels, {});
+        // Without a world nothing tells that the wheels left the ground.
+        const std::vector<WheelState> states = world ? world->wheel_states(own_id) : std::vector<WheelState>{};
+        const auto on_ground = std::make_unique<bool[]>(states.size());
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            on_ground[i] = states[i].in_contact;
+        }
+        const DrivenWheels driven = driven_wheels(record.wheels, std::span<const bool>(on_ground.get(), states.size()));
+        const bool free = !states.empty() && driven.free;
         const EngineSettings settings = scaled_engine(record.engine, power_scale);
         const float x = pedals.drive * std::min(std::max(throttle_limit, 0.0f), 1.0f);
-        const float torque = engine.step(settings, x, reverse, v, driven.radius, false, seconds);
+        const float torque = engine.step(settings, x, reverse, v, driven.radius, free, seconds);
         force = drive_force(torque, engine.gear, driven.radius);
         if (!record.wheels.empty()) {
             force = wheelie_limit(force, body_plan->frame, record.wheels, body_plan->center_of_mass, body_plan->mass,
@@ -476,6 +576,9 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     handling.lateral_speed = lateral;
     handling.seconds = seconds;
     wheel_commands = tavik::wheel_commands(record, handling, drift);
+    if (world) {
+        world->set_wheel_inputs(own_id, wheel_commands);
+    }
 
     // Recovery: upright at the place, lifted clear.
     const bool due = upside_down.update(up_axis.y, seconds, record.recover);
@@ -497,14 +600,27 @@ void VehicleController::pose_wheels(float seconds) {
         if (!saved.transformation) {
             continue;
         }
-        const float radius = std::max(record.wheels[i].radius, 0.05f);
-        wheel_spin[i] = std::remainder(wheel_spin[i] + v / radius * seconds, 2.0f * pi);
+        // The world's wheels spin and travel on their springs; without them the
+        // wheel rolls with the chassis at its modelled place.
+        glm::vec3 lift(0.0f);
+        if (i < wheel_contacts.size() && wheel_contacts[i].suspension_length > 0.0f && body_plan &&
+            i < body_plan->wheels.size()) {
+            const WheelState& contact = wheel_contacts[i];
+            const WheelSpec& spec = body_plan->wheels[i];
+            wheel_spin[i] = std::remainder(contact.rotation, 2.0f * pi);
+            const glm::vec3 center = spec.connection + spec.direction * contact.suspension_length;
+            const glm::vec3 offset = center - record.wheels[i].center;
+            lift = std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(offset.z) ? offset : glm::vec3(0.0f);
+        } else {
+            const float radius = std::max(record.wheels[i].radius, 0.05f);
+            wheel_spin[i] = std::remainder(wheel_spin[i] + v / radius * seconds, 2.0f * pi);
+        }
         const float steering = i < wheel_commands.size() ? wheel_commands[i].steering : 0.0f;
         const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), steering, frame.up) *
                                          glm::rotate(glm::mat4(1.0f), -wheel_spin[i], axle));
         const glm::mat3 in_parent = saved.basis * turn * glm::transpose(saved.basis);
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), saved.pivot) * glm::mat4(in_parent) *
-                                glm::translate(glm::mat4(1.0f), -saved.pivot) * saved.local;
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), saved.pivot + saved.basis * lift) *
+                                glm::mat4(in_parent) * glm::translate(glm::mat4(1.0f), -saved.pivot) * saved.local;
         set_local(saved.transformation, local);
     }
     if (steering_node && steering_node->transformation) {
@@ -565,18 +681,39 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         return;
     }
     const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
+    const std::uint32_t own_id = node.read()->id;
+    PhysicsWorld* world = scene.physics_world.get();
+    const std::optional<VehicleBodyState> body = world ? world->vehicle_body_state(own_id) : std::nullopt;
+    if (body) {
+        wheel_contacts = world->wheel_states(own_id);
+        velocity = body->linear_velocity;
+    }
     pose_wheels(seconds);
     drive_camera(scene, frame, seconds);
+
+    std::vector<TireMarkWheel> marks;
+    if (body && body_plan) {
+        std::vector<float> steering;
+        for (const WheelInput& command : wheel_commands) {
+            steering.push_back(command.steering);
+        }
+        const ChassisMotion motion{body->rotation, body->translation + body->rotation * body_plan->center_of_mass,
+                                   body->linear_velocity, body->angular_velocity};
+        marks = tire_mark_wheels(record, body_plan->frame, wheel_contacts, steering, motion);
+    }
     if (record.sound.enabled) {
         if (!sound_state) {
-            sound_state = EngineSoundState::seeded(node.read()->id);
+            sound_state = EngineSoundState::seeded(own_id);
         }
-        engine_sound::update(*sound_state, record.sound,
-                             EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, forward_speed()),
-                             seconds);
+        EngineSoundInput input = EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, forward_speed());
+        input.squeal = squeal_amount(marks);
+        engine_sound::update(*sound_state, record.sound, input, seconds);
     } else if (sound_state) {
         engine_sound::stop_all(*sound_state);
         sound_state.reset();
+    }
+    if (!marks.empty()) {
+        tire_marks.update(scene, record.tire_marks, marks);
     }
     tire_marks.set_color(record.tire_marks.color);
 }
@@ -590,6 +727,7 @@ void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, st
         restore_wheels();
         reset_engine();
         wheel_commands.clear();
+        wheel_contacts.clear();
         tire_marks.remove(scene);
         for (const NodeItem& seat : seat_nodes) {
             if (seat) {
@@ -620,11 +758,21 @@ void VehicleController::release_runtime(Scene* scene) {
     steering_node.reset();
     seat_nodes.clear();
     wheel_commands.clear();
+    wheel_contacts.clear();
     if (scene != nullptr) {
         tire_marks.remove(*scene);
     } else {
         tire_marks.clear();
     }
+}
+
+void VehicleController::detach(Scene& scene) {
+    if (const NodeItem node = record.node.resolved(); node && scene.physics_world) {
+        const std::uint32_t id = node.read()->id;
+        scene.physics_world->decouple_vehicles(id);
+        scene.physics_world->remove_collider_node(id);
+    }
+    release_runtime(&scene);
 }
 
 void VehicleController::node_removed(const NodeItem& removed) {

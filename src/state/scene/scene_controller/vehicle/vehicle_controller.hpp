@@ -2,10 +2,11 @@
 // The vehicle scene controller: the stored settings record and the run-time
 // parts that drive it. It joins small parts, each in its own file: presets,
 // set-up measurements, the body plan, the engine, the driving demands and
-// per-wheel commands, the hitch, the camera, the engine sound and the tyre
-// marks.
+// per-wheel commands, the hitch, the camera, the engine sound, the wheel
+// contacts and the tyre marks. The physics world carries the chassis on its
+// ray-cast wheels; the controller builds that vehicle, hands it the wheel
+// demands before each step and reads the wheels back after it.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "state/scene/scene_controller/vehicle/vehicle_handling.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_presets.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
+#include "state/scene/scene_controller/vehicle/wheel_contacts.hpp"
 
 namespace tavik {
 
@@ -64,14 +66,24 @@ public:
     void run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) override;
     void node_removed(const NodeItem& node) override;
     void scene_cleared() override;
+    // Drops the vehicle's couplings and its body from the world, then the run-time state.
+    void detach(Scene& scene) override;
 
     void apply_preset();
     vehicle_presets::SizedPreset apply_preset_for_size();
 
     // Finds the vehicle node, its wheels, forward axis, axles, chassis,
-    // steering wheel, seats and camera size, binds the camera and plans the body.
+    // steering wheel, seats and camera size, binds the camera and builds the
+    // physics vehicle.
     Status auto_setup(Scene& scene, const std::string& node_name, const std::string& camera_name);
-    // Puts the vehicle at `position` facing `heading` (flattened), at rest.
+    // Binds the wheel and steering-wheel nodes, keeps the vehicle's nodes out
+    // of the world's node scan and builds the physics vehicle.
+    void rebuild_vehicle(Scene& scene);
+    // Plans the body from the settings and measurements and hands it, with the
+    // seat riders, to the scene's physics world; keeps the body's motion.
+    void build_physics(Scene& scene);
+    // Puts the vehicle at `position` facing `heading` (flattened), at rest,
+    // with a coupled trailer behind it.
     bool place_at(Scene& scene, const glm::vec3& position, const glm::vec3& heading);
     // Puts every wheel node and the steering wheel back to its rest pose.
     void restore_wheels();
@@ -103,18 +115,24 @@ public:
     std::vector<NodeItem> seat_nodes;  // one per seat, empty where not found
     std::optional<VehicleBodyPlan> body_plan;
     // The coupling the vehicle asks of the world for its trailer; none without one.
-    std::optional<std::array<float, 8>> hitch_request;
-    // This frame's commands for the ray-cast wheels, in wheel order.
-    std::vector<WheelCommand> wheel_commands;
+    std::optional<CouplingParameters> hitch_request;
+    // This frame's demands of the ray-cast wheels, in wheel order.
+    std::vector<WheelInput> wheel_commands;
+    // The wheels after this frame's physics step; empty before it.
+    std::vector<WheelState> wheel_contacts;
     std::vector<float> wheel_spin;  // radians, per wheel
 
-    // Chassis motion measured from the node between frames.
+    // Chassis motion: the body's, or measured from the node between frames
+    // where the world carries no body.
     std::optional<glm::vec3> last_position;
     glm::vec3 velocity{0.0f};
 
 private:
     void bind_nodes(const NodeItem& vehicle);
     void reset_engine();
+    // Keeps the trailer coupled; answers the trailer's id while there is one.
+    std::optional<std::uint32_t> couple_trailer(Scene& scene, const NodeItem& node, std::uint32_t own_id);
+    std::vector<Rider> seat_riders(const NodeItem& vehicle) const;
     void pose_wheels(float seconds);
     void drive_camera(Scene& scene, FrameContext& frame, float seconds);
     float forward_speed() const;

@@ -17,10 +17,10 @@ float against_motion(float speed) { return speed > 0.0f ? -1.0f : (speed < 0.0f 
 
 }  // namespace
 
-std::vector<WheelCommand> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
-                                         DriftGrip& drift) {
+std::vector<WheelInput> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
+                                       DriftGrip& drift) {
     const std::vector<VehicleWheel>& wheels = record.wheels;
-    std::vector<WheelCommand> commands(wheels.size());
+    std::vector<WheelInput> commands(wheels.size());
     if (wheels.empty()) {
         return commands;
     }
@@ -88,19 +88,30 @@ std::vector<WheelCommand> wheel_commands(const VehicleControllerRecord& record, 
         left = glm::cross(record.frame->up, record.frame->forward);
     }
 
+    // A wheel either drives or brakes: a braking wheel drops its drive, and
+    // the resistances slow whatever the wheel does.
+    auto drive_or_brake = [&](WheelInput& command, float drive, float braking) {
+        if (braking > 0.0f) {
+            command.brake = braking + std::abs(resistance_per_wheel);
+        } else if (drive != 0.0f) {
+            command.engine_force = drive + resistance_per_wheel;
+        } else {
+            command.brake = std::abs(resistance_per_wheel);
+        }
+    };
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const VehicleWheel& wheel = wheels[i];
-        WheelCommand& command = commands[i];
+        WheelInput& command = commands[i];
+        const float braking = brake + (wheel.handbrake ? handbrake_force : 0.0f);
         if (tracked) {
             const bool left_side = glm::dot(wheel.center, left) > 0.0f;
-            command.engine_force = resistance_per_wheel + (wheel.driven ? drive_force / std::max(driven, 1.0f) : 0.0f) +
-                                   (left_side ? -track_push : track_push);
-            command.brake = brake + (wheel.handbrake ? handbrake_force : 0.0f);
+            const float drive =
+                (wheel.driven ? drive_force / std::max(driven, 1.0f) : 0.0f) + (left_side ? -track_push : track_push);
+            drive_or_brake(command, drive, braking);
             command.side_grip = track_side_grip;
             continue;
         }
-        command.engine_force = resistance_per_wheel + (wheel.driven ? drive_force / driven : 0.0f);
-        command.brake = brake + (wheel.handbrake ? handbrake_force : 0.0f);
+        drive_or_brake(command, wheel.driven ? drive_force / driven : 0.0f, braking);
         command.steering = finite_or(wheel.steer, 0.0f) * angle;
         if (wheel.handbrake) {
             command.grip = handbrake_grip + (1.0f - handbrake_grip) * recovered;

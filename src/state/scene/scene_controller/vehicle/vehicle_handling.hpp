@@ -1,14 +1,16 @@
 #pragma once
-// The per-wheel commands the ray-cast wheels take each frame, from the
+// The per-wheel demands the ray-cast wheels take each frame, from the
 // frame's drive force, pedals and steering. The handling forms the settings
 // leave open live here, in one place:
 //
 // - Drive: the drive force is shared equally by the driven wheels.
 // - Brakes: `brake_force` times the brake pedal, shared by every wheel;
 //   `handbrake_force` shared by the handbrake wheels while it is pulled.
+//   A wheel either drives or brakes: a braking wheel drops its drive share.
 // - Rolling resistance: `rolling_resistance` newtons against the direction of
 //   travel, faded in over the first 0.5 m/s so a standing vehicle does not
-//   rock; shared by every wheel as a force along the chassis.
+//   rock; shared by every wheel, taken off the drive of a driving wheel and
+//   added to the brake of any other.
 // - Air drag: `air_drag` * v² against the direction of travel, the same way.
 // - Drift: pulling the handbrake drops the grip of the handbrake wheels to
 //   `handbrake_grip` (along) and `handbrake_side_grip` (sideways); after the
@@ -24,17 +26,10 @@
 
 #include <vector>
 
+#include "state/scene/physics/vehicle_body.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
 namespace tavik {
-
-struct WheelCommand {
-    float engine_force = 0.0f;  // N along the chassis forward axis
-    float brake = 0.0f;         // N
-    float steering = 0.0f;      // radians, positive to the left
-    float grip = 1.0f;          // share of the tyre's grip along the wheel
-    float side_grip = 1.0f;     // share of its sideways grip
-};
 
 struct HandlingInput {
     float drive_force = 0.0f;  // N, from the engine step
@@ -54,8 +49,8 @@ struct DriftGrip {
     float recovered = 1.0f;  // 0 = the handbrake grip, 1 = full grip
 };
 
-// One command per wheel, in wheel order; never NaN.
-std::vector<WheelCommand> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
-                                         DriftGrip& drift);
+// One demand per wheel, in wheel order; never NaN.
+std::vector<WheelInput> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
+                                       DriftGrip& drift);
 
 }  // namespace tavik

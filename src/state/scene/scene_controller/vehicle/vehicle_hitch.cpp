@@ -14,11 +14,11 @@
 
 namespace tavik {
 
-std::string_view hitch_state_name(HitchState state) {
+std::string_view coupling_state_name(CouplingState state) {
     switch (state) {
-        case HitchState::Waiting: return "Waiting";
-        case HitchState::Coupled: return "Coupled";
-        case HitchState::Broken: return "Broken";
+        case CouplingState::Waiting: return "Waiting";
+        case CouplingState::Coupled: return "Coupled";
+        case CouplingState::Broken: return "Broken";
     }
     return "Waiting";
 }
@@ -33,11 +33,11 @@ float limit_radians(float degrees) {
     return std::max(degrees, 0.0f) * std::numbers::pi_v<float> / 180.0f;
 }
 
-std::array<float, 8> coupling_request(const VehicleHitchSettings& hitch) {
+CouplingParameters coupling_request(const VehicleHitchSettings& hitch) {
     const float force = std::max(hitch.break_force, 0.0f) * 1000.0f;
-    return {hitch.point.x,
-            hitch.point.y,
-            hitch.point.z,
+    const glm::vec3& p = hitch.point;
+    const bool finite_point = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return {finite_point ? p : glm::vec3(0.0f),
             limit_radians(hitch.yaw_limit),
             limit_radians(hitch.pitch_limit),
             limit_radians(hitch.roll_limit),
@@ -45,8 +45,8 @@ std::array<float, 8> coupling_request(const VehicleHitchSettings& hitch) {
             std::isfinite(force) ? force : 0.0f};
 }
 
-float trailer_brake(const std::optional<CouplingBrake>& coupling) {
-    if (!coupling || coupling->state == HitchState::Broken) {
+float trailer_brake(const std::optional<CouplingStatus>& coupling) {
+    if (!coupling || coupling->state == CouplingState::Broken) {
         return 1.0f;
     }
     return coupling->brake;

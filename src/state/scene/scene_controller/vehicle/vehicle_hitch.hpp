@@ -3,7 +3,6 @@
 // builds its joint from, the trailer's brake from its coupling, and the names
 // that mark a trailer's hitch point.
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -11,13 +10,12 @@
 #include <glm/vec3.hpp>
 
 #include "state/scene/components/component.hpp"
-
+#include "state/scene/physics/vehicle_body.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
 namespace tavik {
 
-enum class HitchState : std::uint8_t { Waiting, Coupled, Broken };
-std::string_view hitch_state_name(HitchState state);
+std::string_view coupling_state_name(CouplingState state);
 
 namespace vehicle_hitch {
 
@@ -25,17 +23,14 @@ namespace vehicle_hitch {
 // max(value, 0) in radians.
 float limit_radians(float degrees);
 
-// Hitch point x, y, z (chassis space); yaw, pitch and roll limits and the
-// tear-off roll (radians); the tear-off force (N). Zero tear-off values mean never.
-std::array<float, 8> coupling_request(const VehicleHitchSettings& hitch);
+// Hitch point (chassis space; a broken one is the origin); yaw, pitch and roll
+// limits and the tear-off roll (radians); the tear-off force (N). Zero
+// tear-off values mean never.
+CouplingParameters coupling_request(const VehicleHitchSettings& hitch);
 
-struct CouplingBrake {
-    HitchState state = HitchState::Waiting;
-    float brake = 0.0f;
-};
 // A trailer's brake: what its tow vehicle passes on while coupled; full while
 // it waits for no one or after a tear-off.
-float trailer_brake(const std::optional<CouplingBrake>& coupling);
+float trailer_brake(const std::optional<CouplingStatus>& coupling);
 // What a vehicle passes on to its trailers.
 float passed_brake(const VehicleHitchSettings& hitch, float own_brake);
 

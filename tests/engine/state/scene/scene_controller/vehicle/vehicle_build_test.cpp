@@ -1,5 +1,6 @@
 // The physics vehicle's plan: sag, wheel springs and tuning, bumpers, the
-// chassis box above the clearance line, and mass properties.
+// chassis box above the clearance line, its collision shape, and mass
+// properties.
 
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 
@@ -7,6 +8,8 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+
+#include "helper/console_log.hpp"
 
 namespace tavik {
 namespace {
@@ -70,13 +73,115 @@ TEST(VehicleBuild, TheClearanceLineRaisesTheBodyBottom) {
     plan = plan_vehicle_body(record, {}, body, 9.81f);
     EXPECT_NEAR(plan.box.center.y - plan.box.size.y / 2, 0.1f, 1e-5f);
     EXPECT_NEAR(plan.box.size.z, 4.4f, 1e-5f);
-    EXPECT_FALSE(plan.hull_points.empty());  // sloped ends
+    EXPECT_TRUE(std::holds_alternative<ChassisHull>(plan.shape));  // sloped ends
     record.wheels.clear();  // no wheels: nothing limits the box, one wheel for the sag
     plan = plan_vehicle_body(record, {}, body, 9.81f);
     EXPECT_TRUE(plan.bumpers.empty());
     EXPECT_TRUE(plan.wheels.empty());
-    EXPECT_TRUE(plan.hull_points.empty());
+    EXPECT_TRUE(std::holds_alternative<ChassisCuboid>(plan.shape));
     EXPECT_FLOAT_EQ(plan.sag, 0.2f);  // 9.81 / 35 capped by the travel
+}
+
+std::size_t warnings_using_a_box() {
+    std::size_t count = 0;
+    for (const auto& record : console_log::snapshot()) {
+        count += record.message.find(", using a box") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+bool logged(const std::string& text) {
+    for (const auto& record : console_log::snapshot()) {
+        if (record.message.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(VehicleBuild, CollisionShapeByTheSettingsAndItsFallbacks) {
+    console_log::set_console_enabled(false);
+    const std::vector<glm::vec3> solid{{-0.9f, 0.1f, -2.2f}, {0.9f, 0.1f, -2.2f}, {-0.9f, 1.5f, -2.2f},
+                                       {0.9f, 0.1f, 2.2f},   {0.0f, 1.5f, 2.2f},  {0.9f, 1.5f, 2.2f}};
+    const std::vector<glm::vec3> flat{{-1, 0.5f, -1}, {1, 0.5f, -1}, {1, 0.5f, 1}, {-1, 0.5f, 1}};
+    const std::vector<std::vector<glm::vec3>> parts{solid, flat};
+    struct Case {
+        const char* name;
+        ChassisShape shape;
+        bool sloped;
+        std::vector<glm::vec3> points;
+        std::size_t parts;  // how many of `parts` are handed in
+        std::size_t shape_index;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"box", ChassisShape::Box, false, solid, 0, 0, nullptr},
+        {"sloped box", ChassisShape::Box, true, solid, 0, 1, nullptr},
+        {"hull", ChassisShape::ConvexHull, false, solid, 0, 1, nullptr},
+        {"flat hull", ChassisShape::ConvexHull, false, flat, 0, 0, "vehicle: convex hull failed, using a box"},
+        {"compound keeps the solid part", ChassisShape::Compound, false, solid, 2, 2, nullptr},
+        {"empty compound", ChassisShape::Compound, false, solid, 0, 0,
+         "vehicle: no convex part for the compound, using a box"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = warnings_using_a_box();
+        VehicleControllerRecord record = four_wheeled();
+        record.chassis.shape = c.shape;
+        record.chassis.sloped_ends = c.sloped;
+        record.chassis.rounding = 0.1f;
+        record.chassis.min_clearance = 0.0f;
+        const VehicleBodyPlan plan =
+            plan_vehicle_body(record, c.points, std::nullopt, 9.81f, std::span(parts).first(c.parts));
+        EXPECT_EQ(plan.shape.index(), c.shape_index);
+        EXPECT_EQ(warnings_using_a_box() - before, c.warning != nullptr ? 1u : 0u);
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(logged(c.warning));
+        }
+        if (const auto* box = std::get_if<ChassisCuboid>(&plan.shape)) {
+            // The rounding is inside the measured size.
+            EXPECT_NEAR(box->half_extents.x, plan.box.size.x * 0.5f - plan.box.rounding, 1e-5f);
+            EXPECT_NEAR(box->half_extents.z, plan.box.size.z * 0.5f - plan.box.rounding, 1e-5f);
+            EXPECT_FLOAT_EQ(box->rounding, plan.box.rounding);
+            EXPECT_GT(box->rounding, 0.0f);
+        }
+        if (const auto* compound = std::get_if<ChassisCompound>(&plan.shape)) {
+            EXPECT_EQ(compound->parts.size(), 1u);
+        }
+    }
+
+    // The rounded hull keeps its outer size: its points are pulled in by the rounding.
+    VehicleControllerRecord record = four_wheeled();
+    record.chassis.shape = ChassisShape::ConvexHull;
+    record.chassis.rounding = 0.1f;
+    const ChassisHull hull = std::get<ChassisHull>(plan_vehicle_body(record, solid, std::nullopt, 9.81f).shape);
+    float right = -1e9f;
+    for (const glm::vec3& p : hull.points) {
+        right = std::max(right, p.x);
+    }
+    EXPECT_NEAR(right + hull.rounding, 0.9f, 1e-5f);
+
+    // A frame off the node axes takes the box as the hull of its corners.
+    record = four_wheeled();
+    record.frame = VehicleFrame{glm::normalize(glm::vec3(1, 0, 1)), {0, 1, 0}};
+    record.chassis.sloped_ends = false;
+    const VehicleBodyPlan turned = plan_vehicle_body(record, {}, body, 9.81f);
+    ASSERT_TRUE(std::holds_alternative<ChassisHull>(turned.shape));
+    EXPECT_EQ(std::get<ChassisHull>(turned.shape).points.size(), 8u);
+}
+
+TEST(VehicleBuild, TheRequestCarriesThePlan) {
+    VehicleControllerRecord record = four_wheeled();
+    record.chassis.mass = 1200.0f;
+    const VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
+    const VehicleBuildRequest request = vehicle_build_request(plan);
+    EXPECT_EQ(request.mass, 1200.0f);
+    EXPECT_EQ(request.centre_of_mass, plan.center_of_mass);
+    EXPECT_EQ(request.inertia, plan.inertia);
+    EXPECT_EQ(request.spheres.size(), 4u);
+    EXPECT_EQ(request.frame.forward, glm::vec3(0, 0, 1));
+    EXPECT_EQ(request.frame.up, glm::vec3(0, 1, 0));
+    EXPECT_EQ(request.chassis_shape.index(), plan.shape.index());
 }
 
 TEST(VehicleBuild, MassPropertiesAreClampedAndABrokenInertiaUsesTheBox) {

@@ -1,9 +1,12 @@
 // The vehicle controller on a real scene: set-up and its failures, placement,
-// scripted driving through the per-frame update, and leaving play.
+// scripted driving on the scene's physics world, tyre marks, a trailer on its
+// hitch, and leaving play.
 
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -39,23 +42,58 @@ NodeItem box_node(const std::string& name, glm::vec3 position, glm::vec3 size, c
     return node;
 }
 
+// A vehicle node with a body box and four named wheels 2.8 m apart, the
+// nose toward -z.
+NodeItem four_wheeler(const std::string& name, glm::vec3 at, glm::vec3 body_size) {
+    NodeItem node = Node::create(name);
+    node.write()->add_component(ComponentItem::make_as<Transformation>("Transformation", at, glm::vec3(0.0f), glm::vec3(1.0f)));
+    box_node("body", {0, 0.9f, 0}, body_size, node);
+    const char* names[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+    const glm::vec3 places[] = {{-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}, {-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}};
+    for (int i = 0; i < 4; ++i) {
+        box_node(names[i], places[i], {0.25f, 0.7f, 0.7f}, node);
+    }
+    return node;
+}
+
+VehicleController& add_controller(Scene& scene) {
+    auto controller = std::make_unique<VehicleController>();
+    VehicleController& added = *controller;
+    scene.controllers.push_back(std::move(controller));
+    return added;
+}
+
+glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.read()->world_transform()[3]); }
+
 struct CarScene : ::testing::Test {
     Scene scene{"track"};
-    NodeItem car = Node::create("car");
-    VehicleController vehicle;
+    NodeItem car = four_wheeler("car", glm::vec3(0.0f), {1.8f, 0.8f, 4.0f});
+    VehicleController& vehicle = add_controller(scene);
     FrameContext frame;
+    std::uint64_t frame_count = 0;
 
     void SetUp() override {
-        car.write()->add_component(ComponentItem::make_as<Transformation>("Transformation"));
-        box_node("body", {0, 0.9f, 0}, {1.8f, 0.8f, 4.0f}, car);
         box_node("Steering Wheel", {-0.4f, 1.2f, -0.5f}, {0.1f, 0.35f, 0.35f}, car);
-        const char* names[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
-        const glm::vec3 places[] = {{-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}, {-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}};
-        for (int i = 0; i < 4; ++i) {
-            box_node(names[i], places[i], {0.25f, 0.7f, 0.7f}, car);
-        }
         scene.add_node(car);
         scene.cameras.emplace_back("main");
+    }
+
+    // Frames of play on the scene's physics world, at 60 per second.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++frame_count;
+            scene.update(frame, frame_count * 16667, 1.0f, frame_count, 3);
+        }
+    }
+    void start_play() {
+        scene.physics_world->rebuild(true);
+        for (const auto& controller : scene.controllers) {
+            controller->run_mode_changed(scene, 1, 3);
+        }
+    }
+    float forward_speed() const {
+        const auto body = scene.physics_world->vehicle_body_state(car.read()->id);
+        return body ? -glm::dot(body->linear_velocity, body->rotation * glm::vec3(0, 0, 1)) : 0.0f;
     }
 
     // One frame of play: before and after physics, with the car moved along by hand.
@@ -118,30 +156,111 @@ TEST_F(CarScene, PlacementNeedsTheSetUpAndFacesTheHeading) {
     EXPECT_NEAR((glm::mat3(car.read()->world_transform()) * vehicle.record.frame->forward).z, 1.0f, 1e-5f);
 }
 
-TEST_F(CarScene, ScriptedInputAcceleratesBrakesReversesAndSteers) {
+TEST_F(CarScene, TheBuiltVehicleRestsOnItsWheelsAtItsModelledHeight) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.5f, false, false};
-    float z = 0.0f;
-    for (int i = 0; i < 30; ++i) {
-        frame_at({0, 0, z});
-        z -= 0.1f;  // 6 m/s along the nose (-z)
+    const std::uint32_t id = car.read()->id;
+    ASSERT_TRUE(scene.physics_world->vehicle_body_state(id).has_value());
+    start_play();
+    play(180);
+    // The modelled wheels stand on the ground plane, so the node stays at 0.
+    EXPECT_NEAR(world_position(car).y, 0.0f, 0.01f);
+    const std::vector<WheelState> wheels = scene.physics_world->wheel_states(id);
+    ASSERT_EQ(wheels.size(), 4u);
+    for (const WheelState& wheel : wheels) {
+        EXPECT_TRUE(wheel.in_contact);
     }
-    EXPECT_GT(vehicle.engine.rpm, vehicle.record.engine.idle_rpm);
-    ASSERT_EQ(vehicle.wheel_commands.size(), 4u);
-    EXPECT_GT(vehicle.wheel_commands[2].engine_force, 0.0f);  // rear wheels drive
-    EXPECT_GT(vehicle.wheel_commands[0].steering, 0.0f);      // front wheels turn left
-    EXPECT_EQ(vehicle.wheel_commands[2].steering, 0.0f);
+    EXPECT_EQ(vehicle.wheel_contacts.size(), 4u);
+}
 
+TEST_F(CarScene, ScriptedInputAcceleratesShiftsBrakesTurnsAndReverses) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    start_play();
+    play(30);
+
+    // Full throttle: the car runs off along its nose (-z) through the gears.
+    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    int top_gear = 1;
+    for (int i = 0; i < 60 * 8; ++i) {
+        play(1);
+        top_gear = std::max(top_gear, vehicle.engine.gear);
+        ASSERT_LE(vehicle.engine.rpm, vehicle.record.engine.max_rpm * 1.02f);
+    }
+    EXPECT_GT(forward_speed(), 15.0f);
+    EXPECT_GE(top_gear, 3);
+    EXPECT_LT(world_position(car).z, -50.0f);
+    EXPECT_NEAR(world_position(car).x, 0.0f, 0.5f) << "straight ahead";
+
+    // The brake slows it without engaging reverse while it rolls.
     vehicle.drive_input = VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false};
-    frame_at({0, 0, z - 0.1f});
-    EXPECT_GT(vehicle.wheel_commands[0].brake, 0.0f);
+    const float fast = forward_speed();
+    play(60);
+    EXPECT_LT(forward_speed(), fast - 5.0f);
     EXPECT_FALSE(vehicle.reverse);
-    // Standing: the brake engages reverse and drives backwards.
-    frame_at({0, 0, z - 0.1f});
-    frame_at({0, 0, z - 0.1f});
+    play(60 * 5);
+    // Standing, the held brake drives it backwards.
     EXPECT_TRUE(vehicle.reverse);
     EXPECT_EQ(vehicle.engine.gear, -1);
-    EXPECT_LT(vehicle.wheel_commands[2].engine_force, 0.0f);
+    EXPECT_LT(forward_speed(), -0.5f);
+
+    // Forward again with the wheel turned left: for a nose along -z, left is -x.
+    vehicle.drive_input = VehicleDriveInput{0.0f, 0.0f, 0.0f, false, false};
+    play(120);
+    const glm::vec3 before = world_position(car);
+    vehicle.drive_input = VehicleDriveInput{0.6f, 0.0f, 1.0f, false, false};
+    play(180);
+    EXPECT_FALSE(vehicle.reverse);
+    EXPECT_LT(world_position(car).x - before.x, -1.0f);
+    const glm::vec3 nose = glm::mat3(car.read()->world_transform()) * glm::vec3(0, 0, -1);
+    EXPECT_LT(nose.x, -0.2f) << "turned toward the left";
+}
+
+TEST_F(CarScene, AHandbrakeTurnLaysTyreMarksAndSqueals) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.sound.enabled = true;
+    start_play();
+    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    play(60 * 3);
+    EXPECT_EQ(vehicle.tire_marks.used(), 0u) << "gripping tyres lay nothing";
+    vehicle.drive_input = VehicleDriveInput{0.0f, 0.0f, 1.0f, true, false};
+    play(60);
+    EXPECT_GT(vehicle.tire_marks.used(), 0u);
+    ASSERT_TRUE(vehicle.sound_state.has_value());
+    EXPECT_GT(vehicle.sound_state->squeal_level, 0.1f);
+    const std::uint32_t marks_id = vehicle.tire_marks.node().read()->id;
+    EXPECT_TRUE(scene.find_node_by_id(marks_id));
+}
+
+TEST_F(CarScene, PlacementStopsTheBodyAndABrokenSettingNeverReachesTheWorld) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    start_play();
+    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    play(120);
+    ASSERT_TRUE(vehicle.place_at(scene, {10, 0, 10}, {1, 0, 0}));
+    const auto body = scene.physics_world->vehicle_body_state(car.read()->id);
+    EXPECT_EQ(body->linear_velocity, glm::vec3(0.0f));
+    EXPECT_NEAR(glm::distance(body->translation, glm::vec3(10, 0, 10)), 0.0f, 1e-4f);
+
+    // Values a broken file may hold: the vehicle is rebuilt and drives on, finite.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    vehicle.record.wheels[0].radius = 0.0f;
+    vehicle.record.chassis.mass = nan;
+    vehicle.record.suspension.stiffness = nan;
+    vehicle.record.engine.final_drive = nan;
+    vehicle.settings_changed = true;
+    play(60);
+    const glm::vec3 at = world_position(car);
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    for (const WheelInput& command : vehicle.wheel_commands) {
+        EXPECT_TRUE(std::isfinite(command.engine_force) && std::isfinite(command.brake));
+    }
+}
+
+TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorld) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    const std::uint32_t id = car.read()->id;
+    vehicle.detach(scene);
+    EXPECT_FALSE(scene.physics_world->vehicle_body_state(id).has_value());
+    EXPECT_TRUE(vehicle.wheel_nodes.empty());
 }
 
 TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
@@ -187,10 +306,61 @@ TEST_F(CarScene, ATrailerIsFoundByNameAtPlayStartAndNeverTheVehicleItself) {
     vehicle.run_mode_changed(scene, 1, 3);
     frame_at({0, 0, 0});
     ASSERT_TRUE(vehicle.hitch_request.has_value());
-    EXPECT_FLOAT_EQ((*vehicle.hitch_request)[7], 3000.0f);
+    EXPECT_FLOAT_EQ(vehicle.hitch_request->break_load, 3000.0f);
     // The drawbar's tip, 1.5 m behind the car's origin (the car faces -z).
     EXPECT_NEAR(vehicle.record.hitch.point.z, 1.5f, 1e-4f);
     EXPECT_NEAR(vehicle.record.hitch.point.y, 0.5f, 0.06f);
+}
+
+// A four-wheeled trailer 5.5 m behind the car, its drawbar reaching forward.
+struct TrainScene : CarScene {
+    NodeItem trailer = four_wheeler("trailer", {0, 0, 5.5f}, {1.6f, 0.8f, 2.5f});
+    VehicleController& towed = add_controller(scene);
+
+    void SetUp() override {
+        CarScene::SetUp();
+        box_node("drawbar", {0, 0.6f, -1.75f}, {0.1f, 0.1f, 1.0f}, trailer);
+        scene.add_node(trailer);
+        towed.record.vehicle_type = VehicleType::Trailer;
+        towed.apply_preset();
+        ASSERT_TRUE(towed.auto_setup(scene, "trailer", "").ok());
+        ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+        vehicle.record.hitch.trailer_name = "trailer";
+    }
+    std::optional<CouplingStatus> coupling() const {
+        return scene.physics_world->coupling(trailer.read()->id);
+    }
+};
+
+TEST_F(TrainScene, TheHitchHoldsTheTrailerAndTearsOffPastItsLimit) {
+    vehicle.record.hitch.break_force = 0.0f;  // never
+    start_play();
+    vehicle.drive_input = VehicleDriveInput{0.7f, 0.0f, 0.0f, false, false};
+    play(60 * 4);
+    ASSERT_TRUE(coupling().has_value());
+    EXPECT_EQ(coupling()->state, CouplingState::Coupled);
+    EXPECT_EQ(coupling()->vehicle_id, car.read()->id);
+    const float gap = world_position(trailer).z - world_position(car).z;
+    EXPECT_LT(world_position(trailer).z, -5.0f) << "pulled along";
+    EXPECT_NEAR(gap, 5.5f, 0.3f) << "held at the hitch";
+    EXPECT_NEAR(vehicle.record.hitch.point.z, 3.25f, 0.05f) << "the drawbar's tip";
+
+    // Braking passes the brake down to the trailer.
+    vehicle.drive_input = VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false};
+    play(2);
+    EXPECT_GT(coupling()->brake, 0.9f);
+
+    // A weak hitch requested at the next start of play tears under the pull;
+    // the torn-off trailer brakes fully and is left behind.
+    vehicle.record.hitch.break_force = 0.3f;
+    vehicle.run_mode_changed(scene, 1, 3);
+    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    play(60 * 2);
+    ASSERT_TRUE(coupling().has_value());
+    EXPECT_EQ(coupling()->state, CouplingState::Broken);
+    EXPECT_GE(towed.wheel_commands[0].brake, towed.record.brakes.brake_force / 4.0f);
+    play(60 * 2);
+    EXPECT_GT(world_position(trailer).z - world_position(car).z, 10.0f);
 }
 
 TEST_F(CarScene, RemovingTheVehicleNodeLeavesAControllerThatDoesNothing) {

@@ -113,23 +113,32 @@ TEST(VehicleHandling, DriveBrakesAndResistancesAreSharedByTheirWheels) {
     DriftGrip drift;
     HandlingInput input;
     input.drive_force = 4000.0f;
-    input.brake = 0.5f;
     input.forward_speed = 10.0f;
     input.steer = 0.5f;
     input.lock = 0.6f;
-    const std::vector<WheelCommand> commands = wheel_commands(record, input, drift);
+    const std::vector<WheelInput> commands = wheel_commands(record, input, drift);
     ASSERT_EQ(commands.size(), 4u);
-    const float resistance = -(200.0f + 0.9f * 100.0f) / 4.0f;
-    EXPECT_FLOAT_EQ(commands[0].engine_force, resistance);
-    EXPECT_FLOAT_EQ(commands[2].engine_force, resistance + 2000.0f);
-    EXPECT_FLOAT_EQ(commands[0].brake, 0.5f * 13000.0f / 4.0f);
+    const float resistance = (200.0f + 0.9f * 100.0f) / 4.0f;
+    // The free front wheels brake by their share of the resistances, the
+    // driven rear ones lose it from their drive.
+    EXPECT_FLOAT_EQ(commands[0].engine_force, 0.0f);
+    EXPECT_FLOAT_EQ(commands[0].brake, resistance);
+    EXPECT_FLOAT_EQ(commands[2].engine_force, 2000.0f - resistance);
+    EXPECT_FLOAT_EQ(commands[2].brake, 0.0f);
     EXPECT_FLOAT_EQ(commands[0].steering, 0.3f);
     EXPECT_FLOAT_EQ(commands[2].steering, 0.0f);
+
+    // A braking wheel drops its drive, so the brake is never ignored.
+    input.brake = 0.5f;
+    for (const WheelInput& c : wheel_commands(record, input, drift)) {
+        EXPECT_FLOAT_EQ(c.engine_force, 0.0f);
+        EXPECT_FLOAT_EQ(c.brake, 0.5f * 13000.0f / 4.0f + resistance);
+    }
 
     input = {};
     input.forward_speed = 0.0f;
     input.handbrake = true;
-    const std::vector<WheelCommand> parked = wheel_commands(record, input, drift);
+    const std::vector<WheelInput> parked = wheel_commands(record, input, drift);
     EXPECT_FLOAT_EQ(parked[0].engine_force, 0.0f);  // no resistance at rest
     EXPECT_FLOAT_EQ(parked[2].brake, 6000.0f);
     EXPECT_FLOAT_EQ(parked[0].brake, 0.0f);
@@ -141,7 +150,7 @@ TEST(VehicleHandling, TheHandbrakeDropsRearGripAndItRecoversSlowerOnThrottleInAS
     HandlingInput input;
     input.handbrake = true;
     input.seconds = 0.1f;
-    std::vector<WheelCommand> c = wheel_commands(record, input, drift);
+    std::vector<WheelInput> c = wheel_commands(record, input, drift);
     EXPECT_FLOAT_EQ(c[2].grip, 0.8f);
     EXPECT_FLOAT_EQ(c[2].side_grip, 0.3f);
     EXPECT_FLOAT_EQ(c[0].side_grip, 1.0f);
@@ -164,7 +173,7 @@ TEST(VehicleHandling, TracksTurnByPushingTheSidesAgainstEachOther) {
     HandlingInput input;
     input.steer = 1.0f;  // left
     input.lock = 0.5f;
-    const std::vector<WheelCommand> c = wheel_commands(record, input, drift);
+    const std::vector<WheelInput> c = wheel_commands(record, input, drift);
     // Left is +x for a vehicle facing +z: those wheels push back, the right ones forward.
     EXPECT_LT(c[1].engine_force, 0.0f);
     EXPECT_GT(c[0].engine_force, 0.0f);
@@ -172,7 +181,7 @@ TEST(VehicleHandling, TracksTurnByPushingTheSidesAgainstEachOther) {
     EXPECT_EQ(c[0].steering, 0.0f);
     EXPECT_FLOAT_EQ(c[0].side_grip, 0.4f);
     input.steer = 0.0f;
-    const std::vector<WheelCommand> straight = wheel_commands(record, input, drift);
+    const std::vector<WheelInput> straight = wheel_commands(record, input, drift);
     EXPECT_FLOAT_EQ(straight[0].engine_force, 0.0f);
     EXPECT_FLOAT_EQ(straight[0].side_grip, 1.0f);
 }
@@ -187,7 +196,7 @@ TEST(VehicleHandling, BrokenInputsGiveFiniteCommands) {
     input.forward_speed = nan;
     input.steer = nan;
     input.lock = nan;
-    for (const WheelCommand& c : wheel_commands(record, input, drift)) {
+    for (const WheelInput& c : wheel_commands(record, input, drift)) {
         EXPECT_TRUE(std::isfinite(c.engine_force) && std::isfinite(c.brake) && std::isfinite(c.steering));
     }
     EXPECT_TRUE(wheel_commands(VehicleControllerRecord{}, input, drift).empty());

@@ -2,6 +2,7 @@
 
 #include "state/scene/scene_controller/vehicle/vehicle_hitch.hpp"
 
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -21,28 +22,32 @@ TEST(VehicleHitch, TheRequestCarriesRadiansAndNewtons) {
     hitch.pitch_limit = -10.0f;
     hitch.roll_limit = 90.0f;
     hitch.break_force = 2.5f;
-    const std::array<float, 8> request = vehicle_hitch::coupling_request(hitch);
-    EXPECT_EQ(request[1], 0.5f);
-    EXPECT_EQ(request[2], -2.5f);
-    EXPECT_FLOAT_EQ(request[3], std::numbers::pi_v<float>);
-    EXPECT_EQ(request[4], 0.0f);
-    EXPECT_FLOAT_EQ(request[5], std::numbers::pi_v<float> / 2.0f);
-    EXPECT_EQ(request[6], 0.0f);  // never tears off by roll
-    EXPECT_FLOAT_EQ(request[7], 2500.0f);
+    const CouplingParameters request = vehicle_hitch::coupling_request(hitch);
+    EXPECT_EQ(request.hitch_point, glm::vec3(0, 0.5f, -2.5f));
+    EXPECT_FLOAT_EQ(request.yaw_limit, std::numbers::pi_v<float>);
+    EXPECT_EQ(request.pitch_limit, 0.0f);
+    EXPECT_FLOAT_EQ(request.roll_limit, std::numbers::pi_v<float> / 2.0f);
+    EXPECT_EQ(request.break_angle, 0.0f);  // never tears off by roll
+    EXPECT_FLOAT_EQ(request.break_load, 2500.0f);
     hitch.break_force = 0.0f;
-    EXPECT_EQ(vehicle_hitch::coupling_request(hitch)[7], 0.0f);
+    hitch.point.x = std::numeric_limits<float>::quiet_NaN();  // as a broken file may hold
+    EXPECT_EQ(vehicle_hitch::coupling_request(hitch).break_load, 0.0f);
+    EXPECT_EQ(vehicle_hitch::coupling_request(hitch).hitch_point, glm::vec3(0.0f));
 }
 
 TEST(VehicleHitch, AnUncoupledOrTornOffTrailerBrakesFully) {
-    using vehicle_hitch::CouplingBrake;
+    CouplingStatus status;
+    status.brake = 0.2f;
     EXPECT_EQ(vehicle_hitch::trailer_brake(std::nullopt), 1.0f);
-    EXPECT_EQ(vehicle_hitch::trailer_brake(CouplingBrake{HitchState::Broken, 0.2f}), 1.0f);
-    EXPECT_EQ(vehicle_hitch::trailer_brake(CouplingBrake{HitchState::Coupled, 0.2f}), 0.2f);
+    status.state = CouplingState::Broken;
+    EXPECT_EQ(vehicle_hitch::trailer_brake(status), 1.0f);
+    status.state = CouplingState::Coupled;
+    EXPECT_EQ(vehicle_hitch::trailer_brake(status), 0.2f);
     VehicleHitchSettings hitch;
     EXPECT_EQ(vehicle_hitch::passed_brake(hitch, 0.7f), 0.7f);
     hitch.trailer_brakes = false;
     EXPECT_EQ(vehicle_hitch::passed_brake(hitch, 0.7f), 0.0f);
-    EXPECT_EQ(hitch_state_name(HitchState::Coupled), "Coupled");
+    EXPECT_EQ(coupling_state_name(CouplingState::Coupled), "Coupled");
 }
 
 TEST(VehicleHitch, HitchPointNames) {

@@ -1,7 +1,8 @@
 // The body plan's springs carry the vehicle at its modelled ride height: a box
 // chassis on four rays, tuned from the plan, settles with its wheels at their
-// modelled centres. The reference is the physics library's stock ray-cast
-// vehicle, which scales its springs by the chassis mass as the plan assumes.
+// modelled centres, on the world's own ray-cast wheels and, with the same
+// tuning, on the physics library's stock ray-cast vehicle, which scales its
+// springs by the chassis mass as the plan assumes.
 
 #include <memory>
 
@@ -9,6 +10,10 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <gtest/gtest.h>
 
+#include "helper/console_log.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/node.hpp"
+#include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 
 namespace tavik {
@@ -100,6 +105,26 @@ VehicleControllerRecord box_car(float stiffness, float mass) {
     return record;
 }
 
+// The same plan built by the physics world, dropped from the same height.
+float settle_on_our_wheels(const VehicleBodyPlan& plan, float drop_height) {
+    console_log::set_console_enabled(false);
+    NodeItem car = Node::create("car");
+    car.write()->add_component(ComponentItem::make_as<Transformation>(
+        "Transformation", glm::vec3(0, drop_height, 0), glm::vec3(0.0f), glm::vec3(1.0f)));
+    PhysicsWorldSettings settings;
+    settings.gravity = {0, -plan.gravity, 0};
+    BulletPhysicsWorld world(settings);
+    world.build_vehicle_body(car, vehicle_build_request(plan), plan.wheels);
+    world.rebuild(true);
+    for (int i = 0; i < 60 * 8; ++i) {
+        world.update_settings();
+        world.sync_from_scene(false);
+        world.step(1.0f / 60.0f, false);
+        world.sync_to_scene(false);
+    }
+    return car.read()->world_transform()[3].y;
+}
+
 TEST(VehicleRideHeight, TheLoadedChassisRestsAsModelled) {
     const BoundingBox body{{-0.9f, 0.3f, -2.2f}, {0.9f, 1.5f, 2.2f}};
     struct Case {
@@ -110,7 +135,11 @@ TEST(VehicleRideHeight, TheLoadedChassisRestsAsModelled) {
         SCOPED_TRACE(c.stiffness);
         const VehicleBodyPlan plan = plan_vehicle_body(box_car(c.stiffness, c.mass), {}, body, 9.81f);
         StockWorld stock(plan, 0.15f);
-        EXPECT_NEAR(stock.settle(), 0.0f, 0.01f);  // the node origin back where the model has it
+        const float stock_height = stock.settle();
+        const float our_height = settle_on_our_wheels(plan, 0.15f);
+        EXPECT_NEAR(stock_height, 0.0f, 0.01f);  // the node origin back where the model has it
+        EXPECT_NEAR(our_height, 0.0f, 0.01f);
+        EXPECT_NEAR(our_height, stock_height, 0.01f);
     }
 }
 
@@ -121,6 +150,7 @@ TEST(VehicleRideHeight, WithoutKeepingTheRideHeightItSinksByTheSag) {
     const VehicleBodyPlan plan = plan_vehicle_body(record, {}, body, 9.81f);
     StockWorld stock(plan, 0.15f);
     EXPECT_NEAR(stock.settle(), -9.81f / (4.0f * 35.0f), 0.01f);
+    EXPECT_NEAR(settle_on_our_wheels(plan, 0.15f), -9.81f / (4.0f * 35.0f), 0.01f);
 }
 
 }  // namespace
