@@ -1,9 +1,18 @@
 #include "convert/bodies.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
+#include "convert/car_params.hpp"
+#include "convert/mirror.hpp"
+#include "core/files.hpp"
+#include "core/legacy_content.hpp"
+#include "core/text.hpp"
 #include "dravon/hul.hpp"
 
 namespace dravon_converter::bodies {
@@ -93,6 +102,217 @@ HullNodes body_nodes(glb::GlbBuilder& glb, const reader::HullFile& hulls, float 
         }));
     }
     return made;
+}
+
+namespace {
+
+// Legacy point to engine axes and metres, x negated first in a mirrored level.
+glm::vec3 engine_point(const glm::vec3& p, float scale, bool mirrored) {
+    return {(mirrored ? -p.x : p.x) * scale, -p.y * scale, -p.z * scale};
+}
+
+json::Object collider_extras() {
+    return json::Object{{"dravon_collision", true}, {"tavik_camera_collision", false}, {"tavik_visible", false}};
+}
+
+// The box of the model's finite vertices in engine axes and metres; empty at the origin without any.
+std::pair<glm::vec3, glm::vec3> bounds(const reader::MeshBlock& model, float scale, bool mirrored) {
+    glm::vec3 low(0.0f);
+    glm::vec3 high(0.0f);
+    bool first = true;
+    for (const reader::LegacyVertex& v : model.vertices) {
+        const glm::vec3 p = engine_point(v.position, scale, mirrored);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        low = first ? p : glm::min(low, p);
+        high = first ? p : glm::max(high, p);
+        first = false;
+    }
+    return {low, high};
+}
+
+struct Collider {
+    std::vector<std::uint32_t> nodes;
+    float volume = 0.0f;
+    std::string summary;
+};
+
+// A cube around the model's bounds standing in for the sphere the engine makes of it.
+Collider sphere_collider(glb::GlbBuilder& glb, const reader::MeshBlock& model, float scale, bool mirrored) {
+    const auto [low, high] = bounds(model, scale, mirrored);
+    const glm::vec3 centre = (low + high) * 0.5f;
+    const glm::vec3 half = (high - low) * 0.5f;
+    const float r = std::max({half.x, half.y, half.z, 0.0f});
+    std::vector<float> corners;
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        corners.insert(corners.end(), {centre.x + ((k & 1) != 0 ? r : -r), centre.y + ((k & 2) != 0 ? r : -r),
+                                       centre.z + ((k & 4) != 0 ? r : -r)});
+    }
+    constexpr std::uint32_t indices[] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                         2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    const std::uint32_t mesh = glb.add_mesh(
+        "sphere", json::Array{json::Object{{"attributes", json::Object{{"POSITION", glb.add_float_accessor(corners, "VEC3", true)}}},
+                                           {"indices", glb.add_index_accessor(indices)}}});
+    Collider made;
+    made.nodes.push_back(glb.add_node(json::Object{{"name", "collision_sphere"}, {"mesh", mesh}, {"extras", collider_extras()}}));
+    made.volume = 4.1887903f * r * r * r;
+    made.summary = fmt::format("sphere r {:.3f} m", r);
+    return made;
+}
+
+struct Wheels {
+    std::vector<std::uint32_t> nodes;
+    float mass = 0.0f;
+    float volume = 0.0f;
+};
+
+// The wheels of the body car's WHEEL sections that are present, each model read once.
+Wheels body_wheels(glb::GlbBuilder& glb, glb::MeshBuilder& meshes, const CarParams& params,
+                   const std::filesystem::path& game_dir, float scale, bool mirrored, const Reporter& reporter) {
+    Wheels wheels;
+    std::map<std::string, std::optional<std::pair<std::uint32_t, glm::vec3>>> built;  // path -> mesh, size in metres
+    std::int32_t count = 0;
+    for (const ParamSection& section : params.sections) {
+        if (section.name != "WHEEL" || section.flag("IsPresent") != true) continue;
+        const std::int32_t number = section.number.value_or(count);
+        ++count;
+        const auto model_number = section.number_of("ModelNum");
+        const auto model_path = model_number ? params.model_files(static_cast<std::int32_t>(*model_number)) : std::nullopt;
+        std::optional<std::uint32_t> mesh;
+        glm::vec3 size(0.0f);
+        if (model_path) {
+            auto [place, fresh] = built.try_emplace(*model_path);
+            if (fresh) {
+                const auto file = files::resolve_ignoring_case(game_dir, *model_path);
+                auto model = file ? reader::read_model_first_lod(*file) : tavik::Result<reader::ModelFirstLod>(tavik::Error("missing"));
+                if (!model) {
+                    reporter.warning(fmt::format("  wheel {}: {}: {} - no wheel mesh", number, *model_path,
+                                                 model.error().to_string()));
+                } else {
+                    if (model->lod_count > 1) {
+                        reporter.info(fmt::format("  {}: {} levels of detail - the first one is used", *model_path,
+                                                  model->lod_count));
+                    }
+                    if (mirrored) mirror::mirror_mesh(model->mesh);
+                    glb::MeshGroups groups;
+                    for (const auto& polygon : model->mesh.polygons) {
+                        meshes.add_polygon(groups, model->mesh, polygon, false, 0, -1, nullptr);
+                    }
+                    const auto [low, high] = bounds(model->mesh, scale, false);
+                    const auto made = glb::build_mesh(meshes, glb, text::path_text(std::filesystem::path(*model_path).stem()),
+                                                      std::move(groups));
+                    if (made) place->second = std::pair{made->mesh, high - low};
+                }
+            }
+            if (place->second) {
+                mesh = place->second->first;
+                size = place->second->second;
+            }
+        }
+        const float radius = size.y / 2.0f;
+        wheels.volume += size.x * radius * radius * 3.1415927f;
+        wheels.mass += section.number_of("Mass").value_or(0.0f);
+        const auto offset = section.vec3("Offset1").value_or(std::array<float, 3>{0, 0, 0});
+        const glm::vec3 at = engine_point({offset[0], offset[1], offset[2]}, scale, mirrored);
+        json::Object node{
+            {"name", fmt::format("wheel_{}", number)},
+            {"translation", json::Array{at.x, at.y, at.z}},
+            {"extras", json::Object{{"dravon_wheel", number},
+                                    {"dravon_wheel_radius", section.number_of("Radius").value_or(0.0f) * scale},
+                                    {"dravon_wheel_turnable", section.flag("IsTurnable").value_or(false)}}},
+        };
+        if (mesh) node.set("mesh", *mesh);
+        wheels.nodes.push_back(glb.add_node(std::move(node)));
+    }
+    return wheels;
+}
+
+void mirror_hulls(reader::HullFile& hulls) {
+    for (reader::ConvexHull& hull : hulls.hulls) {
+        for (glm::vec3& v : hull.vertices) v.x = -v.x;
+        for (reader::Plane& face : hull.faces) face.normal.x = -face.normal.x;
+        hull.offset.x = -hull.offset.x;
+    }
+    for (reader::HullSphere& sphere : hulls.spheres) sphere.centre.x = -sphere.centre.x;
+}
+
+}  // namespace
+
+tavik::Result<std::vector<std::uint32_t>> convert_bodies(glb::GlbBuilder& glb, glb::MeshBuilder& meshes,
+                                                         const BodySource& source, const BodySettings& settings,
+                                                         float scale, bool mirrored, json::Object& node_extras,
+                                                         const Reporter& reporter) {
+    std::vector<std::uint32_t> children = {glb.add_node(json::Object{
+        {"name", fmt::format("{}_mesh", source.object_name)},
+        {"mesh", source.visual_mesh},
+        {"extras", json::Object{{"tavik_collision", false}}},
+    })};
+    float mass = settings.mass;
+    float volume = 0.0f;
+    std::string summary;
+    if (settings.sphere) {
+        static const reader::MeshBlock no_model;
+        Collider sphere = sphere_collider(glb, source.model != nullptr ? *source.model : no_model, scale, mirrored);
+        children.insert(children.end(), sphere.nodes.begin(), sphere.nodes.end());
+        volume = sphere.volume;
+        summary = std::move(sphere.summary);
+    } else {
+        std::optional<std::filesystem::path> hull_path;
+        std::string hull_label;
+        Wheels wheels;
+        if (source.object_type == 7) {
+            const std::string folder_label = fmt::format("cars/{}", legacy_content::body_car_folder);
+            const auto folder = files::resolve_ignoring_case(source.game_dir, folder_label);
+            const auto params_file = folder ? files::find_ignoring_case(*folder, "parameters.txt") : std::nullopt;
+            if (!params_file) return tavik::Error(fmt::format("{}/parameters.txt missing", folder_label));
+            auto params = CarParams::parse(*params_file);
+            if (!params) return params.error();
+            for (const std::string& warning : params->warnings) reporter.warning(fmt::format("  {}", warning));
+            if (const ParamSection* body = params->section("BODY", std::nullopt)) {
+                mass = body->number_of("Mass").value_or(mass);
+            }
+            wheels = body_wheels(glb, meshes, *params, source.game_dir, scale, mirrored, reporter);
+            const ParamEntry* coll = params->top.entry("COLL");
+            hull_label = coll != nullptr && !coll->values.empty()
+                             ? cars::forward_slashes(coll->values.front())
+                             : fmt::format("{}/{}", folder_label, legacy_content::body_car_hull_file);
+            hull_path = files::resolve_ignoring_case(source.game_dir, hull_label);
+            if (!hull_path) return tavik::Error(fmt::format("{}: {} missing", source.object_name, hull_label));
+        } else {
+            hull_label = text::path_text(source.model_path.stem()) + ".hul";
+            hull_path = files::find_ignoring_case(source.model_path.parent_path(), hull_label);
+            if (!hull_path) return tavik::Error(fmt::format("{}: {} missing", source.object_name, hull_label));
+        }
+        reporter.file_read(*hull_path);
+        auto hulls = reader::read_hull_file(*hull_path);
+        if (!hulls) return hulls.error().context(fmt::format("{}: {}", source.object_name, hull_label));
+        if (mirrored) mirror_hulls(*hulls);
+        const HullNodes made = body_nodes(glb, *hulls, scale);
+        volume += made.volume;
+        children.insert(children.end(), made.nodes.begin(), made.nodes.end());
+        children.insert(children.end(), wheels.nodes.begin(), wheels.nodes.end());
+        mass += wheels.mass;
+        volume += wheels.volume;
+        summary = fmt::format("{} hulls ({} spheres not used)", made.nodes.size(), hulls->spheres.size());
+        if (!wheels.nodes.empty()) summary += fmt::format(" + {} wheels", wheels.nodes.size());
+        if (made.left_out > 0) {
+            reporter.warning(fmt::format("  {}: {} hulls with broken values left out", source.object_name, made.left_out));
+        }
+    }
+
+    const float density = mass * 10.0f / std::max(volume, 1e-6f);
+    node_extras.set("dravon_mass", mass);
+    node_extras.set("tavik_body_type", "dynamic");
+    node_extras.set("tavik_shape", settings.sphere ? "sphere" : "convex_hull");
+    node_extras.set("tavik_combine_children", true);
+    node_extras.set("tavik_density", density);
+    node_extras.set("tavik_friction", settings.friction);
+    node_extras.set("tavik_restitution", settings.restitution);
+    node_extras.set("tavik_react_on_first_hit", settings.react_on_first_hit);
+    reporter.info(fmt::format("  {}: dynamic ({}), {}, mass {:.2f} × {} kg, volume {:.5f} m³ --> density {}, friction {}, restitution {}",
+                              source.object_name,
+                              settings.react_on_first_hit ? "waits for the first hit" : "simulated from the start", summary,
+                              mass, 10, volume, density, settings.friction, settings.restitution));
+    return children;
 }
 
 }  // namespace dravon_converter::bodies

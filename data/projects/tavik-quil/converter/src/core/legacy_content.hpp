@@ -52,6 +52,12 @@ inline constexpr std::string_view shared_pages_level = "shared";
 // their own ("conveyor_<folder>").
 inline constexpr std::string_view supermarket_levels[] = {"market1", "market2"};
 
+// Our choice of the car folder whose parameters describe the loose body of
+// object type 7 (its mass and wheels), and of its own hull file, used when its
+// parameters name none.
+inline constexpr std::string_view body_car_folder = "trolley";
+inline constexpr std::string_view body_car_hull_file = "trolley.hul";
+
 // Our choice of the legacy game's Steam application number (names its manifest file).
 inline constexpr unsigned steam_app_id = 1000010;
 
