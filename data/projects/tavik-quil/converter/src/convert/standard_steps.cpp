@@ -1,4 +1,5 @@
 #include "convert/converter.hpp"
+#include "convert/sound_conversion.hpp"
 
 namespace dravon_converter {
 
@@ -20,7 +21,7 @@ ConverterSteps ConverterSteps::standard() {
     steps.loading_screens = missing;
     steps.countdown = missing;
     steps.weapon_models = Converter::weapon_models;
-    steps.sounds = missing;
+    steps.sounds = sounds::convert_sounds;
     steps.music = Converter::music;
     steps.convert_level = [](const ConvertSettings&, const std::string&, const Reporter&,
                              const LevelProgress&) -> tavik::Result<std::string> { return not_converted_yet(); };
