@@ -22,6 +22,7 @@
 #include "convert/motion.hpp"
 #include "convert/piano.hpp"
 #include "converter/convert/car_fixture.hpp"
+#include "converter/convert/level_fixture.hpp"
 #include "converter/convert/motion_fixture.hpp"
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
@@ -291,6 +292,24 @@ TEST_F(KhronosValidator, ThePianoIsValidGltf) {
     const Validation result = validate_files(written);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// A converted level, plain and mirrored: the level glb with its cells and
+// mirror planes, the lit instance model and the collision model.
+TEST_F(KhronosValidator, AConvertedLevelIsValidGltf) {
+    ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    settings.add_to_project = false;
+    testing::write_mini_level(settings.game_dir);
+    std::vector<fs::path> written;
+    for (const char* entry : {"MuSe", "MuSe/mirrored"}) {
+        const auto level = Converter::convert_level(settings, entry, make_reporter().first, {});
+        ASSERT_TRUE(level.ok()) << level.error().to_string();
+        const fs::path level_dir = fs::path(*level).parent_path();
+        written.insert(written.end(), {*level, level_dir / "muse_collision.glb", level_dir / "models" / "POST_lit000.glb"});
+    }
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("6 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

@@ -73,6 +73,11 @@ struct Converter {
     // its parts as nodes at their offsets, its parameters as extras of the root.
     static tavik::Result<ConvertedCar> convert_car(const ConvertSettings& settings, const std::string& car_folder,
                                                    const Reporter& reporter);
+    // One level entry ("<folder>", optionally followed by "/reversed", then
+    // "/mirrored") into its level glb, instance models, collision model and
+    // scene; the result is the level glb's path.
+    static tavik::Result<std::string> convert_level(const ConvertSettings& settings, const std::string& level_entry,
+                                                    const Reporter& reporter, const LevelProgress& progress);
     // cars.scene: every converted car (this run's and earlier ones') in rows of six on
     // the showroom floor, merged into the existing scene by the cars' uuids.
     static tavik::Status cars_scene(const ConvertSettings& settings, const std::vector<ConvertedCar>& cars,

@@ -23,8 +23,7 @@ ConverterSteps ConverterSteps::standard() {
     steps.weapon_models = Converter::weapon_models;
     steps.sounds = sounds::convert_sounds;
     steps.music = Converter::music;
-    steps.convert_level = [](const ConvertSettings&, const std::string&, const Reporter&,
-                             const LevelProgress&) -> tavik::Result<std::string> { return not_converted_yet(); };
+    steps.convert_level = Converter::convert_level;
     steps.convert_car = Converter::convert_car;
     steps.cars_scene = Converter::cars_scene;
     steps.physics_test = Converter::physics_test;

@@ -63,6 +63,7 @@ public:
     const json::Array& nodes() const { return nodes_; }
     const json::Array& meshes() const { return meshes_; }
     const json::Array& accessors() const { return accessors_; }
+    std::size_t texture_count() const { return textures_.size(); }
 
     // Values that were not finite in the data handed over, stored as 0 instead.
     std::uint64_t replaced_non_finite() const { return replaced_non_finite_; }
