@@ -42,16 +42,6 @@ inline reader::WorldMesh world_box(float x, std::int16_t page, std::uint16_t ext
     return mesh;
 }
 
-inline reader::LightRecord omni_light(glm::vec3 position, float reach, std::array<float, 3> color, std::uint8_t flag) {
-    reader::LightRecord light;
-    light.position = position;
-    light.reach = reach;
-    light.color = color;
-    light.flag = flag;
-    light.axes = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
-    return light;
-}
-
 inline reader::InstanceRecord post_at(glm::vec3 position) {
     reader::InstanceRecord post;
     post.name = "post";
@@ -90,9 +80,9 @@ inline std::filesystem::path write_mini_level(const std::filesystem::path& game_
     collision_file(floors).write(folder / "Muse.ncp");
 
     // A model light at each post and a world light on mesh 0.
-    const std::vector<reader::LightRecord> lights = {omni_light(glm::vec3(50, -150, 50), 300, {100, 0, 0}, 0),
-                                                     omni_light(glm::vec3(5050, -150, 50), 300, {0, 100, 0}, 0),
-                                                     omni_light(glm::vec3(50, -50, 50), 200, {40, 40, 40}, 1 | 2)};
+    const std::vector<reader::LightRecord> lights = {light_record(0, glm::vec3(50, -150, 50), 300, {100, 0, 0}, 0),
+                                                     light_record(0, glm::vec3(5050, -150, 50), 300, {0, 100, 0}, 0),
+                                                     light_record(0, glm::vec3(50, -50, 50), 200, {40, 40, 40}, 1 | 2)};
     light_file(lights).write(folder / "MUSE.LIT");
 
     write_model(folder / "POST.PRM", box_model(glm::vec3(-10, -200, -10), glm::vec3(10, 0, 10), 0));

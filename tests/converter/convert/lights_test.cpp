@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
 
 namespace dravon_converter::lights {
@@ -14,14 +15,7 @@ using reader::LightRecord;
 using reader::MeshBlock;
 
 LightRecord light(std::uint8_t kind, glm::vec3 position, float reach, std::array<float, 3> color, std::uint8_t flag = 1) {
-    LightRecord l;
-    l.light_type = kind;
-    l.position = position;
-    l.reach = reach;
-    l.color = color;
-    l.flag = flag;
-    l.axes = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
-    return l;
+    return testing::light_record(kind, position, reach, color, flag);
 }
 
 // One triangle whose three corners share `corner_color`, on vertices at the given points (normals +y).

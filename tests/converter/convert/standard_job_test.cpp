@@ -35,7 +35,9 @@ TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsOnlyWhatItConverted) {
     EXPECT_EQ(lines.front(), "Shared files");
     EXPECT_TRUE(std::holds_alternative<ReportFinished>(messages.back()));
     const auto errors = texts_of(messages, MessageKind::Error);
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "track1/reversed/mirrored: not converted yet"), errors.end());
+    // The level's world file is empty: each of its four variants fails on reading it.
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "track1/reversed/mirrored: unexpected end of file at byte 0"),
+              errors.end());
     // A car of a name alone still converts: a body without model and no collision.
     EXPECT_TRUE(std::filesystem::exists(dir / "project/assets/cars/car1/car1.glb"));
     EXPECT_NE(std::find(errors.begin(), errors.end(), "env maps: not converted yet"), errors.end());

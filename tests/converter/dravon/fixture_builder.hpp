@@ -162,6 +162,19 @@ inline LegacyFileBuilder trigger_file(std::span<const reader::Trigger> triggers)
     return b;
 }
 
+// A light of `kind` with the identity as its direction matrix.
+inline reader::LightRecord light_record(std::uint8_t kind, glm::vec3 position, float reach, std::array<float, 3> color,
+                                        std::uint8_t flag) {
+    reader::LightRecord light;
+    light.light_type = kind;
+    light.position = position;
+    light.reach = reach;
+    light.color = color;
+    light.flag = flag;
+    light.axes = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+    return light;
+}
+
 inline LegacyFileBuilder light_file(std::span<const reader::LightRecord> lights) {
     LegacyFileBuilder b;
     b.i32(static_cast<std::int32_t>(lights.size()));
