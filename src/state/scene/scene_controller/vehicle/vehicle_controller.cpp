@@ -370,15 +370,16 @@ void VehicleController::reset_engine() {
     engine = EngineState::at_rest(record.engine);
     reverse = false;
     drift = {};
+    balance = {};
     steer = 0.0f;
 }
 
-bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const glm::vec3& heading) {
-    const NodeItem node = record.node.resolved();
-    if (!node || !record.frame) {
-        return false;
-    }
-    const VehicleFrame frame = body_plan ? body_plan->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
+VehicleFrame VehicleController::body_frame() const {
+    return body_plan ? body_plan->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
+}
+
+glm::quat VehicleController::upright_rotation(const glm::vec3& heading) const {
+    const VehicleFrame frame = body_frame();
     const glm::vec2 flat{heading.x, heading.z};
     const float length = glm::length(flat);
     // A heading without a horizontal part keeps the vehicle facing world +z.
@@ -386,7 +387,16 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
     const glm::vec3 world_up{0.0f, 1.0f, 0.0f};
     const glm::mat3 vehicle_axes(frame.forward, frame.up, glm::cross(frame.forward, frame.up));
     const glm::mat3 world_axes(target, world_up, glm::cross(target, world_up));
-    const glm::quat rotation = math::quat_from_rotation(world_axes * glm::transpose(vehicle_axes));
+    return math::quat_from_rotation(world_axes * glm::transpose(vehicle_axes));
+}
+
+bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const glm::vec3& heading) {
+    const NodeItem node = record.node.resolved();
+    if (!node || !record.frame) {
+        return false;
+    }
+    const glm::quat rotation = upright_rotation(heading);
+    const VehicleFrame frame = body_frame();
     glm::mat4 pose = math::quat_matrix(rotation);
     pose[3] = glm::vec4(position, 1.0f);
     set_world_pose(node, pose);
@@ -530,6 +540,10 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         }
     }
     const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
+    if (record.balance.enabled && body) {
+        const BalanceInput lean{body_plan->frame, body->rotation, body->angular_velocity, v, gravity, seconds};
+        world->set_node_velocities(own_id, body->linear_velocity, balanced_angular_velocity(record.balance, balance, lean));
+    }
 
     // Demands.
     steer = vehicle_driving::follow_steer(steer, demand.steer, steer_held, analog_steer, record.steering, seconds);
@@ -585,7 +599,12 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     if (demand.recover || due) {
         glm::vec3 heading = forward_axis;
         heading.y = 0.0f;
-        place_at(scene, position + glm::vec3(0.0f, std::max(record.recover.lift, 0.0f), 0.0f), heading);
+        const float lift = std::isfinite(record.recover.lift) ? std::max(record.recover.lift, 0.0f) : 0.0f;
+        glm::vec3 upright = position + glm::vec3(0.0f, lift, 0.0f);
+        if (world) {
+            upright = world->resolve_overlap_pose(own_id, upright_rotation(heading), upright);
+        }
+        place_at(scene, upright, heading);
         upside_down.seconds = 0.0f;
     }
 }

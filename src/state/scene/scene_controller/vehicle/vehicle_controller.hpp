@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "helper/bounding_sphere.hpp"
@@ -21,6 +22,7 @@
 #include "state/scene/scene_controller/vehicle/drivetrain.hpp"
 #include "state/scene/scene_controller/vehicle/engine_sound.hpp"
 #include "state/scene/scene_controller/vehicle/tire_marks.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_balance.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_camera.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_driving.hpp"
@@ -101,6 +103,7 @@ public:
     bool reverse = false;
     float steer = 0.0f;
     DriftGrip drift;
+    BalanceState balance;
     vehicle_driving::UpsideDownTimer upside_down;
     std::optional<EngineSoundState> sound_state;
     TireMarks tire_marks;
@@ -130,6 +133,10 @@ public:
 private:
     void bind_nodes(const NodeItem& vehicle);
     void reset_engine();
+    // The planned frame, orthonormal; the settings' own before the first plan.
+    VehicleFrame body_frame() const;
+    // The vehicle upright, its nose along `heading` flattened.
+    glm::quat upright_rotation(const glm::vec3& heading) const;
     // Keeps the trailer coupled; answers the trailer's id while there is one.
     std::optional<std::uint32_t> couple_trailer(Scene& scene, const NodeItem& node, std::uint32_t own_id);
     std::vector<Rider> seat_riders(const NodeItem& vehicle) const;

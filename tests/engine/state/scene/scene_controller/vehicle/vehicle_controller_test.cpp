@@ -255,6 +255,72 @@ TEST_F(CarScene, PlacementStopsTheBodyAndABrokenSettingNeverReachesTheWorld) {
     }
 }
 
+TEST_F(CarScene, ACarOnItsRoofIsPutBackOnItsWheelsAfterTheDelay) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.recover.auto_recover = true;
+    vehicle.record.recover.delay = 1.0f;
+    const std::uint32_t id = car.read()->id;
+    start_play();
+    scene.physics_world->set_node_body_pose(id, glm::angleAxis(3.1415927f, glm::vec3(0, 0, 1)), {0, 1.5f, 0});
+    play(30);
+    EXPECT_LT(glm::mat3(car.read()->world_transform())[1].y, 0.0f) << "on its roof";
+    play(90);
+    play(60);
+    EXPECT_GT(glm::mat3(car.read()->world_transform())[1].y, 0.95f);
+    EXPECT_NEAR(world_position(car).y, 0.0f, 0.05f) << "back on its wheels";
+}
+
+// A motorcycle on two wheels 1.4 m apart, the nose toward -z.
+struct BikeScene : CarScene {
+    NodeItem bike = Node::create("bike");
+    VehicleController& rider = add_controller(scene);
+
+    void SetUp() override {
+        CarScene::SetUp();
+        bike.write()->add_component(ComponentItem::make_as<Transformation>(
+            "Transformation", glm::vec3(10, 0, 0), glm::vec3(0.0f), glm::vec3(1.0f)));
+        box_node("body", {0, 0.8f, 0}, {0.3f, 0.6f, 1.6f}, bike);
+        box_node("Wheel_Front", {0, 0.33f, -0.7f}, {0.12f, 0.66f, 0.66f}, bike);
+        box_node("Wheel_Rear", {0, 0.33f, 0.7f}, {0.12f, 0.66f, 0.66f}, bike);
+        scene.add_node(bike);
+        rider.record.vehicle_type = VehicleType::Motorcycle;
+        rider.apply_preset();
+        ASSERT_TRUE(rider.record.balance.enabled);
+        ASSERT_TRUE(rider.auto_setup(scene, "bike", "").ok());
+        ASSERT_EQ(rider.record.wheels.size(), 2u);
+    }
+    glm::vec3 up() const { return glm::mat3(bike.read()->world_transform())[1]; }
+    // Starts play with the bike tipped 5° to its right.
+    void tip_and_start() {
+        start_play();
+        scene.physics_world->set_node_body_pose(bike.read()->id, glm::angleAxis(-0.0873f, glm::vec3(0, 0, 1)),
+                                                {10, 0.05f, 0});
+    }
+};
+
+TEST_F(BikeScene, BalanceKeepsATwoWheelerUpAndLeansItIntoTheTurn) {
+    tip_and_start();
+    play(180);
+    EXPECT_GT(up().y, 0.99f) << "stood up again";
+
+    rider.drive_input = VehicleDriveInput{0.6f, 0.0f, 0.0f, false, false};
+    play(120);
+    rider.drive_input = VehicleDriveInput{0.3f, 0.0f, 0.5f, false, false};
+    play(40);
+    const glm::vec3 nose = glm::mat3(bike.read()->world_transform()) * glm::vec3(0, 0, -1);
+    const glm::vec3 left = glm::normalize(glm::cross(glm::vec3(0, 1, 0), nose));
+    EXPECT_LT(nose.x, -0.1f) << "turned left";
+    EXPECT_GT(up().y, 0.5f) << "still on its wheels";
+    EXPECT_GT(glm::dot(up(), left), 0.1f) << "leaning into the turn";
+}
+
+TEST_F(BikeScene, WithoutBalanceATwoWheelerFallsOver) {
+    rider.record.balance.enabled = false;
+    tip_and_start();
+    play(180);
+    EXPECT_LT(up().y, 0.8f);
+}
+
 TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorld) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     const std::uint32_t id = car.read()->id;

@@ -1,5 +1,6 @@
 // The driver's demands of a frame: steering lock, counter-steer, pedals and
-// reverse, the steer follow, recovery timing, and the per-wheel commands.
+// reverse, the steer follow, recovery timing, the per-wheel commands and the
+// balance of two-wheelers.
 
 #include "state/scene/scene_controller/vehicle/vehicle_driving.hpp"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/scene/scene_controller/vehicle/vehicle_balance.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_handling.hpp"
 
 namespace tavik {
@@ -200,6 +202,64 @@ TEST(VehicleHandling, BrokenInputsGiveFiniteCommands) {
         EXPECT_TRUE(std::isfinite(c.engine_force) && std::isfinite(c.brake) && std::isfinite(c.steering));
     }
     EXPECT_TRUE(wheel_commands(VehicleControllerRecord{}, input, drift).empty());
+}
+
+BalanceInput riding(float roll_degrees, glm::vec3 angular_velocity, float speed) {
+    BalanceInput input;
+    input.frame = VehicleFrame{{0, 0, 1}, {0, 1, 0}};
+    input.rotation = glm::angleAxis(roll_degrees * deg, glm::vec3(0, 0, 1));
+    input.angular_velocity = angular_velocity;
+    input.forward_speed = speed;
+    input.seconds = 0.1f;
+    return input;
+}
+
+TEST(VehicleBalance, TheRollIsPulledTowardTheWantedLean) {
+    const VehicleBalanceSettings settings;  // 45° at most, spring 60, damper 12, 120°/s
+    struct Case {
+        const char* name;
+        BalanceInput input;
+        float wanted;      // degrees after the frame
+        float roll_speed;  // rad/s about the nose after the frame
+    };
+    const Case cases[] = {
+        {"upright and still", riding(0.0f, {}, 0.0f), 0.0f, 0.0f},
+        // Rolled 10° (right for a nose along +z): rolled back at 60 / 12 per second of the angle.
+        {"tipped over", riding(10.0f, {}, 0.0f), 0.0f, -5.0f * 10.0f * deg},
+        {"a roll of its own is stopped", riding(0.0f, {0, 0, 1.0f}, 0.0f), 0.0f, 0.0f},
+        // A left turn at 20 m/s and 0.5 rad/s wants atan(10 / 9.81) = 45.5°,
+        // held to 45° and reached at 12° per 0.1 s frame.
+        {"leaning into a left turn", riding(0.0f, {0, 0.5f, 0}, 20.0f), -12.0f, -5.0f * 12.0f * deg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceState state;
+        const glm::vec3 omega = balanced_angular_velocity(settings, state, c.input);
+        EXPECT_NEAR(state.wanted_roll / deg, c.wanted, 1e-3f);
+        EXPECT_NEAR(omega.z, c.roll_speed, 1e-4f);
+        EXPECT_EQ(omega.y, c.input.angular_velocity.y) << "the yaw stays";
+    }
+    BalanceState state;
+    for (int i = 0; i < 10; ++i) {
+        balanced_angular_velocity(settings, state, riding(0.0f, {0, 0.5f, 0}, 20.0f));
+    }
+    EXPECT_NEAR(state.wanted_roll / deg, -45.0f, 1e-3f) << "never beyond the largest lean";
+}
+
+TEST(VehicleBalance, ANoseStraightUpOrBrokenValuesLeaveTheSpinAlone) {
+    BalanceState state;
+    BalanceInput up = riding(0.0f, {0.3f, 0.2f, 0.1f}, 5.0f);
+    up.rotation = glm::angleAxis(90.0f * deg, glm::vec3(1, 0, 0));  // the nose along world up
+    EXPECT_EQ(balanced_angular_velocity(VehicleBalanceSettings{}, state, up), glm::vec3(0.3f, 0.2f, 0.1f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    VehicleBalanceSettings broken;
+    broken.stiffness = nan;
+    broken.lean_factor = nan;
+    BalanceInput input = riding(10.0f, {0, 0.5f, 0}, nan);
+    input.gravity = 0.0f;
+    const glm::vec3 omega = balanced_angular_velocity(broken, state, input);
+    EXPECT_TRUE(std::isfinite(omega.x) && std::isfinite(omega.y) && std::isfinite(omega.z));
+    EXPECT_TRUE(std::isfinite(state.wanted_roll));
 }
 
 }  // namespace
