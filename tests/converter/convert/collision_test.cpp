@@ -254,7 +254,9 @@ TEST(CollisionQueries, FloorBelowAPoint) {
         file.polygons = c.polygons;
         const auto height = floor_height_below(file, point, scale);
         ASSERT_EQ(height.has_value(), c.legacy_height.has_value());
-        if (height) EXPECT_FLOAT_EQ(*height, -*c.legacy_height * scale);
+        if (height) {
+            EXPECT_FLOAT_EQ(*height, -*c.legacy_height * scale);
+        }
     }
 }
 

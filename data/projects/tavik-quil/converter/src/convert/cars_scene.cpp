@@ -88,8 +88,7 @@ tavik::Result<std::vector<std::uint8_t>> floor_png() {
     return texture::encode_png_rgb(picture);
 }
 
-tavik::Status write_floor(const ConvertSettings& settings, float xc, float zc, const std::filesystem::path& path,
-                          const Reporter& reporter) {
+tavik::Status write_floor(float xc, float zc, const std::filesystem::path& path, const Reporter& reporter) {
     auto png = floor_png();
     if (!png) return png.error();
     glb::GlbBuilder glb;
@@ -200,7 +199,7 @@ tavik::Status Converter::cars_scene(const ConvertSettings& settings, const std::
     const float xc = static_cast<float>(columns - 1) * column_spacing * 0.5f;
     const float zc = static_cast<float>(last_row) * row_spacing * 0.5f;
     const std::filesystem::path floor_path = settings.assets_dir / "cars" / "showroom_floor.glb";
-    if (auto floor = write_floor(settings, xc, zc, floor_path, reporter); !floor) {
+    if (auto floor = write_floor(xc, zc, floor_path, reporter); !floor) {
         reporter.error(fmt::format("  floor: {}", floor.error().to_string()));
     } else {
         reporter.info(fmt::format("  floor: {} m grid (lines every 0.25 m, thick every m)", 2.0f * floor_half_size));

@@ -9,6 +9,7 @@
 #include "core/legacy_content.hpp"
 #include "convert/scene_blocks.hpp"
 #include "core/text.hpp"
+#include "helper/ascii.hpp"
 #include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
 
@@ -26,6 +27,35 @@ std::vector<std::string> level_sound_entries(const std::vector<std::string>& nam
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+std::optional<std::vector<std::string>> level_sound_bank(std::string_view level_folder) {
+    const std::string folder = tavik::ascii::to_lower(level_folder);
+    for (const legacy_content::SoundBank& bank : legacy_content::level_sound_banks) {
+        if (std::find(bank.folders.begin(), bank.folders.end(), folder) != bank.folders.end()) {
+            return std::vector<std::string>(bank.sounds.begin(), bank.sounds.end());
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> object_sound_names(std::int32_t object_type,
+                                                                    std::string_view level_folder) {
+    struct Phase {
+        std::int32_t type;
+        std::string_view phase;
+        std::size_t position;
+    };
+    static constexpr Phase phases[] = {{3, "loop", 1},  {4, "loop", 2},    {5, "roar", 3}, {12, "creak", 4},
+                                       {13, "loop", 5}, {13, "whistle", 6}, {40, "tick", 6}, {56, "open", 5},
+                                       {56, "close", 6}};
+    std::vector<std::pair<std::string, std::string>> names;
+    const auto bank = level_sound_bank(level_folder);
+    if (!bank) return names;
+    for (const Phase& p : phases) {
+        if (p.type == object_type && p.position < bank->size()) names.emplace_back(p.phase, (*bank)[p.position]);
+    }
+    return names;
 }
 
 void add_scene_sound_objects(json::Object& scene, const ConvertSettings& settings,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/report.hpp"
@@ -34,6 +35,14 @@ tavik::json::Value sound_component_json(std::string_view owner, std::string_view
 // The engine sound of a car: the saucer's and the clockwork car's own, else the
 // combustion engine for a class other than 0 and the electric one without.
 std::string_view car_engine_sound(std::string_view car_key, std::optional<std::int64_t> car_class);
+
+// The ambient sound names of the level's family (folder name compared lower-cased); none outside them.
+std::optional<std::vector<std::string>> level_sound_bank(std::string_view level_folder);
+
+// (motion phase, sound name) of a moving object type in the level: the type's
+// phases whose bank position the level's bank holds.
+std::vector<std::pair<std::string, std::string>> object_sound_names(std::int32_t object_type,
+                                                                    std::string_view level_folder);
 
 // A car's sound components: "Engine" (when an engine sound is given), "Squeal", "Scrape".
 tavik::json::Array car_sound_sources(std::string_view owner, std::optional<std::string_view> engine_sound);

@@ -5,6 +5,7 @@
 // loading-screen prefixes, the countdown and weapon models) stay with the
 // steps that use them.
 
+#include <span>
 #include <string_view>
 
 namespace dravon_converter::legacy_content {
@@ -57,6 +58,37 @@ inline constexpr std::string_view supermarket_levels[] = {"market1", "market2"};
 // parameters name none.
 inline constexpr std::string_view body_car_folder = "trolley";
 inline constexpr std::string_view body_car_hull_file = "trolley.hul";
+
+// Our choice of the level families and their ambient sound banks: each bank
+// lists converted sound names (wavs/levels/<family>/<n>.wav) in the order the
+// levels' sound numbers from 43 up index them; the first is the piano's.
+struct SoundBank {
+    std::span<const std::string_view> folders;  // lower-case level folder names
+    std::span<const std::string_view> sounds;
+};
+inline constexpr std::string_view garden_folders[] = {"garden1", "garden2"};
+inline constexpr std::string_view garden_sounds[] = {"levels_garden_1", "levels_garden_2", "levels_garden_3", "levels_garden_4", "levels_garden_5", "levels_garden_6"};
+inline constexpr std::string_view market_folders[] = {"market1", "market2"};
+inline constexpr std::string_view market_sounds[] = {"levels_market_1", "levels_market_2", "levels_market_3", "levels_market_4", "levels_market_5", "levels_market_6", "levels_market_7"};
+inline constexpr std::string_view toy_folders[] = {"toy1", "toy2", "toy3"};
+inline constexpr std::string_view toy_sounds[] = {"levels_toy_1", "levels_toy_2", "levels_toy_3", "levels_toy_4", "levels_toy_5", "levels_toy_6", "levels_toy_7", "levels_toy_8"};
+inline constexpr std::string_view lake_folders[] = {"lake1", "lake2", "harbour1"};
+inline constexpr std::string_view lake_sounds[] = {"levels_lake_1", "levels_lake_2", "levels_lake_3", "levels_lake_4", "levels_lake_5", "levels_lake_6"};
+inline constexpr std::string_view museum_folders[] = {"museum1", "museum2"};
+inline constexpr std::string_view museum_sounds[] = {"levels_museum_1", "levels_museum_2", "levels_museum_3", "levels_museum_4", "levels_museum_5", "levels_museum_6", "levels_museum_7", "levels_museum_8"};
+inline constexpr std::string_view ghost_folders[] = {"ghost1", "ghost2", "ghost3", "ghost4"};
+inline constexpr std::string_view ghost_sounds[] = {"levels_ghost_1", "levels_ghost_2", "levels_ghost_3", "levels_ghost_4", "levels_ghost_5", "levels_ghost_6", "levels_ghost_7", "levels_ghost_8", "levels_ghost_9", "levels_ghost_10", "levels_ghost_11", "levels_ghost_12", "levels_ghost_13"};
+inline constexpr std::string_view ship_folders[] = {"ship1", "ship2"};
+inline constexpr std::string_view ship_sounds[] = {"levels_ship_1", "levels_ship_2", "levels_ship_3", "levels_ship_4", "levels_ship_5", "levels_ship_6", "levels_ship_7", "levels_ship_8", "levels_ship_9"};
+inline constexpr SoundBank level_sound_banks[] = {
+    {garden_folders, garden_sounds},
+    {market_folders, market_sounds},
+    {toy_folders, toy_sounds},
+    {lake_folders, lake_sounds},
+    {museum_folders, museum_sounds},
+    {ghost_folders, ghost_sounds},
+    {ship_folders, ship_sounds},
+};
 
 // Our choice of the legacy game's Steam application number (names its manifest file).
 inline constexpr unsigned steam_app_id = 1000010;
