@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <glm/geometric.hpp>
@@ -65,7 +66,7 @@ void chase(VehicleOrbit& orbit, const VehicleCameraSettings& camera, const Vehic
     if (zoom != 0.0f) {
         // Zooming in shortens the distance.
         const float factor = std::exp(-finite_or(controls.zoom_speed, 0.0f) * zoom * seconds);
-        orbit.distance = std::clamp(orbit.distance * factor, orbit.min_distance, orbit.max_distance);
+        set_distance_limits(orbit, factor, std::numeric_limits<float>::quiet_NaN(), input.now_ms);
     }
     if (camera.follow && input.moving_forward && orbit.since_user_orbit >= camera.follow_delay) {
         // Behind the vehicle: its heading plus half a turn, blended toward where it actually goes.

@@ -50,9 +50,11 @@ struct ChaseInput {
     float travel_heading = 0.0f;   // radians, of the velocity
     bool moving_forward = false;
     float seconds = 0.0f;
+    std::uint64_t now_ms = 0;  // the time stamp of a zoom
 };
-// One frame of the chase camera: look input orbits, zoom scales the distance,
-// and after `follow_delay` the heading swings back behind the vehicle.
+// One frame of the chase camera: look input orbits, zoom scales the distance
+// within its limits (zooming in comes closer), and after `follow_delay` the
+// heading swings back behind the vehicle.
 void chase(VehicleOrbit& orbit, const VehicleCameraSettings& camera, const VehicleControls& controls,
            const ChaseInput& input);
 

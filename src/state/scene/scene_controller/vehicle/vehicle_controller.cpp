@@ -687,6 +687,7 @@ void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float se
     input.travel_heading = speed > 1.0f ? std::atan2(velocity.x, velocity.z) : input.vehicle_heading;
     input.moving_forward = forward_speed() > 1.0f;
     input.seconds = seconds;
+    input.now_ms = input::now_millis();
     vehicle_camera::chase(orbit, record.camera, c, input);
     const glm::vec3 center = chassis_box ? (chassis_box->min + chassis_box->max) * 0.5f : glm::vec3(0.0f);
     orbit.target = glm::vec3(world * glm::vec4(center, 1.0f)) + glm::vec3(0.0f, record.camera.height, 0.0f);

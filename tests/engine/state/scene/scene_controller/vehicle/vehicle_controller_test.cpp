@@ -321,6 +321,24 @@ TEST_F(BikeScene, WithoutBalanceATwoWheelerFallsOver) {
     EXPECT_LT(up().y, 0.8f);
 }
 
+TEST_F(CarScene, AVehicleWithoutItsCameraOrATrailerNeverMovesTheSceneCamera) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.camera.enabled = false;
+    const glm::vec3 eye = scene.cameras[0].data.eye_pos;
+    start_play();
+    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    play(60);
+    EXPECT_EQ(scene.cameras[0].data.eye_pos, eye);
+
+    vehicle.record.camera.enabled = true;
+    vehicle.record.vehicle_type = VehicleType::Trailer;
+    play(10);
+    EXPECT_EQ(scene.cameras[0].data.eye_pos, eye);
+    vehicle.record.vehicle_type = VehicleType::Car;
+    play(1);
+    EXPECT_NE(scene.cameras[0].data.eye_pos, eye);
+}
+
 TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorld) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     const std::uint32_t id = car.read()->id;
