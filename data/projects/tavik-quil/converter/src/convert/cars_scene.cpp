@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "convert/converter.hpp"
+#include "convert/effects.hpp"
 #include "convert/project_file.hpp"
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_file.hpp"
@@ -108,7 +109,7 @@ tavik::Status write_floor(float xc, float zc, const std::filesystem::path& path,
     const float z0 = zc - floor_half_size;
     const float z1 = zc + floor_half_size;
     const std::vector<float> positions = {x0, 0, z0, x0, 0, z1, x1, 0, z1, x1, 0, z0};
-    const std::vector<float> normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    const std::vector<float> normals = effects::up_normals(4);
     const std::vector<float> uvs = {x0, z0, x0, z1, x1, z1, x1, z0};
     const std::vector<std::uint32_t> indices = {0, 1, 2, 0, 2, 3};
     json::Object attributes{{"POSITION", glb.add_float_accessor(positions, "VEC3", true)},
