@@ -290,7 +290,7 @@ Result<PipelineHandle> Device::create_render_pipeline(const RenderPipelineDesc& 
     }
     label(GL_VERTEX_ARRAY, vertex_array, desc.label);
     const std::uint32_t id = next_id_++;
-    pipelines_.emplace(id, Pipeline{program, vertex_array, desc});
+    pipelines_.emplace(id, Pipeline{program, vertex_array, desc, {}, {}});
     return PipelineHandle{id};
 }
 
@@ -302,61 +302,11 @@ void Device::destroy(PipelineHandle handle) {
     glDeleteProgram(it->second.program);
     glDeleteVertexArrays(1, &it->second.vertex_array);
     pipelines_.erase(it);
+    // The names may come back for another pipeline.
+    pipeline_state_.forget();
 }
 
-void Device::apply_pipeline_state(const Pipeline& p) {
-    const RenderPipelineDesc& d = p.desc;
-    glUseProgram(p.program);
-    glBindVertexArray(p.vertex_array);
-
-    if (d.depth_stencil) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(gl::compare_function(d.depth_stencil->depth_compare));
-        glDepthMask(d.depth_stencil->depth_write_enabled ? GL_TRUE : GL_FALSE);
-        const DepthBiasState& bias = d.depth_stencil->bias;
-        if (bias.constant != 0 || bias.slope_scale != 0.0f) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffsetClamp(bias.slope_scale, static_cast<float>(bias.constant), bias.clamp);
-        } else {
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        }
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    if (d.primitive.cull_mode == CullMode::None) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(d.primitive.cull_mode == CullMode::Front ? GL_FRONT : GL_BACK);
-    }
-    glFrontFace(d.primitive.front_face == FrontFace::Ccw ? GL_CCW : GL_CW);
-    const GLenum polygon = d.primitive.polygon_mode == PolygonMode::Line    ? GL_LINE
-                           : d.primitive.polygon_mode == PolygonMode::Point ? GL_POINT
-                                                                            : GL_FILL;
-    glPolygonMode(GL_FRONT_AND_BACK, polygon);
-
-    for (std::size_t i = 0; i < d.targets.size(); ++i) {
-        const ColorTargetState& target = d.targets[i];
-        const auto slot = static_cast<GLuint>(i);
-        if (target.blend) {
-            glEnablei(GL_BLEND, slot);
-            const BlendState& blend = *target.blend;
-            glBlendFuncSeparatei(slot, gl::blend_factor(blend.color.src_factor), gl::blend_factor(blend.color.dst_factor),
-                                 gl::blend_factor(blend.alpha.src_factor), gl::blend_factor(blend.alpha.dst_factor));
-            glBlendEquationSeparatei(slot, gl::blend_operation(blend.color.operation),
-                                     gl::blend_operation(blend.alpha.operation));
-        } else {
-            glDisablei(GL_BLEND, slot);
-        }
-        glColorMaski(slot, (target.write_mask & 1) != 0, (target.write_mask & 2) != 0, (target.write_mask & 4) != 0,
-                     (target.write_mask & 8) != 0);
-    }
-    if (d.sample_count > 1) glEnable(GL_MULTISAMPLE);
-    else glDisable(GL_MULTISAMPLE);
-}
+void Device::apply_pipeline_state(const Pipeline& p) { pipeline_state_.apply(p.program, p.vertex_array, p.desc); }
 
 // ---- framebuffers and passes ---------------------------------------------
 
@@ -368,9 +318,12 @@ void Device::attach(std::uint32_t framebuffer, std::uint32_t attachment, const T
 }
 
 std::uint32_t Device::framebuffer_for(const RenderPassDesc& desc) {
-    std::string key = ",";
-    for (const ColorAttachment& c : desc.color_attachments) key += fmt::format("c{}.{},", c.view.id, c.layer);
-    if (desc.depth_attachment) key += fmt::format("d{}.{},", desc.depth_attachment->view.id, desc.depth_attachment->layer);
+    if (desc.color_attachments.size() > FramebufferKey::max_colour_attachments)
+        fatal(fmt::format("gpu: render pass '{}' has {} colour attachments, at most {} are allowed", desc.label,
+                          desc.color_attachments.size(), FramebufferKey::max_colour_attachments));
+    FramebufferKey key;
+    for (const ColorAttachment& c : desc.color_attachments) key.colour[key.colour_count++] = {c.view.id, c.layer};
+    if (desc.depth_attachment) key.depth = {desc.depth_attachment->view.id, desc.depth_attachment->layer};
     auto found = framebuffers_.find(key);
     if (found != framebuffers_.end()) return found->second;
 
@@ -395,10 +348,8 @@ std::uint32_t Device::framebuffer_for(const RenderPassDesc& desc) {
 }
 
 void Device::forget_framebuffers_of(std::uint32_t texture_id) {
-    const std::string colour = fmt::format(",c{}.", texture_id);
-    const std::string depth = fmt::format(",d{}.", texture_id);
     for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
-        if (it->first.find(colour) != std::string::npos || it->first.find(depth) != std::string::npos) {
+        if (it->first.attaches(texture_id)) {
             glDeleteFramebuffers(1, &it->second);
             it = framebuffers_.erase(it);
         } else {
@@ -420,6 +371,8 @@ RenderPass Device::begin_render_pass(const RenderPassDesc& desc) {
         height = t.height;
     }
     write_timestamp(desc.timestamp_writes, true);
+    // Work between passes may have set the pipeline state by other means.
+    pipeline_state_.forget();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glDepthRangef(0.0f, 1.0f);
@@ -522,6 +475,7 @@ void Device::submit() { glFlush(); }
 const Device::Buffer& Device::buffer(BufferHandle h) const { return lookup(buffers_, h.id, "buffer"); }
 const Device::Texture& Device::texture(TextureHandle h) const { return lookup(textures_, h.id, "texture"); }
 const Device::Pipeline& Device::pipeline(PipelineHandle h) const { return lookup(pipelines_, h.id, "pipeline"); }
+Device::Pipeline& Device::pipeline(PipelineHandle h) { return lookup(pipelines_, h.id, "pipeline"); }
 const BindGroupDesc& Device::bind_group(BindGroupHandle h) const { return lookup(bind_groups_, h.id, "bind group"); }
 const Device::Sampler& Device::sampler(SamplerHandle h) const { return lookup(samplers_, h.id, "sampler"); }
 

@@ -19,6 +19,8 @@
 #include "helper/image.hpp"
 #include "helper/result.hpp"
 #include "rendering/gpu/async_readback.hpp"
+#include "rendering/gpu/framebuffer_key.hpp"
+#include "rendering/gpu/gl_pipeline_state.hpp"
 #include "rendering/gpu/handles.hpp"
 #include "rendering/gpu/types.hpp"
 
@@ -84,6 +86,8 @@ private:
         std::uint64_t offset = 0;
     };
     std::vector<VertexBinding> vertex_buffers_;
+    // Binds the index buffer to the pipeline's vertex array unless it holds it.
+    void bind_index_buffer();
     BufferHandle index_buffer_;
     IndexFormat index_format_ = IndexFormat::Uint32;
     std::uint64_t index_offset_ = 0;
@@ -203,10 +207,20 @@ private:
         std::uint32_t name;
         SamplerDesc desc;
     };
+    // A buffer bound to one vertex array slot, by handle: ids are never
+    // reused, driver names are.
+    struct BoundVertexBuffer {
+        BufferHandle buffer;
+        std::uint64_t offset = 0;
+        friend bool operator==(const BoundVertexBuffer&, const BoundVertexBuffer&) = default;
+    };
     struct Pipeline {
         std::uint32_t program;
         std::uint32_t vertex_array;
         RenderPipelineDesc desc;
+        // What the pipeline's vertex array holds, so that a draw rebinds only what changed.
+        std::vector<BoundVertexBuffer> bound_vertex_buffers{};
+        BufferHandle bound_index_buffer{};
     };
     struct ComputePipeline {
         std::uint32_t program;
@@ -236,6 +250,7 @@ private:
     const Buffer& buffer(BufferHandle h) const;
     const Texture& texture(TextureHandle h) const;
     const Pipeline& pipeline(PipelineHandle h) const;
+    Pipeline& pipeline(PipelineHandle h);
     const BindGroupDesc& bind_group(BindGroupHandle h) const;
     const Sampler& sampler(SamplerHandle h) const;
 
@@ -252,9 +267,10 @@ private:
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> query_sets_;
     std::unordered_map<std::uint32_t, Mapping> mappings_;  // by buffer id
     std::vector<MapCallback> refused_maps_;  // answered Failed by the next poll
-    // Framebuffer objects keyed by the texture ids they attach: ",c1,c2,d3,".
-    std::unordered_map<std::string, std::uint32_t> framebuffers_;
+    // Framebuffer objects by what they attach.
+    std::unordered_map<FramebufferKey, std::uint32_t, FramebufferKeyHash> framebuffers_;
     std::uint32_t blit_framebuffer_ = 0;
+    gl::PipelineState pipeline_state_;
 };
 
 }  // namespace tavik::gpu

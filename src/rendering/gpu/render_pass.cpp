@@ -58,14 +58,29 @@ void RenderPass::set_scissor_rect(std::uint32_t x, std::uint32_t y, std::uint32_
 
 void RenderPass::bind_vertex_buffers() {
     if (!pipeline_) fatal("gpu: draw without a pipeline");
-    const Device::Pipeline& p = device_->pipeline(pipeline_);
+    Device::Pipeline& p = device_->pipeline(pipeline_);
+    p.bound_vertex_buffers.resize(p.desc.buffers.size());
     for (std::size_t slot = 0; slot < p.desc.buffers.size(); ++slot) {
         if (slot >= vertex_buffers_.size() || !vertex_buffers_[slot].buffer)
             fatal(fmt::format("gpu: pipeline '{}' draws without vertex buffer {}", p.desc.label, slot));
         const VertexBinding& v = vertex_buffers_[slot];
-        glVertexArrayVertexBuffer(p.vertex_array, static_cast<GLuint>(slot), device_->buffer(v.buffer).name,
-                                  static_cast<GLintptr>(v.offset), static_cast<GLsizei>(p.desc.buffers[slot].stride));
+        const Device::BoundVertexBuffer wanted{v.buffer, v.offset};
+        // A destroyed buffer's handle names nothing live: the lookup below ends the program.
+        const GLuint name = device_->buffer(v.buffer).name;
+        if (p.bound_vertex_buffers[slot] == wanted) continue;
+        glVertexArrayVertexBuffer(p.vertex_array, static_cast<GLuint>(slot), name, static_cast<GLintptr>(v.offset),
+                                  static_cast<GLsizei>(p.desc.buffers[slot].stride));
+        p.bound_vertex_buffers[slot] = wanted;
     }
+}
+
+void RenderPass::bind_index_buffer() {
+    if (!index_buffer_) fatal("gpu: indexed draw without an index buffer");
+    Device::Pipeline& p = device_->pipeline(pipeline_);
+    const GLuint name = device_->buffer(index_buffer_).name;
+    if (p.bound_index_buffer == index_buffer_) return;
+    glVertexArrayElementBuffer(p.vertex_array, name);
+    p.bound_index_buffer = index_buffer_;
 }
 
 void RenderPass::draw(std::uint32_t vertex_count, std::uint32_t instance_count, std::uint32_t first_vertex,
@@ -80,9 +95,8 @@ void RenderPass::draw(std::uint32_t vertex_count, std::uint32_t instance_count, 
 void RenderPass::draw_indexed(std::uint32_t index_count, std::uint32_t instance_count, std::uint32_t first_index,
                               std::int32_t base_vertex, std::uint32_t first_instance) {
     bind_vertex_buffers();
-    if (!index_buffer_) fatal("gpu: indexed draw without an index buffer");
+    bind_index_buffer();
     const Device::Pipeline& p = device_->pipeline(pipeline_);
-    glVertexArrayElementBuffer(p.vertex_array, device_->buffer(index_buffer_).name);
     const std::uint64_t index_size = index_format_ == IndexFormat::Uint16 ? 2 : 4;
     const auto offset = static_cast<std::uintptr_t>(index_offset_ + std::uint64_t{first_index} * index_size);
     glDrawElementsInstancedBaseVertexBaseInstance(
@@ -100,9 +114,8 @@ void RenderPass::draw_indirect(BufferHandle buffer, std::uint64_t offset) {
 
 void RenderPass::draw_indexed_indirect(BufferHandle buffer, std::uint64_t offset) {
     bind_vertex_buffers();
-    if (!index_buffer_) fatal("gpu: indexed draw without an index buffer");
+    bind_index_buffer();
     const Device::Pipeline& p = device_->pipeline(pipeline_);
-    glVertexArrayElementBuffer(p.vertex_array, device_->buffer(index_buffer_).name);
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, device_->buffer(buffer).name);
     // The index buffer's own offset is not part of the indirect arguments.
     if (index_offset_ != 0) fatal("gpu: indirect indexed draws need an index buffer bound at offset 0");

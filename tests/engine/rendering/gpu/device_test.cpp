@@ -198,6 +198,115 @@ void fs_main() { result = colour; }
     EXPECT_EQ(image.at(50, 50), bgra(0, 0, 128));
 }
 
+// One colour everywhere, from the constant COLOUR (red 0, green 1).
+constexpr const char* flat_shader = R"(#version 450
+#ifdef VERTEX_SHADER
+void vs_main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.5, 1.0);
+}
+#endif
+#ifdef FRAGMENT_SHADER
+layout(location = 0) out vec4 colour;
+void fs_main() { colour = COLOUR == 0 ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 1.0, 0.0, 1.0); }
+#endif
+)";
+
+// Pipelines are switched by their differences only: each draw must still
+// meet exactly its own pipeline's state, also after a clear between passes
+// opened the write masks behind the pipeline's back.
+TEST_F(GpuFixture, EachDrawMeetsItsOwnPipelinesStateAcrossSwitchesAndPasses) {
+    const auto flat = [this](int colour, std::uint8_t write_mask, CullMode cull) {
+        RenderPipelineDesc desc;
+        desc.label = "flat";
+        desc.fragment = ShaderStage{};
+        desc.fragment->constants = {{"COLOUR", static_cast<double>(colour)}};
+        desc.targets = {ColorTargetState{}};
+        desc.targets[0].write_mask = write_mask;
+        desc.primitive.cull_mode = cull;
+        return pipeline(flat_shader, desc);
+    };
+    const PipelineHandle red = flat(0, color_write_all, CullMode::None);
+    const PipelineHandle green_masked = flat(1, 0, CullMode::None);
+    const PipelineHandle green_culled = flat(1, color_write_all, CullMode::Front);
+    const PipelineHandle green_only = flat(1, 2, CullMode::Back);  // writes green, keeps the rest
+    const TextureHandle target = colour_target();
+
+    struct Case {
+        const char* what;
+        std::vector<PipelineHandle> draws;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"a masked pipeline after an open one writes nothing", {red, green_masked}, bgra(255, 0, 0)},
+        {"an open pipeline after a masked one writes", {green_masked, red}, bgra(255, 0, 0)},
+        {"a culling pipeline after a plain one culls", {red, green_culled}, bgra(255, 0, 0)},
+        {"a plain pipeline after a culling one draws", {green_culled, red}, bgra(255, 0, 0)},
+        {"a green-only mask over red", {red, green_only}, bgra(255, 255, 0)},
+        // The clear of this pass opens the masks: the pipeline left masked
+        // by the previous case is masked again.
+        {"the masked pipeline again, in a new pass", {green_masked}, bgra(0, 0, 255)},
+        {"the same pipeline twice", {red, red}, bgra(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        ColorAttachment colour;
+        colour.view = target;
+        colour.clear_value = {0, 0, 1, 1};
+        RenderPass pass = device->begin_render_pass({.label = "switches", .color_attachments = {colour}});
+        for (PipelineHandle p : c.draws) {
+            pass.set_pipeline(p);
+            pass.draw(3);
+        }
+        pass.end();
+        EXPECT_EQ(device->read_texture(target).at(20, 20), c.expected) << c.what;
+    }
+}
+
+// Vertex buffers stay bound in a pipeline's vertex array between draws; a
+// new buffer, even one the driver gives a recycled name, is bound afresh.
+TEST_F(GpuFixture, AVertexBufferChangeReachesTheDrawAlsoUnderARecycledName) {
+    const auto half = [this](float left) {
+        const float right = left + 1.0f;
+        const std::array<float, 12> corners{left, -1, right, -1, right, 1, left, -1, right, 1, left, 1};
+        return device->create_buffer({"half", sizeof corners, BufferUsage::Vertex},
+                                     std::as_bytes(std::span(corners)));
+    };
+    RenderPipelineDesc desc;
+    desc.label = "placed";
+    desc.buffers = {VertexBufferLayout{8, VertexStepMode::Vertex, {{VertexFormat::Float32x2, 0, 0}}}};
+    desc.fragment = ShaderStage{};
+    desc.targets = {ColorTargetState{}};
+    const PipelineHandle placed = pipeline(R"(#version 450
+#ifdef VERTEX_SHADER
+layout(location = 0) in vec2 corner;
+void vs_main() { gl_Position = vec4(corner, 0.5, 1.0); }
+#endif
+#ifdef FRAGMENT_SHADER
+layout(location = 0) out vec4 colour;
+void fs_main() { colour = vec4(1.0, 0.0, 0.0, 1.0); }
+#endif
+)",
+                                           desc);
+    const TextureHandle target = colour_target();
+    const auto draw_with = [&](BufferHandle buffer) {
+        ColorAttachment colour;
+        colour.view = target;
+        colour.clear_value = {0, 0, 1, 1};
+        RenderPass pass = device->begin_render_pass({.label = "placed", .color_attachments = {colour}});
+        pass.set_pipeline(placed);
+        pass.set_vertex_buffer(0, buffer);
+        pass.draw(6);
+        pass.end();
+        const image::ReadbackImage image = device->read_texture(target);
+        return std::pair{image.at(10, 32), image.at(54, 32)};
+    };
+    const BufferHandle left = half(-1.0f);
+    EXPECT_EQ(draw_with(left), std::pair(bgra(255, 0, 0), bgra(0, 0, 255)));
+    device->destroy(left);
+    const BufferHandle right = half(0.0f);
+    EXPECT_EQ(draw_with(right), std::pair(bgra(0, 0, 255), bgra(255, 0, 0)));
+}
+
 TEST_F(GpuFixture, MultisampledTargetsResolveAtTheEndOfThePass) {
     if (device->max_samples(TextureFormat::Rgba8Unorm) < 4) GTEST_SKIP() << "no 4x multisampling";
     const TextureHandle multisampled = colour_target(64, 64, 4);
