@@ -82,6 +82,27 @@ MeshResource MeshResource::from_geometry(std::string name, std::vector<glm::vec3
                                          std::vector<Triangle> indices, std::vector<glm::vec2> uvs_0,
                                          std::vector<Triangle> uv_indices, std::vector<glm::vec3> normals,
                                          std::vector<Triangle> normals_indices) {
+    MeshResource mesh = with_lists(std::move(name), std::move(vertices), std::move(indices), std::move(uvs_0),
+                                   std::move(uv_indices), std::move(normals), std::move(normals_indices));
+    mesh.update_hash();
+    mesh.complete_geometry();
+    return mesh;
+}
+
+MeshResource MeshResource::from_geometry_unhashed(std::string name, std::vector<glm::vec3> vertices,
+                                                  std::vector<Triangle> indices, std::vector<glm::vec2> uvs_0,
+                                                  std::vector<Triangle> uv_indices, std::vector<glm::vec3> normals,
+                                                  std::vector<Triangle> normals_indices) {
+    MeshResource mesh = with_lists(std::move(name), std::move(vertices), std::move(indices), std::move(uvs_0),
+                                   std::move(uv_indices), std::move(normals), std::move(normals_indices));
+    mesh.complete_geometry();
+    return mesh;
+}
+
+MeshResource MeshResource::with_lists(std::string name, std::vector<glm::vec3> vertices,
+                                      std::vector<Triangle> indices, std::vector<glm::vec2> uvs_0,
+                                      std::vector<Triangle> uv_indices, std::vector<glm::vec3> normals,
+                                      std::vector<Triangle> normals_indices) {
     MeshResource mesh(std::move(name));
     mesh.vertices = std::move(vertices);
     mesh.indices = std::move(indices);
@@ -89,13 +110,15 @@ MeshResource MeshResource::from_geometry(std::string name, std::vector<glm::vec3
     mesh.uv_indices = std::move(uv_indices);
     mesh.normals = std::move(normals);
     mesh.normals_indices = std::move(normals_indices);
-    mesh.update_hash();
-    mesh.rebuild_collision();
-    mesh.changed = true;
+    return mesh;
+}
+
+void MeshResource::complete_geometry() {
+    rebuild_collision();
+    changed = true;
     // Flat normals need every triangle inside the positions: a refused
     // geometry keeps what it was given.
-    if (!mesh.collision.indices.empty() && mesh.normals.empty()) mesh.compute_normals();
-    return mesh;
+    if (!collision.indices.empty() && normals.empty()) compute_normals();
 }
 
 MeshResource MeshResource::quad(std::string name, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3) {

@@ -79,6 +79,12 @@ struct MeshResource {
     static MeshResource from_geometry(std::string name, std::vector<glm::vec3> vertices, std::vector<Triangle> indices,
                                       std::vector<glm::vec2> uvs_0, std::vector<Triangle> uv_indices,
                                       std::vector<glm::vec3> normals, std::vector<Triangle> normals_indices);
+    // The same without the hash, for a builder that adds more lists and
+    // hashes once when it is done.
+    static MeshResource from_geometry_unhashed(std::string name, std::vector<glm::vec3> vertices,
+                                               std::vector<Triangle> indices, std::vector<glm::vec2> uvs_0,
+                                               std::vector<Triangle> uv_indices, std::vector<glm::vec3> normals,
+                                               std::vector<Triangle> normals_indices);
     // One quad p0..p3 with uvs (0,0) (1,0) (1,1) (0,1) and flat normals.
     static MeshResource quad(std::string name, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3);
     // A copy of every list, the file record and the tags under a fresh id and uuid.
@@ -101,6 +107,12 @@ struct MeshResource {
 private:
     // Rebuilds the collision copy and the bounds from the current lists.
     void rebuild_collision();
+    // A fresh resource holding the lists, nothing derived yet.
+    static MeshResource with_lists(std::string name, std::vector<glm::vec3> vertices, std::vector<Triangle> indices,
+                                   std::vector<glm::vec2> uvs_0, std::vector<Triangle> uv_indices,
+                                   std::vector<glm::vec3> normals, std::vector<Triangle> normals_indices);
+    // What from_geometry does after hashing: collision copy, bounds, flat normals.
+    void complete_geometry();
 };
 
 using MeshResourceItem = Shared<MeshResource>;

@@ -181,7 +181,8 @@ Texture Texture::create(std::string name) {
 }
 
 Result<Texture> Texture::from_file(std::string name, std::span<const std::uint8_t> bytes,
-                                   std::optional<std::string> extension, std::uint32_t max_texture_resolution) {
+                                   std::optional<std::string> extension, std::uint32_t max_texture_resolution,
+                                   std::optional<std::string> content_hash) {
     auto decoded = decode(bytes, extension);
     if (!decoded) return decoded.error().context("texture: can not load '" + name + "'");
     Texture texture = Texture::create(std::move(name));
@@ -189,7 +190,7 @@ Result<Texture> Texture::from_file(std::string name, std::span<const std::uint8_
     texture.picture = apply_limit(std::move(decoded->picture), max_texture_resolution);
     texture.width = texture.picture.width;
     texture.height = texture.picture.height;
-    texture.hash = hash::xxh3_128_hex(bytes);
+    texture.hash = content_hash ? std::move(*content_hash) : hash::xxh3_128_hex(bytes);
     texture.extension = std::move(extension);
     return texture;
 }

@@ -49,9 +49,11 @@ struct Texture {
     // Decodes the file bytes (PNG, JPEG, WebP, BMP, TGA, GIF): by the
     // extension when given, else by the bytes. The picture becomes RGBA8 and,
     // when `max_texture_resolution` is not 0 and a side reaches it, is scaled
-    // to fit that limit. Bytes that do not decode give an error.
+    // to fit that limit. Bytes that do not decode give an error. A caller that
+    // hashed the bytes already (to look the picture up) hands the hash on.
     static Result<Texture> from_file(std::string name, std::span<const std::uint8_t> bytes,
-                                     std::optional<std::string> extension, std::uint32_t max_texture_resolution);
+                                     std::optional<std::string> extension, std::uint32_t max_texture_resolution,
+                                     std::optional<std::string> content_hash = std::nullopt);
     // One channel (0 red .. 3 alpha) of the source as an 8-bit grey picture.
     static Texture from_channel(std::string name, const Texture& source, std::uint32_t channel,
                                 std::uint32_t max_texture_resolution);

@@ -9,8 +9,9 @@ namespace tavik::resource_utils {
 
 Result<TextureItem> load_texture(std::uint32_t max_texture_resolution, bool create_mipmaps,
                                  std::span<const std::uint8_t> bytes, const std::string& name, const std::string& path,
-                                 std::optional<std::string> extension) {
-    auto texture = Texture::from_file(name, bytes, std::move(extension), max_texture_resolution);
+                                 std::optional<std::string> extension, std::optional<std::string> content_hash) {
+    auto texture =
+        Texture::from_file(name, bytes, std::move(extension), max_texture_resolution, std::move(content_hash));
     if (!texture) return texture.error().context("texture: can not load " + path);
     texture->file = ResourceFile{path, "", ""};
     TextureItem item = TextureItem::make(std::move(texture).value());

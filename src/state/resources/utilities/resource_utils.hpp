@@ -14,10 +14,11 @@
 namespace tavik::resource_utils {
 
 // Decodes the bytes, records `path` as the texture's file and builds the mip
-// levels when asked.
+// levels when asked. `content_hash` is the bytes' hash when the caller has it.
 Result<TextureItem> load_texture(std::uint32_t max_texture_resolution, bool create_mipmaps,
                                  std::span<const std::uint8_t> bytes, const std::string& name, const std::string& path,
-                                 std::optional<std::string> extension);
+                                 std::optional<std::string> extension,
+                                 std::optional<std::string> content_hash = std::nullopt);
 
 // One picture decodes differently under another size limit or mip setting, so
 // the cache key holds both beside the content hash.

@@ -128,9 +128,11 @@ void load_textures(ParsedFile& parsed, const ModelLoadRequest& request) {
             continue;
         }
         TextureItem texture;
+        std::optional<std::string> content_hash;
         if (use_known) {
-            const std::string key = resource_utils::texture_cache_key(
-                hash::xxh3_128_hex(data->bytes()), request.max_texture_resolution, request.create_mipmaps);
+            content_hash = hash::xxh3_128_hex(data->bytes());
+            const std::string key = resource_utils::texture_cache_key(*content_hash, request.max_texture_resolution,
+                                                                      request.create_mipmaps);
             if (auto it = request.known_textures->find(key); it != request.known_textures->end()) {
                 console_log::log("reusing cached texture " + name, LogLevel::Info, false);
                 texture = it->second;
@@ -138,7 +140,8 @@ void load_textures(ParsedFile& parsed, const ModelLoadRequest& request) {
         }
         if (!texture) {
             auto loaded = resource_utils::load_texture(request.max_texture_resolution, request.create_mipmaps,
-                                                       data->bytes(), name, request.path, data->format_hint);
+                                                       data->bytes(), name, request.path, data->format_hint,
+                                                       std::move(content_hash));
             if (!loaded) {
                 log_error(log_target, "gltf: image {} left out: {}", name, loaded.error().to_string());
                 continue;

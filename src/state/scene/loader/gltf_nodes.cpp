@@ -188,9 +188,10 @@ MeshResourceItem read_primitive_mesh(const Import& import, std::size_t mesh_inde
     std::vector<Triangle> uv_triangles = uvs.empty() ? std::vector<Triangle>{} : triangles;
     std::vector<Triangle> normal_triangles = normals.empty() ? std::vector<Triangle>{} : triangles;
     const std::size_t vertex_count = positions.size();
-    MeshResource resource = MeshResource::from_geometry(mesh_name, std::move(positions), std::move(triangles),
-                                                        std::move(uvs), std::move(uv_triangles), std::move(normals),
-                                                        std::move(normal_triangles));
+    // Hashed once below, when every list is in.
+    MeshResource resource = MeshResource::from_geometry_unhashed(
+        mesh_name, std::move(positions), std::move(triangles), std::move(uvs), std::move(uv_triangles),
+        std::move(normals), std::move(normal_triangles));
     resource.file = ResourceFile{import.file_name, fmt::format("#Primitive{}", p), ""};
     resource.uvs_1 = attribute<glm::vec2, 2>(doc, primitive, "TEXCOORD_1");
     resource.uvs_2 = attribute<glm::vec2, 2>(doc, primitive, "TEXCOORD_2");

@@ -279,10 +279,11 @@ MeshResourceItem run_mesh(ParsedFile& file, const ModelLoadRequest& request, std
 Result<TextureItem> load_obj_texture(const ModelLoadRequest& request, const std::string& path) {
     auto bytes = resources::read_file(path);
     if (!bytes) return bytes.error();
+    std::optional<std::string> content_hash;
     if (request.known_textures) {
-        const std::string key = resource_utils::texture_cache_key(
-            hash::xxh3_128_hex(std::span<const std::uint8_t>(*bytes)), request.max_texture_resolution,
-            request.create_mipmaps);
+        content_hash = hash::xxh3_128_hex(std::span<const std::uint8_t>(*bytes));
+        const std::string key = resource_utils::texture_cache_key(*content_hash, request.max_texture_resolution,
+                                                                  request.create_mipmaps);
         if (auto it = request.known_textures->find(key); it != request.known_textures->end()) {
             console_log::log_with_target("reusing cached texture " + path, LogLevel::Info, log_target);
             return it->second;
@@ -292,7 +293,7 @@ Result<TextureItem> load_obj_texture(const ModelLoadRequest& request, const std:
     if (auto dot = path.find_last_of('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
         extension = path.substr(dot + 1);
     return resource_utils::load_texture(request.max_texture_resolution, request.create_mipmaps, *bytes,
-                                        resource_utils::file_stem(path), path, extension);
+                                        resource_utils::file_stem(path), path, extension, std::move(content_hash));
 }
 
 Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request) {
