@@ -7,6 +7,9 @@
 // message: a second write lock would deadlock at once, and a second read lock
 // deadlocks as soon as a writer waits between the two (std::shared_mutex
 // does not allow it at all).
+//
+// Every write lock raises the cell's change mark when it ends (see
+// change_mark.hpp); a walk links the marks of the cells it visits into chains.
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "helper/change_mark.hpp"
 #include "helper/fatal.hpp"
 
 namespace tavik {
@@ -45,6 +49,7 @@ struct Cell {
     explicit Cell(std::unique_ptr<T> v) : value(std::move(v)) {}
     std::shared_mutex mutex;
     std::unique_ptr<T> value;
+    ChangeMark mark;
 };
 
 }  // namespace shared_detail
@@ -90,6 +95,9 @@ public:
 
     void unlock() {
         if (!cell_) return;
+        // Raised while the lock is held: a walk that cleared the mark reads
+        // the cell after this write, or sees the mark raised.
+        cell_->mark.raise();
         shared_detail::held_locks().remove(cell_.get());
         cell_->mutex.unlock();
         cell_.reset();
@@ -139,7 +147,32 @@ public:
 
     WeakShared<T> weak() const;
 
+    // The cell's change mark (see change_mark.hpp); the handle must not be empty.
+    ChangeMark& change_mark() const { return checked()->mark; }
+    // Makes this cell's write locks raise `owner`'s mark too (an empty owner
+    // ends the chain here). Answers whether the link changed.
+    template <typename U>
+    bool link_changes_to(const Shared<U>& owner) const {
+        ChangeMark& mark = checked()->mark;
+        const ChangeMark* up = owner.cell_ ? &owner.cell_->mark : nullptr;
+        if (mark.links_up_to(up)) return false;
+        if (up == nullptr)
+            mark.link_up({}, nullptr);
+        else
+            mark.link_up(std::shared_ptr<ChangeMark>(owner.cell_, &owner.cell_->mark), up);
+        return true;
+    }
+    // The same towards a mark of its own, such as a whole store's.
+    bool link_changes_to(const std::shared_ptr<ChangeMark>& up) const {
+        ChangeMark& mark = checked()->mark;
+        if (mark.links_up_to(up.get())) return false;
+        mark.link_up(up, up.get());
+        return true;
+    }
+
 private:
+    template <typename U>
+    friend class Shared;
     friend class WeakShared<T>;
     explicit Shared(std::shared_ptr<shared_detail::Cell<T>> cell) : cell_(std::move(cell)) {}
     const std::shared_ptr<shared_detail::Cell<T>>& checked() const {

@@ -135,9 +135,9 @@ bool take_changes(Instance& instance) {
     return take_changes(instance, read_own_changes(instance.components), node_facts(instance.parent_node()));
 }
 
-bool update(const InstanceItem& item, UpdateContext& context) { return update(item, context, nullptr); }
+namespace {
 
-bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts* walk) {
+Outcome update_with(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts* walk) {
     // The walk knows its node's facts; an instance placed on another node
     // (or on none) finds them itself.
     const auto facts_of = [walk](const NodeItem& node) {
@@ -153,12 +153,23 @@ bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFact
     OwnChanges own;
     bool quiet = false;
     bool settled = false;
+    bool linked = false;
+    bool elsewhere = false;
+    if (walk) {
+        // Cleared before the instance is read: a write from here on raises it again.
+        linked = item.link_changes_to(walk->node);
+        item.change_mark().take();
+    }
     const auto look = [&](bool before_observers) {
         auto i = item.read();
         if (before_observers && !i->on_before_update.empty()) return false;
         node = i->parent_node();
         quiet = node::no_hook_to_run(i->components, context.run_mode, &ComponentBase::idle_update_instance,
                                      remove_ids, [&](const Component& c, const ComponentItem& c_item) {
+                                         if (walk) {
+                                             if (c_item.link_changes_to(walk->node)) linked = true;
+                                             c_item.change_mark().take();
+                                         }
                                          own.note(c, c_item);
                                      });
         if (!quiet) {
@@ -168,13 +179,18 @@ bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFact
         if (!remove_ids.empty() || own.any() || i->dirty || !i->on_after_update.empty()) return true;
         const NodeFacts facts = facts_of(node);
         settled = !facts.placement_changed && (i->locked || facts.locked) == i->locked_in_hierarchy;
+        // An instance placed on another node depends on that node's facts,
+        // which the walk's marks do not follow.
+        if (walk && !(node && node.same(walk->node))) elsewhere = true;
         return true;
     };
+    bool observed_before = false;
     if (!look(true)) {
+        observed_before = true;
         Observable<Instance>::notify(item, &Instance::on_before_update);
         look(false);
     }
-    if (settled) return false;
+    if (settled) return observed_before || linked || elsewhere ? Outcome::Ran : Outcome::Settled;
 
     node::ComponentPass pass;
     if (quiet)
@@ -204,7 +220,17 @@ bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFact
         observed_after = !instance->on_after_update.empty();
     }
     if (observed_after) Observable<Instance>::notify(item, &Instance::on_after_update);
-    return recomputed;
+    return recomputed ? Outcome::Recomputed : Outcome::Ran;
+}
+
+}  // namespace
+
+bool update(const InstanceItem& item, UpdateContext& context) {
+    return update_with(item, context, nullptr) == Outcome::Recomputed;
+}
+
+Outcome update(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts& walk) {
+    return update_with(item, context, &walk);
 }
 
 }  // namespace tavik::instance

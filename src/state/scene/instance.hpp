@@ -83,8 +83,14 @@ bool take_changes(Instance& instance);
 // Runs the instance's components and recomputes its derived values when
 // needed; answers whether it recomputed.
 bool update(const InstanceItem& item, UpdateContext& context);
-// The same inside a node's update, which hands down its node's facts.
-bool update(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts* walk);
+
+// What an update inside a node's walk did: settled in one look (nothing ran,
+// nothing changed, nothing written), ran without recomputing, or recomputed.
+enum class Outcome { Settled, Ran, Recomputed };
+// The update inside a node's update, which hands down its node's facts. The
+// instance's change marks are linked to the walking node's, so that a write
+// to the instance or its components raises that node's mark.
+Outcome update(const InstanceItem& item, UpdateContext& context, const NodeWalkFacts& walk);
 
 }  // namespace instance
 

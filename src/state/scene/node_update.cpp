@@ -61,10 +61,19 @@ void clear_change_flags(const OwnChanges& own) {
     }
 }
 
+// The conditions a still subtree was found under, as a change-mark key: a
+// subtree is still for one run mode and one locked state handed down.
+std::uint32_t still_key(bool locked_above, std::uint8_t run_mode) {
+    return 1u + (locked_above ? 1u : 0u) + 2u * run_mode;
+}
+
 // The node update below the entry point: `above` holds the facts of the
-// node's parent, so that neither the node nor its instances walk up.
-void update_in_walk(const NodeItem& node, UpdateContext& context, const instance::NodeFacts& above,
-                    NodeUpdateResult& result);
+// node's parent, so that neither the node nor its instances walk up. Answers
+// whether the subtree was still: nothing ran, nothing changed, nothing to
+// report. A still subtree in which nothing was written since is not visited
+// again under the same conditions.
+bool update_in_walk(const NodeItem& node, const NodeItem& parent, UpdateContext& context,
+                    const instance::NodeFacts& above, NodeUpdateResult& result);
 
 template <typename Act>
 void for_each_animation(const std::vector<ComponentItem>& components, const Act& act) {
@@ -85,14 +94,21 @@ void for_each_animation_below(const Node& node, const Act& act) {
 NodeUpdateResult Node::update(const NodeItem& node, UpdateContext& context) {
     NodeItem parent = node.read()->parent_node();
     NodeUpdateResult result;
-    update_in_walk(node, context, instance::node_facts(parent), result);
+    update_in_walk(node, parent, context, instance::node_facts(parent), result);
     return result;
 }
 
 namespace {
 
-void update_in_walk(const NodeItem& node, UpdateContext& context, const instance::NodeFacts& above,
-                    NodeUpdateResult& result) {
+bool update_in_walk(const NodeItem& node, const NodeItem& parent, UpdateContext& context,
+                    const instance::NodeFacts& above, NodeUpdateResult& result) {
+    ChangeMark& mark = node.change_mark();
+    const std::uint32_t key = above.placement_changed ? 0 : still_key(above.locked, context.run_mode);
+    if (mark.still_for(key)) return true;
+    // Cleared before the node is read: a write from here on raises it again.
+    mark.take();
+    bool still = !node.link_changes_to(parent);
+
     // The node is locked only to read its lists: instances and children are
     // updated with it unlocked, so their hooks and upward walks may lock it.
     std::vector<InstanceItem> instances;
@@ -114,7 +130,11 @@ void update_in_walk(const NodeItem& node, UpdateContext& context, const instance
         auto n = node.read();
         if (before_observers && !n->on_before_update.empty()) return false;
         quiet = node::no_hook_to_run(n->components, context.run_mode, &ComponentBase::idle_update, remove_ids,
-                                     [&](const Component& c, const ComponentItem& item) { own.note(c, item); });
+                                     [&](const Component& c, const ComponentItem& item) {
+                                         if (item.link_changes_to(node)) still = false;
+                                         item.change_mark().take();
+                                         own.note(c, item);
+                                     });
         if (quiet && remove_ids.empty())
             take_lists(*n);
         else if (!quiet)
@@ -122,10 +142,12 @@ void update_in_walk(const NodeItem& node, UpdateContext& context, const instance
         return true;
     };
     if (!look(true)) {
+        still = false;
         Observable<Node>::notify(node, &Node::on_before_update);
         look(false);
     }
     if (!quiet || !remove_ids.empty()) {
+        still = false;
         node::ComponentPass pass;
         if (quiet)
             pass.remove_ids = std::move(remove_ids);
@@ -138,26 +160,44 @@ void update_in_walk(const NodeItem& node, UpdateContext& context, const instance
         own = read_own_changes(n->components);
         take_lists(*n);
     }
+    if (own.any()) still = false;
 
     const instance::NodeWalkFacts walk{node, facts};
     std::size_t recomputed = 0;
     for (const auto& instance : instances) {
-        if (lazy && !instance.read()->dirty) continue;
-        if (instance::update(instance, context, &walk)) ++recomputed;
+        if (lazy) {
+            if (instance.link_changes_to(node)) still = false;
+            instance.change_mark().take();
+            if (!instance.read()->dirty) continue;
+        }
+        const instance::Outcome outcome = instance::update(instance, context, walk);
+        if (outcome != instance::Outcome::Settled) still = false;
+        if (outcome == instance::Outcome::Recomputed) ++recomputed;
     }
     if (recomputed >= instance_rebuild_threshold) node.write()->instances_changed = true;
 
     std::vector<NodeItem> children;
+    bool observed_after = false;
     {
         auto n = node.read();
         if (n->remove_requested) result.removed_ids.push_back(n->id);
         if (!n->skin_joints.empty()) result.skinned.push_back(node);
+        if (n->remove_requested || !n->skin_joints.empty()) still = false;
+        observed_after = !n->on_after_update.empty();
         children = n->children;
     }
-    for (const auto& child : children) update_in_walk(child, context, facts, result);
+    for (const auto& child : children)
+        if (!update_in_walk(child, node, context, facts, result)) still = false;
     clear_change_flags(own);
 
-    Observable<Node>::notify(node, &Node::on_after_update);
+    // A hook below may have added an observer: only a still subtree is sure
+    // to have none without a look under the write lock.
+    if (!still || observed_after) {
+        still = false;
+        Observable<Node>::notify(node, &Node::on_after_update);
+    }
+    mark.settle(still ? key : 0);
+    return still;
 }
 
 }  // namespace

@@ -101,5 +101,83 @@ TEST(Shared, AnotherThreadMayReadACellThisThreadHolds) {
     EXPECT_EQ(seen + *held, 6);
 }
 
+// A write raises the cell's mark and, through the links, every mark above
+// it up to the first one already raised; a walk clears them top down.
+TEST(SharedChangeMarks, AWriteRaisesTheChainUpToTheFirstRaisedMark) {
+    auto top = Shared<int>::make(0);
+    auto middle = Shared<int>::make(0);
+    auto bottom = Shared<int>::make(0);
+    EXPECT_TRUE(middle.link_changes_to(top));
+    EXPECT_FALSE(middle.link_changes_to(top)) << "linking again changes nothing";
+    EXPECT_TRUE(bottom.link_changes_to(middle));
+    for (const auto& cell : {top, middle, bottom}) cell.change_mark().take();
+
+    *bottom.write() = 1;
+    EXPECT_TRUE(bottom.change_mark().raised());
+    EXPECT_TRUE(middle.change_mark().raised());
+    EXPECT_TRUE(top.change_mark().raised());
+
+    // Readers raise nothing.
+    for (const auto& cell : {top, middle, bottom}) cell.change_mark().take();
+    EXPECT_EQ(*bottom.read(), 1);
+    EXPECT_FALSE(top.change_mark().raised());
+
+    // An empty owner ends the chain.
+    EXPECT_TRUE(bottom.link_changes_to(Shared<int>()));
+    *bottom.write() = 2;
+    EXPECT_FALSE(middle.change_mark().raised());
+}
+
+TEST(SharedChangeMarks, AStillSubtreeKeyHoldsUntilTheNextWrite) {
+    auto cell = Shared<int>::make(0);
+    ChangeMark& mark = cell.change_mark();
+    EXPECT_FALSE(mark.still_for(3)) << "a new cell was never found still";
+    mark.take();
+    mark.settle(3);
+    EXPECT_TRUE(mark.still_for(3));
+    EXPECT_FALSE(mark.still_for(5)) << "other conditions";
+    EXPECT_FALSE(mark.still_for(0));
+    *cell.write() = 1;
+    EXPECT_FALSE(mark.still_for(3));
+}
+
+// The owner goes first: the link is weak, and a write below it raises only
+// what is left.
+TEST(SharedChangeMarks, AnOwnerThatIsGoneEndsTheChain) {
+    auto child = Shared<int>::make(0);
+    {
+        auto owner = Shared<int>::make(0);
+        child.link_changes_to(owner);
+    }
+    child.change_mark().take();
+    *child.write() = 1;
+    EXPECT_TRUE(child.change_mark().raised());
+}
+
+// Writers on other threads raise marks while a walk relinks and clears them.
+TEST(SharedChangeMarks, WritersOnOtherThreadsRaiseWhileAWalkRelinks) {
+    auto first = Shared<int>::make(0);
+    auto second = Shared<int>::make(0);
+    auto cell = Shared<int>::make(0);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&cell] {
+            for (int i = 0; i < 2000; ++i) ++*cell.write();
+        });
+    for (int i = 0; i < 2000; ++i) {
+        cell.link_changes_to(i % 2 == 0 ? first : second);
+        first.change_mark().take();
+        second.change_mark().take();
+        cell.change_mark().take();
+    }
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(*cell.read(), 8000);
+    cell.change_mark().take();
+    second.change_mark().take();
+    cell.link_changes_to(second);
+    *cell.write() = 0;
+    EXPECT_TRUE(second.change_mark().raised());
+}
+
 }  // namespace
 }  // namespace tavik

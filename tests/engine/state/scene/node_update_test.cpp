@@ -416,5 +416,134 @@ TEST(NodeMorphTargets, WeightsSortedStablyByTargetId) {
     EXPECT_EQ(*node.read()->morph_target_weights(), (std::vector<float>{1.0f, 0.25f, 0.75f, 0.5f}));
 }
 
+// root > branch > leaf, each placed by a Transformation and drawn by one
+// instance, updated until nothing is left to do. A tree left still is not
+// walked again: every kind of change below must still reach the next update.
+struct SettledTree {
+    NodeItem root = placed("root");
+    NodeItem branch = placed("branch");
+    NodeItem leaf = placed("leaf");
+    std::vector<std::string> log;
+
+    static NodeItem placed(const std::string& name) {
+        auto node = Node::create(name);
+        node.write()->add_component(ComponentItem::make_as<Transformation>("t"));
+        node.write()->add_instance(Instance::create("i", node, Transformation("it")));
+        return node;
+    }
+    static InstanceItem instance_of(const NodeItem& node) { return node.read()->instances.at(0); }
+    static void translate(const ComponentItem& item, glm::vec3 by) {
+        auto guard = item.write();
+        component::as<Transformation>(*guard)->translate(by);
+    }
+    NodeUpdateResult run(std::uint8_t run_mode = 1) {
+        UpdateContext context;
+        context.run_mode = run_mode;
+        return Node::update(root, context);
+    }
+    void settle(std::uint8_t run_mode = 1) {
+        for (int i = 0; i < 3; ++i) run(run_mode);
+        for (const auto& node : {root, branch, leaf}) instance_of(node).write()->changed = false;
+        run(run_mode);
+    }
+    SettledTree() {
+        Node::add_child(root, branch);
+        Node::add_child(branch, leaf);
+    }
+};
+
+struct StillTree : ::testing::Test, SettledTree {};
+
+TEST_F(StillTree, EveryChangeBelowASettledTreeReachesTheNextUpdate) {
+    struct Case {
+        const char* what;
+        std::function<void(SettledTree&)> change;
+        std::function<void(SettledTree&, const NodeUpdateResult&)> check;
+    };
+    const auto leaf_instance_changed = [](SettledTree& t, const NodeUpdateResult&) {
+        EXPECT_TRUE(instance_of(t.leaf).read()->changed);
+    };
+    const Case cases[] = {
+        {"the leaf's Transformation moves",
+         [](SettledTree& t) { translate(component::find_first<Transformation>(t.leaf.read()->components), {1, 0, 0}); },
+         [](SettledTree& t, const NodeUpdateResult&) {
+             EXPECT_FLOAT_EQ(instance_of(t.leaf).read()->world_transform[3].x, 1.0f);
+         }},
+        {"the root's Transformation moves",
+         [](SettledTree& t) { translate(component::find_first<Transformation>(t.root.read()->components), {0, 2, 0}); },
+         [](SettledTree& t, const NodeUpdateResult&) {
+             EXPECT_FLOAT_EQ(instance_of(t.leaf).read()->world_transform[3].y, 2.0f);
+         }},
+        {"the leaf instance's own Transformation moves",
+         [](SettledTree& t) {
+             translate(component::find_first<Transformation>(instance_of(t.leaf).read()->components), {0, 0, 3});
+         },
+         [](SettledTree& t, const NodeUpdateResult&) {
+             EXPECT_FLOAT_EQ(instance_of(t.leaf).read()->world_transform[3].z, 3.0f);
+         }},
+        {"the leaf instance is marked dirty", [](SettledTree& t) { instance_of(t.leaf).write()->dirty = true; },
+         leaf_instance_changed},
+        {"the root is locked", [](SettledTree& t) { t.root.write()->settings.locked = true; },
+         [](SettledTree& t, const NodeUpdateResult&) {
+             EXPECT_TRUE(instance_of(t.leaf).read()->locked_in_hierarchy);
+         }},
+        {"a component with work joins the leaf",
+         [](SettledTree& t) { t.leaf.write()->add_component(ComponentItem::make_as<Recorder>("late", &t.log)); },
+         [](SettledTree& t, const NodeUpdateResult&) { EXPECT_EQ(t.log, (std::vector<std::string>{"late"})); }},
+        {"an observer joins the leaf",
+         [](SettledTree& t) {
+             t.leaf.write()->on_after_update.add([&t](Node&) { t.log.push_back("observed"); });
+         },
+         [](SettledTree& t, const NodeUpdateResult&) { EXPECT_EQ(t.log, (std::vector<std::string>{"observed"})); }},
+        {"a child joins the leaf", [](SettledTree& t) { Node::add_child(t.leaf, placed("sprout")); },
+         [](SettledTree& t, const NodeUpdateResult&) {
+             EXPECT_TRUE(instance_of(t.leaf.read()->children.at(0)).read()->changed);
+         }},
+        {"the leaf asks to be removed", [](SettledTree& t) { t.leaf.write()->remove_requested = true; },
+         [](SettledTree& t, const NodeUpdateResult& result) {
+             EXPECT_EQ(result.removed_ids, (std::vector<std::uint32_t>{t.leaf.read()->id}));
+         }},
+        {"a component of the leaf asks to go",
+         [](SettledTree& t) {
+             auto c = component::find_first<Transformation>(t.leaf.read()->components);
+             c.write()->base_mut().remove_requested = true;
+         },
+         [](SettledTree& t, const NodeUpdateResult&) { EXPECT_TRUE(t.leaf.read()->components.empty()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettledTree tree;
+        tree.settle();
+        ASSERT_FALSE(instance_of(tree.leaf).read()->changed) << "a settled tree recomputes nothing";
+        c.change(tree);
+        const NodeUpdateResult result = tree.run();
+        c.check(tree, result);
+    }
+}
+
+// A component with work waits while nothing runs; the tree that was still
+// then is not still once the world runs.
+TEST_F(StillTree, ARunModeChangeWakesASettledTree) {
+    leaf.write()->add_component(ComponentItem::make_as<Recorder>("worker", &log));
+    settle(0);
+    EXPECT_TRUE(log.empty());
+    run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"worker"}));
+}
+
+// A node moved under another parent follows its new ancestors.
+TEST_F(StillTree, AMovedSubtreeFollowsItsNewParent) {
+    NodeItem other = placed("other");
+    translate(component::find_first<Transformation>(other.read()->components), {5, 0, 0});
+    UpdateContext context;
+    context.run_mode = 1;
+    Node::update(other, context);
+    settle();
+    Node::set_parent(leaf, other);
+    translate(component::find_first<Transformation>(other.read()->components), {1, 0, 0});
+    Node::update(other, context);
+    EXPECT_FLOAT_EQ(instance_of(leaf).read()->world_transform[3].x, 6.0f);
+}
+
 }  // namespace
 }  // namespace tavik
