@@ -48,8 +48,7 @@ float State::update(std::uint64_t frame_time_us, float frame_factor, std::uint64
     collect_removed_node_ids();
 
     purge_textures();
-    purge_mesh_resources();
-    rekey_mesh_resources();
+    upkeep_mesh_resources();
     purge_sounds();
 
     UpdateContext context{&frame_context, &frame_context.input, frame_time_us, frame_factor, frame, effective_mode};

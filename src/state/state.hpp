@@ -164,14 +164,15 @@ struct State : ResourceStores {
     // Whether a material of any scene uses the texture.
     bool texture_in_use(std::uint32_t texture_id) const;
 
-    // --- Store upkeep, run by update after the scenes.
+    // --- Store upkeep, run by update after the scenes. Each pass looks only at
+    // the entries written or added since the last (see StoreWatch).
 
     // A flagged texture that a material of some scene still uses is kept
     // and its flag taken back: a scene only knows its own materials.
     void purge_textures();
-    void purge_mesh_resources();
-    // Entries whose resource changed its hash move to the new key.
-    void rekey_mesh_resources();
+    // Flagged mesh resources leave; those whose resource changed its hash
+    // move to the new key.
+    void upkeep_mesh_resources();
     void purge_sounds();
     // Drops every sound source that is not internal.
     void keep_internal_sounds();

@@ -20,9 +20,15 @@ namespace {
 
 constexpr std::string_view log_target = "tavik::state::state";
 
+// Takes the changed entries that `doomed` picks out of the store.
 template <typename Item, typename Doomed>
-void purge(Store<Item>& map, const Doomed& doomed) {
-    std::erase_if(map, [&](const auto& entry) { return doomed(*entry.second.read()); });
+void purge_changed(Store<Item>& map, StoreWatch& watch, const Doomed& doomed) {
+    std::vector<std::string> keys;
+    watch.for_each_changed(map, [&](const auto& entry) {
+        if (doomed(*entry.second.read())) keys.push_back(entry.first);
+    });
+    for (const auto& key : keys) map.erase(key);
+    watch.seen(map);
 }
 
 bool source_is_internal(const SoundSource& source) { return has_internal_tag(source.tags); }
@@ -37,7 +43,7 @@ Result<TextureItem> State::add_texture(std::span<const std::uint8_t> bytes, cons
         it->second.write()->delete_requested = false;
         return it->second;
     }
-    auto texture = Texture::from_file(name, bytes, std::move(extension), max_size);
+    auto texture = Texture::from_file(name, bytes, std::move(extension), max_size, key);
     if (!texture) return texture.error();
     TextureItem item = TextureItem::make(std::move(texture).value());
     textures.emplace(std::move(key), item);
@@ -107,42 +113,49 @@ void State::play_sound_file_once(const std::string& name, const std::string& pat
 }
 
 void State::purge_textures() {
-    std::vector<TextureItem> flagged;
-    for (const auto& [key, texture] : textures)
-        if (texture.read()->delete_requested) flagged.push_back(texture);
-    for (const auto& texture : flagged) {
+    std::vector<std::pair<std::string, TextureItem>> flagged;
+    texture_watch.for_each_changed(textures, [&](const auto& entry) {
+        if (entry.second.read()->delete_requested) flagged.emplace_back(entry.first, entry.second);
+    });
+    for (const auto& [key, texture] : flagged) {
         const std::uint32_t id = texture.read()->id;
         if (texture_in_use(id)) {
             texture.write()->delete_requested = false;
-        } else {
-            log_info(log_target, "deleting texture {} {}", texture.read()->name, id);
+            continue;
         }
+        log_info(log_target, "deleting texture {} {}", texture.read()->name, id);
+        textures.erase(key);
     }
-    purge(textures, [](const Texture& t) { return t.delete_requested; });
+    texture_watch.seen(textures);
 }
 
-void State::purge_mesh_resources() {
-    purge(mesh_resources, [](const MeshResource& m) { return m.delete_requested; });
-}
-
-void State::rekey_mesh_resources() {
+void State::upkeep_mesh_resources() {
+    std::vector<std::string> doomed;
     std::vector<std::string> stale;
-    for (const auto& [key, mesh] : mesh_resources)
-        if (mesh.read()->hash != key) stale.push_back(key);
+    mesh_watch.for_each_changed(mesh_resources, [&](const auto& entry) {
+        auto mesh = entry.second.read();
+        if (mesh->delete_requested)
+            doomed.push_back(entry.first);
+        else if (mesh->hash != entry.first)
+            stale.push_back(entry.first);
+    });
+    for (const auto& key : doomed) mesh_resources.erase(key);
     for (const auto& key : stale) {
         auto entry = store::remove_entry(mesh_resources, key);
         if (!entry) continue;
         std::string current = entry->second.read()->hash;
         mesh_resources.insert_or_assign(std::move(current), std::move(entry->second));
     }
+    mesh_watch.seen(mesh_resources);
 }
 
 void State::purge_sounds() {
-    purge(sound_sources, [](const SoundSource& s) { return s.delete_requested; });
+    purge_changed(sound_sources, sound_watch, [](const SoundSource& s) { return s.delete_requested; });
 }
 
 void State::keep_internal_sounds() {
-    purge(sound_sources, [](const SoundSource& s) { return !source_is_internal(s); });
+    std::erase_if(sound_sources, [](const auto& entry) { return !source_is_internal(*entry.second.read()); });
+    sound_watch.seen(sound_sources);
 }
 
 void State::drop_finished_sounds(std::vector<ComponentItem>& sounds, std::map<std::uint32_t, SoundSourceItem>& sources) {

@@ -317,11 +317,48 @@ TEST(StateStores, MeshResourcesFollowTheirChangedHash) {
         m->vertices.clear();
         m->update_hash();  // now equal to a's key
     }
-    state.rekey_mesh_resources();
+    state.upkeep_mesh_resources();
     ASSERT_EQ(state.mesh_resources.size(), 1u);
     EXPECT_FALSE(state.mesh_resources.contains(old_key));
     EXPECT_TRUE(state.mesh_resources.at(a.read()->hash).same(b));
     EXPECT_FALSE(store::remove_entry(state.mesh_resources, old_key));
+}
+
+// The upkeep looks only at entries written or added since its last pass:
+// what changes after many still frames is still purged and re-keyed.
+TEST(StateStores, UpkeepAfterStillFramesSeesFlagsNewEntriesAndChangedHashes) {
+    State state;
+    ::testing::internal::CaptureStdout();
+    TextureItem kept = state.add_texture_handle(make_texture("kept"), "kept");
+    TextureItem dropped = state.add_texture_handle(make_texture("dropped"), "dropped");
+    MeshResourceItem mesh = MeshResourceItem::make("mesh");
+    state.add_mesh_resources(mesh, "mesh");
+    SoundSourceItem sound = state.add_sound_from_file({4}, "beep", "beep.wav");
+    for (std::uint64_t frame = 0; frame < 3; ++frame) state.update(0, 1.0f, frame);
+    ASSERT_EQ(state.textures.size(), 2u);
+
+    dropped.write()->delete_requested = true;
+    sound.write()->delete_requested = true;
+    {
+        auto m = mesh.write();
+        m->vertices = {{1, 2, 3}};
+        m->update_hash();
+    }
+    state.update(0, 1.0f, 3);
+    EXPECT_EQ(state.textures.size(), 1u);
+    EXPECT_TRUE(state.textures.at(kept.read()->hash).same(kept));
+    EXPECT_TRUE(state.sound_sources.empty());
+    EXPECT_TRUE(state.mesh_resources.at(mesh.read()->hash).same(mesh));
+
+    // An entry added after still frames is watched like the others.
+    state.update(0, 1.0f, 4);
+    TextureItem late = state.add_texture_handle(make_texture("late"), "late");
+    state.update(0, 1.0f, 5);
+    late.write()->delete_requested = true;
+    state.update(0, 1.0f, 6);
+    EXPECT_FALSE(state.textures.contains(late.read()->hash));
+    EXPECT_EQ(state.textures.size(), 1u);
+    ::testing::internal::GetCapturedStdout();
 }
 
 TEST(StateStores, SoundSourcesAreSharedByContent) {
