@@ -50,6 +50,35 @@ Basis basis_of(const VehicleFrame& frame) {
 
 bool finite_point(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// Settings read from a file may hold anything; the plan clamps or replaces
+// what would break the physics, and says so once.
+void warn_about_broken_settings(const VehicleControllerRecord& record) {
+    const VehicleChassisSettings& c = record.chassis;
+    const VehicleSuspensionSettings& s = record.suspension;
+    bool finite = finite_point(c.center_of_mass) && finite_point(c.inertia);
+    for (float value : {c.mass, c.center_of_mass_height, c.friction, c.restitution, c.linear_damping,
+                        c.angular_damping, c.min_clearance, c.rounding, s.rest_length, s.travel, s.stiffness,
+                        s.compression, s.relaxation, s.max_force_factor, s.ray_headroom, record.tires.grip,
+                        record.tires.side_grip}) {
+        finite = finite && std::isfinite(value);
+    }
+    bool radius = true;
+    for (const VehicleWheel& wheel : record.wheels) {
+        finite = finite && finite_point(wheel.center);
+        radius = radius && wheel.radius > 0.0f;
+    }
+    static bool warned_finite = false;
+    if (!finite && !warned_finite) {
+        warned_finite = true;
+        log_warning(log_target, "vehicle: settings values that are not numbers are replaced by their defaults");
+    }
+    static bool warned_radius = false;
+    if (!radius && !warned_radius) {
+        warned_radius = true;
+        log_warning(log_target, "vehicle: a wheel radius of 0 or less (or not a number) is taken as 0.01 m");
+    }
+}
+
 // A hull needs four finite points that span a volume.
 bool spans_volume(std::span<const glm::vec3> points, const Basis& b) {
     glm::vec3 lo(std::numeric_limits<float>::infinity());
@@ -181,6 +210,7 @@ VehicleFrame default_vehicle_frame() { return VehicleFrame{{0.0f, 0.0f, 1.0f}, {
 VehicleBodyPlan plan_vehicle_body(const VehicleControllerRecord& record, std::span<const glm::vec3> chassis_points,
                                   const std::optional<BoundingBox>& chassis_box, float world_gravity_length,
                                   std::span<const std::vector<glm::vec3>> chassis_parts) {
+    warn_about_broken_settings(record);
     VehicleBodyPlan plan;
     plan.frame = record.frame.value_or(default_vehicle_frame());
     const Basis b = basis_of(plan.frame);
