@@ -1,9 +1,15 @@
 // Reading legacy mesh blocks and turning them into glb meshes: the converter
-// does this for every model and world cube of every level.
+// does this for every model and world cube of every level. Goal: building a
+// mesh is linear in its polygons; each round builds a 1,000-polygon and a
+// 30,000-polygon strip, and the counters give the median cost per polygon of
+// each and their ratio (1 when linear).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
+#include <vector>
 
 #include "core/settings.hpp"
 #include "dravon/model.hpp"
@@ -63,20 +69,58 @@ void BM_ReadMeshBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMeshBlock)->Arg(1000)->Arg(30000);
 
+reader::MeshBlock strip_mesh(std::uint16_t polygons) {
+    reader::ByteReader r(strip_block(polygons));
+    return reader::read_mesh_block(r).value();
+}
+
+void build(const reader::MeshBlock& block, const ConvertSettings& settings) {
+    glb::MeshBuilder builder({}, {}, settings);
+    glb::GlbBuilder glb;
+    glb::MeshGroups groups;
+    for (const auto& polygon : block.polygons) builder.add_polygon(groups, block, polygon, false, 0, -1, nullptr);
+    auto built = glb::build_mesh(builder, glb, "strip", std::move(groups));
+    benchmark::DoNotOptimize(built);
+}
+
 void BM_BuildMesh(benchmark::State& state) {
-    reader::ByteReader r(strip_block(static_cast<std::uint16_t>(state.range(0))));
-    const reader::MeshBlock block = reader::read_mesh_block(r).value();
+    const reader::MeshBlock block = strip_mesh(static_cast<std::uint16_t>(state.range(0)));
     ConvertSettings settings;
-    for (auto _ : state) {
-        glb::MeshBuilder builder({}, {}, settings);
-        glb::GlbBuilder glb;
-        glb::MeshGroups groups;
-        for (const auto& polygon : block.polygons) builder.add_polygon(groups, block, polygon, false, 0, -1, nullptr);
-        auto built = glb::build_mesh(builder, glb, "strip", std::move(groups));
-        benchmark::DoNotOptimize(built);
-    }
+    for (auto _ : state) build(block, settings);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * block.polygons.size()));
 }
 BENCHMARK(BM_BuildMesh)->Arg(1000)->Arg(30000);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Nanoseconds per polygon of one build.
+double ns_per_polygon(const reader::MeshBlock& block, const ConvertSettings& settings) {
+    const auto start = std::chrono::steady_clock::now();
+    build(block, settings);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return ns / static_cast<double>(block.polygons.size());
+}
+
+void BM_BuildMeshCostPerPolygonFrom1kTo30k(benchmark::State& state) {
+    const reader::MeshBlock small = strip_mesh(1000);
+    const reader::MeshBlock large = strip_mesh(30000);
+    ConvertSettings settings;
+    std::vector<double> small_costs;
+    std::vector<double> large_costs;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            // Thirty small builds weigh as much as one large one.
+            for (int k = 0; k < 30; ++k) small_costs.push_back(ns_per_polygon(small, settings));
+            large_costs.push_back(ns_per_polygon(large, settings));
+        }
+    }
+    state.counters["ns_per_polygon_1k"] = median(small_costs);
+    state.counters["ns_per_polygon_30k"] = median(large_costs);
+    state.counters["ratio"] = median(large_costs) / median(small_costs);
+}
+BENCHMARK(BM_BuildMeshCostPerPolygonFrom1kTo30k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

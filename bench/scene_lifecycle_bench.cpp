@@ -1,10 +1,15 @@
 // Picking tests every instance of every mesh node: the box pre-test must keep
-// the cost of the instances off the ray small. The state's store upkeep runs
-// every frame over every stored resource, flagged or not.
+// the cost of the instances off the ray small. A frame's state update in
+// which no stored resource was flagged or changed costs what it costs over
+// empty stores, however many are stored: each round times an update of empty
+// stores and then ours, and the counters give the medians and their ratio.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -58,6 +63,19 @@ void BM_PickThroughAGridOfInstances(benchmark::State& state) {
 }
 BENCHMARK(BM_PickThroughAGridOfInstances)->Arg(10)->Arg(100);
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The mean time of an update over 100 frames, in nanoseconds.
+double update_ns(State& engine, std::uint64_t& frame) {
+    constexpr int frames = 100;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(engine.update(0, 1.0f, frame++));
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
 void BM_StoreUpkeepWithNothingFlagged(benchmark::State& state) {
     State engine;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
@@ -70,7 +88,18 @@ void BM_StoreUpkeepWithNothingFlagged(benchmark::State& state) {
         mesh.write()->update_hash();
         engine.add_mesh_resources(mesh, "");
     }
-    for (auto _ : state) benchmark::DoNotOptimize(engine.update(0, 1.0f, 0));
+    State empty;
+    std::uint64_t frame = 0;
+    std::uint64_t empty_frame = 0;
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (auto _ : state) {
+        reference.push_back(update_ns(empty, empty_frame));
+        ours.push_back(update_ns(engine, frame));
+    }
+    state.counters["ours_ns"] = median(ours);
+    state.counters["reference_ns"] = median(reference);
+    state.counters["ratio"] = median(ours) / median(reference);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StoreUpkeepWithNothingFlagged)->Arg(1000)->Arg(10000);
