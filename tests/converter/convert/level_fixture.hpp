@@ -3,7 +3,7 @@
 // case: a world of three meshes whose cubes lie 0, 79 and 80 m along x, a
 // mirror plane under a mirror polygon, collision, lights, a texture page, one
 // instance model placed by the plain and by the reversed `.fin` at different
-// spots, and an `.inf` with forward and reversed start values.
+// spots, a track zone, and an `.inf` with forward and reversed start values.
 
 #include <filesystem>
 #include <vector>
@@ -89,6 +89,10 @@ inline std::filesystem::path write_mini_level(const std::filesystem::path& game_
     collision_file(floors).write(folder / "post.ncp");
     instance_file(std::vector{post_at(glm::vec3(0, 0, 0))}).write(folder / "muse.fin");
     instance_file(std::vector{post_at(glm::vec3(5000, 0, 0))}).write(folder / "Reversed" / "MUSE.FIN");
+
+    const reader::TrackZone start_zone{0, glm::vec3(50, -50, 50), {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)},
+                                       glm::vec3(100, 100, 100)};
+    track_zone_file(std::span(&start_zone, 1)).write(folder / "MUSE.TAZ");
 
     const std::array<std::uint8_t, 3> pixel = {200, 100, 50};
     const std::vector<std::array<std::uint8_t, 3>> pixels(16, pixel);

@@ -113,6 +113,8 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
     EXPECT_TRUE(fs::exists(level_dir / "models" / "POST_lit000.glb"));
     EXPECT_FALSE(fs::exists(level_dir / "models" / "POST.glb")) << "its only instance is lit";
     const tavik::SceneFile plain = scene("muse");
+    EXPECT_NE(testing::read_file(settings.project_dir / "muse.scene").find("dravon_track_zones"), std::string::npos);
+    EXPECT_TRUE(run.has(MessageKind::Warning, "  no .pan file"));
     EXPECT_EQ(instance_sources(plain), (std::vector<std::string>{"assets/levels/muse/models/POST_lit000.glb"}));
 }
 

@@ -26,6 +26,7 @@
 #include "dravon/mirror_planes.hpp"
 #include "dravon/model.hpp"
 #include "dravon/position_nodes.hpp"
+#include "dravon/track_files.hpp"
 #include "dravon/triggers.hpp"
 #include "dravon/world.hpp"
 
@@ -147,6 +148,32 @@ inline LegacyFileBuilder instance_file(std::span<const reader::InstanceRecord> i
         for (std::int8_t channel : i.color) b.u8(static_cast<std::uint8_t>(channel));
         b.u32(i.env_color).u8(i.priority).u8(i.flags).fill(2, 0xCD).f32(i.lod_bias).vec3(i.position);
         for (const auto& row : i.matrix) b.vec3(row);
+    }
+    return b;
+}
+
+// A `.fan` file; the trailer follows only when there are nodes.
+inline LegacyFileBuilder ai_node_file(const reader::AiNodeFile& file) {
+    LegacyFileBuilder b;
+    b.i16(static_cast<std::int16_t>(file.nodes.size())).u16(file.header);
+    for (const auto& n : file.nodes) {
+        b.u8(n.priority).u8(n.start_node).u8(n.flag).u8(0xAA).f32(n.racing_line).f32(n.finish_distance).f32(n.line);
+        b.i32(n.unknown).i32(n.racing_line_speed).i32(n.centre_speed);
+        for (auto link : n.prev) b.i32(link);
+        for (auto link : n.next) b.i32(link);
+        b.i32(n.right_speed).vec3(n.right).i32(n.left_speed).vec3(n.left);
+    }
+    if (!file.nodes.empty()) b.i32(file.trailer_int).f32(file.trailer_float);
+    return b;
+}
+
+inline LegacyFileBuilder track_zone_file(std::span<const reader::TrackZone> zones) {
+    LegacyFileBuilder b;
+    b.i32(static_cast<std::int32_t>(zones.size()));
+    for (const auto& z : zones) {
+        b.i32(z.id).vec3(z.centre);
+        for (const auto& axis : z.axes) b.vec3(axis);
+        b.vec3(z.half_size);
     }
     return b;
 }

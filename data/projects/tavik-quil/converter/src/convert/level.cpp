@@ -14,6 +14,7 @@
 #include "convert/mirror.hpp"
 #include "convert/scene_file.hpp"
 #include "convert/start_car.hpp"
+#include "convert/track.hpp"
 #include "convert/world_cells.hpp"
 #include "core/files.hpp"
 #include "glb/write_glb.hpp"
@@ -287,6 +288,14 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
                               files.lights.size()));
     const json::Object extras = scene_extras(root_extras, entry.reversed, reporter);
 
+    reporter.step(fmt::format("8  Track ({}.taz zones, .pan position nodes, .fan AI nodes, .tri signs --> JSON strings on the "
+                              "level object of the scene)",
+                              entry.reversed ? "reversed/" : ""));
+    json::Object track_texts;
+    for (auto& [key, text] : track::convert_track_data(variant_folder, name, settings.scale, entry.mirrored, reporter)) {
+        track_texts.set(key, std::move(text));
+    }
+
     reporter.step("9  Write the level");
     const std::string lower_name = tavik::utf8::to_lower(name);
     json::Array children;
@@ -332,6 +341,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     scene.instances = std::move(instance_entries);
     scene.start_car = std::move(start_car);
     scene.level_info = extras;
+    scene.extras = std::move(track_texts);
     const bool powerup_test = is_powerup_test_level(name);
     std::optional<LevelScene> powerup_scene;
     if (powerup_test) {
