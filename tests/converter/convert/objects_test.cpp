@@ -1,5 +1,7 @@
 #include "convert/objects.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,6 +219,24 @@ TEST(ObjectsStep, LooseProps) {
     EXPECT_NE(ball.find(R"("tavik_react_on_first_hit":false)"), std::string::npos);
     EXPECT_NE(ball.find(R"("tavik_shape":"sphere")"), std::string::npos);
     EXPECT_NE(texts(run.messages).back().find(" 1 dynamic bodies "), std::string::npos);
+}
+
+TEST(ObjectsStep, AMovingObjectWithoutMotionStillShowsItsModel) {
+    LevelObjects level;
+    level.models = {{"barrel", triangle_mesh()}};
+    level.model_paths = {"models/barrel.m"};
+    level.objects = {object(0, {}, {std::nanf(""), 0, 0})};
+    level.object_models = {0};
+    level.further_models.resize(1);
+    const StepRun run = convert(level, "garden1");
+    ASSERT_TRUE(run.entries.ok());
+    EXPECT_EQ(*json_out::string_member((*run.entries)[0], "source"),
+              "assets/levels/garden1/objects/spinning_barrel_000.glb");
+    EXPECT_TRUE(fs::exists(run.settings.level_dir("garden1") / "objects/spinning_barrel_000.glb"));
+    const auto warnings = testing::texts_of(run.messages, MessageKind::Warning);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "  spinning_barrel_000: no motion - its model is written standing still"),
+              warnings.end());
 }
 
 TEST(ObjectsStep, ALevelWithoutObjectsWritesNothing) {

@@ -20,6 +20,7 @@
 #include "convert/converter.hpp"
 #include "convert/mesh_builder.hpp"
 #include "convert/motion.hpp"
+#include "convert/objects.hpp"
 #include "convert/piano.hpp"
 #include "converter/convert/car_fixture.hpp"
 #include "converter/convert/level_fixture.hpp"
@@ -207,6 +208,34 @@ TEST_F(KhronosValidator, AConvertedCarAndTheShowroomFloorAreValidGltf) {
     const Validation result = validate_files({car->glb_path, settings.assets_dir / "cars" / "showroom_floor.glb"});
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// A level's object glbs: a static model, a sphere body, a moving object and the laser.
+TEST_F(KhronosValidator, LevelObjectGlbsAreValidGltf) {
+    reader::MeshBlock mesh = testing::motion_models("part")[0].mesh;
+    objects::LevelObjects level;
+    level.models = {{"crate", mesh}, {"ball", mesh}, {"barrel", mesh}};
+    level.model_paths = {"models/crate.m", "models/ball.m", "models/barrel.m"};
+    for (const auto& [type, model] : {std::pair{30, 0}, std::pair{1, 1}, std::pair{0, 2}, std::pair{33, -1}}) {
+        reader::ObjectRecord object;
+        object.object_type = type;
+        object.flags = {10, 0, 0, 0};
+        object.orientation = {glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+        level.objects.push_back(object);
+        level.object_models.push_back(model < 0 ? std::nullopt : std::optional<std::size_t>(model));
+        level.further_models.emplace_back();
+    }
+    const ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    const auto entries = objects::convert_objects(level, "garden1", {}, {}, settings, make_reporter().first, {});
+    ASSERT_TRUE(entries.ok()) << entries.error().to_string();
+    const fs::path objects_dir = settings.level_dir("garden1") / "objects";
+    std::vector<fs::path> written;
+    for (const char* name : {"crate.glb", "ball.glb", "spinning_barrel_000.glb", "laser.glb"}) {
+        written.push_back(objects_dir / name);
+    }
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("4 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // Every kind of moving object, mirrored too, with its animations.
