@@ -40,6 +40,10 @@ TEST(LegacyScan, ListsLevelsVariantsAndCarsInOrder) {
                                                       "beta/reversed/mirrored"}));
     EXPECT_EQ(lists.cars, (std::vector<std::string>{"alpha", "Beta", "Zeta"}));
     EXPECT_TRUE(scan_game_folder(game));
+
+    // The cars folder's own name is a legacy name too.
+    std::filesystem::rename(game / "cars", game / "Cars");
+    EXPECT_EQ(list_cars(game).size(), 3u);
 }
 
 TEST(LegacyScan, AGameFolderNeedsLevelsAndCars) {

@@ -74,7 +74,10 @@ std::vector<CarFolder> car_folders(const std::vector<std::filesystem::path>& lis
 
 std::vector<CarFolder> list_cars(const std::filesystem::path& game_dir) {
     std::vector<std::filesystem::path> listing;
-    for (const auto& entry : list_folder(game_dir / "cars")) listing.push_back(entry.path());
+    const auto cars = files::find_ignoring_case(game_dir, "cars");
+    if (cars) {
+        for (const auto& entry : list_folder(*cars)) listing.push_back(entry.path());
+    }
     std::vector<CarFolder> out = car_folders(listing);
     std::stable_sort(out.begin(), out.end(), [](const CarFolder& a, const CarFolder& b) {
         return tavik::utf8::to_lower(a.folder) < tavik::utf8::to_lower(b.folder);
