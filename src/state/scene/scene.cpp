@@ -92,6 +92,13 @@ NodeFilter Scene::not_internal_filter(bool reject_all) {
     return [reject_all](const NodeItem& item) { return !reject_all && !has_internal_tag(item.read()->tags); };
 }
 
+std::size_t Scene::readd_physics_nodes() {
+    if (!physics_world) return 0;
+    physics_world->rebuild_sets();
+    physics_world->add_nodes(nodes);
+    return physics_world->collider_count();
+}
+
 void Scene::remove_root_node(std::uint32_t node_id) {
     std::vector<NodeItem> removed;
     std::erase_if(nodes, [&](const NodeItem& root) {

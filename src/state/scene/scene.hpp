@@ -121,6 +121,10 @@ struct Scene {
     // first run in the next call.
     void run_controllers(ControllerPhase phase, FrameContext& frame, float frame_factor, std::uint8_t run_mode);
 
+    // Starts the physics library over around the vehicles' bodies and builds
+    // the bodies of every root node again; answers their collider count.
+    std::size_t readd_physics_nodes();
+
     // --- Contents and look-ups.
 
     void add_node(NodeItem node) { nodes.push_back(std::move(node)); }

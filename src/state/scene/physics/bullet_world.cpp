@@ -126,16 +126,59 @@ int effective_solver_iterations(const PhysicsWorldSettings& settings) {
 }
 
 BulletPhysicsWorld::BulletPhysicsWorld(PhysicsWorldSettings settings)
-    : settings_(settings),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
-    btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
-    world_->setGravity(bt(settings_.gravity));
+    : settings_(settings), configuration_(std::make_unique<btDefaultCollisionConfiguration>()) {
+    make_library_world();
     sync_ground_plane();
+}
+
+void BulletPhysicsWorld::make_library_world() {
+    world_.reset();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    world_->setGravity(bt(settings_.gravity));
+}
+
+// The library starts over; the vehicles keep their bodies (with their motion)
+// and the node scan that follows builds the other bodies again.
+void BulletPhysicsWorld::rebuild_sets() {
+    for (auto& [trailer, record] : couplings_) {
+        if (record.joint) remove_joint(*record.joint);
+        record.joint.reset();
+    }
+    // Stopping play still puts back the poses saved before the rebuild.
+    auto saved = std::move(saved_poses_);
+    for (std::size_t i = bodies_.size(); i-- > 0;) remove_body(i);
+    saved_poses_ = std::move(saved);
+    if (ground_) {
+        if (auto slot = collider_slots_.remove(*ground_)) world_->removeCollisionObject((*slot)->object.get());
+        ground_.reset();
+    }
+    body_slots_.for_each(
+        [&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) { world_->removeRigidBody(slot->body.get()); });
+    make_library_world();
+    body_slots_.for_each([&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) {
+        world_->addRigidBody(slot->body.get(), moving_group.group, moving_group.mask);
+        slot->body->activate(true);
+    });
+
+    accumulator_ = 0.0f;
+    created_bodies_ = 0;
+    collector_.clear();
+    touching_.clear();
+    moved_bodies_.clear();
+    applied_ground_.reset();
+    applied_sleep_.reset();
+    sync_ground_plane();
+}
+
+std::size_t BulletPhysicsWorld::collider_count() const {
+    std::size_t count = 0;
+    for (const auto& body : bodies_) count += body.colliders.size();
+    return count;
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() {

@@ -150,6 +150,8 @@ public:
     void set_settings(const PhysicsWorldSettings& settings) override { settings_ = settings; }
     void update_settings() override;
     void add_nodes(const std::vector<NodeItem>& nodes) override { scan_nodes(nodes); }
+    void rebuild_sets() override;
+    std::size_t collider_count() const override;
     bool has_content() const override { return !bodies_.empty() || !node_entries_.empty() || ground_.has_value(); }
     void sync_from_scene(bool not_playing) override;
     std::uint64_t step(float seconds, bool not_playing) override;
@@ -236,6 +238,8 @@ private:
     struct ColliderSlot;
     struct JointSlot;
 
+    // A fresh library world with nothing in it; the old one must be empty.
+    void make_library_world();
     void sync_ground_plane();
     void remove_body(std::size_t index);
     bool build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members);

@@ -34,6 +34,11 @@ public:
     virtual void update_settings() = 0;
     // Adds bodies for the nodes (and descendants) it does not hold yet.
     virtual void add_nodes(const std::vector<NodeItem>& nodes) = 0;
+    // Starts the library over: only the vehicles keep their bodies, with their
+    // motion; everything else waits for the next node scan.
+    virtual void rebuild_sets() = 0;
+    // Of the bodies built from nodes.
+    virtual std::size_t collider_count() const = 0;
     // Bodies, vehicles or the ground plane.
     virtual bool has_content() const = 0;
     // With `not_playing` set the step resets its accumulator and does not step.

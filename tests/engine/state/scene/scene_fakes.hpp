@@ -210,6 +210,8 @@ public:
     void add_nodes(const std::vector<NodeItem>& nodes) override {
         log->push_back("physics scan " + std::to_string(nodes.size()));
     }
+    void rebuild_sets() override { log->push_back("physics rebuild sets"); }
+    std::size_t collider_count() const override { return 0; }
     bool has_content() const override { return content; }
     void sync_from_scene(bool not_playing) override { log->push_back(std::string("physics sync from np=") + (not_playing ? "1" : "0")); }
     std::uint64_t step(float seconds, bool not_playing) override {

@@ -5,6 +5,7 @@
 #include "helper/console_log.hpp"
 #include "physics_fixtures.hpp"
 #include "state/scene/physics/bullet_world.hpp"
+#include "state/scene/scene.hpp"
 
 namespace tavik {
 namespace {
@@ -381,6 +382,43 @@ TEST_F(VehicleBodyTest, OverlapIsResolvedAlongTheContactsAndNeverDownward) {
         EXPECT_GE(got.y, c.wanted.y) << c.where;
     }
     EXPECT_EQ(world.resolve_overlap_pose(12345u, glm::quat(1, 0, 0, 0), {1, 1, 0}), glm::vec3(1, 1, 0));
+}
+
+TEST_F(VehicleBodyTest, ReaddingTheSceneStartsTheLibraryOverAroundTheMovingVehicle) {
+    Scene scene("yard");
+    auto& world = static_cast<BulletPhysicsWorld&>(*scene.physics_world);
+    NodeItem car = placed_node("car", {0.0f, 0.8f, 0.0f});
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 10});
+    NodeItem level = physics_node("level", flat_mesh(20.0f), static_body(), {0, 0.01f, 0});
+    scene.nodes = {car, crate, level};
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.add_nodes(scene.nodes);
+    world.rebuild(true);
+    play(world, 60);
+    world.set_node_velocities(id_of(car), {3, 0, 0}, {0, 0, 0});
+    play(world, 1);
+    const VehicleBodyState before = *world.vehicle_body_state(id_of(car));
+    const RigidBodyHandle chassis = world.node_entry(id_of(car))->body;
+    const ColliderHandle crate_collider = world.bodies()[0].colliders[0].handle;
+
+    EXPECT_EQ(scene.readd_physics_nodes(), 2u);
+    const VehicleBodyState after = *world.vehicle_body_state(id_of(car));
+    EXPECT_EQ(after.translation, before.translation);
+    EXPECT_EQ(after.linear_velocity, before.linear_velocity);
+    EXPECT_TRUE(world.body_resolves(world.node_entry(id_of(car))->body));
+    EXPECT_EQ(world.node_entry(id_of(car))->body, chassis);
+    EXPECT_FALSE(world.collider_resolves(crate_collider)) << "the other bodies were built afresh";
+    EXPECT_EQ(world.bodies().size(), 2u);
+    EXPECT_TRUE(world.has_ground_plane());
+    EXPECT_EQ(world.accumulator(), 0.0f);
+
+    play(world, 30);
+    EXPECT_GT(world.vehicle_body_state(id_of(car))->translation.x, before.translation.x + 1.0f)
+        << "the car rolls on over the level it meets again";
+    EXPECT_NEAR(world.vehicle_body_state(id_of(car))->translation.y, before.translation.y, 0.05f);
+    EXPECT_LT(world_position(crate).y, 4.0f) << "the crate falls again";
+    world.rebuild(false);
+    EXPECT_NEAR(world_position(crate).y, 5.0f, 1e-4f) << "stopping play still puts back the pose from before";
 }
 
 }  // namespace
