@@ -109,6 +109,23 @@ struct Group {
     std::vector<GeometryItem> members;
 };
 
+// The item's mesh under `scale` as the collider its node asks for; the
+// failures are told once per node.
+std::optional<BuiltShape> part_shape(const GeometryItem& item, const glm::vec3& scale, bool static_body,
+                                     ColliderShape& kind) {
+    ShapeRequest request;
+    ShapeGeometry geometry;
+    {
+        auto n = item.node.read();
+        request = {resolve_shape_kind(*n), static_body, n->name};
+        geometry = geometry_of(*n, scale);
+    }
+    kind = request.kind;
+    const std::uint32_t node_id = item.key.node_id;
+    return build_collider_shape(geometry, request,
+                                [node_id](const std::string& message) { BulletPhysicsWorld::warn_once(node_id, message); });
+}
+
 }  // namespace
 
 float effective_timestep(const PhysicsWorldSettings& settings) {
@@ -390,16 +407,8 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         const glm::mat4 relative_full = owner_frame_inverse * world_of(item);
         const glm::vec3 scale = column_lengths(relative_full);
         const BodyPose relative = pose_of(relative_full);
-        std::uint32_t node_id = item.key.node_id;
-        ShapeRequest request;
-        ShapeGeometry geometry;
-        {
-            auto n = item.node.read();
-            request = {resolve_shape_kind(*n), static_body, n->name};
-            geometry = geometry_of(*n, scale);
-        }
-        auto shape = build_collider_shape(geometry, request,
-                                          [node_id](const std::string& message) { warn_once(node_id, message); });
+        ColliderShape kind = ColliderShape::Box;
+        auto shape = part_shape(item, scale, static_body, kind);
         if (!shape) continue;
 
         auto slot = std::make_unique<ColliderSlot>();
@@ -430,7 +439,7 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         btVector3 lo, hi;
         collision_shape->getAabb(at, lo, hi);
         parts.push_back({handle, at, density * volume, (lo + hi) * 0.5f});
-        entry.colliders.push_back({handle, item, request.kind, matrix_of(relative)});
+        entry.colliders.push_back({handle, item, kind, matrix_of(relative), relative_full, scale});
     }
     if (entry.colliders.empty()) return false;
 
@@ -571,14 +580,24 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
     moved_bodies_.clear();
     for (auto& entry : bodies_) {
         const glm::mat4 world = world_of(entry.owner);
-        if (!math::is_finite(world) || !owner_moved(world, entry.last_owner_matrix, forced)) continue;
-        entry.last_owner_matrix = world;
+        if (!math::is_finite(world)) continue;
         const BodyPose pose = pose_of(world);
+        const bool parts_changed = sync_parts(entry, pose, forced);
+        BodySlot* slot_found = entry.body && body_slots_.get(*entry.body) ? body_slots_.get(*entry.body)->get() : nullptr;
+        if (!owner_moved(world, entry.last_owner_matrix, forced)) {
+            if (slot_found && parts_changed) {
+                if (entry.kind != BodyType::Dynamic) moved_bodies_.insert(*entry.body);
+                if (forced) world_->updateSingleAabb(slot_found->body.get());
+            }
+            continue;
+        }
+        entry.last_owner_matrix = world;
+        const glm::vec3 scale = column_lengths(world);
+        if (glm::any(glm::greaterThan(glm::abs(scale - entry.owner_scale), glm::vec3(1e-4f)))) entry.owner_scale = scale;
         if (entry.frozen && !forced) set_fixed(entry, false), entry.frozen = false;
         if (entry.body) {
-            auto* found = body_slots_.get(*entry.body);
-            if (!found) continue;
-            BodySlot& slot = **found;
+            if (!slot_found) continue;
+            BodySlot& slot = *slot_found;
             if (entry.kind == BodyType::Kinematic && !forced) {
                 // The next step takes it there, with the speed that carries
                 // and pushes what it meets.
@@ -593,6 +612,8 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
                 moved_bodies_.insert(*entry.body);
             }
             slot.body->activate(true);
+            // Queries see it at once when no step follows.
+            if (forced) world_->updateSingleAabb(slot.body.get());
             continue;
         }
         for (const auto& collider : entry.colliders) {
@@ -607,6 +628,75 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
         if (entry.node.expired()) gone.push_back(id);
     for (std::uint32_t id : gone) remove_collider_node(id);
     for (auto& [id, entry] : node_entries_) sync_node_entry(entry, forced);
+}
+
+bool BulletPhysicsWorld::sync_parts(PhysicsBody& entry, const BodyPose& owner_pose, bool forced) {
+    const glm::mat4 owner_frame_inverse = glm::inverse(matrix_of(owner_pose));
+    BodySlot* slot = entry.body && body_slots_.get(*entry.body) ? body_slots_.get(*entry.body)->get() : nullptr;
+    bool changed = false, reshaped = false;
+    for (std::size_t i = 0; i < entry.colliders.size(); ++i) {
+        PhysicsColliderRecord& record = entry.colliders[i];
+        const glm::mat4 relative = owner_frame_inverse * world_of(record.item);
+        if (!math::is_finite(relative) || !owner_moved(relative, record.last_relative, forced)) continue;
+        auto* found = collider_slots_.get(record.handle);
+        if (!found) continue;
+        ColliderSlot& collider = **found;
+        const glm::vec3 scale = column_lengths(relative);
+        if (glm::any(glm::greaterThan(glm::abs(scale - record.scale), glm::vec3(1e-4f)))) {
+            ColliderShape kind = record.kind;
+            // A shape that cannot be built at the new scale keeps the old one (and says so).
+            if (auto shape = part_shape(record.item, scale, entry.kind == BodyType::Static, kind)) {
+                // The library lets go of the old shape before it goes.
+                if (slot && !reshaped) world_->removeRigidBody(slot->body.get());
+                if (collider.object) world_->removeCollisionObject(collider.object.get());
+                collider.shape = std::move(*shape);
+                if (collider.object) {
+                    collider.object->setCollisionShape(collider.shape.shape.get());
+                    world_->addCollisionObject(collider.object.get(), fixed_group.group, fixed_group.mask);
+                }
+                reshaped = reshaped || slot != nullptr;
+            }
+            record.scale = scale;
+        }
+        record.last_relative = relative;
+        record.relative = matrix_of(pose_of(relative));
+        changed = true;
+        if (slot && !reshaped)
+            slot->compound->updateChildTransform(static_cast<int>(i),
+                                                 slot->centre_of_mass.inverse() * bt_pose(pose_of(record.relative)));
+        if (collider.object) {
+            collider.object->setWorldTransform(bt_pose(owner_pose) * bt_pose(pose_of(record.relative)));
+            world_->updateSingleAabb(collider.object.get());
+        }
+    }
+    if (reshaped) rebuild_compound(entry, *slot);
+    return changed;
+}
+
+void BulletPhysicsWorld::rebuild_compound(const PhysicsBody& entry, BodySlot& slot) {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.colliders.size()));
+    slot.children.clear();
+    for (const auto& record : entry.colliders) {
+        const auto* found = collider_slots_.get(record.handle);
+        if (!found) continue;
+        compound->addChildShape(slot.centre_of_mass.inverse() * bt_pose(pose_of(record.relative)),
+                                (*found)->shape.shape.get());
+        slot.children.push_back(record.handle);
+    }
+    btRigidBody& body = *slot.body;
+    body.setCollisionShape(compound.get());
+    slot.compound = std::move(compound);
+    if (slot.mass > 0.0f) {
+        slot.compound->calculateLocalInertia(slot.mass, slot.inertia);
+        if (!body.isStaticOrKinematicObject()) {
+            body.setMassProps(slot.mass, slot.inertia);
+            body.updateInertiaTensor();
+        }
+    }
+    const CollisionGroup group = entry.kind == BodyType::Kinematic ? kinematic_group
+                                 : entry.held || entry.frozen      ? resting_group
+                                                                   : moving_group;
+    world_->addRigidBody(&body, group.group, group.mask);
 }
 
 std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {

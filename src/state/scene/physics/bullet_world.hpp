@@ -64,6 +64,8 @@ struct PhysicsColliderRecord {
     GeometryItem item;
     ColliderShape kind = ColliderShape::Box;  // as resolved from the node, before any fallback
     glm::mat4 relative{1.0f};                 // pose relative to the body, without scale
+    glm::mat4 last_relative{1.0f};            // with the scale, as last taken from the scene
+    glm::vec3 scale{1.0f};                    // built into the shape's vertices
 };
 
 struct PhysicsBody {
@@ -242,6 +244,11 @@ private:
     void make_library_world();
     void sync_ground_plane();
     void remove_body(std::size_t index);
+    // Parts the scene moved or scaled against their owner follow it; answers
+    // whether any did.
+    bool sync_parts(PhysicsBody& entry, const BodyPose& owner_pose, bool forced);
+    // The body's compound made again from its parts' shapes and poses.
+    void rebuild_compound(const PhysicsBody& entry, BodySlot& slot);
     bool build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members);
     void restore_saved_poses();
     void write_owner_pose(PhysicsBody& entry, const BodyPose& pose);

@@ -168,6 +168,39 @@ TEST_F(PhysicsWorldTest, UnchangedScanKeepsBodiesAndAChangedShapeRebuildsOnlyIts
     EXPECT_EQ(*world.bodies()[0].body, handle_b) << "the other bodies keep their handles";
 }
 
+TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {
+    PhysicsSettings combined = dynamic_body(ColliderShape::Box);
+    combined.combine_children = true;
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), combined, {0, 5, 0});
+    NodeItem grip = physics_node("grip", box_mesh(glm::vec3(0.25f)), static_body(), {2, 0, 0}, crate);
+    NodeItem wall = physics_node("wall", box_mesh(glm::vec3(1.0f)), static_body(ColliderShape::TriMesh), {0, 1, 20});
+    BulletPhysicsWorld world;
+    world.scan_nodes({crate, wall});
+    ASSERT_EQ(world.bodies().size(), 2u);
+    auto down_at = [&](float x) { return world.cast_ray({x, 10, 0}, {0, -1, 0}, 20.0f)->distance; };
+    auto ahead = [&]() { return world.cast_ray({0, 1, 10}, {0, 0, 1}, 20.0f)->distance; };
+    EXPECT_NEAR(down_at(0), 4.5f, 1e-3f);
+    EXPECT_NEAR(down_at(2), 4.75f, 1e-3f);
+    EXPECT_NEAR(ahead(), 9.0f, 1e-3f);
+    const ColliderHandle wall_collider = world.bodies()[1].colliders[0].handle;
+
+    // The editor doubles the crate and the wall and moves the grip out.
+    auto set_local = [](const NodeItem& node, const glm::mat4& local) {
+        ComponentItem t = component::find_transformation(node.read()->components);
+        component::as<Transformation>(*t.write())->set_from_matrix(local);
+    };
+    set_local(crate, glm::scale(glm::translate(glm::mat4(1.0f), {0, 5, 0}), glm::vec3(2.0f)));
+    set_local(grip, glm::translate(glm::mat4(1.0f), {3, 0, 0}));
+    set_local(wall, glm::scale(glm::translate(glm::mat4(1.0f), {0, 1, 20}), glm::vec3(2.0f)));
+    world.sync_from_scene(true);
+    EXPECT_NEAR(down_at(0), 4.0f, 1e-3f);
+    EXPECT_NEAR(down_at(6), 4.5f, 1e-3f) << "the grip sits at twice its new offset, twice as large";
+    EXPECT_NEAR(down_at(2), 10.0f, 1e-3f) << "only the ground is left below the grip's old place";
+    EXPECT_NEAR(ahead(), 8.0f, 1e-3f);
+    EXPECT_TRUE(world.collider_resolves(wall_collider)) << "the collider keeps its handle";
+    EXPECT_EQ(world.scan_nodes({crate, wall}).added, 0u) << "nothing is left for the scan to rebuild";
+}
+
 TEST_F(PhysicsWorldTest, EligibilityFollowsTheParentChainAndChildrenCombine) {
     NodeItem off = physics_node("off", box_mesh(glm::vec3(0.5f)), static_body(), {0, 0, 0});
     off.write()->settings.collision = false;
