@@ -384,6 +384,40 @@ std::optional<float> BulletPhysicsWorld::weight_of_node(std::uint32_t node_id) c
     return weight;
 }
 
+// Moments about the trailer's axle line along its forward axis: its own
+// weight at its centre of mass and the hitch loads of the trailers behind it,
+// carried by the axle and the hitch.
+float BulletPhysicsWorld::hitch_load(std::uint32_t trailer_id, std::uint32_t depth) const {
+    constexpr std::uint32_t deepest_chain = 8;
+    auto record = couplings_.find(trailer_id);
+    const PhysicsNodeEntry* entry = node_entry(trailer_id);
+    const auto* found = entry ? body_slots_.get(entry->body) : nullptr;
+    const std::optional<float> weight = weight_of_node(trailer_id);
+    if (depth > deepest_chain || record == couplings_.end() || !found || !weight ||
+        record->second.status.state != CouplingState::Coupled)
+        return 0.0f;
+    const float w = *weight;
+    const glm::vec3 forward = glm::length(entry->frame.forward) > 1e-6f ? glm::normalize(entry->frame.forward)
+                                                                        : glm::vec3(0.0f, 0.0f, 1.0f);
+    const auto& wheels = entry->wheels.wheels();
+    if (wheels.empty()) return w;
+    float axle = 0.0f;
+    for (const auto& wheel : wheels) axle += glm::dot(wheel.spec.connection, forward);
+    axle /= static_cast<float>(wheels.size());
+    const float lever = glm::dot(record->second.trailer_anchor, forward) - axle;
+    if (!(std::abs(lever) >= 0.01f)) return 0.0f;
+    float moment = w * (glm::dot(gl((*found)->centre_of_mass.getOrigin()), forward) - axle);
+    float total = w;
+    for (const auto& [behind, coupling] : couplings_) {
+        if (coupling.status.vehicle_id != trailer_id || behind == trailer_id) continue;
+        const float load = hitch_load(behind, depth + 1);
+        moment += load * (glm::dot(coupling.status.parameters.hitch_point, forward) - axle);
+        total += load;
+    }
+    const float load = moment / lever;
+    return std::isfinite(load) ? std::clamp(load, 0.0f, total) : 0.0f;
+}
+
 glm::vec3 BulletPhysicsWorld::resolve_overlap_pose(std::uint32_t node_id, const glm::quat& rotation,
                                                    const glm::vec3& translation) const {
     const PhysicsNodeEntry* entry = node_entry(node_id);

@@ -176,6 +176,7 @@ public:
     void set_node_body_pose(std::uint32_t node_id, const glm::quat& rotation, const glm::vec3& translation) override;
     void set_node_velocities(std::uint32_t node_id, const glm::vec3& linear, const glm::vec3& angular) override;
     std::optional<float> weight_of_node(std::uint32_t node_id) const override;
+    float hitch_load(std::uint32_t trailer_id, std::uint32_t depth) const override;
     glm::vec3 resolve_overlap_pose(std::uint32_t node_id, const glm::quat& rotation,
                                    const glm::vec3& translation) const override;
     void couple_vehicles(std::uint32_t vehicle_id, std::uint32_t trailer_id,

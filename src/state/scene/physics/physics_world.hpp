@@ -83,6 +83,9 @@ public:
     }
     // Newtons; none without a body of finite mass.
     virtual std::optional<float> weight_of_node(std::uint32_t) const { return std::nullopt; }
+    // Newtons: the share of a coupled trailer's weight, and of the trailers
+    // it tows, that rests on its hitch; callers pass depth 0.
+    virtual float hitch_load(std::uint32_t, std::uint32_t) const { return 0.0f; }
     // A coupling is requested here; the fixed step makes its joint. An
     // identical request leaves the coupling in force.
     virtual void couple_vehicles(std::uint32_t, std::uint32_t, const CouplingParameters&) {}

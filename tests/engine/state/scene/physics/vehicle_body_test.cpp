@@ -421,5 +421,38 @@ TEST_F(VehicleBodyTest, ReaddingTheSceneStartsTheLibraryOverAroundTheMovingVehic
     EXPECT_NEAR(world_position(crate).y, 5.0f, 1e-4f) << "stopping play still puts back the pose from before";
 }
 
+TEST_F(VehicleBodyTest, HitchLoadIsTheWeightShareTheAxleLineLeavesToTheHitch) {
+    // The trailer's centre of mass lies at x = 0 of its chassis, 3 m behind the
+    // truck; the truck's hitch at x = -1.5 meets the trailer at x = 1.5 + shift.
+    const float weight = Car::mass * g;
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> wheels;  // of Car::wheels(), rear ones at x = -0.8
+        float shift;
+        float expected;
+    };
+    for (const Case& c : {
+             Case{"rear axle", {2, 3}, 0.0f, weight * 0.8f / 2.3f},
+             Case{"axle under the centre of mass", {0, 1, 2, 3}, 0.0f, 0.0f},
+             Case{"no wheels", {}, 0.0f, weight},
+             Case{"hitch on the axle line", {2, 3}, -2.295f, 0.0f},
+         }) {
+        Train t;
+        std::vector<WheelSpec> wheels;
+        for (std::size_t i : c.wheels) wheels.push_back(Car::wheels()[i]);
+        t.world.build_vehicle_body(t.trailer, Car::request(), wheels);
+        CouplingParameters hitch = t.hitch;
+        hitch.hitch_point.x += c.shift;
+        EXPECT_EQ(t.world.hitch_load(t.trailer_id, 0), 0.0f) << "not coupled yet: " << c.what;
+        t.world.couple_vehicles(t.truck_id, t.trailer_id, hitch);
+        play(t.world, 1);
+        ASSERT_EQ(t.world.coupling(t.trailer_id)->state, CouplingState::Coupled) << c.what;
+        EXPECT_NEAR(t.world.hitch_load(t.trailer_id, 0), c.expected, weight * 0.01f) << c.what;
+        EXPECT_EQ(t.world.hitch_load(t.trailer_id, 9), 0.0f) << "too deep a chain: " << c.what;
+    }
+    Train t;
+    EXPECT_EQ(t.world.hitch_load(12345u, 0), 0.0f);
+}
+
 }  // namespace
 }  // namespace tavik
