@@ -31,12 +31,14 @@ std::size_t animation_components(std::string_view type) {
     return 1;
 }
 
-void set_bounds(json::Object& accessor, std::span<const float> data, std::size_t components) {
+// Per-component bounds of `count` floats read by `value_at`; NaN is passed over.
+template <typename ValueAt>
+void set_bounds(json::Object& accessor, std::size_t count, std::size_t components, const ValueAt& value_at) {
     std::vector<float> low(components, largest_float);
     std::vector<float> high(components, -largest_float);
-    for (std::size_t i = 0; i + components <= data.size(); i += components) {
+    for (std::size_t i = 0; i + components <= count; i += components) {
         for (std::size_t c = 0; c < components; ++c) {
-            const float v = data[i + c];
+            const float v = value_at(i + c);
             if (std::isnan(v)) continue;
             low[c] = std::min(low[c], v);
             high[c] = std::max(high[c], v);
@@ -52,6 +54,10 @@ void set_bounds(json::Object& accessor, std::span<const float> data, std::size_t
     accessor.set("max", std::move(max_values));
 }
 
+void set_bounds(json::Object& accessor, std::span<const float> data, std::size_t components) {
+    set_bounds(accessor, data.size(), components, [data](std::size_t i) { return data[i]; });
+}
+
 void put_if_not_empty(json::Object& document, std::string_view key, const json::Array& values) {
     if (!values.empty()) document.set(key, values);
 }
@@ -63,37 +69,54 @@ json::Object sampler(std::uint32_t wrap) {
 }  // namespace
 
 std::uint32_t GlbBuilder::add_buffer_view(std::span<const std::uint8_t> bytes, std::optional<std::uint32_t> target) {
-    while (buffer_.size() % 4 != 0) buffer_.push_back(0);
-    json::Object view{{"buffer", 0}, {"byteOffset", buffer_.size()}, {"byteLength", bytes.size()}};
-    if (target) view.set("target", *target);
+    const std::size_t offset = start_view();
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return end_view(offset, target);
+}
+
+std::size_t GlbBuilder::start_view() {
+    while (buffer_.size() % 4 != 0) buffer_.push_back(0);
+    return buffer_.size();
+}
+
+std::uint32_t GlbBuilder::end_view(std::size_t offset, std::optional<std::uint32_t> target) {
+    json::Object view{{"buffer", 0}, {"byteOffset", offset}, {"byteLength", buffer_.size() - offset}};
+    if (target) view.set("target", *target);
     buffer_views_.emplace_back(std::move(view));
     return static_cast<std::uint32_t>(buffer_views_.size() - 1);
+}
+
+std::uint8_t* GlbBuilder::grow_buffer(std::size_t words) {
+    const std::size_t end = buffer_.size();
+    buffer_.resize(end + words * 4);
+    return buffer_.data() + end;
 }
 
 std::uint32_t GlbBuilder::add_floats(std::span<const float> data, std::string_view type, std::size_t components,
                                      std::optional<std::uint32_t> target, bool with_bounds) {
     // Legacy files can hold NaN or infinities; glTF readers cannot take them.
-    std::vector<float> values(data.begin(), data.end());
-    for (float& v : values) {
+    // The values go straight into the buffer, replaced where they are not finite.
+    const std::size_t offset = start_view();
+    std::uint8_t* out = grow_buffer(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        float v = data[i];
         if (!std::isfinite(v)) {
             v = 0.0f;
             ++replaced_non_finite_;
         }
+        put_u32(out + 4 * i, std::bit_cast<std::uint32_t>(v));
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(values.size() * 4);
-    for (float v : values) append_u32(bytes, std::bit_cast<std::uint32_t>(v));
-
-    const std::uint32_t view = add_buffer_view(bytes, target);
-    const std::size_t offset = buffer_.size() - bytes.size();
+    const std::uint32_t view = end_view(offset, target);
     json::Object accessor{{"bufferView", view},
                           {"componentType", component_float},
-                          {"count", values.size() / components},
+                          {"count", data.size() / components},
                           {"type", type}};
-    if (with_bounds) set_bounds(accessor, values, components);
+    // The bounds of the values as written.
+    if (with_bounds)
+        set_bounds(accessor, data.size(), components,
+                   [data](std::size_t i) { return std::isfinite(data[i]) ? data[i] : 0.0f; });
     accessors_.emplace_back(std::move(accessor));
-    float_accessors_.push_back(FloatData{offset, values.size()});
+    float_accessors_.push_back(FloatData{offset, data.size()});
     return static_cast<std::uint32_t>(accessors_.size() - 1);
 }
 
@@ -106,10 +129,10 @@ std::uint32_t GlbBuilder::add_float_accessor_with_bounds(std::span<const float> 
 }
 
 std::uint32_t GlbBuilder::add_index_accessor(std::span<const std::uint32_t> indices) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(indices.size() * 4);
-    for (std::uint32_t i : indices) append_u32(bytes, i);
-    const std::uint32_t view = add_buffer_view(bytes, target_element_array_buffer);
+    const std::size_t offset = start_view();
+    std::uint8_t* out = grow_buffer(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) put_u32(out + 4 * i, indices[i]);
+    const std::uint32_t view = end_view(offset, target_element_array_buffer);
     accessors_.emplace_back(json::Object{{"bufferView", view},
                                          {"componentType", component_unsigned_int},
                                          {"count", indices.size()},

@@ -81,6 +81,12 @@ private:
         std::size_t count = 0;   // floats
     };
 
+    // A view is started at the aligned end of the buffer, its bytes appended,
+    // and ended over what was appended.
+    std::size_t start_view();
+    std::uint32_t end_view(std::size_t offset, std::optional<std::uint32_t> target);
+    // Appends room for `words` 32-bit words and answers where it starts.
+    std::uint8_t* grow_buffer(std::size_t words);
     std::uint32_t add_floats(std::span<const float> data, std::string_view type, std::size_t components,
                              std::optional<std::uint32_t> target, bool with_bounds);
     void make_times_increasing(std::uint32_t accessor);
