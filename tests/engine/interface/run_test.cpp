@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "helper/console_log.hpp"
+#include "helper/json/write.hpp"
+#include "state/scene/camera_json.hpp"
 #include "rendering/gpu/debug_output.hpp"
 #include "engine/helper/scratch_folder.hpp"
 
@@ -68,6 +72,48 @@ TEST(Run, AScreenshotOfTheLastFrameIsSavedBeforeTheEnd) {
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 64);
     EXPECT_EQ(gpu::debug_output::error_count(), 0u);
+}
+
+// A project of one scene naming a model (a red square written by a script of the
+// test data, x 0.2 to 0.7 and y 0.3 to 0.8 at z = 0) and a camera looking at it:
+// the automated run's screenshot shows the square, not a cleared frame.
+TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
+    const auto folder = testing_support::scratch_folder("run_test");
+    // Sources are found beside the scene file.
+    std::filesystem::create_directories(folder / "scenes" / "models");
+    std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR) / "tests/data/gltf/camera_square.glb",
+                               folder / "scenes" / "models" / "camera_square.glb");
+    CameraData view;
+    view.eye_pos = {0.45f, 0.55f, 3};
+    view.dir = {0, 0, -1};
+    view.fovy = 0.6f;
+    const std::string camera = *json::to_text(json::to_value(view), {.pretty = false});
+    testing_support::write_file(folder / "scenes/main.scene", R"({"name": "main", "objects": [
+        {"name": "square", "source": "models/camera_square.glb", "options": {}, "position": [0, 0, 0],
+         "rotation": [0, 0, 0], "scale": [1, 1, 1]}],
+        "cameras": [{"id": 0, "uuid": "c", "name": "viewer", "enabled": true, "data": )" + camera +
+                                                                       R"(, "tags": {}, "node": ""}]})");
+    testing_support::write_file(folder / "game.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Shot", "version": "1", "author": "", "description": "", "license": "", "url": "", "build": 1},
+        "scenes": [{"path": "scenes/main.scene", "active": true}]})");
+
+    RunOptions options = small_run(60);
+    options.project = (folder / "game.project").string();
+    options.screenshot = folder / "shot.png";
+    run(std::nullopt, options);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot";
+    ASSERT_EQ(width, 64);
+    const auto at = [&](int x, int y) { return pixels + 3 * (y * width + x); };
+    // The camera looks straight at the square's middle: the middle is red, a corner of the frame
+    // shows the bluish background.
+    EXPECT_GT(at(32, 32)[0], 200);
+    EXPECT_LT(at(32, 32)[1], 40);
+    EXPECT_LT(at(1, 1)[0], at(1, 1)[2]);
+    stbi_image_free(pixels);
+    EXPECT_TRUE(logged_errors().empty()) << logged_errors().front();
 }
 
 TEST(RunDeathTest, ASecondEventLoopEndsTheProgram) {
