@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "helper/console_log.hpp"
+#include "helper/fatal.hpp"
 #include "state/scene/components/material.hpp"
 
 namespace tavik {
@@ -29,6 +30,22 @@ glm::vec3 sort_center(const InstanceSet& set) {
     return set.bounds ? set.bounds->center : glm::vec3(0.0f);
 }
 
+PipelineRow pipeline_row(PassMode mode, const DrawFlags& f) {
+    switch (mode) {
+        case PassMode::Shadow: return f.alpha_tested ? PipelineRow::ShadowCutout : PipelineRow::Shadow;
+        case PassMode::Depth:
+            return f.depth_test ? (f.depth_write ? PipelineRow::DepthAll : PipelineRow::DepthNoWrite)
+                                : (f.depth_write ? PipelineRow::DepthNoCompare : PipelineRow::DepthNoCompareNoWrite);
+        case PassMode::Color: {
+            if (f.additive) return f.depth_test ? PipelineRow::ColorAdditive : PipelineRow::ColorAdditiveNoCompare;
+            const bool write = f.depth_write && !f.held_back;
+            return f.depth_test ? (write ? PipelineRow::Color : PipelineRow::ColorNoWrite)
+                                : (write ? PipelineRow::ColorNoCompare : PipelineRow::ColorNoCompareNoWrite);
+        }
+    }
+    fatal("draw items: unknown pass mode");
+}
+
 }  // namespace
 
 MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity) {
@@ -40,26 +57,7 @@ MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opa
 }
 
 std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f, std::size_t row_count) {
-    PipelineRow row;
-    switch (mode) {
-        case PassMode::Shadow:
-            row = f.alpha_tested ? PipelineRow::ShadowCutout : PipelineRow::Shadow;
-            break;
-        case PassMode::Depth:
-            row = f.depth_test ? (f.depth_write ? PipelineRow::DepthAll : PipelineRow::DepthNoWrite)
-                               : (f.depth_write ? PipelineRow::DepthNoCompare : PipelineRow::DepthNoCompareNoWrite);
-            break;
-        case PassMode::Color: {
-            if (f.additive) {
-                row = f.depth_test ? PipelineRow::ColorAdditive : PipelineRow::ColorAdditiveNoCompare;
-                break;
-            }
-            const bool write = f.depth_write && !f.held_back;
-            row = f.depth_test ? (write ? PipelineRow::Color : PipelineRow::ColorNoWrite)
-                               : (write ? PipelineRow::ColorNoCompare : PipelineRow::ColorNoCompareNoWrite);
-            break;
-        }
-    }
+    const PipelineRow row = pipeline_row(mode, f);
     if (static_cast<std::size_t>(row) >= row_count) return std::nullopt;
     return row;
 }
