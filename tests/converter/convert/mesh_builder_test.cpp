@@ -316,7 +316,7 @@ TEST_F(MeshBuilderTest, TextureAnimationsSwapPageAndUvsAndDescribeTheirFrames) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find(R"("dravon_texanim":1,"dravon_texanim_data":"[{\"delay\":0.10000000149011612,\"texture\":6,)"
-                        R"(\"uvs\":[0.25,0.0,0.5,0.0,0.5,1.0,0.25,1.0]},{\"delay\":0.20000000298023224,\"texture\":65542,)"),
+                        R"(\"uvs\":[[0.25,0.0],[0.5,0.0],[0.5,1.0],[0.25,1.0]]},{\"delay\":0.20000000298023224,\"texture\":65542,)"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find(R"("dravon_texanim_duration":0.30000000447034836,"dravon_texanim_frames":2)"), std::string::npos);

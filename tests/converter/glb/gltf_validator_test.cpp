@@ -2,11 +2,6 @@
 // (installed by scripts/setup under tools/gltf_validator, run with node).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -26,12 +21,11 @@
 #include "converter/convert/level_fixture.hpp"
 #include "converter/convert/motion_fixture.hpp"
 #include "converter/dravon/fixture_builder.hpp"
+#include "converter/run_program.hpp"
 #include "converter/test_support.hpp"
 #include "dravon/model.hpp"
 #include "glb/png_codec.hpp"
 #include "glb/write_glb.hpp"
-
-extern char** environ;
 
 namespace dravon_converter::glb {
 namespace {
@@ -40,56 +34,19 @@ namespace fs = std::filesystem;
 
 const fs::path validator_dir = fs::path(TAVIK_SOURCE_DIR) / "tools" / "gltf_validator";
 
-std::optional<fs::path> find_program(std::string_view name) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return std::nullopt;
-    std::string_view rest = path;
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        const fs::path candidate = fs::path(rest.substr(0, colon)) / name;
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) return candidate;
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return std::nullopt;
-}
+using Validation = testing::ProgramRun;
 
-struct Validation {
-    int exit_code = -1;
-    std::string output;
-};
-
-// node validate.cjs FILE...: started with its argument list, its output kept in a file.
+// node validate.cjs FILE...
 Validation validate(const fs::path& node, const std::vector<fs::path>& files, const fs::path& output) {
     std::vector<std::string> arguments = {node.string(), (validator_dir / "validate.cjs").string()};
     for (const auto& file : files) arguments.push_back(file.string());
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, node.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Validation result;
-    if (spawned != 0) {
-        result.output = "could not start " + node.string();
-        return result;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = testing::read_file(output);
-    return result;
+    return testing::run_program(node, std::move(arguments), output);
 }
 
 class KhronosValidator : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto found = find_program("node");
+        const auto found = testing::find_program("node");
         if (!found) GTEST_SKIP() << "node is not installed: the glTF validator can not run (scripts/setup installs it)";
         if (!fs::exists(validator_dir / "node_modules" / "gltf-validator" / "package.json")) {
             GTEST_SKIP() << "the glTF validator is not installed under " << validator_dir.string()

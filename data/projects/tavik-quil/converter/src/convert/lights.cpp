@@ -186,7 +186,8 @@ tavik::Result<std::string> lights_json(const std::vector<reader::LightRecord>& l
         array.push_back(std::move(light));
     }
     json::Value value(std::move(array));
-    json_out::replace_non_finite(value);
+    // A value that is not a number is written as null, as in every track text.
+    json_out::replace_non_finite(value, nullptr);
     return glb::compact_text(value);
 }
 

@@ -101,11 +101,9 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 json::Value texture_animation_frames(const reader::TextureAnimation& animation) {
     json::Array frames;
     for (const auto& frame : animation.frames) {
+        // One [u, v] pair per corner, corners 0 to 3.
         json::Array uvs;
-        for (const auto& uv : frame.uvs) {
-            uvs.emplace_back(uv.x);
-            uvs.emplace_back(uv.y);
-        }
+        for (const auto& uv : frame.uvs) uvs.emplace_back(json::Array{uv.x, uv.y});
         frames.emplace_back(json::Object{{"delay", frame.delay}, {"texture", frame.texture}, {"uvs", std::move(uvs)}});
     }
     return frames;
@@ -298,7 +296,7 @@ std::uint32_t MeshBuilder::material_for(GlbBuilder& glb, const MaterialKey& key)
         extras.set("dravon_texanim_frames", animation.frames.size());
         extras.set("dravon_texanim_duration", duration);
         json::Value frames = texture_animation_frames(animation);
-        glb.count_replaced_non_finite(json_out::replace_non_finite(frames).size());
+        glb.count_replaced_non_finite(json_out::replace_non_finite(frames, nullptr).size());
         // Frames hold only numbers: the text cannot fail.
         extras.set("dravon_texanim_data", compact_text(frames).value());
     }

@@ -16,18 +16,21 @@ namespace {
 
 constexpr json::WriteOptions converter_form{.pretty = true, .sort_keys = true};
 
-void replace_non_finite_at(json::Value& value, const std::string& place, std::vector<std::string>& places) {
+void replace_non_finite_at(json::Value& value, const std::string& place, const json::Value& replacement,
+                           std::vector<std::string>& places) {
     if (value.type() == json::Type::Float) {
         if (!std::isfinite(*value.as_f64())) {
-            value = json::Value(0.0);
+            value = replacement;
             places.push_back(place);
         }
     } else if (json::Array* array = value.as_array()) {
         for (std::size_t i = 0; i < array->size(); ++i) {
-            replace_non_finite_at((*array)[i], fmt::format("{}[{}]", place, i), places);
+            replace_non_finite_at((*array)[i], fmt::format("{}[{}]", place, i), replacement, places);
         }
     } else if (json::Object* object = value.as_object()) {
-        for (auto& m : *object) replace_non_finite_at(m.value, place.empty() ? m.key : place + "." + m.key, places);
+        for (auto& m : *object) {
+            replace_non_finite_at(m.value, place.empty() ? m.key : place + "." + m.key, replacement, places);
+        }
     }
 }
 
@@ -44,9 +47,9 @@ json::Value vec3(float x, float y, float z) { return json::Array{number(x), numb
 
 json::Value vec3(const std::array<float, 3>& v) { return vec3(v[0], v[1], v[2]); }
 
-std::vector<std::string> replace_non_finite(json::Value& value) {
+std::vector<std::string> replace_non_finite(json::Value& value, const json::Value& replacement) {
     std::vector<std::string> places;
-    replace_non_finite_at(value, "", places);
+    replace_non_finite_at(value, "", replacement, places);
     return places;
 }
 

@@ -22,9 +22,9 @@ double decimals(float value, int places);
 tavik::json::Value vec3(float x, float y, float z);
 tavik::json::Value vec3(const std::array<float, 3>& v);
 
-// Sets every number that is not finite to 0; the places of those numbers
-// ("physics.gravity[1]"), in document order.
-std::vector<std::string> replace_non_finite(tavik::json::Value& value);
+// Sets every number that is not finite to 0 (or to `replacement`); the places
+// of those numbers ("physics.gravity[1]"), in document order.
+std::vector<std::string> replace_non_finite(tavik::json::Value& value, const tavik::json::Value& replacement = 0.0);
 
 // The converter's text form of a document (which must hold finite numbers only).
 tavik::Result<std::string> to_text(const tavik::json::Value& document);

@@ -1,0 +1,70 @@
+#pragma once
+// Starts a helper program of a test (the glTF validator, an oracle script) with
+// its argument list, never through a shell, and keeps what it printed.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "converter/test_support.hpp"
+
+extern char** environ;
+
+namespace dravon_converter::testing {
+
+// The first executable of that name on PATH.
+inline std::optional<std::filesystem::path> find_program(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return std::nullopt;
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) return candidate;
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs the program with `arguments` (argv[0] included), its output kept in `output_file`.
+inline ProgramRun run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
+                              const std::filesystem::path& output_file) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun result;
+    if (spawned != 0) {
+        result.output = "could not start " + program.string();
+        return result;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = read_file(output_file);
+    return result;
+}
+
+}  // namespace dravon_converter::testing
