@@ -3,7 +3,7 @@
 // case: a world of three meshes whose cubes lie 0, 79 and 80 m along x, a
 // mirror plane under a mirror polygon, collision, lights, a texture page, one
 // instance model placed by the plain and by the reversed `.fin` at different
-// spots, a track zone, and an `.inf` with forward and reversed start values.
+// spots, a track zone, the six sky faces, and an `.inf` with forward and reversed start values.
 
 #include <filesystem>
 #include <vector>
@@ -97,6 +97,9 @@ inline std::filesystem::path write_mini_level(const std::filesystem::path& game_
     const std::array<std::uint8_t, 3> pixel = {200, 100, 50};
     const std::vector<std::array<std::uint8_t, 3>> pixels(16, pixel);
     bmp_file(4, 4, pixels).write(folder / "MuseA.BMP");
+    for (const char* face : {"SKY_FT", "SKY_BK", "SKY_LT", "SKY_RT", "SKY_TP", "SKY_BT"}) {
+        bmp_file(4, 4, pixels).write(folder / (std::string(face) + ".BMP"));
+    }
     tavik::testing_support::write_file(folder / "Muse.inf", mini_level_inf);
     return folder;
 }

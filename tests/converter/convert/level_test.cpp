@@ -110,6 +110,7 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
                         "  MYSTERY        1 2                    --> inf_mystery \"1 2\"   (unknown, not converted)"));
 
     EXPECT_TRUE(fs::exists(level_dir / "muse_collision.glb"));
+    EXPECT_TRUE(fs::exists(level_dir / "skybox.glb"));
     EXPECT_TRUE(fs::exists(level_dir / "models" / "POST_lit000.glb"));
     EXPECT_FALSE(fs::exists(level_dir / "models" / "POST.glb")) << "its only instance is lit";
     const tavik::SceneFile plain = scene("muse");

@@ -281,7 +281,7 @@ TEST_F(KhronosValidator, ThePianoIsValidGltf) {
 }
 
 // A converted level, plain and mirrored: the level glb with its cells and
-// mirror planes, the lit instance model and the collision model.
+// mirror planes, the lit instance model, the collision model and the sky box.
 TEST_F(KhronosValidator, AConvertedLevelIsValidGltf) {
     ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
     settings.add_to_project = false;
@@ -291,11 +291,12 @@ TEST_F(KhronosValidator, AConvertedLevelIsValidGltf) {
         const auto level = Converter::convert_level(settings, entry, make_reporter().first, {});
         ASSERT_TRUE(level.ok()) << level.error().to_string();
         const fs::path level_dir = fs::path(*level).parent_path();
-        written.insert(written.end(), {*level, level_dir / "muse_collision.glb", level_dir / "models" / "POST_lit000.glb"});
+        written.insert(written.end(), {*level, level_dir / "muse_collision.glb", level_dir / "models" / "POST_lit000.glb",
+                                       level_dir / "skybox.glb"});
     }
     const Validation result = validate_files(written);
     EXPECT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_NE(result.output.find("6 file(s), 0 error(s)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("8 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

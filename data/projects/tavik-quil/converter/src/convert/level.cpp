@@ -13,6 +13,7 @@
 #include "convert/lights.hpp"
 #include "convert/mirror.hpp"
 #include "convert/scene_file.hpp"
+#include "convert/skybox.hpp"
 #include "convert/start_car.hpp"
 #include "convert/track.hpp"
 #include "convert/world_cells.hpp"
@@ -77,6 +78,7 @@ struct LevelFiles {
     std::optional<reader::CollisionFile> collision;
     instances::InstanceFiles instances;
     std::vector<reader::LightRecord> lights;
+    std::vector<reader::ObjectRecord> objects;  // the sky box object names a borrowed sky
 };
 
 // Red, green and blue of every corner times p / 100, kept in 0..255.
@@ -131,6 +133,10 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& level_fo
         reporter.warning("  no .ncp file - the level collides with its visible mesh");
     }
     DRAVON_READ(files.instances, instances::read_instance_files(level_folder, variant_folder, name, reporter));
+    if (const auto fob = files::find_ignoring_case(level_folder, name + ".fob")) {
+        reporter.file_read(*fob);
+        DRAVON_READ(files.objects, reader::read_objects(*fob));
+    }
     if (const auto lit = files::find_ignoring_case(level_folder, name + ".lit")) {
         reporter.file_read(*lit);
         if (auto lights = reader::read_lights(*lit)) {
@@ -317,6 +323,18 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
                                                                reporter, [&](float f) { report_progress(0.7f + 0.15f * f); }));
     report_progress(0.85f);
 
+    reporter.step("12  Sky (sky_*.bmp or Clouds object --> box around the level)");
+    json::Array sky;
+    const level::LevelExtent extent = level::level_extent(files.world, settings.scale);
+    if (extent.empty) reporter.warning("  the world has no vertices - the sky stands around the origin");
+    if (const auto sky_folder = skybox::find_sky_bitmaps(settings.game_dir, level_folder, files.objects)) {
+        json::Value entry;
+        DRAVON_READ(entry, skybox::convert_skybox(*sky_folder, name, extent.centre, extent.half_size, settings, reporter));
+        sky.push_back(std::move(entry));
+    } else {
+        reporter.info("  no sky_ft.bmp for this level - no sky box");
+    }
+
     reporter.step("13  Collision (.ncp --> one invisible mesh per surface material)");
     std::optional<std::filesystem::path> collision_glb;
     if (!files.collision || files.collision->polygons.empty()) {
@@ -339,6 +357,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     scene.level_model = level_glb;
     scene.collision_model = collision_glb;
     scene.instances = std::move(instance_entries);
+    scene.sky = std::move(sky);
     scene.start_car = std::move(start_car);
     scene.level_info = extras;
     scene.extras = std::move(track_texts);

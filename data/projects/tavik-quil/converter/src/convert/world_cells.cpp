@@ -235,4 +235,25 @@ std::optional<std::uint32_t> mirror_plane_nodes(glb::GlbBuilder& glb, std::span<
     return glb.add_node(json::Object{{"name", "mirror_planes"}, {"children", std::move(children)}});
 }
 
+LevelExtent level_extent(const reader::WorldFile& world, float scale) {
+    constexpr float smallest = 100.0f;
+    constexpr float largest = 450.0f;
+    glm::vec3 low(std::numeric_limits<float>::infinity());
+    glm::vec3 high(-std::numeric_limits<float>::infinity());
+    bool any = false;
+    for (const auto& mesh : world.meshes) {
+        for (const auto& vertex : mesh.mesh.vertices) {
+            const glm::vec3 p = to_glb(vertex.position, scale);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+            any = true;
+        }
+    }
+    if (!any) return LevelExtent{glm::vec3(0.0f), smallest, true};
+    const glm::vec3 size = high - low;
+    const float half = 0.75f * std::max({size.x, size.y, size.z});
+    return LevelExtent{(low + high) / 2.0f, tavik::checked::clamp(half, smallest, largest), false};
+}
+
 }  // namespace dravon_converter::level

@@ -59,4 +59,14 @@ std::optional<std::uint32_t> mirror_plane_nodes(glb::GlbBuilder& glb, std::span<
                                                 std::span<const std::size_t> polygon_counts, float scale,
                                                 const Reporter& reporter);
 
+// The box the sky stands on: the middle of the world's bounds in glb axes and
+// metres, and 0.75 of their largest extent kept in 100..450 m. A world without
+// a finite vertex gives a box of 100 m at the origin and `empty`.
+struct LevelExtent {
+    glm::vec3 centre{0.0f};
+    float half_size = 0.0f;
+    bool empty = false;
+};
+LevelExtent level_extent(const reader::WorldFile& world, float scale);
+
 }  // namespace dravon_converter::level

@@ -49,6 +49,11 @@ struct LevelPage {
 inline constexpr LevelPage page31_levels[] = {{"lake1", "water.bmp"}, {"harbour1", "harbour.bmp"}};
 inline constexpr std::string_view shared_pages_level = "shared";
 
+// Our choice of the four level folders whose skies a level's sky box object may
+// borrow, by its first parameter: the two ship levels, the first western level
+// and the first neighbourhood level.
+inline constexpr std::string_view borrowed_sky_levels[] = {"ship1", "ship2", "wildwest1", "nhood1"};
+
 // Our choice of the two supermarket levels whose conveyor belts are surfaces of
 // their own ("conveyor_<folder>").
 inline constexpr std::string_view supermarket_levels[] = {"market1", "market2"};

@@ -1,0 +1,32 @@
+#pragma once
+// A level's sky box: the six sky bitmaps on the inside of one unlit box around
+// the level, written as skybox.glb, and its scene entry.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "core/report.hpp"
+#include "core/settings.hpp"
+#include "dravon/fob.hpp"
+#include "helper/json/value.hpp"
+#include "helper/result.hpp"
+
+namespace dravon_converter::skybox {
+
+// The folder holding the level's "sky_ft.bmp": the level's own, else the
+// borrowed sky that the first sky box object names; none without one.
+std::optional<std::filesystem::path> find_sky_bitmaps(const std::filesystem::path& game_dir,
+                                                      const std::filesystem::path& level_folder,
+                                                      std::span<const reader::ObjectRecord> objects);
+
+// A missing face is a warning and leaves a gap; a face that does not load and
+// a failed write fail the step.
+tavik::Result<tavik::json::Value> convert_skybox(const std::filesystem::path& sky_folder, std::string_view level_name,
+                                                 const glm::vec3& centre, float half_size,
+                                                 const ConvertSettings& settings, const Reporter& reporter);
+
+}  // namespace dravon_converter::skybox
