@@ -141,7 +141,8 @@ TEST_F(Bodies, TheBodyCarGivesMassWheelsAndHulls) {
                         "BODY\n{\n  Mass 20\n}\n"
                         "WHEEL 0\n{\n  IsPresent true\n  ModelNum 1\n  Offset1 -30 10 40\n  Radius 12\n  Mass 1.5\n  IsTurnable true\n}\n"
                         "WHEEL 1\n{\n  IsPresent true\n  ModelNum 1\n  Offset1 30 10 40\n  Radius 12\n  Mass 1.5\n}\n"
-                        "WHEEL 2\n{\n  IsPresent false\n}\n");
+                        "WHEEL 2\n{\n  IsPresent false\n}\n"
+                        "WHEEL 3\n{\n  IsPresent true\n  ModelNum 1e30\n}\n");  // no such model: no mesh
     testing::write_model(folder / "Wheel.m", testing::box_model({-5, -12, -12}, {5, 12, 12}, -1));
     Run no_hull = run(cart, BodySettings{});
     ASSERT_FALSE(no_hull.children.ok());
@@ -154,7 +155,8 @@ TEST_F(Bodies, TheBodyCarGivesMassWheelsAndHulls) {
     ASSERT_TRUE(out.children.ok()) << out.children.error().to_string();
     const testing::GlbFile glb(out.glb_path);
     EXPECT_EQ(node_names(glb),
-              (std::vector<std::string>{"cart_mesh", "wheel_0", "wheel_1", "collision_hull_0", "object"}));
+              (std::vector<std::string>{"cart_mesh", "wheel_0", "wheel_1", "wheel_3", "collision_hull_0", "object"}));
+    EXPECT_EQ(glb.at("nodes", 3).find("mesh"), nullptr);
     const json::Object& wheel = glb.at("nodes", 1);
     EXPECT_EQ(*wheel.find("mesh")->as_u64(), *glb.at("nodes", 2).find("mesh")->as_u64());  // one mesh per model file
     const auto& extras = *wheel.find("extras")->as_object();
@@ -162,7 +164,7 @@ TEST_F(Bodies, TheBodyCarGivesMassWheelsAndHulls) {
     EXPECT_FLOAT_EQ(static_cast<float>(*extras.find("dravon_wheel_radius")->as_f64()), 0.12f);
     EXPECT_FLOAT_EQ(static_cast<float>(*(*wheel.find("translation")->as_array())[0].as_f64()), -0.3f);
     EXPECT_FLOAT_EQ(static_cast<float>(*out.extras.find("dravon_mass")->as_f64()), 23.0f);
-    EXPECT_NE(testing::texts_of(out.messages, MessageKind::Info).back().find("1 hulls (0 spheres not used) + 2 wheels"),
+    EXPECT_NE(testing::texts_of(out.messages, MessageKind::Info).back().find("1 hulls (0 spheres not used) + 3 wheels"),
               std::string::npos);
 }
 

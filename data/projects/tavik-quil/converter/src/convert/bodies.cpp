@@ -175,8 +175,7 @@ Wheels body_wheels(glb::GlbBuilder& glb, glb::MeshBuilder& meshes, const CarPara
         if (section.name != "WHEEL" || section.flag("IsPresent") != true) continue;
         const std::int32_t number = section.number.value_or(count);
         ++count;
-        const auto model_number = section.number_of("ModelNum");
-        const auto model_path = model_number ? params.model_files(static_cast<std::int32_t>(*model_number)) : std::nullopt;
+        const auto model_path = params.model_files(cars::model_number(section, "ModelNum"));
         std::optional<std::uint32_t> mesh;
         glm::vec3 size(0.0f);
         if (model_path) {

@@ -32,12 +32,6 @@ glm::vec3 vec3_or(const ParamSection& section, std::string_view key, const glm::
     return fallback;
 }
 
-std::int32_t model_number(const ParamSection& section, std::string_view key) {
-    const auto n = section.number_of(key);
-    if (!n) return -1;
-    return static_cast<std::int32_t>(std::clamp(*n, -1.0f, 2147483520.0f));
-}
-
 // The first value as written, for the part lines.
 std::string written(const ParamSection& section, std::string_view key, std::string_view fallback) {
     const ParamEntry* entry = section.entry(key);

@@ -1,5 +1,7 @@
 #include "convert/car_params.hpp"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -269,6 +271,12 @@ std::string forward_slashes(std::string_view path) {
         if (c == '\\') c = '/';
     }
     return out;
+}
+
+std::int32_t model_number(const ParamSection& section, std::string_view key) {
+    const auto n = section.number_of(key);
+    if (!n) return -1;
+    return static_cast<std::int32_t>(std::clamp(*n, -1.0f, 2147483520.0f));
 }
 
 }  // namespace cars

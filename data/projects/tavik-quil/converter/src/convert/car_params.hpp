@@ -67,6 +67,9 @@ std::optional<float> parse_decimal(std::string_view text);
 // The texts that parse as signed 32-bit decimal numbers, in order.
 std::vector<std::int32_t> whole_numbers(const std::vector<std::string>& texts);
 
+// A model number parameter clamped into the whole numbers; -1 when absent.
+std::int32_t model_number(const ParamSection& section, std::string_view key);
+
 // Every backslash becomes a forward slash.
 std::string forward_slashes(std::string_view path);
 
