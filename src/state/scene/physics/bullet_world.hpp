@@ -209,7 +209,7 @@ public:
     bool has_ground_plane() const { return ground_.has_value(); }
     std::uint64_t created_bodies() const { return created_bodies_; }
     const std::vector<PhysicsBody>& bodies() const { return bodies_; }
-    const std::vector<ContactInfo>& contacts() const { return collector_.contacts(); }
+    const std::vector<ContactInfo>& contacts() const override { return collector_.contacts(); }
 
     // Body commands by index into bodies(); an index past the list does nothing.
     std::optional<BodyPose> body_pose(std::size_t index) const;

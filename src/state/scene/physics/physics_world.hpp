@@ -12,6 +12,7 @@
 
 #include "state/project/physics_settings.hpp"
 #include "state/scene/components/component.hpp"
+#include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/debug_volume.hpp"
 #include "state/scene/physics/vehicle_body.hpp"
 
@@ -50,6 +51,9 @@ public:
     // Every collider as boxes, spheres and capsules at the poses the scene
     // shows; built afresh on each call.
     virtual std::vector<DebugVolume> debug_volumes() const = 0;
+    // The latest frame's contacts, each naming its two sides by node id: a
+    // node's own are those naming it first, and the others swapped.
+    virtual const std::vector<ContactInfo>& contacts() const = 0;
 
     // What follows answers none, nothing or an empty list in a world that
     // holds no vehicles (a node without the entry an operation needs is no

@@ -220,6 +220,7 @@ public:
         return 0;
     }
     std::vector<DebugVolume> debug_volumes() const override { return {}; }
+    const std::vector<ContactInfo>& contacts() const override { return no_contacts; }
     std::uint64_t sync_to_scene(bool not_playing) override {
         log->push_back(std::string("physics sync to np=") + (not_playing ? "1" : "0"));
         return 0;
@@ -231,6 +232,7 @@ public:
     float gravity = -9.81f;
     PhysicsWorldSettings world_settings;
     float last_step = 0.0f;
+    std::vector<ContactInfo> no_contacts;
 };
 
 }  // namespace tavik::testing
