@@ -83,7 +83,7 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
     EXPECT_EQ(run.lines.front().text, "MuSe  ·  Muse Park");
     EXPECT_EQ(run.lines.front().kind, MessageKind::Title);
     EXPECT_TRUE(std::is_sorted(run.progress.begin(), run.progress.end()));
-    EXPECT_EQ(run.progress.back(), 0.85f);
+    EXPECT_EQ(run.progress.back(), 0.95f);
 
     // Cubes 0 and 79 m along x share a cell; the one at 80 m starts the next; a mesh
     // that no cube names goes to the rest; the mirror planes come last.
@@ -191,6 +191,16 @@ TEST_F(LevelConversion, ALevelWithoutWorldFailsAfterItsFirstHeading) {
     const LevelRun damaged = convert("MuSe");
     ASSERT_FALSE(damaged.result.ok());
     EXPECT_EQ(damaged.result.error().to_string(), "negative count -1 at byte 0");
+}
+
+TEST_F(LevelConversion, ADamagedTriggerFileCostsThePianoAndTheSignsButNotTheLevel) {
+    testing::write_file(settings.game_dir / "Levels" / "MuSe" / "muse.tri", std::string("\x01\x00\x00\x00", 4));
+    const LevelRun run = convert("MuSe");
+    ASSERT_TRUE(run.result.ok()) << run.result.error().to_string();
+    const auto errors = run.of(MessageKind::Error);
+    ASSERT_EQ(errors.size(), 3u);  // the signs, the throwers and the piano
+    EXPECT_TRUE(errors[2].starts_with("  piano: ")) << errors[2];
+    EXPECT_TRUE(fs::exists(settings.project_dir / "muse.scene"));
 }
 
 TEST_F(LevelConversion, ALevelWithoutInfGetsAWarningAndDefaults) {

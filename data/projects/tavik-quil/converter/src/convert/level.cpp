@@ -12,6 +12,8 @@
 #include "convert/level_textures.hpp"
 #include "convert/lights.hpp"
 #include "convert/mirror.hpp"
+#include "convert/piano.hpp"
+#include "convert/scene_sounds.hpp"
 #include "convert/scene_file.hpp"
 #include "convert/skybox.hpp"
 #include "convert/start_car.hpp"
@@ -323,6 +325,18 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
                                                                reporter, [&](float f) { report_progress(0.7f + 0.15f * f); }));
     report_progress(0.85f);
 
+    reporter.step("11  Game objects (.fob --> one glb per model, markers for the rest)");
+    json::Array scene_objects;
+    const auto sound_bank = sounds::level_sound_bank(name);
+    const std::optional<std::string> piano_sound =
+        sound_bank && !sound_bank->empty() ? std::optional(sound_bank->front()) : std::nullopt;
+    if (auto piano = convert_piano(variant_folder, name, piano_sound, settings, reporter); !piano) {
+        reporter.error(fmt::format("  piano: {}", piano.error().to_string()));
+    } else if (*piano) {
+        scene_objects.push_back(std::move(**piano));
+    }
+    report_progress(0.95f);
+
     reporter.step("12  Sky (sky_*.bmp or Clouds object --> box around the level)");
     json::Array sky;
     const level::LevelExtent extent = level::level_extent(files.world, settings.scale);
@@ -358,6 +372,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     scene.collision_model = collision_glb;
     scene.instances = std::move(instance_entries);
     scene.sky = std::move(sky);
+    scene.objects = std::move(scene_objects);
     scene.start_car = std::move(start_car);
     scene.level_info = extras;
     scene.extras = std::move(track_texts);
