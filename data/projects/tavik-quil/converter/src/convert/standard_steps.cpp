@@ -1,4 +1,5 @@
 #include "convert/converter.hpp"
+#include "convert/countdown.hpp"
 #include "convert/sound_conversion.hpp"
 
 namespace dravon_converter {
@@ -19,7 +20,7 @@ ConverterSteps ConverterSteps::standard() {
     steps.env_maps = missing;
     steps.hud_pages = missing;
     steps.loading_screens = missing;
-    steps.countdown = missing;
+    steps.countdown = countdown::convert_countdown;
     steps.weapon_models = Converter::weapon_models;
     steps.sounds = sounds::convert_sounds;
     steps.music = Converter::music;
