@@ -12,28 +12,6 @@
 
 namespace dravon_converter::testing {
 
-// A box of quads from (low) to (high), legacy axes, textured with `page`.
-inline reader::MeshBlock box_model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {
-    reader::MeshBlock block;
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec3 corner((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z);
-        const glm::vec3 normal = glm::vec3((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f) * 0.57735026f;
-        block.vertices.push_back({corner, normal});
-    }
-    const std::array<std::array<std::uint16_t, 4>, 6> faces = {{{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                                                {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}}};
-    for (const auto& face : faces) {
-        reader::LegacyPolygon p;
-        p.flags = reader::polygon_flag_quad;
-        p.texture = page;
-        p.indices = face;
-        p.colors = {0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
-        p.uvs = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
-        block.polygons.push_back(p);
-    }
-    return block;
-}
-
 inline void write_model(const std::filesystem::path& path, const reader::MeshBlock& block) {
     const std::vector<reader::MeshBlock> lods = {block};
     model_file(lods).write(path);

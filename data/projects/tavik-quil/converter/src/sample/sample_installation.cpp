@@ -1,0 +1,435 @@
+#include "sample/sample_installation.hpp"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "convert/mesh_builder.hpp"
+#include "convert/wav_pcm.hpp"
+#include "dravon/legacy_writer.hpp"
+#include "sample/sample_music.hpp"
+
+namespace dravon_converter::sample {
+
+namespace {
+
+using namespace legacy_writer;
+
+using Pixel = std::array<std::uint8_t, 3>;
+
+// The installation being made, file by file.
+class Installation {
+public:
+    void add(std::string path, const LegacyFileBuilder& file) { files_.push_back({std::move(path), file.bytes()}); }
+    void add_text(std::string path, std::string_view text) {
+        files_.push_back({std::move(path), std::vector<std::uint8_t>(text.begin(), text.end())});
+    }
+    void add_bytes(std::string path, std::vector<std::uint8_t> bytes) { files_.push_back({std::move(path), std::move(bytes)}); }
+    std::vector<SampleFile> take() { return std::move(files_); }
+
+private:
+    std::vector<SampleFile> files_;
+};
+
+const std::array<glm::vec3, 3> identity_rows = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+// Legacy y points down: "up" is -y.
+const glm::vec3 legacy_up(0, -1, 0);
+const glm::vec3 legacy_forward(0, 0, 1);
+
+// A picture of bands and a checker, tinted by `tint`; `black_corner` puts the
+// colour key (pure black) into the top left pixel.
+LegacyFileBuilder picture(std::uint32_t size, Pixel tint, bool black_corner = false) {
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{size} * size);
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const bool checker = ((x / 4) + (y / 4)) % 2 == 0;
+            const auto shade = [&](std::uint8_t channel) {
+                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, channel / 2 + (checker ? 96u : 32u) + (y * 64) / size));
+            };
+            pixels.push_back({shade(tint[0]), shade(tint[1]), shade(tint[2])});
+        }
+    }
+    if (black_corner) pixels.front() = {0, 0, 0};
+    return bmp_file(size, size, pixels);
+}
+
+LegacyFileBuilder model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {
+    const std::vector<reader::MeshBlock> lods = {box_model(low, high, page)};
+    return model_file(lods);
+}
+
+// A mono 16-bit WAV of `milliseconds` of a tone at `pitch` Hz.
+tavik::Result<std::vector<std::uint8_t>> tone_wav(double pitch, int milliseconds) {
+    constexpr std::uint32_t rate = 11025;
+    wav::Pcm16 sound{1, rate, {}};
+    const int frames = static_cast<int>(rate) * milliseconds / 1000;
+    for (int i = 0; i < frames; ++i) {
+        const double value = 8000.0 * std::sin(2.0 * std::numbers::pi * pitch * i / rate);
+        const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value)));
+        sound.samples.push_back(static_cast<char>(sample & 0xFF));
+        sound.samples.push_back(static_cast<char>(sample >> 8));
+    }
+    auto file = wav::pcm16_file(sound);
+    if (!file) return file.error();
+    return std::vector<std::uint8_t>(file->begin(), file->end());
+}
+
+// One track: a square loop of four road slabs, 40 m a side, with a mirror pool
+// in the middle, all in one world cell.
+struct TrackLayout {
+    std::string name;
+    std::string title;
+    bool reversed = false;
+    Pixel tint;
+};
+
+struct Slab {
+    glm::vec3 low;
+    glm::vec3 high;
+};
+
+constexpr float road_width = 1000.0f;
+constexpr float loop_size = 4000.0f;
+
+const std::array<Slab, 4> road_slabs = {{
+    {{0, 0, 0}, {loop_size, 20, road_width}},
+    {{loop_size - road_width, 0, 0}, {loop_size, 20, loop_size}},
+    {{0, 0, loop_size - road_width}, {loop_size, 20, loop_size}},
+    {{0, 0, 0}, {road_width, 20, loop_size}},
+}};
+const Slab mirror_pool = {{1500, 0, 1500}, {2500, 20, 2500}};
+
+// Points along the loop's centre line, counter-clockwise seen from above.
+const std::array<glm::vec3, 4> loop_points = {glm::vec3(500, -10, 500), glm::vec3(3500, -10, 500),
+                                              glm::vec3(3500, -10, 3500), glm::vec3(500, -10, 3500)};
+
+reader::WorldMesh world_mesh(const Slab& slab, std::uint16_t extra_flags) {
+    reader::WorldMesh mesh;
+    mesh.mesh = box_model(slab.low, slab.high, 0);
+    for (auto& polygon : mesh.mesh.polygons) polygon.flags |= extra_flags;
+    mesh.center = (slab.low + slab.high) * 0.5f;
+    mesh.radius = glm::length(slab.high - slab.low) * 0.5f;
+    return mesh;
+}
+
+LegacyFileBuilder world(bool with_mirror) {
+    reader::WorldFile file;
+    for (const Slab& slab : road_slabs) file.meshes.push_back(world_mesh(slab, 0));
+    if (with_mirror) file.meshes.push_back(world_mesh(mirror_pool, glb::polygon_flags::mirror));
+    reader::BigCube cube{glm::vec3(loop_size / 2, 0, loop_size / 2), loop_size, {}};
+    for (std::size_t i = 0; i < file.meshes.size(); ++i) cube.mesh_indices.push_back(i);
+    file.big_cubes.push_back(cube);
+    reader::TextureAnimation animation;
+    animation.frames.push_back({{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}, 0, 0.5f});
+    animation.frames.push_back({{glm::vec2(0, 0), glm::vec2(0.5f, 0), glm::vec2(0.5f, 0.5f), glm::vec2(0, 0.5f)}, 0, 0.5f});
+    file.tex_anims.push_back(animation);
+    return world_file(file);
+}
+
+reader::CollisionPolygon floor_polygon(float low, float high) {
+    reader::CollisionPolygon floor;
+    floor.flags = reader::collision_flags::quad;
+    floor.plane = {legacy_up, 0.0f};
+    floor.edges = {reader::Plane{glm::vec3(-1, 0, 0), low}, reader::Plane{glm::vec3(0, 0, -1), low},
+                   reader::Plane{glm::vec3(1, 0, 0), -high}, reader::Plane{glm::vec3(0, 0, 1), -high}};
+    floor.bbox_min = glm::vec3(low, -1, low);
+    floor.bbox_max = glm::vec3(high, 1, high);
+    return floor;
+}
+
+reader::InstanceRecord post_at(const glm::vec3& position) {
+    reader::InstanceRecord post;
+    post.name = "post";
+    post.position = position;
+    post.matrix = identity_rows;
+    post.env_color = 0xFF808080u;
+    return post;
+}
+
+reader::ObjectRecord object(std::int32_t type, std::array<std::int32_t, 4> flags, const glm::vec3& position) {
+    reader::ObjectRecord record;
+    record.object_type = type;
+    record.flags = flags;
+    record.position = position;
+    record.orientation = {legacy_up, legacy_forward};
+    return record;
+}
+
+// The loop's AI nodes, position nodes and zones, driven the other way round for
+// the reversed variant.
+std::array<glm::vec3, 4> driven_points(bool reversed) {
+    std::array<glm::vec3, 4> points = loop_points;
+    if (reversed) std::swap(points[1], points[3]);
+    return points;
+}
+
+LegacyFileBuilder ai_nodes(bool reversed) {
+    const auto points = driven_points(reversed);
+    reader::AiNodeFile file;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        reader::AiNode node;
+        node.start_node = i == 0 ? 1 : 0;
+        node.racing_line = 0.5f;
+        node.line = 0.5f;
+        node.finish_distance = static_cast<float>(i) * loop_size;
+        node.racing_line_speed = 20;
+        node.centre_speed = 18;
+        node.prev = {(i + 3) % 4, -1};
+        node.next = {(i + 1) % 4, -1};
+        node.right_speed = 15;
+        node.left_speed = 15;
+        node.right = points[i] + glm::vec3(road_width / 2, 0, 0);
+        node.left = points[i] - glm::vec3(road_width / 2, 0, 0);
+        file.nodes.push_back(node);
+    }
+    return ai_node_file(file);
+}
+
+LegacyFileBuilder position_nodes(bool reversed) {
+    const auto points = driven_points(reversed);
+    reader::PositionNodeFile file;
+    file.start_node = 0;
+    file.lap_length = 4 * (loop_size - road_width);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        reader::PositionNode node;
+        node.position = points[i];
+        node.distance = static_cast<float>(i) * (loop_size - road_width);
+        node.prev = {(i + 3) % 4, -1, -1, -1};
+        node.next = {(i + 1) % 4, -1, -1, -1};
+        file.nodes.push_back(node);
+    }
+    return position_node_file(file);
+}
+
+LegacyFileBuilder zones(bool reversed) {
+    const auto points = driven_points(reversed);
+    std::vector<reader::TrackZone> list;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        list.push_back({i, points[i], identity_rows, glm::vec3(road_width / 2, 300, road_width / 2)});
+    }
+    return track_zone_file(list);
+}
+
+void add_track(Installation& out, const TrackLayout& track) {
+    const std::string folder = "levels/" + track.name + "/";
+    out.add(folder + track.name + ".w", world(true));
+
+    reader::MirrorPlane plane;
+    plane.flags = 1;
+    plane.normal = legacy_up;
+    plane.plane_d = 0.0f;
+    plane.corners = {glm::vec3(1500, 0, 1500), glm::vec3(2500, 0, 1500), glm::vec3(2500, 0, 2500), glm::vec3(1500, 0, 2500)};
+    out.add(folder + track.name + ".rim", mirror_plane_file(std::span(&plane, 1)));
+
+    const std::vector<reader::CollisionPolygon> floor = {floor_polygon(-500, loop_size + 500)};
+    out.add(folder + track.name + ".ncp", collision_file(floor));
+
+    const std::vector<reader::LightRecord> lights = {
+        light_record(0, glm::vec3(2000, -800, 500), 1500, {120, 110, 90}, 0),
+        light_record(0, glm::vec3(2000, -800, 3500), 1500, {60, 80, 120}, 1 | 2)};
+    out.add(folder + track.name + ".lit", light_file(lights));
+
+    out.add(folder + "post.prm", model(glm::vec3(-20, -300, -20), glm::vec3(20, 0, 20), 0));
+    const std::vector<reader::CollisionPolygon> post_floor = {floor_polygon(-20, 20)};
+    out.add(folder + "post.ncp", collision_file(post_floor));
+    const std::vector<reader::InstanceRecord> posts = {post_at(glm::vec3(1200, 0, 1200)), post_at(glm::vec3(2800, 0, 2800))};
+    out.add(folder + track.name + ".fin", instance_file(posts));
+
+    // A pickup, a spinning barrel, a plane on its circle and a 3D sound of the level's first ambient sound.
+    const std::vector<reader::ObjectRecord> objects = {
+        object(30, {0, 0, 0, 0}, glm::vec3(2000, -50, 500)),
+        object(0, {2, 0, 0, 0}, glm::vec3(500, -100, 2000)),
+        object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000)),
+        object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000))};
+    out.add(folder + track.name + ".fob", object_file(objects));
+
+    const std::vector<reader::Trigger> triggers = {
+        {1, 0, loop_points[1], identity_rows, glm::vec3(road_width / 2, 300, 200)},
+        {2, 0, loop_points[3], identity_rows, glm::vec3(road_width / 2, 300, 200)}};
+    out.add(folder + track.name + ".tri", trigger_file(triggers));
+
+    out.add(folder + track.name + ".fan", ai_nodes(false));
+    out.add(folder + track.name + ".pan", position_nodes(false));
+    out.add(folder + track.name + ".taz", zones(false));
+    out.add(folder + track.name + "a.bmp", picture(16, track.tint, true));
+    out.add_text(folder + track.name + ".inf", fmt::format("NAME '{}'\n"
+                                                           "STARTPOS 500 -10 500\n"
+                                                           "STARTROT 0.25\n"
+                                                           "STARTPOSREV 500 -10 3500\n"
+                                                           "STARTROTREV 0.75\n"
+                                                           "FARCLIP 6000\n",
+                                                           track.title));
+    out.add("gfx/" + track.name + ".bmp", picture(64, track.tint));
+
+    if (!track.reversed) return;
+    const std::string reversed = folder + "reversed/";
+    const std::vector<reader::InstanceRecord> reversed_posts = {post_at(glm::vec3(1200, 0, 2800))};
+    out.add(reversed + track.name + ".fin", instance_file(reversed_posts));
+    out.add(reversed + track.name + ".fan", ai_nodes(true));
+    out.add(reversed + track.name + ".pan", position_nodes(true));
+    out.add(reversed + track.name + ".taz", zones(true));
+}
+
+void add_frontend(Installation& out) {
+    out.add("levels/frontend/frontend.w", world(false));
+    out.add("levels/frontend/frontenda.bmp", picture(16, {180, 180, 220}));
+    out.add("levels/frontend/frontendf.bmp", picture(64, {255, 200, 40}));
+}
+
+struct CarLayout {
+    std::string folder;
+    std::string name;
+    int car_class;
+    float half_width;
+    float half_length;
+};
+
+std::string car_parameters(const CarLayout& car) {
+    std::string text = fmt::format(
+        "Name \"{0}\"\n"
+        "Class {1}\n"
+        "MODEL 0 \"cars\\{2}\\body.m\"\n"
+        "MODEL 1 \"cars\\{2}\\wheel.m\"\n"
+        "TPAGE \"cars\\{2}\\car.bmp\"\n"
+        "COLL \"cars\\{2}\\{2}.hul\"\n"
+        "TopSpeed 30.0\n"
+        "BODY {{\n"
+        "  ModelNum 0\n"
+        "  Offset 0 -10 0\n"
+        "  Mass 1000\n"
+        "}}\n",
+        car.name, car.car_class, car.folder);
+    for (int wheel = 0; wheel < 4; ++wheel) {
+        const float x = (wheel % 2 == 0 ? -1.0f : 1.0f) * car.half_width;
+        const float z = (wheel < 2 ? 1.0f : -1.0f) * (car.half_length - 10);
+        text += fmt::format(
+            "WHEEL {} {{\n"
+            "  ModelNum 1\n"
+            "  Offset1 {} 5 {}\n"
+            "  Radius 10\n"
+            "  Mass 50\n"
+            "  IsPresent true\n"
+            "  IsPowered {}\n"
+            "  IsTurnable {}\n"
+            "}}\n",
+            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false");
+    }
+    return text;
+}
+
+void add_car(Installation& out, const CarLayout& car, Pixel tint) {
+    const std::string folder = "cars/" + car.folder + "/";
+    out.add_text(folder + "parameters.txt", car_parameters(car));
+    out.add(folder + "body.m", model(glm::vec3(-car.half_width, -15, -car.half_length),
+                                     glm::vec3(car.half_width, 5, car.half_length), 0));
+    out.add(folder + "wheel.m", model(glm::vec3(-5, -10, -10), glm::vec3(5, 10, 10), 0));
+    out.add(folder + "car.bmp", picture(32, tint, true));
+    reader::HullFile hulls;
+    hulls.hulls.push_back(cube_hull(glm::vec3(0, -5, 0), car.half_width));
+    hulls.spheres = {{glm::vec3(0, -5, 0), car.half_length}};
+    out.add(folder + car.folder + ".hul", hull_file(hulls));
+}
+
+void add_shared_pictures(Installation& out) {
+    struct Page {
+        std::string_view name;
+        std::uint32_t size;
+        Pixel tint;
+    };
+    static constexpr Page pages[] = {
+        {"font", 64, {255, 255, 255}},    {"fxpage1", 256, {255, 160, 60}}, {"fxpage2", 256, {60, 200, 255}},
+        {"fxpage3", 256, {200, 255, 90}}, {"sprites", 64, {240, 90, 200}},  {"shadow", 32, {40, 40, 40}},
+        {"envstill", 64, {120, 170, 230}}, {"envroll", 64, {150, 150, 200}}, {"envfront", 64, {230, 200, 150}},
+    };
+    for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), picture(page.size, page.tint, true));
+    for (std::string_view prefix : {"loadlevel", "loadfront"}) {
+        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), picture(32, {90, 120, 60}));
+    }
+}
+
+void add_shared_models(Installation& out) {
+    for (std::string_view name : {"go3", "go2", "go1", "gogo"}) {
+        out.add(fmt::format("models/{}.m", name), model(glm::vec3(-50, -50, -5), glm::vec3(50, 50, 5), -1));
+    }
+    for (std::string_view name : {"firework", "ball", "wbomb"}) {
+        out.add(fmt::format("models/{}.m", name), model(glm::vec3(-8, -8, -8), glm::vec3(8, 8, 8), -1));
+    }
+    // The level objects' models.
+    out.add("models/pickup.m", model(glm::vec3(-30, -60, -30), glm::vec3(30, 0, 30), -1));
+    out.add("models/barrel.m", model(glm::vec3(-40, -80, -40), glm::vec3(40, 0, 40), -1));
+    out.add("models/plane.m", model(glm::vec3(-150, -30, -100), glm::vec3(150, 30, 100), -1));
+    out.add("models/propeller.m", model(glm::vec3(-60, -5, 100), glm::vec3(60, 5, 110), -1));
+}
+
+tavik::Status add_sounds(Installation& out) {
+    struct Sound {
+        std::string path;
+        double pitch;
+    };
+    std::vector<Sound> sounds = {{"wavs/skid_normal.wav", 900}, {"wavs/scrape.wav", 300}, {"wavs/hit1.wav", 120},
+                                 {"wavs/hit2.wav", 160},        {"wavs/engine_petrol.wav", 80}, {"wavs/engine_electric.wav", 440}};
+    for (int i = 1; i <= 6; ++i) sounds.push_back({fmt::format("wavs/levels/garden/{}.wav", i), 200.0 + 50 * i});
+    for (int i = 1; i <= 8; ++i) sounds.push_back({fmt::format("wavs/levels/toy/{}.wav", i), 500.0 + 50 * i});
+    for (const Sound& sound : sounds) {
+        auto wav = tone_wav(sound.pitch, 200);
+        if (!wav) return wav.error();
+        out.add_bytes(sound.path, std::move(*wav));
+    }
+    auto music = music_track_ogg();
+    if (!music) return music.error();
+    out.add_bytes("music/Track02.ogg", std::move(*music));
+    return {};
+}
+
+tavik::Status write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) return tavik::Error(fmt::format("cannot create {}: {}", path.parent_path().string(), ec.message()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return tavik::Error(fmt::format("cannot write {}", path.string()));
+    return {};
+}
+
+}  // namespace
+
+tavik::Result<std::vector<SampleFile>> installation_files() {
+    Installation out;
+    add_track(out, {"garden1", "Sample Garden", true, {90, 200, 90}});
+    add_track(out, {"toy1", "Sample Toy Room", false, {220, 120, 90}});
+    add_frontend(out);
+    add_car(out, {"rc_sedan", "Sample Sedan", 1, 25, 45}, {200, 40, 40});
+    add_car(out, {"trolley", "Sample Trolley", 0, 30, 40}, {160, 160, 170});
+    add_shared_pictures(out);
+    add_shared_models(out);
+    if (auto sounds = add_sounds(out); !sounds) return sounds.error();
+    return out.take();
+}
+
+tavik::Status write_installation(const std::filesystem::path& folder) {
+    auto files = installation_files();
+    if (!files) return files.error();
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) || ec) {
+        return tavik::Error(fmt::format("{} is there already - the sample goes into a new folder", folder.string()));
+    }
+    // The folder is new, so a failure takes all of it away again: nobody sees half an installation.
+    for (const SampleFile& file : *files) {
+        if (auto written = write_file(folder / file.path, file.bytes); !written) {
+            std::filesystem::remove_all(folder, ec);
+            return written;
+        }
+    }
+    return {};
+}
+
+}  // namespace dravon_converter::sample

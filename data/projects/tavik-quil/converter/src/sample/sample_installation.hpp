@@ -1,0 +1,29 @@
+#pragma once
+// A small legacy installation of our own making, in the legacy formats the
+// converter reads: two short looping tracks (garden1 with a reversed variant,
+// toy1), the front end, two cars, the shared pictures, models, sounds and one
+// music track. It lets the converter run on whole data where no legacy game is
+// installed.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "helper/result.hpp"
+
+namespace dravon_converter::sample {
+
+struct SampleFile {
+    std::string path;  // relative to the installation folder, '/' separated
+    std::vector<std::uint8_t> bytes;
+};
+
+// Every file of the installation, in a fixed order; the same bytes on every run.
+tavik::Result<std::vector<SampleFile>> installation_files();
+
+// Writes the installation into `folder`, which must not be there yet; on a
+// failure the folder is removed again.
+tavik::Status write_installation(const std::filesystem::path& folder);
+
+}  // namespace dravon_converter::sample
