@@ -13,17 +13,22 @@ struct Case {
 };
 
 bool operator==(const CommandLine& a, const CommandLine& b) {
-    return a.legacy == b.legacy && a.out == b.out && a.start_car == b.start_car;
+    return a.legacy == b.legacy && a.sample == b.sample && a.out == b.out && a.start_car == b.start_car;
 }
 
 TEST(CommandLine, ArgumentsFitTheUsageOrAreRefused) {
     const Case cases[] = {
-        {{"--legacy", "game"}, CommandLine{"game", "", std::nullopt}},
-        {{"--legacy", "game", "--out", "o"}, CommandLine{"game", "o", std::nullopt}},
-        {{"--start-car", "my_car", "--legacy", "game"}, CommandLine{"game", "", "my_car"}},
+        {{"--legacy", "game"}, CommandLine{"game", false, "", std::nullopt}},
+        {{"--legacy", "game", "--out", "o"}, CommandLine{"game", false, "o", std::nullopt}},
+        {{"--start-car", "my_car", "--legacy", "game"}, CommandLine{"game", false, "", "my_car"}},
         // An empty name asks for no start car at all.
-        {{"--legacy", "game", "--start-car", ""}, CommandLine{"game", "", ""}},
-        {{"--legacy", "a", "--legacy", "b"}, CommandLine{"b", "", std::nullopt}},
+        {{"--legacy", "game", "--start-car", ""}, CommandLine{"game", false, "", ""}},
+        {{"--legacy", "a", "--legacy", "b"}, CommandLine{"b", false, "", std::nullopt}},
+        {{"--sample"}, CommandLine{"", true, "", std::nullopt}},
+        {{"--out", "o", "--sample"}, CommandLine{"", true, "o", std::nullopt}},
+        // The sample stands in for the legacy game: not both, and a flag takes no value.
+        {{"--sample", "--legacy", "game"}, std::nullopt},
+        {{"--sample", "yes"}, std::nullopt},
         {{}, std::nullopt},
         {{"--out", "o"}, std::nullopt},
         {{"--legacy"}, std::nullopt},

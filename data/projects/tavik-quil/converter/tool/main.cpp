@@ -25,6 +25,7 @@
 #include "helper/checked.hpp"
 #include "helper/concurrency/thread.hpp"
 #include "helper/user_storage.hpp"
+#include "sample/sample_installation.hpp"
 
 namespace {
 
@@ -100,13 +101,40 @@ private:
     unsigned errors_ = 0;
 };
 
+// The sample installation's temporary folder, removed when the run ends.
+class SampleFolder {
+public:
+    explicit SampleFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~SampleFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        if (ec) fmt::print(stderr, "convert: could not remove {}: {}\n", folder_.string(), ec.message());
+    }
+    SampleFolder(const SampleFolder&) = delete;
+    SampleFolder& operator=(const SampleFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto arguments = parse_arguments(argc, argv);
+    auto arguments = parse_arguments(argc, argv);
     if (!arguments) {
         std::fputs(command_line_usage.data(), stderr);
         return 2;
+    }
+    std::optional<SampleFolder> sample_folder;
+    if (arguments->sample) {
+        auto folder = sample::write_temporary_installation();
+        if (!folder) {
+            fmt::print(stderr, "convert: the sample installation could not be written: {}\n", folder.error().message());
+            return 1;
+        }
+        fmt::print("sample installation in {}\n", folder->string());
+        arguments->legacy = *folder;
+        sample_folder.emplace(*folder);
     }
     // One scan both checks the folder and lists the work (it reads every car's parameters).
     auto lists = legacy::scan_for_conversion(arguments->legacy);

@@ -6,6 +6,10 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view flag = arguments[i];
+        if (flag == "--sample") {
+            line.sample = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) return std::nullopt;
         const std::string_view value = arguments[++i];
         if (flag == "--legacy") {
@@ -18,7 +22,8 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
             return std::nullopt;
         }
     }
-    if (line.legacy.empty()) return std::nullopt;
+    // Exactly one source: the legacy game or the sample.
+    if (line.legacy.empty() == !line.sample) return std::nullopt;
     return line;
 }
 

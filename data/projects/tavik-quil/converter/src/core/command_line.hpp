@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of tavik-quil-convert:
 //   --legacy DIR [--out DIR] [--start-car NAME]
+//   --sample [--out DIR] [--start-car NAME]   (our own sample installation in place of the legacy game)
 
 #include <filesystem>
 #include <optional>
@@ -11,10 +12,12 @@
 namespace dravon_converter {
 
 inline constexpr std::string_view command_line_usage =
-    "usage: tavik-quil-convert --legacy DIR [--out DIR] [--start-car NAME]\n";
+    "usage: tavik-quil-convert --legacy DIR [--out DIR] [--start-car NAME]\n"
+    "       tavik-quil-convert --sample [--out DIR] [--start-car NAME]\n";
 
 struct CommandLine {
-    std::filesystem::path legacy;
+    std::filesystem::path legacy;          // empty with `sample`
+    bool sample = false;                   // convert the sample installation
     std::filesystem::path out;             // empty: the per-user data folder
     std::optional<std::string> start_car;  // none: the default start car; empty: no start car
 };

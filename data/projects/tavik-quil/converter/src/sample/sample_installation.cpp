@@ -1,9 +1,11 @@
 #include "sample/sample_installation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -97,6 +99,7 @@ struct Slab {
 };
 
 constexpr float road_width = 1000.0f;
+constexpr std::int32_t direction_sign = 2;  // the trigger kind of a direction sign
 constexpr float loop_size = 4000.0f;
 
 const std::array<Slab, 4> road_slabs = {{
@@ -111,10 +114,16 @@ const Slab mirror_pool = {{1500, 0, 1500}, {2500, 20, 2500}};
 const std::array<glm::vec3, 4> loop_points = {glm::vec3(500, -10, 500), glm::vec3(3500, -10, 500),
                                               glm::vec3(3500, -10, 3500), glm::vec3(500, -10, 3500)};
 
-reader::WorldMesh world_mesh(const Slab& slab, std::uint16_t extra_flags) {
+// `surface_flags` go to the faces on the slab's upper side (legacy y down: its low y).
+reader::WorldMesh world_mesh(const Slab& slab, std::uint16_t surface_flags) {
     reader::WorldMesh mesh;
     mesh.mesh = box_model(slab.low, slab.high, 0);
-    for (auto& polygon : mesh.mesh.polygons) polygon.flags |= extra_flags;
+    for (auto& polygon : mesh.mesh.polygons) {
+        const bool upper = std::all_of(polygon.indices.begin(), polygon.indices.end(), [&](std::uint16_t index) {
+            return mesh.mesh.vertices[index].position.y == slab.low.y;
+        });
+        if (upper) polygon.flags |= surface_flags;
+    }
     mesh.center = (slab.low + slab.high) * 0.5f;
     mesh.radius = glm::length(slab.high - slab.low) * 0.5f;
     return mesh;
@@ -218,9 +227,40 @@ LegacyFileBuilder zones(bool reversed) {
     return track_zone_file(list);
 }
 
+// The AI nodes, position nodes, zones and direction signs of one driving direction.
+void add_track_nodes(Installation& out, const std::string& folder, const std::string& name, bool reversed) {
+    out.add(folder + name + ".fan", ai_nodes(reversed));
+    out.add(folder + name + ".pan", position_nodes(reversed));
+    out.add(folder + name + ".taz", zones(reversed));
+    const auto points = driven_points(reversed);
+    const std::vector<reader::Trigger> signs = {
+        {direction_sign, 0, points[1], identity_rows, glm::vec3(road_width / 2, 300, 200)},
+        {direction_sign, 0, points[3], identity_rows, glm::vec3(road_width / 2, 300, 200)}};
+    out.add(folder + name + ".tri", trigger_file(signs));
+}
+
+// The files every level has, the front end included: world, collision, start
+// values, the track's nodes and zones and the direction signs.
+void add_level_basics(Installation& out, const std::string& folder, const TrackLayout& track, bool with_mirror) {
+    out.add(folder + track.name + ".w", world(with_mirror));
+    const std::vector<reader::CollisionPolygon> floor = {floor_polygon(-500, loop_size + 500)};
+    out.add(folder + track.name + ".ncp", collision_file(floor));
+    out.add(folder + track.name + "a.bmp", picture(16, track.tint, true));
+    out.add_text(folder + track.name + ".inf", fmt::format("NAME '{}'\n"
+                                                           "STARTPOS 500 -10 500\n"
+                                                           "STARTROT 0.25\n"
+                                                           "STARTPOSREV 500 -10 3500\n"
+                                                           "STARTROTREV 0.75\n"
+                                                           "STARTGRID 0\n"
+                                                           "STARTGRIDREV 0\n"
+                                                           "FARCLIP 6000\n",
+                                                           track.title));
+    add_track_nodes(out, folder, track.name, false);
+}
+
 void add_track(Installation& out, const TrackLayout& track) {
     const std::string folder = "levels/" + track.name + "/";
-    out.add(folder + track.name + ".w", world(true));
+    add_level_basics(out, folder, track, true);
 
     reader::MirrorPlane plane;
     plane.flags = 1;
@@ -228,9 +268,6 @@ void add_track(Installation& out, const TrackLayout& track) {
     plane.plane_d = 0.0f;
     plane.corners = {glm::vec3(1500, 0, 1500), glm::vec3(2500, 0, 1500), glm::vec3(2500, 0, 2500), glm::vec3(1500, 0, 2500)};
     out.add(folder + track.name + ".rim", mirror_plane_file(std::span(&plane, 1)));
-
-    const std::vector<reader::CollisionPolygon> floor = {floor_polygon(-500, loop_size + 500)};
-    out.add(folder + track.name + ".ncp", collision_file(floor));
 
     const std::vector<reader::LightRecord> lights = {
         light_record(0, glm::vec3(2000, -800, 500), 1500, {120, 110, 90}, 0),
@@ -250,37 +287,17 @@ void add_track(Installation& out, const TrackLayout& track) {
         object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000)),
         object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000))};
     out.add(folder + track.name + ".fob", object_file(objects));
-
-    const std::vector<reader::Trigger> triggers = {
-        {1, 0, loop_points[1], identity_rows, glm::vec3(road_width / 2, 300, 200)},
-        {2, 0, loop_points[3], identity_rows, glm::vec3(road_width / 2, 300, 200)}};
-    out.add(folder + track.name + ".tri", trigger_file(triggers));
-
-    out.add(folder + track.name + ".fan", ai_nodes(false));
-    out.add(folder + track.name + ".pan", position_nodes(false));
-    out.add(folder + track.name + ".taz", zones(false));
-    out.add(folder + track.name + "a.bmp", picture(16, track.tint, true));
-    out.add_text(folder + track.name + ".inf", fmt::format("NAME '{}'\n"
-                                                           "STARTPOS 500 -10 500\n"
-                                                           "STARTROT 0.25\n"
-                                                           "STARTPOSREV 500 -10 3500\n"
-                                                           "STARTROTREV 0.75\n"
-                                                           "FARCLIP 6000\n",
-                                                           track.title));
     out.add("gfx/" + track.name + ".bmp", picture(64, track.tint));
 
     if (!track.reversed) return;
     const std::string reversed = folder + "reversed/";
     const std::vector<reader::InstanceRecord> reversed_posts = {post_at(glm::vec3(1200, 0, 2800))};
     out.add(reversed + track.name + ".fin", instance_file(reversed_posts));
-    out.add(reversed + track.name + ".fan", ai_nodes(true));
-    out.add(reversed + track.name + ".pan", position_nodes(true));
-    out.add(reversed + track.name + ".taz", zones(true));
+    add_track_nodes(out, reversed, track.name, true);
 }
 
 void add_frontend(Installation& out) {
-    out.add("levels/frontend/frontend.w", world(false));
-    out.add("levels/frontend/frontenda.bmp", picture(16, {180, 180, 220}));
+    add_level_basics(out, "levels/frontend/", {"frontend", "Front End", false, {180, 180, 220}}, false);
     out.add("levels/frontend/frontendf.bmp", picture(64, {255, 200, 40}));
 }
 
@@ -376,6 +393,11 @@ tavik::Status add_sounds(Installation& out) {
     };
     std::vector<Sound> sounds = {{"wavs/skid_normal.wav", 900}, {"wavs/scrape.wav", 300}, {"wavs/hit1.wav", 120},
                                  {"wavs/hit2.wav", 160},        {"wavs/engine_petrol.wav", 80}, {"wavs/engine_electric.wav", 440}};
+    // The sounds every level and the front end name.
+    for (std::string_view name : {"pickup", "pickgen", "countdown", "clockwork", "tvstatic", "menuupdown", "menuprev",
+                                  "menunext", "menuleftright", "boxslide"}) {
+        sounds.push_back({fmt::format("wavs/{}.wav", name), 600.0 + 20.0 * static_cast<double>(sounds.size())});
+    }
     for (int i = 1; i <= 6; ++i) sounds.push_back({fmt::format("wavs/levels/garden/{}.wav", i), 200.0 + 50 * i});
     for (int i = 1; i <= 8; ++i) sounds.push_back({fmt::format("wavs/levels/toy/{}.wav", i), 500.0 + 50 * i});
     for (const Sound& sound : sounds) {
@@ -430,6 +452,20 @@ tavik::Status write_installation(const std::filesystem::path& folder) {
         }
     }
     return {};
+}
+
+tavik::Result<std::filesystem::path> write_temporary_installation() {
+    std::error_code ec;
+    const auto temporary = std::filesystem::temp_directory_path(ec);
+    if (ec) return tavik::Error(fmt::format("no temporary folder: {}", ec.message()));
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const auto folder = temporary / fmt::format("tavik-quil-sample-{:08x}", random());
+        if (std::filesystem::exists(folder, ec)) continue;
+        if (auto written = write_installation(folder); !written) return written.error();
+        return folder;
+    }
+    return tavik::Error(fmt::format("no free folder name under {}", temporary.string()));
 }
 
 }  // namespace dravon_converter::sample

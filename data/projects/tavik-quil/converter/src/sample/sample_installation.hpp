@@ -26,4 +26,8 @@ tavik::Result<std::vector<SampleFile>> installation_files();
 // failure the folder is removed again.
 tavik::Status write_installation(const std::filesystem::path& folder);
 
+// Writes the installation into a new folder under the system's temporary
+// folder and returns it; the caller removes it when done.
+tavik::Result<std::filesystem::path> write_temporary_installation();
+
 }  // namespace dravon_converter::sample
