@@ -170,6 +170,20 @@ TEST(InstanceModels, OneGlbPerShownModelAndOneEntryPerPlacedInstance) {
     EXPECT_TRUE(hidden_collision);
 }
 
+TEST(InstanceModels, AnOrientationThatIsNoRotationPlacesTheInstanceUnrotated) {
+    const auto folder = testing::scratch_dir();
+    InstanceFiles files;
+    files.models.push_back({"post", square(), std::nullopt});
+    files.instances = {placed("post", glm::vec3(0))};
+    files.instances[0].matrix = {glm::vec3(0), glm::vec3(0), glm::vec3(0)};
+    files.model_of = {std::size_t{0}};
+    const Converted out = convert(files, settings_in(folder));
+    ASSERT_TRUE(out.entries.ok());
+    const json::Array& quat = *member((*out.entries)[0], "rotation_quat").as_array();
+    EXPECT_EQ(quat[3].as_f64().value_or(-999.0), 1.0);
+    EXPECT_EQ(out.warnings, (std::vector<std::string>{"  post_000: the .fin orientation is no rotation - placed unrotated"}));
+}
+
 TEST(InstanceModels, AGlbThatCannotBeWrittenFailsTheStep) {
     const auto folder = testing::scratch_dir();
     const ConvertSettings settings = settings_in(folder);

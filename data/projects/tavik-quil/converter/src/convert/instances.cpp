@@ -4,6 +4,7 @@
 #include <map>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "convert/collision.hpp"
 #include "convert/motion_values.hpp"
@@ -89,6 +90,13 @@ motion::Matrix3 rotation_rows(const std::array<glm::vec3, 3>& rows) {
     return {rows[0].x, rows[0].y, rows[0].z, rows[1].x, rows[1].y, rows[1].z, rows[2].x, rows[2].y, rows[2].z};
 }
 
+// A damaged `.fin` can hold a zero or flattened matrix, which the quaternion
+// rule would still turn into some rotation: a rotation keeps volumes and handedness.
+bool is_rotation(const std::array<glm::vec3, 3>& rows) {
+    const float determinant = glm::dot(rows[0], glm::cross(rows[1], rows[2]));
+    return determinant > 0.5f && determinant < 2.0f;
+}
+
 std::string env_color_text(std::uint32_t color) { return fmt::format("{:08x}", color); }
 
 }  // namespace
@@ -147,7 +155,8 @@ tavik::Result<json::Array> convert_instances(const InstanceFiles& files, std::st
         const std::string name = fmt::format("{}_{:03}", model.name, placed_of_model[m]++);
         const glm::vec3 position(instance.position.x * s, -instance.position.y * s, -instance.position.z * s);
         glm::quat q = motion::quat_from_matrix(rotation_rows(instance.matrix));
-        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
+        if (!is_rotation(instance.matrix) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+            !std::isfinite(q.w)) {
             reporter.warning(fmt::format("  {}: the .fin orientation is no rotation - placed unrotated", name));
             q = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         }
