@@ -12,6 +12,8 @@
 #include "convert/level_textures.hpp"
 #include "convert/lights.hpp"
 #include "convert/mirror.hpp"
+#include "convert/object_model_loading.hpp"
+#include "convert/objects.hpp"
 #include "convert/piano.hpp"
 #include "convert/scene_sounds.hpp"
 #include "convert/scene_file.hpp"
@@ -326,7 +328,13 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     report_progress(0.85f);
 
     reporter.step("11  Game objects (.fob --> one glb per model, markers for the rest)");
+    objects::LevelObjects level_objects = objects::object_models(files.objects, name, settings.game_dir, reporter);
+    if (entry.mirrored) {
+        for (motion::LoadedModel& model : level_objects.models) mirror::mirror_mesh(model.mesh);
+    }
     json::Array scene_objects;
+    DRAVON_READ(scene_objects, objects::convert_objects(level_objects, name, pages, files.world.tex_anims, settings,
+                                                        reporter, [&](float f) { report_progress(0.85f + 0.08f * f); }));
     const auto sound_bank = sounds::level_sound_bank(name);
     const std::optional<std::string> piano_sound =
         sound_bank && !sound_bank->empty() ? std::optional(sound_bank->front()) : std::nullopt;

@@ -25,6 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The records as the variant places them: a mirrored level mirrors them left to
+// right, like its models.
+std::vector<reader::ObjectRecord> placed_objects(const std::vector<reader::ObjectRecord>& objects, bool mirrored) {
+    std::vector<reader::ObjectRecord> placed = objects;
+    if (!mirrored) return placed;
+    for (reader::ObjectRecord& object : placed) {
+        object.position.x = -object.position.x;
+        for (glm::vec3& axis : object.orientation) axis.x = -axis.x;
+    }
+    return placed;
+}
+
 struct ModelGlb {
     std::size_t triangles = 0;
     bool written = false;  // false: the model has no polygons the mesh builder takes
@@ -38,6 +50,7 @@ public:
                 std::span<const reader::TextureAnimation> animations, const ConvertSettings& settings,
                 const Reporter& reporter)
         : level_(level),
+          objects_(placed_objects(level.objects, settings.mirrored)),
           level_name_(level_name),
           pages_(pages),
           animations_(animations),
@@ -65,6 +78,7 @@ private:
     }
 
     const LevelObjects& level_;
+    std::vector<reader::ObjectRecord> objects_;  // as placed in this variant
     std::string_view level_name_;
     glb::TexturePages pages_;
     std::span<const reader::TextureAnimation> animations_;
@@ -137,7 +151,7 @@ tavik::Result<ModelGlb> ObjectsStep::write_model_glb(std::size_t model, std::int
 }
 
 tavik::Status ObjectsStep::convert_model(std::size_t model) {
-    const auto users = objects_of_model(level_.objects, level_.object_models, model);
+    const auto users = objects_of_model(objects_, level_.object_models, model);
     const bool only_moving = std::all_of(users.begin(), users.end(), [](const reader::ObjectRecord* object) {
         return motion::is_motion_type(object->object_type);
     });
@@ -208,8 +222,8 @@ tavik::Status ObjectsStep::add_motion(json::Object& entry, std::size_t index, co
                                                                 ? level_.further_models[index]
                                                                 : std::vector<std::optional<std::size_t>>{}};
     const fs::path path = folder_ / (name + ".glb");
-    const reader::ObjectRecord& object = level_.objects[index];
-    const auto result = motion::convert_motion(glb, builder, std::span(level_.objects).first(object_count_), index,
+    const reader::ObjectRecord& object = objects_[index];
+    const auto result = motion::convert_motion(glb, builder, std::span(objects_).first(object_count_), index,
                                                models, settings_.scale, settings_.mirrored, reporter_);
     if (!result) {
         // Only moving objects use the model, so it has no glb yet: the object
@@ -234,7 +248,7 @@ tavik::Status ObjectsStep::add_motion(json::Object& entry, std::size_t index, co
 }
 
 tavik::Result<json::Object> ObjectsStep::convert_object(std::size_t index) {
-    const reader::ObjectRecord& object = level_.objects[index];
+    const reader::ObjectRecord& object = objects_[index];
     const std::optional<std::size_t> model = level_.object_models[index];
     const std::string tag = type_tag(type_name(object.object_type));
     const std::string name = fmt::format("{}_{:03}", tag, type_counters_[object.object_type]++);

@@ -1,0 +1,75 @@
+// The level conversion's objects step: a level's `.fob` objects, with their
+// models from the game's models folder, in the level's scene.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "convert/converter.hpp"
+#include "converter/convert/level_fixture.hpp"
+#include "converter/dravon/fixture_builder.hpp"
+#include "converter/test_support.hpp"
+#include "state/project/scene_file.hpp"
+
+namespace dravon_converter {
+namespace {
+
+namespace fs = std::filesystem;
+
+reader::MeshBlock triangle() {
+    reader::MeshBlock mesh;
+    mesh.vertices = {{{0, 0, 0}, {0, -1, 0}}, {{100, 0, 0}, {0, -1, 0}}, {{0, 0, 100}, {0, -1, 0}}};
+    reader::LegacyPolygon polygon;
+    polygon.indices = {0, 1, 2, 0};
+    polygon.colors = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    mesh.polygons = {polygon};
+    return mesh;
+}
+
+reader::ObjectRecord object(std::int32_t type, glm::vec3 position) {
+    reader::ObjectRecord record;
+    record.object_type = type;
+    record.position = position;
+    record.orientation = {glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+    return record;
+}
+
+TEST(LevelObjects, TheLevelsObjectsJoinItsSceneInBothVariants) {
+    const fs::path folder = testing::scratch_dir();
+    ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    settings.add_to_project = false;
+    testing::write_mini_level(settings.game_dir);
+    const std::vector<reader::MeshBlock> model = {triangle()};
+    testing::model_file(model).write(settings.game_dir / "Models" / "BeachBall.m");
+    testing::model_file(model).write(settings.game_dir / "Models" / "barrel.m");
+    const std::vector<reader::ObjectRecord> objects = {object(1, {100, -50, 0}), object(0, {-300, 0, 0}),
+                                                       object(49, {0, 0, 0})};
+    testing::object_file(objects).write(settings.game_dir / "Levels" / "MuSe" / "muse.fob");
+
+    for (const std::string entry : {"MuSe", "MuSe/mirrored"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(Converter::convert_level(settings, entry, make_reporter().first, {}).ok());
+        const std::string scene_name = entry == "MuSe" ? "muse" : "muse_mirrored";
+        auto scene = tavik::SceneFile::from_json(testing::read_file(settings.project_dir / (scene_name + ".scene")));
+        ASSERT_TRUE(scene.ok()) << scene.error().message();
+        // The scene groups the level's game objects under "objects".
+        std::vector<std::string> names;
+        std::vector<tavik::SceneObject> grouped;
+        for (const auto& group : scene->objects) {
+            if (group.name == "objects") grouped = group.objects;
+        }
+        for (const auto& o : grouped) {
+            names.push_back(o.name);
+            if (o.name == "beachball_000") {
+                // Mirrored left to right in the mirrored variant.
+                EXPECT_FLOAT_EQ(o.position[0], entry == "MuSe" ? 1.0f : -1.0f);
+                EXPECT_TRUE(o.source && o.source->ends_with("/objects/beachball.glb")) << o.source.value_or("");
+            }
+        }
+        for (const char* wanted : {"beachball_000", "spinning_barrel_000", "3d_sound_000"}) {
+            EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dravon_converter
