@@ -285,7 +285,9 @@ void VehicleController::build_physics(Scene& scene) {
         return;
     }
     world->build_vehicle_body(vehicle, vehicle_build_request(*body_plan), body_plan->wheels);
-    world->set_riders(vehicle.read()->id, seat_riders(vehicle));
+    // The riders are gathered before the vehicle is locked for its id: they read its subtree.
+    std::vector<Rider> riders = seat_riders(vehicle);
+    world->set_riders(vehicle.read()->id, std::move(riders));
 }
 
 std::vector<Rider> VehicleController::seat_riders(const NodeItem& vehicle) const {
