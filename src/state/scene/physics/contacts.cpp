@@ -37,6 +37,18 @@ ContactInfo ContactInfo::swapped() const {
     return other;
 }
 
+std::vector<ContactInfo> contacts_of_node(const std::vector<ContactInfo>& contacts, std::uint32_t node_id) {
+    std::vector<ContactInfo> found;
+    for (const ContactInfo& contact : contacts) {
+        if (node_id_of(contact.body_a) == node_id) {
+            found.push_back(contact);
+        } else if (node_id_of(contact.body_b) == node_id) {
+            found.push_back(contact.swapped());
+        }
+    }
+    return found;
+}
+
 void ContactCollector::begin_frame() {
     contacts_.clear();
     characters_seen_.clear();

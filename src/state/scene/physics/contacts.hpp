@@ -63,6 +63,10 @@ struct ContactInfo {
     ContactInfo swapped() const;
 };
 
+// The records that name the node on either side, each turned so that
+// `body_a` names it.
+std::vector<ContactInfo> contacts_of_node(const std::vector<ContactInfo>& contacts, std::uint32_t node_id);
+
 using ColliderPair = std::pair<ColliderHandle, ColliderHandle>;
 
 // A pair that began (`started`) or stopped touching during a step; the data

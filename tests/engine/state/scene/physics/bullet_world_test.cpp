@@ -264,6 +264,14 @@ TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
     const std::uint32_t platform_id = platform.read()->id, crate_id = crate.read()->id;
     EXPECT_EQ(node_id_of(last.body_a), std::min(platform_id, crate_id)) << "the smaller node id sorts first";
     EXPECT_EQ(node_id_of(last.body_b), std::max(platform_id, crate_id));
+    for (const std::uint32_t id : {platform_id, crate_id}) {
+        const std::vector<ContactInfo> own = contacts_of_node(world.contacts(), id);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(node_id_of(own[0].body_a), id) << "turned to name the asked node first";
+    }
+    EXPECT_LT(contacts_of_node(world.contacts(), crate_id)[0].normal.y, -0.9f) << "from the crate down to the platform";
+    EXPECT_GT(contacts_of_node(world.contacts(), platform_id)[0].normal.y, 0.9f);
+    EXPECT_TRUE(contacts_of_node(world.contacts(), crate_id + platform_id + 1).empty());
 
     ASSERT_TRUE(world.set_body_pose(1, {glm::quat(1, 0, 0, 0), {0, 20, 0}}));
     play(world, 1);
