@@ -609,6 +609,12 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         place_at(scene, upright, heading);
         upside_down.seconds = 0.0f;
     }
+    pre_step_motion.reset();
+    if (world) {
+        if (const std::optional<VehicleBodyState> now = world->vehicle_body_state(own_id)) {
+            pre_step_motion = BodyMotion{now->linear_velocity, now->angular_velocity};
+        }
+    }
 }
 
 void VehicleController::pose_wheels(float seconds) {
@@ -710,6 +716,19 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         wheel_contacts = world->wheel_states(own_id);
         velocity = body->linear_velocity;
     }
+    float scrape = 0.0f;
+    if (body && body_plan) {
+        const std::vector<ContactInfo> touched = contacts_of_node(world->contacts(), own_id);
+        const BodyMotion after{body->linear_velocity, body->angular_velocity};
+        const BodyContacts contacts =
+            body_contacts({touched, record.chassis.wall_slide, record.chassis.center_hits,
+                           body->rotation * body_plan->frame.forward, pre_step_motion.value_or(after), after});
+        scrape = contacts.scrape;
+        if (contacts.motion) {
+            world->set_node_velocities(own_id, contacts.motion->linear, contacts.motion->angular);
+            velocity = contacts.motion->linear;
+        }
+    }
     pose_wheels(seconds);
     drive_camera(scene, frame, seconds);
 
@@ -729,6 +748,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         }
         EngineSoundInput input = EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, forward_speed());
         input.squeal = squeal_amount(marks);
+        input.scrape = scrape;
         engine_sound::update(*sound_state, record.sound, input, seconds);
     } else if (sound_state) {
         engine_sound::stop_all(*sound_state);

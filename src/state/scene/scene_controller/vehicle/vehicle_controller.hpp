@@ -2,8 +2,8 @@
 // The vehicle scene controller: the stored settings record and the run-time
 // parts that drive it. It joins small parts, each in its own file: presets,
 // set-up measurements, the body plan, the engine, the driving demands and
-// per-wheel commands, the hitch, the camera, the engine sound, the wheel
-// contacts and the tyre marks. The physics world carries the chassis on its
+// per-wheel commands, the hitch, the camera, the engine sound, the wheel and
+// body contacts and the tyre marks. The physics world carries the chassis on its
 // ray-cast wheels; the controller builds that vehicle, hands it the wheel
 // demands before each step and reads the wheels back after it.
 
@@ -23,6 +23,7 @@
 #include "state/scene/scene_controller/vehicle/engine_sound.hpp"
 #include "state/scene/scene_controller/vehicle/tire_marks.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_balance.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_body_contacts.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_camera.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_driving.hpp"
@@ -124,6 +125,8 @@ public:
     // The wheels after this frame's physics step; empty before it.
     std::vector<WheelState> wheel_contacts;
     std::vector<float> wheel_spin;  // radians, per wheel
+    // The chassis motion the step started from, for the centre hits.
+    std::optional<BodyMotion> pre_step_motion;
 
     // Chassis motion: the body's, or measured from the node between frames
     // where the world carries no body.

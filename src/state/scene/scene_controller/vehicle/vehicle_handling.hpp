@@ -23,6 +23,16 @@
 //   force (left side forward, right side back for a left turn), and the side
 //   grip drops toward `turn_side_grip` with the steer input so the tracks
 //   can slide round.
+// - Wall slide (after the step, vehicle_body_contacts): while the body
+//   touches a wall (a contact normal within 60 degrees of level) the roll and
+//   pitch rates go by `wall_slide`, the yaw rate is drawn by that share toward
+//   turning the nose along the wall (4 per second per radian off, at most
+//   3 rad/s) and the velocity into the wall goes by the share.
+// - Centre hits: in the frame a hit against another vehicle starts, the body
+//   keeps the spin it had before the step and its velocity changes only along
+//   the contact normal. Each vehicle applies it to its own body.
+// - Scrape: the body's slide speed along what it touches (walls, the ground,
+//   other vehicles; not characters), full at 8 m/s.
 
 #include <vector>
 

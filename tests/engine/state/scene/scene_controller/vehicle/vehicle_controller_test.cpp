@@ -17,6 +17,7 @@
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
+#include "engine/state/scene/physics/physics_fixtures.hpp"
 
 namespace tavik {
 namespace {
@@ -445,6 +446,37 @@ TEST_F(TrainScene, TheHitchHoldsTheTrailerAndTearsOffPastItsLimit) {
     EXPECT_GE(towed.wheel_commands[0].brake, towed.record.brakes.brake_force / 4.0f);
     play(60 * 2);
     EXPECT_GT(world_position(trailer).z - world_position(car).z, 10.0f);
+}
+
+TEST_F(CarScene, AlongAWallTheBodyScrapesAndWallSlideKeepsItLevelAndParallel) {
+    // A wall on the car's left (-x), along its run.
+    scene.add_node(testing::physics_node("wall", testing::box_mesh({0.2f, 1.0f, 50.0f}),
+                                         testing::static_body(ColliderShape::Box), {-1.3f, 1.0f, -40.0f}));
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.chassis.wall_slide = 1.0f;
+    scene.physics_world->add_nodes(scene.nodes);
+    start_play();
+    play(30);
+    EXPECT_LT(vehicle.sound_state->scrape_level, 0.01f) << "standing clear of the wall";
+
+    // Driving on, steered hard into the wall (without wall slide it bounces
+    // off, rolls and points into the wall).
+    const std::uint32_t id = car.read()->id;
+    scene.physics_world->set_node_velocities(id, {-2.0f, 0.0f, -12.0f}, glm::vec3(0.0f));
+    vehicle.drive_input = VehicleDriveInput{0.5f, 0.0f, 1.0f, false, false};
+    float loudest = 0.0f;
+    float lowest_up = 1.0f;
+    for (int i = 0; i < 90; ++i) {
+        play(1);
+        loudest = std::max(loudest, vehicle.sound_state->scrape_level);
+        lowest_up = std::min(lowest_up, (glm::mat3(car.read()->world_transform()) * glm::vec3(0, 1, 0)).y);
+    }
+    EXPECT_GT(loudest, 0.2f) << "the body slid along the wall";
+    EXPECT_GT(lowest_up, 0.998f) << "no roll or pitch while it touches";
+    const glm::vec3 nose = glm::mat3(car.read()->world_transform()) * glm::vec3(0, 0, -1);
+    EXPECT_LT(std::abs(nose.x), 0.05f) << "its heading turned along the wall, though steered into it";
+    EXPECT_GT(world_position(car).x, -1.2f) << "never through it";
+    EXPECT_LT(world_position(car).z, -10.5f) << "and on along it without bouncing off";
 }
 
 TEST_F(CarScene, RemovingTheVehicleNodeLeavesAControllerThatDoesNothing) {
