@@ -42,7 +42,7 @@ TEST(LevelObjects, TheLevelsObjectsJoinItsSceneInBothVariants) {
     testing::model_file(model).write(settings.game_dir / "Models" / "BeachBall.m");
     testing::model_file(model).write(settings.game_dir / "Models" / "barrel.m");
     const std::vector<reader::ObjectRecord> objects = {object(1, {100, -50, 0}), object(0, {-300, 0, 0}),
-                                                       object(49, {0, 0, 0})};
+                                                       object(49, {0, 0, 0}), object(33, {0, -100, 0})};
     testing::object_file(objects).write(settings.game_dir / "Levels" / "MuSe" / "muse.fob");
 
     for (const std::string entry : {"MuSe", "MuSe/mirrored"}) {
@@ -64,8 +64,14 @@ TEST(LevelObjects, TheLevelsObjectsJoinItsSceneInBothVariants) {
                 EXPECT_FLOAT_EQ(o.position[0], entry == "MuSe" ? 1.0f : -1.0f);
                 EXPECT_TRUE(o.source && o.source->ends_with("/objects/beachball.glb")) << o.source.value_or("");
             }
+            if (o.name == "laser_000") {
+                // Its beam's length in metres, to the level's collision or 100 m without a hit.
+                const auto length = o.extras.find("dravon_laser_length");
+                ASSERT_NE(length, o.extras.end());
+                EXPECT_GT(*length->second.as_f64(), 0.0);
+            }
         }
-        for (const char* wanted : {"beachball_000", "spinning_barrel_000", "3d_sound_000"}) {
+        for (const char* wanted : {"beachball_000", "spinning_barrel_000", "3d_sound_000", "laser_000"}) {
             EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "convert/collision.hpp"
 #include "convert/converter.hpp"
 #include "convert/instance_files.hpp"
 #include "convert/instances.hpp"
@@ -13,6 +14,7 @@
 #include "convert/lights.hpp"
 #include "convert/mirror.hpp"
 #include "convert/object_model_loading.hpp"
+#include "convert/object_entries.hpp"
 #include "convert/objects.hpp"
 #include "convert/piano.hpp"
 #include "convert/scene_sounds.hpp"
@@ -334,7 +336,23 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     }
     json::Array scene_objects;
     DRAVON_READ(scene_objects, objects::convert_objects(level_objects, name, pages, files.world.tex_anims, settings,
-                                                        reporter, [&](float f) { report_progress(0.85f + 0.08f * f); }));
+                                                        reporter, [&](float f) { report_progress(0.85f + 0.1f * f); }));
+    // Each laser's beam reaches the nearest collision polygon along its look.
+    const std::vector<reader::ObjectRecord> placed = objects::placed_objects(files.objects, entry.mirrored);
+    for (std::size_t i = 0; i < std::min(placed.size(), scene_objects.size()); ++i) {
+        if (placed[i].object_type != objects::laser_type) continue;
+        const float length =
+            collision::ray_hit_distance(placed[i], files.collision ? &*files.collision : nullptr, settings.scale);
+        json::Object& laser = *scene_objects[i].as_object();
+        if (json::Value* extras = laser.find("extras"); extras != nullptr && extras->as_object() != nullptr) {
+            extras->as_object()->set("dravon_laser_length", length);
+        }
+        const json::Value* laser_name = laser.find("name");
+        reporter.info(fmt::format("  {}: beam {:.2f} m",
+                                  laser_name != nullptr && laser_name->as_string() != nullptr ? *laser_name->as_string()
+                                                                                              : std::string("laser"),
+                                  length));
+    }
     const auto sound_bank = sounds::level_sound_bank(name);
     const std::optional<std::string> piano_sound =
         sound_bank && !sound_bank->empty() ? std::optional(sound_bank->front()) : std::nullopt;

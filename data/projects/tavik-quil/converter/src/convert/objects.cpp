@@ -25,18 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The records as the variant places them: a mirrored level mirrors them left to
-// right, like its models.
-std::vector<reader::ObjectRecord> placed_objects(const std::vector<reader::ObjectRecord>& objects, bool mirrored) {
-    std::vector<reader::ObjectRecord> placed = objects;
-    if (!mirrored) return placed;
-    for (reader::ObjectRecord& object : placed) {
-        object.position.x = -object.position.x;
-        for (glm::vec3& axis : object.orientation) axis.x = -axis.x;
-    }
-    return placed;
-}
-
 struct ModelGlb {
     std::size_t triangles = 0;
     bool written = false;  // false: the model has no polygons the mesh builder takes
@@ -313,6 +301,16 @@ tavik::Result<json::Array> ObjectsStep::convert_entries() {
 }
 
 }  // namespace
+
+std::vector<reader::ObjectRecord> placed_objects(const std::vector<reader::ObjectRecord>& objects, bool mirrored) {
+    std::vector<reader::ObjectRecord> placed = objects;
+    if (!mirrored) return placed;
+    for (reader::ObjectRecord& object : placed) {
+        object.position.x = -object.position.x;
+        for (glm::vec3& axis : object.orientation) axis.x = -axis.x;
+    }
+    return placed;
+}
 
 tavik::Result<json::Array> convert_objects(const LevelObjects& level_objects, std::string_view level_name,
                                            glb::TexturePages pages, std::span<const reader::TextureAnimation> animations,

@@ -35,6 +35,10 @@ struct LevelObjects {
     std::vector<std::string> model_paths;
 };
 
+// The records as the variant places them: a mirrored level mirrors them left to
+// right, like its models.
+std::vector<reader::ObjectRecord> placed_objects(const std::vector<reader::ObjectRecord>& objects, bool mirrored);
+
 // Converts the level's objects and gives their scene entries. Only a failed glb
 // write ends the step; every other problem is a warning.
 tavik::Result<tavik::json::Array> convert_objects(const LevelObjects& level_objects, std::string_view level_name,

@@ -23,8 +23,10 @@ constexpr std::array<Slot, object_type_slots> make_table() {
     t[2] = row(2, "Planet", "name", "orbit", "orbit speed", "spin speed");
     t[3] = row(3, "Plane", "speed", "radius", "bank");
     t[4] = row(4, "Copter", "x range", "y range", "z range", "y offset");
+    // Our name for the creature whose head opens: it feeds its node names, tag and type name.
     t[5] = row(5, "Snapper");
     t[6] = row(6, "Water");
+    // Our name for the push cart that is converted from a car folder, used the same way.
     t[7] = row(7, "Push Cart");
     t[8] = row(8, "Boat", "type");
     t[9] = row(9, "Speedup", "width", "low speed", "high speed", "time");
