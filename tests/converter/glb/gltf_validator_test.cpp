@@ -22,6 +22,7 @@
 #include "converter/convert/motion_fixture.hpp"
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/run_program.hpp"
+#include "converter/sample/sample_conversion.hpp"
 #include "converter/test_support.hpp"
 #include "dravon/model.hpp"
 #include "glb/png_codec.hpp"
@@ -318,6 +319,17 @@ TEST_F(KhronosValidator, ANonUnitNormalIsAnError) {
     const Validation result = validate_files({file});
     EXPECT_EQ(result.exit_code, 1) << result.output;
     EXPECT_NE(result.output.find("ACCESSOR_VECTOR3_NON_UNIT"), std::string::npos) << result.output;
+}
+
+// Every glb of the sample installation's whole conversion: levels, instances,
+// collision, objects, cars, the showroom floor, weapon and countdown models.
+TEST_F(KhronosValidator, EveryGlbOfTheConvertedSampleIsValidGltf) {
+    const auto run = testing::convert_sample(folder);
+    const auto written = testing::glb_files(run.settings.assets_dir);
+    ASSERT_GT(written.size(), 20u);
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find(fmt::format("{} file(s), 0 error(s)", written.size())), std::string::npos) << result.output;
 }
 
 }  // namespace
