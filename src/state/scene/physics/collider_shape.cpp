@@ -6,9 +6,10 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/Gimpact/btGImpactShape.h>
-#include <HACD/hacdHACD.h>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+
+#include "state/scene/physics/convex_decomposition.hpp"
 
 namespace tavik {
 
@@ -122,46 +123,8 @@ BuiltShape hull_or_box(const ShapeGeometry& geometry, const ShapeRequest& reques
     return box_shape(bounds.centre, glm::max(bounds.half, glm::vec3(least)), ColliderShape::Box);
 }
 
-// Convex parts of the mesh; none when the decomposition fails or yields no
-// part with a volume.
-std::vector<std::vector<glm::vec3>> convex_parts(const ShapeGeometry& geometry) {
-    const std::vector<Triangle> triangles = usable_triangles(geometry);
-    if (triangles.empty()) return {};
-    std::vector<HACD::Vec3<HACD::Real>> points;
-    points.reserve(geometry.vertices.size());
-    for (const auto& v : geometry.vertices) points.emplace_back(v.x, v.y, v.z);
-    std::vector<HACD::Vec3<long>> faces;
-    faces.reserve(triangles.size());
-    for (const auto& t : triangles) faces.emplace_back(t[0], t[1], t[2]);
-    HACD::HACD hacd;
-    hacd.SetPoints(points.data());
-    hacd.SetNPoints(points.size());
-    hacd.SetTriangles(faces.data());
-    hacd.SetNTriangles(faces.size());
-    hacd.SetCompacityWeight(0.1);
-    hacd.SetVolumeWeight(0.0);
-    hacd.SetNClusters(2);
-    hacd.SetNVerticesPerCH(100);
-    hacd.SetConcavity(100);
-    hacd.SetAddExtraDistPoints(false);
-    hacd.SetAddNeighboursDistPoints(false);
-    hacd.SetAddFacesPoints(false);
-    if (!hacd.Compute()) return {};
-    std::vector<std::vector<glm::vec3>> parts;
-    for (std::size_t c = 0; c < hacd.GetNClusters(); ++c) {
-        std::vector<HACD::Vec3<HACD::Real>> hull_points(hacd.GetNPointsCH(c));
-        std::vector<HACD::Vec3<long>> hull_faces(hacd.GetNTrianglesCH(c));
-        if (hull_points.empty() || !hacd.GetCH(c, hull_points.data(), hull_faces.data())) continue;
-        std::vector<glm::vec3> part;
-        for (const auto& p : hull_points)
-            part.emplace_back(static_cast<float>(p.X()), static_cast<float>(p.Y()), static_cast<float>(p.Z()));
-        if (spans_volume(part)) parts.push_back(std::move(part));
-    }
-    return parts;
-}
-
 std::optional<BuiltShape> decomposed_shape(const ShapeGeometry& geometry, const Bounds& bounds) {
-    std::vector<std::vector<glm::vec3>> parts = convex_parts(geometry);
+    const ConvexParts parts = convex_parts(geometry);
     if (parts.empty()) return std::nullopt;
     BuiltShape built;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));

@@ -5,6 +5,7 @@
 #include "helper/console_log.hpp"
 #include "physics_fixtures.hpp"
 #include "state/scene/physics/bullet_world.hpp"
+#include "state/scene/physics/convex_decomposition.hpp"
 
 namespace tavik {
 namespace {
@@ -166,6 +167,29 @@ TEST_F(PhysicsWorldTest, UnchangedScanKeepsBodiesAndAChangedShapeRebuildsOnlyIts
     EXPECT_FALSE(world.body_resolves(handle_a)) << "the old handle no longer resolves";
     EXPECT_TRUE(world.body_resolves(handle_b));
     EXPECT_EQ(*world.bodies()[0].body, handle_b) << "the other bodies keep their handles";
+}
+
+TEST_F(PhysicsWorldTest, RescanAndRebuildTakeTheKeptDecomposition) {
+    const ShapeGeometry blocks = two_blocks();
+    // Moved a little so that no other test has decomposed this mesh in this process.
+    std::vector<glm::vec3> vertices = blocks.vertices;
+    for (auto& v : vertices) v.z += 0.25f;
+    NodeItem crate = physics_node("crate", mesh_of(vertices, blocks.triangles),
+                                  dynamic_body(ColliderShape::ConvexDecomposition), {0, 5, 0});
+    BulletPhysicsWorld world;
+    const std::uint64_t before = convex_decompositions_computed();
+    world.scan_nodes({crate});
+    ASSERT_EQ(world.bodies().size(), 1u);
+    EXPECT_EQ(world.bodies()[0].colliders[0].kind, ColliderShape::ConvexDecomposition);
+    EXPECT_EQ(convex_decompositions_computed() - before, 1u);
+
+    world.scan_nodes({crate});
+    world.rebuild_sets();
+    world.scan_nodes({crate});
+    BulletPhysicsWorld other;
+    other.scan_nodes({crate});
+    EXPECT_EQ(world.bodies().size(), 1u);
+    EXPECT_EQ(convex_decompositions_computed() - before, 1u) << "nothing decomposed again";
 }
 
 TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {

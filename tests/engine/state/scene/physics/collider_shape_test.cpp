@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "physics_fixtures.hpp"
 #include "state/scene/physics/collider_shape.hpp"
+#include "state/scene/physics/convex_decomposition.hpp"
 
 namespace tavik {
 namespace {
+
+using testing::two_blocks;
 
 TEST(ColliderShape, VolumeNeedsFourPointsOffOnePlane) {
     EXPECT_FALSE(spans_volume({}));
@@ -42,19 +46,8 @@ TEST(ColliderShape, BrokenMeshFallsBackOnlyForMovingBodies) {
     EXPECT_EQ(warnings.back(), "physics: convex hull failed for 'crate', falling back to a box");
 }
 
-// Two blocks with a gap between them: the parts keep the gap free, a hull would fill it.
 TEST(ColliderShape, DecompositionSplitsAConcaveMeshAndAFlatOneFallsBackToItsHull) {
-    ShapeGeometry l_shape;
-    auto add_box = [&](glm::vec3 lo, glm::vec3 hi) {
-        auto base = static_cast<std::uint32_t>(l_shape.vertices.size());
-        for (int i = 0; i < 8; ++i)
-            l_shape.vertices.emplace_back(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-        for (Triangle t : {Triangle{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                           {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}})
-            l_shape.triangles.push_back({base + t[0], base + t[1], base + t[2]});
-    };
-    add_box({0, 0, 0}, {4, 1, 1});
-    add_box({0, 3, 0}, {1, 6, 1});
+    const ShapeGeometry l_shape = two_blocks();
     std::vector<std::string> warnings;
     auto warn = [&](const std::string& m) { warnings.push_back(m); };
     auto parts = build_collider_shape(l_shape, {ColliderShape::ConvexDecomposition, false, "blocks"}, warn);
@@ -69,6 +62,36 @@ TEST(ColliderShape, DecompositionSplitsAConcaveMeshAndAFlatOneFallsBackToItsHull
     EXPECT_EQ(fallback->kind, ColliderShape::Box);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "physics: convex decomposition failed for 'sheet', using its convex hull");
+}
+
+TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
+    ShapeGeometry moved = two_blocks();
+    moved.vertices[0].x -= 0.5f;
+    DecompositionSettings finer;
+    finer.concavity = 10.0;
+    const ShapeGeometry flat{{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}};
+    struct Case {
+        const char* what;
+        ShapeGeometry geometry;
+        DecompositionSettings settings;
+        bool computes;
+    };
+    // In order: each case sees what the ones before it left in the cache.
+    const Case cases[] = {
+        {"a new mesh", two_blocks(), {}, true},
+        {"the same mesh again", two_blocks(), {}, false},
+        {"one vertex moved", moved, {}, true},
+        {"other settings", two_blocks(), finer, true},
+        {"a mesh that fails", flat, {}, true},
+        {"the failing mesh again", flat, {}, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = convex_decompositions_computed();
+        convex_parts(c.geometry, c.settings);
+        EXPECT_EQ(convex_decompositions_computed() - before, c.computes ? 1u : 0u) << c.what;
+    }
+    EXPECT_EQ(convex_parts(two_blocks()).size(), 2u) << "the kept parts are the parts";
+    EXPECT_TRUE(convex_parts(flat).empty()) << "a kept failure is still a failure";
 }
 
 TEST(ColliderShape, EmptyGeometryMakesNoShape) {

@@ -13,6 +13,7 @@
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
+#include "state/scene/physics/collider_shape.hpp"
 
 namespace tavik::testing {
 
@@ -28,6 +29,23 @@ inline MeshResourceItem box_mesh(glm::vec3 half) {
 inline MeshResourceItem mesh_of(std::vector<glm::vec3> vertices, std::vector<Triangle> triangles) {
     return MeshResourceItem::make(
         MeshResource::from_geometry("mesh", std::move(vertices), std::move(triangles), {}, {}, {}, {}));
+}
+
+// Two blocks with a gap between them: a decomposition keeps the gap free, a
+// hull would fill it.
+inline ShapeGeometry two_blocks() {
+    ShapeGeometry blocks;
+    auto add_box = [&](glm::vec3 lo, glm::vec3 hi) {
+        auto base = static_cast<std::uint32_t>(blocks.vertices.size());
+        for (int i = 0; i < 8; ++i)
+            blocks.vertices.emplace_back(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        for (Triangle t : {Triangle{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                           {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}})
+            blocks.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+    };
+    add_box({0, 0, 0}, {4, 1, 1});
+    add_box({0, 3, 0}, {1, 6, 1});
+    return blocks;
 }
 
 // A square of side 2 * half in the plane y = 0.
