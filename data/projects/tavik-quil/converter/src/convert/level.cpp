@@ -84,7 +84,8 @@ struct LevelFiles {
     std::optional<reader::CollisionFile> collision;
     instances::InstanceFiles instances;
     std::vector<reader::LightRecord> lights;
-    std::vector<reader::ObjectRecord> objects;  // the sky box object names a borrowed sky
+    // The `.fob` objects with their models; the sky box object names a borrowed sky.
+    objects::LevelObjects game_objects;
 };
 
 // Red, green and blue of every corner times p / 100, kept in 0..255.
@@ -111,7 +112,7 @@ std::optional<std::int64_t> whole_number(const level::LevelInfo& info, std::stri
 }
 
 // The `.inf` was read before the title, which shows the level's name.
-tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& level_folder,
+tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& game_dir, const std::filesystem::path& level_folder,
                                            const std::filesystem::path& variant_folder, const std::string& name,
                                            const std::optional<std::filesystem::path>& inf,
                                            std::optional<level::LevelInfo> info, const Reporter& reporter) {
@@ -141,7 +142,9 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& level_fo
     DRAVON_READ(files.instances, instances::read_instance_files(level_folder, variant_folder, name, reporter));
     if (const auto fob = files::find_ignoring_case(level_folder, name + ".fob")) {
         reporter.file_read(*fob);
-        DRAVON_READ(files.objects, reader::read_objects(*fob));
+        std::vector<reader::ObjectRecord> records;
+        DRAVON_READ(records, reader::read_objects(*fob));
+        files.game_objects = objects::object_models(std::move(records), name, game_dir, reporter);
     }
     if (const auto lit = files::find_ignoring_case(level_folder, name + ".lit")) {
         reporter.file_read(*lit);
@@ -168,13 +171,16 @@ void mirror_level(LevelFiles& files, const Reporter& reporter) {
     if (files.collision) mirror::mirror_collision(*files.collision);
     mirror::mirror_instances(files.instances);
     mirror::mirror_lights(files.lights);
+    for (motion::LoadedModel& model : files.game_objects.models) mirror::mirror_mesh(model.mesh);
     std::vector<const reader::MeshBlock*> meshes;
     for (const auto& mesh : files.world.meshes) meshes.push_back(&mesh.mesh);
     for (const auto& model : files.instances.models) meshes.push_back(&model.mesh);
+    for (const auto& model : files.game_objects.models) meshes.push_back(&model.mesh);
     mirror::mirror_texture_animations(files.world.tex_anims, meshes, reporter);
     reporter.info(fmt::format("  world, collision, {} instances, {} objects, {} lights, {} mirror planes, start positions and "
                               "track data mirrored",
-                              files.instances.instances.size(), 0, files.lights.size(), files.planes.size()));
+                              files.instances.instances.size(), files.game_objects.models.size(), files.lights.size(),
+                              files.planes.size()));
 }
 
 texture::TextureList load_textures(const ConvertSettings& settings, const std::filesystem::path& level_folder,
@@ -184,6 +190,7 @@ texture::TextureList load_textures(const ConvertSettings& settings, const std::f
     for (const auto& mesh : files.world.meshes) meshes.push_back(&mesh.mesh);
     std::vector<const reader::MeshBlock*> models;
     for (const auto& model : files.instances.models) models.push_back(&model.mesh);
+    for (const auto& model : files.game_objects.models) models.push_back(&model.mesh);
     meshes.insert(meshes.end(), models.begin(), models.end());
     const level::PageUse use = level::page_use(meshes, files.world.tex_anims);
     if (use.foreign_frame_pages > 0) {
@@ -244,7 +251,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
 
     reporter.step("1  Read the level files");
     LevelFiles files;
-    DRAVON_READ(files, read_level_files(level_folder, variant_folder, name, inf, std::move(info), reporter));
+    DRAVON_READ(files, read_level_files(settings.game_dir, level_folder, variant_folder, name, inf, std::move(info), reporter));
     if (entry.mirrored) mirror_level(files, reporter);
     report_progress(0.05f);
 
@@ -330,15 +337,11 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     report_progress(0.85f);
 
     reporter.step("11  Game objects (.fob --> one glb per model, markers for the rest)");
-    objects::LevelObjects level_objects = objects::object_models(files.objects, name, settings.game_dir, reporter);
-    if (entry.mirrored) {
-        for (motion::LoadedModel& model : level_objects.models) mirror::mirror_mesh(model.mesh);
-    }
     json::Array scene_objects;
-    DRAVON_READ(scene_objects, objects::convert_objects(level_objects, name, pages, files.world.tex_anims, settings,
+    DRAVON_READ(scene_objects, objects::convert_objects(files.game_objects, name, pages, files.world.tex_anims, settings,
                                                         reporter, [&](float f) { report_progress(0.85f + 0.1f * f); }));
     // Each laser's beam reaches the nearest collision polygon along its look.
-    const std::vector<reader::ObjectRecord> placed = objects::placed_objects(files.objects, entry.mirrored);
+    const std::vector<reader::ObjectRecord> placed = objects::placed_objects(files.game_objects.objects, entry.mirrored);
     for (std::size_t i = 0; i < std::min(placed.size(), scene_objects.size()); ++i) {
         if (placed[i].object_type != objects::laser_type) continue;
         const float length =
@@ -367,7 +370,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     json::Array sky;
     const level::LevelExtent extent = level::level_extent(files.world, settings.scale);
     if (extent.empty) reporter.warning("  the world has no vertices - the sky stands around the origin");
-    if (const auto sky_folder = skybox::find_sky_bitmaps(settings.game_dir, level_folder, files.objects)) {
+    if (const auto sky_folder = skybox::find_sky_bitmaps(settings.game_dir, level_folder, files.game_objects.objects)) {
         json::Value entry;
         DRAVON_READ(entry, skybox::convert_skybox(*sky_folder, name, extent.centre, extent.half_size, settings, reporter));
         sky.push_back(std::move(entry));
