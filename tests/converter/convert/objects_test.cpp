@@ -239,6 +239,22 @@ TEST(ObjectsStep, AMovingObjectWithoutMotionStillShowsItsModel) {
               warnings.end());
 }
 
+TEST(ObjectsStep, ModelsOfOneNameGetGlbsOfTheirOwn) {
+    LevelObjects level;
+    level.models = {{"crate", triangle_mesh()}, {"crate", triangle_mesh()}};
+    level.model_paths = {"models/crate.m", "frontend/Crate.m"};
+    level.objects = {object(30), object(44)};
+    level.object_models = {0, 1};
+    level.further_models.resize(2);
+    const StepRun run = convert(level, "garden1");
+    ASSERT_TRUE(run.entries.ok());
+    EXPECT_EQ(*json_out::string_member((*run.entries)[0], "source"), "assets/levels/garden1/objects/crate.glb");
+    EXPECT_EQ(*json_out::string_member((*run.entries)[1], "source"), "assets/levels/garden1/objects/crate_2.glb");
+    const auto warnings = testing::texts_of(run.messages, MessageKind::Warning);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "  crate: another model has this name - written as crate_2.glb"),
+              warnings.end());
+}
+
 TEST(ObjectsStep, ALevelWithoutObjectsWritesNothing) {
     const StepRun run = convert(LevelObjects{}, "garden1");
     ASSERT_TRUE(run.entries.ok());
