@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "state/scene/components/mesh.hpp"
@@ -70,15 +71,26 @@ void BM_StepOfALevelMeshWithTwelveBodies(benchmark::State& state) {
         roots.push_back(body_node(box, BodyType::Dynamic, ColliderShape::Box, {i * 3.0f - 18.0f, 2.0f, 0.0f}));
     world.scan_nodes(roots);
     world.rebuild(true);
-    int frame = 0;
+    double moving = 0.0;
     for (auto _ : state) {
-        // Bodies that came to rest are thrown again, so the step keeps working.
-        if (++frame % 240 == 0)
-            for (std::size_t i = 1; i < world.bodies().size(); ++i) world.set_velocities(i, {2, 6, 1}, {1, 0, 2});
+        // A body that came to rest, froze or fell asleep is thrown again, so
+        // all twelve are moving in every timed step.
+        for (std::size_t i = 0; i < world.bodies().size(); ++i) {
+            if (world.bodies()[i].kind != BodyType::Dynamic) continue;
+            const auto velocity = world.linear_velocity(i);
+            if (world.bodies()[i].frozen || world.bodies()[i].held || !velocity || glm::length(*velocity) < 1.0f) {
+                world.wake_body(i);
+                world.set_velocities(i, {2, 6, 1}, {1, 0, 2});
+            }
+        }
         world.sync_from_scene(false);
         benchmark::DoNotOptimize(world.step(1.0f / 60.0f, false));
         world.sync_to_scene(false);
+        for (std::size_t i = 0; i < world.bodies().size(); ++i)
+            if (const auto velocity = world.linear_velocity(i); velocity && glm::length(*velocity) > 0.1f) ++moving;
     }
+    // Should read 12: the bodies moving after each step, on average.
+    state.counters["moving_bodies"] = benchmark::Counter(moving, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = 224.0 * 224.0 * 2.0;
 }
 BENCHMARK(BM_StepOfALevelMeshWithTwelveBodies)->Unit(benchmark::kMicrosecond);
