@@ -40,7 +40,7 @@ TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsOnlyWhatItConverted) {
               errors.end());
     // A car of a name alone still converts: a body without model and no collision.
     EXPECT_TRUE(std::filesystem::exists(dir / "project/assets/cars/car1/car1.glb"));
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "env maps: not converted yet"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "env maps: gfx/envstill.bmp missing"), errors.end());
     EXPECT_TRUE(lines.back().starts_with("  4 level(s), 1 car(s) in ")) << lines.back();
     EXPECT_TRUE(std::filesystem::exists(dir / "project/assets/music/track02.ogg"));
 

@@ -18,12 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lines the sample provokes on purpose, and those of steps the converter does not have yet.
-const std::vector<std::string> expected_errors = {
-    "env maps: not converted yet",
-    "hud pages: not converted yet",
-    "loading screens: not converted yet",
-};
+// The sample provokes no error: it holds every file the shared steps need.
+const std::vector<std::string> expected_errors = {};
 // The sample ships one music track of the fourteen.
 const std::string missing_music_warning =
     "  missing: Track03.ogg, Track04.ogg, Track05.ogg, Track06.ogg, Track07.ogg, Track08.ogg, Track09.ogg, "

@@ -30,7 +30,7 @@ struct RunSummary {
 using LevelProgress = std::function<void(float)>;
 
 // The steps the job calls, in the order it calls them. The standard list holds
-// every step the converter has; the others answer "not converted yet".
+// every step the converter has.
 struct ConverterSteps {
     using SharedStep = std::function<tavik::Status(const ConvertSettings&, const Reporter&)>;
     SharedStep env_maps;
