@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "convert/clouds.hpp"
 #include "convert/converter.hpp"
 #include "convert/mesh_builder.hpp"
 #include "convert/motion.hpp"
@@ -298,6 +299,27 @@ TEST_F(KhronosValidator, AConvertedLevelIsValidGltf) {
     const Validation result = validate_files(written);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("8 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+// The fog-coloured box of an indoor level and the box with its sun and clouds of an outdoor one.
+TEST_F(KhronosValidator, CloudSkiesAreValidGltf) {
+    const ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    std::vector<std::array<std::uint8_t, 3>> pixels(256 * 256, {0, 0, 0});
+    for (std::size_t i = 0; i < pixels.size(); i += 2) pixels[i] = {230, 230, 240};
+    testing::bmp_file(256, 256, pixels).write(settings.game_dir / "gfx" / "clouds.bmp");
+    reader::ObjectRecord clouds_object;
+    clouds_object.object_type = 38;
+    std::vector<fs::path> written;
+    for (const auto& [name, objects] : {std::pair{"cave", std::vector<reader::ObjectRecord>{}},
+                                        std::pair{"hills", std::vector<reader::ObjectRecord>{clouds_object}}}) {
+        const auto entry = clouds::convert_clouds(objects, name, glm::vec3(0, 3, 0), 150.0f, tavik::json::Object{},
+                                                  settings, make_reporter().first);
+        ASSERT_TRUE(entry.ok()) << entry.error().to_string();
+        written.push_back(settings.level_dir(name) / "skybox.glb");
+    }
+    const Validation result = validate_files(written);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // The check has teeth: a glb with a normal of length 2 (what the converter wrote

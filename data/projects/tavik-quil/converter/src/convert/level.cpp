@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "convert/clouds.hpp"
 #include "convert/collision.hpp"
 #include "convert/converter.hpp"
 #include "convert/instance_files.hpp"
@@ -375,7 +376,10 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
         DRAVON_READ(entry, skybox::convert_skybox(*sky_folder, name, extent.centre, extent.half_size, settings, reporter));
         sky.push_back(std::move(entry));
     } else {
-        reporter.info("  no sky_ft.bmp for this level - no sky box");
+        json::Value entry;
+        DRAVON_READ(entry, clouds::convert_clouds(files.game_objects.objects, name, extent.centre, extent.half_size,
+                                                  root_extras, settings, reporter));
+        sky.push_back(std::move(entry));
     }
 
     reporter.step("13  Collision (.ncp --> one invisible mesh per surface material)");

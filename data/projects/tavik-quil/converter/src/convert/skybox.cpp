@@ -106,8 +106,13 @@ tavik::Result<json::Value> convert_skybox(const std::filesystem::path& sky_folde
     reporter.info(fmt::format("  sky set {} · box {:.0f} m around the level center ({:.1f}, {:.1f}, {:.1f})",
                               text::path_text(sky_folder.filename()), 2.0f * half_size, centre.x, centre.y, centre.z));
     reporter.file_written(path);
+    return sky_scene_entry(path, level_name, settings);
+}
+
+json::Value sky_scene_entry(const std::filesystem::path& glb_path, std::string_view level_name,
+                            const ConvertSettings& settings) {
     return json::Value(json::Object{
-        {"source", scene::project_relative_path(settings.project_dir, path)},
+        {"source", scene::project_relative_path(settings.project_dir, glb_path)},
         {"uuid", fmt::format("dravon-{}-skybox", tavik::utf8::to_lower(level_name))},
         {"name", "skybox"},
         {"tags", json::Array{"dravon_skybox"}},

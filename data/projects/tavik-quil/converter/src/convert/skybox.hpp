@@ -29,4 +29,9 @@ tavik::Result<tavik::json::Value> convert_skybox(const std::filesystem::path& sk
                                                  const glm::vec3& centre, float half_size,
                                                  const ConvertSettings& settings, const Reporter& reporter);
 
+// The scene entry of a level's skybox.glb, whichever sky it holds: the game
+// finds the sky by its tag and nothing collides with it or culls it.
+tavik::json::Value sky_scene_entry(const std::filesystem::path& glb_path, std::string_view level_name,
+                                   const ConvertSettings& settings);
+
 }  // namespace dravon_converter::skybox
