@@ -181,7 +181,7 @@ TEST(InstanceFiles, TheReversedFinPlacesModelsOfTheLevelFolder) {
     testing::write_file(level / "reversed" / "muse.fin", std::string("\x01\x00\x00\x00", 4));
     const ReadRun damaged = read(level, level / "reversed", "muse");
     ASSERT_FALSE(damaged.files.ok());
-    EXPECT_EQ(damaged.files.error().to_string(), "unexpected end of file at byte 4");
+    EXPECT_EQ(damaged.files.error().to_string(), (level / "reversed" / "muse.fin").string() + ": unexpected end of file at byte 4");
 }
 
 }  // namespace

@@ -186,11 +186,12 @@ TEST_F(LevelConversion, ALevelWithoutWorldFailsAfterItsFirstHeading) {
     EXPECT_EQ(run.lines[1].text, "1  Read the level files");
     EXPECT_FALSE(fs::exists(settings.project_dir / "muse.scene"));
 
-    // A damaged world fails the level with the reader's message.
+    // A damaged world fails the level with the reader's message under the file's name.
     testing::write_file(settings.game_dir / "Levels" / "MuSe" / "MUSE.W", std::string("\xFF\xFF\xFF\xFF", 4));
     const LevelRun damaged = convert("MuSe");
     ASSERT_FALSE(damaged.result.ok());
-    EXPECT_EQ(damaged.result.error().to_string(), "negative count -1 at byte 0");
+    EXPECT_EQ(damaged.result.error().to_string(),
+              (settings.game_dir / "Levels" / "MuSe" / "MUSE.W").string() + ": negative count -1 at byte 0");
 }
 
 TEST_F(LevelConversion, ADamagedTriggerFileCostsThePianoAndTheSignsButNotTheLevel) {

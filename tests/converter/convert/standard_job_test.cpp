@@ -35,8 +35,9 @@ TEST(StandardJob, ATinyLegacyFolderRunsToTheEndAndRecordsOnlyWhatItConverted) {
     EXPECT_EQ(lines.front(), "Shared files");
     EXPECT_TRUE(std::holds_alternative<ReportFinished>(messages.back()));
     const auto errors = texts_of(messages, MessageKind::Error);
-    // The level's world file is empty: each of its four variants fails on reading it.
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "track1/reversed/mirrored: unexpected end of file at byte 0"),
+    // The level's world file is empty: each of its four variants fails on reading it, naming it.
+    const std::string world = (dir / "game/levels/track1/track1.w").string();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "track1/reversed/mirrored: " + world + ": unexpected end of file at byte 0"),
               errors.end());
     // A car of a name alone still converts: a body without model and no collision.
     EXPECT_TRUE(std::filesystem::exists(dir / "project/assets/cars/car1/car1.glb"));

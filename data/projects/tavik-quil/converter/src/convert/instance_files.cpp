@@ -104,7 +104,7 @@ Result<InstanceFiles> read_instance_files(const std::filesystem::path& level_fol
         return files;
     }
     reporter.file_read(*fin);
-    DRAVON_READ(files.instances, reader::read_instances(*fin));
+    DRAVON_READ(files.instances, reader::read_instances(*fin).context(text::path_text(*fin)));
 
     const auto listed = listed_models(level_folder);
     std::map<std::string, std::optional<std::size_t>> resolved;

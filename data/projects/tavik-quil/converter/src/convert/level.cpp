@@ -12,6 +12,7 @@
 #include "convert/level_collision.hpp"
 #include "convert/level_info.hpp"
 #include "convert/level_textures.hpp"
+#include "core/text.hpp"
 #include "convert/lights.hpp"
 #include "convert/mirror.hpp"
 #include "convert/object_model_loading.hpp"
@@ -127,16 +128,16 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& game_dir
     const auto w = files::find_ignoring_case(level_folder, name + ".w");
     if (!w) return Error(".w file missing");
     reporter.file_read(*w);
-    DRAVON_READ(files.world, reader::read_world(*w));
+    DRAVON_READ(files.world, reader::read_world(*w).context(text::path_text(*w)));
     if (const auto rim = files::find_ignoring_case(level_folder, name + ".rim")) {
         reporter.file_read(*rim);
-        DRAVON_READ(files.planes, reader::read_mirror_planes(*rim));
+        DRAVON_READ(files.planes, reader::read_mirror_planes(*rim).context(text::path_text(*rim)));
     } else {
         reporter.info("  no .rim file - no mirror planes");
     }
     if (const auto ncp = files::find_ignoring_case(level_folder, name + ".ncp")) {
         reporter.file_read(*ncp);
-        DRAVON_READ(files.collision, reader::read_collision_file(*ncp));
+        DRAVON_READ(files.collision, reader::read_collision_file(*ncp).context(text::path_text(*ncp)));
     } else {
         reporter.warning("  no .ncp file - the level collides with its visible mesh");
     }
@@ -144,7 +145,7 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& game_dir
     if (const auto fob = files::find_ignoring_case(level_folder, name + ".fob")) {
         reporter.file_read(*fob);
         std::vector<reader::ObjectRecord> records;
-        DRAVON_READ(records, reader::read_objects(*fob));
+        DRAVON_READ(records, reader::read_objects(*fob).context(text::path_text(*fob)));
         files.game_objects = objects::object_models(std::move(records), name, game_dir, reporter);
     }
     if (const auto lit = files::find_ignoring_case(level_folder, name + ".lit")) {
