@@ -494,6 +494,8 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         entry.angular_damping = info.m_angularDamping;
         ++created_bodies_;
     }
+    entry.density = density;
+    entry.react_on_first_hit = settings.react_on_first_hit;
     if (settings.body_type == BodyType::Dynamic && settings.react_on_first_hit) {
         set_fixed(entry, true);
         entry.held = true;
@@ -528,6 +530,7 @@ void BulletPhysicsWorld::rebuild(bool enabled) {
     collector_.clear();
     touching_.clear();
     just_started_ = enabled;
+    refresh_pending_ = true;
     if (enabled) step_counter_ = 0;
     if (!enabled) restore_saved_poses();
     restore_node_entries();
@@ -704,6 +707,10 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
     if (!running_ || (created_bodies_ == 0 && node_entries_.empty())) {
         if (running_ && !not_playing) collect_contacts();
         return 0;
+    }
+    if (refresh_pending_) {
+        refresh_pending_ = false;
+        for (std::size_t i = 0; i < bodies_.size(); ++i) refresh_entry(i);
     }
     if (not_playing) {
         accumulator_ = 0.0f;
@@ -1170,6 +1177,58 @@ bool BulletPhysicsWorld::wake_body(std::size_t index) {
         }
     }
     return true;
+}
+
+void BulletPhysicsWorld::refresh_entry(std::size_t index) {
+    if (index >= bodies_.size()) return;
+    PhysicsBody& entry = bodies_[index];
+    const PhysicsSettings settings = entry.owner.node.read()->physics_settings_in_force();
+    const float friction = std::max(settings.friction, 0.0f);
+    const float restitution = std::clamp(settings.restitution, 0.0f, 1.0f);
+    auto set_material = [&](btCollisionObject& object) {
+        if (std::abs(object.getFriction() - friction) > 1e-4f) object.setFriction(friction);
+        if (std::abs(object.getRestitution() - restitution) > 1e-4f) object.setRestitution(restitution);
+    };
+    for (const auto& collider : entry.colliders)
+        if (auto* found = collider_slots_.get(collider.handle); found && (*found)->object) set_material(*(*found)->object);
+
+    const float density = std::max(settings.density, 0.001f);
+    auto* found = entry.body ? body_slots_.get(*entry.body) : nullptr;
+    if (found) {
+        BodySlot& slot = **found;
+        btRigidBody& body = *slot.body;
+        set_material(body);
+        const float linear = std::max(settings.linear_damping, 0.0f), angular = std::max(settings.angular_damping, 0.0f);
+        if (entry.settle_damping || std::abs(entry.linear_damping - linear) > 1e-4f ||
+            std::abs(entry.angular_damping - angular) > 1e-4f)
+            body.setDamping(linear, angular);
+        entry.linear_damping = linear;
+        entry.angular_damping = angular;
+        entry.settle_damping = false;
+        if (std::abs(density - entry.density) > 1e-4f && entry.kind == BodyType::Dynamic) {
+            float volume = 0.0f;
+            for (const auto& collider : entry.colliders)
+                if (auto* part = collider_slots_.get(collider.handle)) volume += (*part)->shape.volume;
+            slot.mass = std::max(density * volume, 0.001f);
+            slot.compound->calculateLocalInertia(slot.mass, slot.inertia);
+            // A held or frozen body stays fixed; it takes the new mass when it is let go.
+            if (!entry.held && !entry.frozen) {
+                body.setMassProps(slot.mass, slot.inertia);
+                body.updateInertiaTensor();
+            }
+        }
+    }
+    entry.density = density;
+
+    if (settings.react_on_first_hit != entry.react_on_first_hit) {
+        entry.react_on_first_hit = settings.react_on_first_hit;
+        if (entry.kind == BodyType::Dynamic) {
+            const bool was_fixed = entry.held || entry.frozen;
+            entry.held = settings.react_on_first_hit;
+            entry.awake_time = 0.0f;
+            if (was_fixed != (entry.held || entry.frozen)) set_fixed(entry, entry.held || entry.frozen);
+        }
+    }
 }
 
 // A fixed body keeps its place whatever touches it; the library only sees a

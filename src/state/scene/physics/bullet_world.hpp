@@ -89,6 +89,9 @@ struct PhysicsBody {
     std::optional<BodyPose> rest_anchor;
     float rest_time = 0.0f;
     float awake_time = 0.0f;
+    // The settings the body was last given, for the refresh after a scan.
+    float density = 0.0f;
+    bool react_on_first_hit = false;
 };
 
 // A vehicle chassis kept per node id: its body carries the wheel rays and the riders.
@@ -151,7 +154,10 @@ public:
     const PhysicsWorldSettings& settings() const override { return settings_; }
     void set_settings(const PhysicsWorldSettings& settings) override { settings_ = settings; }
     void update_settings() override;
-    void add_nodes(const std::vector<NodeItem>& nodes) override { scan_nodes(nodes); }
+    void add_nodes(const std::vector<NodeItem>& nodes) override {
+        scan_nodes(nodes);
+        refresh_pending_ = true;
+    }
     void rebuild_sets() override;
     std::size_t collider_count() const override;
     bool has_content() const override { return !bodies_.empty() || !node_entries_.empty() || ground_.has_value(); }
@@ -219,6 +225,9 @@ public:
     // Frees a frozen body (and the frozen bodies touching it) or a held one
     // (and what rests on it); wakes any other body.
     bool wake_body(std::size_t index);
+    // The kept body takes the settings its owner has now: material, damping,
+    // mass from the density, and the wait for the first hit.
+    void refresh_entry(std::size_t index);
     bool body_resolves(RigidBodyHandle handle) const { return body_slots_.get(handle) != nullptr; }
     bool collider_resolves(ColliderHandle handle) const { return collider_slots_.get(handle) != nullptr; }
 
@@ -313,6 +322,8 @@ private:
     std::uint64_t created_bodies_ = 0;
     bool running_ = false;
     bool just_started_ = false;
+    // Set by the run switch and by added nodes: the next step refreshes every body's settings.
+    bool refresh_pending_ = false;
 };
 
 }  // namespace tavik

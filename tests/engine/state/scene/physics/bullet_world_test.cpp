@@ -192,6 +192,42 @@ TEST_F(PhysicsWorldTest, RescanAndRebuildTakeTheKeptDecomposition) {
     EXPECT_EQ(convex_decompositions_computed() - before, 1u) << "nothing decomposed again";
 }
 
+TEST_F(PhysicsWorldTest, KeptBodyTakesSettingsChangedDuringPlayAtTheNextStep) {
+    PhysicsSettings flying = dynamic_body(ColliderShape::Sphere);
+    flying.linear_velocity = {10, 0, 0};
+    NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), flying, {0, 5, 0});
+    PhysicsWorldSettings settings;
+    settings.gravity = {0, 0, 0};
+    settings.ground_plane = false;
+    BulletPhysicsWorld world(settings);
+    world.add_nodes({ball});
+    world.rebuild(true);
+    play(world, 5);
+    ASSERT_NEAR(world.linear_velocity(0)->x, 10.0f, 1e-3f) << "no damping yet";
+    const RigidBodyHandle handle = *world.bodies()[0].body;
+
+    ball.write()->settings.physics.linear_damping = 0.9f;
+    play(world, 5);
+    EXPECT_NEAR(world.linear_velocity(0)->x, 10.0f, 1e-3f) << "nothing refreshes before nodes are added";
+    world.add_nodes({ball});
+    ASSERT_EQ(*world.bodies()[0].body, handle) << "the body is kept";
+    play(world, 5);
+    EXPECT_LT(world.linear_velocity(0)->x, 9.0f) << "the new damping slows it";
+
+    ball.write()->settings.physics.react_on_first_hit = true;
+    world.add_nodes({ball});
+    play(world, 1);
+    EXPECT_TRUE(world.bodies()[0].held);
+    const glm::vec3 held_at = world_position(ball);
+    play(world, 10);
+    EXPECT_LT(glm::length(world_position(ball) - held_at), 1e-4f) << "a held body waits for its first hit";
+
+    ball.write()->settings.physics.react_on_first_hit = false;
+    world.add_nodes({ball});
+    play(world, 1);
+    EXPECT_FALSE(world.bodies()[0].held);
+}
+
 TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {
     PhysicsSettings combined = dynamic_body(ColliderShape::Box);
     combined.combine_children = true;
