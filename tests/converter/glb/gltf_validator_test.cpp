@@ -18,6 +18,7 @@
 #include "convert/motion.hpp"
 #include "convert/objects.hpp"
 #include "convert/piano.hpp"
+#include "convert/track_screen.hpp"
 #include "converter/convert/car_fixture.hpp"
 #include "converter/convert/level_fixture.hpp"
 #include "converter/convert/motion_fixture.hpp"
@@ -280,6 +281,22 @@ TEST_F(KhronosValidator, ThePianoIsValidGltf) {
     const Validation result = validate_files(written);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("2 file(s), 0 error(s)"), std::string::npos) << result.output;
+}
+
+TEST_F(KhronosValidator, TheTrackScreenIsValidGltf) {
+    const std::vector<std::array<std::uint8_t, 3>> pixels(4, {10, 20, 30});
+    testing::bmp_file(2, 2, pixels).write(folder / "game/gfx/track1.bmp");
+    fs::create_directories(folder / "game/levels/track1");
+    GlbBuilder builder;
+    const auto reporter = make_reporter().first;
+    const std::vector<std::uint32_t> screens = frontend::track_screen(builder, folder / "game", 0.01f, reporter);
+    ASSERT_EQ(screens.size(), 5u);
+    const std::uint32_t roots[] = {
+        builder.add_node(json::Object{{"name", "trackscreen"}, {"children", json::Array(screens.begin(), screens.end())}})};
+    ASSERT_TRUE(write_glb(builder, folder / "trackscreen.glb", roots, reporter).ok());
+    const Validation result = validate_files({folder / "trackscreen.glb"});
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("1 file(s), 0 error(s)"), std::string::npos) << result.output;
 }
 
 // A converted level, plain and mirrored: the level glb with its cells and
