@@ -97,7 +97,9 @@ TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
         "project": {"name": "Shot", "version": "1", "author": "", "description": "", "license": "", "url": "", "build": 1},
         "scenes": [{"path": "scenes/main.scene", "active": true}]})");
 
-    RunOptions options = small_run(60);
+    // The project loads on a worker while frames run; enough frames that a busy machine has
+    // loaded and drawn it before the last one.
+    RunOptions options = small_run(600);
     options.project = (folder / "game.project").string();
     options.screenshot = folder / "shot.png";
     run(std::nullopt, options);
