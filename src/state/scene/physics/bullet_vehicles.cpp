@@ -290,7 +290,7 @@ void BulletPhysicsWorld::set_wheel_inputs(std::uint32_t node_id, std::span<const
         const WheelInput& in = inputs[i];
         wheels[i].input = {finite_or(in.engine_force, 0.0f), std::max(finite_or(in.brake, 0.0f), 0.0f),
                            finite_or(in.steering, 0.0f), std::max(finite_or(in.grip, 1.0f), 0.0f),
-                           std::max(finite_or(in.side_grip, 1.0f), 0.0f)};
+                           std::max(finite_or(in.side_grip, 1.0f), 0.0f), std::max(finite_or(in.load_scale, 1.0f), 0.0f)};
     }
 }
 

@@ -144,8 +144,9 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         }
         btScalar force = spec.tuning.suspension_stiffness * (rest - state.suspension_length) * leverage;
         force -= (spring_speed < 0 ? spec.tuning.suspension_compression : spec.tuning.suspension_relaxation) * spring_speed;
-        force *= mass;
-        force = std::clamp<btScalar>(force, 0.0f, std::max(spec.tuning.max_suspension_force, 0.0f));
+        const btScalar load_scale = wheel.input.load_scale;
+        force *= mass * load_scale;
+        force = std::clamp<btScalar>(force, 0.0f, std::max(spec.tuning.max_suspension_force, 0.0f) * load_scale);
         state.suspension_force = force;
 
 

@@ -89,6 +89,9 @@ struct WheelInput {
     float steering = 0.0f;      // radians about the suspension axis
     float grip = 1.0f;          // share of the tire's force limit (grip times load)
     float side_grip = 1.0f;     // share of its side friction stiffness
+    // The springs carry this many chassis masses: more under the load a
+    // trailer puts on the hitch, less when a tow vehicle takes some off.
+    float load_scale = 1.0f;
 };
 
 // One wheel after the latest sub-step.

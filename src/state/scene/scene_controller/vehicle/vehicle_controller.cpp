@@ -265,6 +265,8 @@ void VehicleController::rebuild_vehicle(Scene& scene) {
             }
         }
         scene.physics_world->exclude_nodes(carried);
+        // The scene's other bodies are built again around the vehicles.
+        log_info(log_target, "vehicle controller: built {} scene colliders", scene.readd_physics_nodes());
     }
     build_physics(scene);
 }
@@ -593,6 +595,12 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     handling.seconds = seconds;
     wheel_commands = tavik::wheel_commands(record, handling, drift);
     if (world) {
+        // What the couplings rest on the springs, or take off them.
+        const float carried = trailer_id ? world->hitch_load(*trailer_id, 0) : 0.0f;
+        const float scale = vehicle_hitch::load_scale(world->weight_of_node(own_id), carried, world->hitch_load(own_id, 0));
+        for (WheelInput& command : wheel_commands) {
+            command.load_scale = scale;
+        }
         world->set_wheel_inputs(own_id, wheel_commands);
     }
 

@@ -80,7 +80,8 @@ public:
     // physics vehicle.
     Status auto_setup(Scene& scene, const std::string& node_name, const std::string& camera_name);
     // Binds the wheel and steering-wheel nodes, keeps the vehicle's nodes out
-    // of the world's node scan and builds the physics vehicle.
+    // of the world's node scan, has the scene's bodies built again around it
+    // and builds the physics vehicle.
     void rebuild_vehicle(Scene& scene);
     // Plans the body from the settings and measurements and hands it, with the
     // seat riders, to the scene's physics world; keeps the body's motion.

@@ -56,6 +56,14 @@ float passed_brake(const VehicleHitchSettings& hitch, float own_brake) {
     return hitch.trailer_brakes ? own_brake : 0.0f;
 }
 
+float load_scale(std::optional<float> weight, float carried, float taken) {
+    if (!weight || !std::isfinite(*weight) || *weight <= 0.0f) {
+        return 1.0f;
+    }
+    const float rest = (std::isfinite(carried) ? carried : 0.0f) - (std::isfinite(taken) ? taken : 0.0f);
+    return std::clamp((*weight + rest) / *weight, 0.0f, 10.0f);
+}
+
 bool names_hitch_point(std::string_view name) {
     static const re2::RE2 pattern(
         "(?i)(hitch|coupling|kingpin|king pin|kupplung|zugöse|zugoese|königszapfen|koenigszapfen)");

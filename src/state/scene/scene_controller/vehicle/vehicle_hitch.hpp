@@ -34,6 +34,11 @@ float trailer_brake(const std::optional<CouplingStatus>& coupling);
 // What a vehicle passes on to its trailers.
 float passed_brake(const VehicleHitchSettings& hitch, float own_brake);
 
+// The chassis masses the springs carry (WheelInput::load_scale): the weight
+// (N) with what the vehicle's trailer rests on its hitch and without what its
+// own tow vehicle takes off it; 1 without a known weight, at most 10.
+float load_scale(std::optional<float> weight, float carried, float taken);
+
 // Node names that mark a trailer's hitch point (any that contains one of the words).
 bool names_hitch_point(std::string_view name);
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/camera.hpp"
@@ -452,9 +453,13 @@ TEST_F(CarScene, AlongAWallTheBodyScrapesAndWallSlideKeepsItLevelAndParallel) {
     // A wall on the car's left (-x), along its run.
     scene.add_node(testing::physics_node("wall", testing::box_mesh({0.2f, 1.0f, 50.0f}),
                                          testing::static_body(ColliderShape::Box), {-1.3f, 1.0f, -40.0f}));
+    console_log::set_console_enabled(false);
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    const auto log = console_log::snapshot();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogRecord& record) {
+        return record.message == "vehicle controller: built 1 scene colliders";
+    })) << "the set-up has the wall built, and none of the car's own nodes";
     vehicle.record.chassis.wall_slide = 1.0f;
-    scene.physics_world->add_nodes(scene.nodes);
     start_play();
     play(30);
     EXPECT_LT(vehicle.sound_state->scrape_level, 0.01f) << "standing clear of the wall";
@@ -477,6 +482,47 @@ TEST_F(CarScene, AlongAWallTheBodyScrapesAndWallSlideKeepsItLevelAndParallel) {
     EXPECT_LT(std::abs(nose.x), 0.05f) << "its heading turned along the wall, though steered into it";
     EXPECT_GT(world_position(car).x, -1.2f) << "never through it";
     EXPECT_LT(world_position(car).z, -10.5f) << "and on along it without bouncing off";
+}
+
+// A one-axle trailer rests part of its weight on the car's hitch.
+struct CaravanScene : CarScene {
+    NodeItem caravan = Node::create("caravan");
+    VehicleController& towed = add_controller(scene);
+
+    void SetUp() override {
+        CarScene::SetUp();
+        caravan.write()->add_component(
+            ComponentItem::make_as<Transformation>("Transformation", glm::vec3(0, 0, 5.5f), glm::vec3(0.0f), glm::vec3(1.0f)));
+        box_node("body", {0, 0.9f, 0}, {1.6f, 0.8f, 2.5f}, caravan);
+        box_node("drawbar", {0, 0.6f, -1.75f}, {0.1f, 0.1f, 1.0f}, caravan);
+        box_node("Wheel_RL", {-0.8f, 0.35f, 0.6f}, {0.25f, 0.7f, 0.7f}, caravan);
+        box_node("Wheel_RR", {0.8f, 0.35f, 0.6f}, {0.25f, 0.7f, 0.7f}, caravan);
+        scene.add_node(caravan);
+        towed.record.vehicle_type = VehicleType::Trailer;
+        towed.apply_preset();
+        towed.record.forward_axis = VehicleForward::WorldNegZ;  // one axle tells no direction
+        ASSERT_TRUE(towed.auto_setup(scene, "caravan", "").ok());
+        ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+        vehicle.record.hitch.trailer_name = "caravan";
+        vehicle.record.hitch.break_force = 0.0f;
+    }
+};
+
+TEST_F(CaravanScene, TheHitchLoadStiffensTheCarsSpringsAndEasesTheTrailers) {
+    start_play();
+    play(60 * 3);
+    const auto coupling = scene.physics_world->coupling(caravan.read()->id);
+    ASSERT_TRUE(coupling.has_value());
+    ASSERT_EQ(coupling->state, CouplingState::Coupled);
+    const float load = scene.physics_world->hitch_load(caravan.read()->id, 0);
+    ASSERT_GT(load, 100.0f);
+    const float car_weight = *scene.physics_world->weight_of_node(car.read()->id);
+    const float caravan_weight = *scene.physics_world->weight_of_node(caravan.read()->id);
+    ASSERT_FALSE(vehicle.wheel_commands.empty());
+    ASSERT_FALSE(towed.wheel_commands.empty());
+    EXPECT_NEAR(vehicle.wheel_commands[0].load_scale, (car_weight + load) / car_weight, 1e-3f);
+    EXPECT_NEAR(towed.wheel_commands[0].load_scale, (caravan_weight - load) / caravan_weight, 1e-3f);
+    EXPECT_NEAR(world_position(car).y, 0.0f, 0.01f) << "the car stands at its modelled height under the load";
 }
 
 TEST_F(CarScene, RemovingTheVehicleNodeLeavesAControllerThatDoesNothing) {

@@ -3,6 +3,7 @@
 #include "state/scene/scene_controller/vehicle/vehicle_hitch.hpp"
 
 #include <limits>
+#include <optional>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,32 @@ TEST(VehicleHitch, AnUncoupledOrTornOffTrailerBrakesFully) {
     hitch.trailer_brakes = false;
     EXPECT_EQ(vehicle_hitch::passed_brake(hitch, 0.7f), 0.0f);
     EXPECT_EQ(coupling_state_name(CouplingState::Coupled), "Coupled");
+}
+
+TEST(VehicleHitch, TheSpringsCarryTheWeightWithWhatTheCouplingsRestOnThem) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::optional<float> weight;
+        float carried;
+        float taken;
+        float scale;
+    };
+    const Case cases[] = {
+        {"uncoupled", 10000.0f, 0.0f, 0.0f, 1.0f},
+        {"a trailer on the hitch", 10000.0f, 2000.0f, 0.0f, 1.2f},
+        {"towed, the tow vehicle takes some off", 10000.0f, 0.0f, 2500.0f, 0.75f},
+        {"both at once", 10000.0f, 2000.0f, 2500.0f, 0.95f},
+        {"all of it taken (no wheels of its own)", 10000.0f, 0.0f, 10000.0f, 0.0f},
+        {"no weight known", std::nullopt, 2000.0f, 0.0f, 1.0f},
+        {"no weight", 0.0f, 2000.0f, 0.0f, 1.0f},
+        {"a weight that is not a number", nan, 2000.0f, 0.0f, 1.0f},
+        {"a load that is not a number", 10000.0f, nan, 0.0f, 1.0f},
+        {"a load beyond reason", 1000.0f, 1e9f, 0.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(vehicle_hitch::load_scale(c.weight, c.carried, c.taken), c.scale, 1e-5f) << c.what;
+    }
 }
 
 TEST(VehicleHitch, HitchPointNames) {
