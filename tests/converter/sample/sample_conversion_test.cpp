@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/scene_sounds.hpp"
+#include "convert/version.hpp"
 #include "converter/sample/sample_conversion.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/file.hpp"
@@ -90,6 +91,9 @@ TEST_F(SampleConversion, RecordsEveryLevelAndCarAndUsesTheSampleCarsAndSoundBank
         EXPECT_TRUE(levels->as_object()->contains(level)) << level;
     }
     for (const char* car : {"rc_sedan", "trolley"}) EXPECT_TRUE(cars->as_object()->contains(car)) << car;
+    // Every kind of part is there at the current version: the game need not convert again.
+    EXPECT_TRUE(version::has_every_kind_of_part(*object));
+    EXPECT_EQ(version::oldest_asset_version(*object), version::asset_version);
 }
 
 TEST_F(SampleConversion, EveryLevelSceneLoadsInTheEngineWithoutAnErrorOfItsOwn) {
