@@ -168,6 +168,43 @@ TEST_F(Bodies, TheBodyCarGivesMassWheelsAndHulls) {
               std::string::npos);
 }
 
+// parameters.txt names files by game-relative paths; one that is absolute or
+// steps out with ".." is refused even where a file of that name exists.
+TEST_F(Bodies, TheBodyCarRefusesPathsOutOfTheGameFolder) {
+    const BodySource cart{"cart", 0, 7, &model, dir / "cart.m", {}};
+    const fs::path folder = game / "cars" / "trolley";
+    testing::write_file(folder / "parameters.txt",
+                        "MODEL 1 /cars/trolley/wheel.m\n"
+                        "MODEL 2 cars\\..\\cars\\trolley\\wheel.m\n"
+                        "MODEL 3 C:\\cars\\trolley\\wheel.m\n"
+                        "COLL /cars/trolley/other.hul\n"
+                        "WHEEL 0\n{\n  IsPresent true\n  ModelNum 1\n}\n"
+                        "WHEEL 1\n{\n  IsPresent true\n  ModelNum 2\n}\n"
+                        "WHEEL 2\n{\n  IsPresent true\n  ModelNum 3\n}\n");
+    testing::write_model(folder / "wheel.m", testing::box_model({-5, -12, -12}, {5, 12, 12}, -1));
+    reader::HullFile one;
+    one.hulls = {testing::cube_hull({0, -50, 0}, 50)};
+    testing::hull_file(one).write(folder / "trolley.hul");
+    reader::HullFile two;
+    two.hulls = {testing::cube_hull({0, -50, 0}, 50), testing::cube_hull({0, -150, 0}, 50)};
+    testing::hull_file(two).write(folder / "other.hul");
+
+    Run out = run(cart, BodySettings{});
+    ASSERT_TRUE(out.children.ok()) << out.children.error().to_string();
+    EXPECT_EQ(testing::texts_of(out.messages, MessageKind::Warning),
+              (std::vector<std::string>{
+                  "  wheel 0: /cars/trolley/wheel.m: absolute or leaving the game folder - no wheel mesh",
+                  "  wheel 1: cars/../cars/trolley/wheel.m: absolute or leaving the game folder - no wheel mesh",
+                  "  wheel 2: C:/cars/trolley/wheel.m: absolute or leaving the game folder - no wheel mesh",
+                  "  COLL /cars/trolley/other.hul: absolute or leaving the game folder - cars/trolley/trolley.hul is "
+                  "used instead",
+              }));
+    const testing::GlbFile glb(out.glb_path);
+    EXPECT_EQ(node_names(glb),
+              (std::vector<std::string>{"cart_mesh", "wheel_0", "wheel_1", "wheel_2", "collision_hull_0", "object"}));
+    for (int wheel = 1; wheel <= 3; ++wheel) EXPECT_EQ(glb.at("nodes", wheel).find("mesh"), nullptr);
+}
+
 TEST_F(Bodies, AnObjectWithoutItsHullFileFails) {
     const BodySource crate{"crate", 0, 30, &model, dir / "models" / "crate.m", {}};
     Run out = run(crate, BodySettings{});

@@ -181,8 +181,12 @@ Wheels body_wheels(glb::GlbBuilder& glb, glb::MeshBuilder& meshes, const CarPara
         if (model_path) {
             auto [place, fresh] = built.try_emplace(*model_path);
             if (fresh) {
-                const auto file = files::resolve_ignoring_case(game_dir, *model_path);
-                auto model = file ? reader::read_model_first_lod(*file) : tavik::Result<reader::ModelFirstLod>(tavik::Error("missing"));
+                // A path out of the game folder is refused, not looked up.
+                const bool inside = files::stays_in_game_folder(*model_path);
+                const auto file = inside ? files::resolve_ignoring_case(game_dir, *model_path) : std::nullopt;
+                auto model = file ? reader::read_model_first_lod(*file)
+                                  : tavik::Result<reader::ModelFirstLod>(
+                                        tavik::Error(inside ? "missing" : "absolute or leaving the game folder"));
                 if (!model) {
                     reporter.warning(fmt::format("  wheel {}: {}: {} - no wheel mesh", number, *model_path,
                                                  model.error().to_string()));
@@ -271,9 +275,16 @@ tavik::Result<std::vector<std::uint32_t>> convert_bodies(glb::GlbBuilder& glb, g
             }
             wheels = body_wheels(glb, meshes, *params, source.game_dir, scale, mirrored, reporter);
             const ParamEntry* coll = params->top.entry("COLL");
-            hull_label = coll != nullptr && !coll->values.empty()
-                             ? cars::forward_slashes(coll->values.front())
-                             : fmt::format("{}/{}", folder_label, legacy_content::body_car_hull_file);
+            hull_label = fmt::format("{}/{}", folder_label, legacy_content::body_car_hull_file);
+            if (coll != nullptr && !coll->values.empty()) {
+                std::string named = cars::forward_slashes(coll->values.front());
+                if (files::stays_in_game_folder(named)) {
+                    hull_label = std::move(named);
+                } else {
+                    reporter.warning(fmt::format("  COLL {}: absolute or leaving the game folder - {} is used instead",
+                                                 named, hull_label));
+                }
+            }
             hull_path = files::resolve_ignoring_case(source.game_dir, hull_label);
             if (!hull_path) return tavik::Error(fmt::format("{}: {} missing", source.object_name, hull_label));
         } else {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "convert/mesh_builder.hpp"
+#include "core/files.hpp"
 #include "core/text.hpp"
 #include "dravon/reader.hpp"
 #include "glb/json_text.hpp"
@@ -33,18 +34,6 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
         text.replace(at, from.size(), to);
     }
     return text;
-}
-
-// A game-relative path: not absolute, no drive, no step out of the game folder.
-bool stays_in_game_folder(std::string_view path) {
-    if (path.empty() || path.front() == '/' || (path.size() > 1 && path[1] == ':')) return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (path.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 void put_vec3(const std::vector<double>& v, double scale, std::string_view key, Pairs& pairs) {
@@ -83,7 +72,7 @@ Pairs entry_pairs(const std::string& key, const std::string& value, double scale
         pairs.emplace_back("music_file", info_text(value));
     } else if (key == "ENVSTILL") {
         const std::string path = replace_all(tavik::utf8::to_lower(replace_all(info_text(value), "\\", "/")), ".bmp", ".png");
-        if (stays_in_game_folder(path)) {
+        if (files::stays_in_game_folder(path)) {
             pairs.emplace_back("env_map", path);
         } else {
             refused = "absolute or leaving the game folder";

@@ -39,6 +39,17 @@ std::optional<std::filesystem::path> resolve_ignoring_case(const std::filesystem
     return current;
 }
 
+bool stays_in_game_folder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || (path.size() > 1 && path[1] == ':')) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::uintmax_t size_or_zero(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

@@ -19,6 +19,10 @@ std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::p
 // pieces skipped), each piece found ignoring case; none as soon as one is missing.
 std::optional<std::filesystem::path> resolve_ignoring_case(const std::filesystem::path& base, std::string_view relative);
 
+// A game-relative legacy path with '/' separators: not empty, not absolute, no
+// drive and no ".." piece, so it cannot reach outside the game folder.
+bool stays_in_game_folder(std::string_view path);
+
 // The file's size; 0 when it is missing, not a file or cannot be read.
 std::uintmax_t size_or_zero(const std::filesystem::path& path);
 
