@@ -41,9 +41,14 @@ TEST(LegacyScan, ListsLevelsVariantsAndCarsInOrder) {
     EXPECT_EQ(lists.cars, (std::vector<std::string>{"alpha", "Beta", "Zeta"}));
     EXPECT_TRUE(scan_game_folder(game));
 
-    // The cars folder's own name is a legacy name too.
+    // The cars, levels and reversed folders' own names are legacy names too.
     std::filesystem::rename(game / "cars", game / "Cars");
     EXPECT_EQ(list_cars(game).size(), 3u);
+    std::filesystem::rename(game / "levels/beta/reversed", game / "levels/beta/REVERSED");
+    std::filesystem::rename(game / "levels", game / "Levels");
+    EXPECT_EQ(list_levels(game), (std::vector<std::string>{"Alpha", "beta"}));
+    EXPECT_TRUE(has_reversed(game, "beta"));
+    EXPECT_FALSE(has_reversed(game, "Alpha"));
 }
 
 TEST(LegacyScan, AGameFolderNeedsLevelsAndCars) {

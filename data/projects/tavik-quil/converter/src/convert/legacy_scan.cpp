@@ -29,21 +29,23 @@ std::vector<std::filesystem::directory_entry> list_folder(const std::filesystem:
 }  // namespace
 
 std::vector<std::string> list_levels(const std::filesystem::path& game_dir) {
-    const std::filesystem::path levels = game_dir / "levels";
     std::vector<std::string> out;
-    for (const auto& entry : list_folder(levels)) {
+    const auto levels = files::find_ignoring_case(game_dir, "levels");
+    if (!levels) return out;
+    for (const auto& entry : list_folder(*levels)) {
         const std::string name = entry.path().filename().string();
         if (!text::is_valid_utf8(name)) continue;
-        if (files::find_ignoring_case(levels / name, name + ".w")) out.push_back(name);
+        if (files::find_ignoring_case(*levels / name, name + ".w")) out.push_back(name);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 bool has_reversed(const std::filesystem::path& game_dir, const std::string& level) {
-    const std::filesystem::path reversed = game_dir / "levels" / level / "reversed";
-    return files::find_ignoring_case(reversed, level + ".fin").has_value() ||
-           files::find_ignoring_case(reversed, level + ".taz").has_value();
+    const auto levels = files::find_ignoring_case(game_dir, "levels");
+    const auto reversed = levels ? files::find_ignoring_case(*levels / level, "reversed") : std::nullopt;
+    return reversed && (files::find_ignoring_case(*reversed, level + ".fin").has_value() ||
+                        files::find_ignoring_case(*reversed, level + ".taz").has_value());
 }
 
 std::vector<std::string> conversion_list(const std::vector<std::string>& levels,

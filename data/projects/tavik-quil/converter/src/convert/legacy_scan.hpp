@@ -23,7 +23,8 @@ struct ConversionLists {
 
 namespace legacy {
 
-// Folders under levels that hold a world file "<name>.w", sorted by byte order.
+// Folders under levels that hold a world file "<name>.w", sorted by byte order;
+// the levels and reversed folders and the files are found ignoring letter case.
 std::vector<std::string> list_levels(const std::filesystem::path& game_dir);
 
 // Whether levels/<level>/reversed holds "<level>.fin" or "<level>.taz".
