@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "convert/level_music.hpp"
+#include "convert/scene_sounds.hpp"
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
@@ -164,6 +165,44 @@ TEST_F(SceneFixture, TheStartCarsControllerIsReplacedUnlessSetUpInTheEditor) {
     ASSERT_EQ(controllers.size(), 2u);
     EXPECT_EQ(*controllers[0].as_object()->find("node"), json::Value("other-car"));
     EXPECT_NE(controllers[1].as_object()->find("new"), nullptr);
+}
+
+// Every sound an object's extras name reaches the scene sound list (laser and
+// moving-object loops too, but no flag or distance), and the opponents' engine
+// loops come from the settings.
+TEST_F(SceneFixture, TheSoundListHoldsEveryObjectSoundAndTheConfiguredOpponentEngines) {
+    settings.opponent_engine_sounds = {"engine_diesel"};
+    LevelScene input = level();
+    input.objects = json::Array{
+        json::Object{{"name", "emitter"},
+                     {"extras", json::Object{{"dravon_sound", "birds"}, {"dravon_sound_random", true},
+                                             {"dravon_sound_min_distance", 1.0}}}},
+        json::Object{{"name", "laser"},
+                     {"extras", json::Object{{"dravon_sound_loop", "hum"}, {"dravon_sound_alarm", "siren"}}}},
+        json::Object{{"name", "mill"}, {"extras", json::Object{{"dravon_sound_creak", "creak"}, {"dravon_sounds", 3}}}},
+        json::Object{{"name", "plain"}, {"extras", json::Object{{"dravon_param", "hum"}}}}};
+    StartCarEntry car;
+    car.object = json::Object{{"uuid", "dravon-track1-car"}};
+    car.controller = json::Value(json::Object{{"type", "VehicleController"}, {"node", "dravon-track1-car"}});
+    car.name = "engine_own";
+    input.start_car = car;
+    const std::vector<std::string> expected = {"birds",       "countdown", "creak", "engine_diesel", "engine_own",
+                                               "hit1",        "hit2",      "hum",   "pickgen",       "pickup",
+                                               "scrape",      "siren",     "skid_normal"};
+    for (const std::string& name : expected) write_file(sounds::sound_file_path(settings.assets_dir, name), "RIFF");
+    write_file(sounds::sound_file_path(settings.assets_dir, "engine_petrol"), "RIFF");
+
+    const auto lines = write(std::move(input));
+    const json::Value document = scene();
+    std::vector<std::string> names;
+    for (const auto& entry : *document.as_object()->find("sounds")->as_array()) {
+        const std::string* uuid = entry.as_object()->find("uuid")->as_string();
+        if (uuid->starts_with("dravon-sound-")) names.push_back(*entry.as_object()->find("name")->as_string());
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "  sounds: 4 of the 3D sound objects and moving objects in the scene sound list"),
+              lines.end());
 }
 
 TEST_F(SceneFixture, AnExistingFileThatCannotBeUsedIsNotTouched) {

@@ -109,7 +109,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
     const std::string sun_uuid = fmt::format("dravon-{}-sun", level);
     const std::size_t instance_count = input.instances.size();
     const std::size_t object_count = input.objects.size();
-    const std::vector<std::string> object_sounds = scene::object_sound_names(input.objects);
+    const std::vector<std::string> object_sounds = scene::sound_names_in_extras(input.objects);
     const std::vector<std::string> sky_names = scene::object_names(input.sky);
 
     json::Object level_object{
@@ -161,7 +161,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
     std::vector<std::string> sound_names;
     if (input.start_car) {
         std::vector<std::string> cars{input.start_car->name};
-        for (std::string_view set : legacy_content::opponent_engine_sets) cars.emplace_back(set);
+        cars.insert(cars.end(), settings.opponent_engine_sounds.begin(), settings.opponent_engine_sounds.end());
         sound_names = sounds::level_sound_entries(cars);
         for (const char* fixed : {"countdown", "pickup", "pickgen"}) sound_names.emplace_back(fixed);
     }

@@ -52,12 +52,20 @@ std::vector<std::string> object_names(const json::Array& objects) {
     return names;
 }
 
-std::vector<std::string> object_sound_names(const json::Array& objects) {
+std::vector<std::string> sound_names_in_extras(const json::Array& objects) {
+    constexpr std::string_view sound_key_prefix = "dravon_sound";
     std::vector<std::string> names;
     for (const auto& o : objects) {
         const json::Value* extras = json_out::member(o, object_keys::extras);
-        if (extras == nullptr) continue;
-        if (const std::string* sound = json_out::string_member(*extras, "dravon_sound")) names.push_back(*sound);
+        const json::Object* members = extras != nullptr ? extras->as_object() : nullptr;
+        if (members == nullptr) continue;
+        std::vector<const json::Member*> sound_keys;
+        for (const json::Member& m : members->members()) {
+            if (m.key.starts_with(sound_key_prefix) && m.value.as_string() != nullptr) sound_keys.push_back(&m);
+        }
+        std::sort(sound_keys.begin(), sound_keys.end(),
+                  [](const json::Member* a, const json::Member* b) { return a->key < b->key; });
+        for (const json::Member* m : sound_keys) names.push_back(*m->value.as_string());
     }
     return names;
 }

@@ -39,8 +39,10 @@ void remove_vehicle_controllers_of_node(tavik::json::Array& controllers, std::st
 
 // The "name" texts of the objects that have one.
 std::vector<std::string> object_names(const tavik::json::Array& objects);
-// The "dravon_sound" texts in the objects' "extras", duplicates included.
-std::vector<std::string> object_sound_names(const tavik::json::Array& objects);
+// The sound names the objects play: for each object in order, the text values of
+// its "extras" keys that begin with "dravon_sound", in ascending key order,
+// duplicates included.
+std::vector<std::string> sound_names_in_extras(const tavik::json::Array& objects);
 
 // The objects whose "tags" array holds "dravon_start_car".
 tavik::json::Array keep_start_car_objects(const tavik::json::Array& objects);

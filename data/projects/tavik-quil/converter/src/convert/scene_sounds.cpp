@@ -111,8 +111,8 @@ std::string_view car_engine_sound(std::string_view car_key, std::optional<std::i
     const std::string key = tavik::utf8::to_lower(car_key);
     if (key == legacy_content::saucer_car_folder) return legacy_content::saucer_engine_sound;
     if (key == legacy_content::clockwork_car_folder) return legacy_content::clockwork_engine_sound;
-    if (car_class && *car_class != 0) return legacy_content::opponent_engine_sets[0];
-    return legacy_content::opponent_engine_sets[1];
+    if (car_class && *car_class != 0) return legacy_content::combustion_engine_sound;
+    return legacy_content::electric_engine_sound;
 }
 
 json::Array car_sound_sources(std::string_view owner, std::optional<std::string_view> engine_sound) {

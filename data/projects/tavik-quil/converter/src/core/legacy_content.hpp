@@ -23,8 +23,10 @@ inline constexpr std::string_view powerup_test_level = "arena1";
 // "font" and "fxpage2" (gfx/<name>.bmp).
 inline constexpr std::string_view hud_sprite_page = "fxpage3";
 
-// Our choice of the engine sound sets of the opponent cars, beside the start car's own.
-inline constexpr std::string_view opponent_engine_sets[] = {"engine_petrol", "engine_electric"};
+// Our choice of the engine loops of the cars without a sound of their own: the
+// combustion engine of the rated classes and the electric one of class 0.
+inline constexpr std::string_view combustion_engine_sound = "engine_petrol";
+inline constexpr std::string_view electric_engine_sound = "engine_electric";
 // Our choice of the two cars with engine sounds of their own in the showroom,
 // and of the saucer's sound; the clockwork car plays the clockwork sound.
 inline constexpr std::string_view saucer_car_folder = "saucer";

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/legacy_content.hpp"
 
 namespace dravon_converter {
 
@@ -19,6 +22,11 @@ struct ConvertSettings {
     bool uv_inset = true;                      // UVs pulled half a texel inward against atlas seams
     bool add_to_project = true;                // written scenes are added to the project's scene list
     bool mirrored = false;                     // level output goes to the mirrored level folder
+    // The engine loops a level scene lists for the opponents beside the start car's
+    // own. The opponents come from every rating class, so by default both loops the
+    // class picks for a car without a sound of its own (sounds::car_engine_sound).
+    std::vector<std::string> opponent_engine_sounds{std::string(legacy_content::combustion_engine_sound),
+                                                    std::string(legacy_content::electric_engine_sound)};
 
     static ConvertSettings from_game(std::filesystem::path game_dir, std::filesystem::path project_dir);
 
