@@ -90,6 +90,7 @@ struct TrackLayout {
     std::string name;
     std::string title;
     bool reversed = false;
+    bool sky_box = false;  // its own six sky bitmaps; without them the level gets the plain sky
     Pixel tint;
 };
 
@@ -288,6 +289,11 @@ void add_track(Installation& out, const TrackLayout& track) {
         object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000))};
     out.add(folder + track.name + ".fob", object_file(objects));
     out.add("gfx/" + track.name + ".bmp", picture(64, track.tint));
+    if (track.sky_box) {
+        for (std::string_view face : {"sky_ft", "sky_bk", "sky_lt", "sky_rt", "sky_tp", "sky_bt"}) {
+            out.add(fmt::format("{}{}.bmp", folder, face), picture(32, {110, 160, 230}));
+        }
+    }
 
     if (!track.reversed) return;
     const std::string reversed = folder + "reversed/";
@@ -297,7 +303,7 @@ void add_track(Installation& out, const TrackLayout& track) {
 }
 
 void add_frontend(Installation& out) {
-    add_level_basics(out, "levels/frontend/", {"frontend", "Front End", false, {180, 180, 220}}, false);
+    add_level_basics(out, "levels/frontend/", {"frontend", "Front End", false, false, {180, 180, 220}}, false);
     out.add("levels/frontend/frontendf.bmp", picture(64, {255, 200, 40}));
 }
 
@@ -426,8 +432,8 @@ tavik::Status write_file(const std::filesystem::path& path, const std::vector<st
 
 tavik::Result<std::vector<SampleFile>> installation_files() {
     Installation out;
-    add_track(out, {"garden1", "Sample Garden", true, {90, 200, 90}});
-    add_track(out, {"toy1", "Sample Toy Room", false, {220, 120, 90}});
+    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}});
+    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}});
     add_frontend(out);
     add_car(out, {"rc_sedan", "Sample Sedan", 1, 25, 45}, {200, 40, 40});
     add_car(out, {"trolley", "Sample Trolley", 0, 30, 40}, {160, 160, 170});

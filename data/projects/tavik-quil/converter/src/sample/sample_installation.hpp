@@ -1,6 +1,6 @@
 #pragma once
 // A small legacy installation of our own making, in the legacy formats the
-// converter reads: two short looping tracks (garden1 with a reversed variant,
+// converter reads: two short looping tracks (garden1 with a reversed variant and a sky box,
 // toy1), the front end, two cars, the shared pictures, models, sounds and one
 // music track. It lets the converter run on whole data where no legacy game is
 // installed.
