@@ -6,6 +6,7 @@
 #include "converter/convert/level_fixture.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
+#include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
 
 namespace dravon_converter {
@@ -175,6 +176,33 @@ TEST_F(LevelConversion, BothSuffixesConvertTheBareFolderMirroredAndReversed) {
             EXPECT_LT(node.translation.at(0), -79.0);
         }
     }
+}
+
+// Only the front end, whatever the letter case of its folder, gets the wood logo.
+TEST_F(LevelConversion, OnlyTheFrontEndHasItsCounterPageCarved) {
+    const fs::path levels = settings.game_dir / "Levels";
+    fs::rename(levels / "MuSe", levels / "FrontEnd");
+    for (const auto& file : fs::recursive_directory_iterator(levels / "FrontEnd")) {
+        const std::string name = file.path().filename().string();
+        if (file.is_regular_file() && tavik::utf8::to_lower(name).starts_with("muse")) {
+            fs::rename(file.path(), file.path().parent_path() / ("FrontEnd" + name.substr(4)));
+        }
+    }
+    testing::write_mini_level(settings.game_dir);
+    const auto wood_logo_lines = [](const LevelRun& run) {
+        std::vector<std::string> lines;
+        for (const auto& line : run.lines) {
+            if (line.text.starts_with("  wood logo: ")) lines.push_back(line.text);
+        }
+        return lines;
+    };
+    // The mini level's world uses no page f, so the front end's carving warns that it is missing.
+    const LevelRun frontend = convert("FrontEnd");
+    ASSERT_TRUE(frontend.result.ok()) << frontend.result.error().to_string();
+    EXPECT_EQ(wood_logo_lines(frontend), (std::vector<std::string>{"  wood logo: page f missing - the old logo stays"}));
+    const LevelRun plain = convert("MuSe");
+    ASSERT_TRUE(plain.result.ok()) << plain.result.error().to_string();
+    EXPECT_TRUE(wood_logo_lines(plain).empty());
 }
 
 TEST_F(LevelConversion, ALevelWithoutWorldFailsAfterItsFirstHeading) {

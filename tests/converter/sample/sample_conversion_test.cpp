@@ -25,6 +25,9 @@ const std::vector<std::string> expected_errors = {};
 const std::string missing_music_warning =
     "  missing: Track03.ogg, Track04.ogg, Track05.ogg, Track06.ogg, Track07.ogg, Track08.ogg, Track09.ogg, "
     "Track10.ogg, Track11.ogg, Track12.ogg, Track13.ogg, Track14.ogg, Track15.ogg";
+// The sample's front end draws on no page f, so its counter keeps the old logo.
+const std::string no_counter_page_warning = "  wood logo: page f missing - the old logo stays";
+const std::vector<std::string> expected_warnings = {missing_music_warning, no_counter_page_warning};
 
 bool is_start_car_not_yet_converted(const std::string& line) {
     return line.starts_with("  start car: ") && line.ends_with("rc_sedan.glb is not converted yet - convert the car too");
@@ -71,7 +74,7 @@ TEST_F(SampleConversion, ReportsOnlyTheLinesTheSampleProvokesOnPurpose) {
             ++start_car_warnings;
             continue;
         }
-        EXPECT_EQ(warning, missing_music_warning);
+        EXPECT_NE(std::find(expected_warnings.begin(), expected_warnings.end(), warning), expected_warnings.end()) << warning;
     }
     EXPECT_EQ(start_car_warnings, 5u);
 }
@@ -148,7 +151,7 @@ TEST_F(SampleConversion, ASecondRunConvertsNoSoundAgainAndWritesTheSameFiles) {
                            [](const std::string& line) { return line.starts_with("  0 tracks copied, 1 already there"); }),
               lines.end());
     // The second run finds the cars of the first: no start-car warning is left.
-    EXPECT_EQ(testing::texts_of(second.messages, MessageKind::Warning), std::vector<std::string>{missing_music_warning});
+    EXPECT_EQ(testing::texts_of(second.messages, MessageKind::Warning), expected_warnings);
 
     const auto after = every_output(first_->settings.project_dir);
     ASSERT_EQ(before.size(), after.size());

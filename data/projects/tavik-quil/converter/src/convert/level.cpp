@@ -24,6 +24,7 @@
 #include "convert/skybox.hpp"
 #include "convert/start_car.hpp"
 #include "convert/track.hpp"
+#include "convert/wood_logo.hpp"
 #include "convert/world_cells.hpp"
 #include "core/files.hpp"
 #include "glb/write_glb.hpp"
@@ -267,7 +268,8 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
                               baked.world_meshes, baked.instances, 0));
 
     reporter.step("3  Textures (.bmp --> png in the glbs)");
-    const texture::TextureList pages = load_textures(settings, level_folder, name, files, report_progress, reporter);
+    texture::TextureList pages = load_textures(settings, level_folder, name, files, report_progress, reporter);
+    if (frontend) dravon_converter::frontend::wood_logo(pages, settings.source_project_dir, reporter);
 
     glb::GlbBuilder glb;
     glb::MeshBuilder builder(pages, files.world.tex_anims, settings);
