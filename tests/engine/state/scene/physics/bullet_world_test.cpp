@@ -228,6 +228,33 @@ TEST_F(PhysicsWorldTest, KeptBodyTakesSettingsChangedDuringPlayAtTheNextStep) {
     EXPECT_FALSE(world.bodies()[0].held);
 }
 
+TEST_F(PhysicsWorldTest, KeptLevelTakesItsChangedFrictionAtTheNextStep) {
+    PhysicsSettings sliding = dynamic_body(ColliderShape::Box);
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), sliding, {0, 0.5f, 0});
+    NodeItem floor = physics_node("floor", box_mesh(glm::vec3(50, 0.1f, 50)), static_body(), {0, -0.1f, 0});
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    settings.freeze_resting = false;
+    settings.settle_damping = 0.0f;  // the pushed crate is not held back as a resting one
+    BulletPhysicsWorld world(settings);
+    world.add_nodes({crate, floor});
+    world.rebuild(true);
+    play(world, 30);
+
+    floor.write()->settings.physics.friction = 0.0f;
+    world.add_nodes({crate, floor});
+    play(world, 1);
+    world.set_velocities(0, {5, 0, 0}, {0, 0, 0});
+    play(world, 30);
+    // 0.7 x 0.7 friction would take 2.4 m/s off in this half second.
+    EXPECT_GT(world.linear_velocity(0)->x, 4.5f) << "nothing holds the crate back on a floor without friction";
+
+    floor.write()->settings.physics.friction = 1.0f;
+    world.add_nodes({crate, floor});
+    play(world, 60);
+    EXPECT_LT(world.linear_velocity(0)->x, 0.1f) << "the rough floor stops it";
+}
+
 TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {
     PhysicsSettings combined = dynamic_body(ColliderShape::Box);
     combined.combine_children = true;
