@@ -9,6 +9,7 @@
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
+#include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/physics/physics_world.hpp"
 #include "state/state.hpp"
 
@@ -40,7 +41,7 @@ TEST(ConvertedObjectsScene, LooseBallsLoadWithTheirColliders) {
     objects::LevelObjects level;
     level.models = {{"ball", cube_mesh()}, {"sign", cube_mesh()}};
     level.model_paths = {"models/ball.m", "models/sign.m"};
-    for (const auto& [type, x] : {std::pair{1, 0.0f}, std::pair{1, 300.0f}, std::pair{44, 600.0f}}) {
+    for (const auto& [type, x] : {std::pair{1, 300.0f}, std::pair{1, 600.0f}, std::pair{44, 900.0f}}) {
         reader::ObjectRecord object;
         object.object_type = type;
         object.position = {x, -100.0f, 0.0f};
@@ -87,6 +88,27 @@ TEST(ConvertedObjectsScene, LooseBallsLoadWithTheirColliders) {
         if (node.read()->name == "collision_sphere") ++spheres;
     }
     EXPECT_EQ(spheres, 2u);
+    // Each ball is a dynamic body with a mass of its own that falls once play
+    // starts the world (both stand clear of the level's mesh at the origin).
+    auto* world = dynamic_cast<tavik::BulletPhysicsWorld*>(loaded.physics_world.get());
+    ASSERT_NE(world, nullptr);
+    std::vector<std::size_t> dynamic;
+    for (std::size_t i = 0; i < world->bodies().size(); ++i) {
+        const tavik::PhysicsBody& body = world->bodies()[i];
+        if (body.kind != tavik::BodyType::Dynamic) continue;
+        EXPECT_EQ(body.owner.node.read()->name, "ball");
+        EXPECT_TRUE(body.body.has_value());
+        EXPECT_GT(body.density, 0.001f);
+        dynamic.push_back(i);
+    }
+    ASSERT_EQ(dynamic.size(), 2u);
+    std::vector<float> heights;
+    for (std::size_t i : dynamic) heights.push_back(world->body_pose(i)->translation.y);
+    world->rebuild(true);
+    for (int frame = 0; frame < 30; ++frame) world->step(1.0f / 60.0f, false);
+    for (std::size_t k = 0; k < dynamic.size(); ++k) {
+        EXPECT_LT(world->body_pose(dynamic[k])->translation.y, heights[k] - 0.01f) << "ball " << k;
+    }
 }
 
 }  // namespace
