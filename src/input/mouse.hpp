@@ -35,6 +35,8 @@ struct Mouse {
     glm::vec2 raw_motion{0.0f};
     std::uint64_t raw_motion_ms = 0;
     std::optional<WindowId> raw_motion_source;
+    // Clear while the window holds the pointer captured (the shell keeps it).
+    bool pointer_free = true;
 
     PressState& button(MouseButton b) { return buttons[index_of(b)]; }
     const PressState& button(MouseButton b) const { return buttons[index_of(b)]; }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "interface/main_interface.hpp"
+#include "state/scene/camera_controller/fly_controller.hpp"
 
 namespace tavik {
 
@@ -11,8 +12,7 @@ void add_default_scene_content(Scene& scene) {
     scene.add_directional_light("Dir", {2.0f, 50.0f, 2.0f}, {0.2f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f);
     scene.add_hemispheric_light("Hemi", {0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 1.0f);
     Camera camera("Cam");
-    // The fly controller (no collision, mouse sensitivity 0.0015, speeds 0.1 and 0.2) is
-    // installed here once the camera controllers exist.
+    add_default_fly_controller(camera, false, glm::vec2(0.0015f), 0.1f, 0.2f, false);
     camera.data.fovy = std::numbers::pi_v<float> / 4.0f;
     camera.data.eye_pos = {0.0f, 5.0f, 10.0f};
     camera.data.dir = {0.0f, -5.0f, -10.0f};

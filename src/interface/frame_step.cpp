@@ -243,6 +243,7 @@ void MainInterface::apply_cursor_capture() {
     const CursorSettings cursor{static_cast<std::uint8_t>(state_.read()->settings.mouse_capture),
                                 engine_->force_cursor_capture_, engine_->cursor_lock_enabled_};
     pointer_free_ = tavik::pointer_free(cursor, window_->fullscreen(), input_forwarder_.cursor_released());
+    state_.write()->frame_context.input.mouse.pointer_free = pointer_free_;
     apply_cursor_lock(cursor_lock_wanted(cursor, pointer_free_));
 }
 

@@ -174,10 +174,12 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
 
 TEST(TestKinds, ACameraControllerKindJoinsTheMenuAndJsonTable) {
     EXPECT_EQ(CameraControllerFamily::registry().tag_names(),
-              (std::vector<std::string_view>{"OrbitController", "PathController"}));
+              (std::vector<std::string_view>{"FlyController", "FollowController", "OrbitController", "PanController",
+                                             "PathController", "TargetRotationController"}));
     std::vector<std::string> labels;
     for (const auto& entry : CameraControllerFamily::menu_entries()) labels.push_back(entry.display_name);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Orbit Controller", "Path Controller"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Fly Controller", "Pan Controller", "Orbit Controller",
+                                                "Target Rotation Controller", "Path Controller"}));
     auto built = CameraControllerFamily::build("Orbit Controller");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->tag_name(), "OrbitController");
@@ -189,7 +191,8 @@ TEST(TestKinds, ACameraControllerKindJoinsTheMenuAndJsonTable) {
     EXPECT_EQ(dynamic_cast<const OrbitController&>(**read).radius, 7.0f);
     EXPECT_EQ(compact(*camera_controller_json::write_camera_controller(**read)), text);
     EXPECT_EQ(camera_controller_json::read_camera_controller(*json::parse(R"({"type":"Orbit"})")).error().message(),
-              "unknown variant `Orbit`, expected `OrbitController` or `PathController` at line 1 column 1");
+              "unknown variant `Orbit`, expected one of `FlyController`, `FollowController`, `OrbitController`, "
+              "`PanController`, `PathController`, `TargetRotationController` at line 1 column 1");
 }
 
 TEST(TestKinds, ASceneControllerKindJoinsTheMenuAndJsonTable) {

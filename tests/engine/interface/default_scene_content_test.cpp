@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "interface/main_interface.hpp"
+#include "state/scene/camera_controller/camera_controller_json.hpp"
+#include "state/scene/camera_controller/fly_controller.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
@@ -25,6 +27,11 @@ TEST(StartUpProject, ScenesInMemoryWithoutACameraGetTheDefaultContentOnce) {
     EXPECT_EQ(loading.lights[1].light.name, "Hemi");
     ASSERT_EQ(loading.cameras.size(), 1u);
     EXPECT_EQ(loading.cameras[0].name, "Cam");
+    // It flies with the fly controller's defaults.
+    const auto* fly = dynamic_cast<const FlyController*>(loading.cameras[0].controller.get());
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(camera_controller_json::write_camera_controller(*fly).value(),
+              camera_controller_json::write_camera_controller(FlyController()).value());
     EXPECT_TRUE(with_camera.lights.empty());
     EXPECT_TRUE(not_loaded.lights.empty());
     EXPECT_TRUE(not_loaded.cameras.empty());

@@ -24,5 +24,13 @@ bool is_stored_kind(std::string_view tag);
 // "type" first, then the kind's keys in their order.
 Result<json::Value> write_camera_controller(const CameraController& controller);
 
+// A kind's reader: a new controller of kind C read over its defaults.
+template <typename C>
+Result<std::unique_ptr<CameraController>> read_with(const json::RecordForm<C>& form, const json::Cursor& at) {
+    auto controller = std::make_unique<C>();
+    if (auto s = form.read_into(at, *controller); !s) return s.error();
+    return std::unique_ptr<CameraController>(std::move(controller));
+}
+
 }  // namespace camera_controller_json
 }  // namespace tavik

@@ -59,9 +59,7 @@ const json::RecordForm<PathController>& form() {
 }  // namespace
 
 Result<std::unique_ptr<CameraController>> read_path_controller(const json::Cursor& at) {
-    auto controller = std::make_unique<PathController>();
-    if (auto s = form().read_into(at, *controller); !s) return s.error();
-    return std::unique_ptr<CameraController>(std::move(controller));
+    return read_with(form(), at);
 }
 
 json::Value write_path_controller(const PathController& c) { return form().write_tagged(PathController::tag, c); }

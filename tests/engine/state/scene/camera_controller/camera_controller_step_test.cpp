@@ -173,9 +173,9 @@ TEST(CameraControllerStep, TheLentControllerGoesBackWhetherOrNotAnotherWasStored
 
 TEST(FollowControllerRecord, Defaults) {
     const FollowController f;
-    EXPECT_TRUE(f.base.is_enabled);
-    EXPECT_EQ(f.base.name, "Follow Controller");
-    EXPECT_EQ(f.base.icon, "\U0001F463");
+    EXPECT_TRUE(f.base().is_enabled);
+    EXPECT_EQ(f.base().name, "Follow Controller");
+    EXPECT_EQ(f.base().icon, "\U0001F463");
     EXPECT_EQ(f.data.offset, glm::vec3(0));
     EXPECT_EQ(f.data.yaw, 0.0f);
     EXPECT_EQ(f.data.pitch, 0.0f);
@@ -183,9 +183,9 @@ TEST(FollowControllerRecord, Defaults) {
     EXPECT_EQ(f.basis.w, 1.0f);
     EXPECT_FALSE(f.mouse_look);
     EXPECT_EQ(f.mouse_sensitivity, glm::vec2(0.0015f));
-    EXPECT_FALSE(f.data_changed);
-    EXPECT_FALSE(FollowController::runs_in_mode(0));
-    EXPECT_TRUE(FollowController::runs_in_mode(1));
+    EXPECT_FALSE(f.data.changed);
+    EXPECT_FALSE(f.runs_in_mode(0));
+    EXPECT_TRUE(f.runs_in_mode(1));
     EXPECT_EQ(FollowController::tag, "FollowController");
 }
 

@@ -146,17 +146,28 @@ TEST(ComponentMenu, OffersTheBuiltKindsInMenuOrderNamedAfterTheEntry) {
     EXPECT_FALSE(component_menu::build("Joint"));           // registered, not offered
 }
 
-TEST(CameraControllerMenu, OffersThePathControllerWithItsDefaults) {
-    const auto entries = CameraControllerFamily::menu_entries();
-    ASSERT_EQ(entries.size(), 1u);  // fly, pan and target rotation come with their controllers
-    EXPECT_EQ(entries[0].display_name, "Path Controller");
-    EXPECT_EQ(CameraControllerFamily::registry().tag_names(), std::vector<std::string_view>{"PathController"});
-    auto controller = CameraControllerFamily::build("Path Controller");
-    ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->tag_name(), "PathController");
-    EXPECT_EQ(controller->base().name, "Path Controller");
-    EXPECT_TRUE(controller->base().is_enabled);
-    EXPECT_EQ(CameraControllerFamily::build("Fly Controller"), nullptr);
+TEST(CameraControllerMenu, OffersFourControllersWithTheirDefaults) {
+    std::vector<std::string> labels;
+    for (const auto& entry : CameraControllerFamily::menu_entries()) labels.push_back(entry.display_name);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Fly Controller", "Pan Controller", "Target Rotation Controller",
+                                                "Path Controller"}));
+    EXPECT_EQ(CameraControllerFamily::registry().tag_names(),
+              (std::vector<std::string_view>{"FlyController", "FollowController", "PanController", "PathController",
+                                             "TargetRotationController"}));
+    const std::pair<std::string_view, std::string_view> built[] = {
+        {"Fly Controller", "FlyController"},
+        {"Pan Controller", "PanController"},
+        {"Target Rotation Controller", "TargetRotationController"},
+        {"Path Controller", "PathController"},
+    };
+    for (const auto& [label, tag] : built) {
+        auto controller = CameraControllerFamily::build(label);
+        ASSERT_NE(controller, nullptr) << label;
+        EXPECT_EQ(controller->tag_name(), tag);
+        EXPECT_EQ(controller->base().name, label);
+        EXPECT_TRUE(controller->base().is_enabled);
+    }
+    EXPECT_EQ(CameraControllerFamily::build("Follow Controller"), nullptr);  // the vehicle's, not offered
 }
 
 // The vehicle controller registers with its class; it is offered in the menu
