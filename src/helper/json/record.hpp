@@ -258,6 +258,7 @@ struct FieldSpec {
     Presence presence;
     Access access;
     bool omitted_when_none;  // an optional member left out of the object while it holds none
+    bool never_written = false;
 };
 
 template <typename R>
@@ -271,6 +272,7 @@ public:
             reader.read_into<Coder>(spec.key, spec.presence, detail::reach(spec.access, record));
         };
         write_ = [spec](ObjectWriter& writer, const R& record) {
+            if (spec.never_written) return;
             const Member& member = detail::reach(spec.access, record);
             if constexpr (detail::is_optional<Member>) {
                 if (spec.omitted_when_none && !member.has_value()) return;
@@ -305,6 +307,11 @@ FieldSpec<Access, C> with_default(std::string_view key, Access access) {
 template <typename C = void, typename Access>
 FieldSpec<Access, C> optional(std::string_view key, Access access) {
     return {key, Presence::Optional, access, false};
+}
+// Read as with_default() reads it and never written: a key that older files carry.
+template <typename C = void, typename Access>
+FieldSpec<Access, C> read_only(std::string_view key, Access access) {
+    return {key, Presence::Default, access, false, true};
 }
 // Read as optional() reads it; left out of the written object while it holds none.
 template <typename C = void, typename Access>

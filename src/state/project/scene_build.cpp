@@ -11,6 +11,7 @@
 #include "state/project/scene_records.hpp"
 #include "state/scene/camera_controller/camera_controller_json.hpp"
 #include "state/scene/components/component_json.hpp"
+#include "state/scene/scene_controller/scene_controller_json.hpp"
 #include "state/common/id_manager.hpp"
 #include "state/scene/components/transformation.hpp"
 
@@ -148,15 +149,14 @@ void add_lights(Scene& scene, const std::vector<json::Value>& values) {
     }
 }
 
-// The camera's stored controller. A kind this engine does not store yet is
-// left out with a warning and the camera kept (converted levels carry such
-// controllers on their start cameras); a broken record of a stored kind
+// The camera's stored controller. A kind this engine does not know is left
+// out with a warning and the camera kept; a broken record of a known kind
 // fails the camera. False when the camera fails.
 bool read_controller(Camera& camera, const json::Value& value) {
     const json::Value* type = value.as_object() ? value.as_object()->find("type") : nullptr;
     const std::string* kind = type ? type->as_string() : nullptr;
     if (kind && !camera_controller_json::is_stored_kind(*kind)) {
-        log_warning(log_target, "camera '{}': its controller is left out: {} controllers cannot be read yet",
+        log_warning(log_target, "camera '{}': its controller is left out: no camera controller kind is named {}",
                     camera.name, *kind);
         return true;
     }
@@ -184,6 +184,23 @@ void add_cameras(Scene& scene, const std::vector<json::Value>& values, const std
         }
         if (record->controller && !read_controller(camera, *record->controller)) continue;
         scene.cameras.push_back(std::move(camera));
+    }
+}
+
+// The file's controllers in order, each attached before it joins the list. An
+// entry that cannot be read is logged and kept as it stood, so that saving the
+// scene does not lose it.
+void add_scene_controllers(Scene& scene, const std::vector<json::Value>& values, const std::vector<NodeItem>& nodes) {
+    ControllerAttachContext context{scene, nodes};
+    for (const json::Value& value : values) {
+        auto controller = scene_controller_json::read_scene_controller(value);
+        if (!controller) {
+            log_error(log_target, "failed to parse scene controller: {}", controller.error().to_string());
+            scene.unread_controllers.push_back(value);
+            continue;
+        }
+        (*controller)->attach(context);
+        scene.controllers.push_back(std::move(*controller));
     }
 }
 
@@ -233,9 +250,7 @@ void build_loaded_scene(State& state, LoadedScene loaded) {
     add_components(deferred, context);
     add_lights(*scene, loaded.lights);
     add_cameras(*scene, loaded.cameras, nodes);
-    for (std::size_t i = 0; i < loaded.controller.size(); ++i) {
-        log_error(log_target, "failed to parse scene controller: scene controllers cannot be read yet");
-    }
+    add_scene_controllers(*scene, loaded.controller, nodes);
 }
 
 }  // namespace tavik::project_loader

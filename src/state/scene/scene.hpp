@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "helper/json/value.hpp"
 #include "helper/observable.hpp"
 #include "state/project/scene_settings.hpp"
 #include "state/resources/mesh_resource.hpp"
@@ -76,6 +77,9 @@ struct Scene {
     bool lights_changed = false;
     std::vector<Camera> cameras;
     std::vector<std::unique_ptr<SceneController>> controllers;
+    // Entries of the scene file's controller list that could not be read, as
+    // they stood: a save writes them back after the controllers.
+    std::vector<json::Value> unread_controllers;
     // A new scene has a world with the default settings; without one physics is skipped.
     std::unique_ptr<PhysicsWorld> physics_world;
     // The renderer's per-scene objects; clearing the scene only destroys them.

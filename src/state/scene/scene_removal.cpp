@@ -199,6 +199,7 @@ ClearedResources Scene::clear() {
     lights.clear();
     materials.clear();
     controllers.clear();
+    unread_controllers.clear();
     if (physics_world) physics_world = physics_world->emptied();
     scene_renderer.reset();
     render_data.reset();
@@ -229,6 +230,7 @@ void Scene::clear_content(bool include_internal, bool delete_resources) {
         return include_internal || !has_internal_tag(entry.second.read()->base().tags);
     });
     controllers.clear();
+    unread_controllers.clear();
     default_material();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/scene/components/component.hpp"
 
@@ -16,6 +17,12 @@ struct Scene;
 struct FrameContext;
 
 enum class ControllerPhase : std::uint8_t { Pre = 0, Post = 1 };
+
+// What a controller read from a scene file is attached with.
+struct ControllerAttachContext {
+    Scene& scene;                        // the scene being loaded
+    const std::vector<NodeItem>& nodes;  // every node loaded into it
+};
 
 struct SceneControllerBase {
     std::string name;
@@ -29,6 +36,9 @@ public:
 
     virtual const SceneControllerBase& base() const = 0;
     virtual std::string_view tag_name() const = 0;
+    // Once, after the scene loader read the controller and before it joins the
+    // scene's list: stored references are resolved against what was loaded.
+    virtual void attach(ControllerAttachContext& context) { (void)context; }
     // The phase update.
     virtual void update(Scene& scene, FrameContext& frame, float frame_factor) = 0;
     // Only controllers of phase Pre receive it, after the physics step.

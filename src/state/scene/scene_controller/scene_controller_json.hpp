@@ -13,6 +13,8 @@
 
 namespace tavik {
 
+struct Scene;
+
 template <>
 struct json::EnumNames<ControllerPhase> {
     static constexpr std::string_view type = "ControllerPhase";
@@ -27,6 +29,9 @@ namespace scene_controller_json {
 Result<std::unique_ptr<SceneController>> read_scene_controller(const json::Cursor& at);
 // "type" first, then the kind's keys in their order.
 Result<json::Value> write_scene_controller(const SceneController& controller);
+// The scene file's controller list: the scene's controllers in order, then
+// the entries its file held that could not be read, unchanged.
+Result<json::Array> write_scene_controllers(const Scene& scene);
 
 }  // namespace scene_controller_json
 

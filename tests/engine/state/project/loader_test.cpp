@@ -14,7 +14,14 @@
 #include "resources/resources.hpp"
 #include "state/project/json_extras.hpp"
 #include "helper/json/write.hpp"
+#include "state/scene/camera_controller/camera_controller_json.hpp"
+#include "state/scene/camera_controller/fly_controller.hpp"
+#include "state/scene/camera_controller/follow_controller.hpp"
+#include "state/scene/camera_controller/pan_controller.hpp"
 #include "state/scene/camera_controller/path_controller_json.hpp"
+#include "state/scene/camera_controller/target_rotation_controller.hpp"
+#include "state/scene/scene_controller/scene_controller_json.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_json.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
@@ -292,7 +299,7 @@ TEST_F(SceneLoading, ComponentsLightsAndCamerasAreConvertedOneByOne) {
     EXPECT_EQ(log_count("failed to parse camera: "), 1u);
 }
 
-TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAKindNotStoredYet) {
+TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAnUnknownKind) {
     PathController circling;
     circling.header.name = "circling";
     circling.data.speed = 7.0f;
@@ -304,7 +311,7 @@ TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAKind
                R"(, "tags": {}, "controller": )" + controller + R"(, "node": "x"})";
     };
     auto file = SceneFile::from_json(R"({"name": "r", "cameras": [)" + camera("path", stored) + "," +
-                                     camera("fly", R"({"type": "FlyController", "speed": 3})") + "," +
+                                     camera("orbit", R"({"type": "OrbitController", "speed": 3})") + "," +
                                      camera("broken", R"({"type": "PathController", "base": 5})") + "," +
                                      camera("none", "null") + "]}");
     ASSERT_TRUE(file) << file.error().message();
@@ -323,12 +330,92 @@ TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAKind
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->header.name, "circling");
     EXPECT_FLOAT_EQ(read->data.speed, 7.0f);
-    EXPECT_EQ(built.cameras[1].name, "fly");
+    EXPECT_EQ(built.cameras[1].name, "orbit");
     EXPECT_EQ(built.cameras[1].controller, nullptr);
-    EXPECT_EQ(log_count("camera 'fly': its controller is left out: FlyController controllers cannot be read yet"), 1u);
+    EXPECT_EQ(log_count("camera 'orbit': its controller is left out: no camera controller kind is named OrbitController"),
+              1u);
     EXPECT_EQ(built.cameras[2].name, "none");
     EXPECT_EQ(built.cameras[2].controller, nullptr);
     EXPECT_EQ(log_count("failed to parse camera: 'broken'"), 1u);
+}
+
+// A scene file with a vehicle and every camera controller: what loads writes
+// back as it was read, and reloading that gives the same again. Entries that
+// cannot be read are logged and kept for the next save.
+TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
+    auto text = [](const json::Value& value) { return *json::to_text(value, {.pretty = false}); };
+    TargetRotationController orbit;
+    orbit.data.radius = 4.0f;
+    orbit.auto_rotate = 0.01f;
+    FollowController follow;
+    follow.data.offset = {0, 1, -2};
+    follow.mouse_look = true;
+    FlyController fly(true, {0.002f, 0.003f}, 0.5f, 1.0f, true);
+    PanController pan;
+    pan.ortho_max_extent = 50.0f;
+    PathController along_path;
+    along_path.data.loop_mode = PathLoopMode::PingPong;
+    std::vector<std::string> controllers;
+    for (const CameraController* c : std::initializer_list<const CameraController*>{&orbit, &follow, &fly, &pan, &along_path})
+        controllers.push_back(text(*camera_controller_json::write_camera_controller(*c)));
+    VehicleControllerRecord vehicle;
+    vehicle.node_name = "car";
+    vehicle.node = RefOrValue<NodeItem>::id("car-uuid");
+    vehicle.drive = VehicleDrive::All;
+    const std::string vehicle_text = text(vehicle_json::write(vehicle));
+    const std::string unreadable = R"({"type":"VehicleController","drive":"rear"})";
+    const std::string headless = R"({"type":"VehicleController","base":{"name":"v"}})";
+
+    const std::string data = text(json::to_value(CameraData{}));
+    auto scene_text = [&](const std::vector<std::string>& camera_controllers, const std::vector<std::string>& list) {
+        std::string cameras;
+        for (std::size_t i = 0; i < camera_controllers.size(); ++i) {
+            if (i) cameras += ",";
+            cameras += R"({"id": 0, "uuid": "c", "name": "c)" + std::to_string(i) + R"(", "enabled": true, "data": )" +
+                       data + R"(, "tags": {}, "controller": )" + camera_controllers[i] + R"(, "node": "car-uuid"})";
+        }
+        std::string entries;
+        for (std::size_t i = 0; i < list.size(); ++i) entries += (i ? "," : "") + list[i];
+        return R"({"name": "r", "objects": [)" + object_json("car", "", R"(, "uuid": "car-uuid")") +
+               R"(], "cameras": [)" + cameras + R"(], "controller": [)" + entries + "]}";
+    };
+    // Loads the text into a new scene; answers the controllers as written back.
+    auto load = [&](const std::string& scene_file, std::vector<std::string>& camera_out, std::vector<std::string>& list_out) {
+        auto file = SceneFile::from_json(scene_file);
+        ASSERT_TRUE(file) << file.error().message();
+        Scene& scene = add_loading_scene("r");
+        const std::uint32_t id = scene.id;
+        std::vector<SceneFileRequest> requests;
+        requests.push_back({std::move(*file), id, path("r.scene")});
+        auto loader = make_loader();
+        loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "r", {});
+        state.execution_queue.drain(state);
+        Scene& built = *state.find_scene(id);
+        for (const Camera& camera : built.cameras) {
+            ASSERT_NE(camera.controller, nullptr) << camera.name;
+            camera_out.push_back(text(*camera_controller_json::write_camera_controller(*camera.controller)));
+        }
+        ASSERT_EQ(built.controllers.size(), 1u);
+        const auto& read = dynamic_cast<const VehicleController&>(*built.controllers[0]);
+        EXPECT_TRUE(read.record.node.resolved().same(built.nodes.at(0)));
+        const auto list = scene_controller_json::write_scene_controllers(built);
+        ASSERT_TRUE(list.ok());
+        for (const json::Value& value : *list) list_out.push_back(text(value));
+    };
+
+    const std::size_t failures = log_count("failed to parse scene controller: ");
+    const std::size_t headless_failures = log_count("failed to parse scene controller: missing field `is_enabled`");
+    std::vector<std::string> cameras_once, list_once;
+    load(scene_text(controllers, {unreadable, vehicle_text, headless}), cameras_once, list_once);
+    EXPECT_EQ(cameras_once, controllers);
+    EXPECT_EQ(list_once, (std::vector<std::string>{vehicle_text, unreadable, headless}));
+    EXPECT_EQ(log_count("failed to parse scene controller: "), failures + 2);
+    EXPECT_EQ(log_count("failed to parse scene controller: missing field `is_enabled`"), headless_failures + 1);
+
+    std::vector<std::string> cameras_twice, list_twice;
+    load(scene_text(cameras_once, list_once), cameras_twice, list_twice);
+    EXPECT_EQ(cameras_twice, cameras_once);
+    EXPECT_EQ(list_twice, list_once);
 }
 
 TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {

@@ -1,4 +1,5 @@
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_controller_json.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,8 @@ constexpr SceneControllerKind kind{
     .tag_name = VehicleController::tag,
     .make = [] { return std::unique_ptr<SceneController>(std::make_unique<VehicleController>()); },
     .menu = MenuSlot{.label = "Vehicle Controller", .position = 20},
+    .read = &vehicle_json::read,
+    .write = &write_as<SceneController, VehicleController, &vehicle_json::write_controller>,
 };
 const SceneControllerKindRegistrar registrar{kind};
 

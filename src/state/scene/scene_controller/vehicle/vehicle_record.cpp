@@ -20,10 +20,10 @@ const RecordForm<VehicleWheel>& record_form(const VehicleWheel*) {
     using W = VehicleWheel;
     static const RecordForm<W> form("VehicleWheel", {
         required("node_name", &W::node_name),
-        required("node_uuid", &W::node_uuid),
+        with_default("node_uuid", &W::node_uuid),
         required("center", &W::center),
         required("radius", &W::radius),
-        required("width", &W::width),
+        with_default("width", &W::width),
         required("steer", &W::steer),
         required("driven", &W::driven),
         required("handbrake", &W::handbrake),
@@ -39,18 +39,25 @@ const RecordForm<VehicleChassisSettings>& record_form(const VehicleChassisSettin
         required("center_of_mass_auto", &C::center_of_mass_auto),
         required("center_of_mass_height", &C::center_of_mass_height),
         required("center_of_mass", &C::center_of_mass),
-        required("inertia_auto", &C::inertia_auto),
-        required("inertia", &C::inertia),
+        with_default("inertia_auto", &C::inertia_auto),
+        with_default("inertia", &C::inertia),
         required("friction", &C::friction),
         required("restitution", &C::restitution),
         required("linear_damping", &C::linear_damping),
         required("angular_damping", &C::angular_damping),
-        required("min_clearance", &C::min_clearance),
-        required("wheel_bumpers", &C::wheel_bumpers),
-        required("sloped_ends", &C::sloped_ends),
-        required("rounding", &C::rounding),
-        required("wall_slide", &C::wall_slide),
-        required("center_hits", &C::center_hits),
+        with_default("min_clearance", &C::min_clearance),
+        with_default("wheel_bumpers", &C::wheel_bumpers),
+        with_default("sloped_ends", &C::sloped_ends),
+        with_default("rounding", &C::rounding),
+        with_default("wall_slide", &C::wall_slide),
+        with_default("center_hits", &C::center_hits),
+    },
+    // A chassis object without "wheel_bumpers" has none, while a vehicle without
+    // a chassis object keeps the default bumpers.
+    [] {
+        C chassis;
+        chassis.wheel_bumpers = false;
+        return chassis;
     });
     return form;
 }
@@ -65,7 +72,7 @@ const RecordForm<VehicleSuspensionSettings>& record_form(const VehicleSuspension
         required("relaxation", &S::relaxation),
         required("max_force_factor", &S::max_force_factor),
         required("keep_ride_height", &S::keep_ride_height),
-        required("ray_headroom", &S::ray_headroom),
+        with_default("ray_headroom", &S::ray_headroom),
     });
     return form;
 }
@@ -89,7 +96,7 @@ const RecordForm<VehicleSteeringSettings>& record_form(const VehicleSteeringSett
         required("high_speed", &S::high_speed),
         required("high_speed_factor", &S::high_speed_factor),
         required("node_name", &S::node_name),
-        required("node_uuid", &S::node_uuid),
+        with_default("node_uuid", &S::node_uuid),
         required("axis", &S::axis),
         required("ratio", &S::ratio),
     });
@@ -127,7 +134,7 @@ const RecordForm<VehicleBalanceSettings>& record_form(const VehicleBalanceSettin
         required("stiffness", &B::stiffness),
         required("damping", &B::damping),
         required("lean_factor", &B::lean_factor),
-        required("roll_rate", &B::roll_rate),
+        with_default("roll_rate", &B::roll_rate),
     });
     return form;
 }
@@ -168,16 +175,16 @@ const RecordForm<EngineSettings>& record_form(const EngineSettings*) {
 const RecordForm<VehicleCameraSettings>& record_form(const VehicleCameraSettings*) {
     using C = VehicleCameraSettings;
     static const RecordForm<C> form("VehicleCameraSettings", {
-        required("enabled", &C::enabled),
+        with_default("enabled", &C::enabled),
         required("mode", &C::mode),
         required("distance_auto", &C::distance_auto),
         required("distance", &C::distance),
         required("height", &C::height),
-        required("pitch", &C::pitch),
+        with_default("pitch", &C::pitch),
         required("follow", &C::follow),
         required("follow_speed", &C::follow_speed),
         required("follow_delay", &C::follow_delay),
-        required("slide_follow", &C::slide_follow),
+        with_default("slide_follow", &C::slide_follow),
         required("cockpit_auto", &C::cockpit_auto),
         required("cockpit_offset", &C::cockpit_offset),
     });
@@ -187,7 +194,7 @@ const RecordForm<VehicleCameraSettings>& record_form(const VehicleCameraSettings
 const RecordForm<VehicleSeat>& record_form(const VehicleSeat*) {
     using S = VehicleSeat;
     static const RecordForm<S> form("VehicleSeat", {
-        required("role", &S::role),
+        with_default("role", &S::role),
         required("node_name", &S::node_name),
         required("animation", &S::animation),
         required("seat_auto", &S::seat_auto),
@@ -211,9 +218,9 @@ const RecordForm<VehicleRecoverSettings>& record_form(const VehicleRecoverSettin
 const RecordForm<EngineSoundLayer>& record_form(const EngineSoundLayer*) {
     using L = EngineSoundLayer;
     static const RecordForm<L> form("EngineSoundLayer", {
-        required("sound", &L::sound),
+        with_default("sound", &L::sound),
         required("rpm", &L::rpm),
-        required("load", &L::load),
+        with_default("load", &L::load),
     });
     return form;
 }
@@ -223,11 +230,11 @@ const RecordForm<VehicleSoundSettings>& record_form(const VehicleSoundSettings*)
     static const RecordForm<S> form("VehicleSoundSettings", {
         required("enabled", &S::enabled),
         required("engine_layers", &S::engine_layers),
-        required("squeal", &S::squeal),
-        required("road", &S::road),
-        required("scrape", &S::scrape),
+        with_default("squeal", &S::squeal),
+        with_default("road", &S::road),
+        with_default("scrape", &S::scrape),
         required("pitch_variation", &S::pitch_variation),
-        required("electric_fade", &S::electric_fade),
+        with_default("electric_fade", &S::electric_fade),
     });
     return form;
 }
@@ -235,9 +242,9 @@ const RecordForm<VehicleSoundSettings>& record_form(const VehicleSoundSettings*)
 const RecordForm<TireMarkSettings>& record_form(const TireMarkSettings*) {
     using T = TireMarkSettings;
     static const RecordForm<T> form("TireMarkSettings", {
-        required("enabled", &T::enabled),
+        with_default("enabled", &T::enabled),
         required("opacity", &T::opacity),
-        required("width_auto", &T::width_auto),
+        with_default("width_auto", &T::width_auto),
         required("width", &T::width),
         required("segment_length", &T::segment_length),
         required("max_pieces", &T::max_pieces),
@@ -249,22 +256,22 @@ const RecordForm<TireMarkSettings>& record_form(const TireMarkSettings*) {
 const RecordForm<VehicleControls>& record_form(const VehicleControls*) {
     using C = VehicleControls;
     static const RecordForm<C> form("VehicleControls", {
-        required("gamepad", &C::gamepad),
-        required("throttle", &C::throttle),
-        required("brake", &C::brake),
-        required("steer_left", &C::steer_left),
-        required("steer_right", &C::steer_right),
-        required("handbrake", &C::handbrake),
-        required("recover", &C::recover),
-        required("camera", &C::camera),
-        required("look_left", &C::look_left),
-        required("look_right", &C::look_right),
-        required("look_up", &C::look_up),
-        required("look_down", &C::look_down),
-        required("look_speed", &C::look_speed),
-        required("zoom_in", &C::zoom_in),
-        required("zoom_out", &C::zoom_out),
-        required("zoom_speed", &C::zoom_speed),
+        with_default("gamepad", &C::gamepad),
+        with_default("throttle", &C::throttle),
+        with_default("brake", &C::brake),
+        with_default("steer_left", &C::steer_left),
+        with_default("steer_right", &C::steer_right),
+        with_default("handbrake", &C::handbrake),
+        with_default("recover", &C::recover),
+        with_default("camera", &C::camera),
+        with_default("look_left", &C::look_left),
+        with_default("look_right", &C::look_right),
+        with_default("look_up", &C::look_up),
+        with_default("look_down", &C::look_down),
+        with_default("look_speed", &C::look_speed),
+        with_default("zoom_in", &C::zoom_in),
+        with_default("zoom_out", &C::zoom_out),
+        with_default("zoom_speed", &C::zoom_speed),
     });
     return form;
 }
@@ -272,15 +279,15 @@ const RecordForm<VehicleControls>& record_form(const VehicleControls*) {
 const RecordForm<VehicleHitchSettings>& record_form(const VehicleHitchSettings*) {
     using H = VehicleHitchSettings;
     static const RecordForm<H> form("VehicleHitchSettings", {
-        required("trailer_name", &H::trailer_name),
-        required("point_auto", &H::point_auto),
-        required("point", &H::point),
-        required("yaw_limit", &H::yaw_limit),
-        required("pitch_limit", &H::pitch_limit),
-        required("roll_limit", &H::roll_limit),
-        required("break_roll", &H::break_roll),
-        required("break_force", &H::break_force),
-        required("trailer_brakes", &H::trailer_brakes),
+        with_default("trailer_name", &H::trailer_name),
+        with_default("point_auto", &H::point_auto),
+        with_default("point", &H::point),
+        with_default("yaw_limit", &H::yaw_limit),
+        with_default("pitch_limit", &H::pitch_limit),
+        with_default("roll_limit", &H::roll_limit),
+        with_default("break_roll", &H::break_roll),
+        with_default("break_force", &H::break_force),
+        with_default("trailer_brakes", &H::trailer_brakes),
     });
     return form;
 }
@@ -288,32 +295,33 @@ const RecordForm<VehicleHitchSettings>& record_form(const VehicleHitchSettings*)
 const RecordForm<VehicleControllerRecord>& record_form(const VehicleControllerRecord*) {
     using V = VehicleControllerRecord;
     static const RecordForm<V> form("VehicleController", {
-        required("base", &V::base),
-        required("node_name", &V::node_name),
-        required("cam_name", &V::cam_name),
-        required("vehicle_type", &V::vehicle_type),
-        required("forward_axis", &V::forward_axis),
-        required("drive", &V::drive),
-        required("frame", &V::frame),
-        required("wheels", &V::wheels),
-        required("chassis", &V::chassis),
-        required("suspension", &V::suspension),
-        required("tires", &V::tires),
-        required("steering", &V::steering),
-        required("brakes", &V::brakes),
-        required("drift", &V::drift),
-        required("balance", &V::balance),
-        required("tracks", &V::tracks),
-        required("engine", &V::engine),
-        required("camera", &V::camera),
-        required("seats", &V::seats),
-        required("recover", &V::recover),
-        required("sound", &V::sound),
-        required("tire_marks", &V::tire_marks),
-        required("controls", &V::controls),
-        required("hitch", &V::hitch),
-        required("node", &V::node),
-        required("trailer", &V::trailer),
+        with_default("base", &V::base),
+        with_default("node_name", &V::node_name),
+        with_default("cam_name", &V::cam_name),
+        with_default("vehicle_type", &V::vehicle_type),
+        with_default("forward_axis", &V::forward_axis),
+        with_default("drive", &V::drive),
+        with_default("frame", &V::frame),
+        with_default("wheels", &V::wheels),
+        with_default("chassis", &V::chassis),
+        with_default("suspension", &V::suspension),
+        with_default("tires", &V::tires),
+        with_default("steering", &V::steering),
+        with_default("brakes", &V::brakes),
+        with_default("drift", &V::drift),
+        with_default("balance", &V::balance),
+        with_default("tracks", &V::tracks),
+        with_default("engine", &V::engine),
+        with_default("camera", &V::camera),
+        with_default("seats", &V::seats),
+        read_only("driver", &V::driver),
+        with_default("recover", &V::recover),
+        with_default("sound", &V::sound),
+        with_default("tire_marks", &V::tire_marks),
+        with_default("controls", &V::controls),
+        with_default("hitch", &V::hitch),
+        with_default("node", &V::node),
+        with_default("trailer", &V::trailer),
     });
     return form;
 }

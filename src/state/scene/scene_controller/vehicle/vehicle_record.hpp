@@ -261,6 +261,7 @@ struct VehicleControllerRecord {
     EngineSettings engine;
     VehicleCameraSettings camera;
     std::vector<VehicleSeat> seats;
+    std::optional<VehicleSeat> driver;  // read from older files, never written
     VehicleRecoverSettings recover;
     VehicleSoundSettings sound;
     TireMarkSettings tire_marks;
@@ -287,7 +288,9 @@ TAVIK_VEHICLE_ENUM(SeatRole, "Driver", "Passenger")
 TAVIK_VEHICLE_ENUM(EngineType, "Combustion", "Electric", "Pedal")
 #undef TAVIK_VEHICLE_ENUM
 
-// The stored fields of each record, in their order; reading takes every field.
+// The stored fields of each record, in their order. Each form says which keys
+// a present object may leave out; a record whose key is left out whole takes
+// its default.
 const json::RecordForm<VehicleFrame>& record_form(const VehicleFrame*);
 const json::RecordForm<VehicleWheel>& record_form(const VehicleWheel*);
 const json::RecordForm<VehicleChassisSettings>& record_form(const VehicleChassisSettings*);

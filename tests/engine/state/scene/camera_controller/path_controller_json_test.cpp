@@ -70,7 +70,9 @@ TEST(PathControllerJson, ControllerRoundTripsThroughItsTagWithoutItsLengthTable)
     EXPECT_EQ(path->data.path.total_length(), 0.0f);
 
     auto unknown = camera_controller_json::read_camera_controller(*json::parse(R"({"type":"pathcontroller"})"));
-    EXPECT_EQ(unknown.error().message(), "unknown variant `pathcontroller`, expected `PathController` at line 1 column 1");
+    EXPECT_EQ(unknown.error().message(),
+              "unknown variant `pathcontroller`, expected one of `FlyController`, `FollowController`, `PanController`, "
+              "`PathController`, `TargetRotationController` at line 1 column 1");
     auto no_data = camera_controller_json::read_camera_controller(
         *json::parse(R"({"base":{"is_enabled":true,"name":"p","icon":"P"},"type":"PathController"})"));
     EXPECT_EQ(no_data.error().message(), "missing field `data` at line 1 column 1");

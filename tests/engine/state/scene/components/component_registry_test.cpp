@@ -170,9 +170,9 @@ TEST(CameraControllerMenu, OffersFourControllersWithTheirDefaults) {
     EXPECT_EQ(CameraControllerFamily::build("Follow Controller"), nullptr);  // the vehicle's, not offered
 }
 
-// The vehicle controller registers with its class; it is offered in the menu
-// while scene files do not store it yet.
-TEST(SceneControllerRegistry, TheVehicleIsOfferedButNotReadYet) {
+// The vehicle controller registers with its class, is offered in the menu and
+// is stored in scene files.
+TEST(SceneControllerRegistry, TheVehicleIsOfferedAndRead) {
     const std::vector<std::string_view> tags = SceneControllerFamily::registry().tag_names();
     EXPECT_NE(std::find(tags.begin(), tags.end(), "VehicleController"), tags.end());
     const auto menu = SceneControllerFamily::menu_entries();
@@ -184,8 +184,10 @@ TEST(SceneControllerRegistry, TheVehicleIsOfferedButNotReadYet) {
     EXPECT_EQ(vehicle->base().phase, ControllerPhase::Pre);
     EXPECT_EQ(SceneControllerFamily::build("Ferry Controller"), nullptr);
     auto read = scene_controller_json::read_scene_controller(*json::parse(R"({"type": "VehicleController"})"));
-    ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().message(), "unknown variant `VehicleController`, there are no variants at line 1 column 1");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ((*read)->tag_name(), "VehicleController");
+    EXPECT_EQ(scene_controller_json::read_scene_controller(*json::parse(R"({"type": "FlyController"})")).error().message(),
+              "unknown variant `FlyController`, expected `VehicleController` at line 1 column 1");
 }
 
 }  // namespace
