@@ -1,12 +1,12 @@
 // Which keys of the vehicle's settings records may be left out of a scene
 // file, and what a left-out key reads as.
 
-#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/helper/log_watch.hpp"
+#include "engine/helper/record_keys.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "input/input_binding_json.hpp"
@@ -18,73 +18,42 @@
 namespace tavik {
 namespace {
 
-std::string compact(const json::Value& value) { return *json::to_text(value, {.pretty = false}); }
+using testing_support::check_record_keys;
+using testing_support::every_key_of;
 
-// The value a key left out of a present object reads as; "default" is the
-// record default's own value.
-using LeftOut = std::map<std::string, std::string>;
-
-// Each key of the record's default object in turn: left out, it reads as the
-// table says or fails naming it; given a value of the wrong kind, it fails.
-template <typename R>
-void check_keys(const R& record_default, const LeftOut& left_out) {
-    const json::Value whole = json::to_value(record_default);
-    for (const auto& member : whole.as_object()->members()) {
-        const std::string& key = member.key;
-        json::Value without = whole;
-        without.as_object()->erase(key);
-        auto read = json::read<R>(without);
-        const auto expected = left_out.find(key);
-        if (expected == left_out.end()) {
-            ASSERT_FALSE(read.ok()) << key;
-            EXPECT_EQ(read.error().message(), "missing field `" + key + "`");
-        } else {
-            ASSERT_TRUE(read.ok()) << key << ": " << read.error().message();
-            const std::string value = compact(*json::to_value(*read).as_object()->find(key));
-            EXPECT_EQ(value, expected->second == "default" ? compact(member.value) : expected->second) << key;
-        }
-        json::Value wrong = whole;
-        wrong.as_object()->set(key, member.value.is_number() ? json::Value("text") : json::Value(12.5));
-        EXPECT_FALSE(json::read<R>(wrong).ok()) << key;
-    }
-}
+std::string compact(const json::Value& value) { return testing_support::compact_json(value); }
 
 TEST(VehicleRecordKeys, EachRecordsLeftOutKeys) {
-    check_keys(VehicleFrame{{0, 0, -1}, {0, 1, 0}}, {});
-    check_keys(VehicleWheel{"wheel", "u-1", {1, 2, 3}, 0.3f, 0.2f, 1.0f, true, false},
+    check_record_keys(VehicleFrame{{0, 0, -1}, {0, 1, 0}}, {});
+    check_record_keys(VehicleWheel{"wheel", "u-1", {1, 2, 3}, 0.3f, 0.2f, 1.0f, true, false},
                {{"node_uuid", R"("")"}, {"width", "0.0"}});
-    check_keys(VehicleChassisSettings{},
+    check_record_keys(VehicleChassisSettings{},
                {{"inertia_auto", "true"}, {"inertia", "[0.0,0.0,0.0]"}, {"min_clearance", "1.0"},
                 {"wheel_bumpers", "false"}, {"sloped_ends", "true"}, {"rounding", "0.20000000298023224"},
                 {"wall_slide", "0.0"}, {"center_hits", "false"}});
-    check_keys(VehicleSuspensionSettings{}, {{"ray_headroom", "0.0"}});
-    check_keys(VehicleTireSettings{}, {});
-    check_keys(VehicleSteeringSettings{}, {{"node_uuid", R"("")"}});
-    check_keys(VehicleBrakeSettings{}, {});
-    check_keys(VehicleDriftSettings{}, {});
-    check_keys(VehicleBalanceSettings{}, {{"roll_rate", "120.0"}});
-    check_keys(VehicleTrackSettings{}, {});
-    check_keys(VehicleRecoverSettings{}, {});
-    check_keys(EngineSettings{}, {});
-    check_keys(VehicleCameraSettings{}, {{"enabled", "true"}, {"pitch", "12.0"}, {"slide_follow", "0.800000011920929"}});
-    check_keys(VehicleSeat{SeatRole::Driver, "seat", "sit", true, {1, 2, 3}, 0.5f, false}, {{"role", R"("Passenger")"}});
-    check_keys(EngineSoundLayer{RefOrValue<ComponentItem>::id("engine"), 3000.0f, 0.5f},
+    check_record_keys(VehicleSuspensionSettings{}, {{"ray_headroom", "0.0"}});
+    check_record_keys(VehicleTireSettings{}, {});
+    check_record_keys(VehicleSteeringSettings{}, {{"node_uuid", R"("")"}});
+    check_record_keys(VehicleBrakeSettings{}, {});
+    check_record_keys(VehicleDriftSettings{}, {});
+    check_record_keys(VehicleBalanceSettings{}, {{"roll_rate", "120.0"}});
+    check_record_keys(VehicleTrackSettings{}, {});
+    check_record_keys(VehicleRecoverSettings{}, {});
+    check_record_keys(EngineSettings{}, {});
+    check_record_keys(VehicleCameraSettings{}, {{"enabled", "true"}, {"pitch", "12.0"}, {"slide_follow", "0.800000011920929"}});
+    check_record_keys(VehicleSeat{SeatRole::Driver, "seat", "sit", true, {1, 2, 3}, 0.5f, false}, {{"role", R"("Passenger")"}});
+    check_record_keys(EngineSoundLayer{RefOrValue<ComponentItem>::id("engine"), 3000.0f, 0.5f},
                {{"sound", "null"}, {"load", "1.0"}});
     VehicleSoundSettings sound;
     sound.squeal = RefOrValue<ComponentItem>::id("squeal");
-    check_keys(sound, {{"squeal", "null"}, {"road", "null"}, {"scrape", "null"}, {"electric_fade", "true"}});
-    check_keys(TireMarkSettings{}, {{"enabled", "true"}, {"width_auto", "true"}});
+    check_record_keys(sound, {{"squeal", "null"}, {"road", "null"}, {"scrape", "null"}, {"electric_fade", "true"}});
+    check_record_keys(TireMarkSettings{}, {{"enabled", "true"}, {"width_auto", "true"}});
 }
 
 // Records whose every key may be left out take the record default's value.
 TEST(VehicleRecordKeys, BindingsHitchAndTheControllerFillGapsFromTheirDefaults) {
-    auto every_key = [](const json::Value& whole) {
-        LeftOut all;
-        for (const auto& member : whole.as_object()->members()) all[member.key] = "default";
-        return all;
-    };
-    check_keys(VehicleControls{}, every_key(json::to_value(VehicleControls{})));
-    check_keys(VehicleHitchSettings{}, every_key(json::to_value(VehicleHitchSettings{})));
+    check_record_keys(VehicleControls{}, every_key_of(json::to_value(VehicleControls{})));
+    check_record_keys(VehicleHitchSettings{}, every_key_of(json::to_value(VehicleHitchSettings{})));
 
     auto throttle_only = json::parse_as<VehicleControls>(R"({"throttle": []})");
     ASSERT_TRUE(throttle_only.ok());
