@@ -122,19 +122,16 @@ TEST_F(SampleConversion, EveryLevelSceneLoadsInTheEngineWithoutAnErrorOfItsOwn) 
 
         EXPECT_EQ(state.find_scene(id)->load_state, tavik::Scene::Loaded);
         const auto records = tavik::console_log::snapshot();
-        std::size_t unread_controllers = 0;
         for (std::size_t i = logged_before; i < records.size(); ++i) {
             if (records[i].level != tavik::LogLevel::Error) continue;
             // The scenes name all fourteen music tracks; the sample ships one.
             if (records[i].message.find("assets/music/track") != std::string::npos) continue;
-            // The engine does not read the start car's scene controller yet.
-            if (records[i].message == "failed to parse scene controller: scene controllers cannot be read yet") {
-                ++unread_controllers;
-                continue;
-            }
             ADD_FAILURE() << records[i].message;
         }
-        EXPECT_EQ(unread_controllers, std::string_view(name) == "frontend" ? 0u : 1u);
+        // The start car's vehicle controller is read with the scene.
+        const tavik::Scene& loaded = *state.find_scene(id);
+        EXPECT_EQ(loaded.controllers.size(), std::string_view(name) == "frontend" ? 0u : 1u);
+        EXPECT_TRUE(loaded.unread_controllers.empty());
     }
 }
 
