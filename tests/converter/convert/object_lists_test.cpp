@@ -54,16 +54,6 @@ TEST(ObjectLists, ReportTexts) {
               (std::vector<std::string>{"-1 unknown", "0 Spinning Barrel", "18 unknown", "33 Laser"}));
 }
 
-TEST(ObjectLists, ModelEntriesFollowThePresentIndices) {
-    const std::vector<std::string> models = {"a", "b", "c"};
-    const std::vector<std::optional<std::size_t>> indices = {2, std::nullopt, 0, 2};
-    const auto entries = model_entries<std::string>(indices, models);
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0], &models[2]);
-    EXPECT_EQ(entries[1], &models[0]);
-    EXPECT_EQ(entries[2], &models[2]);
-}
-
 TEST(BankSoundRefs, NumbersFrom43IndexTheLevelsSounds) {
     const std::vector<std::string> bank = {"drip", "wind", "owl"};
     const std::vector<sounds::SoundRef> refs = {{"a", 42}, {"b", 43}, {"c", 45}, {"d", 46}, {"e", 0}};

@@ -42,17 +42,6 @@ std::vector<std::string> parameter_texts(const std::array<std::int32_t, 4>& flag
 // "<number> <type name>" for each type, "unknown" for a number without a type.
 std::vector<std::string> type_texts(std::span<const std::int32_t> types);
 
-// The table entries at the present indices, in order.
-template <typename Model>
-std::vector<const Model*> model_entries(std::span<const std::optional<std::size_t>> indices,
-                                        std::span<const Model> models) {
-    std::vector<const Model*> entries;
-    for (const auto& index : indices) {
-        if (index) entries.push_back(&models[*index]);
-    }
-    return entries;
-}
-
 }  // namespace dravon_converter::objects
 
 namespace dravon_converter::sounds {
