@@ -96,8 +96,6 @@ std::string report_text(const std::vector<ReportMessage>& messages) {
     return text;
 }
 
-const json::Object& entry_at(const json::Array& entries, std::size_t i) { return *entries[i].as_object(); }
-
 std::string text_of(const json::Value& value) { return glb::compact_text(value).value(); }
 
 TEST(ObjectsStep, ReportsEveryModelAndObject) {
