@@ -11,6 +11,7 @@
 
 #include "convert/object_entries.hpp"
 #include "convert/scene_sounds.hpp"
+#include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
 #include "core/json_out.hpp"
 #include "glb/json_text.hpp"
@@ -251,6 +252,35 @@ TEST(ObjectsStep, ModelsOfOneNameGetGlbsOfTheirOwn) {
     const auto warnings = testing::texts_of(run.messages, MessageKind::Warning);
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), "  crate: another model has this name - written as crate_2.glb"),
               warnings.end());
+}
+
+// In the front end the name stand's glb carries its wheel and the television its
+// hidden screens as children of the model's node; elsewhere those types get none.
+TEST(ObjectsStep, FrontEndObjectsCarryTheirChildNodes) {
+    LevelObjects level;
+    level.models = {{"namestand", triangle_mesh()}, {"namewheel", triangle_mesh()}, {"trackscreen", triangle_mesh()}};
+    level.model_paths = {"models/frontend/namestand.m", "models/frontend/namewheel.m", "models/frontend/trackscreen.m"};
+    level.objects = {object(39), object(44)};
+    level.object_models = {0, 2};
+    level.further_models = {{1}, {}};
+    const auto children_of = [](const StepRun& run, const std::string& level_name, const char* glb) {
+        const std::string bytes = testing::read_file(run.settings.level_dir(level_name) / "objects" / glb);
+        const auto parsed = testing::parse_glb(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_TRUE(parsed.ok) << parsed.error;
+        std::vector<std::string> names;
+        if (!parsed.ok) return names;
+        const auto& root = parsed.model.nodes[static_cast<std::size_t>(parsed.model.scenes[0].nodes[0])];
+        for (const int child : root.children) names.push_back(parsed.model.nodes[static_cast<std::size_t>(child)].name);
+        return names;
+    };
+    const StepRun frontend = convert(level, "frontend");
+    ASSERT_TRUE(frontend.entries.ok()) << frontend.entries.error().to_string();
+    EXPECT_EQ(children_of(frontend, "frontend", "namestand.glb"), (std::vector<std::string>{"namewheel"}));
+    EXPECT_EQ(children_of(frontend, "frontend", "trackscreen.glb"),
+              (std::vector<std::string>{"screen_static_0", "screen_static_1", "screen_static_2", "screen_static_3"}));
+    const StepRun elsewhere = convert(level, "garden1");
+    ASSERT_TRUE(elsewhere.entries.ok());
+    EXPECT_TRUE(children_of(elsewhere, "garden1", "namestand.glb").empty());
 }
 
 TEST(ObjectsStep, ALevelWithoutObjectsWritesNothing) {

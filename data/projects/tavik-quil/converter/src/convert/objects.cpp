@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "convert/effects.hpp"
+#include "convert/name_stand.hpp"
 #include "convert/object_bodies.hpp"
 #include "convert/object_entries.hpp"
 #include "convert/object_lists.hpp"
@@ -16,6 +17,7 @@
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_sounds.hpp"
 #include "glb/write_glb.hpp"
+#include "helper/ascii.hpp"
 #include "helper/utf8.hpp"
 
 namespace dravon_converter::objects {
@@ -54,8 +56,10 @@ public:
     tavik::Result<json::Array> convert_entries();
 
 private:
+    // `extra_models`: the further models of the object the glb is written for.
     tavik::Result<ModelGlb> write_model_glb(std::size_t model, std::int32_t type, const std::string& name,
-                                            const fs::path& path, bool as_body);
+                                            const fs::path& path, bool as_body,
+                                            std::span<const reader::MeshBlock* const> extra_models = {});
     tavik::Status convert_model(std::size_t model);
     tavik::Result<json::Object> convert_object(std::size_t index);
     tavik::Status add_source(json::Object& entry, const reader::ObjectRecord& object, std::optional<std::size_t> model);
@@ -100,7 +104,8 @@ std::string ObjectsStep::glb_name(const std::string& model_name) {
 }
 
 tavik::Result<ModelGlb> ObjectsStep::write_model_glb(std::size_t model, std::int32_t type, const std::string& name,
-                                                     const fs::path& path, bool as_body) {
+                                                     const fs::path& path, bool as_body,
+                                                     std::span<const reader::MeshBlock* const> extra_models) {
     const motion::LoadedModel& loaded = level_.models[model];
     const std::string& model_path = level_.model_paths[model];
     glb::GlbBuilder glb;
@@ -115,6 +120,11 @@ tavik::Result<ModelGlb> ObjectsStep::write_model_glb(std::size_t model, std::int
         return ModelGlb{};
     }
     json::Object extras = model_extras(type, model_path);
+    // Some front-end objects carry nodes of their own beside the model.
+    const std::vector<std::uint32_t> stand =
+        tavik::ascii::equals_ignoring_case(level_name_, "frontend")
+            ? frontend::name_stand(type, glb, builder, extra_models, settings_.game_dir, settings_.scale, reporter_)
+            : std::vector<std::uint32_t>{};
     std::optional<std::uint32_t> root;
     const auto body = as_body ? body_settings(type) : std::nullopt;
     if (body) {
@@ -125,6 +135,7 @@ tavik::Result<ModelGlb> ObjectsStep::write_model_glb(std::size_t model, std::int
                                                body_extras, reporter_);
         if (children) {
             json::Array nodes(children->begin(), children->end());
+            nodes.insert(nodes.end(), stand.begin(), stand.end());
             root = glb.add_node(json::Object{{"name", name}, {"children", std::move(nodes)}, {"extras", body_extras}});
         } else {
             reporter_.warning(
@@ -132,7 +143,11 @@ tavik::Result<ModelGlb> ObjectsStep::write_model_glb(std::size_t model, std::int
         }
     }
     const bool is_body = root.has_value();
-    if (!root) root = glb.add_node(json::Object{{"name", name}, {"mesh", mesh->mesh}, {"extras", std::move(extras)}});
+    if (!root) {
+        json::Object node{{"name", name}, {"mesh", mesh->mesh}, {"extras", std::move(extras)}};
+        if (!stand.empty()) node.set("children", json::Array(stand.begin(), stand.end()));
+        root = glb.add_node(std::move(node));
+    }
     const std::uint32_t roots[] = {*root};
     DRAVON_CHECK(glb::write_glb(glb, path, roots, reporter_));
     return ModelGlb{mesh->triangles, true, is_body};
@@ -149,7 +164,14 @@ tavik::Status ObjectsStep::convert_model(std::size_t model) {
     const std::string name = glb_name(loaded.name);
     const fs::path path = folder_ / (name + ".glb");
     ModelGlb made;
-    DRAVON_READ(made, write_model_glb(model, types.front(), name, path, true));
+    std::vector<const reader::MeshBlock*> extra_models;
+    const auto first_user = static_cast<std::size_t>(users.front() - objects_.data());
+    if (first_user < level_.further_models.size()) {
+        for (const auto& further : level_.further_models[first_user]) {
+            extra_models.push_back(further && *further < level_.models.size() ? &level_.models[*further].mesh : nullptr);
+        }
+    }
+    DRAVON_READ(made, write_model_glb(model, types.front(), name, path, true, extra_models));
     reporter_.info(fmt::format("  {:<16} {:>7} {:>9} {:>9}  {}", loaded.name, users.size(),
                                loaded.mesh.polygons.size(), made.triangles, fmt::join(type_texts(types), ", ")));
     if (types.size() > 1) {
