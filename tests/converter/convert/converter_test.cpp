@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
 #include "core/legacy_content.hpp"
 #include "converter/test_support.hpp"
 
@@ -20,12 +25,16 @@ struct FakeSteps {
     std::vector<std::string> failing;
     std::vector<std::string> physics_levels;
     RunSummary summary;
+    std::mutex calls_mutex;
 
     bool fails(const std::string& name) const {
         return std::find(failing.begin(), failing.end(), name) != failing.end();
     }
     tavik::Status outcome(const std::string& name) {
-        calls.push_back(name);
+        {
+            const std::lock_guard lock(calls_mutex);  // level folders run on workers
+            calls.push_back(name);
+        }
         if (fails(name)) return tavik::Error("cause").context("broken");
         return {};
     }
@@ -92,10 +101,14 @@ TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
     std::uint64_t errors = 0;
     const auto messages = run_job(fake, {test_level, "bad_level"}, {"car_a", "bad_car"}, &errors);
 
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"env maps", "hud pages", "loading screens", "countdown",
-                                                    "weapon models", "sounds", "music", test_level, "bad_level",
-                                                    "car_a", "bad_car", "cars.scene with 1", "physics test",
-                                                    "version"}));
+    // The two level folders convert side by side, so their calls come in either order.
+    std::vector<std::string> expected = {"env maps", "hud pages", "loading screens", "countdown", "weapon models",
+                                         "sounds", "music", test_level, "bad_level", "car_a", "bad_car",
+                                         "cars.scene with 1", "physics test", "version"};
+    ASSERT_EQ(fake.calls.size(), expected.size());
+    std::sort(fake.calls.begin() + 7, fake.calls.begin() + 9);
+    std::sort(expected.begin() + 7, expected.begin() + 9);
+    EXPECT_EQ(fake.calls, expected);
     EXPECT_EQ(texts_of(messages, MessageKind::Error),
               (std::vector<std::string>{"sounds: broken: cause", "bad_level: broken: cause", "car bad_car: broken: cause"}));
     EXPECT_EQ(errors, 3u);
@@ -130,6 +143,61 @@ TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
     EXPECT_TRUE(std::holds_alternative<ReportFinished>(messages.back()));
     EXPECT_EQ(std::get<ReportLine>(messages[messages.size() - 3]).text, "Done");
     EXPECT_EQ(std::get<ReportProgress>(messages[messages.size() - 4]).fraction, 1.0f);
+}
+
+// Level folders convert on workers, the later ones finishing first here; a
+// folder's variants still run in order on one worker, and the report is the one
+// a single thread would give.
+TEST(ConverterJob, ParallelLevelFoldersReportAsOneThreadWould) {
+    FakeSteps fake;
+    ConverterSteps steps = fake.steps();
+    const std::vector<std::string> levels = {"a", "a/reversed", "a/mirrored", "b", "c", "c/reversed", "d"};
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::string>> folder_calls;
+    steps.convert_level = [&](const ConvertSettings&, const std::string& level, const Reporter& reporter,
+                              const LevelProgress& progress) -> tavik::Result<std::string> {
+        const std::string folder = level.substr(0, level.find('/'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(folder == "a" ? 60 : folder == "b" ? 30 : 5));
+        {
+            const std::lock_guard lock(mutex);
+            folder_calls[folder].push_back(level);
+        }
+        reporter.step("level " + level);
+        progress(0.5f);
+        if (level == "c") {
+            reporter.warning("  c warns");
+            return tavik::Error("c fails");
+        }
+        reporter.info("  " + level + " done");
+        return std::string("level.glb");
+    };
+    auto [reporter, receiver] = make_reporter();
+    const Reporter counter = reporter;
+    Converter::run(ConvertSettings::from_game("/legacy", "/project"), levels, {}, reporter, steps);
+    const auto messages = drain(receiver);
+
+    EXPECT_EQ(folder_calls["a"], (std::vector<std::string>{"a", "a/reversed", "a/mirrored"}));
+    EXPECT_EQ(folder_calls["c"], (std::vector<std::string>{"c", "c/reversed"}));
+    std::vector<std::string> level_lines;
+    for (const std::string& line : texts(messages)) {
+        if (line.starts_with("level ") || line.ends_with(" done") || line.starts_with("c") || line.starts_with("  c")) {
+            level_lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(level_lines, (std::vector<std::string>{"level a", "  a done", "level a/reversed", "  a/reversed done",
+                                                     "level a/mirrored", "  a/mirrored done", "level b", "  b done",
+                                                     "level c", "  c warns", "c: c fails", "level c/reversed",
+                                                     "  c/reversed done", "level d", "  d done"}));
+    // Each entry's start and its own half, in list order: the whole progress only grows.
+    const auto progress = progress_values(messages);
+    ASSERT_EQ(progress.size(), 2 * levels.size() + 1);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_FLOAT_EQ(progress[2 * i], 5.0f * static_cast<float>(i) / 35.0f);
+        EXPECT_FLOAT_EQ(progress[2 * i + 1], 5.0f * (static_cast<float>(i) + 0.5f) / 35.0f);
+    }
+    EXPECT_EQ(counter.warnings(), 1u);
+    EXPECT_EQ(counter.errors(), 1u);
+    EXPECT_EQ(fake.summary.levels, (std::vector<std::string>{"a", "a/reversed", "a/mirrored", "b", "c/reversed", "d"}));
 }
 
 TEST(ConverterJob, EmptyListsSkipTheShowroomAndPhysicsTest) {

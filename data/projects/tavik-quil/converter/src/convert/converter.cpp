@@ -1,12 +1,19 @@
 #include "convert/converter.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "core/legacy_content.hpp"
 #include "helper/ascii.hpp"
+#include "helper/concurrency/thread.hpp"
 
 namespace dravon_converter {
 
@@ -26,6 +33,71 @@ bool run_shared_step(const ConverterSteps::SharedStep& step, const char* word, c
         return false;
     }
     return true;
+}
+
+// The runs of consecutive entries that share a level folder (the name before
+// the first '/'): the plain and reversed variants write into one folder, so one
+// worker converts all of a folder's variants in order.
+std::vector<std::pair<std::size_t, std::size_t>> level_folder_runs(const std::vector<std::string>& levels) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    const auto folder = [](const std::string& entry) { return std::string_view(entry).substr(0, entry.find('/')); };
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (runs.empty() || folder(levels[i]) != folder(levels[runs.back().first])) runs.emplace_back(i, i);
+        runs.back().second = i + 1;
+    }
+    return runs;
+}
+
+// Converts the level folders on a pool of workers. Each folder reports into a
+// buffer of its own; the buffers are replayed in list order as soon as a folder
+// and all before it are done, so the report reads as a one-thread run's.
+std::vector<bool> convert_levels(const ConvertSettings& settings, const std::vector<std::string>& levels,
+                                 const Reporter& reporter, const ConverterSteps& steps, float total_weight) {
+    const auto runs = level_folder_runs(levels);
+    std::vector<bool> level_ok(levels.size(), false);
+    std::vector<std::optional<ReportReceiver>> buffers(runs.size());
+    std::vector<char> done(runs.size(), 0);
+    std::mutex mutex;
+    std::condition_variable folder_done;
+    std::atomic<std::size_t> next_run{0};
+
+    const auto worker = [&] {
+        for (std::size_t r = next_run++; r < runs.size(); r = next_run++) {
+            auto [buffer, receiver] = reporter.buffered();
+            std::vector<std::pair<std::size_t, bool>> results;
+            for (std::size_t i = runs[r].first; i < runs[r].second; ++i) {
+                buffer.send(ReportProgress{static_cast<float>(i * 5) / total_weight});
+                const auto index = static_cast<std::uint32_t>(i);
+                const LevelProgress progress = [&buffer, index, total_weight](float fraction) {
+                    buffer.level_progress(index, total_weight, fraction);
+                };
+                auto result = steps.convert_level(settings, levels[i], buffer, progress);
+                if (!result) buffer.error(fmt::format("{}: {}", levels[i], result.error().to_string()));
+                results.emplace_back(i, result.ok());
+            }
+            const std::lock_guard lock(mutex);
+            for (const auto& [i, ok] : results) level_ok[i] = ok;
+            buffers[r] = std::move(receiver);
+            done[r] = 1;
+            folder_done.notify_all();
+        }
+    };
+    const std::size_t worker_count =
+        std::min<std::size_t>(runs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (std::size_t w = 0; w < worker_count; ++w) {
+        workers.push_back(tavik::concurrency::start_thread(fmt::format("level conversion {}", w), worker));
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::unique_lock lock(mutex);
+        folder_done.wait(lock, [&] { return done[r] != 0; });
+        ReportReceiver receiver = std::move(*buffers[r]);
+        lock.unlock();
+        // The lines were counted when the worker sent them.
+        while (auto message = receiver.try_receive()) reporter.send(std::move(*message));
+    }
+    for (std::thread& thread : workers) thread.join();
+    return level_ok;
 }
 
 }  // namespace
@@ -64,18 +136,9 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     reporter.step_str("Music (music/TrackNN.ogg or redbook/trackNN.ogg --> assets/music/trackNN.ogg)");
     shared_complete &= run_shared_step(steps.music, "music", settings, reporter);
 
+    const std::vector<bool> level_ok = convert_levels(settings, levels, reporter, steps, total_weight);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        reporter.send(ReportProgress{static_cast<float>(i * 5) / total_weight});
-        const auto index = static_cast<std::uint32_t>(i);
-        const LevelProgress progress = [&reporter, index, total_weight](float fraction) {
-            reporter.level_progress(index, total_weight, fraction);
-        };
-        auto result = steps.convert_level(settings, levels[i], reporter, progress);
-        if (!result) {
-            reporter.error(fmt::format("{}: {}", levels[i], result.error().to_string()));
-        } else {
-            converted_levels.push_back(levels[i]);
-        }
+        if (level_ok[i]) converted_levels.push_back(levels[i]);
     }
 
     for (std::size_t j = 0; j < cars.size(); ++j) {

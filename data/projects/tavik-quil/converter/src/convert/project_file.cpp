@@ -1,6 +1,7 @@
 #include "convert/project_file.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -48,6 +49,9 @@ tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::pa
 
 tavik::Status update_project_scenes(const std::filesystem::path& project_dir, const std::string& scene_path,
                                     const Reporter& reporter) {
+    // Level folders convert in parallel and each adds its scenes: one read-modify-write at a time.
+    static std::mutex project_update;
+    const std::lock_guard lock(project_update);
     auto file = project::find_project_file(project_dir);
     if (!file) return file.error();
     const std::string shown = text::path_text(*file);

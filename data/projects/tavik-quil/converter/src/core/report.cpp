@@ -13,6 +13,15 @@ Reporter::Reporter(ReportSender sender)
       errors_(std::make_shared<std::atomic<std::uint64_t>>(0)),
       warnings_(std::make_shared<std::atomic<std::uint64_t>>(0)) {}
 
+Reporter::Reporter(ReportSender sender, std::shared_ptr<std::atomic<std::uint64_t>> errors,
+                   std::shared_ptr<std::atomic<std::uint64_t>> warnings)
+    : sender_(std::move(sender)), errors_(std::move(errors)), warnings_(std::move(warnings)) {}
+
+std::pair<Reporter, ReportReceiver> Reporter::buffered() const {
+    auto [sender, receiver] = make_channel<ReportMessage>();
+    return {Reporter(std::move(sender), errors_, warnings_), std::move(receiver)};
+}
+
 void Reporter::send(ReportMessage message) const { sender_.send(std::move(message)); }
 
 void Reporter::info(std::string text) const { send(ReportLine{std::move(text), MessageKind::Info}); }

@@ -75,7 +75,14 @@ public:
     // (a level weighs 5): the fraction is clamped to 0..1 first.
     void level_progress(std::uint32_t index, float total_weight, float fraction) const;
 
+    // A reporter on a channel of its own that counts into this one's counters:
+    // a worker's lines are held there and replayed in order by the job.
+    std::pair<Reporter, ChannelReceiver<ReportMessage>> buffered() const;
+
 private:
+    Reporter(ReportSender sender, std::shared_ptr<std::atomic<std::uint64_t>> errors,
+             std::shared_ptr<std::atomic<std::uint64_t>> warnings);
+
     ReportSender sender_;
     std::shared_ptr<std::atomic<std::uint64_t>> errors_;
     std::shared_ptr<std::atomic<std::uint64_t>> warnings_;
