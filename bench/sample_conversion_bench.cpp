@@ -1,6 +1,7 @@
 // Converting the sample installation against only reading every file it holds
-// and writing every file the conversion gives, both in one run. Goal: the whole
-// conversion takes at most 3x the plain reads and writes (`ratio`).
+// and writing every file the conversion gives, both in one run; once as it is
+// and once grown to eight level folders, which convert side by side. Goal: the
+// whole conversion takes at most 3x the plain reads and writes (`ratio`).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -18,6 +20,8 @@
 #include "helper/atomic_file.hpp"
 #include "helper/console_log.hpp"
 #include "sample/sample_installation.hpp"
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -78,7 +82,15 @@ double copy_once(const std::vector<fs::path>& inputs, const std::vector<std::pai
     return seconds_since(start);
 }
 
-void BM_SampleConversionAgainstPlainReadsAndWrites(benchmark::State& state) {
+// A copy of a level folder under a new name: every file named after the level is renamed with it.
+void copy_level(const fs::path& levels, const std::string& from, const std::string& to) {
+    fs::copy(levels / from, levels / to, fs::copy_options::recursive);
+    for (const fs::path& file : files_under(levels / to)) {
+        if (file.stem() == from) fs::rename(file, file.parent_path() / (to + file.extension().string()));
+    }
+}
+
+void conversion_against_reads_and_writes(benchmark::State& state, bool eight_levels) {
     tavik::console_log::set_console_enabled(false);
     const fs::path root = fs::temp_directory_path() / "tavik_bench_sample_conversion";
     fs::remove_all(root);
@@ -86,6 +98,11 @@ void BM_SampleConversionAgainstPlainReadsAndWrites(benchmark::State& state) {
     if (!sample::write_installation(legacy)) {
         state.SkipWithError("the sample installation could not be written");
         return;
+    }
+    if (eight_levels) {
+        // The sample's garden1, toy1 and front end, and five copies of the two tracks.
+        for (const int n : {2, 3, 4}) copy_level(legacy / "levels", "garden1", fmt::format("garden{}", n));
+        for (const int n : {2, 3}) copy_level(legacy / "levels", "toy1", fmt::format("toy{}", n));
     }
     const fs::path project = root / "project";
     convert_once(legacy, project);
@@ -108,6 +125,14 @@ void BM_SampleConversionAgainstPlainReadsAndWrites(benchmark::State& state) {
     state.counters["outputs"] = static_cast<double>(outputs.size());
     fs::remove_all(root);
 }
+void BM_SampleConversionAgainstPlainReadsAndWrites(benchmark::State& state) {
+    conversion_against_reads_and_writes(state, false);
+}
 BENCHMARK(BM_SampleConversionAgainstPlainReadsAndWrites)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_EightLevelConversionAgainstPlainReadsAndWrites(benchmark::State& state) {
+    conversion_against_reads_and_writes(state, true);
+}
+BENCHMARK(BM_EightLevelConversionAgainstPlainReadsAndWrites)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
