@@ -133,9 +133,10 @@ TEST(LightBaking, LitInstancesGetModelsOfTheirOwnNamedForTheirVariant) {
     for (const char* variant : {"", "reversed"}) {
         SCOPED_TRACE(variant);
         instances::InstanceFiles files = two_posts();
+        objects::LevelObjects no_objects;
         auto [reporter, receiver] = make_reporter();
         auto world_copy = world;
-        const BakeCounts counts = convert_lights(world_copy, files, lights, variant, reporter);
+        const BakeCounts counts = convert_lights(world_copy, files, no_objects, false, lights, variant, reporter);
         EXPECT_EQ(counts.world_meshes, 0u);
         EXPECT_EQ(counts.instances, 2u);
         ASSERT_EQ(files.models.size(), 3u);
@@ -158,10 +159,48 @@ TEST(LightBaking, AModelCopyThatNothingLightsIsNotKept) {
     files.models[0].mesh.vertices.push_back({glm::vec3(0, 0, 300), glm::vec3(0, 1, 0)});
     std::vector<reader::WorldMesh> world;
     auto [reporter, receiver] = make_reporter();
-    const BakeCounts counts = convert_lights(world, files, {light(0, glm::vec3(0, 0, 250), 60, {100, 0, 0}, 0)}, "", reporter);
+    objects::LevelObjects no_objects;
+    const BakeCounts counts =
+        convert_lights(world, files, no_objects, false, {light(0, glm::vec3(0, 0, 250), 60, {100, 0, 0}, 0)}, "", reporter);
     EXPECT_EQ(counts.instances, 0u);
     EXPECT_EQ(files.models.size(), 1u);
     EXPECT_EQ(files.model_of[0], std::optional<std::size_t>(0));
+}
+
+// The light stands where the turned lamp's model lies, not where it would lie
+// unturned; a ball beside it and an object without a model stay as they are.
+TEST(LightBaking, LitObjectsGetModelsOfTheirOwnPlacedByTheirOrientation) {
+    objects::LevelObjects level;
+    level.models.push_back({"lamp", triangle({glm::vec3(0, 0, 300), glm::vec3(1, 0, 300), glm::vec3(0, 0, 301)})});
+    level.model_paths = {"models/lamp.m"};
+    const auto object = [](std::int32_t type, glm::vec3 look) {
+        reader::ObjectRecord record;
+        record.object_type = type;
+        record.orientation = {glm::vec3(0, 1, 0), look};
+        return record;
+    };
+    level.objects = {object(44, glm::vec3(1, 0, 0)), object(44, glm::vec3(0, 0, 1)), object(1, glm::vec3(1, 0, 0)),
+                     object(44, glm::vec3(1, 0, 0))};
+    level.object_models = {std::size_t{0}, std::size_t{0}, std::size_t{0}, std::nullopt};
+    level.further_models.resize(4);
+    // Looking along x, the lamp's side axis is -z: its model's look offset lands at x = -300.
+    const std::vector<LightRecord> lights = {light(0, glm::vec3(-300, 50, 0), 100, {100, 0, 0}, 0)};
+
+    instances::InstanceFiles no_instances;
+    std::vector<reader::WorldMesh> world;
+    auto [reporter, receiver] = make_reporter();
+    // Mirrored, the lamp looks along -x and its model lands at x = +300: the light at -300 misses it.
+    objects::LevelObjects mirrored_level = level;
+    EXPECT_EQ(convert_lights(world, no_instances, mirrored_level, true, lights, "", reporter).objects, 0u);
+    const BakeCounts counts = convert_lights(world, no_instances, level, false, lights, "", reporter);
+    EXPECT_EQ(counts.objects, 1u);
+    ASSERT_EQ(level.models.size(), 2u);
+    EXPECT_EQ(level.models[1].name, "lamp_lit000");
+    EXPECT_EQ(level.model_paths, (std::vector<std::string>{"models/lamp.m", "models/lamp.m"}));
+    EXPECT_EQ(level.object_models, (std::vector<std::optional<std::size_t>>{std::size_t{1}, std::size_t{0},
+                                                                            std::size_t{0}, std::nullopt}));
+    EXPECT_EQ(rgb(level.models[1].mesh.polygons[0].colors[0])[0], 10 + 75);
+    EXPECT_EQ(rgb(level.models[0].mesh.polygons[0].colors[0])[0], 10);
 }
 
 TEST(LightBaking, CarLightsAsJson) {

@@ -262,10 +262,10 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     level::report_world(files.world, settings.scale, reporter);
 
     reporter.step("2b  Lights (.lit --> added to the vertex colors like the game does at load)");
-    const auto baked = lights::convert_lights(files.world.meshes, files.instances, files.lights,
-                                              entry.reversed ? "reversed" : "", reporter);
+    const auto baked = lights::convert_lights(files.world.meshes, files.instances, files.game_objects, entry.mirrored,
+                                              files.lights, entry.reversed ? "reversed" : "", reporter);
     reporter.info(fmt::format("  baked into {} world meshes, {} instances and {} objects (each lit one with a model of its own)",
-                              baked.world_meshes, baked.instances, 0));
+                              baked.world_meshes, baked.instances, baked.objects));
 
     reporter.step("3  Textures (.bmp --> png in the glbs)");
     texture::TextureList pages = load_textures(settings, level_folder, name, files, report_progress, reporter);

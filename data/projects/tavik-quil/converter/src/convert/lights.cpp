@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "convert/object_entries.hpp"
 #include "core/json_out.hpp"
 #include "dravon/fin.hpp"
 #include "glb/json_text.hpp"
@@ -125,9 +126,21 @@ std::string lit_model_name(std::string_view model, std::string_view variant, std
     return fmt::format("{}_{}_lit{:03}", model, variant, index);
 }
 
+namespace {
+
+// Objects that move, spin, animate or are bodies of their own keep the shared,
+// unlit model.
+bool unlit_object_type(std::int32_t type) {
+    static constexpr std::int32_t unlit[] = {0,  1,  2,  3,  4,  5,  7,  8,  10, 11, 12, 13, 15, 17, 30, 36,
+                                             40, 43, 50, 52, 56, 57, 58, 59, 66, 67};
+    return std::find(std::begin(unlit), std::end(unlit), type) != std::end(unlit);
+}
+
+}  // namespace
+
 BakeCounts convert_lights(std::vector<reader::WorldMesh>& world, instances::InstanceFiles& instances,
-                          const std::vector<reader::LightRecord>& lights, std::string_view variant,
-                          const Reporter& reporter) {
+                          objects::LevelObjects& objects, bool mirrored, const std::vector<reader::LightRecord>& lights,
+                          std::string_view variant, const Reporter& reporter) {
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const auto& l = lights[i];
         reporter.info(fmt::format("  light {}: {} at ({}, {}, {}), reach {}, cone {}°, color ({}, {}, {}), flag {}, speed {}", i,
@@ -156,6 +169,24 @@ BakeCounts convert_lights(std::vector<reader::WorldMesh>& world, instances::Inst
         instances.model_of[i] = instances.models.size();
         instances.models.push_back(std::move(lit));
         ++counts.instances;
+    }
+
+    const std::vector<reader::ObjectRecord> placed = objects::placed_objects(objects.objects, mirrored);
+    const std::size_t object_count = std::min(placed.size(), objects.object_models.size());
+    for (std::size_t i = 0; i < object_count; ++i) {
+        const reader::ObjectRecord& object = placed[i];
+        const auto model_index = objects.object_models[i];
+        if (!model_index || unlit_object_type(object.object_type)) continue;
+        const Placement placement{object.position, objects::orientation_rows(object)};
+        const auto selected = select_lights(objects.models[*model_index].mesh, placement, model_lights);
+        if (selected.empty()) continue;
+        motion::LoadedModel lit = objects.models[*model_index];
+        if (!bake_mesh(lit.mesh, placement, selected)) continue;
+        lit.name = lit_model_name(lit.name, variant, i);
+        objects.object_models[i] = objects.models.size();
+        objects.model_paths.push_back(objects.model_paths[*model_index]);
+        objects.models.push_back(std::move(lit));
+        ++counts.objects;
     }
     return counts;
 }

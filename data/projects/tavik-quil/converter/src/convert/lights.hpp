@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "convert/instance_files.hpp"
+#include "convert/objects.hpp"
 #include "core/report.hpp"
 #include "dravon/lights.hpp"
 #include "dravon/model.hpp"
@@ -48,15 +49,20 @@ bool bake_mesh(reader::MeshBlock& mesh, const Placement& placement, const std::v
 struct BakeCounts {
     std::size_t world_meshes = 0;
     std::size_t instances = 0;
+    std::size_t objects = 0;
 };
 
 // Bakes the world lights into the world meshes and the model lights into a
 // copy of each lit instance's model, named after the model, the variant (so
 // the plain and reversed variants, which share an output folder, keep their
-// own copies) and the instance's index; the instance points at its copy.
+// own copies) and the instance's index; the instance points at its copy. The
+// objects of the types that are not lit like the level's props are left as they
+// are; every other object with a model is lit as an instance is, its copy named
+// after the object's index. A mirrored level's objects stand where its objects
+// step places them, its lights and models being mirrored already.
 BakeCounts convert_lights(std::vector<reader::WorldMesh>& world, instances::InstanceFiles& instances,
-                          const std::vector<reader::LightRecord>& lights, std::string_view variant,
-                          const Reporter& reporter);
+                          objects::LevelObjects& objects, bool mirrored, const std::vector<reader::LightRecord>& lights,
+                          std::string_view variant, const Reporter& reporter);
 
 // "{model}_lit{index:03}", with the variant before "_lit" when there is one.
 std::string lit_model_name(std::string_view model, std::string_view variant, std::size_t index);

@@ -72,7 +72,7 @@ std::string parameter_text(const reader::ObjectRecord& object) {
     return fmt::format("{}", fmt::join(texts, ", "));
 }
 
-Placement placement(const reader::ObjectRecord& object, float scale) {
+std::array<glm::vec3, 3> orientation_rows(const reader::ObjectRecord& object) {
     const glm::vec3& y = object.up();
     const glm::vec3& z = object.look();
     glm::vec3 x = cross(y, z);
@@ -81,6 +81,11 @@ Placement placement(const reader::ObjectRecord& object, float scale) {
         x = -x;
         third = -third;
     }
+    return {x, y, third};
+}
+
+Placement placement(const reader::ObjectRecord& object, float scale) {
+    const auto [x, y, third] = orientation_rows(object);
     const motion::Matrix3 rows = {x[0], x[1], x[2], y[0], y[1], y[2], third[0], third[1], third[2]};
     const glm::vec3& p = object.position;
     return Placement{{p.x * scale, -p.y * scale, -p.z * scale}, motion::quat_from_matrix(rows)};

@@ -5,6 +5,7 @@
 // objects by these tags and reads their type, flags and parameters from these
 // extras, so the key names here are shared with it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ struct Placement {
 };
 // A cup standing as flag 0 = 0 or 3 says is turned by negating its first and third rows.
 Placement placement(const reader::ObjectRecord& object, float scale);
+// The rows of the object's rotation in legacy axes: side, up and look, with the cup's turn.
+std::array<glm::vec3, 3> orientation_rows(const reader::ObjectRecord& object);
 
 // dravon_object_type, _type_name, dravon_flag_0..3, the parameter keys and
 // dravon_model (with a model).
