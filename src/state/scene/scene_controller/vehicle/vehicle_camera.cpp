@@ -6,6 +6,10 @@
 #include <numbers>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "helper/math.hpp"
+#include "state/scene/node.hpp"
 
 namespace tavik::vehicle_camera {
 namespace {
@@ -19,19 +23,45 @@ float angle_between(float a, float b) { return std::remainder(b - a, 2.0f * pi);
 
 }  // namespace
 
-CameraPose update(VehicleOrbit& orbit) {
+std::unique_ptr<TargetRotationController> new_controller(const VehicleControllerRecord& record, const NodeItem& node,
+                                                         const std::optional<glm::quat>& rotation) {
+    auto controller = std::make_unique<TargetRotationController>();
+    float yaw = 0.0f;
+    if (record.frame) {
+        const glm::quat turn =
+            rotation ? *rotation
+                     : (node ? math::rotation_from_matrix(node.read()->world_transform()) : glm::quat(1, 0, 0, 0));
+        const glm::vec3 nose = turn * record.frame->forward;
+        yaw = std::atan2(nose.x, nose.z) + 3.1415927f;
+    }
+    controller->data.alpha = finite_or(yaw, 0.0f);
+    controller->data.beta = finite_or(record.camera.pitch * 0.017453292f, 0.0f);
+    controller->data.radius = finite_or(record.camera.distance, 0.0f);
+    controller->data.dirty = true;
+    controller->follow_smoothing = 0.03f;
+    controller->follow_smoothing_vertical = 0.08f;
+    controller->collision_zoom_speed = 0.15f;
+    controller->use_bbox_center = false;
+    controller->collision_check = true;
+    controller->min_radius = 0.0f;
+    return controller;
+}
+
+void take_from(VehicleOrbit& orbit, const TargetRotationController& controller) {
+    orbit.heading = controller.data.alpha;
+    orbit.pitch = controller.data.beta;
+    orbit.distance = controller.data.radius;
+}
+
+void hand_to(VehicleOrbit& orbit, const glm::vec3& node_origin, TargetRotationController& controller) {
     orbit.changed = true;
-    const float a = finite_or(orbit.heading, 0.0f);
-    const float b = finite_or(orbit.pitch, 0.0f);
-    const glm::vec3 toward{std::sin(a) * std::cos(b), std::sin(b), std::cos(a) * std::cos(b)};
-    const glm::vec3 view = -glm::normalize(toward);
-    const float distance = finite_or(orbit.distance, 0.0f);
-    const glm::vec3 side{std::cos(a), 0.0f, -std::sin(a)};
-    CameraPose pose;
-    pose.eye = orbit.target - view * distance +
-               side * finite_or(orbit.side_offset, 0.0f) * std::clamp(0.5f * distance, 0.0f, 1.0f);
-    pose.direction = view;
-    return pose;
+    controller.data.alpha = finite_or(orbit.heading, 0.0f);
+    controller.data.beta = finite_or(orbit.pitch, 0.0f);
+    controller.data.radius = finite_or(orbit.distance, 0.0f);
+    const glm::vec3 offset = orbit.target - node_origin;
+    const bool finite = std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(offset.z);
+    controller.data.offset = finite ? offset : glm::vec3(0.0f);
+    controller.data.dirty = true;
 }
 
 void set_distance_limits(VehicleOrbit& orbit, float factor, float minimum, std::uint64_t now_ms) {

@@ -1,14 +1,17 @@
 #pragma once
 // The vehicle camera: an orbit around the vehicle (target point, distance
-// between limits, heading and pitch, a side offset) that the chase mode swings
-// in behind the vehicle, and the eye and view direction it gives the scene
-// camera.
+// between limits, heading and pitch) that the chase mode swings in behind the
+// vehicle. The scene camera's own orbit controller poses the camera from it,
+// so the player's mouse and the camera's collision zoom keep working.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
 namespace tavik {
@@ -20,23 +23,27 @@ struct VehicleOrbit {
     float max_distance = 1000.0f;
     float heading = 0.0f;  // radians
     float pitch = 0.0f;    // radians above the horizon
-    float side_offset = 0.0f;
     std::optional<float> pending_distance;
     bool changed = false;
     std::uint64_t last_user_change_ms = 0;
     float since_user_orbit = 1e9f;  // seconds since the player last turned the camera
 };
 
-struct CameraPose {
-    glm::vec3 eye{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, -1.0f};
-};
-
 namespace vehicle_camera {
 
-// The eye behind the target along heading and pitch, the side offset fading
-// in over the first 2 m of distance; marks the orbit changed.
-CameraPose update(VehicleOrbit& orbit);
+// A fresh orbit camera behind the vehicle's nose, turned by `rotation` (the
+// node's world rotation when none is given), at the settings' pitch and
+// distance, trailing the vehicle softly and kept out of walls.
+std::unique_ptr<TargetRotationController> new_controller(const VehicleControllerRecord& record, const NodeItem& node,
+                                                         const std::optional<glm::quat>& rotation);
+
+// The orbit takes the angles and distance the camera's controller holds now
+// (the player may have turned it with the mouse).
+void take_from(VehicleOrbit& orbit, const TargetRotationController& controller);
+// The controller takes the orbit's angles, distance and target (as an offset
+// from the vehicle node's origin `node_origin`) and poses the camera anew;
+// marks the orbit changed.
+void hand_to(VehicleOrbit& orbit, const glm::vec3& node_origin, TargetRotationController& controller);
 
 // Sets the minimum (kept when NaN or below the orbit's own) and scales the
 // distance (the pending one when set) by `factor` within the limits.

@@ -238,17 +238,62 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
     }
 
     if (record.vehicle_type != VehicleType::Trailer && record.camera.enabled) {
-        Camera* camera = scene.find_camera(camera_name);
-        if (camera == nullptr) {
-            log_error(log_target, "vehicle auto setup failed - camera not found");
-            return Error("auto setup failed - camera not found");
+        if (Status bound = setup_camera(scene, vehicle, camera_name); !bound.ok()) {
+            return bound;
         }
-        record.cam_name = camera->name;
     }
     std::vector<ComponentItem> components = vehicle.read()->components;
     engine_sound::resolve_sounds(record.sound, components);
     rebuild_vehicle(scene);
     return Status{};
+}
+
+Status VehicleController::setup_camera(Scene& scene, const NodeItem& vehicle, const std::string& camera_name) {
+    Camera* camera = scene.find_camera(camera_name);
+    if (camera == nullptr) {
+        log_error(log_target, "vehicle auto setup failed - camera not found");
+        return Error("auto setup failed - camera not found");
+    }
+    camera->node = RefOrValue<NodeItem>::value(vehicle);
+    record.cam_name = camera->name;
+    camera->controller = vehicle_camera::new_controller(record, vehicle, std::nullopt);
+    pending_camera.reset();
+    orbit = VehicleOrbit{};
+    return Status{};
+}
+
+Status VehicleController::setup_node(Scene& scene, const std::string& camera_name) {
+    const NodeItem vehicle = record.node.resolved();
+    if (!vehicle) {
+        return Error("no vehicle node");
+    }
+    record.camera.enabled = true;
+    return setup_camera(scene, vehicle, camera_name);
+}
+
+bool VehicleController::take_over_camera(Scene& scene) {
+    const NodeItem vehicle = record.node.resolved();
+    Camera* camera = scene.find_camera(record.cam_name);
+    if (!vehicle || camera == nullptr || dynamic_cast<TargetRotationController*>(camera->controller.get()) == nullptr) {
+        return false;
+    }
+    camera->controller =
+        pending_camera ? std::move(pending_camera) : vehicle_camera::new_controller(record, vehicle, std::nullopt);
+    pending_camera.reset();
+    camera->data.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    camera->update_projection();
+    return true;
+}
+
+void VehicleController::reset_camera(Scene& scene, const std::optional<glm::quat>& rotation) {
+    const NodeItem vehicle = record.node.resolved();
+    if (record.vehicle_type != VehicleType::Trailer && record.camera.enabled && vehicle) {
+        if (Camera* camera = scene.find_camera(record.cam_name)) {
+            camera->controller = vehicle_camera::new_controller(record, vehicle, rotation);
+            orbit = VehicleOrbit{};
+        }
+    }
+    pending_camera.reset();
 }
 
 void VehicleController::rebuild_vehicle(Scene& scene) {
@@ -413,13 +458,7 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
     last_position.reset();
     velocity = glm::vec3(0.0f);
     reset_engine();
-    if (record.vehicle_type != VehicleType::Trailer && record.camera.enabled) {
-        orbit = VehicleOrbit{};
-        const glm::vec3 nose = rotation * frame.forward;
-        orbit.heading = std::atan2(nose.x, nose.z) + pi;
-        orbit.pitch = record.camera.pitch * pi / 180.0f;
-        orbit.distance = record.camera.distance;
-    }
+    reset_camera(scene, rotation);
     return true;
 }
 
@@ -692,10 +731,22 @@ void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float se
         }
     }
     if (cockpit) {
+        // The orbit controller is kept aside so it does not pull the eye out of the cab.
+        if (dynamic_cast<TargetRotationController*>(camera->controller.get()) != nullptr) {
+            pending_camera = std::move(camera->controller);
+        }
         const glm::vec3 eye = glm::vec3(world * glm::vec4(record.camera.cockpit_offset, 1.0f));
         camera->set_eye_and_dir(eye, nose);
         return;
     }
+    if (!camera->controller && pending_camera) {
+        camera->controller = std::move(pending_camera);
+    }
+    auto* orbit_camera = dynamic_cast<TargetRotationController*>(camera->controller.get());
+    if (orbit_camera == nullptr) {
+        return;  // the camera was given another controller: it is not the vehicle's to drive
+    }
+    vehicle_camera::take_from(orbit, *orbit_camera);
     const VehicleControls& c = record.controls;
     vehicle_camera::ChaseInput input;
     input.look_x = binding(c.look_right, frame.input, c.gamepad) - binding(c.look_left, frame.input, c.gamepad);
@@ -710,8 +761,7 @@ void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float se
     vehicle_camera::chase(orbit, record.camera, c, input);
     const glm::vec3 center = chassis_box ? (chassis_box->min + chassis_box->max) * 0.5f : glm::vec3(0.0f);
     orbit.target = glm::vec3(world * glm::vec4(center, 1.0f)) + glm::vec3(0.0f, record.camera.height, 0.0f);
-    const CameraPose pose = vehicle_camera::update(orbit);
-    camera->set_eye_and_dir(pose.eye, pose.direction);
+    vehicle_camera::hand_to(orbit, glm::vec3(world[3]), *orbit_camera);
 }
 
 void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, float frame_factor) {
@@ -788,6 +838,7 @@ void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, st
             }
         }
         last_position.reset();
+        reset_camera(scene, std::nullopt);
     } else if (old_mode != 3 && new_mode == 3) {
         coupling_pending = true;
     }
@@ -813,8 +864,10 @@ void VehicleController::release_runtime(Scene* scene) {
     wheel_commands.clear();
     wheel_contacts.clear();
     if (scene != nullptr) {
+        reset_camera(*scene, std::nullopt);
         tire_marks.remove(*scene);
     } else {
+        pending_camera.reset();
         tire_marks.clear();
     }
 }

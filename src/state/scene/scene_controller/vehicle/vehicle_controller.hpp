@@ -8,6 +8,7 @@
 // demands before each step and reads the wheels back after it.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,12 +89,19 @@ public:
     // Plans the body from the settings and measurements and hands it, with the
     // seat riders, to the scene's physics world; keeps the body's motion.
     void build_physics(Scene& scene);
+    // Enables the vehicle camera and binds the scene camera `camera_name` to
+    // the vehicle: "no vehicle node" before the node is resolved.
+    Status setup_node(Scene& scene, const std::string& camera_name);
+    // When the vehicle's camera runs an orbit controller: puts the vehicle's
+    // kept one (or a fresh one) in its place, upright. Answers whether it did.
+    bool take_over_camera(Scene& scene);
     // Puts the vehicle at `position` facing `heading` (flattened), at rest,
-    // with a coupled trailer behind it.
+    // with a coupled trailer behind it and the chase camera behind it.
     bool place_at(Scene& scene, const glm::vec3& position, const glm::vec3& heading);
     // Puts every wheel node and the steering wheel back to its rest pose.
     void restore_wheels();
-    // Drops what the controller holds of the scene (handles, marks, sound).
+    // Drops what the controller holds of the scene (handles, marks, sound);
+    // with the scene given, the camera gets a fresh orbit controller back.
     void release_runtime(Scene* scene);
 
     VehicleControllerRecord record;
@@ -112,6 +120,8 @@ public:
     std::optional<EngineSoundState> sound_state;
     TireMarks tire_marks;
     VehicleOrbit orbit;
+    // The camera's orbit controller while the cockpit view holds the camera.
+    std::unique_ptr<CameraController> pending_camera;
     VehicleCameraMode camera_mode = VehicleCameraMode::Chase;
     bool coupling_pending = false;
     std::optional<BoundingBox> chassis_box;
@@ -138,6 +148,11 @@ public:
 
 private:
     void bind_nodes(const NodeItem& vehicle);
+    // Binds the scene camera to the vehicle node with a fresh orbit controller.
+    Status setup_camera(Scene& scene, const NodeItem& vehicle, const std::string& camera_name);
+    // A fresh orbit controller (turned by `rotation`, else the node's) on the
+    // vehicle's camera, when the vehicle has one; the kept one is dropped.
+    void reset_camera(Scene& scene, const std::optional<glm::quat>& rotation);
     void reset_engine();
     // The planned frame, orthonormal; the settings' own before the first plan.
     VehicleFrame body_frame() const;

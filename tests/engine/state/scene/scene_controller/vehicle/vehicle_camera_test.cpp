@@ -1,5 +1,6 @@
-// The vehicle camera's orbit: the pose it gives, the distance limits, and the
-// chase frame's look, zoom and swing back behind the vehicle.
+// The vehicle camera's orbit: what it hands the camera's orbit controller,
+// the distance limits, and the chase frame's look, zoom and swing back
+// behind the vehicle.
 
 #include "state/scene/scene_controller/vehicle/vehicle_camera.hpp"
 
@@ -14,25 +15,28 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-TEST(VehicleCamera, TheEyeSitsBehindTheTargetAndTheSideOffsetFadesIn) {
+TEST(VehicleCamera, TheOrbitControllerTakesTheOrbitAndTheTargetAsAnOffset) {
     VehicleOrbit orbit;
     orbit.target = {1, 2, 3};
     orbit.distance = 4.0f;
-    orbit.heading = 0.0f;  // looking toward -z from +z
+    orbit.heading = 0.5f;
     orbit.pitch = pi / 6.0f;
-    CameraPose pose = vehicle_camera::update(orbit);
+    TargetRotationController controller;
+    vehicle_camera::hand_to(orbit, {1, 0, 0}, controller);
     EXPECT_TRUE(orbit.changed);
-    EXPECT_NEAR(pose.eye.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(pose.eye.y, 2.0f + 4.0f * 0.5f, 1e-5f);
-    EXPECT_NEAR(pose.eye.z, 3.0f + 4.0f * std::cos(pi / 6.0f), 1e-5f);
-    EXPECT_NEAR(glm::length(pose.direction), 1.0f, 1e-5f);
-    EXPECT_LT(pose.direction.z, 0.0f);
+    EXPECT_TRUE(controller.data.dirty);
+    EXPECT_EQ(controller.data.offset, glm::vec3(0, 2, 3));
+    VehicleOrbit back;
+    vehicle_camera::take_from(back, controller);
+    EXPECT_EQ(back.heading, 0.5f);
+    EXPECT_EQ(back.pitch, pi / 6.0f);
+    EXPECT_EQ(back.distance, 4.0f);
 
-    orbit.pitch = 0.0f;
-    orbit.side_offset = 1.0f;
-    orbit.distance = 1.0f;  // half of the offset within the first 2 m
-    pose = vehicle_camera::update(orbit);
-    EXPECT_NEAR(pose.eye.x, 1.5f, 1e-5f);
+    orbit.heading = std::numeric_limits<float>::quiet_NaN();
+    orbit.target.x = std::numeric_limits<float>::infinity();
+    vehicle_camera::hand_to(orbit, {0, 0, 0}, controller);
+    EXPECT_EQ(controller.data.alpha, 0.0f);
+    EXPECT_EQ(controller.data.offset, glm::vec3(0.0f));
 }
 
 TEST(VehicleCamera, DistanceLimits) {

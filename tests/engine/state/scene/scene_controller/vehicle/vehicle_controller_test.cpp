@@ -14,6 +14,8 @@
 #include "state/frame_context.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/camera.hpp"
+#include "state/scene/camera_controller/fly_controller.hpp"
+#include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/components/mesh.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
@@ -63,6 +65,11 @@ VehicleController& add_controller(Scene& scene) {
     VehicleController& added = *controller;
     scene.controllers.push_back(std::move(controller));
     return added;
+}
+
+// The orbit controller the scene camera runs, or null.
+TargetRotationController* orbit_of(Camera& camera) {
+    return dynamic_cast<TargetRotationController*>(camera.controller.get());
 }
 
 glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.read()->world_transform()[3]); }
@@ -324,8 +331,9 @@ TEST_F(BikeScene, WithoutBalanceATwoWheelerFallsOver) {
 }
 
 TEST_F(CarScene, AVehicleWithoutItsCameraOrATrailerNeverMovesTheSceneCamera) {
-    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     vehicle.record.camera.enabled = false;
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    EXPECT_EQ(scene.cameras[0].controller, nullptr);
     const glm::vec3 eye = scene.cameras[0].data.eye_pos;
     start_play();
     vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
@@ -337,8 +345,95 @@ TEST_F(CarScene, AVehicleWithoutItsCameraOrATrailerNeverMovesTheSceneCamera) {
     play(10);
     EXPECT_EQ(scene.cameras[0].data.eye_pos, eye);
     vehicle.record.vehicle_type = VehicleType::Car;
+    ASSERT_TRUE(vehicle.setup_node(scene, "").ok());
     play(1);
     EXPECT_NE(scene.cameras[0].data.eye_pos, eye);
+}
+
+TEST_F(CarScene, SetUpAndPlacementPutAFreshOrbitCameraBehindTheCar) {
+    scene.cameras[0].controller = std::make_unique<FlyController>();
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    Camera& camera = scene.cameras[0];
+    TargetRotationController* orbit = orbit_of(camera);
+    ASSERT_NE(orbit, nullptr);  // the fly camera was replaced
+    EXPECT_EQ(camera.node.resolved(), car);
+    // The car's nose is -z: behind it is +z, a yaw of 2π.
+    EXPECT_NEAR(std::remainder(orbit->data.alpha, 2.0f * 3.1415927f), 0.0f, 1e-5f);
+    EXPECT_NEAR(orbit->data.beta, vehicle.record.camera.pitch * 0.017453292f, 1e-6f);
+    EXPECT_EQ(orbit->data.radius, vehicle.record.camera.distance);
+    EXPECT_TRUE(orbit->data.dirty);
+    EXPECT_EQ(orbit->follow_smoothing, 0.03f);
+    EXPECT_EQ(orbit->follow_smoothing_vertical, 0.08f);
+    EXPECT_EQ(orbit->collision_zoom_speed, 0.15f);
+    EXPECT_FALSE(orbit->use_bbox_center);
+    EXPECT_TRUE(orbit->collision_check);
+    EXPECT_EQ(orbit->min_radius, 0.0f);
+
+    // Placed facing +x, the fresh camera sits on the -x side.
+    orbit->data.alpha = 1.0f;
+    ASSERT_TRUE(vehicle.place_at(scene, {5, 0, 0}, {1, 0, 0}));
+    ASSERT_NE(orbit_of(camera), nullptr);
+    EXPECT_NEAR(orbit_of(camera)->data.alpha, 3.1415927f * 1.5f, 1e-5f);
+
+    // Played, the orbit controller poses the camera from the angles the chase camera wrote.
+    start_play();
+    play(120);
+    orbit = orbit_of(camera);
+    ASSERT_NE(orbit, nullptr);
+    const glm::vec3 to_eye = camera.data.eye_pos - world_position(car);
+    EXPECT_LT(to_eye.x, -1.0f);  // behind the car
+    EXPECT_NEAR(glm::dot(glm::normalize(camera.data.dir), glm::normalize(to_eye)), -1.0f, 0.05f);
+}
+
+TEST_F(CarScene, TheCameraIsBoundOnlyToAResolvedNodeAndTakenOverOnlyFromAnOrbitCamera) {
+    EXPECT_EQ(vehicle.setup_node(scene, "").error().message(), "no vehicle node");
+    EXPECT_FALSE(vehicle.take_over_camera(scene));
+    vehicle.record.camera.enabled = false;
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    EXPECT_EQ(vehicle.setup_node(scene, "chase").error().message(), "auto setup failed - camera not found");
+    ASSERT_TRUE(vehicle.setup_node(scene, "main").ok());
+    EXPECT_TRUE(vehicle.record.camera.enabled);
+    Camera& camera = scene.cameras[0];
+    ASSERT_NE(orbit_of(camera), nullptr);
+
+    camera.controller = std::make_unique<FlyController>();
+    EXPECT_FALSE(vehicle.take_over_camera(scene));
+    EXPECT_NE(dynamic_cast<FlyController*>(camera.controller.get()), nullptr);  // untouched
+
+    camera.controller = std::make_unique<TargetRotationController>();
+    const CameraController* theirs = camera.controller.get();
+    camera.data.up = {1, 0, 0};
+    EXPECT_TRUE(vehicle.take_over_camera(scene));
+    EXPECT_NE(camera.controller.get(), theirs);
+    EXPECT_FALSE(orbit_of(camera)->use_bbox_center);  // the vehicle's own
+    EXPECT_EQ(camera.data.up, glm::vec3(0, 1, 0));
+}
+
+TEST_F(CarScene, TheCockpitViewKeepsTheOrbitCameraAsideAndReleaseGivesAFreshOneBack) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    Camera& camera = scene.cameras[0];
+    start_play();
+    vehicle.camera_mode = VehicleCameraMode::Cockpit;
+    play(1);
+    EXPECT_EQ(camera.controller, nullptr);
+    ASSERT_NE(vehicle.pending_camera, nullptr);
+    vehicle.camera_mode = VehicleCameraMode::Chase;
+    play(1);
+    EXPECT_NE(orbit_of(camera), nullptr);
+    EXPECT_EQ(vehicle.pending_camera, nullptr);
+
+    orbit_of(camera)->data.alpha = 1.0f;
+    vehicle.release_runtime(&scene);
+    ASSERT_NE(orbit_of(camera), nullptr);
+    EXPECT_NE(orbit_of(camera)->data.alpha, 1.0f);
+
+    // A trailer only drops what it kept.
+    vehicle.record.vehicle_type = VehicleType::Trailer;
+    vehicle.pending_camera = std::make_unique<FlyController>();
+    const CameraController* installed = camera.controller.get();
+    vehicle.release_runtime(&scene);
+    EXPECT_EQ(camera.controller.get(), installed);
+    EXPECT_EQ(vehicle.pending_camera, nullptr);
 }
 
 TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorld) {
@@ -362,8 +457,9 @@ TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
         z -= 0.2f;
     }
     EXPECT_NE(component::as<Transformation>(*wheel.read())->matrix(), rest);  // spun and steered
-    const glm::vec3 eye = scene.cameras[0].data.eye_pos;
-    EXPECT_GT(eye.z, z);  // behind the car, which drives toward -z
+    // Behind the car, which drives toward -z: the orbit camera's +z side.
+    ASSERT_NE(orbit_of(scene.cameras[0]), nullptr);
+    EXPECT_NEAR(std::remainder(orbit_of(scene.cameras[0])->data.alpha, 2.0f * 3.1415927f), 0.0f, 0.1f);
     vehicle.run_mode_changed(scene, 3, 1);
     const glm::mat4 back = component::as<Transformation>(*wheel.read())->matrix();
     for (int c = 0; c < 4; ++c) {
