@@ -29,7 +29,7 @@
 
 namespace tavik {
 
-class Scene;
+struct Scene;
 
 enum class DebugShape : std::uint8_t { Box = 0, Sphere, Capsule, Light, Camera, Segment };
 inline constexpr std::size_t debug_shape_count = 6;

@@ -394,7 +394,11 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
     const float friction = std::max(settings.friction, 0.0f);
     const float restitution = std::clamp(settings.restitution, 0.0f, 1.0f);
 
-    PhysicsBody entry{owner.key, owner, settings.body_type, std::nullopt, {}, {}, owner_world, owner_scale, std::nullopt};
+    PhysicsBody entry{.owner_key = owner.key,
+                      .owner = owner,
+                      .kind = settings.body_type,
+                      .last_owner_matrix = owner_world,
+                      .owner_scale = owner_scale};
     struct Part {
         ColliderHandle handle;
         btTransform at;

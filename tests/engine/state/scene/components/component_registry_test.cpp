@@ -75,7 +75,8 @@ TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
         ASSERT_NE(kind->make, nullptr) << c.tag;
         const ComponentItem made = kind->make("made");
         auto component = made.read();
-        EXPECT_EQ(typeid(*component), c.type) << c.tag;
+        const auto& held = *component;
+        EXPECT_EQ(typeid(held), c.type) << c.tag;
         EXPECT_EQ(component->tag_name(), c.tag);
         EXPECT_EQ(component->name(), "made");
         EXPECT_EQ(component->base().type_label, c.label) << c.tag;

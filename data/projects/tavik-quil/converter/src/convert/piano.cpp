@@ -57,7 +57,7 @@ std::uint32_t add_piano_key(glb::GlbBuilder& glb, std::string_view name, std::sp
     std::vector<std::uint32_t> indices;
     for (const KeyRectangle& rect : rectangles) {
         const auto v = static_cast<std::uint32_t>(positions.size() / 3);
-        for (const auto [x, z] : {std::pair{rect.x_min, rect.z_min}, std::pair{rect.x_max, rect.z_min},
+        for (const auto& [x, z] : {std::pair{rect.x_min, rect.z_min}, std::pair{rect.x_max, rect.z_min},
                                   std::pair{rect.x_max, rect.z_max}, std::pair{rect.x_min, rect.z_max}}) {
             positions.insert(positions.end(), {x - cx, 0.0f, cz - z});
         }

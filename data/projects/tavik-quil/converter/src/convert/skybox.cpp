@@ -75,7 +75,7 @@ tavik::Result<json::Value> convert_skybox(const std::filesystem::path& sky_folde
         const glm::vec3 right = glm::cross(face.direction, face.up);
         std::vector<float> positions, normals;
         const glm::vec3 normal = -(face.direction * mirror);
-        for (const auto [s, t] : {std::pair{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}}) {
+        for (const auto& [s, t] : {std::pair{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}}) {
             const glm::vec3 corner = centre + mirror * (face.direction + s * right + t * face.up) * half_size;
             positions.insert(positions.end(), {corner.x, corner.y, corner.z});
             normals.insert(normals.end(), {normal.x, normal.y, normal.z});
