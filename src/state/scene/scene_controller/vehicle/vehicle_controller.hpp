@@ -67,7 +67,9 @@ public:
     std::string_view tag_name() const override { return tag; }
     void update(Scene& scene, FrameContext& frame, float frame_factor) override;
     void update_after_physics(Scene& scene, FrameContext& frame, float frame_factor) override;
-    // The stored node is found by its uuid, else by `node_name`; the trailer by its uuid.
+    // After loading: an older file's driver seat joins the seats; the node is found
+    // by its uuid, else by `node_name`, the trailer likewise by `trailer_name`;
+    // the sounds are resolved on the node and the physics vehicle is built.
     void attach(ControllerAttachContext& context) override;
     void run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) override;
     void node_removed(const NodeItem& node) override;

@@ -1,6 +1,6 @@
 // The vehicle controller as scene files store it: its record read over the
-// record's defaults, and the stored node references resolved when the scene
-// that holds it is loaded.
+// record's defaults, and, when the scene that holds it is loaded, the stored
+// node and sound references resolved and the physics vehicle built.
 
 #include "state/scene/scene_controller/vehicle/vehicle_controller_json.hpp"
 
@@ -36,17 +36,48 @@ json::Value write_controller(const VehicleController& controller) { return write
 }  // namespace vehicle_json
 
 void VehicleController::attach(ControllerAttachContext& context) {
+    // An older file's single driver seat becomes the first seat, unless a driver is already seated.
+    if (record.driver) {
+        const bool has_driver = std::any_of(record.seats.begin(), record.seats.end(),
+                                            [](const VehicleSeat& seat) { return seat.role == SeatRole::Driver; });
+        if (!record.driver->node_name.empty() && !has_driver) {
+            record.seats.insert(record.seats.begin(), *record.driver);
+        }
+        record.driver.reset();
+    }
+
     if (const std::string* uuid = record.node.id_text()) {
         NodeItem node = node_with_uuid(context.nodes, *uuid);
         if (!node) {
             log_warning(log_target, "VehicleController: node with id {} not found, falling back to the name", *uuid);
-            node = node::find_node_by_name(context.scene.nodes, record.node_name);
         }
         record.node = node ? RefOrValue<NodeItem>::value(node) : RefOrValue<NodeItem>::none();
     }
+    if (record.node.is_none() && !record.node_name.empty()) {
+        if (const NodeItem node = node::find_node_by_name(context.scene.nodes, record.node_name)) {
+            record.node = RefOrValue<NodeItem>::value(node);
+        }
+    }
+
     if (const std::string* uuid = record.trailer.id_text()) {
         const NodeItem trailer = node_with_uuid(context.nodes, *uuid);
         record.trailer = trailer ? RefOrValue<NodeItem>::value(trailer) : RefOrValue<NodeItem>::none();
+    }
+    if (record.trailer.is_none() && !record.hitch.trailer_name.empty()) {
+        if (const NodeItem trailer = node::find_node_by_name(context.scene.nodes, record.hitch.trailer_name)) {
+            record.trailer = RefOrValue<NodeItem>::value(trailer);
+        }
+    }
+
+    const NodeItem vehicle = record.node.resolved();
+    if (!vehicle) {
+        return;
+    }
+    // The stored sound references name Sound components of the vehicle node.
+    const std::vector<ComponentItem> components = vehicle.read()->components;
+    engine_sound::resolve_sounds(record.sound, components);
+    if (record.frame) {
+        rebuild_vehicle(context.scene);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "state/scene/camera_controller/fly_controller.hpp"
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/components/mesh.hpp"
+#include "state/scene/components/sound.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
@@ -619,6 +620,36 @@ TEST_F(CaravanScene, TheHitchLoadStiffensTheCarsSpringsAndEasesTheTrailers) {
     EXPECT_NEAR(vehicle.wheel_commands[0].load_scale, (car_weight + load) / car_weight, 1e-3f);
     EXPECT_NEAR(towed.wheel_commands[0].load_scale, (caravan_weight - load) / caravan_weight, 1e-3f);
     EXPECT_NEAR(world_position(car).y, 0.0f, 0.01f) << "the car stands at its modelled height under the load";
+}
+
+TEST_F(CarScene, ALoadedSetUpVehicleResolvesItsSoundsAndBuildsItsPhysicsVehicleAtOnce) {
+    ComponentItem squeal = ComponentItem::make_as<Sound>("squeal");
+    car.write()->add_component(squeal);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    const std::uint32_t id = car.read()->id;
+    vehicle.detach(scene);
+    ASSERT_FALSE(scene.physics_world->vehicle_body_state(id));
+
+    // As a scene file holds it: the set-up's settings, the node by name, the sound by uuid.
+    VehicleController loaded;
+    loaded.record = vehicle.record;
+    loaded.record.node = RefOrValue<NodeItem>::none();
+    loaded.record.sound.squeal = RefOrValue<ComponentItem>::id(squeal.read()->base().uuid);
+    const std::vector<NodeItem> nodes = Scene::collect_nodes_recursive(scene.nodes);
+    ControllerAttachContext context{scene, nodes};
+    loaded.attach(context);
+    EXPECT_TRUE(loaded.record.node.resolved().same(car));
+    EXPECT_EQ(loaded.record.sound.squeal.resolved(), squeal);
+    EXPECT_TRUE(scene.physics_world->vehicle_body_state(id));
+    EXPECT_EQ(loaded.wheel_nodes.size(), 4u);
+
+    // Never set up: nothing is built.
+    loaded.detach(scene);
+    VehicleController unmeasured;
+    unmeasured.record.node_name = "car";
+    unmeasured.attach(context);
+    EXPECT_TRUE(unmeasured.record.node.resolved().same(car));
+    EXPECT_FALSE(scene.physics_world->vehicle_body_state(id));
 }
 
 TEST_F(CarScene, RemovingTheVehicleNodeLeavesAControllerThatDoesNothing) {

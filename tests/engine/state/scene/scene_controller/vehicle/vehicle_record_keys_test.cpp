@@ -1,7 +1,9 @@
 // Which keys of the vehicle's settings records may be left out of a scene
 // file, and what a left-out key reads as.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,55 @@ TEST(VehicleAttach, TheStoredNodeIsFoundByItsUuidElseByItsName) {
     EXPECT_TRUE(by_name.record.node.resolved().same(car));
     EXPECT_TRUE(by_name.record.trailer.is_none());
     EXPECT_TRUE(watch.saw(LogLevel::Warning, "VehicleController: node with id gone not found, falling back to the name"));
+
+    // Without stored uuids the names find them, the hitch's for the trailer.
+    VehicleController unstored;
+    unstored.record.node_name = "car";
+    unstored.record.hitch.trailer_name = "trailer";
+    unstored.attach(context);
+    EXPECT_TRUE(unstored.record.node.resolved().same(car));
+    EXPECT_TRUE(unstored.record.trailer.resolved().same(trailer));
+
+    VehicleController nameless;
+    nameless.record.hitch.trailer_name = "no such trailer";
+    nameless.attach(context);
+    EXPECT_TRUE(nameless.record.node.is_none());
+    EXPECT_TRUE(nameless.record.trailer.is_none());
+}
+
+TEST(VehicleAttach, AnOlderFilesDriverSeatBecomesTheFirstSeatUnlessADriverSits) {
+    Scene scene("s");
+    const std::vector<NodeItem> loaded;
+    ControllerAttachContext context{scene, loaded};
+    auto seat = [](SeatRole role, std::string node_name) {
+        VehicleSeat s;
+        s.role = role;
+        s.node_name = std::move(node_name);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::vector<VehicleSeat> seats;
+        std::optional<VehicleSeat> driver;
+        std::vector<std::string> expected;  // seat node names in order
+    };
+    const Case cases[] = {
+        {"folded in first", {seat(SeatRole::Passenger, "p")}, seat(SeatRole::Driver, "d"), {"d", "p"}},
+        {"a driver sits already", {seat(SeatRole::Driver, "x"), seat(SeatRole::Passenger, "p")},
+         seat(SeatRole::Driver, "d"), {"x", "p"}},
+        {"nameless driver dropped", {seat(SeatRole::Passenger, "p")}, seat(SeatRole::Driver, ""), {"p"}},
+        {"no driver", {seat(SeatRole::Passenger, "p")}, std::nullopt, {"p"}},
+    };
+    for (const Case& c : cases) {
+        VehicleController vehicle;
+        vehicle.record.seats = c.seats;
+        vehicle.record.driver = c.driver;
+        vehicle.attach(context);
+        std::vector<std::string> names;
+        for (const VehicleSeat& s : vehicle.record.seats) names.push_back(s.node_name);
+        EXPECT_EQ(names, c.expected) << c.name;
+        EXPECT_FALSE(vehicle.record.driver) << c.name;
+    }
 }
 
 }  // namespace
