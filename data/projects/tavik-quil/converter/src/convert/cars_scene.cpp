@@ -221,12 +221,7 @@ tavik::Status Converter::cars_scene(const ConvertSettings& settings, const std::
     }
     document.set(file_keys::cameras, std::move(cameras));
     json::Array lights = scene::take_array(document, file_keys::lights);
-    scene::remove_objects_by_uuid(lights, sun_uuid);
-    const bool own_sun = std::any_of(lights.begin(), lights.end(), [](const json::Value& light) {
-        const std::string* type = json_out::string_member(light, tavik::light_keys::light_type);
-        return type != nullptr && *type == "Directional";
-    });
-    if (!own_sun) lights.push_back(scene::sun_light_json(sun_uuid));
+    scene::keep_or_add_sun(lights, sun_uuid);
     document.set(file_keys::lights, std::move(lights));
 
     if (auto written = json_out::write_file(path, json::Value(std::move(document)), reporter); !written) return written;

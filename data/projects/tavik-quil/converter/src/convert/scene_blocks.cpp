@@ -1,9 +1,11 @@
 #include "convert/scene_blocks.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "convert/scene_lists.hpp"
 #include "core/json_out.hpp"
 #include "core/text.hpp"
 #include "state/project/physics_settings.hpp"
@@ -105,6 +107,16 @@ json::Value fly_camera_json(std::string_view uuid, const json::Object& start_val
         {keys::data, std::move(data)},
         {keys::controller, std::move(controller)},
     };
+}
+
+bool keep_or_add_sun(json::Array& lights, std::string_view uuid) {
+    remove_objects_by_uuid(lights, uuid);
+    const bool own_sun = std::any_of(lights.begin(), lights.end(), [](const json::Value& light) {
+        const std::string* type = json_out::string_member(light, tavik::light_keys::light_type);
+        return type != nullptr && *type == "Directional";
+    });
+    if (!own_sun) lights.push_back(sun_light_json(uuid));
+    return own_sun;
 }
 
 json::Value sun_light_json(std::string_view uuid) {

@@ -23,6 +23,10 @@ tavik::json::Value fly_camera_json(std::string_view uuid, const tavik::json::Obj
 // The directional sun with shadows.
 tavik::json::Value sun_light_json(std::string_view uuid);
 
+// Takes the converter's sun (by its uuid) out of the lights and adds it again unless they
+// hold a directional light of their own; true when they do.
+bool keep_or_add_sun(tavik::json::Array& lights, std::string_view uuid);
+
 // The path relative to the project folder when it lies inside it, else the whole
 // path; always with forward slashes.
 std::string project_relative_path(const std::filesystem::path& project_dir, const std::filesystem::path& file);

@@ -208,12 +208,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
     document.set(file_keys::cameras, std::move(cameras));
 
     json::Array lights = scene::take_array(document, file_keys::lights);
-    scene::remove_objects_by_uuid(lights, sun_uuid);
-    const bool own_sun = std::any_of(lights.begin(), lights.end(), [](const json::Value& light) {
-        const std::string* type = json_out::string_member(light, tavik::light_keys::light_type);
-        return type != nullptr && *type == "Directional";
-    });
-    if (!own_sun) lights.push_back(scene::sun_light_json(sun_uuid));
+    const bool own_sun = scene::keep_or_add_sun(lights, sun_uuid);
     if (!lights.empty()) document.set(file_keys::lights, std::move(lights));
 
     reporter.info(own_camera ? std::string("  camera: the scene has its own - none added")
