@@ -68,8 +68,10 @@ std::vector<bool> convert_levels(const ConvertSettings& settings, const std::vec
             for (std::size_t i = runs[r].first; i < runs[r].second; ++i) {
                 buffer.send(ReportProgress{static_cast<float>(i * 5) / total_weight});
                 const auto index = static_cast<std::uint32_t>(i);
-                const LevelProgress progress = [&buffer, index, total_weight](float fraction) {
-                    buffer.level_progress(index, total_weight, fraction);
+                // A structured binding is named through a reference: not every compiler captures one.
+                const Reporter& folder_reporter = buffer;
+                const LevelProgress progress = [&folder_reporter, index, total_weight](float fraction) {
+                    folder_reporter.level_progress(index, total_weight, fraction);
                 };
                 auto result = steps.convert_level(settings, levels[i], buffer, progress);
                 if (!result) buffer.error(fmt::format("{}: {}", levels[i], result.error().to_string()));
