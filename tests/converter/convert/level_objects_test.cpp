@@ -6,6 +6,7 @@
 
 #include "convert/converter.hpp"
 #include "converter/convert/level_fixture.hpp"
+#include "converter/glb/gltf_reader.hpp"
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
 #include "state/project/scene_file.hpp"
@@ -75,6 +76,56 @@ TEST(LevelObjects, TheLevelsObjectsJoinItsSceneInBothVariants) {
             EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
         }
     }
+}
+
+// MODELRGBPER tints the models of the physics objects only, each model once
+// however many objects use it.
+TEST(LevelObjects, ModelRgbPerTintsThePhysicsObjectsModelsOnce) {
+    const fs::path folder = testing::scratch_dir();
+    ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
+    settings.add_to_project = false;
+    testing::write_mini_level(settings.game_dir);
+    tavik::testing_support::write_file(settings.game_dir / "Levels" / "MuSe" / "Muse.inf",
+                                       std::string(testing::mini_level_inf) + "MODELRGBPER 50\n");
+    std::vector<reader::MeshBlock> model = {triangle()};
+    model[0].polygons[0].colors.fill(0xFF804020u);
+    testing::model_file(model).write(settings.game_dir / "Models" / "BeachBall.m");
+    testing::model_file(model).write(settings.game_dir / "Models" / "barrel.m");
+    // Two balls (a physics object) share one model; the spinning barrel is no physics object.
+    const std::vector<reader::ObjectRecord> objects = {object(1, {100, -50, 0}), object(1, {300, -50, 0}),
+                                                       object(0, {-300, 0, 0})};
+    testing::object_file(objects).write(settings.game_dir / "Levels" / "MuSe" / "muse.fob");
+
+    auto [reporter, receiver] = make_reporter();
+    ASSERT_TRUE(Converter::convert_level(settings, "MuSe", reporter, {}).ok());
+    std::vector<std::string> infos;
+    for (auto& message : testing::drain(receiver)) {
+        if (auto* line = std::get_if<ReportLine>(&message); line && line->kind == MessageKind::Info) infos.push_back(line->text);
+    }
+    EXPECT_NE(std::find(infos.begin(), infos.end(),
+                        "  physics object colors × 50 % (MODELRGBPER), 1 models - the cars get it in the game"),
+              infos.end());
+
+    // The first colour of each object glb: the ball's red, green and blue halved, the barrel's kept.
+    const auto first_colour = [&](const std::string& name) {
+        const std::string bytes = testing::read_file(settings.project_dir / "assets" / "levels" / "muse" / "objects" / (name + ".glb"));
+        const auto parsed = testing::parse_glb(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_TRUE(parsed.ok) << name << ": " << parsed.error;
+        for (const auto& mesh : parsed.model.meshes) {
+            for (const auto& primitive : mesh.primitives) {
+                if (const auto colour = primitive.attributes.find("COLOR_0"); colour != primitive.attributes.end()) {
+                    const auto values = testing::accessor_floats(parsed.model, colour->second);
+                    return std::vector<float>(values.begin(), values.begin() + 3);
+                }
+            }
+        }
+        return std::vector<float>{};
+    };
+    const std::vector<float> ball = first_colour("beachball");
+    const std::vector<float> barrel = first_colour("spinning_barrel_000");
+    ASSERT_EQ(ball.size(), 3u);
+    ASSERT_EQ(barrel.size(), 3u);
+    for (int c = 0; c < 3; ++c) EXPECT_LT(ball[c], barrel[c]) << c;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One legacy level variant into its level glb, instance models, collision
 // model and scene (Converter::convert_level).
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -27,6 +28,7 @@
 #include "convert/wood_logo.hpp"
 #include "convert/world_cells.hpp"
 #include "core/files.hpp"
+#include "dravon/object_types.hpp"
 #include "glb/write_glb.hpp"
 #include "helper/ascii.hpp"
 #include "helper/checked.hpp"
@@ -162,6 +164,20 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& game_dir
             for (auto& model : files.instances.models) scale_colours(model.mesh, *percent);
             reporter.info(fmt::format("  instance colors × {} % (INSTANCERGBPER), {} models", *percent,
                                       files.instances.models.size()));
+        }
+        if (const auto percent = whole_number(*files.info, "MODELRGBPER")) {
+            objects::LevelObjects& level_objects = files.game_objects;
+            std::set<std::size_t> tinted;
+            for (std::size_t i = 0; i < level_objects.objects.size() && i < level_objects.object_models.size(); ++i) {
+                const auto& physics = objects::physics_object_types;
+                const bool physics_object = std::find(physics.begin(), physics.end(),
+                                                      level_objects.objects[i].object_type) != physics.end();
+                const auto& model = level_objects.object_models[i];
+                if (physics_object && model && *model < level_objects.models.size()) tinted.insert(*model);
+            }
+            for (const std::size_t model : tinted) scale_colours(level_objects.models[model].mesh, *percent);
+            reporter.info(fmt::format("  physics object colors × {} % (MODELRGBPER), {} models - the cars get it in the game",
+                                      *percent, tinted.size()));
         }
     }
     return files;

@@ -21,6 +21,10 @@ struct ObjectTypeInfo {
 
 inline constexpr std::uint32_t object_type_slots = 74;
 
+// The loose physics objects (balls, crates, cones and the like): the types a level's
+// MODELRGBPER tints.
+inline constexpr std::array<std::int32_t, 11> physics_object_types = {1, 7, 15, 36, 43, 52, 57, 58, 59, 66, 67};
+
 // None for an empty slot and for every number past the table.
 const ObjectTypeInfo* object_type_model(std::uint32_t type);
 
