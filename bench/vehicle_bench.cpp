@@ -17,6 +17,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "engine/state/scene/scene_controller/vehicle/stock_vehicle.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
 #include "state/resources/mesh_resource.hpp"
@@ -34,7 +35,7 @@ namespace {
 
 using namespace tavik;
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+using testing_support::to_bullet;
 
 VehicleControllerRecord box_car() {
     VehicleControllerRecord record;
@@ -94,7 +95,7 @@ std::unique_ptr<btTriangleMesh> stock_grid(int cells, float cell, const Height& 
     auto mesh = std::make_unique<btTriangleMesh>();
     const std::vector<glm::vec3> v = grid_vertices(cells, cell, height);
     for (const Triangle& t : grid_triangles(cells)) {
-        mesh->addTriangle(bt(v[t[0]]), bt(v[t[1]]), bt(v[t[2]]));
+        mesh->addTriangle(to_bullet(v[t[0]]), to_bullet(v[t[1]]), to_bullet(v[t[2]]));
     }
     return mesh;
 }
@@ -105,58 +106,24 @@ glm::vec3 start_of(int i) { return {i * 6.0f - 33.0f, 1.0f, 0.0f}; }
 constexpr int frames_per_run = 300;
 
 struct StockCar {
-    btBoxShape box;
-    btCompoundShape shape;
-    std::unique_ptr<btDefaultMotionState> motion;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-
+    testing_support::StockVehicle car;
     btVector3 start;
 
     StockCar(btDiscreteDynamicsWorld& world, const VehicleBodyPlan& plan, const btVector3& at)
-        : box(bt(plan.box.size * 0.5f)), start(at) {
-        btTransform child;
-        child.setIdentity();
-        child.setOrigin(bt(plan.box.center));
-        shape.addChildShape(child, &box);
-        btTransform start;
-        start.setIdentity();
-        start.setOrigin(at);
-        motion = std::make_unique<btDefaultMotionState>(start);
-        body = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(plan.mass, motion.get(), &shape, bt(plan.inertia)));
-        body->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body.get());
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
-        btRaycastVehicle::btVehicleTuning tuning;
-        vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
-        vehicle->setCoordinateSystem(0, 1, 2);
-        world.addAction(vehicle.get());
-        for (const WheelSpec& spec : plan.wheels) {
-            tuning.m_suspensionStiffness = spec.tuning.suspension_stiffness;
-            tuning.m_suspensionCompression = spec.tuning.suspension_compression;
-            tuning.m_suspensionDamping = spec.tuning.suspension_relaxation;
-            tuning.m_maxSuspensionTravelCm = spec.tuning.max_suspension_travel * 100.0f;
-            tuning.m_frictionSlip = spec.tuning.friction_slip;
-            tuning.m_maxSuspensionForce = spec.tuning.max_suspension_force;
-            vehicle->addWheel(bt(spec.connection), bt(spec.direction), bt(spec.axle), spec.rest_length, spec.radius,
-                              tuning, spec.connection.z > 0.0f);
-        }
-    }
+        : car(world, plan, at), start(at) {}
     void restart() {
         btTransform at;
         at.setIdentity();
         at.setOrigin(start);
-        body->setWorldTransform(at);
-        body->getMotionState()->setWorldTransform(at);
-        body->setLinearVelocity(btVector3(0, 0, 0));
-        body->setAngularVelocity(btVector3(0, 0, 0));
+        car.body->setWorldTransform(at);
+        car.body->getMotionState()->setWorldTransform(at);
+        car.body->setLinearVelocity(btVector3(0, 0, 0));
+        car.body->setAngularVelocity(btVector3(0, 0, 0));
     }
     void drive(float force, float steering) {
-        for (int i = 0; i < vehicle->getNumWheels(); ++i) {
-            vehicle->applyEngineForce(i >= 2 ? force : 0.0f, i);
-            vehicle->setSteeringValue(i < 2 ? steering : 0.0f, i);
+        for (int i = 0; i < car.vehicle->getNumWheels(); ++i) {
+            car.vehicle->applyEngineForce(i >= 2 ? force : 0.0f, i);
+            car.vehicle->setSteeringValue(i < 2 ? steering : 0.0f, i);
         }
     }
 };
@@ -179,14 +146,11 @@ struct StockWorld {
         ground = std::make_unique<btRigidBody>(0.0f, nullptr, ground_shape.get());
         world.addRigidBody(ground.get());
         for (int i = 0; i < car_count; ++i) {
-            cars.push_back(std::make_unique<StockCar>(world, car_plan(), bt(start_of(i))));
+            cars.push_back(std::make_unique<StockCar>(world, car_plan(), to_bullet(start_of(i))));
         }
     }
     ~StockWorld() {
-        for (auto& car : cars) {
-            world.removeAction(car->vehicle.get());
-            world.removeRigidBody(car->body.get());
-        }
+        cars.clear();
         world.removeRigidBody(ground.get());
     }
 };

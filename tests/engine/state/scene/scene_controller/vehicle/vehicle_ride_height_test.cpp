@@ -5,11 +5,12 @@
 // springs by the chassis mass as the plan assumes.
 
 #include <memory>
+#include <optional>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <gtest/gtest.h>
 
+#include "engine/state/scene/scene_controller/vehicle/stock_vehicle.hpp"
 #include "helper/console_log.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
@@ -19,8 +20,6 @@
 namespace tavik {
 namespace {
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-
 struct StockWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -29,14 +28,9 @@ struct StockWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape ground_shape{btVector3(50, 1, 50)};
     std::unique_ptr<btRigidBody> ground;
-    btBoxShape chassis_box{btVector3(1, 1, 1)};
-    btCompoundShape chassis_shape;
-    std::unique_ptr<btDefaultMotionState> chassis_motion;
-    std::unique_ptr<btRigidBody> chassis;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::optional<testing_support::StockVehicle> car;
 
-    explicit StockWorld(const VehicleBodyPlan& plan, float drop_height) : chassis_box(bt(plan.box.size * 0.5f)) {
+    explicit StockWorld(const VehicleBodyPlan& plan, float drop_height) {
         world.setGravity(btVector3(0, -plan.gravity, 0));
         btTransform at;
         at.setIdentity();
@@ -44,47 +38,17 @@ struct StockWorld {
         ground = std::make_unique<btRigidBody>(0.0f, nullptr, &ground_shape);
         ground->setWorldTransform(at);
         world.addRigidBody(ground.get());
-
-        // The body's origin is the node's origin, between the wheels.
-        btTransform box_at;
-        box_at.setIdentity();
-        box_at.setOrigin(bt(plan.box.center));
-        chassis_shape.addChildShape(box_at, &chassis_box);
-        btTransform start;
-        start.setIdentity();
-        start.setOrigin(btVector3(0, drop_height, 0));
-        chassis_motion = std::make_unique<btDefaultMotionState>(start);
-        chassis = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(plan.mass, chassis_motion.get(), &chassis_shape, bt(plan.inertia)));
-        chassis->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(chassis.get());
-
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
-        btRaycastVehicle::btVehicleTuning tuning;
-        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
-        vehicle->setCoordinateSystem(0, 1, 2);
-        world.addAction(vehicle.get());
-        for (const WheelSpec& spec : plan.wheels) {
-            tuning.m_suspensionStiffness = spec.tuning.suspension_stiffness;
-            tuning.m_suspensionCompression = spec.tuning.suspension_compression;
-            tuning.m_suspensionDamping = spec.tuning.suspension_relaxation;
-            tuning.m_maxSuspensionTravelCm = spec.tuning.max_suspension_travel * 100.0f;  // the library's unit
-            tuning.m_frictionSlip = spec.tuning.friction_slip;
-            tuning.m_maxSuspensionForce = spec.tuning.max_suspension_force;
-            vehicle->addWheel(bt(spec.connection), bt(spec.direction), bt(spec.axle), spec.rest_length, spec.radius,
-                              tuning, spec.connection.z > 0.0f);
-        }
+        car.emplace(world, plan, btVector3(0, drop_height, 0));
     }
     ~StockWorld() {
-        world.removeAction(vehicle.get());
-        world.removeRigidBody(chassis.get());
+        car.reset();
         world.removeRigidBody(ground.get());
     }
     float settle() {
         for (int i = 0; i < 60 * 8; ++i) {
             world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
         }
-        return chassis->getWorldTransform().getOrigin().y();
+        return car->body->getWorldTransform().getOrigin().y();
     }
 };
 
