@@ -18,6 +18,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include "engine/state/scene/scene_controller/vehicle/stock_vehicle.hpp"
+#include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
 #include "state/resources/mesh_resource.hpp"
@@ -259,21 +260,7 @@ void BM_TwelveVehiclesOnALevelMeshAgainstStock(benchmark::State& state) {
 }
 BENCHMARK(BM_TwelveVehiclesOnALevelMeshAgainstStock)->Unit(benchmark::kMicrosecond);
 
-NodeItem box_node(const std::string& name, glm::vec3 position, glm::vec3 size, const NodeItem& parent) {
-    NodeItem node = Node::create(name);
-    const glm::vec3 h = size * 0.5f;
-    std::vector<glm::vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
-    MeshResourceItem resource = MeshResourceItem::make(name);
-    resource.write()->vertices = corners;
-    ComponentItem mesh = ComponentItem::make_as<Mesh>(name);
-    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
-    node.write()->add_component(
-        ComponentItem::make_as<Transformation>("Transformation", position, glm::vec3(0.0f), glm::vec3(1.0f)));
-    node.write()->add_component(mesh);
-    if (parent) Node::add_child(parent, node);
-    return node;
-}
+using testing_support::box_node;
 
 // The controller's frame for one car, before and after the physics step.
 void BM_VehicleControllerFrame(benchmark::State& state) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
 #include "state/resources/mesh_resource.hpp"
@@ -26,26 +27,7 @@
 namespace tavik {
 namespace {
 
-NodeItem box_node(const std::string& name, glm::vec3 position, glm::vec3 size, const NodeItem& parent) {
-    NodeItem node = Node::create(name);
-    const glm::vec3 h = size * 0.5f;
-    std::vector<glm::vec3> corners;
-    for (int i = 0; i < 8; ++i) {
-        corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
-    }
-    MeshResourceItem resource = MeshResourceItem::make(name);
-    resource.write()->vertices = corners;
-    ComponentItem mesh = ComponentItem::make_as<Mesh>(name);
-    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
-    {
-        auto guard = node.write();
-        guard->add_component(
-            ComponentItem::make_as<Transformation>("Transformation", position, glm::vec3(0.0f), glm::vec3(1.0f)));
-        guard->add_component(mesh);
-    }
-    Node::add_child(parent, node);
-    return node;
-}
+using testing_support::box_node;
 
 // A vehicle node with a body box and four named wheels 2.8 m apart, the
 // nose toward -z.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/mesh.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -14,29 +15,7 @@
 namespace tavik {
 namespace {
 
-// A node holding a box mesh of the given size, placed at `position` under `parent`.
-NodeItem box_node(const std::string& name, glm::vec3 position, glm::vec3 size, const NodeItem& parent = {}) {
-    NodeItem node = Node::create(name);
-    const glm::vec3 h = size * 0.5f;
-    std::vector<glm::vec3> corners;
-    for (int i = 0; i < 8; ++i) {
-        corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
-    }
-    MeshResourceItem resource = MeshResourceItem::make(name);
-    resource.write()->vertices = corners;
-    ComponentItem mesh = ComponentItem::make_as<Mesh>(name);
-    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
-    {
-        auto guard = node.write();
-        guard->add_component(ComponentItem::make_as<Transformation>("Transformation", position, glm::vec3(0.0f),
-                                                                    glm::vec3(1.0f)));
-        guard->add_component(mesh);
-    }
-    if (parent) {
-        Node::add_child(parent, node);
-    }
-    return node;
-}
+using testing_support::box_node;
 
 // A car 4 m long along -z, wheels of radius 0.35 at the corners.
 NodeItem car(const std::vector<std::string>& wheel_names) {
