@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/mesh_builder.hpp"
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
 
@@ -65,6 +66,66 @@ TEST(ObjectModelLoading, EachModelIsReadOnceAndItsPagesShiftedOnce) {
     EXPECT_TRUE(lines[3].ends_with(" - the objects get no model")) << lines[3];
     EXPECT_EQ(lines[4], "  models/flag.m: texture pages + 31 (like the game)");
     EXPECT_EQ(reporter.warnings(), 2u);
+}
+
+reader::ObjectRecord car_box(std::int32_t box_number) {
+    reader::ObjectRecord object;
+    object.object_type = 46;
+    object.flags = {box_number, 0, 0, 0};
+    return object;
+}
+
+// The front end's box model, its picture polygon marked or not, under a game folder.
+std::filesystem::path game_with_car_box(bool with_picture) {
+    const auto root = testing::scratch_dir();
+    reader::MeshBlock box = testing::box_model(glm::vec3(-10), glm::vec3(10), 0);
+    if (with_picture) box.polygons[1].flags |= glb::polygon_flags::environment;
+    const std::vector<reader::MeshBlock> lods = {box};
+    testing::model_file(lods).write(root / "levels" / "frontend" / "carbox.m");
+    return root;
+}
+
+TEST(ObjectModelLoading, FrontEndBoxesOfOneNumberShareOneModelShowingTheirCar) {
+    const auto root = game_with_car_box(true);
+    auto [reporter, receiver] = make_reporter();
+    const std::vector<reader::ObjectRecord> boxes = {car_box(3), car_box(12), car_box(3), car_box(-1)};
+    const LevelObjects level = object_models(boxes, "FrontEnd", root, reporter);
+
+    // The plain model first, then one copy per box number in the order the boxes come.
+    ASSERT_EQ(level.models.size(), 4u);
+    EXPECT_EQ(level.models[0].name, "carbox");
+    EXPECT_EQ(level.models[1].name, "carbox_03");
+    EXPECT_EQ(level.models[2].name, "carbox_12");
+    EXPECT_EQ(level.models[3].name, "carbox_plain");
+    EXPECT_EQ(level.object_models, (std::vector<std::optional<std::size_t>>{1, 2, 1, 3}));
+    for (const std::string& path : level.model_paths) EXPECT_EQ(path, "levels/frontend/carbox.m");
+    EXPECT_EQ(level.models[1].mesh.polygons[1].texture, 27);
+    EXPECT_EQ(level.models[2].mesh.polygons[1].texture, 28);
+    EXPECT_EQ(level.models[3].mesh.polygons[1].texture, 6);
+    EXPECT_EQ(level.models[0].mesh.polygons[1].texture, 0);
+    EXPECT_EQ(reporter.warnings(), 0u);
+}
+
+TEST(ObjectModelLoading, BoxesWithoutAPicturePolygonAllUseThePlainModelAfterOneWarningPerNumber) {
+    const auto root = game_with_car_box(false);
+    auto [reporter, receiver] = make_reporter();
+    const std::vector<reader::ObjectRecord> boxes = {car_box(3), car_box(3), car_box(5)};
+    const LevelObjects level = object_models(boxes, "frontend", root, reporter);
+    ASSERT_EQ(level.models.size(), 1u);
+    EXPECT_EQ(level.object_models, (std::vector<std::optional<std::size_t>>{0, 0, 0}));
+    const auto warnings = testing::texts_of(drain(receiver), MessageKind::Warning);
+    EXPECT_EQ(warnings, std::vector<std::string>(2, "  carbox.m: no picture polygon (flag 0x800) - all boxes look the same"));
+}
+
+TEST(ObjectModelLoading, BoxesOutsideTheFrontEndKeepThePlainModel) {
+    const auto root = game_with_car_box(true);
+    auto [reporter, receiver] = make_reporter();
+    const std::vector<reader::ObjectRecord> boxes = {car_box(3), car_box(4)};
+    for (const char* level_name : {"garden1", "frontend2"}) {
+        const LevelObjects level = object_models(boxes, level_name, root, reporter);
+        ASSERT_EQ(level.models.size(), 1u) << level_name;
+        EXPECT_EQ(level.object_models, (std::vector<std::optional<std::size_t>>{0, 0})) << level_name;
+    }
 }
 
 }  // namespace

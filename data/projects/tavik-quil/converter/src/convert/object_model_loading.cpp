@@ -5,12 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "convert/car_box.hpp"
 #include "convert/mesh_builder.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "convert/object_lists.hpp"
 #include "dravon/model.hpp"
 #include "dravon/object_types.hpp"
+#include "helper/ascii.hpp"
 #include "helper/utf8.hpp"
 
 namespace dravon_converter::objects {
@@ -59,6 +61,28 @@ std::int32_t page_shift(const reader::ObjectRecord& object) {
     return 0;
 }
 
+// Per box number: the front end's car box model showing that car.
+using CarBoxCache = std::map<std::int32_t, std::optional<std::size_t>>;
+
+// The box of `box_number` drawn from the plain box model `plain`: one model per
+// number, shared by every box of that number.
+std::optional<std::size_t> car_box_model(std::int32_t box_number, std::size_t plain, CarBoxCache& cache,
+                                         LevelObjects& level, const Reporter& reporter) {
+    auto [entry, fresh] = cache.try_emplace(box_number);
+    if (!fresh) return entry->second;
+    auto picture = frontend::car_box_picture(level.models[plain].mesh, box_number);
+    if (!picture) {
+        reporter.warning_str("  carbox.m: no picture polygon (flag 0x800) - all boxes look the same");
+        entry->second = plain;
+        return plain;
+    }
+    const std::string name = box_number < 0 ? std::string("carbox_plain") : fmt::format("carbox_{:02}", box_number);
+    level.models.push_back(motion::LoadedModel{name, std::move(*picture)});
+    level.model_paths.push_back(level.model_paths[plain]);
+    entry->second = level.models.size() - 1;
+    return entry->second;
+}
+
 }  // namespace
 
 std::vector<std::optional<std::size_t>> load_object_models(std::span<const std::string> model_paths,
@@ -80,6 +104,8 @@ LevelObjects object_models(std::vector<reader::ObjectRecord> objects, std::strin
     LevelObjects level;
     level.objects = std::move(objects);
     ModelCache cache;
+    CarBoxCache car_boxes;
+    const bool frontend = tavik::ascii::equals_ignoring_case(level_name, "frontend");
     for (const reader::ObjectRecord& object : level.objects) {
         const bool known = object.object_type >= 0 &&
                            object_type_model(static_cast<std::uint32_t>(object.object_type)) != nullptr;
@@ -94,6 +120,9 @@ LevelObjects object_models(std::vector<reader::ObjectRecord> objects, std::strin
             const auto type = static_cast<std::uint32_t>(object.object_type);
             if (const auto path = object_model_path(type, object.flags, level_name)) {
                 model = load_object_models(std::span(&*path, 1), shift, cache, game_dir, level, reporter).front();
+            }
+            if (frontend && object.object_type == frontend::car_box_type && model) {
+                model = car_box_model(object.flags[0], *model, car_boxes, level, reporter);
             }
             further = load_object_models(object_extra_models(type, level_name), shift, cache, game_dir, level, reporter);
         }

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "convert/car_box.hpp"
 #include "convert/mesh_builder.hpp"
 #include "convert/wav_pcm.hpp"
 #include "dravon/legacy_writer.hpp"
@@ -302,9 +303,24 @@ void add_track(Installation& out, const TrackLayout& track) {
     add_track_nodes(out, reversed, track.name, true);
 }
 
+// The front end's car boxes: the box model with its picture face (marked with
+// the environment flag, as the game's is), the page of the first nine cars'
+// pictures, and a box for each of the two sample cars.
+void add_car_boxes(Installation& out) {
+    reader::MeshBlock box = box_model(glm::vec3(-100, -200, -60), glm::vec3(100, 0, 60), 0);
+    box.polygons[0].flags |= glb::polygon_flags::environment;
+    const std::vector<reader::MeshBlock> lods = {box};
+    out.add("levels/frontend/carbox.m", model_file(lods));
+    out.add("levels/frontend/box1.bmp", picture(256, {230, 230, 230}));
+    const std::vector<reader::ObjectRecord> boxes = {object(frontend::car_box_type, {0, 0, 0, 0}, glm::vec3(1500, 0, 800)),
+                                                     object(frontend::car_box_type, {1, 0, 0, 0}, glm::vec3(2500, 0, 800))};
+    out.add("levels/frontend/frontend.fob", object_file(boxes));
+}
+
 void add_frontend(Installation& out) {
     add_level_basics(out, "levels/frontend/", {"frontend", "Front End", false, false, {180, 180, 220}}, false);
     out.add("levels/frontend/frontendf.bmp", picture(64, {255, 200, 40}));
+    add_car_boxes(out);
 }
 
 struct CarLayout {
