@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace tavik::json {
 
@@ -67,6 +68,34 @@ Value& Object::append(std::string key, Value value, Position key_position) {
 bool Object::erase(std::string_view key) {
     auto removed = std::erase_if(members_, [&](const Member& m) { return m.key == key; });
     return removed != 0;
+}
+
+void Object::drop_shadowed_members() {
+    std::vector<bool> shadowed(members_.size());
+    bool any = false;
+    {
+        std::unordered_set<std::string_view> later;
+        for (std::size_t i = members_.size(); i-- > 0;) {
+            shadowed[i] = !later.insert(members_[i].key).second;
+            any = any || shadowed[i];
+        }
+    }
+    if (!any) return;
+    std::vector<Member> kept;
+    kept.reserve(members_.size());
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (!shadowed[i]) kept.push_back(std::move(members_[i]));
+    }
+    members_ = std::move(kept);
+}
+
+void keep_last_of_repeated_keys(Value& value) {
+    if (Array* array = value.as_array()) {
+        for (Value& item : *array) keep_last_of_repeated_keys(item);
+    } else if (Object* object = value.as_object()) {
+        object->drop_shadowed_members();
+        for (Member& member : *object) keep_last_of_repeated_keys(member.value);
+    }
 }
 
 bool Object::operator==(const Object& other) const {

@@ -63,6 +63,9 @@ public:
     // Appends without looking for the key (the parser, and writers of fresh records).
     Value& append(std::string key, Value value, Position key_position = {});
     bool erase(std::string_view key);
+    // Drops every member whose key comes again later, so a text parsed with
+    // kept duplicates reads like a plain map: the last value of a key counts.
+    void drop_shadowed_members();
 
     bool operator==(const Object& other) const;
 
@@ -122,6 +125,9 @@ private:
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array, Object> data_;
     Position position_;
 };
+
+// drop_shadowed_members on every object in the value, at any depth.
+void keep_last_of_repeated_keys(Value& value);
 
 struct Member {
     std::string key;

@@ -189,14 +189,16 @@ void add_cameras(Scene& scene, const std::vector<json::Value>& values, const std
 
 // The file's controllers in order, each attached before it joins the list. An
 // entry that cannot be read is logged and kept as it stood, so that saving the
-// scene does not lose it.
-void add_scene_controllers(Scene& scene, const std::vector<json::Value>& values, const std::vector<NodeItem>& nodes) {
+// scene does not lose it. Entries are plain maps, unlike records: a key given
+// twice keeps its last value rather than failing the entry.
+void add_scene_controllers(Scene& scene, std::vector<json::Value> values, const std::vector<NodeItem>& nodes) {
     ControllerAttachContext context{scene, nodes};
-    for (const json::Value& value : values) {
+    for (json::Value& value : values) {
+        json::keep_last_of_repeated_keys(value);
         auto controller = scene_controller_json::read_scene_controller(value);
         if (!controller) {
             log_error(log_target, "failed to parse scene controller: {}", controller.error().to_string());
-            scene.unread_controllers.push_back(value);
+            scene.unread_controllers.push_back(std::move(value));
             continue;
         }
         (*controller)->attach(context);
@@ -250,7 +252,7 @@ void build_loaded_scene(State& state, LoadedScene loaded) {
     add_components(deferred, context);
     add_lights(*scene, loaded.lights);
     add_cameras(*scene, loaded.cameras, nodes);
-    add_scene_controllers(*scene, loaded.controller, nodes);
+    add_scene_controllers(*scene, std::move(loaded.controller), nodes);
 }
 
 }  // namespace tavik::project_loader

@@ -418,6 +418,36 @@ TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
     EXPECT_EQ(list_twice, list_once);
 }
 
+// A controller entry is a plain map: a key given twice, at the top or inside a
+// nested record, keeps its last value instead of failing the entry.
+TEST_F(SceneLoading, AControllerKeyGivenTwiceKeepsItsLastValue) {
+    VehicleControllerRecord vehicle;
+    vehicle.node_name = "car";
+    vehicle.drive = VehicleDrive::All;
+    const std::string written = *json::to_text(vehicle_json::write(vehicle), {.pretty = false});
+    ASSERT_NE(written.find(R"("base":{)"), std::string::npos);
+    std::string repeated = R"({"drive":"Nowhere",)" + written.substr(1);
+    repeated.insert(repeated.find(R"("base":{)") + 8, R"("name":"first","is_enabled":false,)");
+    write_file(folder / "twice.scene", R"({"name": "twice", "objects": [)" + object_json("car") +
+                                           R"(], "controller": [)" + repeated + "]}");
+    const std::size_t failures = log_count("failed to parse scene controller: ");
+    Scene& s = add_loading_scene("twice");
+    s.load_state = Scene::NotLoaded;
+    s.file = ResourceFile{path("twice.scene"), {}, {}};
+    state.scene_loader = std::make_unique<ProjectLoader>(make_loader());
+    const std::uint32_t id = s.id;
+    ASSERT_TRUE(state.load_scene(id));
+    state.execution_queue.drain(state);
+    EXPECT_EQ(log_count("failed to parse scene controller: "), failures);
+    const Scene& scene = *state.find_scene(id);
+    ASSERT_EQ(scene.controllers.size(), 1u);
+    EXPECT_TRUE(scene.unread_controllers.empty());
+    const auto& read = dynamic_cast<const VehicleController&>(*scene.controllers[0]);
+    EXPECT_EQ(read.record.drive, VehicleDrive::All);
+    EXPECT_EQ(read.base().name, vehicle.base.name);
+    EXPECT_TRUE(read.base().is_enabled);
+}
+
 TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {
     write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("bad", "throws.glb", R"(, "objects": [)" + object_json("lost") + "]") +
                                        "," + object_json("fbx", "car.FBX") + "," + object_json("upper", "CAR.GLB") + "," +
