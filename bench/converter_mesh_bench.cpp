@@ -3,6 +3,13 @@
 // mesh is linear in its polygons; each round builds a 1,000-polygon and a
 // 30,000-polygon strip, and the counters give the median cost per polygon of
 // each and their ratio (1 when linear).
+//
+// Where a build's memory comes from weighs as much as the build: a small build
+// repeated reuses the blocks the allocator kept from the one before, while a
+// large one gets its blocks fresh from the system and pays a page fault for
+// each page it touches. With fresh_memory set every build of either size
+// starts with the free memory given back, so both pay for their own pages;
+// without it both reuse what they can. The fault counters show which was paid.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +17,9 @@
 #include <bit>
 #include <chrono>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include "core/settings.hpp"
 #include "dravon/model.hpp"
@@ -96,31 +106,57 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Nanoseconds per polygon of one build.
-double ns_per_polygon(const reader::MeshBlock& block, const ConvertSettings& settings) {
+long minor_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct BuildCost {
+    double ns_per_polygon = 0.0;
+    double page_faults_per_polygon = 0.0;
+};
+
+// The time and the fresh pages of one build, per polygon.
+BuildCost cost_per_polygon(const reader::MeshBlock& block, const ConvertSettings& settings, bool fresh_memory) {
+    if (fresh_memory) malloc_trim(0);
+    const long faults_before = minor_page_faults();
     const auto start = std::chrono::steady_clock::now();
     build(block, settings);
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    return ns / static_cast<double>(block.polygons.size());
+    const auto polygons = static_cast<double>(block.polygons.size());
+    return {ns / polygons, static_cast<double>(minor_page_faults() - faults_before) / polygons};
 }
 
 void BM_BuildMeshCostPerPolygonFrom1kTo30k(benchmark::State& state) {
     const reader::MeshBlock small = strip_mesh(1000);
     const reader::MeshBlock large = strip_mesh(30000);
     ConvertSettings settings;
+    const bool fresh_memory = state.range(0) != 0;
     std::vector<double> small_costs;
     std::vector<double> large_costs;
+    std::vector<double> small_faults;
+    std::vector<double> large_faults;
+    const auto measure = [&settings, fresh_memory](const reader::MeshBlock& block, std::vector<double>& costs,
+                                                   std::vector<double>& faults) {
+        const BuildCost cost = cost_per_polygon(block, settings, fresh_memory);
+        costs.push_back(cost.ns_per_polygon);
+        faults.push_back(cost.page_faults_per_polygon);
+    };
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             // Thirty small builds weigh as much as one large one.
-            for (int k = 0; k < 30; ++k) small_costs.push_back(ns_per_polygon(small, settings));
-            large_costs.push_back(ns_per_polygon(large, settings));
+            for (int k = 0; k < 30; ++k) measure(small, small_costs, small_faults);
+            measure(large, large_costs, large_faults);
         }
     }
     state.counters["ns_per_polygon_1k"] = median(small_costs);
     state.counters["ns_per_polygon_30k"] = median(large_costs);
     state.counters["ratio"] = median(large_costs) / median(small_costs);
+    // Pages first touched in the build, each fetched from the system by a fault.
+    state.counters["page_faults_per_polygon_1k"] = median(small_faults);
+    state.counters["page_faults_per_polygon_30k"] = median(large_faults);
 }
-BENCHMARK(BM_BuildMeshCostPerPolygonFrom1kTo30k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMeshCostPerPolygonFrom1kTo30k)->ArgName("fresh_memory")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

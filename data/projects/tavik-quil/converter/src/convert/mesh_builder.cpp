@@ -109,6 +109,24 @@ json::Value texture_animation_frames(const reader::TextureAnimation& animation) 
     return frames;
 }
 
+// Room in the glb buffer for every list of the groups, each a view of 32-bit
+// words: grown once, the buffer is neither copied over and over nor left with
+// the blocks of its smaller sizes.
+void reserve_views(GlbBuilder& glb, const MeshGroups& groups) {
+    std::size_t views = 0;
+    std::size_t words = 0;
+    for (const auto& [key, group] : groups) {
+        for (const std::size_t size : {group.positions.size(), group.normals.size(), group.uvs.size(),
+                                       group.colors.size(), group.env_colors.size(), group.indices.size(),
+                                       group.target_deltas.size()}) {
+            if (size == 0) continue;
+            ++views;
+            words += size;
+        }
+    }
+    glb.reserve_views(views, 4 * words);
+}
+
 }  // namespace
 
 NormalFix make_unit_normal(glm::vec3& normal, std::span<const glm::vec3> written_corners) {
@@ -315,6 +333,7 @@ std::uint32_t MeshBuilder::material_for(GlbBuilder& glb, const MaterialKey& key)
 
 std::optional<BuiltMesh> build_mesh(MeshBuilder& builder, GlbBuilder& glb, std::string_view name, MeshGroups groups) {
     if (groups.empty()) return std::nullopt;
+    reserve_views(glb, groups);
     BuiltMesh built;
     json::Array primitives;
     bool has_targets = false;

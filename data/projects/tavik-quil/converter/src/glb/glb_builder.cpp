@@ -74,6 +74,12 @@ std::uint32_t GlbBuilder::add_buffer_view(std::span<const std::uint8_t> bytes, s
     return end_view(offset, target);
 }
 
+void GlbBuilder::reserve_views(std::size_t views, std::size_t bytes) {
+    // Each view may start with up to three bytes of alignment padding.
+    const std::size_t needed = buffer_.size() + bytes + 3 * views;
+    if (needed > buffer_.capacity()) buffer_.reserve(std::max(needed, 2 * buffer_.capacity()));
+}
+
 std::size_t GlbBuilder::start_view() {
     while (buffer_.size() % 4 != 0) buffer_.push_back(0);
     return buffer_.size();

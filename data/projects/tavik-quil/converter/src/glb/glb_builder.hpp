@@ -35,6 +35,9 @@ struct AnimationChannel {
 class GlbBuilder {
 public:
     std::uint32_t add_buffer_view(std::span<const std::uint8_t> bytes, std::optional<std::uint32_t> target);
+    // Makes room for `views` more views of `bytes` in all, so that adding them
+    // moves the buffer at most once.
+    void reserve_views(std::size_t views, std::size_t bytes);
     // Mesh attributes; bounds are what POSITION needs.
     std::uint32_t add_float_accessor(std::span<const float> data, std::string_view type, bool with_bounds);
     // Animation times and values; only "SCALAR" (times) gets bounds.
