@@ -200,6 +200,22 @@ TEST(ConverterJob, ParallelLevelFoldersReportAsOneThreadWould) {
     EXPECT_EQ(fake.summary.levels, (std::vector<std::string>{"a", "a/reversed", "a/mirrored", "b", "c/reversed", "d"}));
 }
 
+// The cars convert after the levels: the levels' start car step learns which
+// cars the job is about to write.
+TEST(ConverterJob, TheLevelsSeeTheCarsTheJobConvertsAfterThem) {
+    FakeSteps fake;
+    ConverterSteps steps = fake.steps();
+    std::vector<std::string> seen;
+    steps.convert_level = [&](const ConvertSettings& settings, const std::string&, const Reporter&,
+                              const LevelProgress&) -> tavik::Result<std::string> {
+        seen = settings.job_cars;
+        return std::string("level.glb");
+    };
+    Converter::run(ConvertSettings::from_game("/legacy", "/project"), {"track"}, {"Car_A", "car_b"},
+                   make_reporter().first, steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Car_A", "car_b"}));
+}
+
 TEST(ConverterJob, EmptyListsSkipTheShowroomAndPhysicsTest) {
     FakeSteps fake;
     const auto messages = run_job(fake, {}, {});

@@ -116,6 +116,27 @@ TEST_F(StartCar, WithoutFloorTheCarAndTheGridStayAtStartposHeight) {
               "floor below (at STARTPOS height)");
 }
 
+// On a first run the job writes the levels before the cars: a start car the
+// job converts later needs no glb yet; one it does not convert still does.
+TEST_F(StartCar, ACarTheJobConvertsAfterTheLevelsNeedsNoGlbYet) {
+    testing::write_file(settings.game_dir / "cars" / "plain" / "parameters.txt", "Name Plain\n");
+    settings.start_car = "plain";
+    const std::string not_converted =
+        "  start car: " + (settings.assets_dir / "cars" / "plain" / "plain.glb").string() +
+        " is not converted yet - convert the car too";
+    struct Case {
+        std::vector<std::string> job_cars;
+        bool warned;
+    };
+    for (const Case& c : {Case{{"other", "Plain"}, false}, Case{{"other"}, true}, Case{{}, true}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.job_cars));
+        settings.job_cars = c.job_cars;
+        ASSERT_TRUE(run(start_at(0, 0, 0), nullptr).has_value());
+        const auto warnings = lines(MessageKind::Warning);
+        EXPECT_EQ(std::find(warnings.begin(), warnings.end(), not_converted) != warnings.end(), c.warned);
+    }
+}
+
 TEST_F(StartCar, NoCarIsPlacedWithoutAListedFolderOrAStartPosition) {
     testing::write_file(settings.game_dir / "Cars" / "plain" / "parameters.txt", "Name Plain\n");
     testing::write_file(settings.game_dir / "elsewhere" / "parameters.txt", "Name Outside\n");

@@ -12,6 +12,7 @@
 #include "convert/legacy_scan.hpp"
 #include "converter/test_support.hpp"
 #include "sample/sample_installation.hpp"
+#include "sample/sample_settings.hpp"
 
 namespace dravon_converter::testing {
 
@@ -20,18 +21,17 @@ struct SampleRun {
     std::vector<ReportMessage> messages;
 };
 
-// Writes the sample under <folder>/legacy unless it is there, and converts it into <folder>/project.
+// Writes the sample under <folder>/legacy unless it is there, and converts it
+// into <folder>/project, which holds no project file (as on a first run).
 inline SampleRun convert_sample(const std::filesystem::path& folder) {
     const auto legacy = folder / "legacy";
     if (!std::filesystem::exists(legacy)) {
         const auto written = sample::write_installation(legacy);
         EXPECT_TRUE(written.ok()) << written.error().message();
     }
-    const auto project = folder / "project";
-    if (!std::filesystem::exists(project / "sample.project")) write_file(project / "sample.project", R"({"scenes": []})");
-    SampleRun run{ConvertSettings::from_game(legacy, project), {}};
-    auto lists = legacy::scan_for_conversion(legacy);
     auto [reporter, receiver] = make_reporter();
+    SampleRun run{sample::sample_settings(legacy, folder / "project", reporter), {}};
+    auto lists = legacy::scan_for_conversion(legacy);
     Converter::run(run.settings, std::move(lists.levels), std::move(lists.cars), std::move(reporter));
     run.messages = drain(receiver);
     return run;

@@ -29,10 +29,6 @@ const std::string missing_music_warning =
 const std::string no_counter_page_warning = "  wood logo: page f missing - the old logo stays";
 const std::vector<std::string> expected_warnings = {missing_music_warning, no_counter_page_warning};
 
-bool is_start_car_not_yet_converted(const std::string& line) {
-    return line.starts_with("  start car: ") && line.ends_with("rc_sedan.glb is not converted yet - convert the car too");
-}
-
 std::map<std::string, std::string> every_output(const fs::path& project) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(project)) {
@@ -67,16 +63,8 @@ testing::SampleRun* SampleConversion::first_ = nullptr;
 
 TEST_F(SampleConversion, ReportsOnlyTheLinesTheSampleProvokesOnPurpose) {
     EXPECT_EQ(testing::texts_of(first_->messages, MessageKind::Error), expected_errors);
-    std::size_t start_car_warnings = 0;
-    for (const std::string& warning : testing::texts_of(first_->messages, MessageKind::Warning)) {
-        // The levels come before the cars in the job: on the first run the start car's glb is not there yet.
-        if (is_start_car_not_yet_converted(warning)) {
-            ++start_car_warnings;
-            continue;
-        }
-        EXPECT_NE(std::find(expected_warnings.begin(), expected_warnings.end(), warning), expected_warnings.end()) << warning;
-    }
-    EXPECT_EQ(start_car_warnings, 5u);
+    // A first run too: the levels, written before the cars, know the start car is on its way.
+    EXPECT_EQ(testing::texts_of(first_->messages, MessageKind::Warning), expected_warnings);
 }
 
 TEST_F(SampleConversion, RecordsEveryLevelAndCarAndUsesTheSampleCarsAndSoundBanks) {
@@ -147,7 +135,6 @@ TEST_F(SampleConversion, ASecondRunConvertsNoSoundAgainAndWritesTheSameFiles) {
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.starts_with("  0 tracks copied, 1 already there"); }),
               lines.end());
-    // The second run finds the cars of the first: no start-car warning is left.
     EXPECT_EQ(testing::texts_of(second.messages, MessageKind::Warning), expected_warnings);
 
     const auto after = every_output(first_->settings.project_dir);

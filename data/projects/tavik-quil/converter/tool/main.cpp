@@ -26,6 +26,7 @@
 #include "helper/concurrency/thread.hpp"
 #include "helper/user_storage.hpp"
 #include "sample/sample_installation.hpp"
+#include "sample/sample_settings.hpp"
 
 namespace {
 
@@ -143,9 +144,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto settings = ConvertSettings::from_game(arguments->legacy, arguments->out);
-    if (arguments->start_car) settings.start_car = *arguments->start_car;
     auto [reporter, receiver] = make_reporter();
+    auto settings = arguments->sample ? sample::sample_settings(arguments->legacy, arguments->out, reporter)
+                                      : ConvertSettings::from_game(arguments->legacy, arguments->out);
+    if (arguments->start_car) settings.start_car = *arguments->start_car;
     std::thread job = tavik::concurrency::start_thread(
         "converter job", [settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {
             Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));

@@ -138,6 +138,8 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     reporter.step_str("Music (music/TrackNN.ogg or redbook/trackNN.ogg --> assets/music/trackNN.ogg)");
     shared_complete &= run_shared_step(steps.music, "music", settings, reporter);
 
+    // The cars come after the levels, whose scenes already point at the start car's glb.
+    settings.job_cars = cars;
     const std::vector<bool> level_ok = convert_levels(settings, levels, reporter, steps, total_weight);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (level_ok[i]) converted_levels.push_back(levels[i]);

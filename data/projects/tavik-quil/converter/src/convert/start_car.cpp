@@ -1,5 +1,6 @@
 #include "convert/start_car.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -106,8 +107,11 @@ std::optional<StartCarEntry> convert_start_car(const ConvertSettings& settings, 
     }
 
     const std::filesystem::path model = cars::car_glb_path(settings.assets_dir, key);
+    const bool converted_by_the_job = std::any_of(settings.job_cars.begin(), settings.job_cars.end(), [&](const std::string& car) {
+        return cars::car_glb_path(settings.assets_dir, car) == model;
+    });
     std::error_code ec;
-    if (!std::filesystem::exists(model, ec)) {
+    if (!converted_by_the_job && !std::filesystem::exists(model, ec)) {
         reporter.warning(fmt::format("  start car: {} is not converted yet - convert the car too", text::path_text(model)));
     }
 

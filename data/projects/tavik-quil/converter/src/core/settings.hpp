@@ -17,6 +17,9 @@ struct ConvertSettings {
     std::filesystem::path source_project_dir;  // the HUD step reads ui/font.png from here
     std::filesystem::path assets_dir;          // root of every converted asset; convert.json lies here
     std::string start_car;                     // legacy car folder placed at the start position
+    // The car folders the running job converts after its levels: a start car
+    // among them needs no glb on disk while the levels are written.
+    std::vector<std::string> job_cars;
     float scale = 0.01f;                       // legacy units to metres
     bool unlit = true;                         // materials are written unlit
     bool uv_inset = true;                      // UVs pulled half a texel inward against atlas seams
