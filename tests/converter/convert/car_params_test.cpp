@@ -133,10 +133,14 @@ TEST(CarParams, HeadersOnTheirOwnLineAndStrayBraces) {
     EXPECT_EQ(top_keys, (std::vector<std::string>{"NAME", "LATE"}));
     EXPECT_EQ(params.warnings, std::vector<std::string>{"line 2: '}' with no open section - ignored"});
 
-    // An unclosed section is lost at the next header and at the end.
-    const auto lost = CarParams::parse_text("A {\nx 1\nB {\ny 2\n}\nC {\nz 3\n");
+    // An unclosed section is lost at the next header and at the end, each with a
+    // warning: a file cut short inside its last section says so.
+    const auto lost = CarParams::parse_text("A {\nx 1\nB {\ny 2\n}\nWHEEL 3 {\nz 3\nC\n{\nw 1");
     ASSERT_EQ(lost.sections.size(), 1u);
     EXPECT_EQ(lost.sections[0].name, "B");
+    EXPECT_EQ(lost.warnings, (std::vector<std::string>{"line 3: section A is not closed before the next one - left out",
+                                                       "line 9: section WHEEL 3 is not closed before the next one - left out",
+                                                       "line 10: section C is not closed at the end of the file - left out"}));
     // A '{' that follows no key line is ignored.
     const auto lone = CarParams::parse_text("K 1\n2 3\n{\nM 4\n");
     EXPECT_EQ(lone.top.entries.size(), 2u);

@@ -15,6 +15,7 @@ struct Damage {
     const char* file;  // in the installation
     MessageKind kind;  // the line that names it: an Error where the file's level or car fails
     bool header = false;  // its first bytes overwritten, instead of cutting the file in half
+    const char* named = nullptr;  // what that line names, when not the file's name
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.file; }
@@ -35,7 +36,7 @@ TEST_P(DamagedSample, TheRunNamesTheFileAndConvertsTheRest) {
     }
 
     const auto run = testing::convert_sample(folder);
-    const std::string name = damaged.filename().string();
+    const std::string name = damage.named != nullptr ? damage.named : damaged.filename().string();
     const auto lines = testing::texts_of(run.messages, damage.kind);
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(name) != std::string::npos; }),
@@ -66,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"models/barrel.m", MessageKind::Warning},
                       Damage{"cars/trolley/body.m", MessageKind::Warning},
                       Damage{"cars/trolley/trolley.hul", MessageKind::Warning},
+                      // Text files are read whatever they hold: cut short, they lose their last
+                      // section or value, which the car's and the level's report lines name.
+                      Damage{"cars/trolley/parameters.txt", MessageKind::Warning},
+                      Damage{"levels/garden1/garden1.inf", MessageKind::Warning, false, ".inf"},
                       // A WAV cut short still plays what it holds; one that is no RIFF file is passed over.
                       Damage{"wavs/hit1.wav", MessageKind::Warning, true}),
     [](const ::testing::TestParamInfo<Damage>& info) {

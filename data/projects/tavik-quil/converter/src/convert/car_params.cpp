@@ -149,10 +149,21 @@ CarParams CarParams::parse_text(std::string_view raw) {
     const std::string content = text::to_valid_utf8(raw);
     CarParams params;
     std::optional<ParamSection> open;
+    std::size_t line_number = 0;
+    // A section still open when another one opens, or when the text ends, is
+    // lost: a file cut short loses its last section that way.
+    const auto lose_open_section = [&](std::string_view where) {
+        if (!open) return;
+        const std::string name = open->number ? fmt::format("{} {}", open->name, *open->number) : open->name;
+        params.warnings.push_back(fmt::format("line {}: section {} is not closed {} - left out", line_number, name, where));
+    };
+    const auto open_section = [&](ParamSection section) {
+        lose_open_section("before the next one");
+        open = std::move(section);
+    };
     // Set while the line before (empty lines aside) started a new entry: a lone
     // '{' then makes that entry the header of a section.
     ParamSection* last_key_target = nullptr;
-    std::size_t line_number = 0;
     std::size_t start = 0;
     while (start <= content.size()) {
         std::size_t end = content.find('\n', start);
@@ -177,7 +188,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
                 ParamSection section;
                 section.name = std::move(header.key);
                 if (!header.values.empty()) section.number = parse_i32(header.values.front());
-                open = std::move(section);
+                open_section(std::move(section));
             }
         } else if (line.front() == '}') {
             if (open) {
@@ -193,7 +204,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
                 ParamSection section;
                 section.name = text::upper_case(header[0]);
                 if (header.size() > 1) section.number = parse_i32(header[1]);
-                open = std::move(section);
+                open_section(std::move(section));
             }
         } else {
             auto words = tokens(line);
@@ -216,6 +227,7 @@ CarParams CarParams::parse_text(std::string_view raw) {
         last_key_target = key_target;
         if (last) break;
     }
+    lose_open_section("at the end of the file");
     return params;
 }
 

@@ -41,7 +41,8 @@ struct ParamSection {
 struct CarParams {
     ParamSection top;
     std::vector<ParamSection> sections;  // in the order their closing braces were read
-    // What the reader passed over (a closing brace with no open section), for the caller to report.
+    // What the reader passed over (a closing brace with no open section, a section
+    // never closed), for the caller to report.
     std::vector<std::string> warnings;
 
     // Fails only when the file cannot be read.
