@@ -402,8 +402,6 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
     struct Part {
         ColliderHandle handle;
         btTransform at;
-        float mass = 0.0f;
-        btVector3 centre;
     };
     std::vector<Part> parts;
     for (const auto& item : members) {
@@ -422,7 +420,6 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         slot->category = static_body ? DebugVolume::StaticBody
                          : settings.body_type == BodyType::Kinematic ? DebugVolume::KinematicBody
                                                                     : DebugVolume::DynamicBody;
-        const float volume = slot->shape.volume;
         btCollisionShape* collision_shape = slot->shape.shape.get();
         const btTransform at = bt_pose(relative);
         if (static_body) {
@@ -440,21 +437,17 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
             object->setUserIndex3(static_cast<int>(handle.generation));
             world_->addCollisionObject(object, fixed_group.group, fixed_group.mask);
         }
-        btVector3 lo, hi;
-        collision_shape->getAabb(at, lo, hi);
-        parts.push_back({handle, at, density * volume, (lo + hi) * 0.5f});
+        parts.push_back({handle, at});
         entry.colliders.push_back({handle, item, kind, matrix_of(relative), relative_full, scale});
     }
     if (entry.colliders.empty()) return false;
 
     if (!static_body) {
         auto slot = std::make_unique<BodySlot>();
-        float mass = 0.0f;
-        btVector3 weighted(0, 0, 0);
-        for (const auto& p : parts) mass += p.mass, weighted += p.centre * p.mass;
-        mass = std::max(mass, 0.001f);
-        btVector3 centre = settings.center_of_mass_auto ? weighted / mass : bt(settings.center_of_mass);
-        slot->centre_of_mass = btTransform(btQuaternion::getIdentity(), centre);
+        const PartsMass parts_mass = mass_of_parts(entry, density);
+        const float mass = parts_mass.mass;
+        const glm::vec3 centre = settings.center_of_mass_auto ? parts_mass.centre : settings.center_of_mass;
+        slot->centre_of_mass = btTransform(btQuaternion::getIdentity(), bt(centre));
         slot->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
         for (const auto& p : parts) {
             ColliderSlot* collider = collider_slots_.get(p.handle)->get();
@@ -499,6 +492,8 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         ++created_bodies_;
     }
     entry.density = density;
+    entry.center_of_mass_auto = settings.center_of_mass_auto;
+    entry.center_of_mass = settings.center_of_mass;
     entry.react_on_first_hit = settings.react_on_first_hit;
     if (settings.body_type == BodyType::Dynamic && settings.react_on_first_hit) {
         set_fixed(entry, true);
@@ -704,6 +699,23 @@ void BulletPhysicsWorld::rebuild_compound(const PhysicsBody& entry, BodySlot& sl
                                  : entry.held || entry.frozen      ? resting_group
                                                                    : moving_group;
     world_->addRigidBody(&body, group.group, group.mask);
+}
+
+BulletPhysicsWorld::PartsMass BulletPhysicsWorld::mass_of_parts(const PhysicsBody& entry, float density) const {
+    float mass = 0.0f;
+    btVector3 weighted(0, 0, 0);
+    for (const auto& record : entry.colliders) {
+        const auto* found = collider_slots_.get(record.handle);
+        if (!found) continue;
+        const BuiltShape& shape = (*found)->shape;
+        btVector3 lo, hi;
+        shape.shape->getAabb(bt_pose(pose_of(record.relative)), lo, hi);
+        const float part = density * shape.volume;
+        mass += part;
+        weighted += (lo + hi) * 0.5f * part;
+    }
+    mass = std::max(mass, 0.001f);
+    return {mass, gl(weighted / mass)};
 }
 
 std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
@@ -1209,20 +1221,27 @@ void BulletPhysicsWorld::refresh_entry(std::size_t index) {
         entry.linear_damping = linear;
         entry.angular_damping = angular;
         entry.settle_damping = false;
-        if (std::abs(density - entry.density) > 1e-4f && entry.kind == BodyType::Dynamic) {
-            float volume = 0.0f;
-            for (const auto& collider : entry.colliders)
-                if (auto* part = collider_slots_.get(collider.handle)) volume += (*part)->shape.volume;
-            slot.mass = std::max(density * volume, 0.001f);
-            slot.compound->calculateLocalInertia(slot.mass, slot.inertia);
-            // A held or frozen body stays fixed; it takes the new mass when it is let go.
-            if (!entry.held && !entry.frozen) {
-                body.setMassProps(slot.mass, slot.inertia);
-                body.updateInertiaTensor();
-            }
+        const bool custom_centre = !settings.center_of_mass_auto;
+        const bool remass = std::abs(density - entry.density) > 1e-4f ||
+                            settings.center_of_mass_auto != entry.center_of_mass_auto ||
+                            (custom_centre && glm::distance(settings.center_of_mass, entry.center_of_mass) > 1e-4f);
+        if (remass && entry.kind == BodyType::Dynamic) {
+            const PartsMass parts = mass_of_parts(entry, density);
+            const glm::vec3 centre = custom_centre ? settings.center_of_mass : parts.centre;
+            // The body turns about its new centre from where it stands: its
+            // origin, and with it the node, does not move. A held or frozen
+            // body stays fixed and takes the new mass when it is let go.
+            const btTransform origin = slot.origin();
+            world_->removeRigidBody(&body);
+            slot.mass = parts.mass;
+            slot.centre_of_mass = btTransform(btQuaternion::getIdentity(), bt(centre));
+            rebuild_compound(entry, slot);
+            slot.place(origin);
         }
     }
     entry.density = density;
+    entry.center_of_mass_auto = settings.center_of_mass_auto;
+    entry.center_of_mass = settings.center_of_mass;
 
     if (settings.react_on_first_hit != entry.react_on_first_hit) {
         entry.react_on_first_hit = settings.react_on_first_hit;

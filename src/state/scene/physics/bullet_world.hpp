@@ -91,6 +91,8 @@ struct PhysicsBody {
     float awake_time = 0.0f;
     // The settings the body was last given, for the refresh after a scan.
     float density = 0.0f;
+    bool center_of_mass_auto = true;
+    glm::vec3 center_of_mass{0.0f};  // the owner's point, used when not automatic
     bool react_on_first_hit = false;
 };
 
@@ -226,7 +228,7 @@ public:
     // (and what rests on it); wakes any other body.
     bool wake_body(std::size_t index);
     // The kept body takes the settings its owner has now: material, damping,
-    // mass from the density, and the wait for the first hit.
+    // mass from the density, centre of mass, and the wait for the first hit.
     void refresh_entry(std::size_t index);
     bool body_resolves(RigidBodyHandle handle) const { return body_slots_.get(handle) != nullptr; }
     bool collider_resolves(ColliderHandle handle) const { return collider_slots_.get(handle) != nullptr; }
@@ -259,6 +261,12 @@ private:
     bool sync_parts(PhysicsBody& entry, const BodyPose& owner_pose, bool forced);
     // The body's compound made again from its parts' shapes and poses.
     void rebuild_compound(const PhysicsBody& entry, BodySlot& slot);
+    struct PartsMass {
+        float mass = 0.0f;
+        glm::vec3 centre{0.0f};  // relative to the body origin
+    };
+    // Each part weighs its volume at `density` and sits at the centre of its bounds.
+    PartsMass mass_of_parts(const PhysicsBody& entry, float density) const;
     bool build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members);
     void restore_saved_poses();
     void write_owner_pose(PhysicsBody& entry, const BodyPose& pose);

@@ -255,6 +255,46 @@ TEST_F(PhysicsWorldTest, KeptLevelTakesItsChangedFrictionAtTheNextStep) {
     EXPECT_LT(world.linear_velocity(0)->x, 0.1f) << "the rough floor stops it";
 }
 
+TEST_F(PhysicsWorldTest, KeptBodyTurnsAboutItsChangedCentreOfMassWithoutMoving) {
+    // Weightless and spun half a turn: the origin stays put while the body
+    // turns about its own middle, and swings round a centre set aside of it.
+    PhysicsWorldSettings settings;
+    settings.gravity = glm::vec3(0.0f);
+    settings.ground_plane = false;
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
+    BulletPhysicsWorld world(settings);
+    world.add_nodes({crate});
+    world.rebuild(true);
+    const RigidBodyHandle handle = *world.bodies()[0].body;
+    auto half_turn = [&] {
+        world.set_velocities(0, glm::vec3(0.0f), {0, glm::pi<float>(), 0});
+        play(world, 60);
+        world.set_velocities(0, glm::vec3(0.0f), glm::vec3(0.0f));
+    };
+    half_turn();
+    EXPECT_LT(glm::distance(world_position(crate), glm::vec3(0, 5, 0)), 1e-3f) << "turns about its middle";
+
+    crate.write()->settings.physics.center_of_mass_auto = false;
+    crate.write()->settings.physics.center_of_mass = {1, 0, 0};
+    world.add_nodes({crate});
+    ASSERT_EQ(*world.bodies()[0].body, handle) << "the body is kept";
+    play(world, 1);
+    EXPECT_LT(glm::distance(world.body_pose(0)->translation, glm::vec3(0, 5, 0)), 1e-3f) << "the new centre moves nothing";
+    // Facing backwards, the crate has its centre 1 m to the node's -x; about
+    // half a turn swings the origin round it to the far side.
+    half_turn();
+    const glm::vec3 swung = world_position(crate);
+    EXPECT_NEAR(glm::distance(swung, glm::vec3(-1, 5, 0)), 1.0f, 1e-3f) << "on its circle round the centre";
+    EXPECT_NEAR(swung.x, -2.0f, 0.01f);
+
+    crate.write()->settings.physics.center_of_mass_auto = true;
+    world.add_nodes({crate});
+    play(world, 1);
+    const glm::vec3 before = world_position(crate);
+    half_turn();
+    EXPECT_LT(glm::distance(world_position(crate), before), 0.02f) << "back to turning about its middle";
+}
+
 TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {
     PhysicsSettings combined = dynamic_body(ColliderShape::Box);
     combined.combine_children = true;
