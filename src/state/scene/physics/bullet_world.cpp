@@ -109,6 +109,25 @@ struct Group {
     std::vector<GeometryItem> members;
 };
 
+// Geometry items gathered by owner, the groups in the order their owners are first met.
+struct Grouping {
+    std::vector<Group> groups;
+    std::map<PhysicsKey, std::size_t> group_of;
+
+    void add(const NodeItem& node, std::uint32_t node_id, const std::vector<InstanceItem>& instances) {
+        if (instances.empty()) return;
+        std::optional<NodeItem> combining = combining_owner(node);
+        for (const auto& instance : instances) {
+            GeometryItem item{node, instance, {node_id, instance.read()->id}};
+            GeometryItem owner = item;
+            if (combining) owner = GeometryItem{*combining, {}, {combining->read()->id, std::nullopt}};
+            auto [at, fresh] = group_of.try_emplace(owner.key, groups.size());
+            if (fresh) groups.push_back(Group{owner, {}});
+            groups[at->second].members.push_back(std::move(item));
+        }
+    }
+};
+
 // The item's mesh under `scale` as the collider its node asks for; the
 // failures are told once per node.
 std::optional<BuiltShape> part_shape(const GeometryItem& item, const glm::vec3& scale, bool static_body,
@@ -282,34 +301,28 @@ void BulletPhysicsWorld::update_settings() {
 
 // --- Bodies from nodes.
 
+bool BulletPhysicsWorld::takes_part(const Node& node) const {
+    return node.has_collision_in_hierarchy() && !node.is_internal_in_hierarchy() && !excluded_.contains(node.id);
+}
+
 NodeScan BulletPhysicsWorld::scan_nodes(const std::vector<NodeItem>& roots) {
-    std::vector<Group> groups;
-    std::map<PhysicsKey, std::size_t> group_of;
+    Grouping grouping;
     std::vector<NodeItem> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         NodeItem node = stack.back();
         stack.pop_back();
         std::vector<InstanceItem> instances;
         std::uint32_t node_id = 0;
-        bool eligible = false;
         {
             auto n = node.read();
             node_id = n->id;
             for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
-            eligible = n->has_collision_in_hierarchy() && !n->is_internal_in_hierarchy() && !excluded_.contains(n->id);
-            if (eligible) instances = n->instances;
+            if (takes_part(*n)) instances = n->instances;
         }
-        if (instances.empty()) continue;
-        std::optional<NodeItem> combining = combining_owner(node);
-        for (const auto& instance : instances) {
-            GeometryItem item{node, instance, {node_id, instance.read()->id}};
-            GeometryItem owner = item;
-            if (combining) owner = GeometryItem{*combining, {}, {combining->read()->id, std::nullopt}};
-            auto [at, fresh] = group_of.try_emplace(owner.key, groups.size());
-            if (fresh) groups.push_back(Group{owner, {}});
-            groups[at->second].members.push_back(std::move(item));
-        }
+        grouping.add(node, node_id, instances);
     }
+    const auto& groups = grouping.groups;
+    const auto& group_of = grouping.group_of;
 
     NodeScan scan;
     std::set<PhysicsKey> done;
@@ -339,6 +352,27 @@ NodeScan BulletPhysicsWorld::scan_nodes(const std::vector<NodeItem>& roots) {
         if (build_body(group.owner, group.members)) scan.added += bodies_.back().colliders.size();
     }
     return scan;
+}
+
+std::uint32_t BulletPhysicsWorld::add_child_bodies(const NodeItem& node) {
+    Grouping grouping;
+    for (const NodeItem& child : std::vector<NodeItem>(node.read()->children)) {
+        std::vector<InstanceItem> instances;
+        std::uint32_t child_id = 0;
+        {
+            auto n = child.read();
+            child_id = n->id;
+            if (takes_part(*n)) instances = n->instances;
+        }
+        grouping.add(child, child_id, instances);
+    }
+    // A second call for the same node builds nothing twice.
+    std::set<PhysicsKey> owners;
+    for (const auto& body : bodies_) owners.insert(body.owner_key);
+    std::uint32_t built = 0;
+    for (const auto& group : grouping.groups)
+        if (!owners.contains(group.owner.key) && build_body(group.owner, group.members)) ++built;
+    return built;
 }
 
 void BulletPhysicsWorld::remove_body(std::size_t index) {

@@ -172,6 +172,7 @@ public:
     NodeScan scan_nodes(const std::vector<NodeItem>& roots);
     void exclude_nodes(const std::set<std::uint32_t>& node_ids) override;
     bool remove_bodies_of_node(std::uint32_t node_id);
+    std::uint32_t add_child_bodies(const NodeItem& node) override;
 
     // Vehicles.
     void build_vehicle_body(const NodeItem& node, const VehicleBuildRequest& request,
@@ -197,6 +198,19 @@ public:
     // while the world runs, unless `force`); answers whether it did.
     bool sync_node_entry(PhysicsNodeEntry& entry, bool force);
     const PhysicsNodeEntry* node_entry(std::uint32_t node_id) const;
+    std::vector<ColliderHandle> collider_handles_of_node(std::uint32_t node_id) const override;
+    // A vehicle's entry with its chassis body; none when either is gone.
+    struct NodeBody {
+        const PhysicsNodeEntry& entry;
+        const btRigidBody& body;
+    };
+    std::optional<NodeBody> rigid_body_of_node(std::uint32_t node_id) const;
+    // What the caller changes on the body (velocities, forces, wake state) reaches the next step.
+    struct NodeBodyMut {
+        PhysicsNodeEntry& entry;
+        btRigidBody& body;
+    };
+    std::optional<NodeBodyMut> rigid_body_of_node_mut(std::uint32_t node_id);
     // What the chassis body simulates with, after the request's clamps.
     struct ChassisProperties {
         float mass = 0.0f;
@@ -252,6 +266,8 @@ private:
     struct ColliderSlot;
     struct JointSlot;
 
+    // Eligible for bodies: colliding and not internal up its parent chain, not excluded.
+    bool takes_part(const Node& node) const;
     // A fresh library world with nothing in it; the old one must be empty.
     void make_library_world();
     void sync_ground_plane();

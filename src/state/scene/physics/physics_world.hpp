@@ -62,6 +62,9 @@ public:
     // Nodes other controllers own (a vehicle's node and wheels): never given
     // bodies by a node scan from here on.
     virtual void exclude_nodes(const std::set<std::uint32_t>&) {}
+    // Bodies for the direct children of a spawned node that take part in
+    // physics, built as a node scan would; answers how many were built.
+    virtual std::uint32_t add_child_bodies(const NodeItem&) { return 0; }
 
     // Vehicles: a chassis body carried by suspension rays, kept per node id.
     // A rebuild keeps the body (and its motion) and the spin of the wheels
@@ -69,6 +72,8 @@ public:
     virtual void build_vehicle_body(const NodeItem&, const VehicleBuildRequest&, const std::vector<WheelSpec>&) {}
     // Drops the vehicle's body, colliders, wheels, riders and couplings.
     virtual void remove_collider_node(std::uint32_t) {}
+    // The chassis parts, then the bumpers.
+    virtual std::vector<ColliderHandle> collider_handles_of_node(std::uint32_t) const { return {}; }
     // Nodes carried with the chassis; placed at once.
     virtual void set_riders(std::uint32_t, std::vector<Rider>) {}
     // The demands of the vehicle's wheels, in wheel order; extra inputs are ignored.

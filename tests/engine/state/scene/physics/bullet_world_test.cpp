@@ -341,6 +341,30 @@ TEST_F(PhysicsWorldTest, EligibilityFollowsTheParentChainAndChildrenCombine) {
     EXPECT_EQ(world.bodies()[0].owner_key.node_id, cart.read()->id);
 }
 
+TEST_F(PhysicsWorldTest, SpawnedNodeGetsBodiesForItsTakingPartChildrenOnce) {
+    NodeItem shot = physics_node("shot", box_mesh(glm::vec3(1.0f)), static_body(), {0, 10, 0});
+    NodeItem pellet =
+        physics_node("pellet", box_mesh(glm::vec3(0.2f)), dynamic_body(ColliderShape::Sphere), {0, 0, 0}, shot);
+    physics_node("casing", box_mesh(glm::vec3(0.1f)), static_body(ColliderShape::Box), {3, 0, 0}, shot);
+    NodeItem smoke = physics_node("smoke", box_mesh(glm::vec3(0.5f)), dynamic_body(), {-3, 0, 0}, shot);
+    smoke.write()->settings.collision = false;
+    BulletPhysicsWorld world;
+    world.rebuild(true);
+
+    EXPECT_EQ(world.add_child_bodies(shot), 2u) << "the pellet and the casing, not the smoke nor the shot itself";
+    ASSERT_EQ(world.bodies().size(), 2u);
+    EXPECT_EQ(world.add_child_bodies(shot), 0u) << "nothing is built twice";
+    play(world, 30);
+    EXPECT_LT(world_position(pellet).y, 9.5f) << "the pellet falls";
+
+    std::vector<ColliderHandle> before;
+    for (const auto& body : world.bodies()) before.push_back(body.colliders[0].handle);
+    const NodeScan scan = world.scan_nodes({shot});
+    EXPECT_EQ(scan.added, 1u) << "the shot's own mesh, which only the scan takes";
+    EXPECT_EQ(scan.removed, 0u);
+    for (const auto& handle : before) EXPECT_TRUE(world.collider_resolves(handle)) << "the scan keeps both bodies";
+}
+
 TEST_F(PhysicsWorldTest, StopPutsBackTheLocalTransformationOfAChildOfAMovedParent) {
     NodeItem parent = Node::create("parent");
     auto frame = ComponentItem::make_as<Transformation>("Transformation");

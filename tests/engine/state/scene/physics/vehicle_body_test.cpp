@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include "helper/console_log.hpp"
@@ -166,6 +167,42 @@ TEST_F(VehicleBodyTest, RebuildKeepsTheBodyItsMotionAndTheSpinOfRemainingWheels)
     ASSERT_EQ(more.size(), 6u);
     EXPECT_FLOAT_EQ(more[1].rotation, before[1].rotation);
     EXPECT_EQ(more[2].rotation, 0.0f) << "an added wheel starts unspun";
+}
+
+TEST_F(VehicleBodyTest, LookUpsByNodeFindTheChassisAndItsCollidersOrNothing) {
+    NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
+    VehicleBuildRequest request = Car::request();
+    request.spheres.push_back(BumperBall{{1.0f, 0.3f, 0.0f}, 0.2f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, request, Car::wheels());
+    world.rebuild(true);
+    const std::uint32_t id = id_of(car);
+
+    const std::vector<ColliderHandle> colliders = world.collider_handles_of_node(id);
+    ASSERT_EQ(colliders.size(), 2u) << "the chassis box, then the bumper";
+    EXPECT_EQ(colliders, world.node_entry(id)->colliders);
+    for (ColliderHandle handle : colliders) EXPECT_TRUE(world.collider_resolves(handle));
+    auto looked_up = world.rigid_body_of_node(id);
+    ASSERT_TRUE(looked_up);
+    EXPECT_NEAR(1.0f / looked_up->body.getInvMass(), Car::mass, 1e-2f);
+    EXPECT_EQ(&looked_up->entry, world.node_entry(id));
+
+    // A change through the changing access reaches the next step.
+    auto changing = world.rigid_body_of_node_mut(id);
+    ASSERT_TRUE(changing);
+    changing->body.setLinearVelocity(btVector3(5, 0, 0));
+    changing->body.activate(true);
+    play(world, 30);
+    EXPECT_GT(world_position(car).x, 1.5f);
+
+    const std::uint32_t stranger = id + 1000;
+    EXPECT_TRUE(world.collider_handles_of_node(stranger).empty());
+    EXPECT_FALSE(world.rigid_body_of_node(stranger));
+    EXPECT_FALSE(world.rigid_body_of_node_mut(stranger));
+    world.remove_collider_node(id);
+    EXPECT_TRUE(world.collider_handles_of_node(id).empty());
+    EXPECT_FALSE(world.rigid_body_of_node(id));
+    for (ColliderHandle handle : colliders) EXPECT_FALSE(world.collider_resolves(handle));
 }
 
 TEST_F(VehicleBodyTest, DegenerateRequestValuesAreClamped) {
