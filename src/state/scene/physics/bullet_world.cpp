@@ -376,6 +376,7 @@ std::uint32_t BulletPhysicsWorld::add_child_bodies(const NodeItem& node) {
 }
 
 void BulletPhysicsWorld::remove_body(std::size_t index) {
+    release_resting_on(index);
     PhysicsBody& entry = bodies_[index];
     // The body's compound points at its colliders' shapes: it leaves first.
     if (entry.body) {
@@ -577,6 +578,7 @@ void BulletPhysicsWorld::restore_saved_poses() {
         if (auto* t = component::as<Transformation>(*guard)) t->set_from_matrix(saved.second);
     }
     saved_poses_.clear();
+    resting_supports_.clear();
     for (auto& entry : bodies_) {
         entry.snapshot.reset();
         // Back at its start a body is as it was built: frozen ones move again,
@@ -630,7 +632,7 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
         entry.last_owner_matrix = world;
         const glm::vec3 scale = column_lengths(world);
         if (glm::any(glm::greaterThan(glm::abs(scale - entry.owner_scale), glm::vec3(1e-4f)))) entry.owner_scale = scale;
-        if (entry.frozen && !forced) set_fixed(entry, false), entry.frozen = false;
+        if (!forced) unfreeze_entry(entry);
         if (entry.body) {
             if (!slot_found) continue;
             BodySlot& slot = *slot_found;
@@ -825,10 +827,13 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
         snapshot_node_entries(false);
         just_started_ = false;
         step_counter_ = steps > UINT32_MAX - step_counter_ ? UINT32_MAX : step_counter_ + steps;
-        if (step_counter_ >= 10) wake_touched_bodies(speeds_before);
+        if (step_counter_ >= 10) {
+            wake_touched_bodies(speeds_before);
+            check_resting_supports();
+        }
         if (!settings_.freeze_resting)
             for (auto& entry : bodies_)
-                if (entry.frozen) set_fixed(entry, false), entry.frozen = false;
+                unfreeze_entry(entry);
         if (step_counter_ >= 10) track_rest(static_cast<float>(steps) * fixed);
     }
     if (ground_) rescue_sunk_bodies();
@@ -1429,7 +1434,8 @@ void BulletPhysicsWorld::wake_ahead_of_movers(float simulated) {
 // they come to rest they get extra damping.
 void BulletPhysicsWorld::track_rest(float simulated) {
     const float settle_time = settings_.settle_time;
-    for (auto& entry : bodies_) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        PhysicsBody& entry = bodies_[i];
         if (entry.kind != BodyType::Dynamic || entry.held || entry.frozen) continue;
         btRigidBody* body = rigid_body(entry);
         if (!body) continue;
@@ -1465,9 +1471,7 @@ void BulletPhysicsWorld::track_rest(float simulated) {
         if (settings_.freeze_resting &&
             (entry.rest_time >= 3.0f || body->getDeactivationTime() >= settings_.freeze_after)) {
             set_settle_damping(false);
-            set_fixed(entry, true);
-            entry.frozen = true;
-            entry.snapshot.reset();
+            freeze_entry(i);
             continue;
         }
         set_settle_damping(entry.rest_time >= 0.3f && settings_.settle_damping > 0.0f);

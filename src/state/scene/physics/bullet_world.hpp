@@ -117,6 +117,14 @@ struct CouplingRecord {
     float break_timer = 0.0f;
 };
 
+// A frozen body and a body it touched when it froze (both indices into the
+// body list), with the pose of the support's body at that time.
+struct RestingSupport {
+    std::size_t frozen = 0;
+    std::size_t support = 0;
+    std::optional<BodyPose> support_pose;  // none for a static support
+};
+
 struct CharacterCapsule {
     WeakShared<Node> node;
     float center_height = 0.0f;  // of the capsule's centre above the node's origin
@@ -307,6 +315,14 @@ private:
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
     void rescue_sunk_bodies();
     void set_fixed(PhysicsBody& entry, bool fixed);
+    // Made fixed, with the bodies it touches kept as its supports.
+    void freeze_entry(std::size_t index);
+    void unfreeze_entry(PhysicsBody& entry);
+    // Frees the frozen bodies whose support moved off them.
+    void check_resting_supports();
+    // Frees what rests on a body that is about to leave the list.
+    void release_resting_on(std::size_t index);
+    std::vector<const btCollisionObject*> library_objects(const PhysicsBody& entry) const;
     void track_rest(float simulated);
     void wake_ahead_of_movers(float simulated);
     void wake_touched_bodies(const std::map<RigidBodyHandle, float>& speeds_before);
@@ -332,6 +348,7 @@ private:
     ContactCollector collector_;
     std::map<ColliderPair, ContactData> touching_;  // smaller handle first, data oriented that way
     std::set<RigidBodyHandle> moved_bodies_;        // kinematic or held bodies the scene moved this frame
+    std::vector<RestingSupport> resting_supports_;
 
     HandleTable<JointHandle, std::unique_ptr<JointSlot>> joint_slots_;
     std::map<std::uint32_t, PhysicsNodeEntry> node_entries_;

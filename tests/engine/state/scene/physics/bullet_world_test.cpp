@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -582,6 +583,59 @@ TEST_F(PhysicsWorldTest, FastBallFreesAFrozenCrateBeforeItHitsSoTheCrateTakesUpI
     // Met while still fixed, the crate would stop the ball and then stay
     // where it was; freed ahead of the hit it takes up the ball's push.
     EXPECT_GT(world.linear_velocity(0)->x, 3.0f);
+}
+
+// Plays until the body at `index` freezes; false when it does not within `frames`.
+bool play_until_frozen(BulletPhysicsWorld& world, std::size_t index, int frames,
+                       const std::function<void()>& each_frame = [] {}) {
+    for (int i = 0; i < frames && !world.bodies()[index].frozen; ++i) {
+        each_frame();
+        play(world, 1);
+    }
+    return world.bodies()[index].frozen;
+}
+
+TEST_F(PhysicsWorldTest, FrozenCrateFallsWhenTheCartUnderItIsPushedAwaySlowly) {
+    PhysicsWorldSettings settings;
+    settings.settle_time = 0.0f;
+    settings.settle_damping = 0.0f;  // the pushed cart is not held back as a resting one
+    BulletPhysicsWorld world(settings);
+    PhysicsSettings slippery = dynamic_body(ColliderShape::Box);
+    slippery.friction = 0.0f;
+    NodeItem cart = physics_node("cart", box_mesh({1.0f, 0.05f, 1.0f}), slippery, {0, 0.05f, 0});
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.25f)), dynamic_body(ColliderShape::Box), {0, 0.35f, 0});
+    world.scan_nodes({cart, crate});
+    world.rebuild(true);
+    // Pushed below the speed that wakes what it touches, the slippery cart
+    // slides from under the crate, which stays where it is and freezes.
+    const auto push = [&world] { world.set_velocities(0, {0.3f, 0, 0}, glm::vec3(0.0f)); };
+    ASSERT_TRUE(play_until_frozen(world, 1, 120, push));
+    ASSERT_FALSE(world.bodies()[0].frozen) << "the cart keeps moving";
+    ASSERT_LT(world_position(cart).x, 0.5f) << "the crate froze on the cart";
+
+    for (int i = 0; i < 240; ++i) push(), play(world, 1);
+    EXPECT_GT(world_position(cart).x, 1.3f);
+    EXPECT_FALSE(world.bodies()[1].frozen) << "its support moved away";
+    play(world, 60);
+    EXPECT_NEAR(world_position(crate).y, 0.25f, 0.03f) << "the crate fell onto the ground";
+}
+
+TEST_F(PhysicsWorldTest, FrozenCrateFallsWhenTheTableUnderItIsRemoved) {
+    BulletPhysicsWorld world;
+    NodeItem table = physics_node("table", box_mesh({1.0f, 0.5f, 1.0f}), static_body(ColliderShape::Box), {0, 0.5f, 0});
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.25f)), dynamic_body(ColliderShape::Box), {0, 1.25f, 0});
+    NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.2f)), dynamic_body(ColliderShape::Sphere), {5, 0.2f, 0});
+    world.scan_nodes({table, crate, ball});
+    world.rebuild(true);
+    ASSERT_TRUE(play_until_frozen(world, 1, 600));
+    ASSERT_TRUE(play_until_frozen(world, 2, 600));
+
+    world.scan_nodes({crate, ball});
+    ASSERT_EQ(world.bodies().size(), 2u);
+    EXPECT_FALSE(world.bodies()[0].frozen) << "what rested on the table goes free";
+    EXPECT_TRUE(world.bodies()[1].frozen) << "what rested elsewhere stays";
+    play(world, 60);
+    EXPECT_NEAR(world_position(crate).y, 0.25f, 0.03f) << "the crate fell onto the ground";
 }
 
 TEST_F(PhysicsWorldTest, HeldBodyWaitsInTheAirUntilSomethingHitsIt) {
