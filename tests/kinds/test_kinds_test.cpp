@@ -196,12 +196,13 @@ TEST(TestKinds, ACameraControllerKindJoinsTheMenuAndJsonTable) {
 }
 
 TEST(TestKinds, ASceneControllerKindJoinsTheMenuAndJsonTable) {
-    // Beside the engine's vehicle controller, which the menu lists first (slot 20 before 30).
+    // Beside the engine's character and vehicle controllers, which the menu lists first (slots 10 and 20 before 30).
     EXPECT_EQ(SceneControllerFamily::registry().tag_names(),
-              (std::vector<std::string_view>{"FerryController", "VehicleController"}));
-    ASSERT_EQ(SceneControllerFamily::menu_entries().size(), 2u);
-    EXPECT_EQ(SceneControllerFamily::menu_entries()[0].display_name, "Vehicle Controller");
-    EXPECT_EQ(SceneControllerFamily::menu_entries()[1].display_name, "Ferry Controller");
+              (std::vector<std::string_view>{"CharacterController", "FerryController", "VehicleController"}));
+    ASSERT_EQ(SceneControllerFamily::menu_entries().size(), 3u);
+    EXPECT_EQ(SceneControllerFamily::menu_entries()[0].display_name, "Character Controller");
+    EXPECT_EQ(SceneControllerFamily::menu_entries()[1].display_name, "Vehicle Controller");
+    EXPECT_EQ(SceneControllerFamily::menu_entries()[2].display_name, "Ferry Controller");
     EXPECT_EQ(SceneControllerFamily::build("Ferry Controller")->tag_name(), "FerryController");
 
     const std::string text = R"({"type":"FerryController","base":{"is_enabled":true,"name":"f","phase":"Post"}})";

@@ -257,11 +257,20 @@ public:
 
     // Characters move themselves; the world keeps their capsules and finds
     // what touches them, for the frame's contacts.
-    void set_character_capsule(const NodeItem& node, float center_height, float half_height, float radius);
+    void set_character_capsule(const NodeItem& node, float center_height, float half_height, float radius) override;
     // `pose` places the capsule's centre; the hits replace the character's earlier ones this frame.
     void query_character_contacts(std::uint32_t node_id, const BodyPose& pose, float half_height, float radius,
                                   const glm::vec3& velocity);
-    void remove_character(std::uint32_t node_id);
+    void remove_character(std::uint32_t node_id) override;
+    // Capsule sweeps and tests: character_sweep.cpp.
+    void add_character_nodes(const std::set<std::uint32_t>& node_ids) override;
+    CharacterMoveResult move_character(const CharacterMoveRequest& request) override;
+    bool cast_character_shape(const CharacterShape& shape, float reach, float max_slope_climb_angle) const override;
+    bool character_overlaps(const CharacterShape& shape) const override;
+    std::optional<CharacterGroundHit> character_ground_ray(const glm::vec3& from, float length,
+                                                           const std::set<std::uint32_t>* own_nodes) const override;
+    std::optional<glm::vec3> collider_position(ColliderHandle handle) const override;
+    void find_character_contacts(std::uint32_t node_id, const CharacterShape& shape, const glm::vec3& velocity) override;
 
     // The nearest collider along the ray within `max_distance`.
     std::optional<RayHit> cast_ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance) const;
@@ -312,6 +321,13 @@ private:
     void find_touching_pairs();
     void collect_contacts();
     std::optional<ContactBody> side_of(ColliderHandle handle) const;
+    struct CharacterSweep;
+    // The first collider the capsule meets moving from `center` by `motion`.
+    std::optional<CharacterSweep> sweep_character(const CharacterShape& shape, const glm::vec3& motion) const;
+    // Pushes the capsule out of what it sticks in; answers the correction.
+    glm::vec3 depenetrate_character(const CharacterShape& shape) const;
+    bool own_collider(const btCollisionObject* object, const std::set<std::uint32_t>* own_nodes) const;
+    void push_body(const CharacterCollision& hit, const glm::vec3& velocity, float mass);
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
     void rescue_sunk_bodies();
     void set_fixed(PhysicsBody& entry, bool fixed);

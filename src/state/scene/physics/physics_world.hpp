@@ -12,6 +12,7 @@
 
 #include "state/project/physics_settings.hpp"
 #include "state/scene/components/component.hpp"
+#include "state/scene/physics/character_motion.hpp"
 #include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/debug_volume.hpp"
 #include "state/scene/physics/vehicle_body.hpp"
@@ -104,6 +105,33 @@ public:
     virtual void set_coupling_brake(std::uint32_t, float) {}
     // Answers the number of colliders whose switch was set.
     virtual std::size_t set_vehicle_wheel_colliders_flag(std::uint32_t, std::uint8_t) { return 0; }
+
+    // Characters move themselves: the world keeps their capsules (for the
+    // debug volumes and the contacts) and answers their motion queries.
+    virtual void set_character_capsule(const NodeItem&, float /*center_height*/, float /*half_height*/,
+                                       float /*radius*/) {}
+    virtual void remove_character(std::uint32_t) {}
+    // The character's own nodes: they get no bodies, and vehicle entries of them go.
+    virtual void add_character_nodes(const std::set<std::uint32_t>&) {}
+    // The capsule's move through the colliders; pushes dynamic bodies when asked.
+    // Without colliders the whole translation is free.
+    virtual CharacterMoveResult move_character(const CharacterMoveRequest& request) {
+        return {request.translation, {}};
+    }
+    // Whether the capsule stands on walkable ground within `reach` below it.
+    virtual bool cast_character_shape(const CharacterShape&, float /*reach*/, float /*max_slope_climb_angle*/) const {
+        return false;
+    }
+    virtual bool character_overlaps(const CharacterShape&) const { return false; }
+    // The nearest collider straight below `from` within `length`, the character's own skipped.
+    virtual std::optional<CharacterGroundHit> character_ground_ray(const glm::vec3&, float,
+                                                                   const std::set<std::uint32_t>*) const {
+        return std::nullopt;
+    }
+    // Where a collider is now; none once it is gone.
+    virtual std::optional<glm::vec3> collider_position(ColliderHandle) const { return std::nullopt; }
+    // The colliders near the capsule become the character's contacts of the frame.
+    virtual void find_character_contacts(std::uint32_t /*node_id*/, const CharacterShape&, const glm::vec3& /*velocity*/) {}
 
     bool periodic_node_scan = false;
     std::uint32_t node_scan_countdown = 0;

@@ -188,7 +188,7 @@ TEST(SceneControllerRegistry, TheVehicleIsOfferedAndRead) {
     ASSERT_TRUE(read.ok()) << read.error().message();
     EXPECT_EQ((*read)->tag_name(), "VehicleController");
     EXPECT_EQ(scene_controller_json::read_scene_controller(*json::parse(R"({"type": "FlyController"})")).error().message(),
-              "unknown variant `FlyController`, expected `VehicleController` at line 1 column 1");
+              "unknown variant `FlyController`, expected `CharacterController` or `VehicleController` at line 1 column 1");
 }
 
 }  // namespace

@@ -1,0 +1,231 @@
+// The character walking through a real physics world under held keys: steps
+// it climbs or not, slopes it slides down or stands on, a low ceiling that
+// keeps it crouched, jumps and the write-back through its parent.
+
+#include "state/scene/scene_controller/char_controller/character_controller.hpp"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/state/scene/physics/physics_fixtures.hpp"
+#include "helper/console_log.hpp"
+#include "state/frame_context.hpp"
+#include "state/scene/scene.hpp"
+
+namespace tavik {
+namespace {
+
+using testing::box_mesh;
+using testing::flat_mesh;
+using testing::mesh_of;
+using testing::physics_node;
+using testing::static_body;
+using testing::world_position;
+
+// A scene with a camera and a character (no model: the capsule is the
+// record's) standing at `start`, in Tank mode so that W walks along -Z.
+struct Walk {
+    Scene scene{"walk"};
+    NodeItem hero;
+    CharacterController* controller = nullptr;
+    FrameContext frame;
+    std::uint64_t frames = 0;
+
+    explicit Walk(glm::vec3 start, std::vector<NodeItem> level, const NodeItem& parent = {}) {
+        PhysicsWorldSettings settings = scene.physics_world->settings();
+        settings.ground_plane = false;  // the level's own floors only
+        scene.physics_world->set_settings(settings);
+        for (NodeItem& node : level) scene.add_node(node);
+        hero = Node::create("hero");
+        hero.write()->add_component(ComponentItem::make_as<Transformation>("Transformation", start, glm::vec3(0.0f),
+                                                                           glm::vec3(1.0f)));
+        if (parent) {
+            Node::add_child(parent, hero);
+            scene.add_node(parent);
+        } else {
+            scene.add_node(hero);
+        }
+        scene.cameras.push_back(Camera("main"));
+        auto made = std::make_unique<CharacterController>();
+        controller = made.get();
+        controller->record.control_mode = CharControlMode::Tank;
+        controller->record.collision.capsule_auto = false;
+        EXPECT_TRUE(controller->setup(scene, "hero", "").ok());
+        scene.controllers.push_back(std::move(made));
+    }
+    void hold(input::Key key, bool pressed) { frame.input.keyboard.set_key(key, pressed, std::nullopt); }
+    void run(int count) {
+        for (int i = 0; i < count; ++i, ++frames) {
+            scene.update(frame, 1'000'000 + frames * 16'667, 1.0f, frames, 3);
+            frame.input.end_frame();
+        }
+    }
+    glm::vec3 feet() const { return world_position(hero); }
+};
+
+NodeItem floor_node() { return physics_node("floor", flat_mesh(20.0f), static_body(), {0, 0, 0}); }
+
+// A block of `height` whose near face stands at z = -1, across the path.
+NodeItem step_node(float height) {
+    return physics_node("step", box_mesh({2.0f, height * 0.5f, 2.0f}), static_body(), {0, height * 0.5f, -3.0f});
+}
+
+TEST(CharacterMovement, StandsOnTheFloorAndWalksItsSpeedPerFrame) {
+    Walk walk({0, 0.2f, 0}, {floor_node()});
+    walk.run(40);
+    EXPECT_TRUE(walk.controller->record.grounded);
+    EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f);
+    const float z = walk.feet().z;
+    walk.hold(input::Key::W, true);
+    walk.run(10);
+    EXPECT_NEAR(walk.feet().z - z, -0.3f, 0.01f) << "0.03 a frame at 60 fps";
+    EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f);
+}
+
+TEST(CharacterMovement, ClimbsAStepAsHighAsItsStepHeightButNoHigher) {
+    struct Case {
+        float height;
+        bool climbs;
+    };
+    for (const Case c : {Case{0.3f, true}, Case{0.35f, false}, Case{0.1f, true}}) {
+        Walk walk({0, 0.05f, 0}, {floor_node(), step_node(c.height)});
+        walk.run(20);
+        walk.hold(input::Key::W, true);
+        walk.run(90);
+        const glm::vec3 feet = walk.feet();
+        if (c.climbs) {
+            EXPECT_NEAR(feet.y, c.height, 0.02f) << c.height;
+            EXPECT_LT(feet.z, -1.5f) << c.height;
+        } else {
+            EXPECT_NEAR(feet.y, 0.0f, 0.02f) << c.height;
+            EXPECT_GT(feet.z, -1.0f) << c.height << ": held at the step's face";
+        }
+    }
+}
+
+// A plane through the origin rising toward -Z at `degrees`.
+NodeItem slope_node(float degrees) {
+    const float rise = std::tan(degrees * 3.14159265f / 180.0f) * 10.0f;
+    return physics_node("slope",
+                        mesh_of({{-5, rise, -10}, {5, rise, -10}, {5, -rise, 10}, {-5, -rise, 10}}, {{0, 2, 1}, {0, 3, 2}}),
+                        static_body(), {0, 0, 0});
+}
+
+TEST(CharacterMovement, SlidesDownASlopeSteeperThanTheSlideAngleAndStandsOnAFlatterOne) {
+    struct Case {
+        float degrees;
+        bool slides;
+    };
+    for (const Case c : {Case{50.0f, true}, Case{40.0f, false}}) {
+        const float surface = std::tan(c.degrees * 3.14159265f / 180.0f) * 2.0f;
+        Walk walk({0, surface + 0.3f, -2.0f}, {slope_node(c.degrees)});
+        walk.run(30);
+        const glm::vec3 settled = walk.feet();
+        walk.run(60);
+        const glm::vec3 later = walk.feet();
+        if (c.slides) {
+            EXPECT_GT(later.z - settled.z, 0.3f) << "down the slope, toward +Z";
+            EXPECT_LT(later.y, settled.y - 0.3f);
+            EXPECT_FALSE(walk.controller->record.grounded);
+        } else {
+            EXPECT_NEAR(later.z, settled.z, 0.02f);
+            EXPECT_NEAR(later.y, settled.y, 0.02f);
+            EXPECT_TRUE(walk.controller->record.grounded);
+        }
+    }
+}
+
+TEST(CharacterMovement, StaysCrouchedUnderALowCeilingUntilThereIsRoom) {
+    // A slab from 1.3 m to 1.5 m over z in [-1, 1]: a crouched capsule (1.04 m) fits, a standing one (1.6 m) not.
+    NodeItem ceiling = physics_node("ceiling", box_mesh({3.0f, 0.1f, 1.0f}), static_body(), {0, 1.4f, 0});
+    Walk walk({0, 0.02f, 0}, {floor_node(), ceiling});
+    walk.hold(input::Key::C, true);
+    walk.run(10);
+    ASSERT_EQ(walk.controller->crouch_scale, std::optional(0.65f));
+    walk.hold(input::Key::C, false);
+    walk.run(10);
+    EXPECT_EQ(walk.controller->crouch_scale, std::optional(0.65f)) << "no room to stand up";
+    walk.hold(input::Key::W, true);
+    walk.run(80);
+    EXPECT_LT(walk.feet().z, -1.6f);
+    EXPECT_FALSE(walk.controller->crouch_scale) << "clear of the ceiling";
+
+    Walk open({0, 0.02f, 0}, {floor_node()});
+    open.hold(input::Key::C, true);
+    open.run(10);
+    open.hold(input::Key::C, false);
+    open.run(2);
+    EXPECT_FALSE(open.controller->crouch_scale);
+}
+
+TEST(CharacterMovement, JumpsTwiceInTheAirButNotAThirdTime) {
+    Walk walk({0, 0.05f, 0}, {floor_node()});
+    walk.run(20);
+    ASSERT_TRUE(walk.controller->record.grounded);
+    auto tap_space = [&] {
+        walk.hold(input::Key::Space, true);
+        walk.run(1);
+        walk.hold(input::Key::Space, false);
+        walk.run(1);
+    };
+    tap_space();
+    EXPECT_EQ(walk.controller->record.jumps, 1u);
+    walk.run(10);
+    tap_space();
+    EXPECT_EQ(walk.controller->record.jumps, 2u);
+    const float speed = walk.controller->movement.vertical_speed;
+    tap_space();
+    EXPECT_EQ(walk.controller->record.jumps, 2u);
+    EXPECT_LT(walk.controller->movement.vertical_speed, speed) << "no third jump";
+    walk.run(120);
+    EXPECT_TRUE(walk.controller->record.grounded);
+    EXPECT_EQ(walk.controller->record.jumps, 0u);
+}
+
+TEST(CharacterMovement, WalkingOffALedgeGivesNoAirJump) {
+    NodeItem ledge = physics_node("ledge", box_mesh({2.0f, 1.0f, 2.0f}), static_body(), {0, -1.0f, 0});
+    Walk walk({0, 0.05f, 0}, {ledge});
+    walk.run(20);
+    walk.hold(input::Key::W, true);
+    walk.run(90);
+    walk.hold(input::Key::W, false);
+    ASSERT_FALSE(walk.controller->record.grounded);
+    walk.hold(input::Key::Space, true);
+    walk.run(1);
+    EXPECT_EQ(walk.controller->record.jumps, 0u);
+}
+
+TEST(CharacterMovement, AParentWithoutAnInverseSkipsTheMoveAndLogs) {
+    NodeItem flat = Node::create("flat");
+    flat.write()->add_component(ComponentItem::make_as<Transformation>("Transformation", glm::vec3(0.0f),
+                                                                       glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 1.0f)));
+    Walk walk({0, 0, 0}, {}, flat);
+    const std::size_t before = [] {
+        std::size_t n = 0;
+        for (const auto& r : console_log::snapshot()) n += r.message.find("cannot be inverted") != std::string::npos;
+        return n;
+    }();
+    walk.hold(input::Key::W, true);
+    walk.run(3);
+    std::size_t after = 0;
+    for (const auto& r : console_log::snapshot()) after += r.message.find("cannot be inverted") != std::string::npos;
+    EXPECT_GT(after, before);
+    const auto& t = *component::as<Transformation>(*walk.controller->transformation.read());
+    EXPECT_EQ(t.data().position, glm::vec3(0.0f));
+}
+
+TEST(CharacterMovement, LeavingPlayStandsTheCharacterUpAndShowsIt) {
+    Walk walk({0, 0.02f, 0}, {floor_node()});
+    walk.hold(input::Key::C, true);
+    walk.run(3);
+    ASSERT_TRUE(walk.controller->crouch_scale);
+    walk.hero.write()->settings.visible = false;
+    walk.controller->run_mode_changed(walk.scene, 3, 1);
+    EXPECT_FALSE(walk.controller->crouch_scale);
+    EXPECT_TRUE(walk.hero.read()->settings.visible);
+    EXPECT_EQ(walk.controller->movement.vertical_speed, 0.0f);
+}
+
+}  // namespace
+}  // namespace tavik
