@@ -63,10 +63,20 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
         return;
     }
     // World bounds are read every frame: a node that moves keeps its place in the
-    // list and its hash, but not its bounds.
+    // list and its hash, but not its bounds. Instanced nodes are bounded by their
+    // set's sphere, which holds every instance and was brought up to date by the
+    // render data; only the others need a walk over their meshes and instances.
     std::vector<std::optional<BoundingBox>> bounds;
     bounds.reserve(nodes.size());
-    for (const NodeItem& item : nodes) bounds.push_back(item.read()->world_bounding_box(false, 0, false, nullptr));
+    for (const NodeItem& item : nodes) {
+        auto node = item.read();
+        if (const InstanceSet* set = data.instance_set(node->id); set != nullptr && set->bounds) {
+            bounds.push_back(BoundingBox{set->bounds->center - glm::vec3(set->bounds->radius),
+                                         set->bounds->center + glm::vec3(set->bounds->radius)});
+        } else {
+            bounds.push_back(node->world_bounding_box(false, 0, false, nullptr));
+        }
+    }
 
     const std::uint64_t hash = render_list_hash(nodes, data);
     if (hash == hash_ && data.version() == data_version_ && bounds == bounds_ && !data.any_bounds_changed()) return;
@@ -86,11 +96,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
             object.object_id = node->id;
             culled = node->settings.occlusion_culling;
         }
-        // Instanced nodes are bounded by their set's sphere, which holds every instance.
-        std::optional<BoundingBox> box = bounds[i];
-        if (const InstanceSet* set = data.instance_set(object.object_id); set != nullptr && set->bounds)
-            box = BoundingBox{set->bounds->center - glm::vec3(set->bounds->radius),
-                              set->bounds->center + glm::vec3(set->bounds->radius)};
+        const std::optional<BoundingBox>& box = bounds[i];
         if (box && culled) {
             object.has_bounds = 1;
             for (int a = 0; a < 3; ++a) {

@@ -1,7 +1,6 @@
 #include "rendering/scene_render_data.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,12 +13,6 @@
 
 namespace tavik {
 
-struct SceneRenderData::Seen {
-    std::unordered_set<std::uint32_t> resources;
-    std::unordered_set<std::uint32_t> meshes;
-    std::unordered_set<std::uint32_t> nodes;
-};
-
 namespace {
 
 constexpr auto uniform_usage = gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst;
@@ -29,22 +22,45 @@ std::span<const std::byte> bytes_of(const std::vector<T>& v) {
     return std::as_bytes(std::span(v));
 }
 
+bool same_mesh_bounds(const MeshBounds& a, const MeshBounds& b) {
+    return a.bounding_box == b.bounding_box && a.bounding_sphere == b.bounding_sphere;
+}
+
+// Whether the set holds the node's instances as they are: the same number,
+// none flagged changed, placed over the same mesh bounds.
+bool holds_still(const InstanceSet& set, const Node& node) {
+    if (set.count != node.instances.size()) return false;
+    for (const InstanceItem& item : node.instances)
+        if (item.read()->changed) return false;
+    return same_mesh_bounds(set.mesh_bounds, node.mesh_bounds());
+}
+
+// Releases and drops the entries that the update numbered `update` did not
+// see; with every entry seen there is nothing to look for.
 template <typename Map, typename Release>
-void sweep(Map& map, const std::unordered_set<std::uint32_t>& seen, Release release) {
+void sweep(Map& map, std::uint64_t update, std::size_t seen, Release release) {
+    if (seen == map.size()) return;
     for (auto it = map.begin(); it != map.end();) {
-        if (seen.contains(it->first)) {
+        if (it->second.seen_in == update) {
             ++it;
             continue;
         }
-        release(it->second);
+        release(it->second.value);
         it = map.erase(it);
     }
 }
 
-// Reads and clears the change flags of the node's MorphTargets; true when one was set.
-bool take_morph_changes(const std::vector<ComponentItem>& components) {
+// Reads and clears the change flags of the MorphTargets; true when one was set.
+// Only a raised flag is locked for writing: a write lock marks the component
+// changed for every walk that skips still subtrees.
+bool take_morph_changes(const std::vector<ComponentItem>& morph_targets) {
     bool changed = false;
-    for (const ComponentItem& item : component::find_all<MorphTarget>(components)) {
+    for (const ComponentItem& item : morph_targets) {
+        {
+            auto guard = item.read();
+            const MorphTarget* target = component::as<MorphTarget>(*guard);
+            if (target == nullptr || !target->changed) continue;
+        }
         auto guard = item.write();
         MorphTarget* target = component::as<MorphTarget>(*guard);
         if (target != nullptr && target->changed) {
@@ -90,9 +106,9 @@ SceneRenderData::SceneRenderData(gpu::Device& device) : device_(device) {
 }
 
 SceneRenderData::~SceneRenderData() {
-    for (auto& [id, d] : draws_) release(d);
-    for (auto& [id, b] : buffers_) release(b);
-    for (auto& [id, set] : instances_) device_.destroy(set.buffer);
+    for (auto& [id, d] : draws_) release(d.value);
+    for (auto& [id, b] : buffers_) release(b.value);
+    for (auto& [id, set] : instances_) device_.destroy(set.value.buffer);
     device_.destroy(empty_group_);
     device_.destroy(empty_skeleton_);
     device_.destroy(empty_morph_weights_);
@@ -101,15 +117,15 @@ SceneRenderData::~SceneRenderData() {
 
 const MeshBuffers* SceneRenderData::mesh_buffers(std::uint32_t id) const {
     auto it = buffers_.find(id);
-    return it == buffers_.end() ? nullptr : &it->second;
+    return it == buffers_.end() ? nullptr : &it->second.value;
 }
 const MeshDrawData* SceneRenderData::mesh_draw_data(std::uint32_t id) const {
     auto it = draws_.find(id);
-    return it == draws_.end() ? nullptr : &it->second;
+    return it == draws_.end() ? nullptr : &it->second.value;
 }
 const InstanceSet* SceneRenderData::instance_set(std::uint32_t id) const {
     auto it = instances_.find(id);
-    return it == instances_.end() ? nullptr : &it->second;
+    return it == instances_.end() ? nullptr : &it->second.value;
 }
 
 std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(std::uint32_t node_id) const {
@@ -141,16 +157,19 @@ void SceneRenderData::release(MeshDrawData& d) {
 
 void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
     bytes_uploaded_ = 0;
-    Seen seen;
-    for (auto it = render_nodes.rbegin(); it != render_nodes.rend(); ++it) refresh_node(*it, seen);
-    sweep(draws_, seen.meshes, [this](MeshDrawData& d) { release(d); });
-    sweep(buffers_, seen.resources, [this](MeshBuffers& b) { release(b); });
-    sweep(instances_, seen.nodes, [this](InstanceSet& s) { device_.destroy(s.buffer); });
+    ++update_number_;
+    seen_buffers_ = 0;
+    seen_draws_ = 0;
+    seen_instances_ = 0;
+    any_bounds_changed_ = false;
+    for (auto it = render_nodes.rbegin(); it != render_nodes.rend(); ++it) refresh_node(*it);
+    sweep(draws_, update_number_, seen_draws_, [this](MeshDrawData& d) { release(d); });
+    sweep(buffers_, update_number_, seen_buffers_, [this](MeshBuffers& b) { release(b); });
+    sweep(instances_, update_number_, seen_instances_, [this](InstanceSet& s) { device_.destroy(s.buffer); });
 }
 
-void SceneRenderData::refresh_node(const NodeItem& node, Seen& seen) {
-    std::vector<ComponentItem> components = node.read()->components;
-    const ComponentItem mesh_item = component::find_first<Mesh>(components);
+void SceneRenderData::refresh_node(const NodeItem& node) {
+    const ComponentItem mesh_item = component::find_first<Mesh>(node.read()->components);
     if (!mesh_item) return;
     std::uint32_t mesh_id = 0;
     MeshResourceItem resource;
@@ -163,24 +182,30 @@ void SceneRenderData::refresh_node(const NodeItem& node, Seen& seen) {
     if (!resource) return;
     const MeshBuffers* buffers = refresh_buffers(resource);
     if (buffers == nullptr || buffers->vertex_count == 0) return;
-    refresh_draw_data(node, mesh_id, resource.read()->id, *buffers, seen);
-    refresh_instances(node, mesh_id, seen);
+    refresh_draw_data(node, mesh_id, resource.read()->id, *buffers);
+    refresh_instances(node, mesh_id);
 }
 
 MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) {
     std::uint32_t id = 0;
     bool changed = false;
     {
-        auto r = resource.write();
+        auto r = resource.read();
         id = r->id;
+        changed = r->changed;
+    }
+    // Written only to clear a raised flag: the stores look again at every
+    // resource written since their last upkeep.
+    if (changed) {
+        auto r = resource.write();
         changed = r->changed;
         r->changed = false;
     }
     auto found = buffers_.find(id);
-    if (found != buffers_.end() && !changed) return &found->second;
-    if (found != buffers_.end()) release(found->second);
+    if (found != buffers_.end() && !changed) return &found->second.value;
+    if (found != buffers_.end()) release(found->second.value);
 
-    MeshBuffers& b = buffers_[id];
+    MeshBuffers& b = buffers_[id].value;
     std::vector<VertexRecord> records;
     std::optional<MorphTextureShape> shape;
     std::vector<float> texels;
@@ -225,24 +250,24 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) 
 }
 
 void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
-                                        const MeshBuffers& buffers, Seen& seen) {
-    seen.resources.insert(resource_id);
-    seen.meshes.insert(mesh_id);
-    const bool fresh = !draws_.contains(mesh_id);
-    MeshDrawData& d = draws_[mesh_id];
+                                        const MeshBuffers& buffers) {
+    see(buffers_[resource_id], seen_buffers_);
+    const auto [entry, fresh] = draws_.try_emplace(mesh_id);
+    see(entry->second, seen_draws_);
+    MeshDrawData& d = entry->second.value;
     bool recreated = fresh || d.mesh_resource_id != resource_id || d.buffers_generation != buffers.generation;
 
-    std::vector<ComponentItem> components;
+    std::vector<ComponentItem> morph_targets;
     std::vector<RefOrValue<NodeItem>> skin_joints;
     {
         auto n = node.read();
-        components = n->components;
+        morph_targets = component::find_all<MorphTarget>(n->components);
         skin_joints = n->skin_joints;
     }
     const bool has_morph = buffers.morph_layers > 0;
     const bool has_skin = !skin_joints.empty();
 
-    const bool weights_changed = take_morph_changes(components);
+    const bool weights_changed = take_morph_changes(morph_targets);
     if (has_morph) {
         if (!d.morph_weights) {
             d.morph_weights = device_.create_buffer({buffers.name + " Morph Target Buffer", sizeof(MorphWeightsUniform), uniform_usage});
@@ -294,9 +319,7 @@ void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh
 namespace instance_set {
 
 void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> appended) {
-    const bool same_mesh =
-        set.mesh_bounds.bounding_box == mesh.bounding_box && set.mesh_bounds.bounding_sphere == mesh.bounding_sphere;
-    if (rebuild || !same_mesh) {
+    if (rebuild || !same_mesh_bounds(set.mesh_bounds, mesh)) {
         set.bounds = bounds::merge_bounding_spheres(mesh, std::nullopt, set.matrices);
         set.mesh_bounds = mesh;
         set.merged = set.count;
@@ -311,34 +334,49 @@ void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::
 
 }  // namespace instance_set
 
-bool SceneRenderData::any_bounds_changed() const {
-    return std::any_of(instances_.begin(), instances_.end(), [](const auto& entry) { return entry.second.bounds_changed; });
-}
-
-void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh_id, Seen& seen) {
+void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh_id) {
     std::uint32_t node_id = 0;
     std::vector<InstanceItem> instances;
     bool list_changed = false;
     MeshBounds mesh_bounds;
     {
-        auto n = node.write();
+        auto n = node.read();
         node_id = n->id;
+        list_changed = n->instances_changed;
+        if (!list_changed) {
+            if (n->instances.empty()) return;
+            if (auto found = instances_.find(node_id); found != instances_.end() && holds_still(found->second.value, *n)) {
+                see(found->second, seen_instances_);
+                found->second.value.mesh_component_id = mesh_id;
+                found->second.value.bounds_changed = false;
+                return;
+            }
+            instances = n->instances;
+            mesh_bounds = n->mesh_bounds();
+        }
+    }
+    // Locked for writing only to clear a raised flag, and read again under
+    // that lock: a write lock marks the node changed for the node update.
+    if (list_changed) {
+        auto n = node.write();
         instances = n->instances;
         list_changed = n->instances_changed;
         n->instances_changed = false;
         mesh_bounds = n->mesh_bounds();
     }
     if (instances.empty()) return;
-    seen.nodes.insert(node_id);
     auto found = instances_.find(node_id);
-    InstanceSet* set = found == instances_.end() ? nullptr : &found->second;
+    if (found != instances_.end()) see(found->second, seen_instances_);
+    InstanceSet* set = found == instances_.end() ? nullptr : &found->second.value;
     if (set != nullptr) {
         set->mesh_component_id = mesh_id;
         set->bounds_changed = false;
     }
 
     auto remake = [&](std::vector<InstanceRecord> records) {
-        InstanceSet& s = instances_[node_id];
+        Kept<InstanceSet>& kept = instances_[node_id];
+        see(kept, seen_instances_);
+        InstanceSet& s = kept.value;
         device_.destroy(s.buffer);
         ++version_;
         s.buffer = device_.create_buffer(
@@ -360,9 +398,10 @@ void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh
         std::vector<InstanceRecord> records;
         for (const InstanceItem& item : instances) records.push_back(take_record(item));
         remake(std::move(records));
-        InstanceSet& made = instances_[node_id];
+        InstanceSet& made = instances_[node_id].value;
         made.bounds_changed = false;
         instance_set::update_bounds(made, mesh_bounds, true, {});
+        any_bounds_changed_ = any_bounds_changed_ || made.bounds_changed;
         return;
     }
     std::vector<std::uint32_t> written;
@@ -375,6 +414,7 @@ void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh
         written.push_back(static_cast<std::uint32_t>(i));
     }
     instance_set::update_bounds(*set, mesh_bounds, false, written);
+    any_bounds_changed_ = any_bounds_changed_ || set->bounds_changed;
 }
 
 }  // namespace tavik

@@ -88,7 +88,7 @@ public:
     };
     std::optional<NodeDraw> node_draw(std::uint32_t node_id) const;
     // Whether an instance set's sphere changed in the last update.
-    bool any_bounds_changed() const;
+    bool any_bounds_changed() const { return any_bounds_changed_; }
     // Raised whenever a vertex or instance buffer is made anew.
     std::uint64_t version() const { return version_; }
     // The skeleton/morph group of meshes without skin and morph targets ("empty").
@@ -97,12 +97,26 @@ public:
     std::uint64_t bytes_uploaded() const { return bytes_uploaded_; }
 
 private:
-    struct Seen;
-    void refresh_node(const NodeItem& node, Seen& seen);
+    // An entry with the number of the last update whose list held it: what
+    // the list no longer holds is told by a look at each entry.
+    template <typename T>
+    struct Kept {
+        T value;
+        std::uint64_t seen_in = 0;
+    };
+    // Marks the entry seen by this update, counting it once in `seen`.
+    template <typename T>
+    void see(Kept<T>& kept, std::size_t& seen) const {
+        if (kept.seen_in == update_number_) return;
+        kept.seen_in = update_number_;
+        ++seen;
+    }
+
+    void refresh_node(const NodeItem& node);
     MeshBuffers* refresh_buffers(const MeshResourceItem& resource);
     void refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
-                           const MeshBuffers& buffers, Seen& seen);
-    void refresh_instances(const NodeItem& node, std::uint32_t mesh_id, Seen& seen);
+                           const MeshBuffers& buffers);
+    void refresh_instances(const NodeItem& node, std::uint32_t mesh_id);
     void write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes);
     void release(MeshBuffers& b);
     void release(MeshDrawData& d);
@@ -112,9 +126,15 @@ private:
     gpu::BufferHandle empty_morph_weights_;
     gpu::TextureHandle empty_morph_targets_;
     gpu::BindGroupHandle empty_group_;
-    std::unordered_map<std::uint32_t, MeshBuffers> buffers_;   // by mesh resource id
-    std::unordered_map<std::uint32_t, MeshDrawData> draws_;    // by Mesh component id
-    std::unordered_map<std::uint32_t, InstanceSet> instances_;  // by node id
+    std::unordered_map<std::uint32_t, Kept<MeshBuffers>> buffers_;   // by mesh resource id
+    std::unordered_map<std::uint32_t, Kept<MeshDrawData>> draws_;    // by Mesh component id
+    std::unordered_map<std::uint32_t, Kept<InstanceSet>> instances_;  // by node id
+    std::uint64_t update_number_ = 0;
+    // Entries of each map seen by the update running or last run.
+    std::size_t seen_buffers_ = 0;
+    std::size_t seen_draws_ = 0;
+    std::size_t seen_instances_ = 0;
+    bool any_bounds_changed_ = false;
     std::uint32_t next_generation_ = 1;
     std::uint64_t bytes_uploaded_ = 0;
     std::uint64_t version_ = 0;

@@ -172,6 +172,36 @@ TEST_F(SceneRenderDataTest, MorphWeightsAreCountedByTheLayersTheTextureHas) {
     EXPECT_EQ(data->bytes_uploaded(), 0u);  // the targets' change flags were taken
 }
 
+// The node update and the store upkeep pass over cells nobody wrote: a frame
+// that finds nothing flagged must leave every change mark as it was.
+TEST_F(SceneRenderDataTest, AFrameWithNothingFlaggedWritesNoCell) {
+    InstanceItem instance = node.write()->add_instance(Instance::create_empty("i", node));
+    ComponentItem target = ComponentItem::make_as<MorphTarget>("target", 0u);
+    node.write()->add_component(target);
+    data->update({node});
+    data->update({node});
+    const ComponentItem mesh = node.read()->components.front();
+    for (ChangeMark* mark : {&node.change_mark(), &resource.change_mark(), &mesh.change_mark(),
+                             &target.change_mark(), &instance.change_mark()})
+        mark->take();
+
+    data->update({node});
+    EXPECT_FALSE(node.change_mark().raised());
+    EXPECT_FALSE(resource.change_mark().raised());
+    EXPECT_FALSE(mesh.change_mark().raised());
+    EXPECT_FALSE(target.change_mark().raised());
+    EXPECT_FALSE(instance.change_mark().raised());
+
+    // What is flagged is still taken.
+    node.write()->instances_changed = true;
+    resource.write()->changed = true;
+    component::as<MorphTarget>(*target.write())->set_weight(0.5f);
+    data->update({node});
+    EXPECT_FALSE(node.read()->instances_changed);
+    EXPECT_FALSE(resource.read()->changed);
+    EXPECT_FALSE(component::as<MorphTarget>(*target.read())->changed);
+}
+
 TEST_F(SceneRenderDataTest, WhatLeavesTheListIsFreed) {
     node.write()->add_instance(Instance::create_empty("i", node));
     data->update({node});
