@@ -21,6 +21,7 @@
 #include "state/scene/camera_controller/path_controller_json.hpp"
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/scene_controller/scene_controller_json.hpp"
+#include "state/scene/scene_controller/char_controller/character_controller.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_json.hpp"
@@ -339,7 +340,7 @@ TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAnUnk
     EXPECT_EQ(log_count("failed to parse camera: 'broken'"), 1u);
 }
 
-// A scene file with a vehicle and every camera controller: what loads writes
+// A scene file with a vehicle, a character and every camera controller: what loads writes
 // back as it was read, and reloading that gives the same again. Entries that
 // cannot be read are logged and kept for the next save.
 TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
@@ -363,6 +364,11 @@ TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
     vehicle.node = RefOrValue<NodeItem>::id("car-uuid");
     vehicle.drive = VehicleDrive::All;
     const std::string vehicle_text = text(vehicle_json::write(vehicle));
+    // Bound by its node's uuid alone: without a node name it runs no set-up, so the cameras keep their controllers.
+    CharacterControllerRecord character;
+    character.node = RefOrValue<NodeItem>::id("car-uuid");
+    character.control_mode = CharControlMode::Tank;
+    const std::string character_text = text(character_json::write(character));
     const std::string unreadable = R"({"type":"VehicleController","drive":"rear"})";
     const std::string headless = R"({"type":"VehicleController","base":{"name":"v"}})";
 
@@ -395,9 +401,11 @@ TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
             ASSERT_NE(camera.controller, nullptr) << camera.name;
             camera_out.push_back(text(*camera_controller_json::write_camera_controller(*camera.controller)));
         }
-        ASSERT_EQ(built.controllers.size(), 1u);
+        ASSERT_EQ(built.controllers.size(), 2u);
         const auto& read = dynamic_cast<const VehicleController&>(*built.controllers[0]);
         EXPECT_TRUE(read.record.node.resolved().same(built.nodes.at(0)));
+        const auto& walker = dynamic_cast<const CharacterController&>(*built.controllers[1]);
+        EXPECT_TRUE(walker.record.node.resolved().same(built.nodes.at(0)));
         const auto list = scene_controller_json::write_scene_controllers(built);
         ASSERT_TRUE(list.ok());
         for (const json::Value& value : *list) list_out.push_back(text(value));
@@ -406,9 +414,9 @@ TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
     const std::size_t failures = log_count("failed to parse scene controller: ");
     const std::size_t headless_failures = log_count("failed to parse scene controller: missing field `is_enabled`");
     std::vector<std::string> cameras_once, list_once;
-    load(scene_text(controllers, {unreadable, vehicle_text, headless}), cameras_once, list_once);
+    load(scene_text(controllers, {unreadable, vehicle_text, character_text, headless}), cameras_once, list_once);
     EXPECT_EQ(cameras_once, controllers);
-    EXPECT_EQ(list_once, (std::vector<std::string>{vehicle_text, unreadable, headless}));
+    EXPECT_EQ(list_once, (std::vector<std::string>{vehicle_text, character_text, unreadable, headless}));
     EXPECT_EQ(log_count("failed to parse scene controller: "), failures + 2);
     EXPECT_EQ(log_count("failed to parse scene controller: missing field `is_enabled`"), headless_failures + 1);
 

@@ -11,6 +11,7 @@
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
+#include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/scene.hpp"
 
 namespace tavik {
@@ -55,9 +56,9 @@ struct Walk {
         scene.controllers.push_back(std::move(made));
     }
     void hold(input::Key key, bool pressed) { frame.input.keyboard.set_key(key, pressed, std::nullopt); }
-    void run(int count) {
+    void run(int count, float frame_factor = 1.0f) {
         for (int i = 0; i < count; ++i, ++frames) {
-            scene.update(frame, 1'000'000 + frames * 16'667, 1.0f, frames, 3);
+            scene.update(frame, 1'000'000 + frames * 16'667, frame_factor, frames, 3);
             frame.input.end_frame();
         }
     }
@@ -80,7 +81,30 @@ TEST(CharacterMovement, StandsOnTheFloorAndWalksItsSpeedPerFrame) {
     walk.hold(input::Key::W, true);
     walk.run(10);
     EXPECT_NEAR(walk.feet().z - z, -0.3f, 0.01f) << "0.03 a frame at 60 fps";
+    walk.run(10, 2.0f);
+    EXPECT_NEAR(walk.feet().z - z, -0.9f, 0.02f) << "0.06 a frame at 30 fps";
     EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f);
+}
+
+TEST(CharacterMovement, StandingItTurnsToTheCameraOnlyPastFifteenDegreesAndStopsWithinFive) {
+    constexpr float degree = 3.14159265f / 180.0f;
+    for (const float away : {10.0f, 20.0f}) {
+        Walk walk({0, 0.05f, 0}, {floor_node()});
+        walk.controller->record.control_mode = CharControlMode::CameraRelative;
+        auto* orbit = dynamic_cast<TargetRotationController*>(walk.scene.cameras[0].controller.get());
+        ASSERT_NE(orbit, nullptr);
+        walk.run(10);
+        orbit->data.alpha = away * degree;
+        walk.run(240);
+        const float yaw = component::as<Transformation>(*walk.controller->transformation.read())->data().rotation.y;
+        if (away < 15.0f) {
+            EXPECT_NEAR(yaw, 0.0f, 1e-6f);
+        } else {
+            EXPECT_GT(yaw, 14.0f * degree);
+            EXPECT_LT(yaw, 15.1f * degree) << "the turn ends within five degrees";
+        }
+        EXPECT_NEAR(walk.controller->record.direction.x, -std::sin(yaw), 1e-5f);
+    }
 }
 
 TEST(CharacterMovement, ClimbsAStepAsHighAsItsStepHeightButNoHigher) {
