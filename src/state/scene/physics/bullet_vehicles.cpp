@@ -215,8 +215,8 @@ void BulletPhysicsWorld::build_vehicle_body(const NodeItem& node, const VehicleB
     body->updateInertiaTensor();
     body->setFriction(std::max(finite_or(request.friction, 0.0f), 0.0f));
     body->setRestitution(std::clamp(finite_or(request.restitution, 0.0f), 0.0f, 1.0f));
-    body->setDamping(std::max(finite_or(request.linear_damping, 0.0f), 0.0f),
-                     std::max(finite_or(request.angular_damping, 0.0f), 0.0f));
+    set_damping(slot, std::max(finite_or(request.linear_damping, 0.0f), 0.0f),
+                std::max(finite_or(request.angular_damping, 0.0f), 0.0f));
     slot.place(origin);
     world_->addRigidBody(body);
     body->activate(true);
@@ -326,8 +326,8 @@ std::optional<BulletPhysicsWorld::ChassisProperties> BulletPhysicsWorld::chassis
                              gl((*slot)->centre_of_mass.getOrigin()),
                              static_cast<float>(body.getFriction()),
                              static_cast<float>(body.getRestitution()),
-                             static_cast<float>(body.getLinearDamping()),
-                             static_cast<float>(body.getAngularDamping())};
+                             (*slot)->linear_damping,
+                             (*slot)->angular_damping};
 }
 
 std::optional<JointHandle> BulletPhysicsWorld::coupling_joint(std::uint32_t trailer_id) const {

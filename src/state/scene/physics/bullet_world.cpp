@@ -499,8 +499,6 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
                                                       slot->compound.get(), inertia);
         info.m_friction = friction;
         info.m_restitution = restitution;
-        info.m_linearDamping = std::max(settings.linear_damping, 0.0f);
-        info.m_angularDamping = std::max(settings.angular_damping, 0.0f);
         info.m_linearSleepingThreshold = std::max(settings_.sleep_linear_threshold, 0.0f);
         info.m_angularSleepingThreshold = std::max(settings_.sleep_angular_threshold, 0.0f);
         slot->body = std::make_unique<btRigidBody>(info);
@@ -513,6 +511,7 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         }
         slot->mass = kinematic ? 0.0f : mass;
         slot->inertia = inertia;
+        set_damping(*slot, std::max(settings.linear_damping, 0.0f), std::max(settings.angular_damping, 0.0f));
         btRigidBody* body = slot->body.get();
         RigidBodyHandle handle = body_slots_.insert(std::move(slot));
         for (const auto& p : parts) collider_slots_.get(p.handle)->get()->body = handle;
@@ -522,8 +521,8 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         const CollisionGroup group = kinematic ? kinematic_group : moving_group;
         world_->addRigidBody(body, group.group, group.mask);
         entry.body = handle;
-        entry.linear_damping = info.m_linearDamping;
-        entry.angular_damping = info.m_angularDamping;
+        entry.linear_damping = std::max(settings.linear_damping, 0.0f);
+        entry.angular_damping = std::max(settings.angular_damping, 0.0f);
         ++created_bodies_;
     }
     entry.density = density;
@@ -590,8 +589,8 @@ void BulletPhysicsWorld::restore_saved_poses() {
         entry.held = holds;
         entry.rest_anchor.reset();
         entry.rest_time = entry.awake_time = 0.0f;
-        if (btRigidBody* body = rigid_body(entry); body && entry.settle_damping)
-            body->setDamping(entry.linear_damping, entry.angular_damping);
+        if (auto* slot = entry.body ? body_slots_.get(*entry.body) : nullptr; slot && entry.settle_damping)
+            set_damping(**slot, entry.linear_damping, entry.angular_damping);
         entry.settle_damping = false;
         const glm::mat4 world = world_of(entry.owner);
         entry.last_owner_matrix = world;
@@ -809,6 +808,7 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
         step_couplings();
         wake_coupled_bodies();
         step_vehicle_wheels(fixed);
+        apply_damping(fixed);
         world_->stepSimulation(fixed, 0, fixed);
         ++steps;
         find_touching_pairs();
@@ -1256,7 +1256,7 @@ void BulletPhysicsWorld::refresh_entry(std::size_t index) {
         const float linear = std::max(settings.linear_damping, 0.0f), angular = std::max(settings.angular_damping, 0.0f);
         if (entry.settle_damping || std::abs(entry.linear_damping - linear) > 1e-4f ||
             std::abs(entry.angular_damping - angular) > 1e-4f)
-            body.setDamping(linear, angular);
+            set_damping(slot, linear, angular);
         entry.linear_damping = linear;
         entry.angular_damping = angular;
         entry.settle_damping = false;
@@ -1291,6 +1291,22 @@ void BulletPhysicsWorld::refresh_entry(std::size_t index) {
             if (was_fixed != (entry.held || entry.frozen)) set_fixed(entry, entry.held || entry.frozen);
         }
     }
+}
+
+void BulletPhysicsWorld::set_damping(BodySlot& slot, float linear, float angular) {
+    slot.linear_damping = linear;
+    slot.angular_damping = angular;
+}
+
+void BulletPhysicsWorld::apply_damping(float dt) {
+    body_slots_.for_each([&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) {
+        btRigidBody& body = *slot->body;
+        if (body.isStaticOrKinematicObject() || !body.isActive()) return;
+        if (slot->linear_damping > 0.0f)
+            body.setLinearVelocity(body.getLinearVelocity() / (1.0f + dt * slot->linear_damping));
+        if (slot->angular_damping > 0.0f)
+            body.setAngularVelocity(body.getAngularVelocity() / (1.0f + dt * slot->angular_damping));
+    });
 }
 
 // A fixed body keeps its place whatever touches it; the library only sees a
@@ -1443,7 +1459,7 @@ void BulletPhysicsWorld::track_rest(float simulated) {
             if (entry.settle_damping == on) return;
             entry.settle_damping = on;
             float extra = on ? std::max(settings_.settle_damping, 0.0f) : 0.0f;
-            body->setDamping(entry.linear_damping + extra, entry.angular_damping + extra);
+            set_damping(**body_slots_.get(*entry.body), entry.linear_damping + extra, entry.angular_damping + extra);
         };
         if (!body->isActive()) {
             entry.rest_anchor.reset();

@@ -331,6 +331,11 @@ private:
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
     void rescue_sunk_bodies();
     void set_fixed(PhysicsBody& entry, bool fixed);
+    // Damping d slows a body by 1 / (1 + d dt) in each step of dt. The
+    // library's own takes d within [0, 1] and scales by (1 - d)^dt, which
+    // would stop a settling body dead for a step.
+    void set_damping(BodySlot& slot, float linear, float angular);
+    void apply_damping(float dt);
     // Made fixed, with the bodies it touches kept as its supports.
     void freeze_entry(std::size_t index);
     void unfreeze_entry(PhysicsBody& entry);

@@ -212,7 +212,7 @@ TEST_F(PhysicsWorldTest, KeptBodyTakesSettingsChangedDuringPlayAtTheNextStep) {
     EXPECT_NEAR(world.linear_velocity(0)->x, 10.0f, 1e-3f) << "nothing refreshes before nodes are added";
     world.add_nodes({ball});
     ASSERT_EQ(*world.bodies()[0].body, handle) << "the body is kept";
-    play(world, 5);
+    play(world, 10);
     EXPECT_LT(world.linear_velocity(0)->x, 9.0f) << "the new damping slows it";
 
     ball.write()->settings.physics.react_on_first_hit = true;
@@ -227,6 +227,35 @@ TEST_F(PhysicsWorldTest, KeptBodyTakesSettingsChangedDuringPlayAtTheNextStep) {
     world.add_nodes({ball});
     play(world, 1);
     EXPECT_FALSE(world.bodies()[0].held);
+}
+
+TEST_F(PhysicsWorldTest, DampingSlowsABodyByItsShareOfEachStepWhateverItsSize) {
+    // Damping d takes v d dt / (1 + d dt) off each step of dt: values above 1,
+    // such as the settling damping, brake a body and never stop it dead.
+    struct Case {
+        float damping;
+        float step;
+        int steps;  // in six frames of 1/60 s
+    };
+    for (const Case& c : {Case{0.5f, 1.0f / 60.0f, 6}, Case{5.0f, 1.0f / 60.0f, 6}, Case{5.0f, 1.0f / 120.0f, 12},
+                          Case{50.0f, 1.0f / 60.0f, 6}}) {
+        PhysicsSettings thrown = dynamic_body(ColliderShape::Sphere);
+        thrown.linear_velocity = {10, 0, 0};
+        thrown.linear_damping = c.damping;
+        NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), thrown, {0, 5, 0});
+        PhysicsWorldSettings settings;
+        settings.gravity = glm::vec3(0.0f);
+        settings.ground_plane = false;
+        BulletPhysicsWorld world(settings);
+        world.add_nodes({ball});
+        world.rebuild(true);
+        // A step changed after the body was built applies too.
+        settings.fixed_timestep = c.step;
+        world.set_settings(settings);
+        play(world, 6);
+        const float kept = std::pow(1.0f + c.damping * c.step, -static_cast<float>(c.steps));
+        EXPECT_NEAR(world.linear_velocity(0)->x, 10.0f * kept, 10.0f * kept * 1e-3f) << c.damping << " " << c.step;
+    }
 }
 
 TEST_F(PhysicsWorldTest, KeptLevelTakesItsChangedFrictionAtTheNextStep) {
