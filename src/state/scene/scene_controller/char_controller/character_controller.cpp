@@ -88,7 +88,7 @@ void CharacterController::run_mode_changed(Scene& scene, std::uint8_t old_mode, 
 
 void CharacterController::node_removed(const NodeItem& node) {
     const NodeItem own = record.node.resolved();
-    if (own && own.read()->id == node.read()->id) record.node = RefOrValue<NodeItem>::none();
+    if (own && own.read()->has_id_in_ancestry(node)) record.node = RefOrValue<NodeItem>::none();
 }
 
 void CharacterController::scene_cleared() {
@@ -120,15 +120,16 @@ void CharacterController::play_clip(CharClipKind kind, std::size_t action, const
     if (!node) return;
     if (!play.blend) node.read()->stop_animations();
     const ComponentItem clip = clips.slot(kind, action);
-    if (!clip) return;
-    if (play.blend && blending) {
+    // Blending into no clip fades out whatever plays.
+    if (play.blend && blending && (clip || kind == CharClipKind::None)) {
         auto b = blending.write();
         if (auto* fade = component::as<AnimationBlending>(*b)) {
             fade->speed = record.fade_speed;
             fade->set_from(nullptr);
-            fade->set_to(&*clip.read());
+            fade->set_to(clip ? &*clip.read() : nullptr);
         }
     }
+    if (!clip) return;
     auto c = clip.write();
     auto* animation = component::as<Animation>(*c);
     if (!animation) return;

@@ -64,6 +64,7 @@ public:
     void update(Scene& scene, FrameContext& frame, float frame_factor) override;
     // Leaving play: the idle clip, a standing capsule and a visible node again.
     void run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) override;
+    // The character's node, or a node above it, left the scene: the controller lets go of it.
     void node_removed(const NodeItem& node) override;
     // The clips stop and every set-up handle is forgotten.
     void scene_cleared() override;

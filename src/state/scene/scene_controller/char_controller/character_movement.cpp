@@ -264,6 +264,7 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
 
     // The chosen clip, unless a jump, roll, flight or fall holds the character.
     if (keys.escape && (moving || busy) && !fly) {
+        play_clip(CharClipKind::None, 0, ClipPlay{});
         movement.chosen_clip = CharClipKind::None;
     } else if (action) {
         play_clip(CharClipKind::Action, *action, ClipPlay{.looped = false, .restart = true});

@@ -194,6 +194,51 @@ TEST(CharacterSetUp, BindsNodeCameraClipsAndComponentsOnceEvenWhenRunTwice) {
     EXPECT_FALSE(component::as<Animation>(*controller.clips.walk.read())->is_running());
 }
 
+TEST(CharacterClipPlayer, CrossFadesIntoAClipOrOutOfAllAndStartsOneAloneAtFullWeight) {
+    SetUpScene s;
+    CharacterController controller;
+    ASSERT_TRUE(controller.setup(s.scene, "hero", "").ok());
+    controller.record.fade_speed = 0.25f;
+    auto fade = [&] { return component::as<AnimationBlending>(*controller.blending.read()); };
+    auto animation = [](const ComponentItem& clip) { return component::as<Animation>(*clip.read()); };
+
+    controller.play_clip(CharClipKind::Walk, 0, ClipPlay{.looped = false, .reversed = true, .speed = 0.5f});
+    EXPECT_EQ(fade()->to, controller.clips.walk.read()->id());
+    EXPECT_FALSE(fade()->from) << "out of every clip that plays";
+    EXPECT_FLOAT_EQ(fade()->speed, 0.25f);
+    EXPECT_TRUE(animation(controller.clips.idle)->is_running()) << "fading, not stopped";
+    EXPECT_TRUE(animation(controller.clips.walk)->is_running());
+    EXPECT_TRUE(animation(controller.clips.walk)->reverse);
+    EXPECT_FALSE(animation(controller.clips.walk)->looped);
+    EXPECT_FLOAT_EQ(animation(controller.clips.walk)->speed, 0.5f);
+
+    controller.play_clip(CharClipKind::None, 0, ClipPlay{});
+    EXPECT_FALSE(fade()->to) << "no clip: everything fades out";
+
+    controller.play_clip(CharClipKind::Idle, 0, ClipPlay{.blend = false});
+    EXPECT_FALSE(animation(controller.clips.walk)->is_running());
+    EXPECT_TRUE(animation(controller.clips.idle)->is_running());
+    EXPECT_FLOAT_EQ(animation(controller.clips.idle)->weight, 1.0f);
+
+    // An action beyond the list chooses nothing.
+    controller.play_clip(CharClipKind::Action, 3, ClipPlay{.blend = false});
+    EXPECT_FALSE(animation(controller.clips.idle)->is_running());
+}
+
+TEST(CharacterSetUp, RemovingTheNodeOrAnAncestorLetsGoOfIt) {
+    SetUpScene s;
+    NodeItem holder = Node::create("holder");
+    Node::add_child(holder, s.hero);
+    for (const NodeItem& removed : {s.hero, holder}) {
+        CharacterController controller;
+        controller.record.node = RefOrValue<NodeItem>::value(s.hero);
+        controller.node_removed(Node::create("other"));
+        EXPECT_TRUE(controller.record.node.is_value());
+        controller.node_removed(removed);
+        EXPECT_TRUE(controller.record.node.is_none());
+    }
+}
+
 TEST(CharacterSetUp, AMissingNodeOrCameraChangesNothing) {
     SetUpScene s;
     CharacterController controller;
