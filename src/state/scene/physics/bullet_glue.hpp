@@ -115,6 +115,8 @@ struct BulletPhysicsWorld::ColliderSlot {
     bool reports = false;
     std::uint8_t category = DebugVolume::StaticBody;
     std::uint8_t flag = 0;  // a switch the game sets on wheel colliders
+    std::optional<std::uint32_t> source_node;  // whose mesh it was built from
+    bool one_sided = false;                    // its triangles collide from the front only
 };
 
 struct BulletPhysicsWorld::JointSlot {

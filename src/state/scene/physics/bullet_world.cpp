@@ -14,6 +14,7 @@
 
 #include "helper/console_log.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
+#include "state/scene/physics/contact_adjust.hpp"
 #include "helper/math.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/scene_roles.hpp"
@@ -131,12 +132,12 @@ struct Grouping {
 // The item's mesh under `scale` as the collider its node asks for; the
 // failures are told once per node.
 std::optional<BuiltShape> part_shape(const GeometryItem& item, const glm::vec3& scale, bool static_body,
-                                     ColliderShape& kind) {
+                                     bool smooth_edges, ColliderShape& kind) {
     ShapeRequest request;
     ShapeGeometry geometry;
     {
         auto n = item.node.read();
-        request = {resolve_shape_kind(*n), static_body, n->name};
+        request = {resolve_shape_kind(*n), static_body, n->name, smooth_edges};
         geometry = geometry_of(*n, scale);
     }
     kind = request.kind;
@@ -173,8 +174,8 @@ void BulletPhysicsWorld::make_library_world() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<ContactAdjustingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     configuration_.get(), contact_surfaces());
     world_->setGravity(bt(settings_.gravity));
 }
 
@@ -445,12 +446,14 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
         const glm::vec3 scale = column_lengths(relative_full);
         const BodyPose relative = pose_of(relative_full);
         ColliderShape kind = ColliderShape::Box;
-        auto shape = part_shape(item, scale, static_body, kind);
+        auto shape = part_shape(item, scale, static_body, settings_.smooth_mesh_edges, kind);
         if (!shape) continue;
 
         auto slot = std::make_unique<ColliderSlot>();
         slot->shape = std::move(*shape);
         slot->reports = reports_contacts(item.node);
+        slot->source_node = item.key.node_id;
+        slot->one_sided = settings.one_sided_meshes;
         slot->side = ContactNode{owner.key.node_id, owner.key.instance_id};
         slot->category = static_body ? DebugVolume::StaticBody
                          : settings.body_type == BodyType::Kinematic ? DebugVolume::KinematicBody
@@ -682,7 +685,8 @@ bool BulletPhysicsWorld::sync_parts(PhysicsBody& entry, const BodyPose& owner_po
         if (glm::any(glm::greaterThan(glm::abs(scale - record.scale), glm::vec3(1e-4f)))) {
             ColliderShape kind = record.kind;
             // A shape that cannot be built at the new scale keeps the old one (and says so).
-            if (auto shape = part_shape(record.item, scale, entry.kind == BodyType::Static, kind)) {
+            if (auto shape = part_shape(record.item, scale, entry.kind == BodyType::Static, settings_.smooth_mesh_edges,
+                                        kind)) {
                 // The library lets go of the old shape before it goes.
                 if (slot && !reshaped) world_->removeRigidBody(slot->body.get());
                 if (collider.object) world_->removeCollisionObject(collider.object.get());
@@ -931,6 +935,48 @@ std::optional<ColliderHandle> BulletPhysicsWorld::collider_of(const btCollisionO
     const auto& children = (*slot)->children;
     if (child_index < 0 || static_cast<std::size_t>(child_index) >= children.size()) return children.front();
     return children[static_cast<std::size_t>(child_index)];
+}
+
+ContactSurfaces BulletPhysicsWorld::contact_surfaces() {
+    return {[this] { return !node_overrides_.empty(); },
+            [this](const btCollisionObject& object, int child_index) {
+                ContactSurface surface;
+                const std::optional<ColliderHandle> handle = collider_of(&object, child_index);
+                const auto* slot = handle ? collider_slots_.get(*handle) : nullptr;
+                if (!slot) return surface;
+                surface.one_sided = (*slot)->one_sided;
+                if (const auto& node = (*slot)->source_node)
+                    if (auto found = node_overrides_.find(*node); found != node_overrides_.end())
+                        surface.velocity = found->second;
+                return surface;
+            }};
+}
+
+void BulletPhysicsWorld::set_node_override(std::uint32_t node_id, const std::optional<glm::vec3>& belt_velocity) {
+    auto found = node_overrides_.find(node_id);
+    if (belt_velocity ? found != node_overrides_.end() && found->second == *belt_velocity : found == node_overrides_.end())
+        return;
+    if (belt_velocity)
+        node_overrides_[node_id] = *belt_velocity;
+    else
+        node_overrides_.erase(found);
+    // What rests on the surface starts or stops with it; a body waiting for
+    // its first hit keeps waiting.
+    for (const auto& belt : bodies_)
+        for (const auto& collider : belt.colliders) {
+            if (collider.item.key.node_id != node_id) continue;
+            const auto* slot = collider_slots_.get(collider.handle);
+            const btCollisionObject* object = slot && (*slot)->object ? (*slot)->object.get() : rigid_body(belt);
+            if (!object || !object->getBroadphaseHandle()) continue;
+            const btBroadphaseProxy& reach = *object->getBroadphaseHandle();
+            for (std::size_t i = 0; i < bodies_.size(); ++i) {
+                const btRigidBody* body = rigid_body(bodies_[i]);
+                if (!body || bodies_[i].held || !body->getBroadphaseHandle()) continue;
+                const btBroadphaseProxy& other = *body->getBroadphaseHandle();
+                if (TestAabbAgainstAabb2(reach.m_aabbMin, reach.m_aabbMax, other.m_aabbMin, other.m_aabbMax))
+                    wake_body(i);
+            }
+        }
 }
 
 void BulletPhysicsWorld::find_touching_pairs() {

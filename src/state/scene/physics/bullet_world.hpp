@@ -40,6 +40,8 @@ class btTypedConstraint;
 
 namespace tavik {
 
+struct ContactSurfaces;
+
 // A node, or one instance of a node.
 struct PhysicsKey {
     std::uint32_t node_id = 0;
@@ -202,6 +204,8 @@ public:
     std::optional<CouplingStatus> coupling(std::uint32_t trailer_id) const override;
     void set_coupling_brake(std::uint32_t trailer_id, float brake) override;
     std::size_t set_vehicle_wheel_colliders_flag(std::uint32_t node_id, std::uint8_t flag) override;
+    void set_node_override(std::uint32_t node_id, const std::optional<glm::vec3>& belt_velocity) override;
+    const std::map<std::uint32_t, glm::vec3>& node_overrides() const { return node_overrides_; }
     // Moves the body to the node when the node moved (by more than rounding
     // while the world runs, unless `force`); answers whether it did.
     bool sync_node_entry(PhysicsNodeEntry& entry, bool force);
@@ -329,6 +333,8 @@ private:
     bool own_collider(const btCollisionObject* object, const std::set<std::uint32_t>* own_nodes) const;
     void push_body(const CharacterCollision& hit, const glm::vec3& velocity, float mass);
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
+    // What the contact pass between narrow phase and solver asks of a side.
+    ContactSurfaces contact_surfaces();
     void rescue_sunk_bodies();
     void set_fixed(PhysicsBody& entry, bool fixed);
     // Damping d slows a body by 1 / (1 + d dt) in each step of dt. The
@@ -374,6 +380,7 @@ private:
     HandleTable<JointHandle, std::unique_ptr<JointSlot>> joint_slots_;
     std::map<std::uint32_t, PhysicsNodeEntry> node_entries_;
     std::map<std::uint32_t, CouplingRecord> couplings_;  // by trailer node id
+    std::map<std::uint32_t, glm::vec3> node_overrides_;  // belt velocities by node id
 
     std::optional<ColliderHandle> ground_;
     std::optional<std::pair<bool, float>> applied_ground_;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -102,7 +103,12 @@ std::optional<BuiltShape> mesh_shape(const ShapeGeometry& geometry, const ShapeR
     BuiltShape built;
     auto storage = triangle_storage(geometry, triangles);
     if (request.static_body) {
-        built.shape = std::make_unique<btBvhTriangleMeshShape>(storage.get(), true);
+        auto level = std::make_unique<btBvhTriangleMeshShape>(storage.get(), true);
+        if (request.smooth_edges) {
+            built.edge_angles = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(level.get(), built.edge_angles.get());
+        }
+        built.shape = std::move(level);
     } else {
         auto moving = std::make_unique<btGImpactMeshShape>(storage.get());
         moving->updateBound();

@@ -16,6 +16,7 @@
 
 class btCollisionShape;
 class btStridingMeshInterface;
+struct btTriangleInfoMap;
 
 namespace tavik {
 
@@ -35,6 +36,7 @@ struct BuiltShape {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> parts;
     std::unique_ptr<btStridingMeshInterface> triangles;
+    std::unique_ptr<btTriangleInfoMap> edge_angles;  // of a smoothed static mesh
     ColliderShape kind = ColliderShape::Box;  // what was built, after any fallback
     float volume = 0.0f;                      // for the mass of dynamic bodies
 };
@@ -43,6 +45,9 @@ struct ShapeRequest {
     ColliderShape kind = ColliderShape::Auto;  // resolved: never Auto
     bool static_body = true;
     std::string node_name;
+    // A static mesh keeps the angles between its triangles, so that contacts
+    // on inner edges turn into face contacts.
+    bool smooth_edges = false;
 };
 
 using ShapeWarning = std::function<void(const std::string& message)>;

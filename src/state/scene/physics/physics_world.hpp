@@ -105,6 +105,9 @@ public:
     virtual void set_coupling_brake(std::uint32_t, float) {}
     // Answers the number of colliders whose switch was set.
     virtual std::size_t set_vehicle_wheel_colliders_flag(std::uint32_t, std::uint8_t) { return 0; }
+    // The node's surface moves along itself at this velocity (a conveyor
+    // belt): what touches its colliders is carried along. None clears it.
+    virtual void set_node_override(std::uint32_t, const std::optional<glm::vec3>&) {}
 
     // Characters move themselves: the world keeps their capsules (for the
     // debug volumes and the contacts) and answers their motion queries.

@@ -13,16 +13,6 @@ namespace {
 
 using namespace testing;
 
-// One frame of play as the scene runs it.
-void play(BulletPhysicsWorld& world, int frames, float seconds = 1.0f / 60.0f) {
-    for (int i = 0; i < frames; ++i) {
-        world.update_settings();
-        world.sync_from_scene(false);
-        world.step(seconds, false);
-        world.sync_to_scene(false);
-    }
-}
-
 bool logged(const std::string& text) {
     for (const auto& record : console_log::snapshot())
         if (record.message.find(text) != std::string::npos) return true;

@@ -13,6 +13,7 @@
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
+#include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/physics/collider_shape.hpp"
 
 namespace tavik::testing {
@@ -87,5 +88,15 @@ inline PhysicsSettings static_body(ColliderShape shape = ColliderShape::Auto) {
 }
 
 inline glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.read()->world_transform()[3]); }
+
+// Frames of play as the scene runs them.
+inline void play(BulletPhysicsWorld& world, int frames, float seconds = 1.0f / 60.0f) {
+    for (int i = 0; i < frames; ++i) {
+        world.update_settings();
+        world.sync_from_scene(false);
+        world.step(seconds, false);
+        world.sync_to_scene(false);
+    }
+}
 
 }  // namespace tavik::testing

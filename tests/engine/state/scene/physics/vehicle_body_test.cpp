@@ -15,15 +15,6 @@ using namespace testing;
 
 constexpr float g = 9.81f;
 
-void play(BulletPhysicsWorld& world, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        world.update_settings();
-        world.sync_from_scene(false);
-        world.step(1.0f / 60.0f, false);
-        world.sync_to_scene(false);
-    }
-}
-
 NodeItem placed_node(const std::string& name, glm::vec3 position) {
     NodeItem node = Node::create(name);
     auto transformation = ComponentItem::make_as<Transformation>("Transformation");
