@@ -163,10 +163,16 @@ glm::vec3 BulletPhysicsWorld::depenetrate_character(const CharacterShape& shape)
 void BulletPhysicsWorld::push_body(const CharacterCollision& hit, const glm::vec3& velocity, float mass) {
     const auto* slot = collider_slots_.get(hit.collider);
     if (!slot || !(*slot)->body) return;
-    btRigidBody* body = rigid_body(*(*slot)->body);
-    if (!body || !dynamic(body)) return;
+    const RigidBodyHandle handle = *(*slot)->body;
+    const auto entry = std::find_if(bodies_.begin(), bodies_.end(),
+                                    [&](const PhysicsBody& b) { return b.body == handle; });
+    if (entry == bodies_.end() || entry->kind != BodyType::Dynamic) return;
     const float into = -glm::dot(velocity, hit.normal);
     if (!(into > 0.0f) || !std::isfinite(into)) return;
+    // A body resting frozen, or held until its first hit, is set free by the shove.
+    wake_body(static_cast<std::size_t>(entry - bodies_.begin()));
+    btRigidBody* body = rigid_body(handle);
+    if (!body || !dynamic(body)) return;
     // A plastic hit of two masses: the body takes the share its mass leaves.
     const float body_mass = 1.0f / body->getInvMass();
     const float shared = mass * body_mass / (mass + body_mass);

@@ -54,6 +54,7 @@ struct Walk {
         controller->record.collision.capsule_auto = false;
         EXPECT_TRUE(controller->setup(scene, "hero", "").ok());
         scene.controllers.push_back(std::move(made));
+        scene.physics_world->rebuild(true);  // play
     }
     void hold(input::Key key, bool pressed) { frame.input.keyboard.set_key(key, pressed, std::nullopt); }
     void run(int count, float frame_factor = 1.0f) {
@@ -181,6 +182,24 @@ TEST(CharacterMovement, StaysCrouchedUnderALowCeilingUntilThereIsRoom) {
     open.hold(input::Key::C, false);
     open.run(2);
     EXPECT_FALSE(open.controller->crouch_scale);
+}
+
+TEST(CharacterMovement, WalkingIntoADynamicBoxShovesItUnlessPushingIsOff) {
+    for (const bool push : {true, false}) {
+        NodeItem crate = physics_node("crate", box_mesh({0.3f, 0.3f, 0.3f}), testing::dynamic_body(ColliderShape::Box),
+                                      {0, 0.3f, -1.0f});
+        Walk walk({0, 0.02f, 0}, {floor_node(), crate});
+        walk.controller->record.collision.push_bodies = push;
+        walk.run(20);
+        const float start = world_position(crate).z;
+        walk.hold(input::Key::W, true);
+        walk.run(60);
+        if (push)
+            EXPECT_LT(world_position(crate).z, start - 0.3f);
+        else
+            EXPECT_NEAR(world_position(crate).z, start, 0.05f);
+        EXPECT_GT(walk.feet().z, world_position(crate).z) << "never through it";
+    }
 }
 
 TEST(CharacterMovement, JumpsTwiceInTheAirButNotAThirdTime) {
