@@ -94,6 +94,7 @@ struct BulletPhysicsWorld::BodySlot {
     btTransform centre_of_mass = btTransform::getIdentity();  // relative to the body origin
     float mass = 0.0f;
     btVector3 inertia{0, 0, 0};
+    float still_time = 0.0f;      // below the sleep thresholds, by the world's own clock
     float linear_damping = 0.0f;  // applied by the world's step; the library's own stay 0
     float angular_damping = 0.0f;
     std::vector<ColliderHandle> children;                     // in the compound's child order

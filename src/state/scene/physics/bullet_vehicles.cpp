@@ -286,12 +286,18 @@ void BulletPhysicsWorld::set_wheel_inputs(std::uint32_t node_id, std::span<const
     auto found = node_entries_.find(node_id);
     if (found == node_entries_.end()) return;
     auto& wheels = found->second.wheels.wheels();
+    bool drives = false;
     for (std::size_t i = 0; i < wheels.size() && i < inputs.size(); ++i) {
         const WheelInput& in = inputs[i];
-        wheels[i].input = {finite_or(in.engine_force, 0.0f), std::max(finite_or(in.brake, 0.0f), 0.0f),
-                           finite_or(in.steering, 0.0f), std::max(finite_or(in.grip, 1.0f), 0.0f),
-                           std::max(finite_or(in.side_grip, 1.0f), 0.0f), std::max(finite_or(in.load_scale, 1.0f), 0.0f)};
+        const float steering = finite_or(in.steering, 0.0f);
+        drives = drives || finite_or(in.engine_force, 0.0f) != 0.0f || steering != wheels[i].input.steering;
+        wheels[i].input = {finite_or(in.engine_force, 0.0f), std::max(finite_or(in.brake, 0.0f), 0.0f), steering,
+                           std::max(finite_or(in.grip, 1.0f), 0.0f), std::max(finite_or(in.side_grip, 1.0f), 0.0f),
+                           std::max(finite_or(in.load_scale, 1.0f), 0.0f)};
     }
+    // A parked car asleep would keep its wheels still: driving or steering wakes it.
+    if (btRigidBody* body = drives ? rigid_body(found->second.body) : nullptr; body && !body->isActive())
+        body->activate(true);
 }
 
 std::vector<WheelState> BulletPhysicsWorld::wheel_states(std::uint32_t node_id) const {

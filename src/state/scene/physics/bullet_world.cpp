@@ -297,6 +297,7 @@ void BulletPhysicsWorld::update_settings() {
     body_slots_.for_each([&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) {
         slot->body->setSleepingThresholds(sleep[0], sleep[1]);
         slot->body->setDeactivationTime(0.0f);
+        slot->still_time = 0.0f;
     });
 }
 
@@ -814,6 +815,7 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
         step_vehicle_wheels(fixed);
         apply_damping(fixed);
         world_->stepSimulation(fixed, 0, fixed);
+        track_sleep(fixed);
         ++steps;
         find_touching_pairs();
         step_coupling_loads(fixed);
@@ -1531,7 +1533,7 @@ void BulletPhysicsWorld::track_rest(float simulated) {
             entry.rest_time = 0.0f;
         }
         if (settings_.freeze_resting &&
-            (entry.rest_time >= 3.0f || body->getDeactivationTime() >= settings_.freeze_after)) {
+            (entry.rest_time >= 3.0f || (*body_slots_.get(*entry.body))->still_time >= settings_.freeze_after)) {
             set_settle_damping(false);
             freeze_entry(i);
             continue;

@@ -342,6 +342,9 @@ private:
     // would stop a settling body dead for a step.
     void set_damping(BodySlot& slot, float linear, float angular);
     void apply_damping(float dt);
+    // Bodies fall asleep by the world's own time until sleep: the library's
+    // is one value for the whole process.
+    void track_sleep(float dt);
     // Made fixed, with the bodies it touches kept as its supports.
     void freeze_entry(std::size_t index);
     void unfreeze_entry(PhysicsBody& entry);

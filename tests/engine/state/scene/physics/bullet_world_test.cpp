@@ -581,6 +581,42 @@ TEST_F(PhysicsWorldTest, RestingBodyFreezesAndThawsWhenFreezingIsTurnedOff) {
     EXPECT_NEAR(world_position(crate).y, 0.6f, 1e-4f);
 }
 
+TEST_F(PhysicsWorldTest, EachWorldPutsItsStillBodiesToSleepAfterItsOwnTime) {
+    // Two scenes side by side: each crate sleeps (and stops being written
+    // back) after its own world's time, not after one time for the process.
+    struct Scene {
+        static PhysicsWorldSettings settings_with(float time_until_sleep) {
+            PhysicsWorldSettings s;
+            s.freeze_resting = false;
+            s.time_until_sleep = time_until_sleep;
+            return s;
+        }
+        explicit Scene(float t) : time_until_sleep(t), world(settings_with(t)) {}
+        float time_until_sleep;
+        BulletPhysicsWorld world;
+        float asleep_at = -1.0f;
+    };
+    std::vector<std::unique_ptr<Scene>> scenes;
+    for (float t : {0.2f, 1.5f}) scenes.push_back(std::make_unique<Scene>(t));
+    std::vector<NodeItem> crates;
+    for (auto& scene : scenes) {
+        crates.push_back(physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.5f, 0}));
+        scene->world.scan_nodes({crates.back()});
+        scene->world.rebuild(true);
+    }
+    for (int frame = 1; frame <= 240; ++frame)
+        for (auto& scene : scenes) {
+            scene->world.update_settings();
+            scene->world.sync_from_scene(false);
+            scene->world.step(1.0f / 60.0f, false);
+            if (scene->world.sync_to_scene(false) == 0 && scene->asleep_at < 0.0f) scene->asleep_at = frame / 60.0f;
+        }
+    for (const auto& scene : scenes) {
+        EXPECT_GE(scene->asleep_at, scene->time_until_sleep) << scene->time_until_sleep;
+        EXPECT_LE(scene->asleep_at, scene->time_until_sleep + 0.2f) << scene->time_until_sleep;
+    }
+}
+
 TEST_F(PhysicsWorldTest, FastBallFreesAFrozenCrateBeforeItHitsSoTheCrateTakesUpItsPush) {
     // Weightless, away from any ground: the two bodies only meet each other.
     PhysicsWorldSettings settings;
