@@ -27,18 +27,27 @@ bool ensure_capacity(gpu::Device& device, gpu::BufferHandle& buffer, const char*
 
 }  // namespace
 
+namespace {
+
+// One node's share of the list's hash.
+void add_node(Fnv1a64& hash, const Node& node, bool drawn) {
+    const NodeSettings& s = node.settings;
+    hash.add_u32(node.id);
+    hash.add_u32((s.occlusion_culling ? 8u : 0u) | (s.frustum_culling ? 4u : 0u) | (s.depth_test ? 2u : 0u) |
+                 (s.visible ? 1u : 0u));
+    // Adding or removing a component changes the list of ids.
+    hash.add_u32(static_cast<std::uint32_t>(node.components.size()));
+    for (const ComponentItem& c : node.components) hash.add_u32(c.read()->id());
+    hash.add_u32(drawn ? 1u : 0u);
+}
+
+}  // namespace
+
 std::uint64_t render_list_hash(const std::vector<NodeItem>& nodes, const SceneRenderData& data) {
     Fnv1a64 hash;
     for (const NodeItem& item : nodes) {
         auto node = item.read();
-        const NodeSettings& s = node->settings;
-        hash.add_u32(node->id);
-        hash.add_u32((s.occlusion_culling ? 8u : 0u) | (s.frustum_culling ? 4u : 0u) | (s.depth_test ? 2u : 0u) |
-                     (s.visible ? 1u : 0u));
-        // Adding or removing a component changes the list of ids.
-        hash.add_u32(static_cast<std::uint32_t>(node->components.size()));
-        for (const ComponentItem& c : node->components) hash.add_u32(c.read()->id());
-        hash.add_u32(data.node_draw(node->id) ? 1u : 0u);
+        add_node(hash, *node, data.node_draw(node->id).has_value());
     }
     return hash.value();
 }
@@ -66,11 +75,24 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
     // list and its hash, but not its bounds. Instanced nodes are bounded by their
     // set's sphere, which holds every instance and was brought up to date by the
     // render data; only the others need a walk over their meshes and instances.
+    // The list's hash (render_list_hash) is taken in the same pass.
+    struct Listed {
+        std::uint32_t id = 0;
+        bool culled = false;
+        std::optional<SceneRenderData::NodeDraw> draw;
+    };
+    std::vector<Listed> listed;
     std::vector<std::optional<BoundingBox>> bounds;
+    listed.reserve(nodes.size());
     bounds.reserve(nodes.size());
+    Fnv1a64 list_hash;
     for (const NodeItem& item : nodes) {
         auto node = item.read();
-        if (const InstanceSet* set = data.instance_set(node->id); set != nullptr && set->bounds) {
+        const InstanceSet* set = data.instance_set(node->id);
+        const Listed& entry = listed.emplace_back(Listed{node->id, node->settings.occlusion_culling,
+                                                         set != nullptr ? data.node_draw(*set) : std::nullopt});
+        add_node(list_hash, *node, entry.draw.has_value());
+        if (set != nullptr && set->bounds) {
             bounds.push_back(BoundingBox{set->bounds->center - glm::vec3(set->bounds->radius),
                                          set->bounds->center + glm::vec3(set->bounds->radius)});
         } else {
@@ -78,7 +100,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
         }
     }
 
-    const std::uint64_t hash = render_list_hash(nodes, data);
+    const std::uint64_t hash = list_hash.value();
     if (hash == hash_ && data.version() == data_version_ && bounds == bounds_ && !data.any_bounds_changed()) return;
     hash_ = hash;
     data_version_ = data.version();
@@ -90,14 +112,9 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
     objects.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         CullObject object;
-        bool culled = false;
-        {
-            auto node = nodes[i].read();
-            object.object_id = node->id;
-            culled = node->settings.occlusion_culling;
-        }
+        object.object_id = listed[i].id;
         const std::optional<BoundingBox>& box = bounds[i];
-        if (box && culled) {
+        if (box && listed[i].culled) {
             object.has_bounds = 1;
             for (int a = 0; a < 3; ++a) {
                 object.min[a] = box->min[a];
@@ -105,7 +122,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
             }
         }
         object.first_slot = static_cast<std::uint32_t>(slots.size());
-        if (const auto draw = data.node_draw(object.object_id)) {
+        if (const auto& draw = listed[i].draw) {
             slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->vertex_count, draw->instance_count, 0});
             object.slot_count = 1;
             ranges.insert(object.object_id, object.first_slot, object.slot_count);

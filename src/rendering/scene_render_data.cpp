@@ -131,10 +131,14 @@ const InstanceSet* SceneRenderData::instance_set(std::uint32_t id) const {
 std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(std::uint32_t node_id) const {
     const InstanceSet* set = instance_set(node_id);
     if (set == nullptr) return std::nullopt;
-    const MeshDrawData* draw = mesh_draw_data(set->mesh_component_id);
+    return node_draw(*set);
+}
+
+std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(const InstanceSet& set) const {
+    const MeshDrawData* draw = mesh_draw_data(set.mesh_component_id);
     const MeshBuffers* buffers = draw == nullptr ? nullptr : mesh_buffers(draw->mesh_resource_id);
     if (buffers == nullptr || buffers->vertex_count == 0) return std::nullopt;
-    return NodeDraw{buffers->vertex_count, set->count};
+    return NodeDraw{buffers->vertex_count, set.count};
 }
 
 void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes) {
@@ -168,32 +172,60 @@ void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
     sweep(instances_, update_number_, seen_instances_, [this](InstanceSet& s) { device_.destroy(s.buffer); });
 }
 
-void SceneRenderData::refresh_node(const NodeItem& node) {
-    const ComponentItem mesh_item = component::find_first<Mesh>(node.read()->components);
-    if (!mesh_item) return;
+// What a refresh reads of a node, under one lock of the node and one of each
+// component.
+struct SceneRenderData::NodeLook {
+    std::uint32_t node_id = 0;
+    ComponentItem mesh;  // the first Mesh
     std::uint32_t mesh_id = 0;
-    MeshResourceItem resource;
+    MeshResourceItem resource;  // none unless the Mesh holds its resource as a value
+    std::vector<ComponentItem> morph_targets;
+    std::vector<RefOrValue<NodeItem>> skin_joints;
+    bool has_instances = false;
+    bool instances_changed = false;
+    // The node's instance set holds its instances as they are.
+    bool instances_still = false;
+};
+
+void SceneRenderData::refresh_node(const NodeItem& node) {
+    NodeLook look;
     {
-        auto guard = mesh_item.read();
-        const Mesh* mesh = component::as<Mesh>(*guard);
-        mesh_id = mesh->id();
-        if (mesh->mesh_resource.is_value()) resource = mesh->mesh_resource.unwrap();
+        auto n = node.read();
+        look.node_id = n->id;
+        for (const ComponentItem& item : n->components) {
+            auto c = item.read();
+            if (!look.mesh) {
+                if (const Mesh* mesh = component::as<Mesh>(*c)) {
+                    look.mesh = item;
+                    look.mesh_id = mesh->id();
+                    if (mesh->mesh_resource.is_value()) look.resource = mesh->mesh_resource.unwrap();
+                }
+            }
+            if (component::as<MorphTarget>(*c) != nullptr) look.morph_targets.push_back(item);
+        }
+        if (!look.resource) return;
+        look.skin_joints = n->skin_joints;
+        look.has_instances = !n->instances.empty();
+        look.instances_changed = n->instances_changed;
+        if (look.has_instances && !look.instances_changed) {
+            const auto found = instances_.find(look.node_id);
+            look.instances_still = found != instances_.end() && holds_still(found->second.value, *n);
+        }
     }
-    if (!resource) return;
-    const MeshBuffers* buffers = refresh_buffers(resource);
+    std::uint32_t resource_id = 0;
+    bool resource_changed = false;
+    {
+        auto r = look.resource.read();
+        resource_id = r->id;
+        resource_changed = r->changed;
+    }
+    const MeshBuffers* buffers = refresh_buffers(look.resource, resource_id, resource_changed);
     if (buffers == nullptr || buffers->vertex_count == 0) return;
-    refresh_draw_data(node, mesh_id, resource.read()->id, *buffers);
-    refresh_instances(node, mesh_id);
+    refresh_draw_data(node, look, resource_id, *buffers);
+    refresh_instances(node, look);
 }
 
-MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) {
-    std::uint32_t id = 0;
-    bool changed = false;
-    {
-        auto r = resource.read();
-        id = r->id;
-        changed = r->changed;
-    }
+MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource, std::uint32_t id, bool changed) {
     // Written only to clear a raised flag: the stores look again at every
     // resource written since their last upkeep.
     if (changed) {
@@ -249,25 +281,18 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource) 
     return &b;
 }
 
-void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
+void SceneRenderData::refresh_draw_data(const NodeItem& node, const NodeLook& look, std::uint32_t resource_id,
                                         const MeshBuffers& buffers) {
     see(buffers_[resource_id], seen_buffers_);
-    const auto [entry, fresh] = draws_.try_emplace(mesh_id);
+    const auto [entry, fresh] = draws_.try_emplace(look.mesh_id);
     see(entry->second, seen_draws_);
     MeshDrawData& d = entry->second.value;
     bool recreated = fresh || d.mesh_resource_id != resource_id || d.buffers_generation != buffers.generation;
 
-    std::vector<ComponentItem> morph_targets;
-    std::vector<RefOrValue<NodeItem>> skin_joints;
-    {
-        auto n = node.read();
-        morph_targets = component::find_all<MorphTarget>(n->components);
-        skin_joints = n->skin_joints;
-    }
     const bool has_morph = buffers.morph_layers > 0;
-    const bool has_skin = !skin_joints.empty();
+    const bool has_skin = !look.skin_joints.empty();
 
-    const bool weights_changed = take_morph_changes(morph_targets);
+    const bool weights_changed = take_morph_changes(look.morph_targets);
     if (has_morph) {
         if (!d.morph_weights) {
             d.morph_weights = device_.create_buffer({buffers.name + " Morph Target Buffer", sizeof(MorphWeightsUniform), uniform_usage});
@@ -288,7 +313,7 @@ void SceneRenderData::refresh_draw_data(const NodeItem& node, std::uint32_t mesh
             d.skeleton = device_.create_buffer({"skeleton", sizeof(SkeletonUniform), uniform_usage});
             recreated = true;
         }
-        if (recreated || skin_joint_changed(skin_joints)) {
+        if (recreated || skin_joint_changed(look.skin_joints)) {
             if (auto matrices = node::compute_skin_joint_matrices(node, true))
                 write(d.skeleton, 0, make_skeleton_uniform(*matrices).bytes());
         }
@@ -334,23 +359,24 @@ void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::
 
 }  // namespace instance_set
 
-void SceneRenderData::refresh_instances(const NodeItem& node, std::uint32_t mesh_id) {
-    std::uint32_t node_id = 0;
+void SceneRenderData::refresh_instances(const NodeItem& node, const NodeLook& look) {
+    const std::uint32_t node_id = look.node_id;
+    const std::uint32_t mesh_id = look.mesh_id;
+    if (!look.has_instances && !look.instances_changed) return;
+    if (look.instances_still) {
+        Kept<InstanceSet>& kept = instances_.at(node_id);
+        see(kept, seen_instances_);
+        kept.value.mesh_component_id = mesh_id;
+        kept.value.bounds_changed = false;
+        return;
+    }
     std::vector<InstanceItem> instances;
     bool list_changed = false;
     MeshBounds mesh_bounds;
     {
         auto n = node.read();
-        node_id = n->id;
         list_changed = n->instances_changed;
         if (!list_changed) {
-            if (n->instances.empty()) return;
-            if (auto found = instances_.find(node_id); found != instances_.end() && holds_still(found->second.value, *n)) {
-                see(found->second, seen_instances_);
-                found->second.value.mesh_component_id = mesh_id;
-                found->second.value.bounds_changed = false;
-                return;
-            }
             instances = n->instances;
             mesh_bounds = n->mesh_bounds();
         }

@@ -87,6 +87,8 @@ public:
         std::uint32_t instance_count = 0;
     };
     std::optional<NodeDraw> node_draw(std::uint32_t node_id) const;
+    // The same for the node whose set this is.
+    std::optional<NodeDraw> node_draw(const InstanceSet& set) const;
     // Whether an instance set's sphere changed in the last update.
     bool any_bounds_changed() const { return any_bounds_changed_; }
     // Raised whenever a vertex or instance buffer is made anew.
@@ -112,11 +114,13 @@ private:
         ++seen;
     }
 
+    struct NodeLook;
     void refresh_node(const NodeItem& node);
-    MeshBuffers* refresh_buffers(const MeshResourceItem& resource);
-    void refresh_draw_data(const NodeItem& node, std::uint32_t mesh_id, std::uint32_t resource_id,
+    // `changed`: the resource's flag as last read.
+    MeshBuffers* refresh_buffers(const MeshResourceItem& resource, std::uint32_t id, bool changed);
+    void refresh_draw_data(const NodeItem& node, const NodeLook& look, std::uint32_t resource_id,
                            const MeshBuffers& buffers);
-    void refresh_instances(const NodeItem& node, std::uint32_t mesh_id);
+    void refresh_instances(const NodeItem& node, const NodeLook& look);
     void write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes);
     void release(MeshBuffers& b);
     void release(MeshDrawData& d);
