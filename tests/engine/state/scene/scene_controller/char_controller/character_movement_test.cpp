@@ -11,6 +11,7 @@
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
+#include "state/scene/components/animation.hpp"
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/scene.hpp"
 
@@ -33,7 +34,8 @@ struct Walk {
     FrameContext frame;
     std::uint64_t frames = 0;
 
-    explicit Walk(glm::vec3 start, std::vector<NodeItem> level, const NodeItem& parent = {}) {
+    explicit Walk(glm::vec3 start, std::vector<NodeItem> level, const NodeItem& parent = {},
+                  const std::vector<std::string>& clip_names = {}) {
         PhysicsWorldSettings settings = scene.physics_world->settings();
         settings.ground_plane = false;  // the level's own floors only
         scene.physics_world->set_settings(settings);
@@ -41,6 +43,12 @@ struct Walk {
         hero = Node::create("hero");
         hero.write()->add_component(ComponentItem::make_as<Transformation>("Transformation", start, glm::vec3(0.0f),
                                                                            glm::vec3(1.0f)));
+        for (const std::string& name : clip_names) {
+            ComponentItem clip = ComponentItem::make_as<Animation>(name);
+            auto* animation = component::as<Animation>(*clip.write());
+            animation->to = animation->duration = 1.0f;  // a second long, so it is seen running
+            hero.write()->add_component(clip);
+        }
         if (parent) {
             Node::add_child(parent, hero);
             scene.add_node(parent);
@@ -199,6 +207,32 @@ TEST(CharacterMovement, WalkingIntoADynamicBoxShovesItUnlessPushingIsOff) {
         else
             EXPECT_NEAR(world_position(crate).z, start, 0.05f);
         EXPECT_GT(walk.feet().z, world_position(crate).z) << "never through it";
+    }
+}
+
+bool running(const ComponentItem& clip) { return component::as<Animation>(*clip.read())->is_running(); }
+
+TEST(CharacterMovement, OnlyAFallFasterThanTheFallSpeedEndsWithTheLandClip) {
+    // From 5 m the character lands at about 9.9 m/s, from 0.5 m at about 3.1 m/s; the clip starts at 6.
+    for (const auto& [height, lands] : std::vector<std::pair<float, bool>>{{5.0f, true}, {0.5f, false}}) {
+        Walk walk({0, height, 0}, {floor_node()}, {}, {"Idle", "Fall_Land"});
+        for (int i = 0; i < 120 && !walk.controller->record.grounded; ++i) walk.run(1);
+        ASSERT_TRUE(walk.controller->record.grounded) << height;
+        EXPECT_EQ(running(walk.controller->clips.land), lands) << height;
+    }
+}
+
+TEST(CharacterMovement, TheJumpClipPlaysAtTheGravitysShareOfEarths) {
+    for (const auto& [gravity, speed] : std::vector<std::pair<float, float>>{{9.81f, 1.0f}, {4.905f, 0.5f}}) {
+        Walk walk({0, 0.05f, 0}, {floor_node()}, {}, {"Idle", "Jump"});
+        walk.controller->record.gravity = gravity;
+        walk.run(20);
+        walk.hold(input::Key::Space, true);
+        walk.run(1);
+        ASSERT_TRUE(running(walk.controller->clips.jump));
+        EXPECT_FLOAT_EQ(component::as<Animation>(*walk.controller->clips.jump.read())->speed, speed);
+        EXPECT_NEAR(walk.controller->movement.vertical_speed, walk.controller->record.jump_force - gravity / 60.0f, 1e-4f)
+            << "gravity acts in the jump's own frame";
     }
 }
 
