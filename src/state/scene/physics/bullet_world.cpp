@@ -766,6 +766,8 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
     }
     if (refresh_pending_) {
         refresh_pending_ = false;
+        for (auto& [id, entry] : node_entries_)
+            std::erase_if(entry.riders, [](const Rider& rider) { return rider.node.expired(); });
         for (std::size_t i = 0; i < bodies_.size(); ++i) refresh_entry(i);
     }
     if (not_playing) {

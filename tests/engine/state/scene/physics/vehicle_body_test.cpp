@@ -280,6 +280,15 @@ TEST_F(VehicleBodyTest, RidersFollowTheChassisAndGoBackWhenPlayStops) {
     EXPECT_NEAR(glm::distance(world_position(seat), glm::vec3(5.0f)), 0.0f, 1e-4f);
     EXPECT_NEAR(world_position(car).y, 1.0f, 1e-4f);
     EXPECT_NEAR(world.vehicle_body_state(id_of(car))->translation.y, 1.0f, 1e-4f);
+
+    {
+        NodeItem passenger = placed_node("passenger", {});
+        world.set_riders(id_of(car), {Rider{seat.weak(), {0.2f, 0.5f, -0.3f}, glm::quat(1, 0, 0, 0)},
+                                      Rider{passenger.weak(), {0.2f, 0.5f, 0.3f}, glm::quat(1, 0, 0, 0)}});
+    }
+    world.rebuild(true);
+    play(world, 1);
+    EXPECT_EQ(world.node_entry(id_of(car))->riders.size(), 1u) << "a rider whose node is gone leaves at the next refresh";
 }
 
 struct Train {
