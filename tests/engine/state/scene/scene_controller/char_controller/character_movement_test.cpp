@@ -116,6 +116,13 @@ TEST(CharacterMovement, StandingItTurnsToTheCameraOnlyPastFifteenDegreesAndStops
     }
 }
 
+TEST(CharacterMovement, ACapsuleStuckInTheFloorIsPushedOutOfIt) {
+    Walk walk({0, -0.1f, 0}, {physics_node("slab", box_mesh({5.0f, 0.5f, 5.0f}), static_body(), {0, -0.5f, 0})});
+    walk.run(10);
+    EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f);
+    EXPECT_TRUE(walk.controller->record.grounded);
+}
+
 TEST(CharacterMovement, ClimbsAStepAsHighAsItsStepHeightButNoHigher) {
     struct Case {
         float height;
