@@ -247,8 +247,13 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
                 if (!clip_rate) {
                     yaw += (1.0f - std::exp(-record.idle_turn_speed * dt)) * delta;
                 } else {
+                    // The clip turns the model itself: it plays as fast as the turn goes.
                     const float rate = std::abs(delta) * record.idle_turn_speed;
                     yaw += std::copysign(std::min(rate * dt, std::abs(delta)), delta);
+                    if (std::abs(*clip_rate) > 0.0f) {
+                        auto c = clips.slot(clip).write();
+                        component::as<Animation>(*c)->speed = rate / std::abs(*clip_rate);
+                    }
                 }
             } else {
                 idle_clip = true;
