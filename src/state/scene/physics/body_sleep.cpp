@@ -3,6 +3,10 @@
 // from ever running out and lets a body go to sleep itself, after its own
 // scene's time until sleep. The library then sleeps an island once every
 // body in it is ready to.
+//
+// After each look the library's clock is set below zero: waking a body sets
+// it back to zero, so a body woken since (by a command, a teleport or its
+// island) starts its still time over, as the library's own clock would.
 
 #include <algorithm>
 
@@ -10,6 +14,12 @@
 #include "state/scene/physics/bullet_world.hpp"
 
 namespace tavik {
+
+namespace {
+
+constexpr btScalar unwoken = -1.0f;
+
+}  // namespace
 
 void BulletPhysicsWorld::track_sleep(float dt) {
     const float after = std::max(settings_.time_until_sleep, 0.0f);
@@ -29,8 +39,9 @@ void BulletPhysicsWorld::track_sleep(float dt) {
         const btScalar linear = body.getLinearSleepingThreshold(), angular = body.getAngularSleepingThreshold();
         const bool still = body.getLinearVelocity().length2() < linear * linear &&
                            body.getAngularVelocity().length2() < angular * angular;
-        slot.still_time = still ? slot.still_time + dt : 0.0f;
-        body.setDeactivationTime(0.0f);
+        const bool woken = body.getDeactivationTime() >= 0.0f;
+        slot.still_time = still ? (woken ? 0.0f : slot.still_time) + dt : 0.0f;
+        body.setDeactivationTime(unwoken);
         if (still && slot.still_time >= sleep_after && state == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
     };
     for (const auto& entry : bodies_)

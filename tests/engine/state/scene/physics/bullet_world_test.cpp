@@ -617,6 +617,28 @@ TEST_F(PhysicsWorldTest, EachWorldPutsItsStillBodiesToSleepAfterItsOwnTime) {
     }
 }
 
+TEST_F(PhysicsWorldTest, WakingAStillBodyStartsItsTimeUntilSleepOver) {
+    PhysicsWorldSettings settings;
+    settings.freeze_resting = false;
+    settings.time_until_sleep = 1.0f;
+    BulletPhysicsWorld world(settings);
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.5f, 0});
+    world.scan_nodes({crate});
+    world.rebuild(true);
+    auto frame = [&] {
+        world.update_settings();
+        world.sync_from_scene(false);
+        world.step(1.0f / 60.0f, false);
+        return world.sync_to_scene(false) > 0;
+    };
+    for (int i = 0; i < 48; ++i) ASSERT_TRUE(frame()) << "awake for its first 0.8 s";
+    world.wake_body(0);
+    for (int i = 0; i < 36; ++i) EXPECT_TRUE(frame()) << "awake 0.6 s after the wake, at frame " << i;
+    bool slept = false;
+    for (int i = 0; i < 60 && !slept; ++i) slept = !frame();
+    EXPECT_TRUE(slept) << "asleep a second after the wake";
+}
+
 TEST_F(PhysicsWorldTest, FastBallFreesAFrozenCrateBeforeItHitsSoTheCrateTakesUpItsPush) {
     // Weightless, away from any ground: the two bodies only meet each other.
     PhysicsWorldSettings settings;
