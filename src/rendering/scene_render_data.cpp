@@ -176,15 +176,15 @@ void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
 // component.
 struct SceneRenderData::NodeLook {
     std::uint32_t node_id = 0;
-    ComponentItem mesh;  // the first Mesh
-    std::uint32_t mesh_id = 0;
+    bool has_mesh = false;
+    std::uint32_t mesh_id = 0;  // of the first Mesh
     MeshResourceItem resource;  // none unless the Mesh holds its resource as a value
     std::vector<ComponentItem> morph_targets;
     std::vector<RefOrValue<NodeItem>> skin_joints;
     bool has_instances = false;
     bool instances_changed = false;
-    // The node's instance set holds its instances as they are.
-    bool instances_still = false;
+    // The node's instance set, when it holds the node's instances as they are.
+    Kept<InstanceSet>* still_set = nullptr;
 };
 
 void SceneRenderData::refresh_node(const NodeItem& node) {
@@ -194,9 +194,9 @@ void SceneRenderData::refresh_node(const NodeItem& node) {
         look.node_id = n->id;
         for (const ComponentItem& item : n->components) {
             auto c = item.read();
-            if (!look.mesh) {
+            if (!look.has_mesh) {
                 if (const Mesh* mesh = component::as<Mesh>(*c)) {
-                    look.mesh = item;
+                    look.has_mesh = true;
                     look.mesh_id = mesh->id();
                     if (mesh->mesh_resource.is_value()) look.resource = mesh->mesh_resource.unwrap();
                 }
@@ -209,7 +209,7 @@ void SceneRenderData::refresh_node(const NodeItem& node) {
         look.instances_changed = n->instances_changed;
         if (look.has_instances && !look.instances_changed) {
             const auto found = instances_.find(look.node_id);
-            look.instances_still = found != instances_.end() && holds_still(found->second.value, *n);
+            if (found != instances_.end() && holds_still(found->second.value, *n)) look.still_set = &found->second;
         }
     }
     std::uint32_t resource_id = 0;
@@ -363,8 +363,8 @@ void SceneRenderData::refresh_instances(const NodeItem& node, const NodeLook& lo
     const std::uint32_t node_id = look.node_id;
     const std::uint32_t mesh_id = look.mesh_id;
     if (!look.has_instances && !look.instances_changed) return;
-    if (look.instances_still) {
-        Kept<InstanceSet>& kept = instances_.at(node_id);
+    if (look.still_set != nullptr) {
+        Kept<InstanceSet>& kept = *look.still_set;
         see(kept, seen_instances_);
         kept.value.mesh_component_id = mesh_id;
         kept.value.bounds_changed = false;
