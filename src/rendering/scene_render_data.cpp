@@ -420,7 +420,8 @@ void SceneRenderData::refresh_instances(const NodeItem& node, const NodeLook& lo
         i->changed = false;
         return make_instance_record(*i);
     };
-    if (set == nullptr || (list_changed && set->count != instances.size())) {
+    // A list that grew or shrank unflagged is remade too: its records no longer fit the buffer.
+    if (set == nullptr || set->count != instances.size()) {
         std::vector<InstanceRecord> records;
         for (const InstanceItem& item : instances) records.push_back(take_record(item));
         remake(std::move(records));

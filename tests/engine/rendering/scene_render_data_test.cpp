@@ -202,6 +202,24 @@ TEST_F(SceneRenderDataTest, AFrameWithNothingFlaggedWritesNoCell) {
     EXPECT_FALSE(component::as<MorphTarget>(*target.read())->changed);
 }
 
+// Every writer of the list raises the flag, but one that forgets must not have
+// its new instances written past the end of the set.
+TEST_F(SceneRenderDataTest, AnInstanceListThatGrewUnflaggedIsRemade) {
+    node.write()->add_instance(Instance::create_empty("first", node));
+    data->update({node});
+    {
+        auto n = node.write();
+        n->instances.push_back(InstanceItem::make(Instance::create_empty("second", node)));
+        n->instances_changed = false;
+    }
+    data->update({node});
+    const InstanceSet* set = data->instance_set(node_id());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->count, 2u);
+    EXPECT_EQ(set->matrices.size(), 2u);
+    EXPECT_EQ(device->buffer_desc(set->buffer).size, 2 * sizeof(InstanceRecord));
+}
+
 TEST_F(SceneRenderDataTest, WhatLeavesTheListIsFreed) {
     node.write()->add_instance(Instance::create_empty("i", node));
     data->update({node});
