@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "helper/console_log.hpp"
+#include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/contact_adjust.hpp"
 #include "helper/math.hpp"
@@ -174,6 +175,7 @@ void BulletPhysicsWorld::make_library_world() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
+    name_body_parts(*dispatcher_);
     world_ = std::make_unique<ContactAdjustingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get(), contact_surfaces());
     world_->setGravity(bt(settings_.gravity));
@@ -1194,7 +1196,8 @@ void BulletPhysicsWorld::query_character_contacts(std::uint32_t node_id, const B
                                  const btCollisionObjectWrapper* b, int, int index_b) override {
             const bool probe_first = a->getCollisionObject() == probe;
             const btCollisionObject* other = probe_first ? b->getCollisionObject() : a->getCollisionObject();
-            auto collider = world->collider_of(other, probe_first ? index_b : index_a);
+            auto collider = world->collider_of(other, probe_first ? body_part_index(*b, index_b)
+                                                                  : body_part_index(*a, index_a));
             if (!collider) return 0;
             const btVector3 on_collider = probe_first ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
             CharacterHit hit{*collider, point.getDistance() + character_contact_keep, gl(on_collider),

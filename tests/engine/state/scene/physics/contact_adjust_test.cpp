@@ -30,12 +30,6 @@ MeshResourceItem tiled_floor(int cells_x, int cells_z, float cell) {
     return mesh_of(std::move(v), std::move(t));
 }
 
-PhysicsWorldSettings without_ground() {
-    PhysicsWorldSettings settings;
-    settings.ground_plane = false;
-    return settings;
-}
-
 struct ContactAdjustTest : ::testing::Test {
     void SetUp() override { console_log::set_console_enabled(false); }
 };
@@ -154,6 +148,36 @@ TEST_F(ContactAdjustTest, BeltStartsWhatRestsOnItAndCarriesItAtItsSpeedUntilItIs
         EXPECT_TRUE(world.node_overrides().empty());
         play(world, 60);
         EXPECT_NEAR(glm::length(*world.linear_velocity(1)), 0.0f, 0.05f) << "friction stops it once the belt is off";
+    }
+}
+
+TEST_F(ContactAdjustTest, BeltOnOneNodeOfAGroupedBodyMovesOnlyThatNodesSurface) {
+    struct Case {
+        bool on_track;  // the belt is the track the cart stands on, else the cart's own box above it
+        float carried;  // along x
+    };
+    for (const Case& c : {Case{true, -2.0f}, Case{false, 0.0f}}) {
+        PhysicsWorldSettings settings = without_ground();
+        settings.smooth_mesh_edges = true;
+        BulletPhysicsWorld world(settings);
+        NodeItem floor =
+            physics_node("floor", tiled_floor(10, 10, 2.0f), static_body(ColliderShape::TriMesh), {0, 0, 0});
+        NodeItem cart = physics_node("cart", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 0.9f, 0});
+        NodeItem track = physics_node("track", box_mesh({0.6f, 0.2f, 0.6f}), static_body(ColliderShape::Box),
+                                      {0, -0.7f, 0}, cart);
+        world.scan_nodes({floor, cart});
+        ASSERT_EQ(world.bodies()[1].colliders.size(), 2u);
+        world.rebuild(true);
+        play(world, 150);
+        ASSERT_TRUE(world.bodies()[1].frozen) << "the cart came to rest on its track";
+        world.set_node_override((c.on_track ? track : cart).read()->id, glm::vec3(2, 0, 0));
+        play(world, 30);
+        const glm::vec3 from = world_position(cart);
+        play(world, 60);
+        const glm::vec3 moved = world_position(cart) - from;
+        EXPECT_NEAR(moved.x, c.carried, 0.05f) << c.on_track;
+        EXPECT_NEAR(moved.z, 0.0f, 0.03f) << c.on_track;
+        EXPECT_NEAR(world_position(cart).y, 0.9f, 0.02f) << "still on its track: " << c.on_track;
     }
 }
 

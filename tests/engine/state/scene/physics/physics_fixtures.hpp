@@ -87,6 +87,12 @@ inline PhysicsSettings static_body(ColliderShape shape = ColliderShape::Auto) {
     return s;
 }
 
+inline PhysicsWorldSettings without_ground() {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    return settings;
+}
+
 inline glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.read()->world_transform()[3]); }
 
 // Frames of play as the scene runs them.
