@@ -326,11 +326,14 @@ private:
     void collect_contacts();
     std::optional<ContactBody> side_of(ColliderHandle handle) const;
     struct CharacterSweep;
+    struct CharacterContacts;
     // The first collider the capsule meets moving from `center` by `motion`.
     std::optional<CharacterSweep> sweep_character(const CharacterShape& shape, const glm::vec3& motion) const;
     // Pushes the capsule out of what it sticks in; answers the correction.
     glm::vec3 depenetrate_character(const CharacterShape& shape) const;
     bool own_collider(const btCollisionObject* object, const std::set<std::uint32_t>* own_nodes) const;
+    // A hit on the back of a one-sided mesh's triangle, which characters pass through as bodies do.
+    bool behind_one_sided(const btCollisionObject* object, int part, int triangle, const glm::vec3& toward_character) const;
     void push_body(const CharacterCollision& hit, const glm::vec3& velocity, float mass);
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
     // What the contact pass between narrow phase and solver asks of a side.

@@ -11,6 +11,7 @@
 
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/bullet_world.hpp"
+#include "state/scene/physics/contact_adjust.hpp"
 
 namespace tavik {
 
@@ -86,6 +87,44 @@ bool BulletPhysicsWorld::own_collider(const btCollisionObject* object, const std
     return node && own_nodes->contains(*node);
 }
 
+bool BulletPhysicsWorld::behind_one_sided(const btCollisionObject* object, int part, int triangle,
+                                          const glm::vec3& toward_character) const {
+    const std::optional<ColliderHandle> collider = collider_of(object, -1);
+    const auto* slot = collider ? collider_slots_.get(*collider) : nullptr;
+    return slot && (*slot)->one_sided && !on_mesh_front(*object, part, triangle, bt(toward_character));
+}
+
+// The deepest contact of a probe, or whether there is any, with the
+// character's own colliders and the backs of one-sided meshes left out.
+struct BulletPhysicsWorld::CharacterContacts : btCollisionWorld::ContactResultCallback {
+    const BulletPhysicsWorld* world = nullptr;
+    const btCollisionObject* probe = nullptr;
+    const std::set<std::uint32_t>* own = nullptr;
+    float depth = 0.0f;
+    glm::vec3 out{0.0f};  // the way out of the deepest contact
+    bool found = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object == probe || (solid(object) && !world->own_collider(object, own));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a, int index_a,
+                             const btCollisionObjectWrapper* b, int part_b, int index_b) override {
+        // The normal on B points toward A.
+        const bool probe_first = a->getCollisionObject() == probe;
+        const glm::vec3 toward_probe = probe_first ? gl(point.m_normalWorldOnB) : -gl(point.m_normalWorldOnB);
+        const btCollisionObject* other = probe_first ? b->getCollisionObject() : a->getCollisionObject();
+        if (world->behind_one_sided(other, probe_first ? part_b : part_a, probe_first ? index_b : index_a,
+                                    toward_probe))
+            return 0;
+        if (point.getDistance() < 0.0f) found = true;
+        if (point.getDistance() >= -1e-4f || -point.getDistance() <= depth) return 0;
+        depth = -point.getDistance();
+        out = toward_probe;
+        return 0;
+    }
+};
+
 std::optional<BulletPhysicsWorld::CharacterSweep> BulletPhysicsWorld::sweep_character(const CharacterShape& shape,
                                                                                       const glm::vec3& motion) const {
     const float length = glm::length(motion);
@@ -104,8 +143,12 @@ std::optional<BulletPhysicsWorld::CharacterSweep> BulletPhysicsWorld::sweep_char
             const btVector3 normal = normal_in_world ? result.m_hitNormalLocal
                                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                            result.m_hitNormalLocal;
-            // A surface the capsule moves away from does not hold it.
+            // A surface the capsule moves away from does not hold it, nor the back of a one-sided mesh.
             if (normal.dot(direction) >= 0.0f) return 1.0f;
+            if (const auto* shape = result.m_localShapeInfo;
+                shape && world->behind_one_sided(result.m_hitCollisionObject, shape->m_shapePart,
+                                                 shape->m_triangleIndex, gl(normal)))
+                return 1.0f;
             return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
         }
     };
@@ -130,26 +173,7 @@ glm::vec3 BulletPhysicsWorld::depenetrate_character(const CharacterShape& shape)
         btCollisionObject probe;
         probe.setCollisionShape(&capsule);
         probe.setWorldTransform(upright(shape.center + correction));
-        struct Deepest : btCollisionWorld::ContactResultCallback {
-            const BulletPhysicsWorld* world = nullptr;
-            const btCollisionObject* probe = nullptr;
-            const std::set<std::uint32_t>* own = nullptr;
-            float depth = 0.0f;
-            glm::vec3 out{0.0f};
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                if (!ContactResultCallback::needsCollision(proxy)) return false;
-                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return object == probe || (solid(object) && !world->own_collider(object, own));
-            }
-            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                if (point.getDistance() >= -1e-4f || -point.getDistance() <= depth) return 0;
-                depth = -point.getDistance();
-                // The normal on B points toward A.
-                out = a->getCollisionObject() == probe ? gl(point.m_normalWorldOnB) : -gl(point.m_normalWorldOnB);
-                return 0;
-            }
-        } deepest;
+        CharacterContacts deepest;
         deepest.world = this;
         deepest.probe = &probe;
         deepest.own = shape.own_nodes;
@@ -306,22 +330,7 @@ bool BulletPhysicsWorld::character_overlaps(const CharacterShape& shape) const {
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
     probe.setWorldTransform(upright(shape.center));
-    struct Any : btCollisionWorld::ContactResultCallback {
-        const BulletPhysicsWorld* world = nullptr;
-        const btCollisionObject* probe = nullptr;
-        const std::set<std::uint32_t>* own = nullptr;
-        bool found = false;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!ContactResultCallback::needsCollision(proxy)) return false;
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return object == probe || (solid(object) && !world->own_collider(object, own));
-        }
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (point.getDistance() < 0.0f) found = true;
-            return 0;
-        }
-    } any;
+    CharacterContacts any;
     any.world = this;
     any.probe = &probe;
     any.own = shape.own_nodes;
@@ -340,6 +349,14 @@ std::optional<CharacterGroundHit> BulletPhysicsWorld::character_ground_ray(const
             if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return solid(object) && !world->own_collider(object, own);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+            // A ray from behind a one-sided mesh passes through it.
+            if (const auto* shape = result.m_localShapeInfo;
+                shape && world->behind_one_sided(result.m_collisionObject, shape->m_shapePart, shape->m_triangleIndex,
+                                                 gl(m_rayFromWorld - m_rayToWorld)))
+                return m_closestHitFraction;
+            return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
         }
     };
     const btVector3 start = bt(from);

@@ -120,7 +120,18 @@ const btBvhTriangleMeshShape* static_mesh(const btCollisionObject& object) {
     return static_cast<const btBvhTriangleMeshShape*>(shape);
 }
 
+bool faces(const btCollisionObject& mesh, const Corners& c, const btVector3& toward_other) {
+    const btVector3 front = mesh.getWorldTransform().getBasis() * (c[1] - c[0]).cross(c[2] - c[0]);
+    return front.dot(toward_other) > 0.0f;
+}
+
 }  // namespace
+
+bool on_mesh_front(const btCollisionObject& mesh, int part, int index, const btVector3& toward_other) {
+    const btBvhTriangleMeshShape* shape = static_mesh(mesh);
+    const std::optional<Corners> corners = shape ? triangle_of(*shape, part, index) : std::nullopt;
+    return !corners || faces(mesh, *corners, toward_other);
+}
 
 ContactAdjustingWorld::ContactAdjustingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                              btConstraintSolver* solver, btCollisionConfiguration* configuration,
@@ -167,11 +178,9 @@ void ContactAdjustingWorld::adjust(btPersistentManifold& manifold, bool belts) {
             const std::optional<Corners> corners = triangle_of(*meshes[s], part, index);
             if (!corners) continue;
             if (one_sided[s]) {
-                const Corners& c = *corners;
-                const btVector3 front = objects[s]->getWorldTransform().getBasis() * (c[1] - c[0]).cross(c[2] - c[0]);
                 // The normal points from the second side toward the first.
                 const btVector3 toward_other = s == 1 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-                if (!(front.dot(toward_other) > 0.0f)) {
+                if (!faces(*objects[s], *corners, toward_other)) {
                     manifold.removeContactPoint(p);
                     dropped = true;
                     continue;

@@ -28,6 +28,11 @@ struct ContactSurfaces {
     std::function<ContactSurface(const btCollisionObject& object, int child_index)> surface_of;
 };
 
+// Whether a contact on triangle `index` of part `part` of a static triangle mesh
+// lies on that triangle's front, `toward_other` pointing from the mesh to the
+// other side; true when the object is no such mesh or has no such triangle.
+bool on_mesh_front(const btCollisionObject& mesh, int part, int index, const btVector3& toward_other);
+
 class ContactAdjustingWorld final : public btDiscreteDynamicsWorld {
 public:
     ContactAdjustingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,

@@ -311,5 +311,43 @@ TEST(CharacterMovement, LeavingPlayStandsTheCharacterUpAndShowsIt) {
     EXPECT_EQ(walk.controller->movement.vertical_speed, 0.0f);
 }
 
+TEST(CharacterMovement, RisesUpThroughAOneSidedFloorAndStandsOnItsFront) {
+    for (const bool one_sided : {true, false}) {
+        PhysicsSettings settings = static_body(ColliderShape::TriMesh);
+        settings.one_sided_meshes = one_sided;
+        // The capsule's top starts 0.4 below the floor's back.
+        Walk walk({0, -2.0f, 0}, {physics_node("floor", flat_mesh(5.0f), settings, {0, 0, 0})});
+        walk.controller->record.fly_mode = true;
+        walk.hold(input::Key::Space, true);
+        walk.run(100);  // 3 m up at 0.03 a frame
+        walk.hold(input::Key::Space, false);
+        if (!one_sided) {
+            EXPECT_LT(walk.feet().y + 1.6f, 0.0f) << "a two-sided floor stops it from below";
+            continue;
+        }
+        EXPECT_GT(walk.feet().y, 0.5f) << "nothing holds it back from behind";
+        walk.controller->record.fly_mode = false;
+        walk.run(90);
+        EXPECT_TRUE(walk.controller->record.grounded) << "it lands on the floor's front";
+        EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f);
+    }
+}
+
+TEST(CharacterMovement, StandsUpThroughTheBackOfAOneSidedDeckOverIt) {
+    for (const bool one_sided : {true, false}) {
+        PhysicsSettings settings = static_body(ColliderShape::TriMesh);
+        settings.one_sided_meshes = one_sided;
+        // Front up at 1.4 m: a crouched capsule (1.04 m) fits below, a standing one (1.6 m) reaches through.
+        Walk walk({0, 0.02f, 0}, {floor_node(), physics_node("deck", flat_mesh(3.0f), settings, {0, 1.4f, 0})});
+        walk.hold(input::Key::C, true);
+        walk.run(10);
+        ASSERT_EQ(walk.controller->crouch_scale, std::optional(0.65f));
+        walk.hold(input::Key::C, false);
+        walk.run(10);
+        EXPECT_EQ(walk.controller->crouch_scale.has_value(), !one_sided) << one_sided;
+        EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f) << "it stays on the floor: " << one_sided;
+    }
+}
+
 }  // namespace
 }  // namespace tavik

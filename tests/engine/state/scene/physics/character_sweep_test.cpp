@@ -1,0 +1,69 @@
+// The character's queries against one-sided meshes: the back of a triangle
+// lets the capsule and the ray under its feet through, its front holds them.
+
+#include <gtest/gtest.h>
+
+#include "helper/console_log.hpp"
+#include "physics_fixtures.hpp"
+#include "state/scene/physics/bullet_world.hpp"
+
+namespace tavik {
+namespace {
+
+using testing::flat_mesh;
+using testing::mesh_of;
+using testing::physics_node;
+using testing::static_body;
+
+// A sheet in the plane y = 0 whose front faces up, or down when `facing_down`.
+NodeItem sheet(bool one_sided, bool facing_down) {
+    PhysicsSettings settings = static_body(ColliderShape::TriMesh);
+    settings.one_sided_meshes = one_sided;
+    const MeshResourceItem mesh =
+        facing_down ? mesh_of({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {{0, 1, 2}, {0, 2, 3}}) : flat_mesh(5.0f);
+    return physics_node("sheet", mesh, settings, {0, 0, 0});
+}
+
+struct SheetWorld {
+    PhysicsWorldSettings settings = [] {
+        PhysicsWorldSettings s;
+        s.ground_plane = false;
+        return s;
+    }();
+    BulletPhysicsWorld world{settings};
+    explicit SheetWorld(const NodeItem& node) {
+        console_log::set_console_enabled(false);
+        world.scan_nodes({node});
+        world.rebuild(true);
+    }
+};
+
+TEST(CharacterSweep, TheRayUnderTheFeetPassesTheBackOfAOneSidedSheet) {
+    struct Case {
+        bool one_sided;
+        bool facing_down;
+        bool hits;
+    };
+    for (const Case& c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}}) {
+        SheetWorld sheet_world(sheet(c.one_sided, c.facing_down));
+        const auto hit = sheet_world.world.character_ground_ray({0, 1, 0}, 2.0f, nullptr);
+        EXPECT_EQ(hit.has_value(), c.hits) << c.one_sided << " " << c.facing_down;
+        if (hit) EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+    }
+}
+
+TEST(CharacterSweep, ACapsuleBehindAOneSidedSheetOverlapsNothing) {
+    struct Case {
+        bool one_sided;
+        float center_y;  // the capsule reaches 0.8 above and below
+        bool overlaps;
+    };
+    for (const Case& c : {Case{true, -0.3f, false}, Case{false, -0.3f, true}, Case{true, 0.3f, true}}) {
+        SheetWorld sheet_world(sheet(c.one_sided, false));
+        const CharacterShape capsule{{1.0f, c.center_y, -2.0f}, 0.5f, 0.3f, nullptr};  // off the sheet's diagonal
+        EXPECT_EQ(sheet_world.world.character_overlaps(capsule), c.overlaps) << c.one_sided << " " << c.center_y;
+    }
+}
+
+}  // namespace
+}  // namespace tavik
