@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "state/scene/physics/body_part_hits.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/physics/contact_adjust.hpp"
@@ -76,6 +77,7 @@ struct BulletPhysicsWorld::CharacterSweep {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // from the collider toward the capsule
     const btCollisionObject* object = nullptr;
+    int part = -1;  // of the object's compound
 };
 
 bool BulletPhysicsWorld::own_collider(const btCollisionObject* object, const std::set<std::uint32_t>* own_nodes) const {
@@ -162,8 +164,10 @@ std::optional<BulletPhysicsWorld::CharacterSweep> BulletPhysicsWorld::sweep_char
     if (!closest.hasHit()) return std::nullopt;
     glm::vec3 normal = gl(closest.m_hitNormalWorld);
     normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : -motion / length;
+    const int part = body_part_on_sweep(*closest.m_hitCollisionObject, capsule, upright(shape.center),
+                                        upright(shape.center + motion), closest.m_closestHitFraction);
     return CharacterSweep{closest.m_closestHitFraction * length, gl(closest.m_hitPointWorld), normal,
-                          closest.m_hitCollisionObject};
+                          closest.m_hitCollisionObject, part};
 }
 
 glm::vec3 BulletPhysicsWorld::depenetrate_character(const CharacterShape& shape) const {
@@ -275,7 +279,7 @@ CharacterMoveResult BulletPhysicsWorld::move_character(const CharacterMoveReques
         collision.point = hit->point;
         collision.normal = hit->normal;
         collision.translation = moved;
-        if (const auto collider = collider_of(hit->object, -1)) {
+        if (const auto collider = collider_of(hit->object, hit->part)) {
             collision.collider = *collider;
             if (const auto side = side_of(*collider))
                 if (const auto* vehicle = std::get_if<ContactVehicle>(&*side)) collision.vehicle = vehicle->node_id;
@@ -366,7 +370,9 @@ std::optional<CharacterGroundHit> BulletPhysicsWorld::character_ground_ray(const
     nearest.own = own_nodes;
     world_->rayTest(start, end, nearest);
     if (!nearest.hasHit()) return std::nullopt;
-    const auto collider = collider_of(nearest.m_collisionObject, -1);
+    const auto collider = collider_of(nearest.m_collisionObject,
+                                      body_part_on_ray(*nearest.m_collisionObject, start, end,
+                                                       nearest.m_closestHitFraction));
     if (!collider) return std::nullopt;
     return CharacterGroundHit{*collider, nearest.m_closestHitFraction * length};
 }

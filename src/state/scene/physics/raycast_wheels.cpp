@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "state/scene/physics/body_part_hits.hpp"
+
 namespace tavik {
 
 namespace {
@@ -33,12 +35,7 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         if (object == chassis || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
-        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
-    }
     const btCollisionObject* chassis;
-    int part = -1;
 };
 
 // The inverse of the mass two bodies show to an impulse along `n` at their points.
@@ -122,7 +119,8 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         contact.object = ray.m_collisionObject;
         contact.point = ray.m_hitPointWorld;
         contact.normal = ray.m_hitNormalWorld.length2() > 1e-12f ? ray.m_hitNormalWorld.normalized() : -direction;
-        auto [collider, side] = lookup ? lookup(ray.m_collisionObject, ray.part)
+        const int part = body_part_on_ray(*ray.m_collisionObject, from, to, ray.m_closestHitFraction);
+        auto [collider, side] = lookup ? lookup(ray.m_collisionObject, part)
                                        : std::pair<std::optional<ColliderHandle>, std::optional<ContactBody>>{};
         state.in_contact = true;
         state.ground_collider = collider;

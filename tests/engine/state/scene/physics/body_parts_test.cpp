@@ -87,5 +87,47 @@ TEST_F(BodyPartsTest, ContactsOfAGroupedBodyArePutDownToThePartThatTouches) {
             }
 }
 
+// A kinematic deck holding a part of each kind off to its side: a ray and a
+// falling capsule over the part name the part, a ray over the deck the deck.
+TEST_F(BodyPartsTest, RaysAndSweepsIntoAGroupedBodyNameThePartTheyMeet) {
+    const std::vector<std::pair<ColliderShape, MeshResourceItem>> parts{
+        {ColliderShape::Box, offset_box({0.6f, 0.2f, 0.6f}, {0.1f, 0, 0})},
+        {ColliderShape::Sphere, offset_box(glm::vec3(0.3f), {0.1f, 0, 0.05f})},
+        {ColliderShape::Capsule, offset_box({0.2f, 0.5f, 0.2f}, {0.1f, 0, 0})},
+        {ColliderShape::ConvexDecomposition, small_blocks()},
+        {ColliderShape::TriMesh, offset_box({0.6f, 0.2f, 0.6f}, {0.1f, 0, 0})},
+        {ColliderShape::ConvexHull, offset_box({0.6f, 0.2f, 0.6f}, {0.1f, 0, 0})},
+    };
+    for (const auto& [kind, mesh] : parts) {
+        const int label = static_cast<int>(kind);
+        PhysicsSettings moved_by_the_scene = dynamic_body(ColliderShape::Box);
+        moved_by_the_scene.body_type = BodyType::Kinematic;
+        NodeItem deck = physics_node("deck", box_mesh(glm::vec3(0.5f)), moved_by_the_scene, {-4, 0, 0});
+        physics_node("part", mesh, static_body(kind), {4, 0, 0}, deck);
+        BulletPhysicsWorld world(without_ground());
+        world.scan_nodes({deck});
+        ASSERT_EQ(world.bodies().size(), 1u);
+        ASSERT_EQ(world.bodies()[0].colliders.size(), 2u);
+        const ColliderHandle deck_collider = world.bodies()[0].colliders[0].handle;
+        const ColliderHandle part_collider = world.bodies()[0].colliders[1].handle;
+
+        const auto on_part = world.character_ground_ray({0.05f, 5, 0}, 10.0f, nullptr);
+        ASSERT_TRUE(on_part) << label;
+        EXPECT_EQ(on_part->collider, part_collider) << label;
+        const auto on_deck = world.character_ground_ray({-4, 5, 0}, 10.0f, nullptr);
+        ASSERT_TRUE(on_deck) << label;
+        EXPECT_EQ(on_deck->collider, deck_collider) << label;
+
+        CharacterMoveRequest fall;
+        fall.shape = {{0.05f, 3, 0}, 0.3f, 0.2f, nullptr};
+        fall.translation = {0, -5, 0};
+        fall.seconds = 1.0f / 60.0f;
+        fall.slide = false;
+        const CharacterMoveResult result = world.move_character(fall);
+        ASSERT_FALSE(result.collisions.empty()) << label;
+        EXPECT_EQ(result.collisions.front().collider, part_collider) << label;
+    }
+}
+
 }  // namespace
 }  // namespace tavik

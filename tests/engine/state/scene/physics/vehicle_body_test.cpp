@@ -94,6 +94,31 @@ TEST_F(VehicleBodyTest, BoxChassisOnFourRaysRestsAtItsModelledRideHeight) {
     EXPECT_LT(glm::length(state->linear_velocity), 0.01f);
 }
 
+TEST_F(VehicleBodyTest, WheelsOnAPartOfAGroupedBodyNameThatPart) {
+    for (const ColliderShape pad_kind : {ColliderShape::Box, ColliderShape::TriMesh, ColliderShape::ConvexHull}) {
+        // A kinematic deck off to the side holds the pad the car stands on.
+        PhysicsSettings moved_by_the_scene = dynamic_body(ColliderShape::Box);
+        moved_by_the_scene.body_type = BodyType::Kinematic;
+        NodeItem deck = physics_node("deck", box_mesh(glm::vec3(0.5f)), moved_by_the_scene, {-6, 0, 0});
+        physics_node("pad", box_mesh({2, 0.25f, 2}), static_body(pad_kind), {6, 0, 0}, deck);
+        NodeItem car = placed_node("car", {0.0f, 1.05f, 0.0f});
+        BulletPhysicsWorld world;
+        world.scan_nodes({deck});
+        ASSERT_EQ(world.bodies().size(), 1u);
+        const ColliderHandle pad = world.bodies()[0].colliders[1].handle;
+        world.build_vehicle_body(car, Car::request(), Car::wheels());
+        world.rebuild(true);
+        play(world, 60);
+        const auto wheels = world.wheel_states(id_of(car));
+        ASSERT_EQ(wheels.size(), 4u);
+        for (const auto& wheel : wheels) {
+            ASSERT_TRUE(wheel.in_contact) << static_cast<int>(pad_kind);
+            EXPECT_EQ(wheel.ground_collider, pad) << static_cast<int>(pad_kind);
+            EXPECT_EQ(wheel.ground, std::optional<ContactBody>(ContactNode{id_of(deck), std::nullopt}));
+        }
+    }
+}
+
 TEST_F(VehicleBodyTest, EngineForceDrivesTheWheelsRollAlongAndTheBrakeStopsTheCar) {
     NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
     BulletPhysicsWorld world;
