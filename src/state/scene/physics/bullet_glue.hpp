@@ -23,6 +23,15 @@ namespace physics_glue {
 constexpr int body_object = 1;
 constexpr int collider_object = 2;
 
+// Points this close count as touching; the library keeps points a little apart too.
+constexpr float touching_distance = 0.005f;
+
+inline bool has_touching_point(const btPersistentManifold& manifold) {
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
+        if (manifold.getContactPoint(p).getDistance() <= touching_distance) return true;
+    return false;
+}
+
 // Collision groups, set on every object the world adds. Kinematic movers meet
 // moving bodies and the dynamic bodies made fixed while they rest or wait for
 // their first hit, so those still see a mover coming; they never meet the

@@ -30,8 +30,6 @@ using namespace physics_glue;
 namespace {
 
 constexpr std::string_view log_target = "physics";
-// Points this close count as touching; the library keeps points a little apart too.
-constexpr float touching_distance = 0.005f;
 
 std::mutex warned_mutex;
 std::unordered_set<std::uint32_t>& warned_ids() {
@@ -1497,54 +1495,6 @@ void BulletPhysicsWorld::wake_ahead_of_movers(float simulated) {
         }
     }
     for (std::size_t i : chosen) wake_body(i);
-}
-
-// Bodies that stay near one pose are frozen, so piles stop jittering; while
-// they come to rest they get extra damping.
-void BulletPhysicsWorld::track_rest(float simulated) {
-    const float settle_time = settings_.settle_time;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        PhysicsBody& entry = bodies_[i];
-        if (entry.kind != BodyType::Dynamic || entry.held || entry.frozen) continue;
-        btRigidBody* body = rigid_body(entry);
-        if (!body) continue;
-        auto set_settle_damping = [&](bool on) {
-            if (entry.settle_damping == on) return;
-            entry.settle_damping = on;
-            float extra = on ? std::max(settings_.settle_damping, 0.0f) : 0.0f;
-            set_damping(**body_slots_.get(*entry.body), entry.linear_damping + extra, entry.angular_damping + extra);
-        };
-        if (!body->isActive()) {
-            entry.rest_anchor.reset();
-            entry.awake_time = 0.0f;
-            set_settle_damping(false);
-            continue;
-        }
-        entry.awake_time += simulated;
-        const bool settled = settle_time > 0.0f && entry.awake_time >= settle_time;
-        const bool fast = !settled && body->getLinearVelocity().length() > settings_.wake_speed;
-        const BodyPose now = pose_of((*body_slots_.get(*entry.body))->origin());
-        bool at_rest = false;
-        if (!fast && entry.rest_anchor) {
-            glm::quat turn = glm::inverse(entry.rest_anchor->rotation) * now.rotation;
-            float angle = 2.0f * std::asin(std::min(glm::length(glm::vec3(turn.x, turn.y, turn.z)), 1.0f));
-            at_rest = (settled || angle <= 0.2f) &&
-                      glm::distance(now.translation, entry.rest_anchor->translation) <= (settled ? 0.2f : 0.1f);
-        }
-        if (at_rest) {
-            entry.rest_time += simulated;
-        } else {
-            entry.rest_anchor = now;
-            entry.rest_time = 0.0f;
-        }
-        if (settings_.freeze_resting &&
-            (entry.rest_time >= 3.0f || (*body_slots_.get(*entry.body))->still_time >= settings_.freeze_after)) {
-            set_settle_damping(false);
-            freeze_entry(i);
-            continue;
-        }
-        set_settle_damping(entry.rest_time >= 0.3f && settings_.settle_damping > 0.0f);
-    }
 }
 
 std::optional<RayHit> BulletPhysicsWorld::cast_ray(const glm::vec3& origin, const glm::vec3& direction,

@@ -356,7 +356,11 @@ private:
     // Frees what rests on a body that is about to leave the list.
     void release_resting_on(std::size_t index);
     std::vector<const btCollisionObject*> library_objects(const PhysicsBody& entry) const;
+    // Bodies that stay near one pose freeze (rest_tracking.cpp).
     void track_rest(float simulated);
+    // What rest tracking reads of the frame's contacts, in one pass.
+    struct RestContacts;
+    RestContacts rest_contacts() const;
     void wake_ahead_of_movers(float simulated);
     void wake_touched_bodies(const std::map<RigidBodyHandle, float>& speeds_before);
     bool boxes_touch(const PhysicsBody& a, const PhysicsBody& b) const;

@@ -15,8 +15,6 @@ using namespace physics_glue;
 
 namespace {
 
-// Points this close count as touching, as for the frame's contacts.
-constexpr float support_touch = 0.005f;
 // A support that moved or turned less than this still carries what froze on it.
 constexpr float support_still = 0.01f;
 
@@ -26,9 +24,7 @@ bool touching(const btCollisionDispatcher& dispatcher, const btCollisionObject* 
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const bool pair = (manifold->getBody0() == a && manifold->getBody1() == b) ||
                           (manifold->getBody0() == b && manifold->getBody1() == a);
-        if (!pair) continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-            if (manifold->getContactPoint(p).getDistance() <= support_touch) return true;
+        if (pair && has_touching_point(*manifold)) return true;
     }
     return false;
 }
@@ -64,9 +60,7 @@ void BulletPhysicsWorld::freeze_entry(std::size_t index) {
                                              : manifold->getBody1() == body ? manifold->getBody0()
                                                                             : nullptr;
             auto owner = other ? owners.find(other) : owners.end();
-            if (owner == owners.end()) continue;
-            for (int p = 0; p < manifold->getNumContacts(); ++p)
-                if (manifold->getContactPoint(p).getDistance() <= support_touch) supports.insert(owner->second);
+            if (owner != owners.end() && has_touching_point(*manifold)) supports.insert(owner->second);
         }
         for (std::size_t j : supports) {
             RestingSupport record{index, j, std::nullopt};
