@@ -1,5 +1,6 @@
 #include "state/scene/scene_controller/char_controller/character_clips.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -119,6 +120,16 @@ bool running_before_end(const ComponentItem& clip, float margin) {
     if (!animation || !animation->start_time) return false;
     if (!(animation->duration > 0.0f)) return true;
     return std::fmod(animation->current_time, animation->duration) < animation->duration - margin;
+}
+
+void set_speed(Animation& clip, float speed) {
+    if (speed == clip.speed) return;
+    clip.speed = speed;
+    // The play position is the time since the start times the speed: the start moves with the speed.
+    if (speed > 0.0f && clip.start_time && *clip.start_time > 0) {
+        const auto elapsed_us = static_cast<std::uint64_t>(std::max(clip.current_time / speed, 0.0f) * 1e6f);
+        clip.start_time = clip.last_update_clock > elapsed_us ? clip.last_update_clock - elapsed_us : 1;
+    }
 }
 
 }  // namespace character_clips

@@ -11,6 +11,8 @@
 
 namespace tavik {
 
+class Animation;
+
 enum class CharClipKind : std::uint8_t {
     None = 0,
     Idle,
@@ -58,6 +60,8 @@ namespace character_clips {
 CharacterClips find(const NodeItem& node);
 // Started, and its time within the duration short of the end by more than `margin`.
 bool running_before_end(const ComponentItem& clip, float margin);
+// A new playback speed; a running clip goes on from where it is.
+void set_speed(Animation& clip, float speed);
 
 }  // namespace character_clips
 

@@ -135,14 +135,7 @@ void CharacterController::play_clip(CharClipKind kind, std::size_t action, const
     if (!animation) return;
     animation->looped = play.looped;
     animation->reverse = play.reversed;
-    if (play.speed != animation->speed) {
-        animation->speed = play.speed;
-        // The clip goes on from where it is, at the new speed.
-        if (play.speed > 0.0f && animation->start_time && *animation->start_time > 0) {
-            const auto elapsed_us = static_cast<std::uint64_t>(std::max(animation->current_time / play.speed, 0.0f) * 1e6f);
-            animation->start_time = animation->last_update_clock > elapsed_us ? animation->last_update_clock - elapsed_us : 1;
-        }
-    }
+    character_clips::set_speed(*animation, play.speed);
     if (play.restart) {
         animation->current_time = 0.0f;
         if (animation->start_time) animation->start_time = 0;

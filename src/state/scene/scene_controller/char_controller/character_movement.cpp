@@ -225,6 +225,7 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
 
     // 8. Turning, relative to the camera.
     bool idle_clip = false;
+    std::optional<float> turn_clip_speed;  // the in-place turn clip keeps pace with the turn
     if (camera_relative) {
         const float heading = yaw + record.rotation_offset;
         if (moving) {
@@ -250,10 +251,7 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
                     // The clip turns the model itself: it plays as fast as the turn goes.
                     const float rate = std::abs(delta) * record.idle_turn_speed;
                     yaw += std::copysign(std::min(rate * dt, std::abs(delta)), delta);
-                    if (std::abs(*clip_rate) > 0.0f) {
-                        auto c = clips.slot(clip).write();
-                        component::as<Animation>(*c)->speed = rate / std::abs(*clip_rate);
-                    }
+                    if (std::abs(*clip_rate) > 0.0f) turn_clip_speed = rate / std::abs(*clip_rate);
                 }
             } else {
                 idle_clip = true;
@@ -280,7 +278,13 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
         movement.chosen_clip = CharClipKind::Crouch;
     } else if (clip != CharClipKind::None && !quiet && !jumped && !starts_roll && !landing &&
                !(movement.chosen_clip == CharClipKind::Action && action_running())) {
-        if (clip != movement.chosen_clip) play_clip(clip, 0, ClipPlay{.looped = true, .reversed = clip_reversed});
+        const float clip_speed = turn_clip_speed.value_or(1.0f);
+        if (clip != movement.chosen_clip) {
+            play_clip(clip, 0, ClipPlay{.looped = true, .reversed = clip_reversed, .speed = clip_speed});
+        } else if (turn_clip_speed) {
+            auto c = clips.slot(clip).write();
+            if (auto* animation = component::as<Animation>(*c)) character_clips::set_speed(*animation, clip_speed);
+        }
         movement.chosen_clip = clip;
     }
 

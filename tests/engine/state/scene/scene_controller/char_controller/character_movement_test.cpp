@@ -12,6 +12,7 @@
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/components/animation.hpp"
+#include "state/scene/components/joint.hpp"
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/scene.hpp"
 
@@ -347,6 +348,45 @@ TEST(CharacterMovement, StandsUpThroughTheBackOfAOneSidedDeckOverIt) {
         EXPECT_EQ(walk.controller->crouch_scale.has_value(), !one_sided) << one_sided;
         EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f) << "it stays on the floor: " << one_sided;
     }
+}
+
+TEST(CharacterMovement, AnInPlaceTurnClipKeepsPaceWithTheTurnAndNeverPlaysBackwards) {
+    Walk walk({0, 0.05f, 0}, {floor_node()}, {}, {"Idle", "Turn_Left"});
+    walk.controller->record.control_mode = CharControlMode::CameraRelative;
+    // The clip turns the hips 1.6 rad in 2 s: 0.8 rad/s of its own.
+    NodeItem hips = Node::create("Hips");
+    hips.write()->add_component(ComponentItem::make_as<Joint>("Hips"));
+    Node::add_child(walk.hero, hips);
+    {
+        auto c = walk.controller->clips.turn_left.write();
+        auto* clip = component::as<Animation>(*c);
+        AnimationChannel turn;
+        turn.times = {0.0f, 2.0f};
+        const glm::quat end = glm::angleAxis(1.6f, glm::vec3(0, 1, 0));
+        turn.rotations = {{0, 0, 0, 1}, {end.x, end.y, end.z, end.w}};
+        turn.target = RefOrValue<NodeItem>::value(hips);
+        clip->channels = {turn};
+        clip->to = clip->duration = 2.0f;
+    }
+    walk.controller->apply_in_place();
+    ASSERT_TRUE(component::as<Animation>(*walk.controller->clips.turn_left.read())->in_place_turn_rate());
+    auto* orbit = dynamic_cast<TargetRotationController*>(walk.scene.cameras[0].controller.get());
+    ASSERT_NE(orbit, nullptr);
+    // Ten seconds in: a slowed clip's start lies seconds back, and the clock cannot go below zero.
+    walk.run(600);
+    orbit->data.alpha = 1.5f;
+    const auto& clip = *component::as<Animation>(*walk.controller->clips.turn_left.read());
+    walk.run(1);
+    ASSERT_TRUE(running(walk.controller->clips.turn_left));
+    // The turn's rate is the gap times idle_turn_speed (2 per second); the clip plays at its share of 0.8.
+    EXPECT_NEAR(clip.speed, 1.5f * 2.0f / 0.8f, 0.01f) << "from the first frame of the turn";
+    float position = clip.current_time;
+    for (int i = 0; i < 80 && running(walk.controller->clips.turn_left); ++i) {
+        walk.run(1);
+        EXPECT_GE(clip.current_time, position - 1e-4f) << "frame " << i;
+        position = clip.current_time;
+    }
+    EXPECT_GT(position, 0.5f);
 }
 
 }  // namespace
