@@ -304,6 +304,8 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
         if (const auto now = world->collider_position(movement.ground_body->collider)) {
             const glm::vec3 carried = *now - movement.ground_body->position;
             move += carried;
+            // Seen again: the next frame adds only that frame's move, also when no ground test renews it.
+            movement.ground_body->position = *now;
             if (record.grounded && std::abs(carried.y) > 0.002f && !movement.warned_carried) {
                 movement.warned_carried = true;
                 log_warning(log_target,

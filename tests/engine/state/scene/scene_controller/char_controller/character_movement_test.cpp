@@ -389,5 +389,24 @@ TEST(CharacterMovement, AnInPlaceTurnClipKeepsPaceWithTheTurnAndNeverPlaysBackwa
     EXPECT_GT(position, 0.5f);
 }
 
+TEST(CharacterMovement, APlatformCarriesItByItsMoveOfEachFrameAlsoWithPhysicsOff) {
+    PhysicsSettings kinematic = testing::dynamic_body(ColliderShape::Box);
+    kinematic.body_type = BodyType::Kinematic;
+    NodeItem platform = physics_node("platform", box_mesh({3.0f, 0.1f, 3.0f}), kinematic, {0, -0.1f, 0});
+    Walk walk({0, 0.02f, 0}, {platform});
+    walk.run(20);
+    ASSERT_TRUE(walk.controller->movement.ground_body);
+    walk.controller->record.physics = false;
+    const float x = walk.feet().x;
+    for (int frame = 1; frame <= 10; ++frame) {
+        auto t = component::find_transformation(platform.read()->components).write();
+        component::as<Transformation>(*t)->set_from_matrix(
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.02f * static_cast<float>(frame), -0.1f, 0)));
+        t.unlock();
+        walk.run(1);
+    }
+    EXPECT_NEAR(walk.feet().x - x, 0.2f, 0.03f) << "0.02 a frame, as the platform went";
+}
+
 }  // namespace
 }  // namespace tavik
