@@ -452,11 +452,6 @@ TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
     EXPECT_TRUE(world.contacts().empty());
 }
 
-void move_node(const NodeItem& node, glm::vec3 position) {
-    ComponentItem transformation = component::find_transformation(node.read()->components);
-    component::as<Transformation>(*transformation.write())->set_from_matrix(glm::translate(glm::mat4(1.0f), position));
-}
-
 bool touches(const BulletPhysicsWorld& world, const NodeItem& node) {
     const std::uint32_t id = node.read()->id;
     return std::any_of(world.contacts().begin(), world.contacts().end(), [&](const ContactInfo& c) {

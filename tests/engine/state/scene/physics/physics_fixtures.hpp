@@ -93,6 +93,11 @@ inline PhysicsWorldSettings without_ground() {
     return settings;
 }
 
+inline void move_node(const NodeItem& node, glm::vec3 position) {
+    ComponentItem transformation = component::find_transformation(node.read()->components);
+    component::as<Transformation>(*transformation.write())->set_from_matrix(glm::translate(glm::mat4(1.0f), position));
+}
+
 inline glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.read()->world_transform()[3]); }
 
 // Frames of play as the scene runs them.

@@ -14,38 +14,49 @@ struct RestTrackingTest : ::testing::Test {
 };
 
 TEST_F(RestTrackingTest, PushOfAMovingBodyReachesFourContactsDownAStackAndNoFurther) {
-    // Five crates stacked on the ground, a slippery plank sliding over the
+    // Five crates stacked on the ground, a slippery plank moving over the
     // top one: the four crates nearest the plank bear its push and never
-    // come to rest, the bottom one is five contacts away and freezes.
-    PhysicsWorldSettings settings;
-    settings.freeze_after = 0.5f;  // well within the plank's ride over the stack
-    BulletPhysicsWorld world(settings);
-    std::vector<NodeItem> nodes;
-    for (int i = 0; i < 5; ++i)
-        nodes.push_back(physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box),
-                                     {0, 0.5f + static_cast<float>(i), 0}));
-    PhysicsSettings sliding = dynamic_body(ColliderShape::Box);
-    sliding.friction = 0.0f;
-    sliding.linear_velocity = {0.6f, 0, 0};
-    nodes.push_back(physics_node("plank", box_mesh({2.0f, 0.25f, 0.5f}), sliding, {-0.4f, 5.25f, 0}));
-    world.scan_nodes(nodes);
-    world.rebuild(true);
-    ASSERT_EQ(world.bodies().size(), 6u);
+    // come to rest, the bottom one is five contacts away and freezes. The
+    // plank slides by itself, or the scene moves it as a kinematic body.
+    for (const bool kinematic : {false, true}) {
+        PhysicsWorldSettings settings;
+        settings.freeze_after = 0.5f;  // well within the plank's ride over the stack
+        BulletPhysicsWorld world(settings);
+        std::vector<NodeItem> nodes;
+        for (int i = 0; i < 5; ++i)
+            nodes.push_back(physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box),
+                                         {0, 0.5f + static_cast<float>(i), 0}));
+        PhysicsSettings plank = dynamic_body(ColliderShape::Box);
+        plank.friction = 0.0f;
+        if (kinematic) plank.body_type = BodyType::Kinematic;
+        else plank.linear_velocity = {0.6f, 0, 0};
+        // A kinematic plank presses a little into the stack, so that it still
+        // touches the top crate once the stack has settled.
+        const glm::vec3 start{-0.4f, kinematic ? 5.245f : 5.25f, 0};
+        nodes.push_back(physics_node("plank", box_mesh({2.0f, 0.25f, 0.5f}), plank, start));
+        world.scan_nodes(nodes);
+        world.rebuild(true);
+        ASSERT_EQ(world.bodies().size(), 6u);
 
-    for (int frame = 1; frame <= 85; ++frame) {
-        play(world, 1);
-        if (frame < 15) continue;
-        for (std::size_t i = 1; i < 5; ++i) {
-            const PhysicsBody& crate = world.bodies()[i];
-            ASSERT_FALSE(crate.frozen) << "crate " << i << " at frame " << frame;
-            ASSERT_EQ(crate.awake_time, 0.0f) << "crate " << i << " at frame " << frame;
-            ASSERT_FALSE(crate.rest_anchor.has_value()) << "crate " << i << " at frame " << frame;
+        for (int frame = 1; frame <= 85; ++frame) {
+            if (kinematic) move_node(nodes[5], start + glm::vec3(0.01f * static_cast<float>(frame), 0, 0));
+            play(world, 1);
+            if (frame < 15) continue;
+            for (std::size_t i = 1; i < 5; ++i) {
+                const PhysicsBody& crate = world.bodies()[i];
+                ASSERT_FALSE(crate.frozen) << "crate " << i << " at frame " << frame << ", kinematic " << kinematic;
+                ASSERT_EQ(crate.awake_time, 0.0f) << "crate " << i << " at frame " << frame << ", kinematic " << kinematic;
+                ASSERT_FALSE(crate.rest_anchor.has_value()) << "crate " << i << " at frame " << frame;
+            }
+            if (!world.bodies()[0].frozen)
+                ASSERT_GT(world.bodies()[0].awake_time, 0.0f) << "frame " << frame << ", kinematic " << kinematic;
         }
-        if (!world.bodies()[0].frozen) ASSERT_GT(world.bodies()[0].awake_time, 0.0f) << "frame " << frame;
+        // Pressed by the kinematic plank the stack trembles a little, and
+        // its bottom crate may not stand still long enough to freeze here.
+        if (!kinematic) EXPECT_TRUE(world.bodies()[0].frozen) << "the bottom crate rests";
+        EXPECT_GT(world_position(nodes[5]).x, 0.0f) << "the plank moved on, kinematic " << kinematic;
+        EXPECT_NEAR(world_position(nodes[4]).y, 4.5f, 0.05f) << "the stack stands, kinematic " << kinematic;
     }
-    EXPECT_TRUE(world.bodies()[0].frozen) << "the bottom crate rests";
-    EXPECT_GT(world_position(nodes[5]).x, 0.0f) << "the plank slid on";
-    EXPECT_NEAR(world_position(nodes[4]).y, 4.5f, 0.05f) << "the stack stands";
 }
 
 TEST_F(RestTrackingTest, SettledBodyCreepingOnASupportFreezesHalfASecondAfterSettling) {
