@@ -20,6 +20,7 @@
 namespace tavik {
 
 struct Scene;
+class TargetRotationController;
 
 // The capsule in force: centre height above the feet, half the straight part, radius.
 struct CapsuleDimensions {
@@ -109,6 +110,7 @@ public:
     CharacterMovementState movement;
 
 private:
+    void apply_perspective(TargetRotationController& orbit) const;
     void find_clips(const NodeItem& node);
     void ensure_components(const NodeItem& node);
 };

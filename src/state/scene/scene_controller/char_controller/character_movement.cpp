@@ -127,6 +127,8 @@ void CharacterController::update(Scene& scene, FrameContext& frame, float frame_
     // 5. The camera.
     Camera* camera = scene.find_camera(record.cam_name);
     TargetRotationController* orbit = orbit_of(camera);
+    // The pivot follows the eye or follow height as the camera zooms in or out, or the heights are measured.
+    if (orbit) apply_perspective(*orbit);
     const float camera_yaw = orbit ? orbit->data.alpha : 0.0f;
     const bool first_person = orbit && std::abs(orbit->data.radius) < 1e-6f;
     node.write()->settings.visible = !first_person;

@@ -198,33 +198,35 @@ void CharacterController::collect_own_node_ids() {
 }
 
 void CharacterController::apply_perspective(Scene& scene) {
-    TargetRotationController* orbit = orbit_of(scene.find_camera(record.cam_name));
-    if (!orbit) return;
+    if (TargetRotationController* orbit = orbit_of(scene.find_camera(record.cam_name))) apply_perspective(*orbit);
+}
+
+void CharacterController::apply_perspective(TargetRotationController& orbit) const {
     switch (record.perspective) {
-        case CharPerspective::FirstAndThirdPerson: orbit->min_radius = 0.0f; break;
+        case CharPerspective::FirstAndThirdPerson: orbit.min_radius = 0.0f; break;
         case CharPerspective::FirstPersonOnly:
-            orbit->min_radius = 0.0f;
-            orbit->max_radius = 0.0f;
-            if (std::abs(orbit->data.radius) >= 1e-6f) {
-                orbit->data.radius = 0.0f;
-                orbit->data.dirty = true;
+            orbit.min_radius = 0.0f;
+            orbit.max_radius = 0.0f;
+            if (std::abs(orbit.data.radius) >= 1e-6f) {
+                orbit.data.radius = 0.0f;
+                orbit.data.dirty = true;
             }
             break;
         case CharPerspective::ThirdPersonOnly:
-            orbit->min_radius = 1.0f;
-            if (std::abs(orbit->data.radius) < 1e-6f) {
-                orbit->data.radius = 6.0f;
-                orbit->data.dirty = true;
+            orbit.min_radius = 1.0f;
+            if (std::abs(orbit.data.radius) < 1e-6f) {
+                orbit.data.radius = 6.0f;
+                orbit.data.dirty = true;
             }
             break;
     }
-    if (record.perspective != CharPerspective::FirstPersonOnly && std::abs(orbit->max_radius) < 1e-6f)
-        orbit->max_radius = 1000.0f;
-    const bool eye = std::abs(orbit->data.radius) < 1e-6f || record.camera.follow_auto;
+    if (record.perspective != CharPerspective::FirstPersonOnly && std::abs(orbit.max_radius) < 1e-6f)
+        orbit.max_radius = 1000.0f;
+    const bool eye = std::abs(orbit.data.radius) < 1e-6f || record.camera.follow_auto;
     const float height = eye ? record.camera.eye_offset : record.camera.follow_offset;
-    if (std::trunc(height * 1e6f) != std::trunc(orbit->data.offset.y * 1e6f)) {
-        orbit->data.offset.y = height;
-        orbit->data.dirty = true;
+    if (std::trunc(height * 1e6f) != std::trunc(orbit.data.offset.y * 1e6f)) {
+        orbit.data.offset.y = height;
+        orbit.data.dirty = true;
     }
 }
 

@@ -408,5 +408,26 @@ TEST(CharacterMovement, APlatformCarriesItByItsMoveOfEachFrameAlsoWithPhysicsOff
     EXPECT_NEAR(walk.feet().x - x, 0.2f, 0.03f) << "0.02 a frame, as the platform went";
 }
 
+TEST(CharacterMovement, TheCameraPivotTakesTheEyeHeightWhenZoomedIntoFirstPerson) {
+    Walk walk({0, 0.05f, 0}, {floor_node()});
+    walk.controller->record.control_mode = CharControlMode::CameraRelative;
+    walk.controller->record.camera.follow_auto = false;
+    walk.controller->record.camera.follow_offset = 1.0f;
+    walk.controller->record.camera.eye_offset = 1.6f;
+    auto* orbit = dynamic_cast<TargetRotationController*>(walk.scene.cameras[0].controller.get());
+    ASSERT_NE(orbit, nullptr);
+    walk.run(2);
+    EXPECT_FLOAT_EQ(orbit->data.offset.y, 1.0f) << "third person: the follow height";
+    orbit->data.radius = 0.0f;
+    walk.run(2);
+    EXPECT_FLOAT_EQ(orbit->data.offset.y, 1.6f) << "first person: the eyes";
+    EXPECT_FALSE(walk.hero.read()->settings.visible);
+
+    walk.controller->record.perspective = CharPerspective::ThirdPersonOnly;
+    walk.run(2);
+    EXPECT_FLOAT_EQ(orbit->data.radius, 6.0f) << "a perspective set while playing holds at once";
+    EXPECT_FLOAT_EQ(orbit->data.offset.y, 1.0f);
+}
+
 }  // namespace
 }  // namespace tavik
