@@ -187,10 +187,7 @@ TEST_F(PhysicsWorldTest, KeptBodyTakesSettingsChangedDuringPlayAtTheNextStep) {
     PhysicsSettings flying = dynamic_body(ColliderShape::Sphere);
     flying.linear_velocity = {10, 0, 0};
     NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), flying, {0, 5, 0});
-    PhysicsWorldSettings settings;
-    settings.gravity = {0, 0, 0};
-    settings.ground_plane = false;
-    BulletPhysicsWorld world(settings);
+    BulletPhysicsWorld world(weightless());
     world.add_nodes({ball});
     world.rebuild(true);
     play(world, 5);
@@ -233,9 +230,7 @@ TEST_F(PhysicsWorldTest, DampingSlowsABodyByItsShareOfEachStepWhateverItsSize) {
         thrown.linear_velocity = {10, 0, 0};
         thrown.linear_damping = c.damping;
         NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.5f)), thrown, {0, 5, 0});
-        PhysicsWorldSettings settings;
-        settings.gravity = glm::vec3(0.0f);
-        settings.ground_plane = false;
+        PhysicsWorldSettings settings = weightless();
         BulletPhysicsWorld world(settings);
         world.add_nodes({ball});
         world.rebuild(true);
@@ -278,9 +273,7 @@ TEST_F(PhysicsWorldTest, KeptLevelTakesItsChangedFrictionAtTheNextStep) {
 TEST_F(PhysicsWorldTest, KeptBodyTurnsAboutItsChangedCentreOfMassWithoutMoving) {
     // Weightless and spun half a turn: the origin stays put while the body
     // turns about its own middle, and swings round a centre set aside of it.
-    PhysicsWorldSettings settings;
-    settings.gravity = glm::vec3(0.0f);
-    settings.ground_plane = false;
+    const PhysicsWorldSettings settings = weightless();
     NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
     BulletPhysicsWorld world(settings);
     world.add_nodes({crate});
@@ -636,9 +629,7 @@ TEST_F(PhysicsWorldTest, WakingAStillBodyStartsItsTimeUntilSleepOver) {
 
 TEST_F(PhysicsWorldTest, FastBallFreesAFrozenCrateBeforeItHitsSoTheCrateTakesUpItsPush) {
     // Weightless, away from any ground: the two bodies only meet each other.
-    PhysicsWorldSettings settings;
-    settings.gravity = glm::vec3(0.0f);
-    settings.ground_plane = false;
+    const PhysicsWorldSettings settings = weightless();
     NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 5, 0});
     BulletPhysicsWorld world(settings);
     world.scan_nodes({crate});

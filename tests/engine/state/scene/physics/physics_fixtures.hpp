@@ -93,6 +93,13 @@ inline PhysicsWorldSettings without_ground() {
     return settings;
 }
 
+// No ground and no gravity: bodies meet only each other.
+inline PhysicsWorldSettings weightless() {
+    PhysicsWorldSettings settings = without_ground();
+    settings.gravity = glm::vec3(0.0f);
+    return settings;
+}
+
 inline void move_node(const NodeItem& node, glm::vec3 position) {
     ComponentItem transformation = component::find_transformation(node.read()->components);
     component::as<Transformation>(*transformation.write())->set_from_matrix(glm::translate(glm::mat4(1.0f), position));
