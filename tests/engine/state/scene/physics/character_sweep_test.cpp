@@ -65,5 +65,23 @@ TEST(CharacterSweep, ACapsuleBehindAOneSidedSheetOverlapsNothing) {
     }
 }
 
+TEST(CharacterSweep, ACharacterUnderAOneSidedSheetTouchesNothing) {
+    struct Case {
+        bool one_sided;
+        float center_y;  // the capsule reaches 0.8 above and below: 0.01 short of the sheet
+        bool touches;
+    };
+    for (const Case& c : {Case{true, -0.81f, false}, Case{false, -0.81f, true}, Case{true, 0.81f, true}}) {
+        SheetWorld sheet_world(sheet(c.one_sided, false));
+        NodeItem hero = Node::create("hero");
+        const std::uint32_t id = hero.read()->id;
+        sheet_world.world.set_character_capsule(hero, 0.8f, 0.5f, 0.3f);
+        sheet_world.world.query_character_contacts(id, {glm::quat(1, 0, 0, 0), {1.0f, c.center_y, -2.0f}}, 0.5f, 0.3f,
+                                                   {0, 0, 0});
+        sheet_world.world.step(1.0f / 60.0f, false);
+        EXPECT_EQ(!sheet_world.world.contacts().empty(), c.touches) << c.one_sided << " " << c.center_y;
+    }
+}
+
 }  // namespace
 }  // namespace tavik
