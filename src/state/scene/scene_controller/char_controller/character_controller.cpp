@@ -144,16 +144,6 @@ void CharacterController::play_clip(CharClipKind kind, std::size_t action, const
     animation->play();
 }
 
-bool CharacterController::clip_running(CharClipKind kind) const {
-    const auto in_range = std::uint8_t(kind) >= std::uint8_t(CharClipKind::Walk) &&
-                          std::uint8_t(kind) <= std::uint8_t(CharClipKind::TurnRight);
-    const ComponentItem clip = clips.slot(in_range ? kind : CharClipKind::Idle);
-    if (!clip) return false;
-    auto c = clip.read();
-    const auto* animation = component::as<Animation>(*c);
-    return animation && animation->is_running();
-}
-
 bool CharacterController::clip_running_before_end(CharClipKind kind, float margin) const {
     return character_clips::running_before_end(clips.slot(kind), margin);
 }

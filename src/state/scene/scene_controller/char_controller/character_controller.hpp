@@ -93,7 +93,6 @@ public:
 
     // The clip player and its queries.
     void play_clip(CharClipKind kind, std::size_t action, const ClipPlay& play);
-    bool clip_running(CharClipKind kind) const;
     bool clip_running_before_end(CharClipKind kind, float margin) const;
     bool action_running() const;
 
