@@ -1,5 +1,7 @@
 #include "state/scene/physics/body_part_contacts.hpp"
 
+#include <utility>
+
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -7,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
 
 namespace tavik {
 
@@ -27,19 +30,46 @@ const btCollisionObjectWrapper* body_child(const btCollisionObjectWrapper& wrap)
     return child;
 }
 
+class BodyPartDispatcher final : public btCollisionDispatcher {
+public:
+    BodyPartDispatcher(btCollisionConfiguration* configuration, ContactSurfaces surfaces);
+
+    const ContactSurfaces surfaces;
+};
+
+// Whether the point lies on the back of a triangle of a one-sided moving mesh
+// on side `wrap`, `toward_other` pointing from that side to the other.
+bool behind_moving_mesh(const BodyPartDispatcher& dispatcher, const btCollisionObjectWrapper& wrap, int part,
+                        int triangle, const btVector3& toward_other) {
+    const btCollisionObjectWrapper* child = body_child(wrap);
+    if (!child || child->m_shape->getShapeType() != GIMPACT_SHAPE_PROXYTYPE) return false;
+    if (!dispatcher.surfaces.surface_of(*wrap.m_collisionObject, child->m_index).one_sided) return false;
+    return !on_moving_mesh_front(*static_cast<const btGImpactMeshShape*>(child->m_shape), child->m_worldTransform, part,
+                                 triangle, toward_other);
+}
+
 // Each point takes the body-level identifiers of both sides; the library's
 // own stay as they were for the points that follow.
 class BodyPartResult final : public btManifoldResult {
 public:
-    using btManifoldResult::btManifoldResult;
+    BodyPartResult(const BodyPartDispatcher& dispatcher, const btCollisionObjectWrapper* a,
+                   const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b), dispatcher_(dispatcher) {}
 
     void addContactPoint(const btVector3& normal_on_b, const btVector3& point, btScalar depth) override {
+        // The normal points from the second side toward the first.
+        if (behind_moving_mesh(dispatcher_, *m_body0Wrap, m_partId0, m_index0, -normal_on_b) ||
+            behind_moving_mesh(dispatcher_, *m_body1Wrap, m_partId1, m_index1, normal_on_b))
+            return;
         const int part0 = m_partId0, index0 = m_index0, part1 = m_partId1, index1 = m_index1;
         if (const btCollisionObjectWrapper* child = body_child(*m_body0Wrap)) m_partId0 = -1, m_index0 = child->m_index;
         if (const btCollisionObjectWrapper* child = body_child(*m_body1Wrap)) m_partId1 = -1, m_index1 = child->m_index;
         btManifoldResult::addContactPoint(normal_on_b, point, depth);
         m_partId0 = part0, m_index0 = index0, m_partId1 = part1, m_index1 = index1;
     }
+
+private:
+    const BodyPartDispatcher& dispatcher_;
 };
 
 // The library's own pair callback with the result above.
@@ -52,13 +82,18 @@ void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, co
     if (!pair.m_algorithm)
         pair.m_algorithm = dispatcher.findAlgorithm(&wrap_a, &wrap_b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
-    BodyPartResult result(&wrap_a, &wrap_b);
+    BodyPartResult result(static_cast<const BodyPartDispatcher&>(dispatcher), &wrap_a, &wrap_b);
     if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
         pair.m_algorithm->processCollision(&wrap_a, &wrap_b, info, &result);
         return;
     }
     const btScalar impact = pair.m_algorithm->calculateTimeOfImpact(a, b, info, &result);
     if (info.m_timeOfImpact > impact) info.m_timeOfImpact = impact;
+}
+
+BodyPartDispatcher::BodyPartDispatcher(btCollisionConfiguration* configuration, ContactSurfaces surfaces)
+    : btCollisionDispatcher(configuration), surfaces(std::move(surfaces)) {
+    setNearCallback(near_callback);
 }
 
 }  // namespace
@@ -68,6 +103,9 @@ int body_part_index(const btCollisionObjectWrapper& wrap, int index) {
     return child ? child->m_index : index;
 }
 
-void name_body_parts(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(near_callback); }
+std::unique_ptr<btCollisionDispatcher> body_part_dispatcher(btCollisionConfiguration* configuration,
+                                                            ContactSurfaces surfaces) {
+    return std::make_unique<BodyPartDispatcher>(configuration, std::move(surfaces));
+}
 
 }  // namespace tavik

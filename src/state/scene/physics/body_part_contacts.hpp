@@ -4,8 +4,15 @@
 // (a placed box, sphere or capsule, a decomposition) or a moving triangle
 // mesh. The library writes the innermost shape's index into a contact point,
 // which would name a part of a part; the world's collision pass writes the
-// index of the body's child instead, so a point maps to its collider.
+// index of the body's child instead, so a point maps to its collider. A
+// point on the back of a one-sided moving mesh is left out right there, while
+// its triangle is still known.
 
+#include <memory>
+
+#include "state/scene/physics/contact_adjust.hpp"
+
+class btCollisionConfiguration;
 class btCollisionDispatcher;
 struct btCollisionObjectWrapper;
 
@@ -16,7 +23,9 @@ namespace tavik {
 // keeps its triangle index).
 int body_part_index(const btCollisionObjectWrapper& wrap, int index);
 
-// The dispatcher's contact points name body children from now on.
-void name_body_parts(btCollisionDispatcher& dispatcher);
+// A dispatcher whose contact points name body children, asking `surfaces`
+// which of them are one-sided.
+std::unique_ptr<btCollisionDispatcher> body_part_dispatcher(btCollisionConfiguration* configuration,
+                                                            ContactSurfaces surfaces);
 
 }  // namespace tavik

@@ -171,9 +171,8 @@ void BulletPhysicsWorld::make_library_world() {
     world_.reset();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_ = body_part_dispatcher(configuration_.get(), contact_surfaces());
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
-    name_body_parts(*dispatcher_);
     world_ = std::make_unique<ContactAdjustingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get(), contact_surfaces());
     world_->setGravity(bt(settings_.gravity));

@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -20,8 +21,7 @@ using Corners = std::array<btVector3, 3>;
 
 // Triangle `index` of part `part` of the mesh, in the mesh's own frame; none
 // when the contact names a triangle the mesh does not have.
-std::optional<Corners> triangle_of(const btBvhTriangleMeshShape& mesh, int part, int index) {
-    const btStridingMeshInterface* storage = mesh.getMeshInterface();
+std::optional<Corners> triangle_of(const btStridingMeshInterface* storage, int part, int index) {
     if (!storage || part < 0 || part >= storage->getNumSubParts() || index < 0) return std::nullopt;
     const unsigned char* vertex_base = nullptr;
     const unsigned char* index_base = nullptr;
@@ -120,8 +120,8 @@ const btBvhTriangleMeshShape* static_mesh(const btCollisionObject& object) {
     return static_cast<const btBvhTriangleMeshShape*>(shape);
 }
 
-bool faces(const btCollisionObject& mesh, const Corners& c, const btVector3& toward_other) {
-    const btVector3 front = mesh.getWorldTransform().getBasis() * (c[1] - c[0]).cross(c[2] - c[0]);
+bool faces(const btMatrix3x3& mesh_basis, const Corners& c, const btVector3& toward_other) {
+    const btVector3 front = mesh_basis * (c[1] - c[0]).cross(c[2] - c[0]);
     return front.dot(toward_other) > 0.0f;
 }
 
@@ -129,8 +129,14 @@ bool faces(const btCollisionObject& mesh, const Corners& c, const btVector3& tow
 
 bool on_mesh_front(const btCollisionObject& mesh, int part, int index, const btVector3& toward_other) {
     const btBvhTriangleMeshShape* shape = static_mesh(mesh);
-    const std::optional<Corners> corners = shape ? triangle_of(*shape, part, index) : std::nullopt;
-    return !corners || faces(mesh, *corners, toward_other);
+    const std::optional<Corners> corners = shape ? triangle_of(shape->getMeshInterface(), part, index) : std::nullopt;
+    return !corners || faces(mesh.getWorldTransform().getBasis(), *corners, toward_other);
+}
+
+bool on_moving_mesh_front(const btGImpactMeshShape& mesh, const btTransform& frame, int part, int index,
+                          const btVector3& toward_other) {
+    const std::optional<Corners> corners = triangle_of(mesh.getMeshInterface(), part, index);
+    return !corners || faces(frame.getBasis(), *corners, toward_other);
 }
 
 ContactAdjustingWorld::ContactAdjustingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -175,12 +181,12 @@ void ContactAdjustingWorld::adjust(btPersistentManifold& manifold, bool belts) {
             if (!meshes[s]) continue;
             const int part = s == 0 ? point.m_partId0 : point.m_partId1;
             const int index = s == 0 ? point.m_index0 : point.m_index1;
-            const std::optional<Corners> corners = triangle_of(*meshes[s], part, index);
+            const std::optional<Corners> corners = triangle_of(meshes[s]->getMeshInterface(), part, index);
             if (!corners) continue;
             if (one_sided[s]) {
                 // The normal points from the second side toward the first.
                 const btVector3 toward_other = s == 1 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-                if (!faces(*objects[s], *corners, toward_other)) {
+                if (!faces(objects[s]->getWorldTransform().getBasis(), *corners, toward_other)) {
                     manifold.removeContactPoint(p);
                     dropped = true;
                     continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The library world with our own pass over the contacts between the narrow
 // phase and the solver: contacts on the inner edges of smoothed level meshes
-// become face contacts, contacts on the back of one-sided meshes are dropped,
+// become face contacts, contacts on the back of one-sided level meshes are
+// dropped (a moving body's are dropped as they are made, body_part_contacts),
 // and moving surfaces (conveyor belts) carry what lies on them. The pass runs
 // inside the world's own collision step, so nothing process-wide is involved.
 
@@ -11,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 class btCollisionObject;
+class btGImpactMeshShape;
 class btPersistentManifold;
 
 namespace tavik {
@@ -32,6 +34,10 @@ struct ContactSurfaces {
 // lies on that triangle's front, `toward_other` pointing from the mesh to the
 // other side; true when the object is no such mesh or has no such triangle.
 bool on_mesh_front(const btCollisionObject& mesh, int part, int index, const btVector3& toward_other);
+
+// The same for a moving body's mesh placed at `frame` in the world.
+bool on_moving_mesh_front(const btGImpactMeshShape& mesh, const btTransform& frame, int part, int index,
+                          const btVector3& toward_other);
 
 class ContactAdjustingWorld final : public btDiscreteDynamicsWorld {
 public:

@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "helper/console_log.hpp"
 #include "physics_fixtures.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/transformation.hpp"
 #include "state/scene/physics/bullet_world.hpp"
 
 namespace tavik {
@@ -108,6 +112,68 @@ TEST_F(ContactAdjustTest, OneSidedFloorLetsABallUpThroughAndHoldsItOnTop) {
             EXPECT_LT(highest, 0.0f) << "a two-sided floor stops it from below";
             EXPECT_LT(y, -0.2f);
         }
+    }
+}
+
+TEST_F(ContactAdjustTest, OneSidedMovingPlateLetsABallThroughFromBehindAndStopsItInFront) {
+    struct Case {
+        const char* name;
+        BodyType plate_type;
+        bool one_sided;
+        bool upside_down;  // turned over by its node, so its front faces down
+        float start_y;     // of the ball; the plate lies at y = 0
+        float speed_y;
+        bool ends_above;
+    };
+    for (const Case& c : {
+             Case{"kinematic, from behind", BodyType::Kinematic, true, false, -1.0f, 8.0f, true},
+             Case{"kinematic two-sided, from below", BodyType::Kinematic, false, false, -1.0f, 8.0f, false},
+             Case{"kinematic, onto its front", BodyType::Kinematic, true, false, 2.0f, 0.0f, true},
+             Case{"kinematic turned over, onto its back", BodyType::Kinematic, true, true, 2.0f, 0.0f, false},
+             Case{"dynamic, from behind", BodyType::Dynamic, true, false, -1.0f, 4.0f, true},
+             Case{"dynamic two-sided, from below", BodyType::Dynamic, false, false, -1.0f, 4.0f, false},
+             Case{"dynamic, onto its front", BodyType::Dynamic, true, false, 1.0f, -4.0f, true},
+         }) {
+        // A dynamic plate floats: without gravity only the ball moves it. A
+        // flat mesh has no volume and weighs the least a body weighs, and so
+        // does a ball this light: the ball shares its motion with the plate.
+        const bool floating = c.plate_type == BodyType::Dynamic;
+        BulletPhysicsWorld world(floating ? weightless() : without_ground());
+        PhysicsSettings plate_settings = dynamic_body(ColliderShape::TriMesh);
+        plate_settings.body_type = c.plate_type;
+        plate_settings.one_sided_meshes = c.one_sided;
+        NodeItem plate = physics_node("plate", flat_mesh(2.0f), plate_settings, {0, 0, 0});
+        if (c.upside_down)
+            component::as<Transformation>(*component::find_transformation(plate.read()->components).write())
+                ->set_from_matrix(glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(1, 0, 0)));
+        PhysicsSettings ball_settings = dynamic_body(ColliderShape::Sphere);
+        ball_settings.linear_velocity = {0, c.speed_y, 0};
+        if (floating) ball_settings.density = 0.001f;
+        NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.25f)), ball_settings, {0, c.start_y, 0});
+        world.scan_nodes({plate, ball});
+        ASSERT_EQ(world.bodies().size(), 2u) << c.name;
+        ASSERT_EQ(world.bodies()[0].colliders[0].kind, ColliderShape::TriMesh) << c.name;
+        world.rebuild(true);
+        float highest_over_plate = -INFINITY;
+        for (int frame = 0; frame < (floating ? 60 : 180); ++frame) {
+            play(world, 1);
+            highest_over_plate = std::max(highest_over_plate, world_position(ball).y - world_position(plate).y);
+        }
+        const float over_plate = world_position(ball).y - world_position(plate).y;
+        const float plate_speed = glm::length(*world.linear_velocity(0));
+        if (!c.ends_above) {
+            EXPECT_LT(over_plate, -0.2f) << c.name;
+            if (c.start_y < 0.0f) EXPECT_LT(highest_over_plate, 0.0f) << "stopped from below: " << c.name;
+        } else if (!floating) {
+            EXPECT_NEAR(over_plate, 0.25f, 0.02f) << "it rests on the front: " << c.name;
+            EXPECT_NEAR(glm::length(*world.linear_velocity(1)), 0.0f, 0.05f) << c.name;
+        } else {
+            EXPECT_GT(over_plate, 0.2f) << c.name;
+        }
+        if (floating && c.one_sided && c.start_y < 0.0f)
+            EXPECT_LT(plate_speed, 1e-3f) << "the ball passes it untouched: " << c.name;
+        else if (floating)
+            EXPECT_GT(plate_speed, 1.5f) << "the two move on together: " << c.name;
     }
 }
 
