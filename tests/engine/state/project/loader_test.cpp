@@ -83,6 +83,20 @@ protected:
 
     Scene& add_loading_scene(const std::string& name) { return state.add_scene(name); }
 
+    // Loads "<name>.scene" of the folder into a new active scene, as the
+    // state's own load does, and answers the scene's id.
+    std::uint32_t load_scene_file(const std::string& name) {
+        Scene& s = add_loading_scene(name);
+        state.set_active_scene(s.id);
+        s.load_state = Scene::NotLoaded;
+        s.file = ResourceFile{path(name + ".scene"), {}, {}};
+        state.scene_loader = std::make_unique<ProjectLoader>(make_loader());
+        const std::uint32_t id = s.id;
+        EXPECT_TRUE(state.load_scene(id));
+        state.execution_queue.drain(state);
+        return id;
+    }
+
     std::filesystem::path folder;
     State state;
     std::vector<std::string> model_paths;
@@ -439,13 +453,7 @@ TEST_F(SceneLoading, AControllerKeyGivenTwiceKeepsItsLastValue) {
     write_file(folder / "twice.scene", R"({"name": "twice", "objects": [)" + object_json("car") +
                                            R"(], "controller": [)" + repeated + "]}");
     const std::size_t failures = log_count("failed to parse scene controller: ");
-    Scene& s = add_loading_scene("twice");
-    s.load_state = Scene::NotLoaded;
-    s.file = ResourceFile{path("twice.scene"), {}, {}};
-    state.scene_loader = std::make_unique<ProjectLoader>(make_loader());
-    const std::uint32_t id = s.id;
-    ASSERT_TRUE(state.load_scene(id));
-    state.execution_queue.drain(state);
+    const std::uint32_t id = load_scene_file("twice");
     EXPECT_EQ(log_count("failed to parse scene controller: "), failures);
     const Scene& scene = *state.find_scene(id);
     ASSERT_EQ(scene.controllers.size(), 1u);
@@ -460,14 +468,7 @@ TEST_F(SceneLoading, AThrowingOrRefusedModelFailsOnlyItsObject) {
     write_file(folder / "s.scene", R"({"name": "s", "objects": [)" + object_json("bad", "throws.glb", R"(, "objects": [)" + object_json("lost") + "]") +
                                        "," + object_json("fbx", "car.FBX") + "," + object_json("upper", "CAR.GLB") + "," +
                                        object_json("escape", "../../outside.glb") + "," + object_json("kept") + "]}");
-    Scene& s = add_loading_scene("s");
-    state.set_active_scene(s.id);
-    s.load_state = Scene::NotLoaded;
-    s.file = ResourceFile{path("s.scene"), {}, {}};
-    state.scene_loader = std::make_unique<ProjectLoader>(make_loader());
-    const std::uint32_t id = s.id;
-    ASSERT_TRUE(state.load_scene(id));
-    state.execution_queue.drain(state);
+    const std::uint32_t id = load_scene_file("s");
 
     EXPECT_EQ(state.find_scene(id)->load_state, Scene::Loaded);
     std::vector<std::string> names;
