@@ -1189,12 +1189,12 @@ void BulletPhysicsWorld::query_character_contacts(std::uint32_t node_id, const B
         const btCollisionObject* probe = nullptr;
         glm::vec3 velocity{0.0f};
         std::map<ColliderHandle, CharacterHit> hits;
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a, int index_a,
-                                 const btCollisionObjectWrapper* b, int part_b, int index_b) override {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index_a,
+                                 const btCollisionObjectWrapper* b, int, int index_b) override {
             const bool probe_first = a->getCollisionObject() == probe;
             const btCollisionObject* other = probe_first ? b->getCollisionObject() : a->getCollisionObject();
             // The normal on B points toward A.
-            if (world->behind_one_sided(other, probe_first ? part_b : part_a, probe_first ? index_b : index_a,
+            if (world->behind_one_sided(probe_first ? *b : *a,
                                         probe_first ? gl(point.m_normalWorldOnB) : -gl(point.m_normalWorldOnB)))
                 return 0;
             auto collider = world->collider_of(other, probe_first ? body_part_index(*b, index_b)

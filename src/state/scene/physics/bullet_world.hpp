@@ -28,6 +28,7 @@
 #include "state/scene/physics/raycast_wheels.hpp"
 #include "state/scene/physics/vehicle_body.hpp"
 
+struct btCollisionObjectWrapper;
 class btCollisionObject;
 class btCompoundShape;
 class btRigidBody;
@@ -333,7 +334,11 @@ private:
     glm::vec3 depenetrate_character(const CharacterShape& shape) const;
     bool own_collider(const btCollisionObject* object, const std::set<std::uint32_t>* own_nodes) const;
     // A hit on the back of a one-sided mesh's triangle, which characters pass through as bodies do.
-    bool behind_one_sided(const btCollisionObject* object, int part, int triangle, const glm::vec3& toward_character) const;
+    // `body_part` names the child of a body's compound the triangle belongs to.
+    bool behind_one_sided(const btCollisionObject* object, int body_part, int part, int triangle,
+                          const glm::vec3& toward_character) const;
+    // The same for the side of a contact, `side` being its innermost wrapper.
+    bool behind_one_sided(const btCollisionObjectWrapper& side, const glm::vec3& toward_character) const;
     void push_body(const CharacterCollision& hit, const glm::vec3& velocity, float mass);
     std::optional<ColliderHandle> collider_of(const btCollisionObject* object, int child_index) const;
     // What the contact pass between narrow phase and solver asks of a side.

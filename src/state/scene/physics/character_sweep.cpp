@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
 
+#include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/body_part_hits.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/bullet_world.hpp"
@@ -89,12 +91,39 @@ bool BulletPhysicsWorld::own_collider(const btCollisionObject* object, const std
     return node && own_nodes->contains(*node);
 }
 
-bool BulletPhysicsWorld::behind_one_sided(const btCollisionObject* object, int part, int triangle,
+bool BulletPhysicsWorld::behind_one_sided(const btCollisionObject* object, int body_part, int part, int triangle,
                                           const glm::vec3& toward_character) const {
-    const std::optional<ColliderHandle> collider = collider_of(object, -1);
+    const std::optional<ColliderHandle> collider = collider_of(object, body_part);
     const auto* slot = collider ? collider_slots_.get(*collider) : nullptr;
-    return slot && (*slot)->one_sided && !on_mesh_front(*object, part, triangle, bt(toward_character));
+    if (!slot || !(*slot)->one_sided) return false;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) return !on_mesh_front(*object, part, triangle, bt(toward_character));
+    // A moving body's mesh is a child of its compound, placed by the child's transform.
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    if (body_part < 0 || body_part >= compound.getNumChildShapes()) return false;
+    const btCollisionShape* child = compound.getChildShape(body_part);
+    if (child->getShapeType() != GIMPACT_SHAPE_PROXYTYPE) return false;
+    return !on_moving_mesh_front(static_cast<const btGImpactMeshShape&>(*child),
+                                 object->getWorldTransform() * compound.getChildTransform(body_part), part, triangle,
+                                 bt(toward_character));
 }
+
+bool BulletPhysicsWorld::behind_one_sided(const btCollisionObjectWrapper& side, const glm::vec3& toward_character) const {
+    // The library may hand a contact's triangle identifiers to the wrong side;
+    // the triangle's own wrapper, innermost on its side, keeps them right.
+    return behind_one_sided(side.getCollisionObject(), body_part_index(side, -1), side.m_partId, side.m_index,
+                            toward_character);
+}
+
+namespace {
+
+// Whether a query's hit reports a triangle inside a child of a body's
+// compound, whose child the library does not name.
+bool on_body_mesh(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo& shape) {
+    return object.getCollisionShape()->isCompound() && shape.m_shapePart >= 0;
+}
+
+}  // namespace
 
 // The deepest contact of a probe, or whether there is any, with the
 // character's own colliders and the backs of one-sided meshes left out.
@@ -110,15 +139,12 @@ struct BulletPhysicsWorld::CharacterContacts : btCollisionWorld::ContactResultCa
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object == probe || (solid(object) && !world->own_collider(object, own));
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a, int index_a,
-                             const btCollisionObjectWrapper* b, int part_b, int index_b) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
         // The normal on B points toward A.
         const bool probe_first = a->getCollisionObject() == probe;
         const glm::vec3 toward_probe = probe_first ? gl(point.m_normalWorldOnB) : -gl(point.m_normalWorldOnB);
-        const btCollisionObject* other = probe_first ? b->getCollisionObject() : a->getCollisionObject();
-        if (world->behind_one_sided(other, probe_first ? part_b : part_a, probe_first ? index_b : index_a,
-                                    toward_probe))
-            return 0;
+        if (world->behind_one_sided(probe_first ? *b : *a, toward_probe)) return 0;
         if (point.getDistance() < 0.0f) found = true;
         if (point.getDistance() >= -1e-4f || -point.getDistance() <= depth) return 0;
         depth = -point.getDistance();
@@ -134,8 +160,12 @@ std::optional<BulletPhysicsWorld::CharacterSweep> BulletPhysicsWorld::sweep_char
     struct Closest : btCollisionWorld::ClosestConvexResultCallback {
         const BulletPhysicsWorld* world = nullptr;
         const std::set<std::uint32_t>* own = nullptr;
+        const btConvexShape* capsule = nullptr;
+        btTransform from, to;
         btVector3 direction;
-        Closest(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to), direction(to - from) {}
+        Closest(const btTransform& from, const btTransform& to)
+            : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), from(from), to(to),
+              direction(to.getOrigin() - from.getOrigin()) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -147,25 +177,29 @@ std::optional<BulletPhysicsWorld::CharacterSweep> BulletPhysicsWorld::sweep_char
                                                            result.m_hitNormalLocal;
             // A surface the capsule moves away from does not hold it, nor the back of a one-sided mesh.
             if (normal.dot(direction) >= 0.0f) return 1.0f;
-            if (const auto* shape = result.m_localShapeInfo;
-                shape && world->behind_one_sided(result.m_hitCollisionObject, shape->m_shapePart,
-                                                 shape->m_triangleIndex, gl(normal)))
-                return 1.0f;
+            if (const auto* shape = result.m_localShapeInfo) {
+                const btCollisionObject& object = *result.m_hitCollisionObject;
+                const int body_part = on_body_mesh(object, *shape)
+                                          ? body_part_on_sweep(object, *capsule, from, to, result.m_hitFraction)
+                                          : -1;
+                if (world->behind_one_sided(&object, body_part, shape->m_shapePart, shape->m_triangleIndex, gl(normal)))
+                    return 1.0f;
+            }
             return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
         }
     };
-    const btVector3 from = bt(shape.center);
-    const btVector3 to = bt(shape.center + motion);
+    const btTransform from = upright(shape.center);
+    const btTransform to = upright(shape.center + motion);
+    btCapsuleShape capsule(shape.radius, 2.0f * shape.half_height);
     Closest closest(from, to);
     closest.world = this;
     closest.own = shape.own_nodes;
-    btCapsuleShape capsule(shape.radius, 2.0f * shape.half_height);
-    world_->convexSweepTest(&capsule, upright(shape.center), upright(shape.center + motion), closest);
+    closest.capsule = &capsule;
+    world_->convexSweepTest(&capsule, from, to, closest);
     if (!closest.hasHit()) return std::nullopt;
     glm::vec3 normal = gl(closest.m_hitNormalWorld);
     normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : -motion / length;
-    const int part = body_part_on_sweep(*closest.m_hitCollisionObject, capsule, upright(shape.center),
-                                        upright(shape.center + motion), closest.m_closestHitFraction);
+    const int part = body_part_on_sweep(*closest.m_hitCollisionObject, capsule, from, to, closest.m_closestHitFraction);
     return CharacterSweep{closest.m_closestHitFraction * length, gl(closest.m_hitPointWorld), normal,
                           closest.m_hitCollisionObject, part};
 }
@@ -356,10 +390,15 @@ std::optional<CharacterGroundHit> BulletPhysicsWorld::character_ground_ray(const
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
             // A ray from behind a one-sided mesh passes through it.
-            if (const auto* shape = result.m_localShapeInfo;
-                shape && world->behind_one_sided(result.m_collisionObject, shape->m_shapePart, shape->m_triangleIndex,
-                                                 gl(m_rayFromWorld - m_rayToWorld)))
-                return m_closestHitFraction;
+            if (const auto* shape = result.m_localShapeInfo) {
+                const btCollisionObject& object = *result.m_collisionObject;
+                const int body_part = on_body_mesh(object, *shape) ? body_part_on_ray(object, m_rayFromWorld,
+                                                                                       m_rayToWorld, result.m_hitFraction)
+                                                                   : -1;
+                if (world->behind_one_sided(&object, body_part, shape->m_shapePart, shape->m_triangleIndex,
+                                            gl(m_rayFromWorld - m_rayToWorld)))
+                    return m_closestHitFraction;
+            }
             return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
         }
     };

@@ -313,24 +313,32 @@ TEST(CharacterMovement, LeavingPlayStandsTheCharacterUpAndShowsIt) {
 }
 
 TEST(CharacterMovement, RisesUpThroughAOneSidedFloorAndStandsOnItsFront) {
-    for (const bool one_sided : {true, false}) {
+    struct Case {
+        const char* name;
+        BodyType type;
+        bool one_sided;
+    };
+    for (const Case& c : {Case{"level floor", BodyType::Static, true}, Case{"two-sided level floor", BodyType::Static, false},
+                          Case{"kinematic plate", BodyType::Kinematic, true},
+                          Case{"two-sided kinematic plate", BodyType::Kinematic, false}}) {
         PhysicsSettings settings = static_body(ColliderShape::TriMesh);
-        settings.one_sided_meshes = one_sided;
+        settings.body_type = c.type;
+        settings.one_sided_meshes = c.one_sided;
         // The capsule's top starts 0.4 below the floor's back.
         Walk walk({0, -2.0f, 0}, {physics_node("floor", flat_mesh(5.0f), settings, {0, 0, 0})});
         walk.controller->record.fly_mode = true;
         walk.hold(input::Key::Space, true);
         walk.run(100);  // 3 m up at 0.03 a frame
         walk.hold(input::Key::Space, false);
-        if (!one_sided) {
-            EXPECT_LT(walk.feet().y + 1.6f, 0.0f) << "a two-sided floor stops it from below";
+        if (!c.one_sided) {
+            EXPECT_LT(walk.feet().y + 1.6f, 0.0f) << "a two-sided floor stops it from below: " << c.name;
             continue;
         }
-        EXPECT_GT(walk.feet().y, 0.5f) << "nothing holds it back from behind";
+        EXPECT_GT(walk.feet().y, 0.5f) << "nothing holds it back from behind: " << c.name;
         walk.controller->record.fly_mode = false;
         walk.run(90);
-        EXPECT_TRUE(walk.controller->record.grounded) << "it lands on the floor's front";
-        EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f);
+        EXPECT_TRUE(walk.controller->record.grounded) << "it lands on the floor's front: " << c.name;
+        EXPECT_NEAR(walk.feet().y, 0.0f, 0.01f) << c.name;
     }
 }
 
