@@ -17,15 +17,18 @@ using testing::mesh_of;
 using testing::physics_node;
 using testing::static_body;
 
-// A sheet in the plane y = 0 whose front faces up, or down when `facing_down`;
-// a kinematic body's when `moving`, else the level's.
+// A square in the plane y = 0 whose front faces up, or down when `facing_down`.
+MeshResourceItem sheet_mesh(float half, bool facing_down) {
+    if (!facing_down) return flat_mesh(half);
+    return mesh_of({{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}}, {{0, 1, 2}, {0, 2, 3}});
+}
+
+// A sheet of the level, or of a kinematic body when `moving`.
 NodeItem sheet(bool one_sided, bool facing_down, bool moving = false) {
     PhysicsSettings settings = moving ? dynamic_body(ColliderShape::TriMesh) : static_body(ColliderShape::TriMesh);
     if (moving) settings.body_type = BodyType::Kinematic;
     settings.one_sided_meshes = one_sided;
-    const MeshResourceItem mesh =
-        facing_down ? mesh_of({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {{0, 1, 2}, {0, 2, 3}}) : flat_mesh(5.0f);
-    return physics_node("sheet", mesh, settings, {0, 0, 0});
+    return physics_node("sheet", sheet_mesh(5.0f, facing_down), settings, {0, 0, 0});
 }
 
 struct SheetWorld {
@@ -93,6 +96,45 @@ TEST(CharacterSweep, ACharacterUnderAOneSidedSheetTouchesNothing) {
         sheet_world.world.step(1.0f / 60.0f, false);
         EXPECT_EQ(!sheet_world.world.contacts().empty(), c.touches)
             << c.one_sided << " " << c.center_y << " " << c.moving;
+    }
+}
+
+// A kinematic body of two sheets, the one met facing up and the other, far
+// off, facing down: the sweep, the overlap test and the ray under the feet
+// take the sides of the sheet they meet, not of the body's first part.
+TEST(CharacterSweep, EachSheetOfAMovingBodyKeepsItsOwnSides) {
+    struct Case {
+        bool one_sided;
+        float from_y;  // the capsule reaches 0.8 above and below
+        float move_y;
+        bool meets;
+    };
+    for (const Case& c : {Case{true, -2.0f, 4.0f, false}, Case{false, -2.0f, 4.0f, true}, Case{true, 2.0f, -4.0f, true}}) {
+        PhysicsSettings settings = dynamic_body(ColliderShape::TriMesh);
+        settings.body_type = BodyType::Kinematic;
+        settings.one_sided_meshes = c.one_sided;  // the body's parts take its settings
+        NodeItem deck = physics_node("deck", sheet_mesh(1.0f, true), settings, {-8, 0, 0});
+        physics_node("sheet", sheet_mesh(5.0f, false), static_body(), {8, 0, 0}, deck);
+        SheetWorld sheet_world(deck);
+        ASSERT_EQ(sheet_world.world.bodies().size(), 1u);
+        ASSERT_EQ(sheet_world.world.bodies()[0].colliders.size(), 2u);
+        const ColliderHandle sheet_collider = sheet_world.world.bodies()[0].colliders[1].handle;
+
+        CharacterMoveRequest move;
+        move.shape = {{1.0f, c.from_y, -2.0f}, 0.5f, 0.3f, nullptr};  // off the sheet's diagonal
+        move.translation = {0, c.move_y, 0};
+        move.seconds = 1.0f / 60.0f;
+        move.slide = false;
+        const CharacterMoveResult result = sheet_world.world.move_character(move);
+        EXPECT_EQ(!result.collisions.empty(), c.meets) << c.one_sided << " " << c.from_y;
+        if (!result.collisions.empty()) EXPECT_EQ(result.collisions.front().collider, sheet_collider);
+
+        const CharacterShape across{{1.0f, c.from_y > 0.0f ? 0.3f : -0.3f, -2.0f}, 0.5f, 0.3f, nullptr};
+        EXPECT_EQ(sheet_world.world.character_overlaps(across), c.meets) << c.one_sided << " " << c.from_y;
+
+        const auto ground = sheet_world.world.character_ground_ray({1.0f, 1.0f, -2.0f}, 2.0f, nullptr);
+        ASSERT_TRUE(ground) << "the ray from above meets the front: " << c.one_sided;
+        EXPECT_EQ(ground->collider, sheet_collider);
     }
 }
 
