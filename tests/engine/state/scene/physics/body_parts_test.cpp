@@ -34,8 +34,8 @@ struct BodyPartsTest : ::testing::Test {
     void SetUp() override { console_log::set_console_enabled(false); }
 };
 
-// A cart whose own box takes no contact reports carries a reporting part of
-// each kind, below it or on top; the floor reports nothing either. Only a
+// A cart whose own box takes no contact reports carries a reporting part,
+// both of each kind, below it or on top; the floor reports nothing either. Only a
 // contact put down to the part itself is reported.
 TEST_F(BodyPartsTest, ContactsOfAGroupedBodyArePutDownToThePartThatTouches) {
     struct Part {
@@ -58,36 +58,40 @@ TEST_F(BodyPartsTest, ContactsOfAGroupedBodyArePutDownToThePartThatTouches) {
                                           (floor_kind == ColliderShape::Box ? ", on a box" : ", on a mesh");
                 NodeItem floor =
                     physics_node("floor", box_mesh({5, 0.5f, 5}), static_body(floor_kind), {0, -0.5f, 0});
-                NodeItem cart =
-                    physics_node("cart", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 3, 0});
-                PhysicsSettings reporting = static_body(part.kind);
+                // The parts of a body take the owner's settings, its shape kind among them.
+                NodeItem cart = physics_node("cart", box_mesh(glm::vec3(0.5f)), dynamic_body(part.kind), {0, 3, 0});
+                PhysicsSettings reporting = static_body(ColliderShape::Auto);
                 reporting.report_contacts = true;
                 physics_node(part.name, part.mesh, reporting, {0, below ? -1.5f : 1.5f, 0}, cart);
                 BulletPhysicsWorld world(without_ground());
                 world.scan_nodes({floor, cart});
                 ASSERT_EQ(world.bodies().size(), 2u) << label;
                 ASSERT_EQ(world.bodies()[1].colliders.size(), 2u) << label;
+                ASSERT_EQ(world.bodies()[1].colliders[1].kind, part.kind) << label;
                 world.rebuild(true);
 
                 const std::uint32_t cart_id = cart.read()->id, floor_id = floor.read()->id;
                 int started = 0;
+                float cart_y_at_first_start = 0.0f;
                 for (int frame = 0; frame < 120; ++frame) {
                     play(world, 1);
                     for (const ContactInfo& c : contacts_of_node(world.contacts(), cart_id))
-                        if (c.kind == ContactKind::Started && node_id_of(c.body_b) == floor_id) ++started;
+                        if (c.kind == ContactKind::Started && node_id_of(c.body_b) == floor_id && started++ == 0)
+                            cart_y_at_first_start = world_position(cart).y;
                 }
-                const float cart_y = world_position(cart).y;
                 if (below) {
                     EXPECT_GE(started, 1) << label;
-                    EXPECT_GT(cart_y, 0.9f) << label << ": the part holds the cart up";
+                    // Two joined balls tip over later, so the height is taken at the touch.
+                    EXPECT_GT(cart_y_at_first_start, 0.9f) << label << ": the part touches down, holding the cart up";
                 } else {
-                    EXPECT_EQ(started, 0) << label << ": only the cart's own box touches";
-                    EXPECT_NEAR(cart_y, 0.5f, 0.02f) << label;
+                    EXPECT_EQ(started, 0) << label << ": only the cart's own shape touches";
+                    // Hulls, decompositions and moving meshes rest on their collision margin.
+                    EXPECT_NEAR(world_position(cart).y, 0.5f, 0.06f) << label;
                 }
             }
 }
 
-// A kinematic deck holding a part of each kind off to its side: a ray and a
+// A kinematic deck holding a part off to its side, both of each kind: a ray and a
 // falling capsule over the part name the part, a ray over the deck the deck.
 TEST_F(BodyPartsTest, RaysAndSweepsIntoAGroupedBodyNameThePartTheyMeet) {
     const std::vector<std::pair<ColliderShape, MeshResourceItem>> parts{
@@ -100,14 +104,15 @@ TEST_F(BodyPartsTest, RaysAndSweepsIntoAGroupedBodyNameThePartTheyMeet) {
     };
     for (const auto& [kind, mesh] : parts) {
         const int label = static_cast<int>(kind);
-        PhysicsSettings moved_by_the_scene = dynamic_body(ColliderShape::Box);
+        PhysicsSettings moved_by_the_scene = dynamic_body(kind);
         moved_by_the_scene.body_type = BodyType::Kinematic;
         NodeItem deck = physics_node("deck", box_mesh(glm::vec3(0.5f)), moved_by_the_scene, {-4, 0, 0});
-        physics_node("part", mesh, static_body(kind), {4, 0, 0}, deck);
+        physics_node("part", mesh, static_body(ColliderShape::Auto), {4, 0, 0}, deck);
         BulletPhysicsWorld world(without_ground());
         world.scan_nodes({deck});
         ASSERT_EQ(world.bodies().size(), 1u);
         ASSERT_EQ(world.bodies()[0].colliders.size(), 2u);
+        ASSERT_EQ(world.bodies()[0].colliders[1].kind, kind) << label;
         const ColliderHandle deck_collider = world.bodies()[0].colliders[0].handle;
         const ColliderHandle part_collider = world.bodies()[0].colliders[1].handle;
 
