@@ -83,6 +83,18 @@ protected:
 
     Scene& add_loading_scene(const std::string& name) { return state.add_scene(name); }
 
+    // Loads an already parsed scene file into a new scene through the worker,
+    // and answers the built scene.
+    Scene& load_parsed_scene(SceneFile file, const std::string& name) {
+        const std::uint32_t id = add_loading_scene(name).id;
+        std::vector<SceneFileRequest> requests;
+        requests.push_back({std::move(file), id, path(name + ".scene")});
+        auto loader = make_loader();
+        loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), name, {});
+        state.execution_queue.drain(state);
+        return *state.find_scene(id);
+    }
+
     // Loads "<name>.scene" of the folder into a new active scene, as the
     // state's own load does, and answers the scene's id.
     std::uint32_t load_scene_file(const std::string& name) {
@@ -287,15 +299,7 @@ TEST_F(SceneLoading, ComponentsLightsAndCamerasAreConvertedOneByOne) {
                                      "], \"lights\": [" + light + "," + light + R"(, {"id": 1}], "cameras": [)" +
                                      camera("follows", "n-1") + "," + camera("by name", "holder") + "," + "5]}");
     ASSERT_TRUE(file) << file.error().message();
-    Scene& scene = add_loading_scene("r");
-    const std::uint32_t id = scene.id;
-    std::vector<SceneFileRequest> requests;
-    requests.push_back({std::move(*file), id, path("r.scene")});
-    auto loader = make_loader();
-    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "r", {});
-    state.execution_queue.drain(state);
-
-    Scene& built = *state.find_scene(id);
+    Scene& built = load_parsed_scene(std::move(*file), "r");
     EXPECT_EQ(built.load_state, Scene::Loaded);
     NodeItem holder = built.nodes.at(0);
     std::vector<std::string> names;
@@ -330,15 +334,7 @@ TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAnUnk
                                      camera("broken", R"({"type": "PathController", "base": 5})") + "," +
                                      camera("none", "null") + "]}");
     ASSERT_TRUE(file) << file.error().message();
-    Scene& scene = add_loading_scene("r");
-    const std::uint32_t id = scene.id;
-    std::vector<SceneFileRequest> requests;
-    requests.push_back({std::move(*file), id, path("r.scene")});
-    auto loader = make_loader();
-    loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "r", {});
-    state.execution_queue.drain(state);
-
-    Scene& built = *state.find_scene(id);
+    Scene& built = load_parsed_scene(std::move(*file), "r");
     ASSERT_EQ(built.cameras.size(), 3u);
     EXPECT_EQ(built.cameras[0].name, "path");
     const auto* read = dynamic_cast<const PathController*>(built.cameras[0].controller.get());
@@ -403,14 +399,7 @@ TEST_F(SceneLoading, ControllersLoadAndWriteBackAsTheyWereRead) {
     auto load = [&](const std::string& scene_file, std::vector<std::string>& camera_out, std::vector<std::string>& list_out) {
         auto file = SceneFile::from_json(scene_file);
         ASSERT_TRUE(file) << file.error().message();
-        Scene& scene = add_loading_scene("r");
-        const std::uint32_t id = scene.id;
-        std::vector<SceneFileRequest> requests;
-        requests.push_back({std::move(*file), id, path("r.scene")});
-        auto loader = make_loader();
-        loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f), "r", {});
-        state.execution_queue.drain(state);
-        Scene& built = *state.find_scene(id);
+        Scene& built = load_parsed_scene(std::move(*file), "r");
         for (const Camera& camera : built.cameras) {
             ASSERT_NE(camera.controller, nullptr) << camera.name;
             camera_out.push_back(text(*camera_controller_json::write_camera_controller(*camera.controller)));
