@@ -55,6 +55,7 @@ bool logged(const std::string& text) {
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
+        start_folder = std::filesystem::current_path();
         auto made = EventLoop::create();
         ASSERT_TRUE(made.ok()) << made.error().to_string();
         loop = std::move(made).value();
@@ -70,6 +71,7 @@ protected:
         app.reset();
         EXPECT_EQ(gpu::debug_output::error_count(), 0u) << "the driver reported errors";
         loop.reset();
+        std::filesystem::current_path(start_folder);  // some tests work in a scratch folder
     }
 
     void key(SDL_Keycode code, bool pressed) {
@@ -83,6 +85,7 @@ protected:
         app->events_done();
     }
 
+    std::filesystem::path start_folder;
     std::unique_ptr<EventLoop> loop;
     std::unique_ptr<MainInterface> app;
 };

@@ -65,11 +65,18 @@ TEST(ColliderShape, DecompositionSplitsAConcaveMeshAndAFlatOneFallsBackToItsHull
 }
 
 TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
-    ShapeGeometry moved = two_blocks();
+    // The cache lives as long as the process: this test's meshes stand where no other
+    // test builds one, so each starts uncached whatever ran before.
+    auto own = [](ShapeGeometry geometry) {
+        for (glm::vec3& v : geometry.vertices) v += glm::vec3(-7321.0f, 0.0f, 0.0f);
+        return geometry;
+    };
+    const ShapeGeometry blocks = own(two_blocks());
+    ShapeGeometry moved = blocks;
     moved.vertices[0].x -= 0.5f;
     DecompositionSettings finer;
     finer.concavity = 10.0;
-    const ShapeGeometry flat{{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}};
+    const ShapeGeometry flat = own({{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}});
     struct Case {
         const char* what;
         ShapeGeometry geometry;
@@ -78,10 +85,10 @@ TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
     };
     // In order: each case sees what the ones before it left in the cache.
     const Case cases[] = {
-        {"a new mesh", two_blocks(), {}, true},
-        {"the same mesh again", two_blocks(), {}, false},
+        {"a new mesh", blocks, {}, true},
+        {"the same mesh again", blocks, {}, false},
         {"one vertex moved", moved, {}, true},
-        {"other settings", two_blocks(), finer, true},
+        {"other settings", blocks, finer, true},
         {"a mesh that fails", flat, {}, true},
         {"the failing mesh again", flat, {}, false},
     };
@@ -90,7 +97,7 @@ TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
         convex_parts(c.geometry, c.settings);
         EXPECT_EQ(convex_decompositions_computed() - before, c.computes ? 1u : 0u) << c.what;
     }
-    EXPECT_EQ(convex_parts(two_blocks()).size(), 2u) << "the kept parts are the parts";
+    EXPECT_EQ(convex_parts(blocks).size(), 2u) << "the kept parts are the parts";
     EXPECT_TRUE(convex_parts(flat).empty()) << "a kept failure is still a failure";
 }
 
