@@ -194,7 +194,9 @@ TEST(State, UnloadRefusalsAndNoOps) {
     for (const auto& c : cases) {
         console_log::snapshot();
         EXPECT_EQ(p.state.unload_scene(c.id), c.answer) << c.id;
-        if (c.warning) EXPECT_TRUE(logged(LogLevel::Warning, c.warning)) << c.warning;
+        if (c.warning) {
+            EXPECT_TRUE(logged(LogLevel::Warning, c.warning)) << c.warning;
+        }
     }
     EXPECT_EQ(main.load_state, Scene::Loaded);
     EXPECT_EQ(main.nodes.size(), 0u);

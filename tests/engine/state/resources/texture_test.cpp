@@ -185,7 +185,7 @@ Bytes gif_header_only() {
 
 TEST(TextureTest, PicturesShrunkToTheSizeLimitKeepTheirShapeWhateverTheRatio) {
     // 97 to 64 and 95 to 63 are among the ratios that made the resampler abort.
-    for (const auto [width, height] : {std::pair{97u, 97u}, std::pair{16u, 95u}, std::pair{3u, 97u}}) {
+    for (const auto& [width, height] : {std::pair{97u, 97u}, std::pair{16u, 95u}, std::pair{3u, 97u}}) {
         auto texture = Texture::from_file("pic", bmp(width, height, (width * 3 + 3) / 4 * 4 * height), std::nullopt, 64);
         ASSERT_TRUE(texture) << width << "x" << height << ": " << texture.error().to_string();
         EXPECT_EQ(std::max(texture->picture.width, texture->picture.height), 64u) << width << "x" << height;
