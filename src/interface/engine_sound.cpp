@@ -61,14 +61,24 @@ void MusicHandle::set_volume(float volume) {
 
 SoundSourceItem Engine::find_sound(const std::string& name) const {
     auto s = state_.read();
-    SoundSourceItem other_name;
+    // The store is keyed by content: among equal names the first added (lowest id) wins.
+    struct Best {
+        SoundSourceItem source;
+        std::uint32_t id = 0;
+        void offer(const SoundSourceItem& candidate, std::uint32_t candidate_id) {
+            if (source && id <= candidate_id) return;
+            source = candidate;
+            id = candidate_id;
+        }
+    };
+    Best own_name, other_name;
     for (const auto& [key, source] : s->sound_sources) {
         auto r = source.read();
         if (r->delete_requested) continue;
-        if (r->name == name) return source;
-        if (!other_name && std::find(r->names.begin(), r->names.end(), name) != r->names.end()) other_name = source;
+        if (r->name == name) own_name.offer(source, r->id);
+        else if (std::find(r->names.begin(), r->names.end(), name) != r->names.end()) other_name.offer(source, r->id);
     }
-    return other_name;
+    return own_name.source ? own_name.source : other_name.source;
 }
 
 SoundSourceItem Engine::add_sound_file(std::vector<std::uint8_t> bytes, const std::string& name,

@@ -316,6 +316,10 @@ TEST_F(HeadlessEngine, SoundsAreFoundByNameAndPlayWithTheirVolumeAndSpeed) {
     const std::uint32_t horn_id = horn.read()->id;
     EXPECT_EQ(engine->add_sound_file(level_wav(4800), "klaxon", "sounds/klaxon.wav").read()->id, horn_id);
     EXPECT_EQ(engine->find_sound("horn").read()->id, horn_id);
+    // A source merged from another keeps that one's name too.
+    auto merged = SoundSourceItem::make("siren", audio, level_wav(4800), "sounds/siren.wav");
+    state.write()->add_sound_source(merged);
+    EXPECT_EQ(engine->find_sound("siren").read()->id, horn_id);
     EXPECT_FALSE(engine->find_sound("Horn"));
     EXPECT_FALSE(engine->find_sound("bell"));
 
