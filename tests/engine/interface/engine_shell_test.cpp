@@ -24,18 +24,18 @@ public:
 };
 
 // A running engine on a 64x64 window, stepped by hand. The program may make one
-// event loop only, so the suite shares one engine; each test clears what the
-// listener heard.
+// event loop only: it is made once and kept, and the suite shares one engine
+// (each test clears what the listener heard).
 class EngineInShell : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         console_log::set_console_enabled(false);
-        auto made = EventLoop::create();
-        if (!made.ok()) {
-            loop_error = made.error().to_string();
-            return;
-        }
-        loop = std::move(made).value().release();
+        static std::unique_ptr<EventLoop> kept_loop = [] {
+            auto made = EventLoop::create();
+            if (!made.ok()) loop_error = made.error().to_string();
+            return made.ok() ? std::move(made).value() : nullptr;
+        }();
+        if (!kept_loop) return;
         RunOptions options;
         options.arguments = {"tavik_tests"};
         options.window_width = 64;
@@ -49,8 +49,6 @@ protected:
         delete app;
         app = nullptr;
         EXPECT_EQ(gpu::debug_output::error_count(), 0u) << "the driver reported errors";
-        delete loop;
-        loop = nullptr;
     }
     void SetUp() override {
         ASSERT_NE(app, nullptr) << loop_error;
@@ -59,7 +57,6 @@ protected:
 
     Engine& engine() { return app->engine(); }
 
-    static inline EventLoop* loop = nullptr;
     static inline MainInterface* app = nullptr;
     static inline Listener* listener = nullptr;
     static inline std::string loop_error;
@@ -154,7 +151,9 @@ TEST_F(EngineInShell, TheFrameStepFinishesAsyncSpawnsOnTheMainThread) {
         app->frame_step();
         if (!good.ready() || !bad.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // Each in the frame its file was read in, so in either order.
     ASSERT_EQ(done.size(), 2u);
+    if (done[0] != "prop") std::swap(done[0], done[1]);
     EXPECT_EQ(done[0], "prop");
     EXPECT_EQ(done[1].rfind((folder / "none.obj").string() + ": ", 0), 0u) << done[1];
 }
