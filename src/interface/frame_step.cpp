@@ -40,6 +40,8 @@ void MainInterface::frame_step() {
     follow_run_mode(run_mode);
     if (run_mode != 0) run_update_hooks();
     drain_jobs();
+    engine_->finish_spawns();
+    engine_->follow_music_volumes();
     // A job may have changed the run mode.
     if (state_.read()->run_mode != 0) update_world();
     update_render_data();

@@ -68,7 +68,8 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->gpu_->set_msaa_samples(samples);
     app->renderer_ = std::make_unique<Renderer>(*app->gpu_);
     app->gui_ = GuiState::create(*app->gpu_, app->window_);
-    app->engine_ = std::make_unique<Engine>(app->state_, *app->gui_);
+    app->engine_ = std::make_unique<Engine>(
+        app->state_, EngineShell{*app->gui_, *app->gpu_, app->gpu_info_, app->frame_stats_});
     // Without a gamepad facility the engine runs without gamepads, silently.
     if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads_ = std::move(pads).value();
     {

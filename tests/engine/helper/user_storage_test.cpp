@@ -158,6 +158,17 @@ TEST_F(UserStorageDocuments, UnparsableDocumentIsReportedAndSetAside) {
     EXPECT_EQ(read_file(folder_ / "truncated.json.broken"), "{\"name\": \"play");
 }
 
+// A caller may accept what the strict default refuses; the document is then read, not set aside.
+TEST_F(UserStorageDocuments, ParseOptionsReachTheParser) {
+    write_file(folder_ / "save.json", "{\"a\": 1, \"a\": 2}");
+    const auto kept = user_storage::load_json("My Game!", "save", {.duplicate_keys = json::DuplicateKeys::Keep});
+    ASSERT_TRUE(kept.ok()) << kept.error().to_string();
+    ASSERT_TRUE(kept->has_value());
+    EXPECT_FALSE(fs::exists(folder_ / "save.json.broken"));
+    EXPECT_FALSE(user_storage::load_json("My Game!", "save").ok());
+    EXPECT_TRUE(fs::exists(folder_ / "save.json.broken"));
+}
+
 TEST_F(UserStorageDocuments, UnreadableDocumentIsAnErrorNotMissing) {
     fs::create_directories(folder_ / "save.json");  // exists, cannot be read as a file
     const auto loaded = user_storage::load_json("My Game!", "save");

@@ -433,7 +433,7 @@ TEST(StateStores, OneShotSourceAlsoUsedInASceneStays) {
 // Builds the state's sounds as FakeSound components and records the calls.
 class FakePlayback final : public SoundPlayback {
 public:
-    ComponentItem start_stereo(const SoundSourceItem& source, float volume) override {
+    ComponentItem start_stereo(const SoundSourceItem& source, float volume, float) override {
         calls.push_back("stereo " + source.read()->name + " " + std::to_string(volume));
         return ComponentItem::make_as<FakeSound>(source);
     }
