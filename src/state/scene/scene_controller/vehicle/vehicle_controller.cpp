@@ -214,17 +214,13 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
             head = vehicle_setup::subtree_vertices(driver, space.to_vehicle);
         }
         if (!head.empty()) {
-            float top = -1e30f;
-            for (const glm::vec3& p : head) {
-                top = std::max(top, glm::dot(p, space.up));
+            // The driver's crown; a mesh of only non-finite vertices has none.
+            if (const std::optional<glm::vec3> crown = vehicle_setup::top_middle(head, space.up, 0.25f)) {
+                record.camera.cockpit_offset = *crown + 0.125f * forward;
+            } else {
+                log_warning(log_target, "vehicle: the driver seat '{}' has no finite vertices - the cockpit view keeps its place",
+                            driver.read()->name);
             }
-            std::optional<BoundingBox> crown;
-            for (const glm::vec3& p : head) {
-                if (glm::dot(p, space.up) > top - 0.25f) {
-                    bounds::grow_box(crown, p);
-                }
-            }
-            record.camera.cockpit_offset = (crown->min + crown->max) * 0.5f + 0.125f * forward;
         } else {
             glm::vec3 seat(0.0f);
             for (const VehicleSeat& s : record.seats) {
@@ -448,7 +444,6 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
         return false;
     }
     const glm::quat rotation = upright_rotation(heading);
-    const VehicleFrame frame = body_frame();
     glm::mat4 pose = math::quat_matrix(rotation);
     pose[3] = glm::vec4(position, 1.0f);
     set_world_pose(node, pose);
@@ -504,6 +499,9 @@ std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, con
         if (std::optional<glm::vec3> point =
                 vehicle_hitch::measure_hitch_point(trailer_node, space.to_vehicle, record.frame->forward)) {
             record.hitch.point = *point;
+        } else {
+            log_warning(log_target, "vehicle: the trailer '{}' shows no hitch point - the hitch keeps its point",
+                        trailer_node.read()->name);
         }
     }
     hitch_request = vehicle_hitch::coupling_request(record.hitch);

@@ -190,6 +190,26 @@ std::optional<BoundingBox> subtree_box(const NodeItem& node, const glm::mat4& to
     return box;
 }
 
+std::optional<glm::vec3> top_middle(const std::vector<glm::vec3>& points, const glm::vec3& axis, float band) {
+    auto finite = [](const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    std::optional<float> top;
+    for (const glm::vec3& p : points) {
+        if (finite(p)) {
+            top = std::max(top.value_or(glm::dot(p, axis)), glm::dot(p, axis));
+        }
+    }
+    if (!top) {
+        return std::nullopt;
+    }
+    std::optional<BoundingBox> box;
+    for (const glm::vec3& p : points) {
+        if (finite(p) && glm::dot(p, axis) > *top - band) {
+            bounds::grow_box(box, p);
+        }
+    }
+    return (box->min + box->max) * 0.5f;
+}
+
 std::optional<BoundingBox> union_box(const NodeItem& node, const NodeBoxes& boxes) {
     std::optional<BoundingBox> box;
     for (std::uint32_t id : subtree_ids(node)) {

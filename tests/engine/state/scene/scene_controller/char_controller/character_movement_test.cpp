@@ -300,6 +300,20 @@ TEST(CharacterMovement, AParentWithoutAnInverseSkipsTheMoveAndLogs) {
     EXPECT_EQ(t.data().position, glm::vec3(0.0f));
 }
 
+TEST(CharacterMovement, ADroppedControllerStopsItsClips) {
+    Walk walk({0, 0.05f, 0}, {floor_node()}, {}, {"Idle", "Walk"});
+    walk.run(5);
+    walk.hold(input::Key::W, true);
+    walk.run(5);
+    const ComponentItem clip = walk.controller->clips.walk;
+    ASSERT_TRUE(running(clip));
+    walk.scene.controllers.clear();
+    EXPECT_FALSE(running(clip));
+    EXPECT_EQ(component::as<Animation>(*clip.read())->weight, 0.0f);
+    walk.run(5);
+    EXPECT_FALSE(running(clip)) << "nothing plays it on";
+}
+
 TEST(CharacterMovement, LeavingPlayStandsTheCharacterUpAndShowsIt) {
     Walk walk({0, 0.02f, 0}, {floor_node()});
     walk.hold(input::Key::C, true);

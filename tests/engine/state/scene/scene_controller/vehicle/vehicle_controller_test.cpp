@@ -133,6 +133,41 @@ TEST_F(CarScene, SetUpFailuresNameWhatIsMissing) {
     EXPECT_TRUE(trailer.body_plan.has_value());
 }
 
+TEST_F(CarScene, ADriverSeatOrTrailerOfOnlyNonFiniteVerticesKeepsTheCockpitViewAndHitchPoint) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto broken_mesh = [&](const std::string& name, glm::vec3 at) {
+        NodeItem node = box_node(name, at, {0.5f, 0.5f, 0.5f});
+        ComponentItem mesh = component::find_first<Mesh>(node.read()->components);
+        MeshResourceItem resource = component::as<Mesh>(*mesh.read())->mesh_resource.resolved();
+        resource.write()->vertices.assign(8, glm::vec3(nan, 0.0f, nan));
+        scene.add_node(node);
+        return node;
+    };
+    broken_mesh("driver", {0, 1, 0});
+    broken_mesh("trailer", {0, 0, 5});
+    VehicleSeat seat;
+    seat.role = SeatRole::Driver;
+    seat.node_name = "driver";
+    vehicle.record.seats.push_back(seat);
+    vehicle.record.camera.cockpit_auto = true;
+    const glm::vec3 cockpit = vehicle.record.camera.cockpit_offset;
+    console_log::set_console_enabled(false);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    EXPECT_EQ(vehicle.record.camera.cockpit_offset, cockpit);
+
+    vehicle.record.hitch.trailer_name = "trailer";
+    const glm::vec3 hitch = vehicle.record.hitch.point;
+    start_play();
+    play(1);
+    EXPECT_EQ(vehicle.record.hitch.point, hitch);
+    const auto log = console_log::snapshot();
+    for (const char* line : {"vehicle: the driver seat 'driver' has no finite vertices - the cockpit view keeps its place",
+                             "vehicle: the trailer 'trailer' shows no hitch point - the hitch keeps its point"}) {
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const LogRecord& record) { return record.message == line; }))
+            << line;
+    }
+}
+
 TEST_F(CarScene, PlacementNeedsTheSetUpAndFacesTheHeading) {
     EXPECT_FALSE(vehicle.place_at(scene, {10, 0, 0}, {1, 0, 0}));
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
