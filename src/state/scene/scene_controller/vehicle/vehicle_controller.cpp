@@ -92,7 +92,7 @@ void VehicleController::apply_preset() {
 }
 
 vehicle_presets::SizedPreset VehicleController::apply_preset_for_size() {
-    const vehicle_presets::SizedPreset result = vehicle_presets::apply_for_size(record, chassis_box);
+    const vehicle_presets::SizedPreset result = vehicle_presets::apply_for_size(record, status_.chassis_box);
     if (result.applied) {
         settings_changed = true;
     }
@@ -166,13 +166,13 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
     }
     chassis_parts.clear();
     chassis_points.clear();
-    chassis_box.reset();
+    status_.chassis_box.reset();
     for (auto& [id, entry] : chassis) {
         chassis_points.insert(chassis_points.end(), entry.vertices.begin(), entry.vertices.end());
         chassis_parts.push_back(std::move(entry.vertices));
     }
     for (const glm::vec3& p : chassis_points) {
-        bounds::grow_box(chassis_box, p);
+        bounds::grow_box(status_.chassis_box, p);
     }
 
     // Steering wheel, seats and camera size.
@@ -192,7 +192,7 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
             record.seats[i].seat_position = glm::vec3(space.to_vehicle * glm::vec4(world, 1.0f));
         }
     }
-    const BoundingBox sizing = chassis_box.value_or(*vehicle_box);
+    const BoundingBox sizing = status_.chassis_box.value_or(*vehicle_box);
     std::optional<BoundingBox> tall = sizing;
     for (const NodeItem& seat : seat_nodes) {
         if (seat) {
@@ -322,15 +322,15 @@ void VehicleController::build_physics(Scene& scene) {
     }
     PhysicsWorld* world = scene.physics_world.get();
     const float gravity = world ? glm::length(world->settings().gravity) : 9.81f;
-    body_plan = plan_vehicle_body(record, chassis_points, chassis_box, gravity, chassis_parts);
+    body_plan_ = plan_vehicle_body(record, chassis_points, status_.chassis_box, gravity, chassis_parts);
     settings_changed = false;
     if (record.chassis.center_of_mass_auto) {
-        record.chassis.center_of_mass = body_plan->center_of_mass;
+        record.chassis.center_of_mass = body_plan_->center_of_mass;
     }
     if (world == nullptr) {
         return;
     }
-    world->build_vehicle_body(vehicle, vehicle_build_request(*body_plan), body_plan->wheels);
+    world->build_vehicle_body(vehicle, vehicle_build_request(*body_plan_), body_plan_->wheels);
     // The riders are gathered before the vehicle is locked for its id: they read its subtree.
     std::vector<Rider> riders = seat_riders(vehicle);
     world->set_riders(vehicle.read()->id, std::move(riders));
@@ -420,10 +420,27 @@ void VehicleController::reset_engine() {
     drift = {};
     balance = {};
     steer = 0.0f;
+    status_.throttle = 0.0f;
+    status_.brake = 0.0f;
+    publish_status();
+}
+
+void VehicleController::set_seats_hidden(bool hidden) {
+    for (std::size_t i = 0; i < std::min(record.seats.size(), seat_nodes.size()); ++i) {
+        if (seat_nodes[i] && record.seats[i].hide_in_cockpit) {
+            seat_nodes[i].write()->settings.visible = !hidden;
+        }
+    }
+}
+
+void VehicleController::stop_driving_camera() {
+    record.camera.enabled = false;
+    set_seats_hidden(false);
+    pending_camera.reset();
 }
 
 VehicleFrame VehicleController::body_frame() const {
-    return body_plan ? body_plan->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
+    return body_plan_ ? body_plan_->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
 }
 
 glm::quat VehicleController::upright_rotation(const glm::vec3& heading) const {
@@ -480,7 +497,7 @@ std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, con
         trailer_node ? std::optional<std::uint32_t>(trailer_node.read()->id) : std::nullopt;
     if (!trailer_id || *trailer_id == own_id) {
         coupling_pending = false;
-        hitch_request.reset();
+        hitch_request_.reset();
         // Dropping every coupling of this vehicle would also drop the one that
         // tows it: a trailer without a trailer of its own keeps its hitch.
         if (world && !world->coupling(own_id)) {
@@ -489,7 +506,7 @@ std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, con
         return std::nullopt;
     }
     const std::optional<CouplingStatus> status = world ? world->coupling(*trailer_id) : std::nullopt;
-    const bool ours = world ? status && status->vehicle_id == own_id : hitch_request.has_value();
+    const bool ours = world ? status && status->vehicle_id == own_id : hitch_request_.has_value();
     if (!coupling_pending && ours) {
         return trailer_id;
     }
@@ -504,15 +521,15 @@ std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, con
                         trailer_node.read()->name);
         }
     }
-    hitch_request = vehicle_hitch::coupling_request(record.hitch);
+    hitch_request_ = vehicle_hitch::coupling_request(record.hitch);
     if (world) {
-        world->couple_vehicles(own_id, *trailer_id, *hitch_request);
+        world->couple_vehicles(own_id, *trailer_id, *hitch_request_);
     }
     return trailer_id;
 }
 
 void VehicleController::update(Scene& scene, FrameContext& frame, float frame_factor) {
-    wheel_contacts.clear();
+    status_.wheels.clear();
     const NodeItem node = record.node.resolved();
     if (!node || !record.frame) {
         return;
@@ -522,7 +539,7 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     const std::uint32_t own_id = node.read()->id;
 
     // The physics vehicle, built again when a setting changed or the world lost it.
-    if (!body_plan || settings_changed || (world && !world->vehicle_body_state(own_id))) {
+    if (!body_plan_ || settings_changed || (world && !world->vehicle_body_state(own_id))) {
         if (wheel_nodes.size() != record.wheels.size()) {
             rebuild_vehicle(scene);
         } else {
@@ -546,8 +563,8 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     }
     const glm::mat3 rotation = body ? glm::mat3_cast(body->rotation)
                                     : glm::mat3(math::quat_matrix(math::rotation_from_matrix(world_matrix)));
-    const glm::vec3 forward_axis = rotation * body_plan->frame.forward;
-    const glm::vec3 up_axis = rotation * body_plan->frame.up;
+    const glm::vec3 forward_axis = rotation * body_plan_->frame.forward;
+    const glm::vec3 up_axis = rotation * body_plan_->frame.up;
     const glm::vec3 side_axis = glm::cross(forward_axis, up_axis);
     const float v = glm::dot(velocity, forward_axis);
     const float lateral = glm::dot(velocity, side_axis);
@@ -571,7 +588,7 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         demand.handbrake = binding(c.handbrake, in, c.gamepad) > 0.0f;
         demand.recover = clicked(c.recover, in, c.gamepad);
         if (clicked(c.camera, in, c.gamepad)) {
-            camera_mode = camera_mode == VehicleCameraMode::Chase ? VehicleCameraMode::Cockpit : VehicleCameraMode::Chase;
+            camera_mode_ = camera_mode_ == VehicleCameraMode::Chase ? VehicleCameraMode::Cockpit : VehicleCameraMode::Chase;
         }
         if (drive_input) {
             demand.throttle = std::clamp(drive_input->throttle, 0.0f, 1.0f);
@@ -585,12 +602,16 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     }
     const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
     if (record.balance.enabled && body) {
-        const BalanceInput lean{body_plan->frame, body->rotation, body->angular_velocity, v, gravity, seconds};
+        const BalanceInput lean{body_plan_->frame, body->rotation, body->angular_velocity, v, gravity, seconds};
         world->set_node_velocities(own_id, body->linear_velocity, balanced_angular_velocity(record.balance, balance, lean));
     }
 
     // Demands.
     steer = vehicle_driving::follow_steer(steer, demand.steer, steer_held, analog_steer, record.steering, seconds);
+    if (steering_help && std::isfinite(steering_help->target) && std::isfinite(steering_help->blend)) {
+        const float target = std::clamp(steering_help->target, -1.0f, 1.0f);
+        steer += (target - steer) * std::clamp(steering_help->blend, 0.0f, 1.0f);
+    }
     const float lock = vehicle_driving::steering_lock(record.steering, std::abs(v) * 3.6f);
     const float counter = vehicle_driving::counter_steer(v, lateral, record.drift.counter_steer);
     vehicle_driving::Pedals pedals = vehicle_driving::pedals(demand.throttle, demand.brake, v, reverse);
@@ -602,23 +623,22 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         world->set_coupling_brake(*trailer_id, vehicle_hitch::passed_brake(record.hitch, pedals.brake));
     }
 
-    // Engine and drive force.
+    // Engine and drive force. The wheels are those of the last step: without
+    // a world nothing tells that they left the ground.
+    const std::vector<WheelState> states = world ? world->wheel_states(own_id) : std::vector<WheelState>{};
     float force = 0.0f;
     if (!trailer) {
-        // Without a world nothing tells that the wheels left the ground.
-        const std::vector<WheelState> states = world ? world->wheel_states(own_id) : std::vector<WheelState>{};
         const auto on_ground = std::make_unique<bool[]>(states.size());
         for (std::size_t i = 0; i < states.size(); ++i) {
             on_ground[i] = states[i].in_contact;
         }
         const DrivenWheels driven = driven_wheels(record.wheels, std::span<const bool>(on_ground.get(), states.size()));
         const bool free = !states.empty() && driven.free;
-        const EngineSettings settings = scaled_engine(record.engine, power_scale);
-        const float x = pedals.drive * std::min(std::max(throttle_limit, 0.0f), 1.0f);
-        const float torque = engine.step(settings, x, reverse, v, driven.radius, free, seconds);
+        const EngineSettings settings = scaled_engine(record.engine, modifiers.power, modifiers.top_speed);
+        const float torque = engine.step(settings, pedals.drive, reverse, v, driven.radius, free, seconds);
         force = drive_force(torque, engine.gear, driven.radius);
         if (!record.wheels.empty()) {
-            force = wheelie_limit(force, body_plan->frame, record.wheels, body_plan->center_of_mass, body_plan->mass,
+            force = wheelie_limit(force, body_plan_->frame, record.wheels, body_plan_->center_of_mass, body_plan_->mass,
                                   gravity);
         }
     }
@@ -633,15 +653,18 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     handling.forward_speed = v;
     handling.lateral_speed = lateral;
     handling.seconds = seconds;
-    wheel_commands = tavik::wheel_commands(record, handling, drift);
+    wheel_commands_ = tavik::wheel_commands(record, handling, drift);
+    apply_wheel_grip(wheel_commands_, record, states, {modifiers.wheel_grip, modifiers.wheel_slide});
+    status_.throttle = demand.throttle;
+    status_.brake = demand.brake;
     if (world) {
         // What the couplings rest on the springs, or take off them.
         const float carried = trailer_id ? world->hitch_load(*trailer_id, 0) : 0.0f;
         const float scale = vehicle_hitch::load_scale(world->weight_of_node(own_id), carried, world->hitch_load(own_id, 0));
-        for (WheelInput& command : wheel_commands) {
+        for (WheelInput& command : wheel_commands_) {
             command.load_scale = scale;
         }
-        world->set_wheel_inputs(own_id, wheel_commands);
+        world->set_wheel_inputs(own_id, wheel_commands_);
     }
 
     // Recovery: upright at the place, lifted clear.
@@ -663,12 +686,19 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
             pre_step_motion = BodyMotion{now->linear_velocity, now->angular_velocity};
         }
     }
+    publish_status();
+}
+
+void VehicleController::publish_status() {
+    status_.speed = forward_speed() * 3.6f;
+    status_.gear = engine.gear;
+    status_.steer = steer;
 }
 
 void VehicleController::pose_wheels(float seconds) {
     const float v = forward_speed();
     wheel_spin.resize(record.wheels.size(), 0.0f);
-    const VehicleFrame frame = body_plan ? body_plan->frame : default_vehicle_frame();
+    const VehicleFrame frame = body_plan_ ? body_plan_->frame : default_vehicle_frame();
     const glm::vec3 axle = glm::cross(frame.forward, frame.up);
     for (std::size_t i = 0; i < record.wheels.size() && i < wheel_nodes.size(); ++i) {
         const SavedTransform& saved = wheel_nodes[i];
@@ -678,10 +708,10 @@ void VehicleController::pose_wheels(float seconds) {
         // The world's wheels spin and travel on their springs; without them the
         // wheel rolls with the chassis at its modelled place.
         glm::vec3 lift(0.0f);
-        if (i < wheel_contacts.size() && wheel_contacts[i].suspension_length > 0.0f && body_plan &&
-            i < body_plan->wheels.size()) {
-            const WheelState& contact = wheel_contacts[i];
-            const WheelSpec& spec = body_plan->wheels[i];
+        if (i < status_.wheels.size() && status_.wheels[i].suspension_length > 0.0f && body_plan_ &&
+            i < body_plan_->wheels.size()) {
+            const WheelState& contact = status_.wheels[i];
+            const WheelSpec& spec = body_plan_->wheels[i];
             wheel_spin[i] = std::remainder(contact.rotation, 2.0f * pi);
             const glm::vec3 center = spec.connection + spec.direction * contact.suspension_length;
             const glm::vec3 offset = center - record.wheels[i].center;
@@ -690,7 +720,7 @@ void VehicleController::pose_wheels(float seconds) {
             const float radius = std::max(record.wheels[i].radius, 0.05f);
             wheel_spin[i] = std::remainder(wheel_spin[i] + v / radius * seconds, 2.0f * pi);
         }
-        const float steering = i < wheel_commands.size() ? wheel_commands[i].steering : 0.0f;
+        const float steering = i < wheel_commands_.size() ? wheel_commands_[i].steering : 0.0f;
         const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), steering, frame.up) *
                                          glm::rotate(glm::mat4(1.0f), -wheel_spin[i], axle));
         const glm::mat3 in_parent = saved.basis * turn * glm::transpose(saved.basis);
@@ -720,14 +750,10 @@ void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float se
         return;
     }
     const glm::mat4 world = vehicle_setup::rigid_part(node.read()->world_transform());
-    const VehicleFrame f = body_plan ? body_plan->frame : default_vehicle_frame();
+    const VehicleFrame f = body_plan_ ? body_plan_->frame : default_vehicle_frame();
     const glm::vec3 nose = glm::mat3(world) * f.forward;
-    const bool cockpit = camera_mode == VehicleCameraMode::Cockpit;
-    for (std::size_t i = 0; i < std::min(record.seats.size(), seat_nodes.size()); ++i) {
-        if (seat_nodes[i] && record.seats[i].hide_in_cockpit) {
-            seat_nodes[i].write()->settings.visible = !cockpit;
-        }
-    }
+    const bool cockpit = camera_mode_ == VehicleCameraMode::Cockpit;
+    set_seats_hidden(cockpit);
     if (cockpit) {
         // The orbit controller is kept aside so it does not pull the eye out of the cab.
         if (dynamic_cast<TargetRotationController*>(camera->controller.get()) != nullptr) {
@@ -757,7 +783,7 @@ void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float se
     input.seconds = seconds;
     input.now_ms = input::now_millis();
     vehicle_camera::chase(orbit, record.camera, c, input);
-    const glm::vec3 center = chassis_box ? (chassis_box->min + chassis_box->max) * 0.5f : glm::vec3(0.0f);
+    const glm::vec3 center = status_.chassis_box ? (status_.chassis_box->min + status_.chassis_box->max) * 0.5f : glm::vec3(0.0f);
     orbit.target = glm::vec3(world * glm::vec4(center, 1.0f)) + glm::vec3(0.0f, record.camera.height, 0.0f);
     vehicle_camera::hand_to(orbit, glm::vec3(world[3]), *orbit_camera);
 }
@@ -772,16 +798,16 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
     PhysicsWorld* world = scene.physics_world.get();
     const std::optional<VehicleBodyState> body = world ? world->vehicle_body_state(own_id) : std::nullopt;
     if (body) {
-        wheel_contacts = world->wheel_states(own_id);
+        status_.wheels = world->wheel_states(own_id);
         velocity = body->linear_velocity;
     }
     float scrape = 0.0f;
-    if (body && body_plan) {
+    if (body && body_plan_) {
         const std::vector<ContactInfo> touched = contacts_of_node(world->contacts(), own_id);
         const BodyMotion after{body->linear_velocity, body->angular_velocity};
         const BodyContacts contacts =
             body_contacts({touched, record.chassis.wall_slide, record.chassis.center_hits,
-                           body->rotation * body_plan->frame.forward, pre_step_motion.value_or(after), after});
+                           body->rotation * body_plan_->frame.forward, pre_step_motion.value_or(after), after});
         scrape = contacts.scrape;
         if (contacts.motion) {
             world->set_node_velocities(own_id, contacts.motion->linear, contacts.motion->angular);
@@ -792,49 +818,46 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
     drive_camera(scene, frame, seconds);
 
     std::vector<TireMarkWheel> marks;
-    if (body && body_plan) {
+    if (body && body_plan_) {
         std::vector<float> steering;
-        for (const WheelInput& command : wheel_commands) {
+        for (const WheelInput& command : wheel_commands_) {
             steering.push_back(command.steering);
         }
-        const ChassisMotion motion{body->rotation, body->translation + body->rotation * body_plan->center_of_mass,
+        const ChassisMotion motion{body->rotation, body->translation + body->rotation * body_plan_->center_of_mass,
                                    body->linear_velocity, body->angular_velocity};
-        marks = tire_mark_wheels(record, body_plan->frame, wheel_contacts, steering, motion);
+        marks = tire_mark_wheels(record, body_plan_->frame, status_.wheels, steering, motion);
     }
     if (record.sound.enabled) {
-        if (!sound_state) {
-            sound_state = EngineSoundState::seeded(own_id);
+        if (!sound_state_) {
+            sound_state_ = EngineSoundState::seeded(own_id);
         }
         EngineSoundInput input = EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, forward_speed());
         input.squeal = squeal_amount(marks);
         input.scrape = scrape;
-        engine_sound::update(*sound_state, record.sound, input, seconds);
-    } else if (sound_state) {
-        engine_sound::stop_all(*sound_state);
-        sound_state.reset();
+        engine_sound::update(*sound_state_, record.sound, input, seconds);
+    } else if (sound_state_) {
+        engine_sound::stop_all(*sound_state_);
+        sound_state_.reset();
     }
     if (!marks.empty()) {
-        tire_marks.update(scene, record.tire_marks, marks);
+        tire_marks_.update(scene, record.tire_marks, marks);
     }
-    tire_marks.set_color(record.tire_marks.color);
+    tire_marks_.set_color(record.tire_marks.color);
+    publish_status();
 }
 
 void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) {
     if (old_mode == 3 && new_mode != 3) {
-        if (sound_state) {
-            engine_sound::stop_all(*sound_state);
-            sound_state.reset();
+        if (sound_state_) {
+            engine_sound::stop_all(*sound_state_);
+            sound_state_.reset();
         }
         restore_wheels();
         reset_engine();
-        wheel_commands.clear();
-        wheel_contacts.clear();
-        tire_marks.remove(scene);
-        for (const NodeItem& seat : seat_nodes) {
-            if (seat) {
-                seat.write()->settings.visible = true;
-            }
-        }
+        wheel_commands_.clear();
+        status_.wheels.clear();
+        tire_marks_.remove(scene);
+        set_seats_hidden(false);
         last_position.reset();
         reset_camera(scene, std::nullopt);
     } else if (old_mode != 3 && new_mode == 3) {
@@ -843,30 +866,26 @@ void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, st
 }
 
 void VehicleController::release_runtime(Scene* scene) {
-    if (sound_state) {
-        engine_sound::stop_all(*sound_state);
-        sound_state.reset();
+    if (sound_state_) {
+        engine_sound::stop_all(*sound_state_);
+        sound_state_.reset();
     }
     for (const ComponentItem& sound : engine_sound::resolved_sounds(record.sound)) {
         engine_sound::stop_sound(sound);
     }
     restore_wheels();
-    for (const NodeItem& seat : seat_nodes) {
-        if (seat) {
-            seat.write()->settings.visible = true;
-        }
-    }
+    set_seats_hidden(false);
     wheel_nodes.clear();
     steering_node.reset();
     seat_nodes.clear();
-    wheel_commands.clear();
-    wheel_contacts.clear();
+    wheel_commands_.clear();
+    status_.wheels.clear();
     if (scene != nullptr) {
         reset_camera(*scene, std::nullopt);
-        tire_marks.remove(*scene);
+        tire_marks_.remove(*scene);
     } else {
         pending_camera.reset();
-        tire_marks.clear();
+        tire_marks_.clear();
     }
 }
 
@@ -884,7 +903,7 @@ void VehicleController::node_removed(const NodeItem& removed) {
     const NodeItem own = record.node.resolved();
     if (own && own.read()->id == id) {
         release_runtime(nullptr);
-        chassis_box.reset();
+        status_.chassis_box.reset();
         record.node = {};
         return;
     }
@@ -901,7 +920,7 @@ void VehicleController::node_removed(const NodeItem& removed) {
 
 void VehicleController::scene_cleared() {
     release_runtime(nullptr);
-    chassis_box.reset();
+    status_.chassis_box.reset();
     record.node = {};
 }
 
