@@ -12,6 +12,7 @@
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/instance.hpp"
+#include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik::vehicle_setup {
@@ -188,6 +189,13 @@ std::optional<BoundingBox> subtree_box(const NodeItem& node, const glm::mat4& to
         grow(box, entry.box);
     }
     return box;
+}
+
+void set_local(const ComponentItem& transformation, const glm::mat4& local) {
+    auto guard = transformation.write();
+    if (auto* t = component::as<Transformation>(*guard)) {
+        t->set_from_matrix(local);
+    }
 }
 
 std::optional<glm::vec3> top_middle(const std::vector<glm::vec3>& points, const glm::vec3& axis, float band) {
