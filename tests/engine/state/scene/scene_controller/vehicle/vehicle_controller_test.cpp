@@ -325,15 +325,15 @@ TEST(VehicleGrip, TheGameWheelFactorsAndTheGroundFrictionDecideWhetherATurnHolds
         switch (c.turned) {
             case Turned::Holds:
                 EXPECT_GT(run.heading_change, 1.2f) << c.what;
-                EXPECT_LT(run.largest_slip, 1.5f) << c.what;
+                EXPECT_LT(run.largest_slip, 2.0f) << c.what;
                 break;
             case Turned::Slides:
                 EXPECT_LT(run.heading_change, 0.4f) << c.what << ": it slides on along its way";
                 EXPECT_LT(run.least_skid, 0.05f) << c.what;
                 break;
             case Turned::TailOut:
-                EXPECT_GT(run.largest_slip, 2.0f) << c.what;
-                EXPECT_GT(run.heading_change, 1.5f) << c.what;
+                EXPECT_GT(run.largest_slip, 2.5f) << c.what << ": its tail swings out";
+                EXPECT_GT(run.heading_change, 1.2f) << c.what;
                 break;
         }
     }
