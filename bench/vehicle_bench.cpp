@@ -278,7 +278,7 @@ void BM_VehicleControllerFrame(benchmark::State& state) {
         return;
     }
     vehicle.run_mode_changed(scene, 1, 3);
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.3f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.3f, false, false});
     FrameContext frame;
     for (auto _ : state) {
         vehicle.update(scene, frame, 1.0f);
