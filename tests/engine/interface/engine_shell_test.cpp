@@ -30,6 +30,7 @@ class EngineInShell : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         console_log::set_console_enabled(false);
+        driver_errors_before = gpu::debug_output::error_count();
         static std::unique_ptr<EventLoop> kept_loop = [] {
             auto made = EventLoop::create();
             if (!made.ok()) loop_error = made.error().to_string();
@@ -48,7 +49,7 @@ protected:
     static void TearDownTestSuite() {
         delete app;
         app = nullptr;
-        EXPECT_EQ(gpu::debug_output::error_count(), 0u) << "the driver reported errors";
+        EXPECT_EQ(gpu::debug_output::error_count(), driver_errors_before) << "the driver reported errors";
     }
     void SetUp() override {
         ASSERT_NE(app, nullptr) << loop_error;
@@ -58,6 +59,8 @@ protected:
     Engine& engine() { return app->engine(); }
 
     static inline MainInterface* app = nullptr;
+    // The driver's count is the process's: earlier tests' errors are theirs.
+    static inline std::uint64_t driver_errors_before = 0;
     static inline Listener* listener = nullptr;
     static inline std::string loop_error;
 };

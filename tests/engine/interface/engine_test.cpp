@@ -51,6 +51,7 @@ protected:
         engine = std::make_unique<Engine>(state);
         scene_id = state.write()->add_scene("level").id;
     }
+    void TearDown() override { resources::remove_folder(folder.string()); }
 
     std::string path(const std::string& name) const { return (folder / name).generic_string(); }
 
