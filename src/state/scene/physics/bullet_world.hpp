@@ -222,6 +222,8 @@ public:
     std::optional<std::uint8_t> collider_flag(ColliderHandle handle) const;
 
     bool running() const { return running_; }
+    // The library world itself, for objects no node stands for (the tests' sensors).
+    btDiscreteDynamicsWorld& library_world() const { return *world_; }
     float accumulator() const { return accumulator_; }
     bool has_ground_plane() const { return ground_.has_value(); }
     std::uint64_t created_bodies() const { return created_bodies_; }
