@@ -123,7 +123,9 @@ BulletPhysicsWorld::~BulletPhysicsWorld() {
 }
 
 std::unique_ptr<PhysicsWorld> BulletPhysicsWorld::emptied() const {
-    return std::make_unique<BulletPhysicsWorld>(settings_);
+    auto fresh = std::make_unique<BulletPhysicsWorld>(settings_);
+    fresh->periodic_node_scan = periodic_node_scan;
+    return fresh;
 }
 
 void BulletPhysicsWorld::warn_once(std::uint32_t node_id, const std::string& message) {

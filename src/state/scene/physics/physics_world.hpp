@@ -25,7 +25,8 @@ public:
     virtual ~PhysicsWorld() = default;
 
     // A new empty world that keeps this world's settings block (gravity,
-    // fixed step, solver values): a cleared scene starts over with it.
+    // fixed step, solver values) and its node scan switch: a cleared scene
+    // starts over with it.
     virtual std::unique_ptr<PhysicsWorld> emptied() const = 0;
     // Switches the world on or off; acts only when the state differs.
     virtual void rebuild(bool enabled) = 0;
