@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -181,6 +182,21 @@ TEST_F(BodyCommands, AnImpulseMovesTheBodyAsItsReportedStateSays) {
     library.rebuild(true);
     play(library, 30);
     EXPECT_NEAR(world_position(bar).z, 1.5f, 0.1f) << "about half a second at 3 m/s";
+}
+
+// A round hull weighs its density times its own volume, not its bounding box's.
+TEST_F(BodyCommands, ARoundBodyWeighsWhatItsShapeHolds) {
+    PhysicsSettings dense = dynamic_body(ColliderShape::ConvexHull);
+    dense.density = 3.0f;
+    const ShapeGeometry round = ball();
+    NodeItem boulder = physics_node("boulder", mesh_of(round.vertices, round.triangles), dense, {0, 5, 0});
+    BulletPhysicsWorld library(weightless());
+    PhysicsWorld& world = library;
+    library.scan_nodes({boulder});
+    const std::optional<BodyState> state = world.body_state(id_of(boulder));
+    ASSERT_TRUE(state);
+    const float sphere = 4.0f / 3.0f * std::numbers::pi_v<float>;
+    EXPECT_NEAR(1.0f / state->inverse_mass, 3.0f * sphere, 0.03f * 3.0f * sphere);
 }
 
 TEST_F(BodyCommands, ARestingBodyReportsSleepAndAPushSetsItMoving) {
