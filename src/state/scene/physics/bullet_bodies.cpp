@@ -2,23 +2,14 @@
 // step, each body's build, its mass and settings, and the fixed state of
 // resting bodies.
 
-
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <mutex>
-#include <unordered_set>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "helper/console_log.hpp"
-#include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
-#include "state/scene/physics/contact_adjust.hpp"
-#include "helper/math.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -130,7 +121,6 @@ struct BulletPhysicsWorld::Grouping {
         }
     }
 };
-
 
 // --- Bodies from nodes.
 

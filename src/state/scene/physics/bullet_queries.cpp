@@ -2,28 +2,16 @@
 // state of a node's body, the body commands, the characters' contacts and
 // the debug volumes.
 
-
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <mutex>
-#include <unordered_set>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
-#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "helper/console_log.hpp"
 #include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/body_part_hits.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/contact_adjust.hpp"
-#include "helper/math.hpp"
-#include "state/scene/components/component_lookup.hpp"
-#include "state/scene/components/scene_roles.hpp"
-#include "state/scene/components/transformation.hpp"
-#include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {

@@ -2,27 +2,18 @@
 // moved goes into the bodies, the sub-steps run, the poses go back to the
 // nodes; the contacts of each sub-step and the waking of resting bodies.
 
-
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <mutex>
-#include <unordered_set>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
-#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "helper/console_log.hpp"
-#include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/contact_adjust.hpp"
 #include "helper/math.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/components/transformation.hpp"
-#include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {

@@ -1,6 +1,7 @@
 // The world's core: the library world and its handle tables, the settings
 // and the ground plane, the run switch and the poses it puts back.
 
+#include "state/scene/physics/bullet_world.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,18 +11,15 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
-#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "helper/console_log.hpp"
 #include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/contact_adjust.hpp"
-#include "helper/math.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/components/transformation.hpp"
-#include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
