@@ -3,6 +3,11 @@
 // kept in step with the scene's nodes, a fixed-step simulation with its pose
 // write-back, the ground plane and the frame's contacts.
 //
+// The core (library world, handle tables, settings, run switch) is
+// bullet_world.cpp; bodies from nodes bullet_bodies.cpp, the fixed step and
+// contacts bullet_step.cpp, queries and body commands bullet_queries.cpp,
+// vehicles bullet_vehicles.cpp, characters character_sweep.cpp.
+//
 // Library objects sit behind (index, generation) handles, so a handle kept
 // past a removal resolves to nothing. A body's origin is its owner node's
 // pose; the library places bodies at their centre of mass, and every pose

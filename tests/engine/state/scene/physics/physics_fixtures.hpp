@@ -79,8 +79,10 @@ inline ShapeGeometry ball() {
     g.vertices.emplace_back(0, 1, 0);
     for (int r = 1; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const float polar = std::numbers::pi_v<float> * r / rings, around = 2 * std::numbers::pi_v<float> * s / segments;
-            g.vertices.emplace_back(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around));
+            const float polar = std::numbers::pi_v<float> * r / rings;
+            const float around = 2 * std::numbers::pi_v<float> * s / segments;
+            g.vertices.emplace_back(std::sin(polar) * std::cos(around), std::cos(polar),
+                                    std::sin(polar) * std::sin(around));
         }
     g.vertices.emplace_back(0, -1, 0);
     const auto at = [&](int r, int s) { return static_cast<std::uint32_t>(1 + (r - 1) * segments + (s % segments)); };

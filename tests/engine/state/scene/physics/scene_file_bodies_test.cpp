@@ -31,7 +31,8 @@ std::string crate_model() {
                    1, 3, 5, 3, 7, 5});
     return model.gltf(R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)"
                       R"("nodes":[{"name":"crate","mesh":0,)"
-                      R"("extras":{"tavik_body_type":"dynamic","tavik_shape":"box"}}],"scenes":[{"nodes":[0]}],"scene":0)");
+                      R"("extras":{"tavik_body_type":"dynamic","tavik_shape":"box"}}],)"
+                      R"("scenes":[{"nodes":[0]}],"scene":0)");
 }
 
 struct SceneFileBodies : ::testing::Test {
