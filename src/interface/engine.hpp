@@ -4,12 +4,14 @@
 // carries each request out in its frame step. The rest of the shell (windows,
 // GPU, event routing) stays out of its reach.
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "helper/shared.hpp"
 #include "input/input_state.hpp"
 #include "rendering/gui.hpp"
+#include "rendering/overlay/overlay_list.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
@@ -51,6 +53,12 @@ public:
     // Off, the cursor is never hidden or held: it stays visible and free.
     void set_cursor_lock_enabled(bool enabled) { cursor_lock_enabled_ = enabled; }
 
+    // The 2D overlay of this frame: the hooks fill it, the shell draws it over the
+    // scene and beneath the GUI windows; the next frame step starts it empty.
+    overlay::OverlayList& overlay() { return overlay_; }
+    // The run's --seed: random generators start from it instead of the clock.
+    std::optional<std::uint32_t> seed() const { return seed_; }
+
     bool exit_requested() const { return exit_requested_; }
     bool quit_requested() const { return quit_requested_; }
     bool screenshot_requested() const { return screenshot_requested_; }
@@ -67,6 +75,8 @@ private:
     bool screenshot_requested_ = false;
     bool force_cursor_capture_ = false;
     bool cursor_lock_enabled_ = true;
+    overlay::OverlayList overlay_;
+    std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace tavik
