@@ -1,7 +1,7 @@
 // Repeatable runs through the real shell, frame step by frame step: a fixed time
 // step moves the world, the frame stamps and the input clock alike; a frame waits
 // for the scene loads under way; a car driven by an input script ends 300 frames
-// in the same pose in two runs; the seed reaches the hooks.
+// in the same pose in two runs; the seed reaches the hooks; a broken script ends the start.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,17 @@ TEST(FixedStep, AScriptedCarEndsTwoRunsInTheSamePose) {
     EXPECT_GT(glm::length(glm::vec3(first[3])), 10.0f);
     const glm::vec3 nose = -glm::vec3(first[2]);
     EXPECT_GT(std::abs(nose.x), 0.2f) << "the car did not turn";
+}
+
+// The command line checks the script before any window opens; a program that
+// builds its own options with a broken script is ended at the start, told where.
+TEST(FixedStepDeathTest, OwnOptionsWithABrokenScriptEndTheStartNamingTheLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto folder = testing_support::scratch_folder("fixed_step_broken_script");
+    testing_support::write_file(folder / "broken.input", "# fine so far\n2 key Jump down\n");
+    RunOptions options = testing_support::small_run();
+    options.input_script = folder / "broken.input";
+    EXPECT_DEATH({ StartedShell shell(options); }, "broken.input:2: 'Jump' is no key name");
 }
 
 }  // namespace
