@@ -68,9 +68,16 @@ std::vector<glm::vec2> circle_outline(glm::vec2 centre, float radius, int segmen
 }  // namespace
 
 OverlayBatch& OverlayList::batch_for(const OverlayTexture& texture) {
-    if (batches_.empty() || !(batches_.back().texture == texture)) batches_.push_back(OverlayBatch{texture, {}, {}});
-    return batches_.back();
+    if (used_ > 0 && batches_[used_ - 1].texture == texture) return batches_[used_ - 1];
+    if (used_ == batches_.size()) batches_.emplace_back();
+    OverlayBatch& batch = batches_[used_++];
+    batch.texture = texture;
+    batch.vertices.clear();
+    batch.indices.clear();
+    return batch;
 }
+
+void OverlayList::clear() { used_ = 0; }
 
 void OverlayList::add_mesh(const OverlayTexture& texture, std::span<const OverlayVertex> vertices,
                            std::span<const std::uint32_t> indices) {
@@ -87,7 +94,6 @@ void OverlayList::add_mesh(const OverlayTexture& texture, std::span<const Overla
     OverlayBatch& batch = batch_for(texture);
     const auto first = static_cast<std::uint32_t>(batch.vertices.size());
     batch.vertices.insert(batch.vertices.end(), vertices.begin(), vertices.end());
-    batch.indices.reserve(batch.indices.size() + indices.size());
     for (std::uint32_t i : indices) batch.indices.push_back(first + i);
 }
 

@@ -73,10 +73,11 @@ public:
     // A band through the points with mitred joins; `closed` joins the last point to the first.
     void add_path(std::span<const glm::vec2> points, bool closed, const Stroke& stroke);
 
-    const std::vector<OverlayBatch>& batches() const { return batches_; }
-    bool empty() const { return batches_.empty(); }
-    // After the frame's overlay was drawn: the next frame starts empty.
-    void clear() { batches_.clear(); }
+    std::span<const OverlayBatch> batches() const { return std::span(batches_).first(used_); }
+    bool empty() const { return used_ == 0; }
+    // After the frame's overlay was drawn: the next frame starts empty, keeping the
+    // batches' storage so that a steady overlay allocates nothing from frame to frame.
+    void clear();
 
 private:
     // The batch the next item of `texture` goes to: the last one when it has that texture.
@@ -86,7 +87,8 @@ private:
     // A convex polygon as a fan around its first point.
     void add_convex(std::span<const glm::vec2> points, Rgba rgba);
 
-    std::vector<OverlayBatch> batches_;
+    std::vector<OverlayBatch> batches_;  // the first used_ hold this frame's items
+    std::size_t used_ = 0;
 };
 
 }  // namespace tavik::overlay

@@ -45,7 +45,7 @@ TEST(OverlayList, ItemsOfOneTextureShareABatchUntilAnotherTextureComesBetween) {
     list.add_circle({8, 8}, 2.0f, Rgba(255));
     list.add_mesh(page_a, triangle, corners);
 
-    const std::vector<OverlayBatch>& batches = list.batches();
+    const std::span<const OverlayBatch> batches = list.batches();
     ASSERT_EQ(batches.size(), 4u);
     EXPECT_EQ(batches[0].texture, page_a);
     EXPECT_EQ(batches[1].texture, page_b);
@@ -61,6 +61,12 @@ TEST(OverlayList, ItemsOfOneTextureShareABatchUntilAnotherTextureComesBetween) {
     }
     list.clear();
     EXPECT_TRUE(list.empty());
+    // The next frame's items start afresh in the kept storage.
+    list.add_mesh(page_b, triangle, corners);
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].texture, page_b);
+    EXPECT_EQ(list.batches()[0].vertices.size(), 3u);
+    EXPECT_EQ(list.batches()[0].indices, (std::vector<std::uint32_t>{0, 1, 2}));
 }
 
 TEST(OverlayList, AMeshThatIsNotTrianglesOfItsOwnVerticesIsLeftOutAndLogged) {
