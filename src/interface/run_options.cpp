@@ -22,6 +22,13 @@ std::optional<double> time_step(const std::string& text) {
     return seconds;
 }
 
+std::optional<std::uint32_t> seed_number(const std::string& text) {
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
 }  // namespace
 
 std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vector<std::string>& arguments) {
@@ -62,13 +69,10 @@ std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vect
             options.input_script = *text;
         } else if (argument == "--seed") {
             const std::string* text = value();
-            std::uint32_t seed = 0;
-            const auto [end, error] =
-                text ? std::from_chars(text->data(), text->data() + text->size(), seed) : std::from_chars_result{};
-            if (text == nullptr || text->empty() || error != std::errc{} || end != text->data() + text->size())
-                return UsageError{fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'",
-                                              text ? *text : std::string())};
-            options.seed = seed;
+            if (text == nullptr) return UsageError{"--seed needs a whole number from 0 to 4294967295"};
+            options.seed = seed_number(*text);
+            if (!options.seed)
+                return UsageError{fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'", *text)};
         } else if (argument.ends_with(".project") && !argument.starts_with("-")) {
             // A bare project file, as file managers pass it.
         } else {
