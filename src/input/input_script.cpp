@@ -128,6 +128,8 @@ Gamepad& scripted_pad(InputState& input, std::uint64_t player) {
 
 Result<InputScript> InputScript::parse(std::string_view text, std::string_view source) {
     InputScript script;
+    // Editors that save UTF-8 may put a byte order mark first.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::size_t line_number = 0;
     std::size_t previous_line = 0;
     for (std::size_t start = 0; start <= text.size();) {

@@ -1,7 +1,8 @@
 #pragma once
 // An input script: key, button and axis events by frame number, fed to the input
 // state of a run (`--input-script PATH`) in place of a player. One event a line,
-// words separated by blanks; `#` starts a comment, blank lines are skipped:
+// words separated by blanks; `#` starts a comment, blank lines are skipped (so is
+// a byte order mark before the first line):
 //
 //   FRAME key NAME down|up               # NAME as in input bindings: W, Space, ArrowUp
 //   FRAME modifier NAME down|up          # LeftShift, RightCtrl, ...

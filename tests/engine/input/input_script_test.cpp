@@ -109,7 +109,7 @@ TEST(InputScript, ReadingAFileNamesItInItsErrors) {
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().message(), (folder / "bad.input").string() + ":2: 'upp' is neither down nor up");
 
-    testing_support::write_file(folder / "good.input", "1 key W down\r\n2 key W up\r\n");
+    testing_support::write_file(folder / "good.input", "\xEF\xBB\xBF" "1 key W down\r\n2 key W up\r\n");
     auto good = read_input_script(folder / "good.input");
     ASSERT_TRUE(good) << good.error().to_string();
     EXPECT_EQ(good->events().size(), 2u);
