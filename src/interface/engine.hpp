@@ -33,6 +33,7 @@
 #include "state/resources/sound_source.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/scene.hpp"
+#include "rendering/overlay/overlay_list.hpp"
 
 namespace tavik {
 
@@ -157,7 +158,7 @@ public:
     // A named RGBA picture for the GUI and the overlay, uploaded premultiplied.
     Result<GuiTexture> register_gui_texture(const std::string& name, const image::Image& rgba,
                                             GuiTextureOptions options = {});
-    // The GUI's screen in its own units (the window's pixels over its scale).
+    // The frame's size in pixels: the space the overlay's shapes are placed in.
     glm::vec2 screen_size() const;
 
     // --- Frame, project and video (engine.cpp).
@@ -192,6 +193,12 @@ public:
     // Off, the cursor is never hidden or held: it stays visible and free.
     void set_cursor_lock_enabled(bool enabled) { cursor_lock_enabled_ = enabled; }
 
+    // The 2D overlay of this frame: the hooks fill it, the shell draws it over the
+    // scene and beneath the GUI windows; the next frame step starts it empty.
+    overlay::OverlayList& overlay() { return overlay_; }
+    // The run's --seed: random generators start from it instead of the clock.
+    std::optional<std::uint32_t> seed() const { return seed_; }
+
     bool exit_requested() const { return exit_requested_; }
     bool quit_requested() const { return quit_requested_; }
     bool screenshot_requested() const { return screenshot_requested_; }
@@ -211,6 +218,8 @@ private:
     bool screenshot_requested_ = false;
     bool force_cursor_capture_ = false;
     bool cursor_lock_enabled_ = true;
+    overlay::OverlayList overlay_;
+    std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace tavik

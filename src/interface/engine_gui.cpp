@@ -13,8 +13,7 @@ Result<GuiTexture> Engine::register_gui_texture(const std::string& name, const i
 glm::vec2 Engine::screen_size() const {
     if (!shell_) return glm::vec2(0.0f);
     const GuiState& gui = shell_->gui;
-    const float scale = gui.pixels_per_point > 0.0f ? gui.pixels_per_point : 1.0f;
-    return glm::vec2(static_cast<float>(gui.screen_size.width), static_cast<float>(gui.screen_size.height)) / scale;
+    return glm::vec2(static_cast<float>(gui.screen_size.width), static_cast<float>(gui.screen_size.height));
 }
 
 }  // namespace tavik

@@ -35,6 +35,15 @@ std::vector<std::uint8_t> premultiplied_rgba(const std::vector<std::uint8_t>& rg
 GuiTextures::~GuiTextures() {
     for (const auto& [name, texture] : by_name_) device_.destroy(texture.texture());
     for (gpu::TextureHandle texture : replaced_) device_.destroy(texture);
+    for (const auto& [options, sampler] : samplers_) device_.destroy(sampler);
+}
+
+gpu::SamplerHandle GuiTextures::sampler_for(GuiTextureOptions options) {
+    const auto key = std::pair(options.filter, options.wrap);
+    if (auto found = samplers_.find(key); found != samplers_.end()) return found->second;
+    gpu::SamplerDesc desc = sampling_of(options);
+    desc.label = "gui texture sampler";
+    return samplers_.emplace(key, device_.create_sampler(desc)).first->second;
 }
 
 Result<GuiTexture> GuiTextures::register_texture(const std::string& name, const image::Image& rgba,
@@ -63,7 +72,7 @@ Result<GuiTexture> GuiTextures::register_texture(const std::string& name, const 
     device_.write_texture(texture, std::as_bytes(std::span(pixels)));
     device_.set_texture_sampling(texture, sampling_of(options));
 
-    GuiTexture made(name, texture, device_.native_name(texture), rgba.width, rgba.height);
+    GuiTexture made(name, texture, sampler_for(options), device_.native_name(texture), rgba.width, rgba.height);
     if (auto old = by_name_.find(name); old != by_name_.end()) {
         replaced_.push_back(old->second.texture());
         old->second = made;

@@ -18,6 +18,7 @@
 #include "helper/image.hpp"
 #include "helper/result.hpp"
 #include "rendering/gpu/handles.hpp"
+#include "rendering/overlay/overlay_list.hpp"
 
 namespace tavik {
 
@@ -37,12 +38,14 @@ struct GuiTextureOptions {
 class GuiTexture {
 public:
     GuiTexture() = default;
-    GuiTexture(std::string name, gpu::TextureHandle texture, std::uint32_t native, std::uint32_t width,
-               std::uint32_t height)
-        : name_(std::move(name)), texture_(texture), native_(native), width_(width), height_(height) {}
+    GuiTexture(std::string name, gpu::TextureHandle texture, gpu::SamplerHandle sampler, std::uint32_t native,
+               std::uint32_t width, std::uint32_t height)
+        : name_(std::move(name)), texture_(texture), sampler_(sampler), native_(native), width_(width), height_(height) {}
 
     const std::string& name() const { return name_; }
     gpu::TextureHandle texture() const { return texture_; }
+    // What the overlay's meshes take for this texture: it with a sampler of its options.
+    overlay::OverlayTexture overlay_texture() const { return {texture_, sampler_}; }
     // What the ImGui drawing functions take for this texture.
     ImTextureID imgui_id() const { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(native_)); }
     std::uint32_t width() const { return width_; }
@@ -52,6 +55,7 @@ public:
 private:
     std::string name_;
     gpu::TextureHandle texture_;
+    gpu::SamplerHandle sampler_;
     std::uint32_t native_ = 0;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
@@ -75,7 +79,11 @@ public:
 
 private:
     gpu::Device& device_;
+    gpu::SamplerHandle sampler_for(GuiTextureOptions options);
+
     std::map<std::string, GuiTexture> by_name_;
+    // One sampler per filter and wrap, made when first asked for.
+    std::map<std::pair<GuiTextureFilter, GuiTextureWrap>, gpu::SamplerHandle> samplers_;
     std::vector<gpu::TextureHandle> replaced_;
 };
 

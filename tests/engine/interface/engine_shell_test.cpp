@@ -114,11 +114,10 @@ TEST_F(EngineInShell, GuiTexturesThatDoNotFitAreRefused) {
     }
 }
 
-TEST_F(EngineInShell, ScreenSizeIsTheWindowInGuiUnitsAndTheFrameClockRuns) {
+TEST_F(EngineInShell, ScreenSizeIsTheFrameInPixelsAndTheFrameClockRuns) {
     const glm::vec2 size = engine().screen_size();
-    const float scale = app->gui().pixels_per_point;
-    EXPECT_FLOAT_EQ(size.x * scale, static_cast<float>(app->gui().screen_size.width));
-    EXPECT_FLOAT_EQ(size.y * scale, static_cast<float>(app->gui().screen_size.height));
+    EXPECT_FLOAT_EQ(size.x, static_cast<float>(app->gui().screen_size.width));
+    EXPECT_FLOAT_EQ(size.y, static_cast<float>(app->gui().screen_size.height));
     EXPECT_GT(size.x, 0.0f);
     EXPECT_EQ(engine().max_msaa_samples(), app->gpu_info().max_msaa_samples);
     app->frame_step();

@@ -152,9 +152,13 @@ TEST_F(Shell, AQuitRequestEndsTheLoopAfterTheFrame) {
 // The game object lives while the run mode is 3: made, started and told about the
 // loaded scenes in the first such frame, stopped and dropped when the mode leaves 3.
 TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
-    std::vector<std::string> calls;
-    int made = 0;
-    ASSERT_TRUE(register_app_factory([&]() -> std::unique_ptr<GameHooks> {
+    // The factory stays registered for the rest of the program: what it records
+    // into outlives this test, for the shells of later tests that call it.
+    static std::vector<std::string> calls;
+    static int made;
+    calls.clear();
+    made = 0;
+    ASSERT_TRUE(register_app_factory([]() -> std::unique_ptr<GameHooks> {
         ++made;
         return std::make_unique<Recorder>(calls);
     }));
