@@ -22,7 +22,9 @@ inline void put32(Bytes& b, std::uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-inline void put_tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void put_tag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 struct WavLayout {
     std::uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible

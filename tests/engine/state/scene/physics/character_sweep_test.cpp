@@ -57,7 +57,9 @@ TEST(CharacterSweep, TheRayUnderTheFeetPassesTheBackOfAOneSidedSheet) {
         SheetWorld sheet_world(sheet(c.one_sided, c.facing_down, c.moving));
         const auto hit = sheet_world.world.character_ground_ray({0, 1, 0}, 2.0f, nullptr);
         EXPECT_EQ(hit.has_value(), c.hits) << c.one_sided << " " << c.facing_down << " " << c.moving;
-        if (hit) EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+        if (hit) {
+            EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+        }
     }
 }
 
@@ -127,7 +129,9 @@ TEST(CharacterSweep, EachSheetOfAMovingBodyKeepsItsOwnSides) {
         move.slide = false;
         const CharacterMoveResult result = sheet_world.world.move_character(move);
         EXPECT_EQ(!result.collisions.empty(), c.meets) << c.one_sided << " " << c.from_y;
-        if (!result.collisions.empty()) EXPECT_EQ(result.collisions.front().collider, sheet_collider);
+        if (!result.collisions.empty()) {
+            EXPECT_EQ(result.collisions.front().collider, sheet_collider);
+        }
 
         const CharacterShape across{{1.0f, c.from_y > 0.0f ? 0.3f : -0.3f, -2.0f}, 0.5f, 0.3f, nullptr};
         EXPECT_EQ(sheet_world.world.character_overlaps(across), c.meets) << c.one_sided << " " << c.from_y;

@@ -163,17 +163,20 @@ TEST_F(ContactAdjustTest, OneSidedMovingPlateLetsABallThroughFromBehindAndStopsI
         const float plate_speed = glm::length(*world.linear_velocity(0));
         if (!c.ends_above) {
             EXPECT_LT(over_plate, -0.2f) << c.name;
-            if (c.start_y < 0.0f) EXPECT_LT(highest_over_plate, 0.0f) << "stopped from below: " << c.name;
+            if (c.start_y < 0.0f) {
+                EXPECT_LT(highest_over_plate, 0.0f) << "stopped from below: " << c.name;
+            }
         } else if (!floating) {
             EXPECT_NEAR(over_plate, 0.25f, 0.02f) << "it rests on the front: " << c.name;
             EXPECT_NEAR(glm::length(*world.linear_velocity(1)), 0.0f, 0.05f) << c.name;
         } else {
             EXPECT_GT(over_plate, 0.2f) << c.name;
         }
-        if (floating && c.one_sided && c.start_y < 0.0f)
+        if (floating && c.one_sided && c.start_y < 0.0f) {
             EXPECT_LT(plate_speed, 1e-3f) << "the ball passes it untouched: " << c.name;
-        else if (floating)
+        } else if (floating) {
             EXPECT_GT(plate_speed, 1.5f) << "the two move on together: " << c.name;
+        }
     }
 }
 

@@ -48,12 +48,15 @@ TEST_F(RestTrackingTest, PushOfAMovingBodyReachesFourContactsDownAStackAndNoFurt
                 ASSERT_EQ(crate.awake_time, 0.0f) << "crate " << i << " at frame " << frame << ", kinematic " << kinematic;
                 ASSERT_FALSE(crate.rest_anchor.has_value()) << "crate " << i << " at frame " << frame;
             }
-            if (!world.bodies()[0].frozen)
+            if (!world.bodies()[0].frozen) {
                 ASSERT_GT(world.bodies()[0].awake_time, 0.0f) << "frame " << frame << ", kinematic " << kinematic;
+            }
         }
         // Pressed by the kinematic plank the stack trembles a little, and
         // its bottom crate may not stand still long enough to freeze here.
-        if (!kinematic) EXPECT_TRUE(world.bodies()[0].frozen) << "the bottom crate rests";
+        if (!kinematic) {
+            EXPECT_TRUE(world.bodies()[0].frozen) << "the bottom crate rests";
+        }
         EXPECT_GT(world_position(nodes[5]).x, 0.0f) << "the plank moved on, kinematic " << kinematic;
         EXPECT_NEAR(world_position(nodes[4]).y, 4.5f, 0.05f) << "the stack stands, kinematic " << kinematic;
     }

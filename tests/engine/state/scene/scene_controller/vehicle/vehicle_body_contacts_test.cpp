@@ -20,6 +20,13 @@ ContactInfo contact(ContactBody other, glm::vec3 normal, glm::vec3 relative_velo
     return ContactInfo{self, other, glm::vec3(0.0f), normal, 0.0f, relative_velocity, kind};
 }
 
+// The contacts alone, every other input at its default.
+BodyContactsInput contacts_only(std::span<const ContactInfo> contacts) {
+    BodyContactsInput input;
+    input.contacts = contacts;
+    return input;
+}
+
 TEST(VehicleBodyContactsTest, ScrapeFollowsTheSlideSpeedAlongWhatTheBodyTouches) {
     const ContactBody wall = ContactNode{7, std::nullopt};
     struct Case {
@@ -39,7 +46,7 @@ TEST(VehicleBodyContactsTest, ScrapeFollowsTheSlideSpeedAlongWhatTheBodyTouches)
     };
     for (const Case& c : cases) {
         const std::vector<ContactInfo> touched{c.touched};
-        const BodyContacts result = body_contacts({.contacts = touched});
+        const BodyContacts result = body_contacts(contacts_only(touched));
         EXPECT_NEAR(result.scrape, c.scrape, 1e-5f) << c.what;
         EXPECT_FALSE(result.motion.has_value()) << c.what << ": nothing asked to change the motion";
     }
@@ -48,7 +55,8 @@ TEST(VehicleBodyContactsTest, ScrapeFollowsTheSlideSpeedAlongWhatTheBodyTouches)
 TEST(VehicleBodyContactsTest, WallSlideLevelsTheBodyAndTurnsItAlongTheWall) {
     // A wall at +x; the nose points forward (-z) and 37 degrees into the wall.
     const std::vector<ContactInfo> touched{contact(ContactNode{7, std::nullopt}, {1, 0, 0}, {0, 0, 8})};
-    BodyContactsInput input{.contacts = touched, .forward = {0.6f, 0.0f, -0.8f}};
+    BodyContactsInput input = contacts_only(touched);
+    input.forward = {0.6f, 0.0f, -0.8f};
     input.after = {{3, 0, -8}, {0.5f, 0.2f, 0.4f}};
 
     input.wall_slide = 0.0f;
