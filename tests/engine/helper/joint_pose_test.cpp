@@ -14,7 +14,6 @@ namespace tavik {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr float tolerance = testing_support::glm_tolerance;
 const glm::vec3 x_axis(1, 0, 0), y_axis(0, 1, 0), z_axis(0, 0, 1);
 
 // The reference matrix built with GLM alone.
