@@ -111,10 +111,7 @@ TEST_F(SampleConversion, EveryLevelSceneLoadsInTheEngineWithoutAnErrorOfItsOwn) 
         EXPECT_EQ(state.find_scene(id)->load_state, tavik::Scene::Loaded);
         const auto records = tavik::console_log::snapshot();
         for (std::size_t i = logged_before; i < records.size(); ++i) {
-            if (records[i].level != tavik::LogLevel::Error) continue;
-            // The scenes name all fourteen music tracks; the sample ships one.
-            if (records[i].message.find("assets/music/track") != std::string::npos) continue;
-            ADD_FAILURE() << records[i].message;
+            if (records[i].level == tavik::LogLevel::Error) ADD_FAILURE() << records[i].message;
         }
         // The start car's vehicle controller is read with the scene.
         const tavik::Scene& loaded = *state.find_scene(id);

@@ -96,7 +96,7 @@ std::string sound_name(const fs::path& wavs_dir, const fs::path& file) {
 }
 
 tavik::Status convert_sounds(const ConvertSettings& settings, const Reporter& reporter) {
-    const fs::path wavs_dir = settings.game_dir / "wavs";
+    const fs::path wavs_dir = files::find_ignoring_case(settings.game_dir, "wavs").value_or(settings.game_dir / "wavs");
     const fs::path target_dir = settings.assets_dir / "sounds";
     std::vector<fs::path> wav_files;
     if (auto status = collect_wav_files(wavs_dir, wav_files); !status) return status;
