@@ -126,7 +126,7 @@ TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
     EXPECT_EQ(steps[0], "Env maps (gfx/*.bmp --> png)");
     // The legacy names these headings give are the ones the steps read.
     EXPECT_EQ(steps[1], "HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, " +
-                            std::string(legacy_content::hud_sprite_page) + ".bmp --> png, black transparent)");
+                            std::string(legacy_content::sprite_page_file) + " --> png, black transparent)");
     EXPECT_EQ(steps[2],
               "Loading screens (gfx/loadlevel1.bmp .. loadlevel4.bmp, loadfront1.bmp .. loadfront4.bmp --> one png each)");
     EXPECT_EQ(steps[3], "Countdown (models/go3.m, go2.m, go1.m, gogo.m --> assets/models/countdown.json)");

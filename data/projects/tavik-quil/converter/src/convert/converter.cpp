@@ -123,8 +123,8 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     bool shared_complete = true;
     shared_complete &= run_shared_step(steps.env_maps, "env maps", settings, reporter);
     // The legacy pages besides the font, which the project's own ui/font.png may replace.
-    reporter.step(fmt::format("HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, {}.bmp --> png, black transparent)",
-                              legacy_content::hud_sprite_page));
+    reporter.step(fmt::format("HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, {} --> png, black transparent)",
+                              legacy_content::sprite_page_file));
     shared_complete &= run_shared_step(steps.hud_pages, "hud pages", settings, reporter);
     reporter.step_str(
         "Loading screens (gfx/loadlevel1.bmp .. loadlevel4.bmp, loadfront1.bmp .. loadfront4.bmp --> one png each)");

@@ -150,6 +150,8 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& game_dir
         std::vector<reader::ObjectRecord> records;
         DRAVON_READ(records, reader::read_objects(*fob).context(text::path_text(*fob)));
         files.game_objects = objects::object_models(std::move(records), name, game_dir, reporter);
+    } else {
+        reporter.info("  no .fob file - no game objects");
     }
     if (const auto lit = files::find_ignoring_case(level_folder, name + ".lit")) {
         reporter.file_read(*lit);
