@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "core/legacy_content.hpp"
@@ -19,10 +20,12 @@ using testing::texts_of;
 
 const std::string test_level(legacy_content::powerup_test_level);
 
-// Steps that record their calls; the names in `failing` fail with "broken: cause".
+// Steps that record their calls; the names in `failing` fail with "broken: cause",
+// those in `exhausting` run out of memory.
 struct FakeSteps {
     std::vector<std::string> calls;
     std::vector<std::string> failing;
+    std::vector<std::string> exhausting;
     std::vector<std::string> physics_levels;
     RunSummary summary;
     std::mutex calls_mutex;
@@ -36,6 +39,7 @@ struct FakeSteps {
             calls.push_back(name);
         }
         if (fails(name)) return tavik::Error("cause").context("broken");
+        if (std::find(exhausting.begin(), exhausting.end(), name) != exhausting.end()) throw std::bad_alloc();
         return {};
     }
 
@@ -224,6 +228,21 @@ TEST(ConverterJob, EmptyListsSkipTheShowroomAndPhysicsTest) {
     EXPECT_EQ(fake.calls.back(), "version");
     EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "physics test"), 0);
     EXPECT_TRUE(texts(messages).back().starts_with("  0 level(s), 0 car(s) in "));
+}
+
+TEST(ConverterJob, AStepThatRunsOutOfMemoryFailsAloneWithThatError) {
+    FakeSteps fake;
+    fake.exhausting = {"hud pages", "b", "car2", "version"};
+    std::uint64_t errors = 0;
+    const auto messages = run_job(fake, {"a", "b"}, {"car1", "car2"}, &errors);
+    EXPECT_EQ(texts_of(messages, MessageKind::Error),
+              (std::vector<std::string>{"hud pages: out of memory", "b: out of memory", "car car2: out of memory",
+                                        "convert.json: out of memory"}));
+    EXPECT_EQ(errors, 4u);
+    // The steps after each failed one still ran.
+    EXPECT_EQ(fake.summary.levels, std::vector<std::string>{"a"});
+    EXPECT_EQ(fake.summary.cars, std::vector<std::string>{"car1"});
+    EXPECT_EQ(texts(messages).back().rfind("  2 level(s), 1 car(s) in ", 0), 0u);
 }
 
 TEST(ConverterJob, EveryLevelFailingStillCountsAttemptsAndRecordsNone) {

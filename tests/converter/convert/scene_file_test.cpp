@@ -28,7 +28,11 @@ struct SceneFixture : ::testing::Test {
     std::filesystem::path dir = scratch_dir();
     ConvertSettings settings = ConvertSettings::from_game(dir / "game", dir / "project");
 
-    void SetUp() override { write_file(dir / "project/game.project", R"({"scenes": []})"); }
+    void SetUp() override {
+        write_file(dir / "project/game.project", R"({"scenes": []})");
+        // The music step wrote the level's two tracks.
+        for (const char* track : {"track04.ogg", "track05.ogg"}) write_file(settings.assets_dir / "music" / track, "ogg");
+    }
 
     LevelScene level(const std::string& name = "Track1") const {
         LevelScene input;

@@ -179,7 +179,7 @@ Status convert_hud_pages(const ConvertSettings& settings, const Reporter& report
     }
     reporter.file_read(*icons);
     std::vector<std::uint8_t> bytes;
-    DRAVON_READ(bytes, reader::read_whole_file(*icons));
+    DRAVON_READ(bytes, reader::read_whole_file(*icons, reader::file_formats::picture));
     auto blended = additive_png(bytes);
     if (!blended) return blended.error().context(fmt::format("cannot decode {}", text::path_text(*icons)));
     return write_png(folders.target / "menu_icons.png", std::move(blended), reporter);

@@ -56,7 +56,7 @@ bool is_up_to_date(const fs::path& target, const fs::path& source) {
 // never leaves a truncated WAV that the next run would take as done.
 tavik::Status convert_file(const fs::path& source, const fs::path& target) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, reader::read_whole_file(source));
+    DRAVON_READ(contents, reader::read_whole_file(source, reader::file_formats::sound));
     auto sound = wav::read_pcm(contents);
     if (!sound) return sound.error();
     auto file = wav::pcm16_file(*sound);
