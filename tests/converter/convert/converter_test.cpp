@@ -8,6 +8,11 @@
 #include <new>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
 #include "core/legacy_content.hpp"
 #include "converter/test_support.hpp"
 
@@ -243,6 +248,31 @@ TEST(ConverterJob, AStepThatRunsOutOfMemoryFailsAloneWithThatError) {
     EXPECT_EQ(fake.summary.levels, std::vector<std::string>{"a"});
     EXPECT_EQ(fake.summary.cars, std::vector<std::string>{"car1"});
     EXPECT_EQ(texts(messages).back().rfind("  2 level(s), 1 car(s) in ", 0), 0u);
+}
+
+TEST(ConverterJob, AStartRemovesTheTemporariesThatKilledConversionsLeft) {
+    const auto dir = testing::scratch_dir();
+    const auto settings = ConvertSettings::from_game(dir / "legacy", dir / "project");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = fmt::format(".tavik-{}-3.tmp", child);
+    const std::string running = fmt::format(".tavik-{}-3.tmp", getppid());
+    for (const auto& path : {settings.project_dir / dead, settings.assets_dir / "levels/garden1/models" / dead,
+                             settings.assets_dir / running, settings.assets_dir / "notes.tmp"}) {
+        testing::write_file(path, "torn");
+    }
+    FakeSteps fake;
+    auto [reporter, receiver] = make_reporter();
+    Converter::run(settings, {}, {}, reporter, fake.steps());
+    EXPECT_FALSE(std::filesystem::exists(settings.project_dir / dead));
+    EXPECT_FALSE(std::filesystem::exists(settings.assets_dir / "levels/garden1/models" / dead));
+    EXPECT_TRUE(std::filesystem::exists(settings.assets_dir / running));
+    EXPECT_TRUE(std::filesystem::exists(settings.assets_dir / "notes.tmp"));
+    const auto lines = texts(drain(receiver));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "  2 temporary files of stopped conversions removed");
 }
 
 TEST(ConverterJob, EveryLevelFailingStillCountsAttemptsAndRecordsNone) {

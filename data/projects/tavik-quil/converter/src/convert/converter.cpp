@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files.hpp"
 #include "core/legacy_content.hpp"
 #include "helper/ascii.hpp"
 #include "helper/concurrency/thread.hpp"
@@ -131,6 +132,10 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     const float total_weight = weight == 0 ? 1.0f : static_cast<float>(weight);
 
     reporter.send(ReportLine{"Shared files", MessageKind::Title});
+    // A conversion killed before its renames leaves temporaries that no later run would reuse.
+    const std::size_t stale = files::remove_abandoned_temporaries(settings.project_dir, false) +
+                              files::remove_abandoned_temporaries(settings.assets_dir, true);
+    if (stale > 0) reporter.info(fmt::format("  {} temporary files of stopped conversions removed", stale));
     reporter.step_str("Env maps (gfx/*.bmp --> png)");
     bool shared_complete = true;
     shared_complete &= run_shared_step(steps.env_maps, "env maps", settings, reporter);
