@@ -184,7 +184,7 @@ tavik::Result<json::Array> convert_instances(const InstanceFiles& files, std::st
             {object_keys::source, scene::project_relative_path(settings.project_dir, written[m]->glb)},
             {object_keys::position, json::Array{position.x, position.y, position.z}},
             {object_keys::rotation, json::Array{0.0, 0.0, 0.0}},
-            {"rotation_quat", json::Array{q.x, q.y, q.z, q.w}},
+            {tavik::scene_object_keys::rotation_quat, json::Array{q.x, q.y, q.z, q.w}},
             {object_keys::scale, json::Array{1.0, 1.0, 1.0}},
             {object_keys::options,
              json::Object{{tavik::object_options_keys::settings,
