@@ -21,6 +21,7 @@
 #include "dravon/position_nodes.hpp"
 #include "dravon/track_files.hpp"
 #include "dravon/triggers.hpp"
+#include "dravon/world.hpp"
 
 namespace dravon_converter::reader {
 namespace {
@@ -373,6 +374,58 @@ TEST_F(GoldenBytes, TrackZoneFile) {
     EXPECT_EQ(zones[0].axes, z.axes);
     EXPECT_EQ(zones[0].half_size, z.half_size);
     EXPECT_EQ(legacy_writer::track_zone_file(zones).bytes(), g.bytes());
+}
+
+TEST_F(GoldenBytes, WorldFile) {
+    // One mesh of one environment-coloured polygon, one big cube, one animation of one frame.
+    Golden g(188);
+    g.count_i32(0, 1);
+    const glm::vec3 center = g.vec3(4);
+    const float radius = g.f32(16);
+    for (std::size_t i = 0; i < 6; ++i) {
+        g.count_i32(20 + 4 * i, std::bit_cast<std::int32_t>(static_cast<float>(i) - 2.5f));  // the box, read past
+    }
+    g.count_u16(44, 1);
+    g.count_u16(46, 0);
+    g.count_u16(48, 0x0800);  // environment-coloured: one colour in section 4
+    const auto texture = static_cast<std::int16_t>(g.u16(50));
+    const std::uint16_t first_index = g.u16(52);
+    const std::uint32_t first_colour = g.u32(60);
+    const glm::vec2 last_uv = g.vec2(100);
+    g.count_i32(108, 1);
+    const glm::vec3 cube_center = g.vec3(112);
+    const float cube_radius = g.f32(124);
+    g.count_i32(128, 1);
+    g.count_i32(132, 0);  // the cube's mesh
+    g.count_i32(136, 1);
+    g.count_i32(140, 1);
+    const std::int32_t frame_texture = g.i32(144);
+    const float delay = g.f32(148);
+    const std::array<glm::vec2, 4> frame_uvs = {g.vec2(152), g.vec2(160), g.vec2(168), g.vec2(176)};
+    const std::uint32_t env_colour = g.u32(184);
+
+    const WorldFile world = read(read_world(g.write(dir / "golden.w")));
+    ASSERT_EQ(world.meshes.size(), 1u);
+    EXPECT_EQ(world.meshes[0].center, center);
+    EXPECT_EQ(world.meshes[0].radius, radius);
+    ASSERT_EQ(world.meshes[0].mesh.polygons.size(), 1u);
+    const LegacyPolygon& polygon = world.meshes[0].mesh.polygons[0];
+    EXPECT_EQ(polygon.flags, 0x0800);
+    EXPECT_EQ(polygon.texture, texture);
+    EXPECT_EQ(polygon.indices[0], first_index);
+    EXPECT_EQ(polygon.colors[0], first_colour);
+    EXPECT_EQ(polygon.uvs[3], last_uv);
+    ASSERT_EQ(world.big_cubes.size(), 1u);
+    EXPECT_EQ(world.big_cubes[0].center, cube_center);
+    EXPECT_EQ(world.big_cubes[0].radius, cube_radius);
+    EXPECT_EQ(world.big_cubes[0].mesh_indices, std::vector<std::size_t>{0});
+    ASSERT_EQ(world.tex_anims.size(), 1u);
+    ASSERT_EQ(world.tex_anims[0].frames.size(), 1u);
+    EXPECT_EQ(world.tex_anims[0].frames[0].texture, frame_texture);
+    EXPECT_EQ(world.tex_anims[0].frames[0].delay, delay);
+    EXPECT_EQ(world.tex_anims[0].frames[0].uvs, frame_uvs);
+    EXPECT_EQ(world.env_colors, std::vector<std::uint32_t>{env_colour});
+    EXPECT_EQ(legacy_writer::world_file(world).bytes(), g.bytes());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::vector<bool> convert_levels(const ConvertSettings& settings, const std::vec
                 const LevelProgress progress = [&folder_reporter, index, total_weight](float fraction) {
                     folder_reporter.level_progress(index, total_weight, fraction);
                 };
-                auto result = guarded([&] { return steps.convert_level(settings, levels[i], buffer, progress); });
+                auto result = guarded([&] { return steps.convert_level(settings, levels[i], folder_reporter, progress); });
                 if (!result) buffer.error(fmt::format("{}: {}", levels[i], result.error().to_string()));
                 results.emplace_back(i, result.ok());
             }
