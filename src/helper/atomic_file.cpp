@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -13,6 +17,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,20 +38,53 @@ unsigned long process_id() { return GetCurrentProcessId(); }
 long process_id() { return static_cast<long>(::getpid()); }
 #endif
 
+constexpr std::string_view fresh_prefix = ".tavik-";
+constexpr std::string_view fresh_suffix = ".tmp";
+
 fs::path temporary_for(const fs::path& path, const Options& options) {
     if (!options.temporary_name.empty()) return path.parent_path() / options.temporary_name;
     static std::atomic<unsigned> counter{0};
-    return path.parent_path() /
-           fmt::format("{}.{}-{}{}.tmp", path.stem().string(), process_id(), ++counter, path.extension().string());
+    return path.parent_path() / fmt::format("{}{}-{}{}", fresh_prefix, process_id(), ++counter, fresh_suffix);
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id a fresh temporary's name holds.
+std::optional<unsigned long> owner_of(std::string_view name) {
+    if (!name.starts_with(fresh_prefix) || !name.ends_with(fresh_suffix)) return std::nullopt;
+    name.remove_prefix(fresh_prefix.size());
+    name.remove_suffix(fresh_suffix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || !all_digits(name.substr(0, dash)) || !all_digits(name.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    return std::stoul(std::string(name.substr(0, dash)));
 }
 
 #ifdef _WIN32
+
+bool process_has_ended(unsigned long id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
 
 std::string last_error_text() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
 #else
 
 std::string error_text(int error) { return std::generic_category().message(error); }
+
+// A process of another user still runs (EPERM); only "no such process" has ended.
+bool process_has_ended(unsigned long id) {
+    if (id == 0 || id > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
+    return ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
+}
 
 // Persists the rename itself; the new file is valid whether or not this works.
 void sync_folder(const fs::path& folder) {
@@ -183,6 +221,11 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
 
 Status write(const fs::path& path, std::string_view bytes, const Options& options) {
     return write(path, [bytes](Sink& sink) { return sink.write(bytes); }, options);
+}
+
+bool is_abandoned_temporary(const fs::path& file) {
+    const auto owner = owner_of(file.filename().string());
+    return owner && *owner != static_cast<unsigned long>(process_id()) && process_has_ended(*owner);
 }
 
 }  // namespace tavik::atomic_file

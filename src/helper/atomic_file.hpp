@@ -23,8 +23,9 @@ struct Options {
     // The temporary's file name beside the target; it is truncated when it is
     // there already. Writers of one such name take turns (on POSIX an exclusive
     // lock on the temporary is held from its open to the rename, and a second
-    // writer waits for it). Empty: a fresh name of this process,
-    // "<stem>.<pid>-<n><ext>.tmp", so two writers of one file never share a temporary.
+    // writer waits for it). Empty: a fresh short name of this process,
+    // ".tavik-<pid>-<n>.tmp", so two writers of one file never share a temporary,
+    // and a target whose name is near the file system's limit still gets one.
     std::string temporary_name;
     // When the rename fails the temporary, which holds the new bytes, stays.
     bool keep_temporary_on_failed_rename = false;
@@ -54,5 +55,9 @@ using Producer = std::function<Status(Sink&)>;
 // permissions. The folder must exist.
 Status write(const std::filesystem::path& path, const Producer& produce, const Options& options = {});
 Status write(const std::filesystem::path& path, std::string_view bytes, const Options& options = {});
+
+// True for a temporary of the fresh naming above whose process has ended: what
+// a killed write left behind, which may be removed.
+bool is_abandoned_temporary(const std::filesystem::path& file);
 
 }  // namespace tavik::atomic_file

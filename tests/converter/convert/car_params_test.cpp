@@ -67,7 +67,7 @@ TEST(CarParams, ReadsAFileAndNamesTheOneItCannotRead) {
 
     const auto missing = CarParams::parse(dir / "absent.txt");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message(), "can not read " + (dir / "absent.txt").string());
+    EXPECT_EQ(missing.error().message(), "cannot read " + (dir / "absent.txt").string());
     ASSERT_NE(missing.error().cause(), nullptr);
     EXPECT_EQ(missing.error().cause()->message(), std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_FALSE(CarParams::parse(dir));

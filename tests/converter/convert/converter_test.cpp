@@ -5,7 +5,13 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "core/legacy_content.hpp"
 #include "converter/test_support.hpp"
@@ -19,10 +25,12 @@ using testing::texts_of;
 
 const std::string test_level(legacy_content::powerup_test_level);
 
-// Steps that record their calls; the names in `failing` fail with "broken: cause".
+// Steps that record their calls; the names in `failing` fail with "broken: cause",
+// those in `exhausting` run out of memory.
 struct FakeSteps {
     std::vector<std::string> calls;
     std::vector<std::string> failing;
+    std::vector<std::string> exhausting;
     std::vector<std::string> physics_levels;
     RunSummary summary;
     std::mutex calls_mutex;
@@ -36,6 +44,7 @@ struct FakeSteps {
             calls.push_back(name);
         }
         if (fails(name)) return tavik::Error("cause").context("broken");
+        if (std::find(exhausting.begin(), exhausting.end(), name) != exhausting.end()) throw std::bad_alloc();
         return {};
     }
 
@@ -126,7 +135,7 @@ TEST(ConverterJob, RunsEveryStepInOrderAndReportsEachFailureOnce) {
     EXPECT_EQ(steps[0], "Env maps (gfx/*.bmp --> png)");
     // The legacy names these headings give are the ones the steps read.
     EXPECT_EQ(steps[1], "HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, " +
-                            std::string(legacy_content::hud_sprite_page) + ".bmp --> png, black transparent)");
+                            std::string(legacy_content::sprite_page_file) + " --> png, black transparent)");
     EXPECT_EQ(steps[2],
               "Loading screens (gfx/loadlevel1.bmp .. loadlevel4.bmp, loadfront1.bmp .. loadfront4.bmp --> one png each)");
     EXPECT_EQ(steps[3], "Countdown (models/go3.m, go2.m, go1.m, gogo.m --> assets/models/countdown.json)");
@@ -224,6 +233,46 @@ TEST(ConverterJob, EmptyListsSkipTheShowroomAndPhysicsTest) {
     EXPECT_EQ(fake.calls.back(), "version");
     EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "physics test"), 0);
     EXPECT_TRUE(texts(messages).back().starts_with("  0 level(s), 0 car(s) in "));
+}
+
+TEST(ConverterJob, AStepThatRunsOutOfMemoryFailsAloneWithThatError) {
+    FakeSteps fake;
+    fake.exhausting = {"hud pages", "b", "car2", "version"};
+    std::uint64_t errors = 0;
+    const auto messages = run_job(fake, {"a", "b"}, {"car1", "car2"}, &errors);
+    EXPECT_EQ(texts_of(messages, MessageKind::Error),
+              (std::vector<std::string>{"hud pages: out of memory", "b: out of memory", "car car2: out of memory",
+                                        "convert.json: out of memory"}));
+    EXPECT_EQ(errors, 4u);
+    // The steps after each failed one still ran.
+    EXPECT_EQ(fake.summary.levels, std::vector<std::string>{"a"});
+    EXPECT_EQ(fake.summary.cars, std::vector<std::string>{"car1"});
+    EXPECT_EQ(texts(messages).back().rfind("  2 level(s), 1 car(s) in ", 0), 0u);
+}
+
+TEST(ConverterJob, AStartRemovesTheTemporariesThatKilledConversionsLeft) {
+    const auto dir = testing::scratch_dir();
+    const auto settings = ConvertSettings::from_game(dir / "legacy", dir / "project");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = fmt::format(".tavik-{}-3.tmp", child);
+    const std::string running = fmt::format(".tavik-{}-3.tmp", getppid());
+    for (const auto& path : {settings.project_dir / dead, settings.assets_dir / "levels/garden1/models" / dead,
+                             settings.assets_dir / running, settings.assets_dir / "notes.tmp"}) {
+        testing::write_file(path, "torn");
+    }
+    FakeSteps fake;
+    auto [reporter, receiver] = make_reporter();
+    Converter::run(settings, {}, {}, reporter, fake.steps());
+    EXPECT_FALSE(std::filesystem::exists(settings.project_dir / dead));
+    EXPECT_FALSE(std::filesystem::exists(settings.assets_dir / "levels/garden1/models" / dead));
+    EXPECT_TRUE(std::filesystem::exists(settings.assets_dir / running));
+    EXPECT_TRUE(std::filesystem::exists(settings.assets_dir / "notes.tmp"));
+    const auto lines = texts(drain(receiver));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "  2 temporary files of stopped conversions removed");
 }
 
 TEST(ConverterJob, EveryLevelFailingStillCountsAttemptsAndRecordsNone) {

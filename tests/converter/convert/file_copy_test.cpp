@@ -19,7 +19,7 @@ TEST(FileCopy, CopiesIntoANewFolderAndLeavesNoTemporary) {
     const auto destination = dir / "out/deep/copy.wav";
     ASSERT_TRUE(copy_file_atomically(dir / "source.wav", destination));
     EXPECT_EQ(read_file(destination), "RIFF");
-    EXPECT_FALSE(std::filesystem::exists(dir / "out/deep/copy.wav.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out/deep"), {}), 1);
 }
 
 // The reason of a failed copy survives the clean-up of the temporary file.
@@ -30,8 +30,7 @@ TEST(FileCopy, AMissingSourceNamesTheReason) {
     ASSERT_NE(copied.error().cause(), nullptr);
     EXPECT_EQ(copied.error().cause()->message(), std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_NE(copied.error().to_string().find("can not copy"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir / "out/copy.wav"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "out/copy.wav.tmp"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
 }
 
 }  // namespace

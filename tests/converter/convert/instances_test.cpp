@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/lights.hpp"
 #include "convert/motion_values.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
@@ -87,7 +88,7 @@ TEST(InstanceModels, OneGlbPerShownModelAndOneEntryPerPlacedInstance) {
     files.models.push_back({"post", square(), floor_collision()});
     files.models.push_back({"ghost", square(), std::nullopt});          // only hidden instances
     files.models.push_back({"empty", reader::MeshBlock{}, std::nullopt});  // no polygons
-    files.models.push_back({"post_lit003", square(), floor_collision()});
+    files.models.push_back({"post_lit003", square(), floor_collision(), std::size_t{0}});
     files.models.push_back({"bare", square(), reader::CollisionFile{}});
     files.instances = {placed("post", glm::vec3(100, 200, 300)),
                        placed("post", glm::vec3(0, 0, 0), reader::instance_flags::no_object_collision),
@@ -146,6 +147,8 @@ TEST(InstanceModels, OneGlbPerShownModelAndOneEntryPerPlacedInstance) {
     const auto has = [&](const std::string& line) { return std::find(out.infos.begin(), out.infos.end(), line) != out.infos.end(); };
     EXPECT_TRUE(has("  ghost        skipped - only hidden instances"));
     EXPECT_TRUE(has("  post                 2         1         2  yes (post.ncp, 1 polygons --> 2 triangles)"));
+    // A lit copy's collision came from its model's file.
+    EXPECT_TRUE(has("  post_lit003          1         1         2  yes (post.ncp, 1 polygons --> 2 triangles)"));
     EXPECT_TRUE(has("  bare                 1         1         2  no (bare.ncp is empty)"));
     EXPECT_TRUE(has("  1 instances skipped - their .prm was not found"));
     EXPECT_TRUE(has("  2 hidden instances left out (fin flag hide)"));
@@ -182,6 +185,31 @@ TEST(InstanceModels, AnOrientationThatIsNoRotationPlacesTheInstanceUnrotated) {
     const json::Array& quat = *member((*out.entries)[0], "rotation_quat").as_array();
     EXPECT_EQ(quat[3].as_f64().value_or(-999.0), 1.0);
     EXPECT_EQ(out.warnings, (std::vector<std::string>{"  post_000: the .fin orientation is no rotation - placed unrotated"}));
+}
+
+TEST(InstanceModels, AModelWhoseOnlyInstanceWasLitSaysSoAndItsCopyNamesTheModelsFiles) {
+    const auto folder = testing::scratch_dir();
+    InstanceFiles files;
+    files.models.push_back({"lamp", square(), floor_collision()});
+    files.instances = {placed("lamp", glm::vec3(0))};
+    files.instances[0].matrix = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+    files.model_of = {std::size_t{0}};
+    reader::LightRecord light;
+    light.position = glm::vec3(50, 10, 50);
+    light.reach = 200.0f;
+    light.color = {100.0f, 0.0f, 0.0f};
+    std::vector<reader::WorldMesh> no_world;
+    objects::LevelObjects no_objects;
+    const auto baked = lights::convert_lights(no_world, files, no_objects, false, {light}, "", make_reporter().first);
+    ASSERT_EQ(baked.instances, 1u);
+
+    const Converted out = convert(files, settings_in(folder));
+    ASSERT_TRUE(out.entries.ok()) << out.entries.error().to_string();
+    const auto has = [&](const std::string& line) { return std::find(out.infos.begin(), out.infos.end(), line) != out.infos.end(); };
+    EXPECT_TRUE(has("  lamp         skipped - its instances are lit copies (1) or hidden"));
+    EXPECT_TRUE(has("  lamp_lit000          1         1         2  yes (lamp.ncp, 1 polygons --> 2 triangles)"));
+    EXPECT_FALSE(has("  lamp         skipped - only hidden instances"));
+    EXPECT_TRUE(out.warnings.empty());
 }
 
 TEST(InstanceModels, AGlbThatCannotBeWrittenFailsTheStep) {

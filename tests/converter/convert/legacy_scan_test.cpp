@@ -17,6 +17,7 @@ std::filesystem::path legacy_folder() {
     write_file(game / "levels/beta/BETA.W");
     write_file(game / "levels/beta/reversed/Beta.TAZ");
     write_file(game / "levels/Alpha/alpha.w");
+    write_file(game / "levels/Zulu/zulu.w");  // before "beta" in byte order, after it ignoring case
     write_file(game / "levels/alpha/other.w");  // another world name does not count
     write_file(game / "levels/gamma/gamma.inf");
     write_file(game / "levels/readme.txt");
@@ -30,14 +31,14 @@ std::filesystem::path legacy_folder() {
 
 TEST(LegacyScan, ListsLevelsVariantsAndCarsInOrder) {
     const auto game = legacy_folder();
-    EXPECT_EQ(list_levels(game), (std::vector<std::string>{"Alpha", "beta"}));
+    EXPECT_EQ(list_levels(game), (std::vector<std::string>{"Alpha", "beta", "Zulu"}));
     EXPECT_TRUE(has_reversed(game, "beta"));
     EXPECT_FALSE(has_reversed(game, "Alpha"));
     EXPECT_EQ(list_cars(game), (std::vector<CarFolder>{{"alpha", "Al Pha"}, {"Beta", ""}, {"Zeta", "Zed"}}));
 
     const auto lists = scan_for_conversion(game);
     EXPECT_EQ(lists.levels, (std::vector<std::string>{"Alpha", "beta", "beta/reversed", "beta/mirrored",
-                                                      "beta/reversed/mirrored"}));
+                                                      "beta/reversed/mirrored", "Zulu"}));
     EXPECT_EQ(lists.cars, (std::vector<std::string>{"alpha", "Beta", "Zeta"}));
     EXPECT_TRUE(scan_game_folder(game));
 
@@ -46,7 +47,7 @@ TEST(LegacyScan, ListsLevelsVariantsAndCarsInOrder) {
     EXPECT_EQ(list_cars(game).size(), 3u);
     std::filesystem::rename(game / "levels/beta/reversed", game / "levels/beta/REVERSED");
     std::filesystem::rename(game / "levels", game / "Levels");
-    EXPECT_EQ(list_levels(game), (std::vector<std::string>{"Alpha", "beta"}));
+    EXPECT_EQ(list_levels(game), (std::vector<std::string>{"Alpha", "beta", "Zulu"}));
     EXPECT_TRUE(has_reversed(game, "beta"));
     EXPECT_FALSE(has_reversed(game, "Alpha"));
 }

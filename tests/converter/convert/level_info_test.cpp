@@ -44,7 +44,7 @@ TEST(LevelInfo, LinesSplitIntoKeysAndValues) {
     EXPECT_EQ(info_name(info), "Muse Park");
     EXPECT_EQ(info_numbers("1,,2 x +3 1e2 -0.5"), (std::vector<double>{1, 2, 3, 100, -0.5}));
     EXPECT_EQ(info_values(info, "STARTPOS"), (std::vector<double>{100, -50, 200}));
-    EXPECT_EQ(read_info_file(testing::scratch_dir() / "missing.inf"), LevelInfo{});
+    EXPECT_FALSE(read_info_file(testing::scratch_dir() / "missing.inf").ok());
 }
 
 TEST(LevelInfo, EachKeyBecomesItsExtras) {
@@ -86,7 +86,9 @@ TEST(LevelInfo, EachKeyBecomesItsExtras) {
             EXPECT_TRUE(out.warnings.empty());
         } else {
             ASSERT_EQ(out.warnings.size(), 1u);
-            if (std::string_view(c.warning) != "*") EXPECT_EQ(out.warnings[0], c.warning);
+            if (std::string_view(c.warning) != "*") {
+                EXPECT_EQ(out.warnings[0], c.warning);
+            }
         }
     }
 }

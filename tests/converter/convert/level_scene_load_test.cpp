@@ -40,17 +40,9 @@ TEST(ConvertedLevelScene, LoadsInTheEngineWithoutAnError) {
 
     EXPECT_EQ(state.find_scene(id)->load_state, tavik::Scene::Loaded);
     const auto records = tavik::console_log::snapshot();
-    // The scene lists the level's music tracks, which the music step (not run here) copies.
-    std::size_t missing_music = 0;
     for (std::size_t i = logged_before; i < records.size(); ++i) {
-        if (records[i].level != tavik::LogLevel::Error) continue;
-        if (records[i].message.find("assets/music/track") != std::string::npos) {
-            ++missing_music;
-            continue;
-        }
-        ADD_FAILURE() << records[i].message;
+        if (records[i].level == tavik::LogLevel::Error) ADD_FAILURE() << records[i].message;
     }
-    EXPECT_EQ(missing_music, 6u);
     // The level, its collision model and the lit post are all in the scene.
     std::vector<std::string> names;
     for (const auto& node : state.find_scene(id)->nodes) names.push_back(node.read()->name);

@@ -114,6 +114,8 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
     EXPECT_TRUE(fs::exists(level_dir / "skybox.glb"));
     EXPECT_TRUE(fs::exists(level_dir / "models" / "POST_lit000.glb"));
     EXPECT_FALSE(fs::exists(level_dir / "models" / "POST.glb")) << "its only instance is lit";
+    EXPECT_TRUE(run.has(MessageKind::Info, "  POST         skipped - its instances are lit copies (1) or hidden"));
+    EXPECT_TRUE(run.has(MessageKind::Info, "  no .fob file - no game objects"));
     const tavik::SceneFile plain = scene("muse");
     EXPECT_NE(testing::read_file(settings.project_dir / "muse.scene").find("dravon_track_zones"), std::string::npos);
     EXPECT_TRUE(run.has(MessageKind::Warning, "  no .pan file"));

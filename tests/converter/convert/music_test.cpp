@@ -18,10 +18,11 @@ using testing::write_file;
 TEST(MusicTracks, CopiesFromMusicFirstThenRedbookAndSkipsCompleteCopies) {
     const auto dir = scratch_dir();
     auto settings = ConvertSettings::from_game(dir / "game", dir / "project");
-    write_file(dir / "game/music/track02.ogg", "from music");
-    write_file(dir / "game/redbook/Track02.ogg", "from redbook");
-    write_file(dir / "game/redbook/TRACK03.OGG", "three");
-    write_file(dir / "game/redbook/Track04.ogg", "four, longer");
+    // The folders' letter case is the installer's, as the tracks' is.
+    write_file(dir / "game/Music/track02.ogg", "from music");
+    write_file(dir / "game/REDBOOK/Track02.ogg", "from redbook");
+    write_file(dir / "game/REDBOOK/TRACK03.OGG", "three");
+    write_file(dir / "game/REDBOOK/Track04.ogg", "four, longer");
     write_file(music_file_path(settings.assets_dir, 2), "four");  // an interrupted copy
 
     auto [reporter, receiver] = make_reporter();

@@ -28,7 +28,11 @@ struct SceneFixture : ::testing::Test {
     std::filesystem::path dir = scratch_dir();
     ConvertSettings settings = ConvertSettings::from_game(dir / "game", dir / "project");
 
-    void SetUp() override { write_file(dir / "project/game.project", R"({"scenes": []})"); }
+    void SetUp() override {
+        write_file(dir / "project/game.project", R"({"scenes": []})");
+        // The music step wrote the level's two tracks.
+        for (const char* track : {"track04.ogg", "track05.ogg"}) write_file(settings.assets_dir / "music" / track, "ogg");
+    }
 
     LevelScene level(const std::string& name = "Track1") const {
         LevelScene input;
@@ -346,23 +350,32 @@ TEST_F(SceneFixture, ANumberThatIsNotFiniteIsWrittenAsZeroAndReported) {
     EXPECT_EQ(read->physics->gravity, glm::vec3(0.0f));
 }
 
-TEST(LevelMusic, TrackRangesAndOldEntries) {
+TEST(LevelMusic, TrackRangesOldEntriesAndOnlyTheTracksWritten) {
     struct Case {
         json::Value start;
         json::Value end;
         std::vector<std::string> names;
         std::string line;
     };
+    // Every track but track05 and track09 was written by the music step: a scene naming a
+    // missing one would log an error at every load.
+    const std::vector<std::string> written = {"track02", "track03", "track04", "track06", "track07", "track08",
+                                              "track10", "track11", "track12", "track13", "track14", "track15"};
     const Case cases[] = {
-        {-4, 20, {}, "  music: REDBOOK -4 20 -> track02, track03, track04, track05, track06, track07, track08, track09, "
-                     "track10, track11, track12, track13, track14, track15"},
+        {-4, 20, written, "  music: REDBOOK -4 20 -> track02, track03, track04, track06, track07, track08, "
+                          "track10, track11, track12, track13, track14, track15"},
         {5, 3, {}, "  music: no REDBOOK in the .inf"},
         {14, 20, {}, "  music: REDBOOK 14 20 -> "},
         {1.0, 2, {}, "  music: no REDBOOK in the .inf"},
         {1, 1, {"track03"}, "  music: REDBOOK 1 1 -> track03"},
+        {2, 4, {"track04", "track06"}, "  music: REDBOOK 2 4 -> track04, track06"},
+        {3, 3, {}, "  music: REDBOOK 3 3 -> "},
     };
-    const auto settings = ConvertSettings::from_game("/game", "/project");
+    const auto dir = scratch_dir();
+    const auto settings = ConvertSettings::from_game(dir / "game", dir / "project");
+    for (const std::string& name : written) write_file(settings.assets_dir / "music" / (name + ".ogg"), "ogg");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         json::Object scene{{"sounds", json::Array{json::Object{{"uuid", "dravon-music-track09"}},
                                                   json::Object{{"uuid", "user-sound"}}}}};
         auto [reporter, receiver] = make_reporter();
@@ -371,11 +384,12 @@ TEST(LevelMusic, TrackRangesAndOldEntries) {
         EXPECT_EQ(texts(drain(receiver)), std::vector<std::string>{c.line});
         const auto& sounds = *scene.find("sounds")->as_array();
         EXPECT_EQ(*sounds[0].as_object()->find("uuid"), json::Value("user-sound"));
-        if (!c.names.empty()) {
-            ASSERT_EQ(sounds.size(), 2u);
-            EXPECT_EQ(sounds[1], (json::Value(json::Object{{"name", "track03"},
-                                                           {"source", "assets/music/track03.ogg"},
-                                                           {"uuid", "dravon-music-track03"}})));
+        ASSERT_EQ(sounds.size(), 1 + c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            const std::string& name = c.names[i];
+            EXPECT_EQ(sounds[1 + i], (json::Value(json::Object{{"name", name},
+                                                               {"source", "assets/music/" + name + ".ogg"},
+                                                               {"uuid", "dravon-music-" + name}})));
         }
     }
     json::Object only_music{{"sounds", json::Array{json::Object{{"uuid", "dravon-music-track02"}}}}};

@@ -122,13 +122,16 @@ TEST(SharedPictures, HudPagesTakeTheProjectFontOrWhitenTheLegacyOneAndMakeTheMen
     const auto settings = ConvertSettings::from_game(dir / "game", dir / "project");
     write_bmp(dir / "game/gfx/FONT.bmp", 2, 2, {0, 90, 40});
     write_bmp(dir / "game/gfx/fxpage2.bmp", 2, 2, {0, 0, 0});
-    write_bmp(dir / "game/gfx/fxpage3.bmp", 2, 2, {200, 100, 50});
+    // The HUD's sprites come from the sprite page that the levels' page 23 is, not page 29's file.
+    write_bmp(dir / "game/gfx/Sprites.bmp", 2, 2, {200, 100, 50});
+    write_bmp(dir / "game/gfx/fxpage3.bmp", 2, 2, {1, 2, 3});
 
     const StepRun legacy_font = run_step(convert_hud_pages, settings);
     ASSERT_TRUE(legacy_font.status.ok()) << legacy_font.status.error().to_string();
     EXPECT_EQ(at(written(settings.assets_dir / "gfx/font.png"), 0, 0), (Rgba{255, 255, 255, 90}));
     EXPECT_EQ(at(written(settings.assets_dir / "gfx/fxpage2.png"), 1, 1), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(at(written(settings.assets_dir / "gfx/fxpage3.png"), 1, 1), (Rgba{200, 100, 50, 255}));
+    EXPECT_EQ(at(written(settings.assets_dir / "gfx/sprites.png"), 1, 1), (Rgba{200, 100, 50, 255}));
+    EXPECT_FALSE(std::filesystem::exists(settings.assets_dir / "gfx/fxpage3.png"));
     EXPECT_EQ(texts_of(legacy_font.messages, MessageKind::Warning),
               (std::vector<std::string>{"  levels/frontend/frontendf.bmp missing - the menu has no title icons"}));
 
@@ -141,10 +144,10 @@ TEST(SharedPictures, HudPagesTakeTheProjectFontOrWhitenTheLegacyOneAndMakeTheMen
     EXPECT_EQ(at(written(settings.assets_dir / "gfx/menu_icons.png"), 0, 0), (Rgba{255, 127, 0, 100}));
     EXPECT_TRUE(texts_of(own_font.messages, MessageKind::Warning).empty());
 
-    std::filesystem::remove(dir / "game/gfx/fxpage3.bmp");
+    std::filesystem::remove(dir / "game/gfx/Sprites.bmp");
     const StepRun missing = run_step(convert_hud_pages, settings);
     ASSERT_FALSE(missing.status.ok());
-    EXPECT_EQ(missing.status.error().message(), "gfx/fxpage3.bmp missing");
+    EXPECT_EQ(missing.status.error().message(), "gfx/sprites.bmp missing");
 }
 
 TEST(SharedPictures, LoadingScreensTileFourQuartersAndAMissingTileWritesNeither) {

@@ -148,10 +148,11 @@ TEST(SoundStep, ConvertsNestedFilesUnderFlatNamesAndSkipsThemNextRun) {
     const auto dir = scratch_dir();
     const auto settings = ConvertSettings::from_game(dir / "game", dir / "project");
     const std::string eight_bit = riff(fmt_chunk(1, 1, 11025, 8) + chunk("data", "\x80\xff"));
-    write_file(dir / "game/wavs/Ambient/Cave/DRIP.WAV", eight_bit);
-    write_file(dir / "game/wavs/hit1.wav", riff(fmt_chunk(1, 1, 22050, 16) + chunk("data", pcm16_a)));
-    write_file(dir / "game/wavs/wide.wav", riff(fmt_chunk(1, 1, 22050, 24) + chunk("data", "abcdef")));
-    write_file(dir / "game/wavs/readme.txt", "not a sound");
+    // The folder's letter case is the installer's.
+    write_file(dir / "game/WAVS/Ambient/Cave/DRIP.WAV", eight_bit);
+    write_file(dir / "game/WAVS/hit1.wav", riff(fmt_chunk(1, 1, 22050, 16) + chunk("data", pcm16_a)));
+    write_file(dir / "game/WAVS/wide.wav", riff(fmt_chunk(1, 1, 22050, 24) + chunk("data", "abcdef")));
+    write_file(dir / "game/WAVS/readme.txt", "not a sound");
     write_file(dir / "project/assets/sounds/hit1.ogg", "old");
     write_file(dir / "project/assets/sounds/drip.OGG", "old");
 

@@ -72,7 +72,9 @@ TEST(TrackFiles, AiNodeAndZoneFilesAtTheirExactBytes) {
         SCOPED_TRACE(c.name);
         auto result = reader::read_ai_nodes(c.file.write(folder / (std::string(c.name) + ".fan")));
         EXPECT_EQ(result.ok() ? std::string() : error_of(result.error()), c.error);
-        if (result.ok()) EXPECT_TRUE(result->nodes.empty() && result->trailer_int == 0);
+        if (result.ok()) {
+            EXPECT_TRUE(result->nodes.empty() && result->trailer_int == 0);
+        }
     }
 
     const std::vector<reader::TrackZone> zones = {zone(2, glm::vec3(1)), zone(0, glm::vec3(2)), zone(2, glm::vec3(3)),

@@ -146,7 +146,9 @@ TEST(WoodLogo, EveryFailureIsOneWarningAndTheOldLogoStays) {
         EXPECT_TRUE(warnings[0].starts_with(c.warning_start)) << warnings[0];
         EXPECT_EQ(reporter.warnings(), 1u);
         ASSERT_EQ(pages.size(), c.pages.size());
-        if (c.pages.size() > 5 && c.pages[5]) EXPECT_EQ(pages[5]->png, c.pages[5]->png) << c.warning_start;
+        if (c.pages.size() > 5 && c.pages[5]) {
+            EXPECT_EQ(pages[5]->png, c.pages[5]->png) << c.warning_start;
+        }
     }
 }
 

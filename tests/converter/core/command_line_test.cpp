@@ -40,7 +40,9 @@ TEST(CommandLine, ArgumentsFitTheUsageOrAreRefused) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         const auto parsed = parse_command_line(c.arguments);
         ASSERT_EQ(parsed.has_value(), c.expected.has_value());
-        if (parsed) EXPECT_TRUE(*parsed == *c.expected);
+        if (parsed) {
+            EXPECT_TRUE(*parsed == *c.expected);
+        }
     }
 }
 

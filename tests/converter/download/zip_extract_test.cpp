@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -105,6 +106,80 @@ TEST(ExtractPack, ANonZipFileFailsWithItsPath) {
     const auto written = extract_pack(dir / "pack.zip", pack, dir / "t", reporter);
     ASSERT_FALSE(written.ok());
     EXPECT_TRUE(written.error().to_string().starts_with((dir / "pack.zip").string() + ": ")) << written.error().to_string();
+}
+
+// Bytes that deflate cannot shrink.
+std::string noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// Sets the uncompressed size that the entry's local and central headers declare.
+void declare_size(std::string& archive, std::uint32_t size) {
+    const auto put = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i) archive[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    const std::size_t local = archive.find("PK\x03\x04");
+    const std::size_t central = archive.find("PK\x01\x02");
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    put(local + 22);
+    put(central + 24);
+}
+
+TEST(ExtractPack, AnEntryThatOutgrowsItsDeclaredSizeOrAHundredTimesItsCompressedSizeIsStopped) {
+    const auto dir = scratch_dir();
+    struct Case {
+        const char* name;
+        std::string content;
+        std::uint32_t declared;  // 0: as written
+        const char* error;       // the reason's start; empty: extracted
+    };
+    const Case cases[] = {
+        {"declared", noise(300'000), 1000, "the entry holds more than 1000 bytes (declared 1000, compressed "},
+        {"zeros", std::string(4'000'000, '\0'), 0, "the entry holds more than 1048576 bytes (declared 4000000, compressed "},
+        {"fine", noise(300'000), 0, ""},
+        {"small zeros", std::string(500'000, '\0'), 0, ""},  // a thousand to one, but small
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto zip = dir / (std::string(c.name) + ".zip");
+        std::string bytes = build_zip(zip, {{"data.bin", c.content}});
+        if (c.declared != 0) {
+            declare_size(bytes, c.declared);
+            testing::write_file(zip, bytes);
+        }
+        const auto target = dir / c.name;
+        auto [reporter, receiver] = make_reporter();
+        const DownloadPack pack{"game_files.zip", "", keep_every_entry, 0, false};
+        const auto written = extract_pack(zip, pack, target, reporter);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(written.ok()) << written.error().to_string();
+            EXPECT_EQ(read_file(target / "data.bin"), c.content);
+            continue;
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().to_string().rfind((target / "data.bin").string() + ": " + c.error, 0), 0u)
+            << written.error().to_string();
+        // Nothing of it is left, not even its temporary.
+        EXPECT_TRUE(std::filesystem::is_empty(target));
+    }
+}
+
+TEST(ExtractPack, AnEntryNamedNearTheFileNameLimitIsExtracted) {
+    const auto dir = scratch_dir();
+    const std::string name = std::string(250, 'b') + ".bmp";
+    build_zip(dir / "pack.zip", {{name, "picture"}});
+    auto [reporter, receiver] = make_reporter();
+    const DownloadPack pack{"game_files.zip", "", keep_every_entry, 0, false};
+    const auto written = extract_pack(dir / "pack.zip", pack, dir / "t", reporter);
+    ASSERT_TRUE(written.ok()) << written.error().to_string();
+    EXPECT_EQ(read_file(dir / "t" / name), "picture");
 }
 
 }  // namespace

@@ -124,7 +124,9 @@ TEST_F(LegacyShapeFiles, CollisionFileEdgeCases) {
         if (!file.ok()) continue;
         EXPECT_EQ(file->polygons.size(), c.polygons);
         EXPECT_EQ(file->grid.has_value(), c.grid);
-        if (c.grid) EXPECT_EQ(file->grid->x_cells * file->grid->z_cells, 0u);
+        if (c.grid) {
+            EXPECT_EQ(file->grid->x_cells * file->grid->z_cells, 0u);
+        }
     }
 }
 

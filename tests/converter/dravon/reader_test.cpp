@@ -124,15 +124,15 @@ TEST(LegacyFiles, AHugeCountInATinyFileIsAnErrorNotAnAllocation) {
 
 TEST(LegacyFiles, AMissingFileCarriesTheSystemError) {
     const auto folder = testing::scratch_dir();
-    auto result = read_whole_file(folder / "nothing.tri");
+    auto result = read_whole_file(folder / "nothing.tri", file_formats::triggers);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().message(), "cannot read " + (folder / "nothing.tri").string());
     ASSERT_NE(result.error().cause(), nullptr);
     EXPECT_EQ(result.error().cause()->message(), "No such file or directory");
 
-    auto folder_read = read_whole_file(folder);
+    auto folder_read = read_whole_file(folder, file_formats::triggers);
     ASSERT_FALSE(folder_read.ok());
-    EXPECT_EQ(folder_read.error().cause()->message(), "Is a directory");
+    EXPECT_EQ(folder_read.error().cause()->message(), "not a regular file");
 }
 
 }  // namespace

@@ -48,12 +48,20 @@ Validation validate(const fs::path& node, const std::vector<fs::path>& files, co
 
 class KhronosValidator : public ::testing::Test {
 protected:
+    // Without the validator these checks cannot run: a skip on a developer's machine, a
+    // failure under CI, where "every glb validates" must not pass unchecked.
     void SetUp() override {
         const auto found = testing::find_program("node");
-        if (!found) GTEST_SKIP() << "node is not installed: the glTF validator can not run (scripts/setup installs it)";
-        if (!fs::exists(validator_dir / "node_modules" / "gltf-validator" / "package.json")) {
-            GTEST_SKIP() << "the glTF validator is not installed under " << validator_dir.string()
-                         << " (scripts/setup installs it)";
+        std::string missing;
+        if (!found) {
+            missing = "node is not installed: the glTF validator can not run (scripts/setup installs it)";
+        } else if (!fs::exists(validator_dir / "node_modules" / "gltf-validator" / "package.json")) {
+            missing = "the glTF validator is not installed under " + validator_dir.string() + " (scripts/setup installs it)";
+        }
+        if (!missing.empty()) {
+            const char* ci = std::getenv("CI");
+            if (ci != nullptr && *ci != '\0') FAIL() << missing << " - the glTF validator must run under CI";
+            GTEST_SKIP() << missing;
         }
         node = *found;
     }

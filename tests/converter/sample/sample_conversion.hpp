@@ -10,9 +10,9 @@
 
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
+#include "convert/project_file.hpp"
 #include "converter/test_support.hpp"
 #include "sample/sample_installation.hpp"
-#include "sample/sample_settings.hpp"
 
 namespace dravon_converter::testing {
 
@@ -30,7 +30,7 @@ inline SampleRun convert_sample(const std::filesystem::path& folder) {
         EXPECT_TRUE(written.ok()) << written.error().message();
     }
     auto [reporter, receiver] = make_reporter();
-    SampleRun run{sample::sample_settings(legacy, folder / "project", reporter), {}};
+    SampleRun run{project::output_settings(legacy, folder / "project", reporter), {}};
     auto lists = legacy::scan_for_conversion(legacy);
     Converter::run(run.settings, std::move(lists.levels), std::move(lists.cars), std::move(reporter));
     run.messages = drain(receiver);

@@ -12,7 +12,10 @@
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 #include "state/state.hpp"
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace dravon_converter {
 namespace {
@@ -87,39 +90,119 @@ TEST_F(SampleConversion, RecordsEveryLevelAndCarAndUsesTheSampleCarsAndSoundBank
     EXPECT_EQ(version::oldest_asset_version(*object), version::asset_version);
 }
 
-TEST_F(SampleConversion, EveryLevelSceneLoadsInTheEngineWithoutAnErrorOfItsOwn) {
-    const fs::path project = first_->settings.project_dir;
+// Loads the project's scene `name` into `state` the way the game opens a level; its id.
+std::uint32_t load_scene(tavik::State& state, const fs::path& project, const std::string& name) {
     tavik::console_log::set_console_enabled(false);
     tavik::resources::add_folder(project.string());
+    const fs::path scene_path = project / (name + ".scene");
+    EXPECT_TRUE(fs::exists(scene_path));
+    auto file = tavik::SceneFile::from_json(testing::read_file(scene_path));
+    EXPECT_TRUE(file.ok()) << file.error().message();
+    const std::uint32_t id = state.add_scene(name).id;
+    if (!file.ok()) return id;
+    tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+    std::vector<tavik::SceneFileRequest> requests;
+    requests.push_back({std::move(*file), id, scene_path.generic_string()});
+    loader.load_scenes_async(state, std::move(requests), tavik::LoadingFlag::make(false), tavik::ProgressCell::make(0.0f),
+                             name, [](tavik::State&) {});
+    state.execution_queue.drain(state);
+    return id;
+}
+
+TEST_F(SampleConversion, EveryLevelSceneLoadsInTheEngineWithoutAnErrorOfItsOwn) {
+    const fs::path project = first_->settings.project_dir;
     for (const char* name : {"frontend", "garden1", "garden1_reversed", "garden1_mirrored", "garden1_reversed_mirrored", "toy1"}) {
         SCOPED_TRACE(name);
-        const fs::path scene_path = project / (std::string(name) + ".scene");
-        ASSERT_TRUE(fs::exists(scene_path));
         const std::size_t logged_before = tavik::console_log::snapshot().size();
-        auto file = tavik::SceneFile::from_json(testing::read_file(scene_path));
-        ASSERT_TRUE(file.ok()) << file.error().message();
-
         tavik::State state;
-        const std::uint32_t id = state.add_scene(name).id;
-        tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
-        std::vector<tavik::SceneFileRequest> requests;
-        requests.push_back({std::move(*file), id, scene_path.generic_string()});
-        loader.load_scenes_async(state, std::move(requests), tavik::LoadingFlag::make(false),
-                                 tavik::ProgressCell::make(0.0f), name, [](tavik::State&) {});
-        state.execution_queue.drain(state);
+        const std::uint32_t id = load_scene(state, project, name);
 
         EXPECT_EQ(state.find_scene(id)->load_state, tavik::Scene::Loaded);
         const auto records = tavik::console_log::snapshot();
         for (std::size_t i = logged_before; i < records.size(); ++i) {
-            if (records[i].level != tavik::LogLevel::Error) continue;
-            // The scenes name all fourteen music tracks; the sample ships one.
-            if (records[i].message.find("assets/music/track") != std::string::npos) continue;
-            ADD_FAILURE() << records[i].message;
+            if (records[i].level == tavik::LogLevel::Error) ADD_FAILURE() << records[i].message;
         }
         // The start car's vehicle controller is read with the scene.
         const tavik::Scene& loaded = *state.find_scene(id);
         EXPECT_EQ(loaded.controllers.size(), std::string_view(name) == "frontend" ? 0u : 1u);
         EXPECT_TRUE(loaded.unread_controllers.empty());
+    }
+}
+
+// The entries of the scene group named `group` ("instances", "objects").
+std::vector<tavik::SceneObject> group_entries(const tavik::SceneFile& file, const std::string& group) {
+    for (const auto& object : file.objects) {
+        if (object.name == group) return object.objects;
+    }
+    return {};
+}
+
+// Every key the converter writes for instances and moving objects reaches the
+// loaded nodes: the scene entry's keys and the model's node extras.
+TEST_F(SampleConversion, InstancesAndMovingObjectsReadBackWithTheKeysTheConverterWrote) {
+    const fs::path project = first_->settings.project_dir;
+    auto file = tavik::SceneFile::from_json(testing::read_file(project / "garden1.scene"));
+    ASSERT_TRUE(file.ok()) << file.error().message();
+    const auto instances = group_entries(*file, "instances");
+    std::vector<tavik::SceneObject> moving;
+    for (const auto& entry : group_entries(*file, "objects")) {
+        if (std::find(entry.tags.begin(), entry.tags.end(), "dravon_animated") != entry.tags.end()) moving.push_back(entry);
+    }
+    ASSERT_EQ(instances.size(), 2u);
+    ASSERT_EQ(moving.size(), 2u);  // the spinning barrel and the circling plane
+
+    tavik::State state;
+    const std::uint32_t id = load_scene(state, project, "garden1");
+    const tavik::Scene& scene = *state.find_scene(id);
+    ASSERT_EQ(scene.load_state, tavik::Scene::Loaded);
+    std::map<std::string, tavik::NodeItem> nodes;
+    for (const auto& node : tavik::Scene::collect_nodes_recursive(scene.nodes)) nodes.emplace(node.read()->name, node);
+    const auto node_of = [&](const tavik::SceneObject& entry) -> const tavik::Node* {
+        const auto found = nodes.find(entry.name);
+        return found == nodes.end() ? nullptr : &*found->second.read();
+    };
+    // A node's rotation as its transform holds it.
+    const auto rotation_of = [](const tavik::Node& node) {
+        const glm::mat3 rows(node.local_transform().first);
+        return glm::quat_cast(glm::mat3(glm::normalize(rows[0]), glm::normalize(rows[1]), glm::normalize(rows[2])));
+    };
+
+    for (const auto& entry : instances) {
+        SCOPED_TRACE(entry.name);
+        const tavik::Node* node = node_of(entry);
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(entry.rotation_quat.has_value());
+        EXPECT_NEAR(std::abs(glm::dot(rotation_of(*node), *entry.rotation_quat)), 1.0f, 1e-4f);
+        EXPECT_EQ(node->settings.collision, entry.options.settings.collision);
+        EXPECT_NE(node->extras.get<std::int64_t>("dravon_fin_flags"), nullptr);
+        // The model's hidden collision: invisible, with the surface's friction.
+        bool hidden_collision = false;
+        for (const auto& child : tavik::Scene::collect_nodes_recursive(node->children)) {
+            const auto c = child.read();
+            if (!c->name.starts_with("collision_")) continue;
+            hidden_collision = true;
+            EXPECT_FALSE(c->settings.visible) << c->name;
+            EXPECT_FALSE(c->settings.camera_collision) << c->name;
+            EXPECT_NE(c->extras.get<double>(std::string(tavik::node_extras_keys::friction)), nullptr) << c->name;
+        }
+        EXPECT_TRUE(hidden_collision);
+    }
+    for (const auto& entry : moving) {
+        SCOPED_TRACE(entry.name);
+        const tavik::Node* node = node_of(entry);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->tags.contains("dravon_animated"));
+        EXPECT_TRUE(node->settings.collision);
+        EXPECT_NE(node->extras.get<double>("dravon_scale"), nullptr);
+        // The motion's root moves by its animation: a kinematic body.
+        bool kinematic = false;
+        for (const auto& child : tavik::Scene::collect_nodes_recursive(node->children)) {
+            kinematic |= child.read()->settings.physics.body_type == tavik::BodyType::Kinematic;
+        }
+        EXPECT_TRUE(kinematic);
+        if (entry.rotation_quat) {
+            EXPECT_NEAR(std::abs(glm::dot(rotation_of(*node), *entry.rotation_quat)), 1.0f, 1e-4f);
+        }
     }
 }
 

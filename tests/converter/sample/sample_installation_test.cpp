@@ -73,7 +73,9 @@ const std::map<std::string, FormatReader>& readers() {
          }},
         {".inf",
          [](const auto& path, const auto&) {
-             return level::info_name(level::read_info_file(path)) ? std::string() : std::string("no NAME");
+             const auto info = level::read_info_file(path);
+             if (!info) return info.error().to_string();
+             return level::info_name(*info) ? std::string() : std::string("no NAME");
          }},
     };
     return table;

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/helper/scratch_folder.hpp"
@@ -96,6 +99,41 @@ TEST_F(AtomicFile, AMissingFolderNamesTheTemporary) {
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().to_string(),
               (folder_ / "no-such-folder" / "x.json.tmp").string() + ": No such file or directory");
+}
+
+TEST_F(AtomicFile, ATargetNamedNearTheFileNameLimitGetsAShortTemporary) {
+    const fs::path path = folder_ / (std::string(250, 'p') + ".glb");
+    auto written = write(path, [&](Sink&) -> Status {
+        // The temporary, named while the bytes are produced, is short and in the target's folder.
+        const auto names = entries();
+        EXPECT_EQ(names.size(), 1u);
+        EXPECT_LT(names.front().size(), 32u) << names.front();
+        EXPECT_FALSE(is_abandoned_temporary(folder_ / names.front())) << "its writer still runs";
+        return {};
+    });
+    ASSERT_TRUE(written.ok()) << written.error().to_string();
+    EXPECT_EQ(entries(), std::vector<std::string>{path.filename().string()});
+}
+
+TEST_F(AtomicFile, OnlyAFreshTemporaryWhoseProcessEndedIsAbandoned) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    struct Case {
+        std::string name;
+        bool abandoned;
+    };
+    const Case cases[] = {
+        {fmt::format(".tavik-{}-7.tmp", child), true},
+        {fmt::format(".tavik-{}-7.tmp", getpid()), false},   // this process: a write may be under way
+        {fmt::format(".tavik-{}-7.tmp", getppid()), false},  // a process that runs
+        {fmt::format(".tavik-{}-x.tmp", child), false},
+        {fmt::format(".tavik-{}.tmp", child), false},
+        {fmt::format("picture.{}-7.png.tmp", child), false},
+        {"save.json.tmp", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_abandoned_temporary(folder_ / c.name), c.abandoned) << c.name;
 }
 
 }  // namespace

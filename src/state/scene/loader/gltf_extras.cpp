@@ -5,6 +5,7 @@
 #include "helper/console_log.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/loader/gltf.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace tavik::gltf {
 
@@ -13,21 +14,23 @@ namespace {
 constexpr std::string_view log_target = "tavik::state::scene::loader::gltf";
 
 std::optional<BodyType> body_type_named(const std::string& name) {
-    if (name == "static") return BodyType::Static;
-    if (name == "dynamic") return BodyType::Dynamic;
-    if (name == "kinematic") return BodyType::Kinematic;
+    namespace names = node_body_type_names;
+    if (name == names::static_body) return BodyType::Static;
+    if (name == names::dynamic_body) return BodyType::Dynamic;
+    if (name == names::kinematic_body) return BodyType::Kinematic;
     return std::nullopt;
 }
 
 std::optional<ColliderShape> shape_named(const std::string& name) {
-    static const std::pair<const char*, ColliderShape> shapes[] = {
-        {"auto", ColliderShape::Auto},
-        {"trimesh", ColliderShape::TriMesh},
-        {"convex_hull", ColliderShape::ConvexHull},
-        {"convex_decomposition", ColliderShape::ConvexDecomposition},
-        {"box", ColliderShape::Box},
-        {"sphere", ColliderShape::Sphere},
-        {"capsule", ColliderShape::Capsule},
+    namespace names = node_shape_names;
+    static const std::pair<std::string_view, ColliderShape> shapes[] = {
+        {names::auto_shape, ColliderShape::Auto},
+        {names::trimesh, ColliderShape::TriMesh},
+        {names::convex_hull, ColliderShape::ConvexHull},
+        {names::convex_decomposition, ColliderShape::ConvexDecomposition},
+        {names::box, ColliderShape::Box},
+        {names::sphere, ColliderShape::Sphere},
+        {names::capsule, ColliderShape::Capsule},
     };
     for (const auto& [text, shape] : shapes)
         if (name == text) return shape;
@@ -35,14 +38,14 @@ std::optional<ColliderShape> shape_named(const std::string& name) {
 }
 
 // A float entry first; an Int64 only when there is none.
-std::optional<float> number(const Extras& extras, const std::string& key) {
-    if (const auto* d = extras.get<double>(key)) return static_cast<float>(*d);
-    if (const auto* i = extras.get<std::int64_t>(key)) return static_cast<float>(static_cast<double>(*i));
+std::optional<float> number(const Extras& extras, std::string_view key) {
+    if (const auto* d = extras.get<double>(std::string(key))) return static_cast<float>(*d);
+    if (const auto* i = extras.get<std::int64_t>(std::string(key))) return static_cast<float>(static_cast<double>(*i));
     return std::nullopt;
 }
 
-std::optional<bool> flag(const Extras& extras, const std::string& key) {
-    if (const auto* b = extras.get<bool>(key)) return *b;
+std::optional<bool> flag(const Extras& extras, std::string_view key) {
+    if (const auto* b = extras.get<bool>(std::string(key))) return *b;
     return std::nullopt;
 }
 
@@ -84,24 +87,25 @@ void merge_json_extras(Extras& extras, const json::Value* value) {
 }
 
 void apply_node_extras(Node& node) {
+    namespace keys = node_extras_keys;
     const Extras& e = node.extras;
-    const auto visible = flag(e, "tavik_visible");
-    const auto collision = flag(e, "tavik_collision");
-    const auto camera_collision = flag(e, "tavik_camera_collision");
-    const auto friction = number(e, "tavik_friction");
-    const auto restitution = number(e, "tavik_restitution");
-    const auto density = number(e, "tavik_density");
-    const auto combine_children = flag(e, "tavik_combine_children");
-    const auto react_on_first_hit = flag(e, "tavik_react_on_first_hit");
+    const auto visible = flag(e, keys::visible);
+    const auto collision = flag(e, keys::collision);
+    const auto camera_collision = flag(e, keys::camera_collision);
+    const auto friction = number(e, keys::friction);
+    const auto restitution = number(e, keys::restitution);
+    const auto density = number(e, keys::density);
+    const auto combine_children = flag(e, keys::combine_children);
+    const auto react_on_first_hit = flag(e, keys::react_on_first_hit);
     std::optional<BodyType> body_type;
-    if (const auto* text = e.get<std::string>("tavik_body_type")) {
+    if (const auto* text = e.get<std::string>(std::string(keys::body_type))) {
         body_type = body_type_named(*text);
-        if (!body_type) log_warning(log_target, "extras: unknown tavik_body_type '{}'", *text);
+        if (!body_type) log_warning(log_target, "extras: unknown {} '{}'", keys::body_type, *text);
     }
     std::optional<ColliderShape> shape;
-    if (const auto* text = e.get<std::string>("tavik_shape")) {
+    if (const auto* text = e.get<std::string>(std::string(keys::shape))) {
         shape = shape_named(*text);
-        if (!shape) log_warning(log_target, "extras: unknown tavik_shape '{}'", *text);
+        if (!shape) log_warning(log_target, "extras: unknown {} '{}'", keys::shape, *text);
     }
 
     NodeSettings& s = node.settings;

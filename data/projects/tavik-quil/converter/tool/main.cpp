@@ -20,13 +20,13 @@
 
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
+#include "convert/project_file.hpp"
 #include "core/command_line.hpp"
 #include "core/settings.hpp"
 #include "helper/checked.hpp"
 #include "helper/concurrency/thread.hpp"
 #include "helper/user_storage.hpp"
 #include "sample/sample_installation.hpp"
-#include "sample/sample_settings.hpp"
 
 namespace {
 
@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
     }
 
     auto [reporter, receiver] = make_reporter();
-    auto settings = arguments->sample ? sample::sample_settings(arguments->legacy, arguments->out, reporter)
-                                      : ConvertSettings::from_game(arguments->legacy, arguments->out);
+    // A folder without a project file (a first run's per-user folder) gets the scenes unregistered,
+    // as the game's setup converts: a project that exists and cannot be updated stays an error.
+    auto settings = project::output_settings(arguments->legacy, arguments->out, reporter);
     if (arguments->start_car) settings.start_car = *arguments->start_car;
     std::thread job = tavik::concurrency::start_thread(
         "converter job", [settings = std::move(settings), lists = std::move(lists), reporter = std::move(reporter)]() mutable {

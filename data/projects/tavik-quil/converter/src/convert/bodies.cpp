@@ -14,6 +14,7 @@
 #include "core/legacy_content.hpp"
 #include "core/text.hpp"
 #include "dravon/hul.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter::bodies {
 
@@ -98,7 +99,7 @@ HullNodes body_nodes(glb::GlbBuilder& glb, const reader::HullFile& hulls, float 
         made.nodes.push_back(glb.add_node(json::Object{
             {"name", fmt::format("collision_hull_{}", i)},
             {"mesh", mesh},
-            {"extras", json::Object{{"dravon_collision", true}, {"tavik_camera_collision", false}, {"tavik_visible", false}}},
+            {"extras", json::Object{{"dravon_collision", true}, {tavik::node_extras_keys::camera_collision, false}, {tavik::node_extras_keys::visible, false}}},
         }));
     }
     return made;
@@ -112,7 +113,7 @@ glm::vec3 engine_point(const glm::vec3& p, float scale, bool mirrored) {
 }
 
 json::Object collider_extras() {
-    return json::Object{{"dravon_collision", true}, {"tavik_camera_collision", false}, {"tavik_visible", false}};
+    return json::Object{{"dravon_collision", true}, {tavik::node_extras_keys::camera_collision, false}, {tavik::node_extras_keys::visible, false}};
 }
 
 // The box of the model's finite vertices in engine axes and metres; empty at the origin without any.
@@ -247,7 +248,7 @@ tavik::Result<std::vector<std::uint32_t>> convert_bodies(glb::GlbBuilder& glb, g
     std::vector<std::uint32_t> children = {glb.add_node(json::Object{
         {"name", fmt::format("{}_mesh", source.object_name)},
         {"mesh", source.visual_mesh},
-        {"extras", json::Object{{"tavik_collision", false}}},
+        {"extras", json::Object{{tavik::node_extras_keys::collision, false}}},
     })};
     float mass = settings.mass;
     float volume = 0.0f;
@@ -311,13 +312,14 @@ tavik::Result<std::vector<std::uint32_t>> convert_bodies(glb::GlbBuilder& glb, g
 
     const float density = mass * 10.0f / std::max(volume, 1e-6f);
     node_extras.set("dravon_mass", mass);
-    node_extras.set("tavik_body_type", "dynamic");
-    node_extras.set("tavik_shape", settings.sphere ? "sphere" : "convex_hull");
-    node_extras.set("tavik_combine_children", true);
-    node_extras.set("tavik_density", density);
-    node_extras.set("tavik_friction", settings.friction);
-    node_extras.set("tavik_restitution", settings.restitution);
-    node_extras.set("tavik_react_on_first_hit", settings.react_on_first_hit);
+    node_extras.set(tavik::node_extras_keys::body_type, tavik::node_body_type_names::dynamic_body);
+    node_extras.set(tavik::node_extras_keys::shape,
+                    settings.sphere ? tavik::node_shape_names::sphere : tavik::node_shape_names::convex_hull);
+    node_extras.set(tavik::node_extras_keys::combine_children, true);
+    node_extras.set(tavik::node_extras_keys::density, density);
+    node_extras.set(tavik::node_extras_keys::friction, settings.friction);
+    node_extras.set(tavik::node_extras_keys::restitution, settings.restitution);
+    node_extras.set(tavik::node_extras_keys::react_on_first_hit, settings.react_on_first_hit);
     reporter.info(fmt::format("  {}: dynamic ({}), {}, mass {:.2f} × {} kg, volume {:.5f} m³ --> density {}, friction {}, restitution {}",
                               source.object_name,
                               settings.react_on_first_hit ? "waits for the first hit" : "simulated from the start", summary,

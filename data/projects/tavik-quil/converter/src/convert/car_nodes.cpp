@@ -10,6 +10,7 @@
 #include "convert/car_extras.hpp"
 #include "glb/json_text.hpp"
 #include "helper/ascii.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter::cars {
 
@@ -147,7 +148,7 @@ void CarNodeBuilder::build_body() {
     } else {
         reporter_.warning("  body: no model");
     }
-    node.set("extras", json::Object{{"tavik_collision", false}});
+    node.set("extras", json::Object{{tavik::node_extras_keys::collision, false}});
     children_.push_back(glb_.add_node(std::move(node)));
     part_lines_.push_back(fmt::format("  body        model {}", mesh ? "yes" : "no"));
 }
@@ -195,7 +196,7 @@ void CarNodeBuilder::build_spring_or_axle(const ParamSection& section, const glm
     if (const auto mesh = model_mesh(model, false)) node.set("mesh", *mesh);
     json::Object extras;
     put_section_extras(extras, section.entries, "dravon_");
-    extras.set("tavik_collision", false);
+    extras.set(tavik::node_extras_keys::collision, false);
     if (const auto pin = pin_offsets_.find(n); pin != pin_offsets_.end()) {
         const glm::vec3 d = direction(pin->second - offset);
         const glm::vec3 axis = direction(model_axis);
@@ -224,7 +225,7 @@ void CarNodeBuilder::build_pin(const ParamSection& section) {
     if (const auto mesh = model_mesh(model, false)) node.set("mesh", *mesh);
     json::Object extras;
     put_section_extras(extras, section.entries, "dravon_");
-    extras.set("tavik_collision", false);
+    extras.set(tavik::node_extras_keys::collision, false);
     const glm::vec3 pin_offset = translation(own);
     extras.set("dravon_pin_offset_x", pin_offset.x);
     extras.set("dravon_pin_offset_y", pin_offset.y);
@@ -246,7 +247,7 @@ void CarNodeBuilder::build_spinner(const ParamSection& section) {
     extras.set("dravon_spin_axis_y", axis.y);
     extras.set("dravon_spin_axis_z", axis.z);
     extras.set("dravon_spin_speed", speed);
-    extras.set("tavik_collision", false);
+    extras.set(tavik::node_extras_keys::collision, false);
     node.set("extras", std::move(extras));
     children_.push_back(glb_.add_node(std::move(node)));
     part_lines_.push_back(fmt::format("  spinner     model {}, axis ({:.1f}, {:.1f}, {:.1f}), speed {}", model, axis.x,
@@ -270,7 +271,7 @@ void CarNodeBuilder::build_aerial(const ParamSection& section) {
         above = glb_.add_node(json::Object{{"name", "aerial_top"},
                                            {"translation", joint_offset},
                                            {"mesh", *top_mesh},
-                                           {"extras", json::Object{{"tavik_collision", false}}}});
+                                           {"extras", json::Object{{tavik::node_extras_keys::collision, false}}}});
     }
     for (int i = 3; i >= 0; --i) {
         json::Array children;
@@ -278,7 +279,7 @@ void CarNodeBuilder::build_aerial(const ParamSection& section) {
             children.emplace_back(glb_.add_node(json::Object{{"name", fmt::format("aerial_section_{}", i)},
                                                              {"mesh", *section_mesh},
                                                              {"scale", json::Array{1.0f, step, 1.0f}},
-                                                             {"extras", json::Object{{"tavik_collision", false}}}}));
+                                                             {"extras", json::Object{{tavik::node_extras_keys::collision, false}}}}));
         }
         if (above) children.emplace_back(*above);
         json::Object joint{{"name", fmt::format("aerial_joint_{}", i)},

@@ -14,7 +14,7 @@
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "helper/ascii.hpp"
-#include "helper/whole_file.hpp"
+#include "dravon/reader.hpp"
 
 namespace dravon_converter {
 
@@ -138,11 +138,9 @@ std::optional<bool> ParamSection::flag(std::string_view key) const {
 }
 
 tavik::Result<CarParams> CarParams::parse(const std::filesystem::path& file) {
-    std::string content;
-    if (const int error = tavik::whole_file::read(file, content); error != 0) {
-        return tavik::Error(std::generic_category().message(error)).context("can not read " + text::path_text(file));
-    }
-    return parse_text(content);
+    auto content = reader::read_whole_file(file, reader::file_formats::car_parameters);
+    if (!content) return content.error();
+    return parse_text(std::string_view(reinterpret_cast<const char*>(content->data()), content->size()));
 }
 
 CarParams CarParams::parse_text(std::string_view raw) {

@@ -20,6 +20,7 @@
 #include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/project/scene_records.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter {
 
@@ -60,7 +61,7 @@ json::Value car_object(const ConvertSettings& settings, const ConvertedCar& car)
         {object_keys::position, json::Array{0.0, json_out::number(car.ground_offset), 0.0}},
         {object_keys::rotation, json::Array{0.0, 0.0, 0.0}},
         {object_keys::scale, json::Array{1.0, 1.0, 1.0}},
-        {"components", sounds::car_sound_sources(uuid, sounds::car_engine_sound(car.key, car.car_class))},
+        {tavik::scene_object_keys::components, sounds::car_sound_sources(uuid, sounds::car_engine_sound(car.key, car.car_class))},
     };
 }
 
@@ -122,7 +123,7 @@ tavik::Status write_floor(float xc, float zc, const std::filesystem::path& path,
     const std::uint32_t roots[] = {glb.add_node(json::Object{
         {"name", "showroom_floor"},
         {"mesh", mesh},
-        {"extras", json::Object{{"tavik_collision", false}, {"tavik_camera_collision", false}}},
+        {"extras", json::Object{{tavik::node_extras_keys::collision, false}, {tavik::node_extras_keys::camera_collision, false}}},
     })};
     if (!path.has_parent_path()) return tavik::Error("no cars folder");
     return glb::write_glb(glb, path, roots, reporter);
@@ -145,7 +146,7 @@ json::Value floor_object(const ConvertSettings& settings, const std::filesystem:
 std::vector<std::string> car_sound_names(const std::map<std::string, json::Value>& cars) {
     std::vector<std::string> names;
     for (const auto& [uuid, car] : cars) {
-        const json::Value* components = json_out::member(car, "components");
+        const json::Value* components = json_out::member(car, tavik::scene_object_keys::components);
         if (components == nullptr || components->as_array() == nullptr) continue;
         for (const json::Value& component : *components->as_array()) {
             const json::Value* data = json_out::member(component, "sound_source");

@@ -12,6 +12,7 @@
 #include "convert/mesh_builder.hpp"
 #include "core/legacy_content.hpp"
 #include "helper/checked.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter::collision {
 
@@ -261,15 +262,15 @@ std::vector<std::uint32_t> convert_collision(glb::GlbBuilder& glb, const reader:
             {"dravon_dust", info.dust},
             {"dravon_ncp_flags", static_cast<std::int32_t>(group.flags)},
             {"dravon_polygons", group.polygons},
-            {"tavik_friction", info.grip * 0.7f},
-            {"tavik_camera_collision", false},
+            {tavik::node_extras_keys::friction, info.grip * 0.7f},
+            {tavik::node_extras_keys::camera_collision, false},
         };
         if ((info.flags & conveyor_flag) != 0) {
             extras.set("dravon_conveyor_x", info.conveyor.x * scale);
             extras.set("dravon_conveyor_y", -(info.conveyor.y * scale));
             extras.set("dravon_conveyor_z", -(info.conveyor.z * scale));
         }
-        if (hide) extras.set("tavik_visible", false);
+        if (hide) extras.set(tavik::node_extras_keys::visible, false);
         nodes.push_back(glb.add_node(json::Object{{"name", name}, {"mesh", mesh}, {"extras", std::move(extras)}}));
     }
     return nodes;

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "core/files.hpp"
 #include "core/legacy_content.hpp"
 #include "helper/ascii.hpp"
 #include "helper/concurrency/thread.hpp"
@@ -25,10 +27,21 @@ float seconds_since(Clock::time_point start) {
     return std::chrono::duration<float>(Clock::now() - start).count();
 }
 
+// A step whose memory runs out (a huge legacy file, a count no file could hold)
+// fails with that error; the job goes on with the next step.
+template <typename Step>
+auto guarded(Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return tavik::Error("out of memory");
+    }
+}
+
 // Runs one step; its failure becomes one Error line "<word>: <error with causes>".
 bool run_shared_step(const ConverterSteps::SharedStep& step, const char* word, const ConvertSettings& settings,
                      const Reporter& reporter) {
-    if (auto status = step(settings, reporter); !status) {
+    if (auto status = guarded([&] { return step(settings, reporter); }); !status) {
         reporter.error(fmt::format("{}: {}", word, status.error().to_string()));
         return false;
     }
@@ -73,7 +86,7 @@ std::vector<bool> convert_levels(const ConvertSettings& settings, const std::vec
                 const LevelProgress progress = [&folder_reporter, index, total_weight](float fraction) {
                     folder_reporter.level_progress(index, total_weight, fraction);
                 };
-                auto result = steps.convert_level(settings, levels[i], buffer, progress);
+                auto result = guarded([&] { return steps.convert_level(settings, levels[i], folder_reporter, progress); });
                 if (!result) buffer.error(fmt::format("{}: {}", levels[i], result.error().to_string()));
                 results.emplace_back(i, result.ok());
             }
@@ -119,12 +132,16 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     const float total_weight = weight == 0 ? 1.0f : static_cast<float>(weight);
 
     reporter.send(ReportLine{"Shared files", MessageKind::Title});
+    // A conversion killed before its renames leaves temporaries that no later run would reuse.
+    const std::size_t stale = files::remove_abandoned_temporaries(settings.project_dir, false) +
+                              files::remove_abandoned_temporaries(settings.assets_dir, true);
+    if (stale > 0) reporter.info(fmt::format("  {} temporary files of stopped conversions removed", stale));
     reporter.step_str("Env maps (gfx/*.bmp --> png)");
     bool shared_complete = true;
     shared_complete &= run_shared_step(steps.env_maps, "env maps", settings, reporter);
     // The legacy pages besides the font, which the project's own ui/font.png may replace.
-    reporter.step(fmt::format("HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, {}.bmp --> png, black transparent)",
-                              legacy_content::hud_sprite_page));
+    reporter.step(fmt::format("HUD pages (ui/font.png of the project, gfx/fxpage2.bmp, {} --> png, black transparent)",
+                              legacy_content::sprite_page_file));
     shared_complete &= run_shared_step(steps.hud_pages, "hud pages", settings, reporter);
     reporter.step_str(
         "Loading screens (gfx/loadlevel1.bmp .. loadlevel4.bmp, loadfront1.bmp .. loadfront4.bmp --> one png each)");
@@ -147,7 +164,7 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
 
     for (std::size_t j = 0; j < cars.size(); ++j) {
         reporter.send(ReportProgress{static_cast<float>(5 * levels.size() + j) / total_weight});
-        auto result = steps.convert_car(settings, cars[j], reporter);
+        auto result = guarded([&] { return steps.convert_car(settings, cars[j], reporter); });
         if (!result) {
             reporter.error(fmt::format("car {}: {}", cars[j], result.error().to_string()));
         } else {
@@ -157,7 +174,7 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     }
 
     if (!converted_car_records.empty()) {
-        if (auto status = steps.cars_scene(settings, converted_car_records, reporter); !status) {
+        if (auto status = guarded([&] { return steps.cars_scene(settings, converted_car_records, reporter); }); !status) {
             reporter.error(fmt::format("cars.scene: {}", status.error().to_string()));
         }
     }
@@ -167,13 +184,17 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
         reporter.step(fmt::format("Physics test (physics_test.scene: the showroom floor, the start car of {}, the "
                                   "physics objects of the levels)",
                                   *test_level));
-        steps.physics_test(settings, converted_levels, reporter);
+        const auto tested = guarded([&]() -> tavik::Status {
+            steps.physics_test(settings, converted_levels, reporter);
+            return {};
+        });
+        if (!tested) reporter.error(fmt::format("physics test: {}", tested.error().to_string()));
     }
 
     reporter.step(fmt::format("Asset version (--> assets/{})", "convert.json"));
     RunSummary summary{converted_levels, converted_cars, shared_complete, reporter.errors(), reporter.warnings(),
                        seconds_since(start)};
-    if (auto status = steps.write_version(settings, summary, reporter); !status) {
+    if (auto status = guarded([&] { return steps.write_version(settings, summary, reporter); }); !status) {
         reporter.error(fmt::format("convert.json: {}", status.error().to_string()));
     }
 

@@ -15,6 +15,7 @@
 #include "glb/png_codec.hpp"
 #include "glb/write_glb.hpp"
 #include "helper/atomic_file.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter::effects {
 
@@ -185,7 +186,7 @@ Status write_model_glb(glb::GlbBuilder& glb, const std::filesystem::path& path, 
     const std::uint32_t roots[] = {glb.add_node(json::Object{
         {"name", name},
         {"mesh", mesh},
-        {"extras", json::Object{{"tavik_camera_collision", false}, {"tavik_collision", false}}},
+        {"extras", json::Object{{tavik::node_extras_keys::camera_collision, false}, {tavik::node_extras_keys::collision, false}}},
     })};
     return glb::write_glb(glb, path, roots, reporter);
 }

@@ -26,6 +26,11 @@ tavik::Status copy_file_atomically(const std::filesystem::path& source, const st
     std::filesystem::create_directories(destination.parent_path(), ec);
     if (ec) return tavik::Error(ec.message()).context("can not create " + text::path_text(destination.parent_path()));
     const std::string context = "can not copy " + text::path_text(source) + " to " + text::path_text(destination);
+    // Opening a FIFO would wait for a writer, and a device may never end.
+    if (const auto status = std::filesystem::status(source, ec);
+        status.type() != std::filesystem::file_type::not_found && !std::filesystem::is_regular_file(status)) {
+        return tavik::Error("not a regular file").context(context);
+    }
     // Opened first: a missing source leaves no temporary behind.
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.string().c_str(), "rb"));
     if (!in) return system_error(errno).context(context);

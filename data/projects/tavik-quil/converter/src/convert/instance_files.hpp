@@ -18,9 +18,11 @@
 namespace dravon_converter::instances {
 
 struct InstanceModel {
-    std::string name;  // the `.prm` file's stem as found on disk
+    std::string name;  // the `.prm` file's stem as found on disk; a lit copy's own name
     reader::MeshBlock mesh;  // the first level of detail
     std::optional<reader::CollisionFile> collision;
+    // A lit copy's model (an index into `models`), whose files it was read from.
+    std::optional<std::size_t> lit_copy_of = {};
 };
 
 struct InstanceFiles {

@@ -42,14 +42,19 @@ struct WrittenModel {
 
 // Writes the model's glb; none when it has nothing to show. The collision
 // counters of every model are summed into `stats`.
-tavik::Result<std::optional<WrittenModel>> write_model(const InstanceModel& model, std::size_t visible_instances,
+tavik::Result<std::optional<WrittenModel>> write_model(const InstanceModel& model, std::string_view file_stem,
+                                                       std::size_t visible_instances, std::size_t lit_copies,
                                                        glb::TexturePages pages,
                                                        std::span<const reader::TextureAnimation> animations,
                                                        const std::filesystem::path& folder,
                                                        const ConvertSettings& settings,
                                                        collision::CollisionStats& stats, const Reporter& reporter) {
     if (visible_instances == 0) {
-        reporter.info(fmt::format("  {:<12} skipped - only hidden instances", model.name));
+        if (lit_copies > 0) {
+            reporter.info(fmt::format("  {:<12} skipped - its instances are lit copies ({}) or hidden", model.name, lit_copies));
+        } else {
+            reporter.info(fmt::format("  {:<12} skipped - only hidden instances", model.name));
+        }
         return std::optional<WrittenModel>();
     }
     if (model.mesh.polygons.empty()) {
@@ -72,11 +77,11 @@ tavik::Result<std::optional<WrittenModel>> write_model(const InstanceModel& mode
         collision::CollisionStats own;
         const auto nodes = collision::convert_collision(glb, *model.collision, settings.scale, true, own);
         roots.insert(roots.end(), nodes.begin(), nodes.end());
-        collision_text = fmt::format("yes ({}.ncp, {} polygons --> {} triangles)", model.name, own.polygons, own.triangles);
+        collision_text = fmt::format("yes ({}.ncp, {} polygons --> {} triangles)", file_stem, own.polygons, own.triangles);
         has_collision = true;
         stats += own;
     } else if (model.collision) {
-        collision_text = fmt::format("no ({}.ncp is empty)", model.name);
+        collision_text = fmt::format("no ({}.ncp is empty)", file_stem);
     }
     const auto path = folder / (model.name + ".glb");
     if (auto written = glb::write_glb(glb, path, roots, reporter); !written) return written.error();
@@ -123,10 +128,21 @@ tavik::Result<json::Array> convert_instances(const InstanceFiles& files, std::st
     for (std::size_t i = 0; i < files.instances.size(); ++i) {
         if (files.model_of[i] && (files.instances[i].flags & hide) == 0) ++visible[*files.model_of[i]];
     }
+    // A lit copy names the files of the model it was made from; that model may be left with
+    // no instance of its own.
+    std::vector<std::size_t> lit_copies(files.models.size(), 0);
+    const auto read_from = [&](std::size_t m) {
+        while (files.models[m].lit_copy_of && *files.models[m].lit_copy_of < files.models.size()) m = *files.models[m].lit_copy_of;
+        return m;
+    };
+    for (std::size_t m = 0; m < files.models.size(); ++m) {
+        if (files.models[m].lit_copy_of && visible[m] > 0) ++lit_copies[read_from(m)];
+    }
     std::vector<std::optional<WrittenModel>> written(files.models.size());
     collision::CollisionStats stats;
     for (std::size_t m = 0; m < files.models.size(); ++m) {
-        auto model = write_model(files.models[m], visible[m], pages, animations, folder, settings, stats, reporter);
+        auto model = write_model(files.models[m], files.models[read_from(m)].name, visible[m], lit_copies[m], pages, animations,
+                                 folder, settings, stats, reporter);
         if (!model) return model.error();
         written[m] = std::move(*model);
         if (progress) progress(static_cast<float>(m + 1) / static_cast<float>(files.models.size()));
@@ -168,7 +184,7 @@ tavik::Result<json::Array> convert_instances(const InstanceFiles& files, std::st
             {object_keys::source, scene::project_relative_path(settings.project_dir, written[m]->glb)},
             {object_keys::position, json::Array{position.x, position.y, position.z}},
             {object_keys::rotation, json::Array{0.0, 0.0, 0.0}},
-            {"rotation_quat", json::Array{q.x, q.y, q.z, q.w}},
+            {tavik::scene_object_keys::rotation_quat, json::Array{q.x, q.y, q.z, q.w}},
             {object_keys::scale, json::Array{1.0, 1.0, 1.0}},
             {object_keys::options,
              json::Object{{tavik::object_options_keys::settings,

@@ -37,7 +37,13 @@ std::vector<std::string> list_levels(const std::filesystem::path& game_dir) {
         if (!text::is_valid_utf8(name)) continue;
         if (files::find_ignoring_case(*levels / name, name + ".w")) out.push_back(name);
     }
-    std::sort(out.begin(), out.end());
+    // By the lower-cased name, as the installer's letter case may differ from folder to folder;
+    // names equal but for case (a case-sensitive copy) in byte order, whatever the listing order.
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        const std::string lower_a = tavik::utf8::to_lower(a);
+        const std::string lower_b = tavik::utf8::to_lower(b);
+        return lower_a != lower_b ? lower_a < lower_b : a < b;
+    });
     return out;
 }
 

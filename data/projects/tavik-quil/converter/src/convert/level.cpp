@@ -150,6 +150,8 @@ tavik::Result<LevelFiles> read_level_files(const std::filesystem::path& game_dir
         std::vector<reader::ObjectRecord> records;
         DRAVON_READ(records, reader::read_objects(*fob).context(text::path_text(*fob)));
         files.game_objects = objects::object_models(std::move(records), name, game_dir, reporter);
+    } else {
+        reporter.info("  no .fob file - no game objects");
     }
     if (const auto lit = files::find_ignoring_case(level_folder, name + ".lit")) {
         reporter.file_read(*lit);
@@ -264,9 +266,18 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
 
     const auto inf = files::find_ignoring_case(level_folder, name + ".inf");
     std::optional<level::LevelInfo> info;
-    if (inf) info = level::read_info_file(*inf);
+    std::optional<tavik::Error> info_error;
+    if (inf) {
+        auto read = level::read_info_file(*inf);
+        if (read) {
+            info = std::move(*read);
+        } else {
+            info_error = read.error();
+        }
+    }
     const std::string display_name = info ? level::info_name(*info).value_or("") : "";
     reporter.send(ReportLine{fmt::format("{}{}  ·  {}", name, entry.title_suffix(), display_name), MessageKind::Title});
+    if (info_error) reporter.warning(fmt::format("  {} - the level keeps the default values", info_error->to_string()));
 
     reporter.step("1  Read the level files");
     LevelFiles files;

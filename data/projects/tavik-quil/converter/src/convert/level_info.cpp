@@ -157,9 +157,9 @@ LevelInfo parse_info(std::string_view raw) {
     return entries;
 }
 
-LevelInfo read_info_file(const std::filesystem::path& path) {
-    auto contents = reader::read_whole_file(path);
-    if (!contents) return {};
+tavik::Result<LevelInfo> read_info_file(const std::filesystem::path& path) {
+    auto contents = reader::read_whole_file(path, reader::file_formats::level_info);
+    if (!contents) return contents.error();
     return parse_info(std::string_view(reinterpret_cast<const char*>(contents->data()), contents->size()));
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/report.hpp"
 #include "helper/json/value.hpp"
+#include "helper/result.hpp"
 
 namespace dravon_converter::level {
 
@@ -21,8 +22,8 @@ using LevelInfo = std::vector<std::pair<std::string, std::string>>;
 // The entries of an `.inf` text: comments from ";" dropped, each line trimmed
 // and split at its first white space; lines without white space give none.
 LevelInfo parse_info(std::string_view text);
-// An unreadable file gives no entries.
-LevelInfo read_info_file(const std::filesystem::path& path);
+// The file's entries, or why it cannot be read.
+tavik::Result<LevelInfo> read_info_file(const std::filesystem::path& path);
 
 // The value with apostrophes trimmed from both ends.
 std::string info_text(std::string_view value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -33,11 +34,15 @@ void level_music_sounds(tavik::json::Object& scene, const ConvertSettings& setti
         std::vector<std::string> names;
         for (std::int64_t index = std::max<std::int64_t>(*start, 0); index <= std::min<std::int64_t>(*end, track_count - 1);
              ++index) {
+            // Only the tracks the music step wrote: it has warned about the missing ones, and a
+            // scene naming a file that is not there logs an error at every load.
+            const auto track = music_file_path(settings.assets_dir, static_cast<int>(index));
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(track, ec)) continue;
             std::string name = fmt::format("track{:02}", index + 2);
             sounds.push_back(json::Object{
                 {tavik::scene_sound_keys::name, name},
-                {tavik::scene_sound_keys::source, scene::project_relative_path(settings.project_dir,
-                                                        music_file_path(settings.assets_dir, static_cast<int>(index)))},
+                {tavik::scene_sound_keys::source, scene::project_relative_path(settings.project_dir, track)},
                 {tavik::scene_sound_keys::uuid, "dravon-music-" + name},
             });
             names.push_back(std::move(name));

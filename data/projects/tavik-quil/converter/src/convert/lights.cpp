@@ -166,6 +166,7 @@ BakeCounts convert_lights(std::vector<reader::WorldMesh>& world, instances::Inst
         instances::InstanceModel lit = instances.models[*model_index];
         if (!bake_mesh(lit.mesh, placement, selected)) continue;
         lit.name = lit_model_name(lit.name, variant, i);
+        lit.lit_copy_of = *model_index;
         instances.model_of[i] = instances.models.size();
         instances.models.push_back(std::move(lit));
         ++counts.instances;

@@ -9,6 +9,7 @@
 
 #include "convert/motion_kinds.hpp"
 #include "helper/fatal.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter::motion {
 
@@ -74,7 +75,7 @@ std::vector<std::uint32_t> write_nodes(glb::GlbBuilder& glb, std::span<const Mot
         }
         if (entry.mesh) {
             json::Object mesh_node{{"name", fmt::format("{}_mesh", entry.name)}, {"mesh", *entry.mesh}};
-            if (decorative(entry.name)) mesh_node.set("extras", json::Object{{"tavik_collision", false}});
+            if (decorative(entry.name)) mesh_node.set("extras", json::Object{{tavik::node_extras_keys::collision, false}});
             mesh_nodes[i] = glb.add_node(std::move(mesh_node));
             children.emplace_back(*mesh_nodes[i]);
         }
@@ -85,7 +86,7 @@ std::vector<std::uint32_t> write_nodes(glb::GlbBuilder& glb, std::span<const Mot
                           {"translation", float_array({mirrored ? -x : x, -t.y * scale, -t.z * scale})},
                           {"rotation", float_array({q.x, mirrored ? -q.y : q.y, mirrored ? -q.z : q.z, q.w})}};
         if (!children.empty()) node.set("children", std::move(children));
-        if (i == 0) node.set("extras", json::Object{{"tavik_body_type", "kinematic"}});
+        if (i == 0) node.set("extras", json::Object{{tavik::node_extras_keys::body_type, tavik::node_body_type_names::kinematic_body}});
         written[i] = glb.add_node(std::move(node));
     }
     return written;

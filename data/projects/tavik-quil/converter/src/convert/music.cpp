@@ -28,10 +28,13 @@ tavik::Status Converter::music(const ConvertSettings& settings, const Reporter& 
     int copied = 0;
     int present = 0;
     std::vector<std::string> missing;
+    // The installer's letter case of the two folders varies like the tracks' own.
+    const auto music_dir = files::find_ignoring_case(settings.game_dir, "music");
+    const auto redbook_dir = files::find_ignoring_case(settings.game_dir, "redbook");
     for (int index = 0; index < track_count; ++index) {
         const std::string legacy_name = fmt::format("Track{:02}.ogg", index + 2);
-        auto source = files::find_ignoring_case(settings.game_dir / "music", legacy_name);
-        if (!source) source = files::find_ignoring_case(settings.game_dir / "redbook", legacy_name);
+        auto source = music_dir ? files::find_ignoring_case(*music_dir, legacy_name) : std::nullopt;
+        if (!source && redbook_dir) source = files::find_ignoring_case(*redbook_dir, legacy_name);
         if (!source) {
             missing.push_back(legacy_name);
             continue;

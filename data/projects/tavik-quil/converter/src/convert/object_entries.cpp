@@ -134,7 +134,7 @@ json::Object scene_entry(const std::string& name, const Placement& placement, js
                        json::Object{{node_keys::collision, physics}, {node_keys::camera_collision, false}}}}},
         {object_keys::position, json::Array{p.x, p.y, p.z}},
         {object_keys::rotation, json::Array{0.0, 0.0, 0.0}},
-        {"rotation_quat", json::Array{q.x, q.y, q.z, q.w}},
+        {tavik::scene_object_keys::rotation_quat, json::Array{q.x, q.y, q.z, q.w}},
         {object_keys::scale, json::Array{1.0, 1.0, 1.0}},
         {object_keys::extras, std::move(extras)},
         {object_keys::tags, std::move(tags)},

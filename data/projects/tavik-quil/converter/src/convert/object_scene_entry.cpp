@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "state/project/object_options.hpp"
+#include "state/project/scene_file.hpp"
+
 namespace dravon_converter::motion {
 
 namespace json = tavik::json;
@@ -17,17 +20,19 @@ json::Object& object_member(json::Object& parent, std::string_view key) {
 }  // namespace
 
 void object_scene_entry(json::Object& entry, const MotionResult& result, std::string source, float scale) {
-    entry.set("source", std::move(source));
+    namespace keys = tavik::scene_object_keys;
+    entry.set(keys::source, std::move(source));
     const glm::vec3& p = result.position;
-    entry.set("position", json::Array{p.x * scale, -p.y * scale, -p.z * scale});
-    if (!result.keeps_rotation) entry.set("rotation_quat", json::Array{0.0, 0.0, 0.0, 1.0});
-    if (json::Value* tags = entry.find("tags"); tags != nullptr && tags->as_array() != nullptr) {
+    entry.set(keys::position, json::Array{p.x * scale, -p.y * scale, -p.z * scale});
+    if (!result.keeps_rotation) entry.set(keys::rotation_quat, json::Array{0.0, 0.0, 0.0, 1.0});
+    if (json::Value* tags = entry.find(keys::tags); tags != nullptr && tags->as_array() != nullptr) {
         tags->as_array()->emplace_back("dravon_animated");
     }
-    json::Object& extras = object_member(entry, "extras");
+    json::Object& extras = object_member(entry, keys::extras);
     extras.set("dravon_scale", scale);
     for (const json::Member& member : result.extras) extras.set(member.key, member.value);
-    object_member(object_member(entry, "options"), "settings").set("collision", true);
+    object_member(object_member(entry, keys::options), tavik::object_options_keys::settings)
+        .set(tavik::node_settings_keys::collision, true);
 }
 
 }  // namespace dravon_converter::motion

@@ -8,6 +8,7 @@
 #include "convert/object_lists.hpp"
 #include "convert/scene_sounds.hpp"
 #include "helper/utf8.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter::objects {
 
@@ -58,12 +59,12 @@ void add_three_d_sound(json::Object& entry, const ThreeDSound& sound, std::strin
     json::Object& data = member_object(*component.as_object(), "data");
     data.set("sound_type", "Spatial");
     data.set("spatial_distance_scale", std::max(sound.min_distance, 0.01f));
-    json::Object& extras = member_object(entry, "extras");
+    json::Object& extras = member_object(entry, tavik::scene_object_keys::extras);
     extras.set("dravon_sound", sound.name);
     extras.set("dravon_sound_random", sound.random);
     extras.set("dravon_sound_min_distance", sound.min_distance);
     extras.set("dravon_sound_max_distance", sound.max_distance);
-    entry.set("components", json::Array{std::move(component)});
+    entry.set(tavik::scene_object_keys::components, json::Array{std::move(component)});
 }
 
 void add_laser_sounds(json::Object& extras, const std::optional<std::vector<std::string>>& bank) {

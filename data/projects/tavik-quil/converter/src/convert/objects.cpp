@@ -19,6 +19,8 @@
 #include "glb/write_glb.hpp"
 #include "helper/ascii.hpp"
 #include "helper/utf8.hpp"
+#include "state/project/scene_file.hpp"
+#include "state/project/object_options.hpp"
 
 namespace dravon_converter::objects {
 
@@ -202,14 +204,14 @@ tavik::Status ObjectsStep::convert_models(const std::function<void(float)>& prog
 tavik::Status ObjectsStep::add_source(json::Object& entry, const reader::ObjectRecord& object,
                                       std::optional<std::size_t> model) {
     // Setting a key of the entry may move its members: the extras are looked up after.
-    auto extras = [&entry]() -> json::Object& { return *entry.find("extras")->as_object(); };
+    auto extras = [&entry]() -> json::Object& { return *entry.find(tavik::scene_object_keys::extras)->as_object(); };
     if (object.object_type == laser_type) {
         if (laser_source_.empty()) {
             const fs::path path = folder_ / "laser.glb";
             DRAVON_CHECK(effects::write_laser_glb(path, settings_.game_dir, reporter_));
             laser_source_ = relative(path);
         }
-        entry.set("source", laser_source_);
+        entry.set(tavik::scene_object_keys::source, laser_source_);
         add_laser_sounds(extras(), bank_);
     }
     const bool thrower = object.object_type == object_thrower_type;
@@ -219,7 +221,7 @@ tavik::Status ObjectsStep::add_source(json::Object& entry, const reader::ObjectR
     if (thrower) {
         if (!source.empty()) extras().set("dravon_thrown_source", source);
     } else if (object.object_type != laser_type && !source.empty()) {
-        entry.set("source", source);
+        entry.set(tavik::scene_object_keys::source, source);
     }
     return {};
 }
@@ -244,7 +246,7 @@ tavik::Status ObjectsStep::add_motion(json::Object& entry, std::size_t index, co
         DRAVON_READ(made, write_model_glb(model, object.object_type, name, path, false));
         if (!made.written) return {};
         reporter_.file_written(path);
-        entry.set("source", relative(path));
+        entry.set(tavik::scene_object_keys::source, relative(path));
         return {};
     }
     const std::uint32_t roots[] = {result->root};
@@ -252,7 +254,7 @@ tavik::Status ObjectsStep::add_motion(json::Object& entry, std::size_t index, co
     reporter_.info(fmt::format("  {:<22} motion: {}", "", result->message));
     reporter_.file_written(path);
     motion::object_scene_entry(entry, *result, relative(path), settings_.scale);
-    add_moving_object_sounds(*entry.find("extras")->as_object(), object.object_type, level_name_, reporter_);
+    add_moving_object_sounds(*entry.find(tavik::scene_object_keys::extras)->as_object(), object.object_type, level_name_, reporter_);
     ++moving_written_;
     return {};
 }
@@ -301,7 +303,11 @@ tavik::Result<json::Array> ObjectsStep::convert_entries() {
     for (std::size_t index = 0; index < object_count_; ++index) {
         json::Object entry;
         DRAVON_READ(entry, convert_object(index));
-        const json::Value* collision = entry.find("options")->as_object()->find("settings")->as_object()->find("collision");
+        const json::Value* collision = entry.find(tavik::scene_object_keys::options)
+                                           ->as_object()
+                                           ->find(tavik::object_options_keys::settings)
+                                           ->as_object()
+                                           ->find(tavik::node_settings_keys::collision);
         if (collision != nullptr && *collision == json::Value(true)) ++bodies;
         entries.push_back(std::move(entry));
     }

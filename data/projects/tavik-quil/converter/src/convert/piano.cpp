@@ -14,6 +14,8 @@
 #include "dravon/triggers.hpp"
 #include "glb/json_text.hpp"
 #include "glb/write_glb.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter {
 
@@ -80,7 +82,7 @@ std::uint32_t add_piano_key(glb::GlbBuilder& glb, std::string_view name, std::sp
         {"name", name},
         {"mesh", mesh},
         {"translation", json::Array{tx, 0.0f, -cz}},
-        {"extras", json::Object{{"tavik_collision", false}, {"tavik_camera_collision", false}, {"tavik_visible", false}}},
+        {"extras", json::Object{{tavik::node_extras_keys::collision, false}, {tavik::node_extras_keys::camera_collision, false}, {tavik::node_extras_keys::visible, false}}},
     });
 }
 
@@ -210,7 +212,7 @@ tavik::Result<std::optional<json::Object>> convert_piano(const std::filesystem::
         {"source", scene::project_relative_path(settings.project_dir, path)},
         {"position", json::Array{x0, y0, z0}},
         {"rotation", json::Array{0.0, 0.0, 0.0}},
-        {"rotation_quat", json::Array{0.0, 0.0, 0.0, 1.0}},
+        {tavik::scene_object_keys::rotation_quat, json::Array{0.0, 0.0, 0.0, 1.0}},
         {"scale", json::Array{1.0, 1.0, 1.0}},
         {"options", json::Object{{"settings", json::Object{{"collision", false}, {"camera_collision", false}}}}},
         {"tags", json::Array{"dravon_piano"}},

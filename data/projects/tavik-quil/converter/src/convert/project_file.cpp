@@ -45,6 +45,17 @@ tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::pa
                              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
 }
 
+ConvertSettings output_settings(const std::filesystem::path& game_dir, const std::filesystem::path& out,
+                                const Reporter& reporter) {
+    ConvertSettings settings = ConvertSettings::from_game(game_dir, out);
+    if (!find_project_file(out)) {
+        settings.add_to_project = false;
+        reporter.info(fmt::format("no .project file in {} - the scenes are written without one (the game's own project lists them)",
+                                  text::path_text(out)));
+    }
+    return settings;
+}
+
 }  // namespace project
 
 tavik::Status update_project_scenes(const std::filesystem::path& project_dir, const std::string& scene_path,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/report.hpp"
+#include "core/settings.hpp"
 #include "helper/result.hpp"
 
 namespace dravon_converter {
@@ -21,6 +22,13 @@ std::string normalised_scene_path(std::string_view path);
 
 // The project file of the folder: of several, the first by name.
 tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::path& project_dir);
+
+// The settings for converting `game_dir` into `out`. When `out` has no project
+// file (the per-user folder the game reads on a first run), the scenes are not
+// added to a project, as the game's own setup converts: its project lists them.
+// That is said in one info line.
+ConvertSettings output_settings(const std::filesystem::path& game_dir, const std::filesystem::path& out,
+                                const Reporter& reporter);
 
 }  // namespace project
 

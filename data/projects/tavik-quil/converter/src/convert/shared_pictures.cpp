@@ -151,7 +151,8 @@ Status convert_env_maps(const ConvertSettings& settings, const Reporter& reporte
 Status convert_hud_pages(const ConvertSettings& settings, const Reporter& reporter) {
     PictureFolders folders;
     DRAVON_READ(folders, picture_folders(settings));
-    std::vector<std::string> pages = {"font", "fxpage2", std::string(legacy_content::hud_sprite_page)};
+    const std::string sprite_page = std::filesystem::path(legacy_content::sprite_page_file).stem().string();
+    std::vector<std::string> pages = {"font", "fxpage2", sprite_page};
     // The project's own font replaces the legacy one.
     const auto own_font = settings.source_project_dir / "ui" / "font.png";
     if (std::filesystem::is_regular_file(own_font)) {
@@ -178,7 +179,7 @@ Status convert_hud_pages(const ConvertSettings& settings, const Reporter& report
     }
     reporter.file_read(*icons);
     std::vector<std::uint8_t> bytes;
-    DRAVON_READ(bytes, reader::read_whole_file(*icons));
+    DRAVON_READ(bytes, reader::read_whole_file(*icons, reader::file_formats::picture));
     auto blended = additive_png(bytes);
     if (!blended) return blended.error().context(fmt::format("cannot decode {}", text::path_text(*icons)));
     return write_png(folders.target / "menu_icons.png", std::move(blended), reporter);

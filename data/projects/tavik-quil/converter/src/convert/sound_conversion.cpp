@@ -56,7 +56,7 @@ bool is_up_to_date(const fs::path& target, const fs::path& source) {
 // never leaves a truncated WAV that the next run would take as done.
 tavik::Status convert_file(const fs::path& source, const fs::path& target) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, reader::read_whole_file(source));
+    DRAVON_READ(contents, reader::read_whole_file(source, reader::file_formats::sound));
     auto sound = wav::read_pcm(contents);
     if (!sound) return sound.error();
     auto file = wav::pcm16_file(*sound);
@@ -96,7 +96,7 @@ std::string sound_name(const fs::path& wavs_dir, const fs::path& file) {
 }
 
 tavik::Status convert_sounds(const ConvertSettings& settings, const Reporter& reporter) {
-    const fs::path wavs_dir = settings.game_dir / "wavs";
+    const fs::path wavs_dir = files::find_ignoring_case(settings.game_dir, "wavs").value_or(settings.game_dir / "wavs");
     const fs::path target_dir = settings.assets_dir / "sounds";
     std::vector<fs::path> wav_files;
     if (auto status = collect_wav_files(wavs_dir, wav_files); !status) return status;

@@ -19,6 +19,7 @@
 #include "helper/ascii.hpp"
 #include "helper/checked.hpp"
 #include "helper/utf8.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter {
 
@@ -158,9 +159,9 @@ std::optional<StartCarEntry> convert_start_car(const ConvertSettings& settings, 
         {"extras", json::Object{{"dravon_car", key}, {"dravon_name", display_name}, {"dravon_grid", grid ? *grid : std::string("{}")}}},
         {"position", json::Array{*x, height, *z}},
         {"rotation", json::Array{0.0, 0.0, 0.0}},
-        {"rotation_quat", json::Array{0.0f, std::sin(half), 0.0f, std::cos(half)}},
+        {tavik::scene_object_keys::rotation_quat, json::Array{0.0f, std::sin(half), 0.0f, std::cos(half)}},
         {"scale", json::Array{1.0, 1.0, 1.0}},
-        {"components", sounds::car_sound_sources(uuid, engine_sound)},
+        {tavik::scene_object_keys::components, sounds::car_sound_sources(uuid, engine_sound)},
     };
     json::Object controller{
         {"type", "VehicleController"},

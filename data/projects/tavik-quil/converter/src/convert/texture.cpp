@@ -62,7 +62,7 @@ std::optional<FixedPage> fixed_page(std::int32_t page, const std::string& folder
 
 Result<RgbaPicture> read_picture(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes;
-    DRAVON_READ(bytes, reader::read_whole_file(path));
+    DRAVON_READ(bytes, reader::read_whole_file(path, reader::file_formats::picture));
     auto picture = decode_picture_rgba(bytes);
     if (!picture) return picture.error().context(fmt::format("cannot decode {}", text::path_text(path)));
     return picture;

@@ -12,6 +12,7 @@
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "helper/ascii.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter::frontend {
 
@@ -70,8 +71,8 @@ std::uint32_t add_screen(glb::GlbBuilder& builder, const ScreenQuad& quad, const
         {"material", material},
     });
     const std::uint32_t mesh = builder.add_mesh(name, std::move(primitives));
-    extras.set("tavik_visible", false);
-    extras.set("tavik_collision", false);
+    extras.set(tavik::node_extras_keys::visible, false);
+    extras.set(tavik::node_extras_keys::collision, false);
     return builder.add_node(json::Object{{"name", name}, {"mesh", mesh}, {"extras", std::move(extras)}});
 }
 

@@ -229,8 +229,9 @@ std::optional<std::uint32_t> mirror_plane_nodes(glb::GlbBuilder& glb, std::span<
             extras.set(fmt::format("mirror_max_{}", axes[a]), high[a]);
             for (std::size_t c = 0; c < 4; ++c) extras.set(fmt::format("mirror_corner_{}_{}", c, axes[a]), corners[c][a]);
         }
-        children.push_back(glb.add_node(json::Object{
-            {"name", name}, {"translation", json::Array{middle.x, middle.y, middle.z}}, {"extras", std::move(extras)}}));
+        const std::uint32_t child = glb.add_node(json::Object{
+            {"name", name}, {"translation", json::Array{middle.x, middle.y, middle.z}}, {"extras", std::move(extras)}});
+        children.emplace_back(child);
     }
     return glb.add_node(json::Object{{"name", "mirror_planes"}, {"children", std::move(children)}});
 }

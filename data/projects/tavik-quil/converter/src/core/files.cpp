@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/text.hpp"
+#include "helper/atomic_file.hpp"
 #include "helper/utf8.hpp"
 
 namespace dravon_converter::files {
@@ -54,6 +55,25 @@ std::uintmax_t size_or_zero(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? 0 : size;
+}
+
+std::size_t remove_abandoned_temporaries(const std::filesystem::path& folder, bool recursive) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    const auto remove_if_abandoned = [&](const std::filesystem::directory_entry& entry) {
+        std::error_code kind_error;
+        if (!entry.is_regular_file(kind_error) || !tavik::atomic_file::is_abandoned_temporary(entry.path())) return;
+        std::error_code remove_error;
+        if (std::filesystem::remove(entry.path(), remove_error)) ++removed;
+    };
+    if (recursive) {
+        std::filesystem::recursive_directory_iterator it(folder, ec);
+        for (const std::filesystem::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) remove_if_abandoned(*it);
+    } else {
+        std::filesystem::directory_iterator it(folder, ec);
+        for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) remove_if_abandoned(*it);
+    }
+    return removed;
 }
 
 }  // namespace dravon_converter::files

@@ -26,4 +26,9 @@ bool stays_in_game_folder(std::string_view path);
 // The file's size; 0 when it is missing, not a file or cannot be read.
 std::uintmax_t size_or_zero(const std::filesystem::path& path);
 
+// Removes the atomic writer's temporaries that a killed conversion left in the
+// folder (and its sub-folders when `recursive`): those whose process has ended.
+// Answers how many were removed; what cannot be listed or removed is left.
+std::size_t remove_abandoned_temporaries(const std::filesystem::path& folder, bool recursive);
+
 }  // namespace dravon_converter::files

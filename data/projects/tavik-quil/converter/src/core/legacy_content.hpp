@@ -19,10 +19,6 @@ inline constexpr std::string_view default_start_car = "rc_sedan";
 // starts from (the rules ask for a six-letter folder name).
 inline constexpr std::string_view powerup_test_level = "arena1";
 
-// Our choice of the name of the HUD's sprite page, the third page beside
-// "font" and "fxpage2" (gfx/<name>.bmp).
-inline constexpr std::string_view hud_sprite_page = "fxpage3";
-
 // Our choice of the engine loops of the cars without a sound of their own: the
 // combustion engine of the rated classes and the electric one of class 0.
 inline constexpr std::string_view combustion_engine_sound = "engine_petrol";
@@ -38,7 +34,8 @@ inline constexpr std::string_view clockwork_battle_name = "the clockwork battle"
 inline constexpr std::string_view clockwork_engine_sound = "clockwork";
 
 // Our choice of the shared texture pages that no level folder holds: the
-// sprite page (23), one car's page (24 and 32), the front end's three box pages
+// sprite page (23, also the HUD's third page beside "font" and "fxpage2",
+// gfx/<file>), one car's page (24 and 32), the front end's three box pages
 // (27 to 29 there), the two levels with a page 31 of their own, and the level
 // folder whose object pages every level may fall back to.
 inline constexpr std::string_view sprite_page_file = "sprites.bmp";

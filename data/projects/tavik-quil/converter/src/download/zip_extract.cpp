@@ -1,5 +1,7 @@
 #include "download/zip_extract.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -34,7 +36,14 @@ bool stays_inside(const std::filesystem::path& root, const std::filesystem::path
 
 // Streams one entry through the atomic writer: a failed or interrupted
 // extraction never leaves a half-written file that looks complete.
-tavik::Status write_entry(zip_t* archive, zip_uint64_t index, const std::filesystem::path& output) {
+// An entry may hold no more than its header declares, nor a hundred times its
+// compressed size: a crafted archive cannot fill the disk from a small download.
+// Small files of one repeated byte shrink further, so the ratio holds only past a
+// mebibyte.
+constexpr std::uint64_t largest_expansion = 100;
+constexpr std::uint64_t expansion_free_size = 1 << 20;
+
+tavik::Status write_entry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::filesystem::path& output) {
     std::error_code ec;
     std::filesystem::create_directories(output.parent_path(), ec);
     if (ec) return tavik::Error(ec.message()).context(text::path_text(output.parent_path()));
@@ -42,12 +51,22 @@ tavik::Status write_entry(zip_t* archive, zip_uint64_t index, const std::filesys
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry) return zip_failure(archive);
 
+    const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+    const std::uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
+    const std::uint64_t expanded = compressed > UINT64_MAX / largest_expansion ? UINT64_MAX : compressed * largest_expansion;
+    const std::uint64_t bound = std::min(declared, std::max(expanded, expansion_free_size));
     auto written = tavik::atomic_file::write(output, [&](tavik::atomic_file::Sink& sink) -> tavik::Status {
         std::vector<char> buffer(65536);
+        std::uint64_t total = 0;
         while (true) {
             const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
             if (got < 0) return tavik::Error(zip_file_strerror(entry.get()));
             if (got == 0) return {};
+            total += static_cast<std::uint64_t>(got);
+            if (total > bound) {
+                return tavik::Error(fmt::format("the entry holds more than {} bytes (declared {}, compressed {}) - not extracted",
+                                                bound, declared, compressed));
+            }
             if (auto status = sink.write(std::string_view(buffer.data(), static_cast<std::size_t>(got))); !status) {
                 return status;
             }
@@ -117,7 +136,7 @@ tavik::Result<std::uint64_t> extract_pack(const std::filesystem::path& archive_f
         }
         const std::string name = tavik::utf8::to_lower(text::to_valid_utf8(*relative));
         if (!pack.entry_filter(name)) continue;
-        if (auto status = write_entry(archive.get(), i, output); !status) return status.error();
+        if (auto status = write_entry(archive.get(), i, stat, output); !status) return status.error();
         ++written;
     }
     return written;

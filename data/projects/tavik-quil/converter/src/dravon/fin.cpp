@@ -40,7 +40,8 @@ Result<InstanceRecord> read_instance(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<InstanceRecord>> read_instances(const std::filesystem::path& path) {
-    return read_record_file<InstanceRecord>(path, CountField::Signed32, instance_record_size, read_instance);
+    return read_record_file<InstanceRecord>(path, file_formats::instances, CountField::Signed32, instance_record_size,
+                                            read_instance);
 }
 
 }  // namespace dravon_converter::reader

@@ -20,7 +20,7 @@ Result<ObjectRecord> read_object(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<ObjectRecord>> read_objects(const std::filesystem::path& path) {
-    return read_record_file<ObjectRecord>(path, CountField::Signed32, object_record_size, read_object);
+    return read_record_file<ObjectRecord>(path, file_formats::objects, CountField::Signed32, object_record_size, read_object);
 }
 
 }  // namespace dravon_converter::reader

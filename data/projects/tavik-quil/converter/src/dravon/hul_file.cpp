@@ -87,7 +87,7 @@ Result<HullFile> parse_hull_file(std::vector<std::uint8_t> contents) {
 
 Result<HullFile> read_hull_file(const std::filesystem::path& path) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, file_formats::hulls));
     return parse_hull_file(std::move(contents));
 }
 

@@ -25,7 +25,7 @@ Result<LightRecord> read_light(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<LightRecord>> read_lights(const std::filesystem::path& path) {
-    return read_record_file<LightRecord>(path, CountField::Signed32, light_record_size, read_light);
+    return read_record_file<LightRecord>(path, file_formats::lights, CountField::Signed32, light_record_size, read_light);
 }
 
 }  // namespace dravon_converter::reader

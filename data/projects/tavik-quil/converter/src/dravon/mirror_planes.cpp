@@ -4,6 +4,9 @@
 
 namespace dravon_converter::reader {
 
+static_assert(file_formats::mirror_planes.max_bytes == 2 + 65'535ull * mirror_plane_record_size,
+              "the fullest .rim: a 16-bit count and its planes");
+
 using tavik::Result;
 
 namespace {
@@ -23,7 +26,8 @@ Result<MirrorPlane> read_mirror_plane(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<MirrorPlane>> read_mirror_planes(const std::filesystem::path& path) {
-    return read_record_file<MirrorPlane>(path, CountField::Unsigned16, mirror_plane_record_size, read_mirror_plane);
+    return read_record_file<MirrorPlane>(path, file_formats::mirror_planes, CountField::Unsigned16, mirror_plane_record_size,
+                                         read_mirror_plane);
 }
 
 }  // namespace dravon_converter::reader

@@ -51,7 +51,7 @@ Result<MeshBlock> read_mesh_block(ByteReader& reader) {
 
 Result<LegacyModel> read_model_file(const std::filesystem::path& path) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, file_formats::model));
     ByteReader reader(std::move(contents));
 
     LegacyModel model;

@@ -87,7 +87,7 @@ Result<CollisionFile> parse_collision_file(std::vector<std::uint8_t> contents) {
 
 Result<CollisionFile> read_collision_file(const std::filesystem::path& path) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, file_formats::collision));
     return parse_collision_file(std::move(contents));
 }
 

@@ -21,7 +21,7 @@ Result<PositionNode> read_position_node(ByteReader& reader) {
 
 Result<PositionNodeFile> read_position_nodes(const std::filesystem::path& path) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, file_formats::position_nodes));
     ByteReader reader(std::move(contents));
     std::size_t count = 0;
     DRAVON_READ(count, reader.read_count());

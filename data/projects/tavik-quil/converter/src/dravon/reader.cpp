@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -96,11 +99,31 @@ Status ByteReader::expect_end() const {
     return {};
 }
 
-Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
+Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path, const FileFormat& format) {
+    const std::string context = fmt::format("cannot read {}", path.string());
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return Error(std::strerror(ENOENT)).context(context);
+    if (ec) return Error(ec.message()).context(context);
+    // Opening a FIFO would wait for a writer, and a device may never end.
+    if (!std::filesystem::is_regular_file(status)) return Error("not a regular file").context(context);
+    const auto too_large = [&](std::uint64_t size) {
+        return Error(fmt::format("{} bytes, more than a {} file can hold ({} bytes)", size, format.name, format.max_bytes))
+            .context(context);
+    };
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
+    if (ec) return Error(ec.message()).context(context);
+    if (size > format.max_bytes) return too_large(size);
     std::vector<std::uint8_t> contents;
-    if (const int error = tavik::whole_file::read(path, contents); error != 0) {
-        return Error(std::strerror(error)).context(fmt::format("cannot read {}", path.string()));
+    try {
+        if (const int error = tavik::whole_file::read(path, contents); error != 0) {
+            return Error(std::strerror(error)).context(context);
+        }
+    } catch (const std::bad_alloc&) {
+        return Error(fmt::format("out of memory for its {} bytes", size)).context(context);
     }
+    // It may have grown since its size was taken.
+    if (contents.size() > format.max_bytes) return too_large(contents.size());
     return contents;
 }
 

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "dravon/file_formats.hpp"
 #include "helper/result.hpp"
 
 // Reads one value into `dest`, or returns the read's error from the enclosing
@@ -74,8 +75,10 @@ private:
     std::size_t position_ = 0;
 };
 
-// A whole file in memory; the system's error names the path on failure.
-tavik::Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path);
+// A whole file of the format in memory. What is not a regular file (a FIFO, a
+// device) and a file larger than the format can hold are refused before any of
+// it is read; every error names the path.
+tavik::Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path, const FileFormat& format);
 
 // Reads `count` records of `record_size` bytes with `read_record` (reader ->
 // Result<Record>), then applies the left-over check. All or nothing.
@@ -97,10 +100,10 @@ enum class CountField { Signed32, Unsigned16 };
 
 // A whole record file: the count, then the records, then nothing.
 template <typename Record, typename ReadRecord>
-tavik::Result<std::vector<Record>> read_record_file(const std::filesystem::path& path, CountField count_field,
-                                                   std::size_t record_size, ReadRecord read_record) {
+tavik::Result<std::vector<Record>> read_record_file(const std::filesystem::path& path, const FileFormat& format,
+                                                   CountField count_field, std::size_t record_size, ReadRecord read_record) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, format));
     ByteReader reader(std::move(contents));
     std::size_t count = 0;
     if (count_field == CountField::Signed32) {

@@ -8,6 +8,9 @@
 
 namespace dravon_converter::reader {
 
+static_assert(file_formats::ai_nodes.max_bytes == 4 + 32'767ull * ai_node_record_size + 8,
+              "the fullest .fan: a signed 16-bit count, the header, its nodes and the trailer");
+
 using tavik::Error;
 using tavik::Result;
 
@@ -47,7 +50,7 @@ Result<TrackZone> read_zone(ByteReader& reader) {
 
 Result<AiNodeFile> read_ai_nodes(const std::filesystem::path& path) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, file_formats::ai_nodes));
     ByteReader reader(std::move(contents));
     std::uint16_t count_bits = 0;
     AiNodeFile file;
@@ -70,7 +73,8 @@ Result<AiNodeFile> read_ai_nodes(const std::filesystem::path& path) {
 
 Result<std::vector<TrackZone>> read_track_zones(const std::filesystem::path& path) {
     std::vector<TrackZone> zones;
-    DRAVON_READ(zones, read_record_file<TrackZone>(path, CountField::Signed32, track_zone_record_size, read_zone));
+    DRAVON_READ(zones, read_record_file<TrackZone>(path, file_formats::track_zones, CountField::Signed32,
+                                                   track_zone_record_size, read_zone));
     std::stable_sort(zones.begin(), zones.end(), [](const TrackZone& a, const TrackZone& b) { return a.id < b.id; });
     return zones;
 }

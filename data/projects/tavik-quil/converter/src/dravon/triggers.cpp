@@ -21,7 +21,7 @@ Result<Trigger> read_trigger(ByteReader& reader) {
 }  // namespace
 
 Result<std::vector<Trigger>> read_triggers(const std::filesystem::path& path) {
-    return read_record_file<Trigger>(path, CountField::Signed32, trigger_record_size, read_trigger);
+    return read_record_file<Trigger>(path, file_formats::triggers, CountField::Signed32, trigger_record_size, read_trigger);
 }
 
 }  // namespace dravon_converter::reader

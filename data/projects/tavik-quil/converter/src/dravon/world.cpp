@@ -96,7 +96,7 @@ Result<WorldFile> parse_world(std::vector<std::uint8_t> contents) {
 
 Result<WorldFile> read_world(const std::filesystem::path& path) {
     std::vector<std::uint8_t> contents;
-    DRAVON_READ(contents, read_whole_file(path));
+    DRAVON_READ(contents, read_whole_file(path, file_formats::world));
     return parse_world(std::move(contents));
 }
 

@@ -1,12 +1,38 @@
 #include "glb/png_codec.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <fmt/format.h>
 
+#include <zlib.h>
+
+namespace {
+
+// The PNG writer's deflate is zlib's at a fast level, on rows filtered one way
+// ("up"): stb's own deflate and its per-row choice among five filters took most
+// of a conversion's time, for files larger than these.
+constexpr int png_deflate_level = 3;
+constexpr int png_row_filter = 2;
+
+unsigned char* zlib_compress(unsigned char* data, int data_len, int* out_len, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(data_len));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));  // the writer frees it
+    if (out == nullptr) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(data_len), png_deflate_level) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *out_len = static_cast<int>(size);
+    return out;
+}
+
+}  // namespace
+
 // Private copies of the codecs: static, so they cannot clash with another
 // translation unit that compiles the same single-header libraries.
+#define STBIW_ZLIB_COMPRESS zlib_compress
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -23,6 +49,9 @@
 namespace dravon_converter::texture {
 
 namespace {
+
+// Set once before any conversion thread writes a picture.
+[[maybe_unused]] const bool row_filter_chosen = (stbi_write_force_png_filter = png_row_filter, true);
 
 void append_bytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);

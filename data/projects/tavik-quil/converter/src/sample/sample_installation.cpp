@@ -104,11 +104,13 @@ constexpr float road_width = 1000.0f;
 constexpr std::int32_t direction_sign = 2;  // the trigger kind of a direction sign
 constexpr float loop_size = 4000.0f;
 
+// The loop's four sides meet edge to edge: overlapping slabs would give two
+// coplanar tops of different colours in the corners, which flicker when drawn.
 const std::array<Slab, 4> road_slabs = {{
     {{0, 0, 0}, {loop_size, 20, road_width}},
-    {{loop_size - road_width, 0, 0}, {loop_size, 20, loop_size}},
-    {{0, 0, loop_size - road_width}, {loop_size, 20, loop_size}},
-    {{0, 0, 0}, {road_width, 20, loop_size}},
+    {{loop_size - road_width, 0, road_width}, {loop_size, 20, loop_size}},
+    {{0, 0, loop_size - road_width}, {loop_size - road_width, 20, loop_size}},
+    {{0, 0, road_width}, {road_width, 20, loop_size - road_width}},
 }};
 const Slab mirror_pool = {{1500, 0, 1500}, {2500, 20, 2500}};
 

@@ -1,16 +1,16 @@
-// A sample run's settings: project registration only where a project file is.
-#include "sample/sample_settings.hpp"
+// A run's settings: project registration only where a project file is.
+#include "convert/project_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include "converter/test_support.hpp"
 
-namespace dravon_converter::sample {
+namespace dravon_converter::project {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SampleSettings, ScenesAreAddedToAProjectOnlyWhereTheOutputFolderHasOne) {
+TEST(OutputSettings, ScenesAreAddedToAProjectOnlyWhereTheOutputFolderHasOne) {
     const fs::path dir = testing::scratch_dir();
     testing::write_file(dir / "with_project" / "Mine.PROJECT", R"({"scenes": []})");
     testing::write_file(dir / "without_project" / "notes.txt", "");
@@ -21,7 +21,7 @@ TEST(SampleSettings, ScenesAreAddedToAProjectOnlyWhereTheOutputFolderHasOne) {
     for (const Case& c : {Case{"with_project", true}, Case{"without_project", false}, Case{"not_there_yet", false}}) {
         SCOPED_TRACE(c.folder);
         auto [reporter, receiver] = make_reporter();
-        const ConvertSettings settings = sample_settings(dir / "legacy", dir / c.folder, reporter);
+        const ConvertSettings settings = output_settings(dir / "legacy", dir / c.folder, reporter);
         EXPECT_EQ(settings.game_dir, dir / "legacy");
         EXPECT_EQ(settings.project_dir, dir / c.folder);
         EXPECT_EQ(settings.add_to_project, c.registered);
@@ -38,4 +38,4 @@ TEST(SampleSettings, ScenesAreAddedToAProjectOnlyWhereTheOutputFolderHasOne) {
 }
 
 }  // namespace
-}  // namespace dravon_converter::sample
+}  // namespace dravon_converter::project

@@ -1,0 +1,78 @@
+// The headless front end, run as a user runs it: its exit status, its lines and
+// what it records, and what it loads.
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "converter/run_program.hpp"
+#include "converter/test_support.hpp"
+#include "helper/json/file.hpp"
+#include "sample/sample_installation.hpp"
+
+namespace dravon_converter {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path tool = TAVIK_CONVERT_TOOL;
+
+// The levels convert.json records, or none when it cannot be read.
+std::vector<std::string> recorded_levels(const fs::path& assets) {
+    std::vector<std::string> out;
+    auto record = tavik::json::read_file(assets / "convert.json");
+    if (!record) return out;
+    const tavik::json::Object* object = record->as_object();
+    const tavik::json::Value* levels = object != nullptr ? object->find("levels") : nullptr;
+    if (levels == nullptr || levels->as_object() == nullptr) return out;
+    for (const auto& member : *levels->as_object()) out.push_back(member.key);
+    return out;
+}
+
+TEST(ConvertTool, LegacyIntoAFolderWithoutAProjectRegistersNothingAndRecordsTheLevels) {
+    const fs::path dir = testing::scratch_dir();
+    ASSERT_TRUE(sample::write_installation(dir / "legacy").ok());
+    struct Case {
+        const char* name;
+        const char* project_file;  // written into the output folder first; empty: none
+        int exit_code;
+        bool levels_recorded;
+    };
+    for (const Case& c : {Case{"fresh", "", 0, true}, Case{"broken_project", "{\"scenes\": 5}", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = dir / c.name;
+        if (*c.project_file != '\0') testing::write_file(out / "app.project", c.project_file);
+        const auto run = testing::run_program(
+            tool, {tool.string(), "--legacy", (dir / "legacy").string(), "--out", out.string()}, dir / (std::string(c.name) + ".txt"));
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+        const bool said_unregistered = run.output.find("no .project file in " + out.string() +
+                                                       " - the scenes are written without one") != std::string::npos;
+        EXPECT_EQ(said_unregistered, *c.project_file == '\0') << run.output;
+        if (c.levels_recorded) {
+            EXPECT_EQ(run.output.find("error: "), std::string::npos) << run.output;
+            const auto levels = recorded_levels(out / "assets");
+            for (const char* level : {"garden1", "garden1/reversed", "toy1"}) {
+                EXPECT_NE(std::find(levels.begin(), levels.end(), level), levels.end()) << level;
+            }
+        } else {
+            // The project that is there and cannot be updated stays an error, for every scene.
+            EXPECT_NE(run.output.find("has no scenes list - not touched"), std::string::npos) << run.output;
+            EXPECT_EQ(testing::read_file(out / "app.project"), c.project_file);
+        }
+    }
+}
+
+TEST(ConvertTool, LoadsNoWindowGraphicsOrPhysicsLibrary) {
+    const auto readelf = testing::find_program("readelf");
+    if (!readelf) GTEST_SKIP() << "readelf is not installed";
+    const fs::path dir = testing::scratch_dir();
+    const auto run = testing::run_program(*readelf, {"readelf", "-d", tool.string()}, dir / "dynamic.txt");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_NE(run.output.find("(NEEDED)"), std::string::npos) << run.output;
+    for (const char* library : {"libSDL2", "libepoxy", "libBullet", "libX11", "libGL", "libimgui", "libHACD"}) {
+        EXPECT_EQ(run.output.find(std::string("[") + library), std::string::npos) << library << "\n" << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace dravon_converter
