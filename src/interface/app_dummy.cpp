@@ -31,6 +31,10 @@ void DemoApp::start(Engine& engine) {
     auto s = engine.state().write();
     for (const auto& scene : s->scenes) {
         if (!scene->active) continue;
+        // The shell's own scene, built in code, is never announced as loaded: without
+        // this it would have no camera and the window would stay black.
+        if (!scene->file && scene->load_state == Scene::Loaded && scene->cameras.empty())
+            add_default_scene_content(*scene);
         s->load_file_async(std::string(environment_picture), scene->id);
         concurrency::start_thread("demo attach",
                                   [queue = s->execution_queue, id = scene->id] { demo_attach_worker(queue, id); })

@@ -1,7 +1,8 @@
 #pragma once
 // The built-in demo app: what runs when no game registers a factory. It loads
 // two sounds and a picture and hangs a traffic cone on an animated character's
-// head when both are in the scene; everything else it leaves to the engine.
+// head when both are in the scene. The shell's own scene, built in code, gets
+// the default lights and camera from it; everything else it leaves to the engine.
 
 #include "interface/game_hooks.hpp"
 #include "state/resources/sound_source.hpp"
