@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -318,6 +320,33 @@ TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.png: "));
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.webp: "));
     EXPECT_EQ(app->frame_stats().frame_number, 2u);
+}
+
+// Draws a small panel every run, so the GUI pass paints something.
+class PanelHooks : public GameHooks {
+public:
+    void ui(Engine&, GuiArea&) override {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(32, 16));
+        ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::End();
+    }
+};
+
+// The demo's scene drawn with shadows and SSAO under a GUI panel: the frame
+// statistics get the GPU time of every stage the device times.
+TEST_F(Shell, TheFrameStatisticsShowTheGpuTimeOfEveryStage) {
+    app->set_builtin_app(std::make_unique<PanelHooks>());
+    const std::array stages{TimerKind::Shadow, TimerKind::DepthPrePass, TimerKind::Ssao, TimerKind::Color,
+                            TimerKind::OcclusionCulling, TimerKind::Gui};
+    const auto time_of = [&](TimerKind kind) { return app->frame_stats().gpu_pass_times[static_cast<std::size_t>(kind)]; };
+    const auto all_shown = [&] {
+        return std::all_of(stages.begin(), stages.end(), [&](TimerKind kind) { return time_of(kind).has_value(); });
+    };
+    for (int frame = 0; frame < 300 && !all_shown(); ++frame) app->frame_step();
+    if (!app->gpu().device().limits().timestamps) GTEST_SKIP() << "no timestamp queries";
+    for (TimerKind kind : stages) EXPECT_TRUE(time_of(kind)) << "stage " << static_cast<int>(kind);
+    EXPECT_TRUE(app->frame_stats().gpu_time_valid);
 }
 
 // The engine started with `--project` naming a project of one scene, written by the test.

@@ -107,8 +107,12 @@ TEST_F(GpuFixture, SsaoTargetsTakeTheirSizesAndEveryPassGroupHoldsTheDepth) {
             return false;
         };
         EXPECT_TRUE(holds(binding::ssao_depth, depth.view()));
-        if (pass == SsaoPass::Blur) EXPECT_TRUE(holds(binding::ssao_input, textures.occlusion().view()));
-        if (pass == SsaoPass::Upsample) EXPECT_TRUE(holds(binding::ssao_input, textures.blur_half().view()));
+        if (pass == SsaoPass::Blur) {
+            EXPECT_TRUE(holds(binding::ssao_input, textures.occlusion().view()));
+        }
+        if (pass == SsaoPass::Upsample) {
+            EXPECT_TRUE(holds(binding::ssao_input, textures.blur_half().view()));
+        }
     }
     device->destroy(uniform);
     gpu::Texture(depth).release(*device);
