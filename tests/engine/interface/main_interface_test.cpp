@@ -349,6 +349,39 @@ TEST_F(Shell, TheFrameStatisticsShowTheGpuTimeOfEveryStage) {
     EXPECT_TRUE(app->frame_stats().gpu_time_valid);
 }
 
+// The demo's debugging keys switch the renderer's aids in the state, and the
+// frame that sees a dump key writes the pictures into "data/".
+TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
+    const auto folder = testing_support::scratch_folder("main_interface_debug_keys");
+    std::filesystem::current_path(folder);
+    const auto tap = [&](SDL_Keycode code) {
+        key(code, true);
+        app->frame_step();
+        key(code, false);
+        app->frame_step();
+    };
+    const auto debug = [&] { return app->state().read()->settings.rendering.debug; };
+
+    tap(SDLK_F1);
+    EXPECT_TRUE(debug().display && debug().node_boxes && debug().light_gizmos && !debug().physics_volumes);
+    tap(SDLK_F1);
+    EXPECT_TRUE(debug().display && debug().physics_volumes);
+    tap(SDLK_F1);
+    EXPECT_FALSE(debug().display || debug().node_boxes || debug().physics_volumes);
+
+    for (const PolygonModeSetting mode : {PolygonModeSetting::Line, PolygonModeSetting::Point, PolygonModeSetting::Fill}) {
+        tap(SDLK_F2);
+        EXPECT_EQ(debug().polygon_mode, mode);
+    }
+
+    tap(SDLK_F3);
+    for (const char* file : {"data/depth_pass.png", "data/depth_pass_gray.png", "data/depth_buffer.png",
+                             "data/depth_buffer_gray.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_FALSE(debug().dumps_requested()) << "served and cleared";
+    EXPECT_TRUE(logged("polygon mode: line"));
+}
+
 // The engine started with `--project` naming a project of one scene, written by the test.
 class ProjectShell : public Shell {
 protected:
