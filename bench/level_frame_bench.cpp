@@ -128,29 +128,46 @@ void BM_ConvertedLevelFrame(benchmark::State& state) {
         const gpu::TextureHandle target = gl.device->create_texture(desc);
         Scene* scenes[] = {scene};
         std::vector<CameraStats> stats;
-        double submission_ms = 0.0;
+        // Thread CPU milliseconds of the frame's preparation (render data, draw lists,
+        // uploads) and of its recording and submission (which on a software renderer
+        // includes the vertex work done on this thread).
+        double prepare_ms = 0.0;
+        double record_ms = 0.0;
         const auto frame = [&] {
             const double start = thread_cpu_ms();
             renderer.update(*scene, rendering);
             render_state.update(world, scenes, renderer.draw_lists().materials);
+            const double prepared = thread_cpu_ms();
             stats = renderer.render_camera({target, {}, frame_width, frame_height}, *scene, render_state, 3);
             gl.device->submit();
-            submission_ms = thread_cpu_ms() - start;
+            prepare_ms = prepared - start;
+            record_ms = thread_cpu_ms() - prepared;
             glFinish();
         };
         // Uploads, the atlas and the first visibility read-backs settle in the first frames.
         for (int i = 0; i < 5; ++i) frame();
-        std::vector<double> submissions;
+        std::vector<double> prepares, records, submissions;
         for (auto _ : state) {
             frame();
-            submissions.push_back(submission_ms);
+            prepares.push_back(prepare_ms);
+            records.push_back(record_ms);
+            submissions.push_back(prepare_ms + record_ms);
         }
-        std::sort(submissions.begin(), submissions.end());
-        const double submission = submissions.empty() ? 0.0 : submissions[submissions.size() / 2];
+        const auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values.empty() ? 0.0 : values[values.size() / 2];
+        };
+        const double submission = median(submissions);
         state.counters["cpu_submission_ms"] = submission;
+        state.counters["cpu_prepare_ms"] = median(prepares);
+        state.counters["cpu_record_ms"] = median(records);
         state.counters["submission_to_goal"] = submission / quarter_of_a_60_hz_frame_ms;
         state.counters["draw_calls"] = stats.empty() ? 0 : stats[0].draw_calls;
         state.counters["shadow_draws"] = renderer.shadow_stats().draws;
+        double corners = 0.0;
+        for (const auto* list : {&renderer.draw_lists().ordinary, &renderer.draw_lists().additive})
+            for (const DrawItem& item : *list) corners += static_cast<double>(item.vertex_count) * item.instance_count;
+        state.counters["vertices_per_pass"] = corners;
         if (const GpuTimer* timer = renderer.gpu_timer()) {
             const auto put = [&](const char* name, TimerKind kind) {
                 if (const auto ms = timer->result(kind)) state.counters[name] = *ms;
@@ -171,7 +188,7 @@ BENCHMARK(BM_ConvertedLevelFrame)
     ->ArgNames({"width", "height"})
     ->Args({1280, 720})
     ->Args({1920, 1080})
-    ->Iterations(20)
+    ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

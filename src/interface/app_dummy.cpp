@@ -75,6 +75,10 @@ void serve_debug_keys(State& state) {
         debug.dump_depth_pass = debug.dump_depth_buffer = true;
         log_info(log_target, "dumping the depth textures into data/");
     }
+    if (pressed(hzb_dump_key)) {
+        debug.dump_hzb = true;
+        log_info(log_target, "dumping every camera's hierarchical depth into data/");
+    }
     if (pressed(material_dump_key)) {
         debug.dump_material_textures = true;
         log_info(log_target, "dumping the first drawn material's textures into data/");

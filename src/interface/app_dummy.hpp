@@ -14,12 +14,14 @@ namespace tavik {
 // The demo's keys for the renderer's debugging aids (see the README): F1 steps
 // the debug volumes through off, node boxes with light and camera gizmos, and
 // those with the physics colliders; F2 steps the polygon mode through fill,
-// line and point; F3 writes the depth textures and F4 the first drawn
-// material's textures as pictures into "data/".
+// line and point; F3 writes the depth textures, F4 the first drawn
+// material's textures and F5 every level of each camera's hierarchical depth
+// as pictures into "data/".
 inline constexpr input::Key debug_volumes_key = input::Key::F1;
 inline constexpr input::Key polygon_mode_key = input::Key::F2;
 inline constexpr input::Key depth_dump_key = input::Key::F3;
 inline constexpr input::Key material_dump_key = input::Key::F4;
+inline constexpr input::Key hzb_dump_key = input::Key::F5;
 // Turns this frame's presses of those keys into the state's debugging settings.
 void serve_debug_keys(State& state);
 

@@ -26,4 +26,13 @@ void apply_render_debug(SceneRenderer& renderer, const RenderDebug& debug) {
     if (debug.dumps_requested()) renderer.request_dumps(dump_requests(debug));
 }
 
+void dump_scene_hzb(gpu::Device& device, const SceneRenderer& renderer, const Scene& scene,
+                    const std::filesystem::path& folder) {
+    const OcclusionCulling* occlusion = renderer.occlusion();
+    if (occlusion == nullptr) return;
+    for (const Camera& camera : scene.cameras)
+        if (const gpu::Texture* hzb = occlusion->hzb_texture(camera.id))
+            dump_hzb_texture(device, *hzb, folder, scene.id, camera.id);
+}
+
 }  // namespace tavik

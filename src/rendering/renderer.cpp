@@ -68,7 +68,10 @@ void Renderer::update(State& state) {
     }
     // After the draw lists: they name the materials the drawn nodes use.
     render_state_.update(state, rendered_scenes, node_materials);
-    for (Scene* scene : rendered_scenes) scenes_[scene->id]->serve_dumps(render_state_, "data");
+    for (Scene* scene : rendered_scenes) {
+        scenes_[scene->id]->serve_dumps(render_state_, "data");
+        if (state.settings.rendering.debug.dump_hzb) dump_scene_hzb(gpu_.device(), *scenes_[scene->id], *scene, "data");
+    }
     state.settings.rendering.debug.clear_dump_requests();
 }
 

@@ -23,9 +23,10 @@ struct RenderDebug {
     bool dump_material_textures = false;  // "base_texture.png", "normal_texture.png"
     bool dump_depth_pass = false;         // "depth_pass.png", "depth_pass_gray.png"
     bool dump_depth_buffer = false;       // "depth_buffer.png", "depth_buffer_gray.png"
+    bool dump_hzb = false;  // every camera's hierarchical depth: "hzb_scene{}_cam{}_mip{}.png" and "..._gray.png"
 
-    bool dumps_requested() const { return dump_material_textures || dump_depth_pass || dump_depth_buffer; }
-    void clear_dump_requests() { dump_material_textures = dump_depth_pass = dump_depth_buffer = false; }
+    bool dumps_requested() const { return dump_material_textures || dump_depth_pass || dump_depth_buffer || dump_hzb; }
+    void clear_dump_requests() { dump_material_textures = dump_depth_pass = dump_depth_buffer = dump_hzb = false; }
 };
 
 }  // namespace tavik

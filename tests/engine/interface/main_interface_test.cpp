@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
 #include "interface/app_dummy.hpp"
@@ -379,6 +381,19 @@ TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
                              "data/depth_buffer_gray.png"})
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     EXPECT_FALSE(debug().dumps_requested()) << "served and cleared";
+    // The demo's camera culls: its hierarchical depth is written level by level.
+    tap(SDLK_F5);
+    std::uint32_t scene_id = 0, camera_id = 0;
+    {
+        auto s = app->state().read();
+        scene_id = s->scenes.front()->id;
+        camera_id = s->scenes.front()->cameras.front().id;
+    }
+    for (const char* level : {"mip0", "mip1"})
+        for (const char* kind : {".png", "_gray.png"}) {
+            const std::string file = fmt::format("data/hzb_scene{}_cam{}_{}{}", scene_id, camera_id, level, kind);
+            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        }
     EXPECT_TRUE(logged("polygon mode: line"));
 }
 
