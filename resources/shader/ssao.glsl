@@ -108,10 +108,15 @@ void fs_main() {
     vec3 n = normalize(cross(dy, dx));
     if (dot(n, -p) < 0.0) n = -n;
 
-    // A basis round the normal, turned per pixel so the samples of a block differ.
+    // An orthonormal basis round the normal (Duff et al.'s, valid for every
+    // normal), turned per pixel so the samples of a block differ.
+    const float side = n.z >= 0.0 ? 1.0 : -1.0;
+    const float a = -1.0 / (side + n.z);
+    const float b = n.x * n.y * a;
+    const vec3 b1 = vec3(1.0 + side * n.x * n.x * a, side * b, -side * n.x);
+    const vec3 b2 = vec3(b, side + n.y * n.y * a, -n.y);
     const float turn = kernel_turn(pass_pixel);
-    const vec3 helper = abs(n.z) < 0.9 ? vec3(cos(turn), sin(turn), 0.0) : vec3(0.0, cos(turn), sin(turn));
-    const vec3 t = normalize(helper - n * dot(helper, n));
+    const vec3 t = cos(turn) * b1 + sin(turn) * b2;
     const mat3 tbn = mat3(t, cross(n, t), n);
 
     // Half the uniform's count: the blur spreads each pixel's samples over its block.
