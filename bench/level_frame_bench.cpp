@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "convert/converter.hpp"
@@ -45,10 +46,20 @@ std::string read_whole(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The folder the sample is converted into, removed when the run ends.
+struct ScratchRoot {
+    fs::path path = fs::temp_directory_path() / "tavik_bench_level_frame";
+    ~ScratchRoot() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // The sample installation converted once per run; answers the project folder, or none.
 const fs::path* converted_sample() {
+    static const ScratchRoot scratch;
     static const std::unique_ptr<fs::path> project = []() -> std::unique_ptr<fs::path> {
-        const fs::path root = fs::temp_directory_path() / "tavik_bench_level_frame";
+        const fs::path& root = scratch.path;
         fs::remove_all(root);
         const fs::path legacy = root / "legacy";
         if (!dravon_converter::sample::write_installation(legacy)) return nullptr;
