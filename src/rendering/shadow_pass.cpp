@@ -31,9 +31,10 @@ void items_in_view(const CasterList& list, const ViewVolume& volume, std::vector
 }
 
 // The stage's start goes on the first pass, its end on the last; one pass takes both.
-std::optional<gpu::PassTimestampWrites> stage_writes(const GpuTimer* timer,
-                                                     const std::optional<std::pair<std::uint32_t, std::uint32_t>>& queries,
-                                                     bool first, bool last) {
+using StageQueries = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+
+std::optional<gpu::PassTimestampWrites> stage_writes(const GpuTimer* timer, const StageQueries& queries, bool first,
+                                                     bool last) {
     if (timer == nullptr || !queries || (!first && !last)) return std::nullopt;
     return gpu::PassTimestampWrites{timer->query_set(), first ? std::optional(queries->first) : std::nullopt,
                                     last ? std::optional(queries->second) : std::nullopt};

@@ -341,7 +341,9 @@ TEST_F(Shell, TheFrameStatisticsShowTheGpuTimeOfEveryStage) {
     app->set_builtin_app(std::make_unique<PanelHooks>());
     const std::array stages{TimerKind::Shadow, TimerKind::DepthPrePass, TimerKind::Ssao, TimerKind::Color,
                             TimerKind::OcclusionCulling, TimerKind::Gui};
-    const auto time_of = [&](TimerKind kind) { return app->frame_stats().gpu_pass_times[static_cast<std::size_t>(kind)]; };
+    const auto time_of = [&](TimerKind kind) {
+        return app->frame_stats().gpu_pass_times[static_cast<std::size_t>(kind)];
+    };
     const auto all_shown = [&] {
         return std::all_of(stages.begin(), stages.end(), [&](TimerKind kind) { return time_of(kind).has_value(); });
     };
@@ -371,7 +373,8 @@ TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
     tap(SDLK_F1);
     EXPECT_FALSE(debug().display || debug().node_boxes || debug().physics_volumes);
 
-    for (const PolygonModeSetting mode : {PolygonModeSetting::Line, PolygonModeSetting::Point, PolygonModeSetting::Fill}) {
+    using Mode = PolygonModeSetting;
+    for (const Mode mode : {Mode::Line, Mode::Point, Mode::Fill}) {
         tap(SDLK_F2);
         EXPECT_EQ(debug().polygon_mode, mode);
     }
