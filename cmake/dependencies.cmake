@@ -17,6 +17,11 @@ target_compile_definitions(tavik_deps INTERFACE
   GLM_ENABLE_EXPERIMENTAL TINYGLTF_NO_EXTERNAL_IMAGE)
 target_link_libraries(tavik_deps INTERFACE
   PkgConfig::PC_DEPS fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+# ALSA, where SDL plays through it, only to keep its own error lines off the console.
+pkg_check_modules(PC_ALSA IMPORTED_TARGET alsa)
+if(PC_ALSA_FOUND)
+  target_link_libraries(tavik_deps INTERFACE PkgConfig::PC_ALSA)
+endif()
 # Convex decomposition ships with Bullet's extras, which pkg-config does not list.
 find_library(HACD_LIBRARY HACD REQUIRED)
 target_link_libraries(tavik_deps INTERFACE ${HACD_LIBRARY})

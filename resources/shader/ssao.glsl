@@ -1,9 +1,11 @@
 #version 450
 // Screen-space ambient occlusion over the depth pre-pass: fs_main darkens a
 // pixel by how much of a hemisphere of samples around it lies behind nearer
-// geometry; fs_blur smooths that over 5x5 pixels of similar depth; at half
-// resolution fs_upsample brings it back to full size, again keeping to
-// pixels of similar depth. Rows count down from the top, as the GPU layer's do.
+// geometry, with the kernel turned differently at each pixel of a 4x4 block;
+// fs_blur averages each 4x4 block of pixels of similar depth, so every pixel
+// gets the samples of all sixteen turns; at half resolution fs_upsample brings
+// it back to full size, again keeping to pixels of similar depth. Rows count
+// down from the top, as the GPU layer's do.
 
 layout(std140, binding = 11) uniform SsaoBlock {
     mat4 proj;      // view to clip, depth 0..1 (reversed with reverse-Z)
@@ -42,6 +44,14 @@ float depth_at(ivec2 full_pixel) {
 
 bool is_background(float depth) { return abs(depth - FAR_DEPTH) < 1e-7; }
 
+// The view-space z of a depth. A camera's projection maps view z and w to clip
+// z and w alone, so only those two rows of its inverse are needed.
+float view_z(float depth) {
+    const float z = ssao.inv_proj[2][2] * depth + ssao.inv_proj[3][2];
+    const float w = ssao.inv_proj[2][3] * depth + ssao.inv_proj[3][3];
+    return z / w;
+}
+
 // The view-space point seen at a full-resolution pixel centre with this depth.
 vec3 view_position(vec2 full_pixel, float depth) {
     const vec2 uv = (full_pixel - ssao.full_origin) / ssao.full_size;
@@ -58,8 +68,6 @@ ivec2 full_pixel_of(ivec2 pass_pixel) {
     return ivec2((vec2(pass_pixel) - ssao.pass_origin) * pass_scale() + ssao.full_origin);
 }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-
 // Sample i of n spread over the unit hemisphere round +z, denser near the centre.
 vec3 kernel_sample(uint i, uint n) {
     const float golden = 2.39996323;
@@ -71,8 +79,18 @@ vec3 kernel_sample(uint i, uint n) {
     return dir * scale;
 }
 
+// The kernel's turn at a pixel: sixteen turns over each 4x4 block of pixels, in
+// an order that puts distant turns side by side. The blur's 4x4 window covers
+// one of every turn, so the pattern leaves no trace.
+float kernel_turn(ivec2 pixel) {
+    const int order[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+    const ivec2 cell = pixel & 3;
+    return (float(order[cell.y * 4 + cell.x]) + 0.5) * (6.2831853 / 16.0);
+}
+
 void fs_main() {
-    const ivec2 full = full_pixel_of(ivec2(gl_FragCoord.xy));
+    const ivec2 pass_pixel = ivec2(gl_FragCoord.xy);
+    const ivec2 full = full_pixel_of(pass_pixel);
     const float depth = depth_at(full);
     if (is_background(depth)) {
         out_occlusion = 1.0;
@@ -90,13 +108,19 @@ void fs_main() {
     vec3 n = normalize(cross(dy, dx));
     if (dot(n, -p) < 0.0) n = -n;
 
-    // A basis round the normal, turned per pixel so the pattern breaks up.
-    const float turn = hash(gl_FragCoord.xy) * 6.2831853;
-    const vec3 helper = normalize(vec3(cos(turn), sin(turn), 0.3));
-    const vec3 t = normalize(helper - n * dot(helper, n));
+    // An orthonormal basis round the normal (Duff et al.'s, valid for every
+    // normal), turned per pixel so the samples of a block differ.
+    const float side = n.z >= 0.0 ? 1.0 : -1.0;
+    const float a = -1.0 / (side + n.z);
+    const float b = n.x * n.y * a;
+    const vec3 b1 = vec3(1.0 + side * n.x * n.x * a, side * b, -side * n.x);
+    const vec3 b2 = vec3(b, side + n.y * n.y * a, -n.y);
+    const float turn = kernel_turn(pass_pixel);
+    const vec3 t = cos(turn) * b1 + sin(turn) * b2;
     const mat3 tbn = mat3(t, cross(n, t), n);
 
-    const uint count = max(ssao.samples, 1u);
+    // Half the uniform's count: the blur spreads each pixel's samples over its block.
+    const uint count = max(ssao.samples / 2u, 1u);
     float occluded = 0.0;
     for (uint i = 0u; i < count; ++i) {
         const vec3 s = p + tbn * kernel_sample(i, count) * ssao.radius;
@@ -107,7 +131,7 @@ void fs_main() {
         const vec2 pixel = ssao.full_origin + uv * ssao.full_size;
         const float scene_depth = depth_at(ivec2(pixel));
         if (is_background(scene_depth)) continue;
-        const float scene_z = view_position(floor(pixel) + 0.5, scene_depth).z;
+        const float scene_z = view_z(scene_depth);
         // Nearer geometry in front of the sample occludes it, fading with distance.
         const float range = smoothstep(0.0, 1.0, ssao.radius / max(abs(p.z - scene_z), 1e-4));
         occluded += (scene_z >= s.z + ssao.bias ? 1.0 : 0.0) * range;
@@ -115,24 +139,23 @@ void fs_main() {
     out_occlusion = clamp(1.0 - occluded / float(count), 0.0, 1.0);
 }
 
-// How much a neighbour of depth `other` counts next to the centre's.
-float depth_weight(float centre, float other) {
-    const float zc = view_position(vec2(0.5), centre).z;
-    const float zo = view_position(vec2(0.5), other).z;
-    return abs(zc - zo) <= 0.05 * abs(zc) + 0.02 ? 1.0 : 0.0;
+// How much a neighbour at view depth `other` counts next to the centre's.
+float depth_weight(float centre_z, float other_z) {
+    return abs(centre_z - other_z) <= 0.05 * abs(centre_z) + 0.02 ? 1.0 : 0.0;
 }
 
 void fs_blur() {
+    // A 4x4 window, one of each of the kernel's turns.
     const ivec2 pixel = ivec2(gl_FragCoord.xy);
     const ivec2 lo = ivec2(ssao.pass_origin);
     const ivec2 hi = lo + max(ivec2(ssao.pass_size), ivec2(1)) - 1;
-    const float centre = depth_at(full_pixel_of(pixel));
+    const float centre = view_z(depth_at(full_pixel_of(pixel)));
     float sum = 0.0;
     float weight = 0.0;
-    for (int y = -2; y <= 2; ++y)
-        for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 1; ++y)
+        for (int x = -2; x <= 1; ++x) {
             const ivec2 at = clamp(pixel + ivec2(x, y), lo, hi);
-            const float w = depth_weight(centre, depth_at(full_pixel_of(at)));
+            const float w = depth_weight(centre, view_z(depth_at(full_pixel_of(at))));
             sum += texelFetch(occlusion_input, at, 0).r * w;
             weight += w;
         }
@@ -142,7 +165,7 @@ void fs_blur() {
 void fs_upsample() {
     // This pass draws at full resolution; its input is the half-size blur.
     const ivec2 full = ivec2(gl_FragCoord.xy);
-    const float centre = depth_at(full);
+    const float centre = view_z(depth_at(full));
     const vec2 half_origin = floor(ssao.full_origin / 2.0 + 0.5);
     const ivec2 lo = ivec2(half_origin);
     const ivec2 hi = max(lo + ivec2(ceil(ssao.full_size / 2.0)) - 1, lo);
@@ -152,7 +175,7 @@ void fs_upsample() {
     for (int y = 0; y <= 1; ++y)
         for (int x = 0; x <= 1; ++x) {
             const ivec2 at = clamp(base + ivec2(x, y), lo, hi);
-            const float w = depth_weight(centre, depth_at(at * 2));
+            const float w = depth_weight(centre, view_z(depth_at(at * 2)));
             sum += texelFetch(occlusion_input, at, 0).r * w;
             weight += w;
         }

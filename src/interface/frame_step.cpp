@@ -234,6 +234,8 @@ void MainInterface::render_and_present() {
 
     const auto gui_start = FrameStats::Clock::now();
     if (gui_active_) gui_->paint(*gpu_, frame->view);
+    const std::optional<float> gui_gpu_ms = gui_active_ ? gui_->gpu_time() : std::nullopt;
+    frame_stats_.gpu_pass_times[static_cast<std::size_t>(TimerKind::Gui)] = gui_gpu_ms;
     frame_stats_.gui_pass_time_ms = elapsed_ms(gui_start);
 
     gpu_->submit();

@@ -6,6 +6,8 @@
 #include "helper/console_log.hpp"
 #include "helper/image.hpp"
 
+#include <fmt/format.h>
+
 namespace tavik {
 
 namespace {
@@ -33,6 +35,13 @@ void dump_depth_texture(gpu::Device& device, gpu::TextureHandle texture, const s
     image::ReadbackImage depth = device.read_texture(texture);
     save(image::rgba_from_bgra(depth), folder, std::string(name) + ".png");
     save(image::luma_from_f32(std::move(depth)), folder, std::string(name) + "_gray.png");
+}
+
+void dump_hzb_texture(gpu::Device& device, const gpu::Texture& hzb, const std::filesystem::path& folder,
+                      std::uint32_t scene_id, std::uint32_t camera_id) {
+    for (std::size_t mip = 0; mip + 1 < hzb.views.size(); ++mip)
+        dump_depth_texture(device, hzb.views[mip + 1], folder,
+                           fmt::format("hzb_scene{}_cam{}_mip{}", scene_id, camera_id, mip));
 }
 
 }  // namespace tavik

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "rendering/gpu/device.hpp"
+#include "rendering/gpu/texture.hpp"
 
 namespace tavik {
 
@@ -26,5 +27,9 @@ void dump_color_texture(gpu::Device& device, gpu::TextureHandle texture, const s
 // each depth as clamp(value x 255, 0, 255), truncated.
 void dump_depth_texture(gpu::Device& device, gpu::TextureHandle texture, const std::filesystem::path& folder,
                         std::string_view name);
+// Every level of a camera's hierarchical depth ("hzb_scene{}_cam{}_mip{}.png"
+// and its grey variant); `hzb` holds the default view, then one view per level.
+void dump_hzb_texture(gpu::Device& device, const gpu::Texture& hzb, const std::filesystem::path& folder,
+                      std::uint32_t scene_id, std::uint32_t camera_id);
 
 }  // namespace tavik

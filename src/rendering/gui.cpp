@@ -81,10 +81,12 @@ std::unique_ptr<GuiState> GuiState::create(GpuState& gpu, std::shared_ptr<Window
     auto pipeline = device.create_render_pipeline(desc);
     if (!pipeline) fatal(pipeline.error().to_string());
     gui->composite_ = *pipeline;
+    gui->timer_ = GpuTimer::create(device);
     return gui;
 }
 
 GuiState::~GuiState() {
+    if (timer_) timer_->release(*device_);
     shared_.reset();
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
@@ -139,11 +141,14 @@ void GuiState::ensure_layer(GpuState& gpu, std::uint32_t width, std::uint32_t he
 void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
     // Painting without a stored run is a broken frame order.
     if (!has_output_) fatal("called `Option::unwrap()` on a `None` value");
+    gpu::Device& device = gpu.device();
+    if (timer_) timer_->read_results(device);
     ImGui::SetCurrentContext(context_);
     ImDrawData* draw_data = ImGui::GetDrawData();
     // A run that drew nothing leaves the frame as it is.
     if (draw_data == nullptr || draw_data->TotalVtxCount == 0) return;
-    gpu::Device& device = gpu.device();
+    // One stage from the start of the layer pass to the end of the composite.
+    const auto queries = timer_ ? timer_->begin_stage(TimerKind::Gui) : std::nullopt;
     const gpu::TextureDesc& target_desc = device.texture_desc(target);
     ensure_layer(gpu, target_desc.width, target_desc.height);
     {
@@ -153,7 +158,11 @@ void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
         gpu::ColorAttachment clear;
         clear.view = layer_;
         clear.clear_value = {0, 0, 0, 0};
-        gpu::RenderPass layer_pass = device.begin_render_pass({.label = "gui layer pass", .color_attachments = {clear}});
+        gpu::RenderPass layer_pass = device.begin_render_pass(
+            {.label = "gui layer pass",
+             .color_attachments = {clear},
+             .timestamp_writes = queries ? std::optional(GpuTimer::start_of(timer_->query_set(), queries->first))
+                                         : std::nullopt});
         ImGui_ImplOpenGL3_RenderDrawData(draw_data);
         layer_pass.end();
     }
@@ -161,11 +170,21 @@ void GuiState::paint(GpuState& gpu, gpu::TextureHandle target) {
     gpu::ColorAttachment over;
     over.view = target;
     over.load = gpu::LoadOp::Load;
-    gpu::RenderPass pass = device.begin_render_pass({.label = "gui pass", .color_attachments = {over}});
+    gpu::RenderPass pass = device.begin_render_pass(
+        {.label = "gui pass",
+         .color_attachments = {over},
+         .timestamp_writes = queries ? std::optional(GpuTimer::end_of(timer_->query_set(), queries->second))
+                                     : std::nullopt});
     pass.set_pipeline(composite_);
     pass.set_bind_group(0, layer_group_);
     pass.draw(3);
     pass.end();
+    if (timer_) timer_->resolve(device);
+}
+
+std::optional<float> GuiState::gpu_time() const {
+    if (!timer_) return std::nullopt;
+    return timer_->result(TimerKind::Gui);
 }
 
 }  // namespace tavik

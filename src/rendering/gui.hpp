@@ -16,6 +16,7 @@
 
 #include "rendering/gpu_state.hpp"
 #include "rendering/gui_area.hpp"
+#include "rendering/gpu_timer.hpp"
 #include "window/window.hpp"
 
 struct ImDrawData;
@@ -83,6 +84,9 @@ public:
     bool has_output() const { return has_output_; }
     // The GUI pass: paints the last run's output over `target`.
     void paint(GpuState& gpu, gpu::TextureHandle target);
+    // The GUI pass's mean GPU time in milliseconds over its recent measured
+    // frames; none without timestamp queries or before a painted frame's reading is back.
+    std::optional<float> gpu_time() const;
 
     PhysicalSize screen_size;
     float pixels_per_point = 1.0f;
@@ -103,6 +107,7 @@ private:
     gpu::PipelineHandle composite_;
     gpu::BindGroupHandle layer_group_;
     gpu::Device* device_ = nullptr;
+    std::unique_ptr<GpuTimer> timer_;  // none without timestamp queries
 };
 
 }  // namespace tavik

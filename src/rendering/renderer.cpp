@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rendering/render_debug.hpp"
+
 namespace tavik {
 
 Renderer::Renderer(GpuState& gpu) : gpu_(gpu), render_state_(gpu.device()) {}
@@ -59,13 +61,18 @@ void Renderer::update(State& state) {
             renderer = std::make_unique<SceneRenderer>(gpu_.device(), rendering, scene->settings, options);
         }
         follow_settings(*renderer, rendering);
+        apply_render_debug(*renderer, state.settings.rendering.debug);
         renderer->update(*scene, rendering);
         const std::vector<ComponentItem>& used = renderer->draw_lists().materials;
         node_materials.insert(node_materials.end(), used.begin(), used.end());
     }
     // After the draw lists: they name the materials the drawn nodes use.
     render_state_.update(state, rendered_scenes, node_materials);
-    for (Scene* scene : rendered_scenes) scenes_[scene->id]->serve_dumps(render_state_, "data");
+    for (Scene* scene : rendered_scenes) {
+        scenes_[scene->id]->serve_dumps(render_state_, "data");
+        if (state.settings.rendering.debug.dump_hzb) dump_scene_hzb(gpu_.device(), *scenes_[scene->id], *scene, "data");
+    }
+    state.settings.rendering.debug.clear_dump_requests();
 }
 
 std::vector<CameraStats> Renderer::render(State& state, const RenderTarget& target) {

@@ -304,7 +304,7 @@ void SceneRenderer::render_shadows(const Scene& scene, const RenderState& render
     shadow_stats_ = shadow::render_shadow_pass(
         device_, shadows_,
         {settings_, scene.lights, pipelines_.max_lights(), camera ? &*camera : nullptr, draw_lists_, pipelines_,
-         render_state});
+         render_state, render_data_, timer_.get()});
 }
 
 std::uint32_t SceneRenderer::render_debug_volumes(const RenderTarget& target, gpu::BindGroupHandle camera_group,
@@ -324,7 +324,7 @@ std::uint32_t SceneRenderer::camera_ssao(CameraGpu& camera, const CameraData& da
         camera.ssao = std::make_unique<CameraSsao>(device_, uniform, single_sample_depth_.view(), ssao_textures_);
     camera.ssao->write(uniform);
     // Each pass draws one triangle.
-    return ssao::render_camera_ssao(device_, pipelines_, *camera.ssao, ssao_textures_, first);
+    return ssao::render_camera_ssao(device_, pipelines_, *camera.ssao, ssao_textures_, first, timer_.get());
 }
 
 void SceneRenderer::forget_camera_ssao() {

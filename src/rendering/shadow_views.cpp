@@ -188,3 +188,31 @@ std::vector<ShadowView> build_views(std::span<const LightEntry> lights, std::uin
 }
 
 }  // namespace tavik::shadow
+
+namespace tavik::shadow {
+
+namespace {
+
+glm::vec4 matrix_row(const glm::mat4& m, int i) { return {m[0][i], m[1][i], m[2][i], m[3][i]}; }
+
+}  // namespace
+
+ViewVolume::ViewVolume(const glm::mat4& view_proj) {
+    empty_ = view_proj == glm::mat4(0.0f);
+    const glm::vec4 x = matrix_row(view_proj, 0), y = matrix_row(view_proj, 1), z = matrix_row(view_proj, 2),
+                    w = matrix_row(view_proj, 3);
+    // Clip space with depth 0..1: -w <= x, y <= w and 0 <= z <= w.
+    planes_ = {w + x, w - x, w + y, w - y, z, w - z};
+}
+
+bool ViewVolume::excludes(const BoundingSphere& sphere) const {
+    if (empty_) return true;
+    for (const glm::vec4& plane : planes_) {
+        const glm::vec3 normal(plane);
+        // The planes are not normalised: the radius is scaled by the normal's length instead.
+        if (glm::dot(normal, sphere.center) + plane.w < -sphere.radius * glm::length(normal)) return true;
+    }
+    return false;
+}
+
+}  // namespace tavik::shadow

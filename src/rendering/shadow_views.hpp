@@ -5,12 +5,14 @@
 // lights three cascades fitted to the camera. Slots and views are rebuilt
 // from the lights every frame and kept nowhere.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 
+#include "helper/bounding_sphere.hpp"
 #include "rendering/shader_limits.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/light.hpp"
@@ -51,6 +53,22 @@ std::vector<ShadowView> build_views(std::span<const LightEntry> lights, std::uin
 
 // The side of one atlas layer: the resolution, but at least 16 texels.
 std::uint32_t atlas_side(std::uint32_t shadow_map_resolution);
+
+// The space a shadow view renders, as six planes (left, right, bottom, top,
+// near, far) from its matrix; a point p is inside where dot(plane, (p, 1)) >= 0
+// for all six. A zero matrix (a cascade without a camera) holds nothing.
+class ViewVolume {
+public:
+    explicit ViewVolume(const glm::mat4& view_proj);
+    // True when no part of the sphere can reach the view: it lies wholly
+    // beyond one of the planes.
+    bool excludes(const BoundingSphere& sphere) const;
+    bool empty() const { return empty_; }
+
+private:
+    std::array<glm::vec4, 6> planes_{};
+    bool empty_ = false;
+};
 
 }  // namespace shadow
 }  // namespace tavik

@@ -133,12 +133,14 @@ PixelViewport rect_of(const float (&origin)[2], const float (&size)[2]) {
 }
 
 void full_screen_pass(gpu::Device& device, const char* label, gpu::PipelineHandle pipeline, gpu::TextureHandle target,
-                      gpu::BindGroupHandle group, const PixelViewport& viewport, bool clear) {
+                      gpu::BindGroupHandle group, const PixelViewport& viewport, bool clear,
+                      std::optional<gpu::PassTimestampWrites> timestamps = std::nullopt) {
     gpu::ColorAttachment colour;
     colour.view = target;
     colour.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
     colour.clear_value = {1, 1, 1, 1};
-    gpu::RenderPass pass = device.begin_render_pass({.label = label, .color_attachments = {colour}});
+    gpu::RenderPass pass = device.begin_render_pass(
+        {.label = label, .color_attachments = {colour}, .timestamp_writes = timestamps});
     pass.set_viewport(static_cast<float>(viewport.x), static_cast<float>(viewport.y),
                       static_cast<float>(viewport.width), static_cast<float>(viewport.height), 0.0f, 1.0f);
     pass.set_pipeline(pipeline);
@@ -150,7 +152,7 @@ void full_screen_pass(gpu::Device& device, const char* label, gpu::PipelineHandl
 }  // namespace
 
 std::uint32_t ssao::render_camera_ssao(gpu::Device& device, const ScenePipelines& pipelines, const CameraSsao& camera,
-                                       const SsaoTextures& textures, bool first_camera) {
+                                       const SsaoTextures& textures, bool first_camera, GpuTimer* timer) {
     const gpu::PipelineHandle occlusion = pipelines.pipeline(PipelineRow::Ssao);
     const gpu::PipelineHandle blur = pipelines.pipeline(PipelineRow::SsaoBlur);
     const gpu::PipelineHandle upsample = pipelines.pipeline(PipelineRow::SsaoUpsample);
@@ -158,13 +160,19 @@ std::uint32_t ssao::render_camera_ssao(gpu::Device& device, const ScenePipelines
     if (!occlusion || !blur || (half && !upsample)) return 0;  // the shader was missing or refused, as logged
     const SsaoUniform& u = camera.uniform();
     const PixelViewport pass_rect = rect_of(u.pass_origin, u.pass_size);
+    const auto queries = timer != nullptr ? timer->begin_stage(TimerKind::Ssao) : std::nullopt;
+    std::optional<gpu::PassTimestampWrites> start, end;
+    if (queries) {
+        start = GpuTimer::start_of(timer->query_set(), queries->first);
+        end = GpuTimer::end_of(timer->query_set(), queries->second);
+    }
     full_screen_pass(device, "ssao pass", occlusion, textures.occlusion().view(), camera.group(SsaoPass::Occlusion),
-                     pass_rect, first_camera);
+                     pass_rect, first_camera, start);
     full_screen_pass(device, "ssao blur pass", blur, half ? textures.blur_half().view() : textures.blur().view(),
-                     camera.group(SsaoPass::Blur), pass_rect, first_camera);
+                     camera.group(SsaoPass::Blur), pass_rect, first_camera, half ? std::nullopt : end);
     if (!half) return 2;
     full_screen_pass(device, "ssao upsample pass", upsample, textures.blur().view(), camera.group(SsaoPass::Upsample),
-                     rect_of(u.full_origin, u.full_size), first_camera);
+                     rect_of(u.full_origin, u.full_size), first_camera, end);
     return 3;
 }
 

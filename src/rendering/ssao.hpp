@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "rendering/camera_viewport.hpp"
+#include "rendering/gpu_timer.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/gpu/texture.hpp"
 #include "rendering/scene_pipelines.hpp"
@@ -111,10 +112,12 @@ private:
 namespace ssao {
 
 // The camera's passes into the SSAO targets: the first camera of the frame
-// clears them to white, later ones keep what earlier cameras drew. Answers
-// the passes recorded (2 at full resolution, 3 at half; 0 without pipelines).
+// clears them to white, later ones keep what earlier cameras drew. With a
+// timer the passes are one stage, from the start of the occlusion pass to the
+// end of the last. Answers the passes recorded (2 at full resolution, 3 at
+// half; 0 without pipelines).
 std::uint32_t render_camera_ssao(gpu::Device& device, const ScenePipelines& pipelines, const CameraSsao& camera,
-                                 const SsaoTextures& textures, bool first_camera);
+                                 const SsaoTextures& textures, bool first_camera, GpuTimer* timer = nullptr);
 
 }  // namespace ssao
 }  // namespace tavik

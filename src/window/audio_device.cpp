@@ -3,10 +3,33 @@
 #include <span>
 
 #include <SDL.h>
+// The build links ALSA wherever its header is installed.
+#if __has_include(<alsa/asoundlib.h>)
+#define TAVIK_QUIET_ALSA 1
+#include <alsa/asoundlib.h>
+#endif
 
 namespace tavik {
 
 namespace {
+
+#if TAVIK_QUIET_ALSA
+// ALSA prints its own errors on stderr while SDL looks for a device (eight lines
+// on a machine without a sound card); the engine reports the failure once itself.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Keeps ALSA quiet while SDL opens the device; SDL loads the same library, so
+// the handler set here is the one it reports through.
+class QuietAlsa {
+public:
+    QuietAlsa() { snd_lib_error_set_handler(&ignore_alsa_error); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+#else
+struct QuietAlsa {};
+#endif
 
 // Fills SDL's buffer (interleaved stereo float) from the mixer.
 void feed(void* mixer, Uint8* stream, int length) {
@@ -17,6 +40,7 @@ void feed(void* mixer, Uint8* stream, int length) {
 }  // namespace
 
 Result<std::unique_ptr<AudioDevice>> AudioDevice::open() {
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error(std::string("audio: ") + SDL_GetError());
     auto mixer = std::make_shared<audio::Mixer>();
     SDL_AudioSpec wanted{};

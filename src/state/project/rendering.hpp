@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "helper/json/record.hpp"
+#include "state/project/render_debug.hpp"
 
 namespace tavik {
 
@@ -64,6 +65,8 @@ struct RenderingInForce {
     bool msaa_changed = false;
     bool shadow_changed = false;
     bool shadow_map_resolution_changed = false;
+    // Set by the debug tools, never by a file; `apply` leaves it alone.
+    RenderDebug debug;
 
     // Takes `from_file` over within `limits`. The sample count is rounded down
     // to a power of two (the GPU layer takes no other), a shadow map is at least

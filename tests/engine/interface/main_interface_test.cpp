@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
@@ -325,6 +329,82 @@ TEST_F(Shell, TheScreenshotKeyWritesBothFilesAndAMissingFolderIsMade) {
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.png: "));
     EXPECT_TRUE(logged("screenshot: can not save data/screenshot.webp: "));
     EXPECT_EQ(app->frame_stats().frame_number, 2u);
+}
+
+// Draws a small panel every run, so the GUI pass paints something.
+class PanelHooks : public GameHooks {
+public:
+    void ui(Engine&, GuiArea&) override {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(32, 16));
+        ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::End();
+    }
+};
+
+// The demo's scene drawn with shadows and SSAO under a GUI panel: the frame
+// statistics get the GPU time of every stage the device times.
+TEST_F(Shell, TheFrameStatisticsShowTheGpuTimeOfEveryStage) {
+    app->set_builtin_app(std::make_unique<PanelHooks>());
+    const std::array stages{TimerKind::Shadow, TimerKind::DepthPrePass, TimerKind::Ssao, TimerKind::Color,
+                            TimerKind::OcclusionCulling, TimerKind::Gui};
+    const auto time_of = [&](TimerKind kind) {
+        return app->frame_stats().gpu_pass_times[static_cast<std::size_t>(kind)];
+    };
+    const auto all_shown = [&] {
+        return std::all_of(stages.begin(), stages.end(), [&](TimerKind kind) { return time_of(kind).has_value(); });
+    };
+    for (int frame = 0; frame < 300 && !all_shown(); ++frame) app->frame_step();
+    if (!app->gpu().device().limits().timestamps) GTEST_SKIP() << "no timestamp queries";
+    for (TimerKind kind : stages) EXPECT_TRUE(time_of(kind)) << "stage " << static_cast<int>(kind);
+    EXPECT_TRUE(app->frame_stats().gpu_time_valid);
+}
+
+// The demo's debugging keys switch the renderer's aids in the state, and the
+// frame that sees a dump key writes the pictures into "data/".
+TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
+    const auto folder = testing_support::scratch_folder("main_interface_debug_keys");
+    std::filesystem::current_path(folder);
+    const auto tap = [&](SDL_Keycode code) {
+        key(code, true);
+        app->frame_step();
+        key(code, false);
+        app->frame_step();
+    };
+    const auto debug = [&] { return app->state().read()->settings.rendering.debug; };
+
+    tap(SDLK_F1);
+    EXPECT_TRUE(debug().display && debug().node_boxes && debug().light_gizmos && !debug().physics_volumes);
+    tap(SDLK_F1);
+    EXPECT_TRUE(debug().display && debug().physics_volumes);
+    tap(SDLK_F1);
+    EXPECT_FALSE(debug().display || debug().node_boxes || debug().physics_volumes);
+
+    using Mode = PolygonModeSetting;
+    for (const Mode mode : {Mode::Line, Mode::Point, Mode::Fill}) {
+        tap(SDLK_F2);
+        EXPECT_EQ(debug().polygon_mode, mode);
+    }
+
+    tap(SDLK_F3);
+    for (const char* file : {"data/depth_pass.png", "data/depth_pass_gray.png", "data/depth_buffer.png",
+                             "data/depth_buffer_gray.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_FALSE(debug().dumps_requested()) << "served and cleared";
+    // The demo's camera culls: its hierarchical depth is written level by level.
+    tap(SDLK_F5);
+    std::uint32_t scene_id = 0, camera_id = 0;
+    {
+        auto s = app->state().read();
+        scene_id = s->scenes.front()->id;
+        camera_id = s->scenes.front()->cameras.front().id;
+    }
+    for (const char* level : {"mip0", "mip1"})
+        for (const char* kind : {".png", "_gray.png"}) {
+            const std::string file = fmt::format("data/hzb_scene{}_cam{}_{}{}", scene_id, camera_id, level, kind);
+            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        }
+    EXPECT_TRUE(logged("polygon mode: line"));
 }
 
 // The engine started with `--project` naming a project of one scene, written by the test.

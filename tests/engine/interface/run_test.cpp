@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,12 +42,35 @@ std::vector<std::string> logged_errors() {
 }
 
 // A first start with the repository's own content: the demo finds its sounds and
-// picture, so the run logs no error line at all.
+// picture, so the run logs no error line at all, and its scene has a camera that
+// shows the environment picture, not the cleared (black) frame.
 TEST(Run, TheDemoRunsItsFramesWithoutErrorsAndReturns) {
-    run(std::nullopt, small_run(60));
+    const auto folder = testing_support::scratch_folder("run_test");
+    RunOptions options = small_run(240);  // the picture loads on a worker meanwhile
+    options.screenshot = folder / "demo.png";
+    run(std::nullopt, options);
     EXPECT_EQ(gpu::debug_output::error_count(), 0u);
     EXPECT_EQ(logged_errors(), std::vector<std::string>{});
     EXPECT_TRUE(logged("msaa: "));
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot";
+    const auto brightness = [&](int x, int y) {
+        const unsigned char* p = pixels + 3 * (y * width + x);
+        return p[0] + p[1] + p[2];
+    };
+    int darkest = 3 * 255;
+    int brightest = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            darkest = std::min(darkest, brightness(x, y));
+            brightest = std::max(brightest, brightness(x, y));
+        }
+    stbi_image_free(pixels);
+    // The lawn of the picture fills the view: lit everywhere, with lighter stripes.
+    EXPECT_GT(darkest, 100);
+    EXPECT_GT(brightest - darkest, 20);
 }
 
 // No sound card: the program says so once and runs on silently.

@@ -5,6 +5,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "fake_readback.hpp"
 #include "gpu/gpu_fixture.hpp"
+#include "lit_scene_fixture.hpp"
 
 namespace tavik {
 namespace {
@@ -141,6 +142,51 @@ TEST_F(GpuFixture, TheTimerMeasuresRealPassesWithoutWaiting) {
     EXPECT_GE(*timer->result(TimerKind::Color), 0.0f);
     timer->release(*device);
 }
+
+// A lit, shadowed scene drawn by the scene renderer with SSAO and occlusion
+// culling: every stage of its frame gets a reading, at full and at half
+// resolution of SSAO.
+class FrameStagesTimed : public testing::LitSceneFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        GpuFixture::SetUp();
+        rendering.ssao_half_res = GetParam();
+        rendering.shadow_map_resolution = 128;
+        start_renderer(32, rendering);
+        add_grey_node("plane", MeshResource::quad("plane", {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}));
+        scene.lights.push_back({Light::new_spot("spot", {0, 6, 0}, {0, -1, 0}, {1, 1, 1}, 0.9f, 4.0f, 20.0f)});
+        Camera camera("above");
+        camera.data.eye_pos = {0, 10, 0.1f};
+        camera.data.dir = {0, -1, -0.01f};
+        camera::set_viewport_and_resolution(camera.data, {}, size, size);
+        scene.cameras.push_back(std::move(camera));
+    }
+    Rendering rendering;
+};
+
+TEST_P(FrameStagesTimed, ShadowDepthSsaoColourAndCullingEachGetAReading) {
+    const TimerKind stages[] = {TimerKind::Shadow, TimerKind::DepthPrePass, TimerKind::Ssao, TimerKind::Color,
+                                TimerKind::OcclusionCulling};
+    const auto all_read = [&] {
+        for (TimerKind kind : stages)
+            if (!renderer->gpu_timer()->result(kind)) return false;
+        return true;
+    };
+    if (!device->limits().timestamps) GTEST_SKIP() << "no timestamp queries";
+    ASSERT_NE(renderer->gpu_timer(), nullptr);
+    for (int frame = 0; frame < 300 && !all_read(); ++frame) {
+        draw(rendering);
+        device->submit();
+    }
+    for (TimerKind kind : stages) {
+        ASSERT_TRUE(renderer->gpu_timer()->result(kind)) << static_cast<int>(kind);
+        EXPECT_GE(*renderer->gpu_timer()->result(kind), 0.0f) << static_cast<int>(kind);
+    }
+    EXPECT_FALSE(renderer->gpu_timer()->result(TimerKind::Gui)) << "the GUI pass has a timer of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(SsaoResolution, FrameStagesTimed, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Half" : "Full"; });
 
 }  // namespace
 }  // namespace tavik

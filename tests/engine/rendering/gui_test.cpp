@@ -73,5 +73,24 @@ TEST_F(WindowGpuFixture, ViewportsAreQueuedOnceAndDroppedWhenNoLongerShown) {
     EXPECT_TRUE(gui->shared()->pending_windows.empty());
 }
 
+// The GUI pass is timed on the GPU; its mean shows once a frame's timestamps are back.
+TEST_F(WindowGpuFixture, TheGuiPassIsTimedWhereTheDeviceHasTimestamps) {
+    auto gui = GuiState::create(*gpu, window);
+    EXPECT_FALSE(gui->gpu_time());
+    for (int frame = 0; frame < 300 && !gui->gpu_time(); ++frame) {
+        gui->run(green_banner, true);
+        auto target = gpu->acquire_frame();
+        ASSERT_TRUE(target.has_value());
+        gui->paint(*gpu, target->view);
+        gpu->submit();
+    }
+    if (!gpu->device().limits().timestamps) {
+        EXPECT_FALSE(gui->gpu_time());
+        GTEST_SKIP() << "no timestamp queries";
+    }
+    ASSERT_TRUE(gui->gpu_time());
+    EXPECT_GE(*gui->gpu_time(), 0.0f);
+}
+
 }  // namespace
 }  // namespace tavik

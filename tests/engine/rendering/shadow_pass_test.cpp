@@ -101,5 +101,36 @@ TEST_F(ShadowPassTest, TheAtlasFollowsTheViewsTheLightsAskForInTheSameFrame) {
     EXPECT_NEAR(plane_at(picture, 2.75f, 2.75f), plane_at(picture, 2.75f, -2.75f), 25);
 }
 
+// Each view draws only the casters whose sphere reaches into it: the draw counts of the real pass.
+TEST_F(ShadowPassTest, ACasterOutsideTheSpotsConeIsNotDrawnIntoItsLayer) {
+    // Far beyond the cone (and the light's range) on the plane's level.
+    add_grey_node("far box", box({30, 0, 30}, {31, 1, 31}));
+    const image::ReadbackImage picture = frame();
+    EXPECT_EQ(renderer->shadow_stats(), (ShadowPassStats{1, 2})) << "the plane and the near box only";
+    EXPECT_LT(plane_at(picture, 2.75f, 2.75f), plane_at(picture, -2.75f, 2.75f) - 20) << "the near box still shades";
+}
+
+TEST_F(ShadowPassTest, APointLightsFacesDrawOnlyWhatLiesTowardsThem) {
+    scene.lights.clear();
+    scene.nodes.clear();
+    // The plane's sphere (radius 7.07 round the origin) reaches into all six faces of a light
+    // 3 m above it; a box on the light's +x axis, 8 m off, only into the +x face.
+    add_grey_node("plane", MeshResource::quad("plane", {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}));
+    add_grey_node("box", box({8, 2.5f, -0.5f}, {9, 3.5f, 0.5f}));
+    scene.lights.push_back({Light::new_point("lamp", {0, 3, 0}, {1, 1, 1}, 1.0f, 20.0f)});
+    frame();  // the atlas grows to six layers
+    frame();
+    EXPECT_EQ(renderer->shadow_stats(), (ShadowPassStats{6, 7}));
+}
+
+TEST_F(ShadowPassTest, TheCascadesOfASunWithoutACameraAreOnlyCleared) {
+    scene.lights.clear();
+    scene.cameras.clear();
+    scene.lights.push_back({Light::new_directional("sun", {0, 10, 0}, {0.2f, -1, 0}, {1, 1, 1}, 1.0f)});
+    frame();
+    frame();
+    EXPECT_EQ(renderer->shadow_stats(), (ShadowPassStats{3, 0}));
+}
+
 }  // namespace
 }  // namespace tavik

@@ -188,5 +188,36 @@ TEST(ShadowViews, WithoutACameraCascadesAreZeroAndLayersAreAtLeastSixteenTexels)
     EXPECT_EQ(shadow::atlas_side(2048), 2048u);
 }
 
+// The volume of an orthographic view of x, y in -2..2 and distances 1..9 ahead of
+// an eye at the origin looking down -z, depth mapped to 0..1 as the views are.
+TEST(ShadowViewVolume, ASphereIsLeftOutOnlyWhenWhollyBeyondOnePlane) {
+    const glm::mat4 to_depth_0_1 = glm::translate(glm::mat4(1), {0, 0, 0.5f}) * glm::scale(glm::mat4(1), {1, 1, 0.5f});
+    const glm::mat4 view_proj = to_depth_0_1 * glm::ortho(-2.0f, 2.0f, -2.0f, 2.0f, 1.0f, 9.0f);
+    const shadow::ViewVolume volume(view_proj);
+    struct Case {
+        const char* where;
+        glm::vec3 center;
+        float radius;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, -5}, 0.5f, false},
+        {"larger than the view", {0, 0, -5}, 50.0f, false},
+        {"over the left edge", {-2.4f, 0, -5}, 0.5f, false},
+        {"beyond the left", {-2.6f, 0, -5}, 0.5f, true},
+        {"beyond the right", {2.6f, 0, -5}, 0.5f, true},
+        {"beyond the bottom", {0, -2.6f, -5}, 0.5f, true},
+        {"beyond the top", {0, 2.6f, -5}, 0.5f, true},
+        {"over the near plane", {0, 0, -0.6f}, 0.5f, false},
+        {"in front of the near plane", {0, 0, -0.4f}, 0.5f, true},
+        {"over the far plane", {0, 0, -9.4f}, 0.5f, false},
+        {"beyond the far plane", {0, 0, -9.6f}, 0.5f, true},
+        {"beyond a corner on two planes", {-2.45f, 2.45f, -5}, 0.5f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(volume.excludes({c.center, c.radius}), c.excluded) << c.where;
+    // A cascade without a camera renders nothing at all.
+    EXPECT_TRUE(shadow::ViewVolume(glm::mat4(0.0f)).excludes({{0, 0, 0}, 1000.0f}));
+}
+
 }  // namespace
 }  // namespace tavik

@@ -107,8 +107,12 @@ TEST_F(GpuFixture, SsaoTargetsTakeTheirSizesAndEveryPassGroupHoldsTheDepth) {
             return false;
         };
         EXPECT_TRUE(holds(binding::ssao_depth, depth.view()));
-        if (pass == SsaoPass::Blur) EXPECT_TRUE(holds(binding::ssao_input, textures.occlusion().view()));
-        if (pass == SsaoPass::Upsample) EXPECT_TRUE(holds(binding::ssao_input, textures.blur_half().view()));
+        if (pass == SsaoPass::Blur) {
+            EXPECT_TRUE(holds(binding::ssao_input, textures.occlusion().view()));
+        }
+        if (pass == SsaoPass::Upsample) {
+            EXPECT_TRUE(holds(binding::ssao_input, textures.blur_half().view()));
+        }
     }
     device->destroy(uniform);
     gpu::Texture(depth).release(*device);
@@ -170,6 +174,45 @@ TEST_F(SsaoDrawTest, TheFloorIsDarkerInTheCreaseThanOutInTheOpen) {
     EXPECT_GT(open, 150);
     EXPECT_LT(crease, open - 15) << "open " << open << ", crease " << crease;
     EXPECT_EQ(stats.at(0).draw_calls, 2u + 2u + 2u);  // depth, occlusion and blur, colour
+}
+
+// The kernel turns from pixel to pixel and the blur evens that out: along the
+// crease (the z axis) the occlusion at one distance from the wall is alike,
+// with no speckle, and it deepens towards the wall; at full and at half
+// resolution.
+TEST_F(SsaoDrawTest, TheOcclusionAlongTheCreaseIsEvenAndDeepensTowardsTheWall) {
+    for (const bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half resolution" : "full resolution");
+        half_res = half;
+        frame();
+        const image::ReadbackImage occlusion = device->read_texture(renderer->ssao_textures().blur().texture);
+        const CameraData& c = scene.cameras[0].data;
+        const auto at = [&](float x, float z) {
+            const glm::vec4 clip = c.projection * c.view * glm::vec4(x, 0, z, 1);
+            const auto px = static_cast<std::uint32_t>((clip.x / clip.w * 0.5f + 0.5f) * size);
+            const auto py = static_cast<std::uint32_t>((0.5f - clip.y / clip.w * 0.5f) * size);
+            return static_cast<int>(occlusion.at(px, py) & 0xFF);
+        };
+        double previous_mean = 0.0;
+        for (const float x : {0.6f, 0.4f, 0.2f}) {
+            int lowest = 255;
+            int highest = 0;
+            double sum = 0.0;
+            int count = 0;
+            for (float z = -0.5f; z <= 0.5f; z += 0.05f) {
+                lowest = std::min(lowest, at(x, z));
+                highest = std::max(highest, at(x, z));
+                sum += at(x, z);
+                ++count;
+            }
+            const double mean = sum / count;
+            EXPECT_LE(highest - lowest, 4) << "at " << x << " m from the wall";
+            if (previous_mean > 0.0) {
+                EXPECT_LT(mean, previous_mean - 10.0) << "at " << x << " m from the wall";
+            }
+            previous_mean = mean;
+        }
+    }
 }
 
 TEST_F(SsaoDrawTest, HalfResolutionDarkensTheCreaseThroughItsUpsample) {

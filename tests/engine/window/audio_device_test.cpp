@@ -44,5 +44,19 @@ TEST(AudioDevice, DummyDeviceOpensAndPullsFromTheMixer) {
     EXPECT_EQ(player->elapsed_seconds(), after_close);
 }
 
+// ALSA reports a device it cannot open with lines of its own on stderr; the
+// engine says "audio device not found" once itself, so the library keeps quiet.
+TEST(AudioDevice, AnAlsaDeviceThatCannotOpenFailsWithoutTheLibrarysOwnLines) {
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "alsa", 1), 0);
+    ASSERT_EQ(setenv("AUDIODEV", "tavik_no_such_pcm", 1), 0);
+    testing::internal::CaptureStderr();
+    auto device = AudioDevice::open();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(unsetenv("AUDIODEV"), 0);
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+    EXPECT_FALSE(device.ok());
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+}
+
 }  // namespace
 }  // namespace tavik
