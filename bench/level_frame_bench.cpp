@@ -22,6 +22,7 @@
 
 #include "convert/converter.hpp"
 #include "convert/legacy_scan.hpp"
+#include "convert/project_file.hpp"
 #include "helper/console_log.hpp"
 #include "hidden_gl.hpp"
 #include "interface/main_interface.hpp"
@@ -29,7 +30,6 @@
 #include "rendering/scene_renderer.hpp"
 #include "resources/resources.hpp"
 #include "sample/sample_installation.hpp"
-#include "sample/sample_settings.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/state.hpp"
@@ -66,7 +66,7 @@ const fs::path* converted_sample() {
         auto out = std::make_unique<fs::path>(root / "project");
         auto [reporter, receiver] = dravon_converter::make_reporter();
         auto lists = dravon_converter::legacy::scan_for_conversion(legacy);
-        dravon_converter::Converter::run(dravon_converter::sample::sample_settings(legacy, *out, reporter),
+        dravon_converter::Converter::run(dravon_converter::project::output_settings(legacy, *out, reporter),
                                          std::move(lists.levels), std::move(lists.cars), std::move(reporter));
         while (receiver.try_receive()) {
         }

@@ -25,7 +25,7 @@ public:
         ImGui::End();
         ImGui::PopStyleColor();
         if (!glow) return;
-        const overlay::Rgba additive(200, 0, 0, 0);
+        const overlay::Rgba additive(100, 0, 0, 0);
         const std::array<overlay::OverlayVertex, 4> v{{{{0, 0}, {0, 0}, additive},
                                                        {{64, 0}, {0, 0}, additive},
                                                        {{0, 64}, {0, 0}, additive},
@@ -72,7 +72,8 @@ TEST(OverlayFrame, TheOverlayLiesOverTheSceneBeneathTheGuiAndLastsOneFrame) {
     const Shot plain = read_screenshot();
 
     // Over the scene the light is added; beneath the GUI window it is covered.
-    EXPECT_NEAR(glowing.red(40, 40) - plain.red(40, 40), 200, 2);
+    EXPECT_LT(plain.red(40, 40), 150) << "the scene leaves room for the light";
+    EXPECT_NEAR(glowing.red(40, 40) - plain.red(40, 40), 100, 2);
     EXPECT_NEAR(glowing.red(5, 5), plain.red(5, 5), 1);
     EXPECT_LT(glowing.red(5, 5), 30);
 }
