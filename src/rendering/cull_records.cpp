@@ -123,7 +123,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
         }
         object.first_slot = static_cast<std::uint32_t>(slots.size());
         if (const auto& draw = listed[i].draw) {
-            slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->vertex_count, draw->instance_count, 0});
+            slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->index_count, draw->instance_count, 0});
             object.slot_count = 1;
             ranges.insert(object.object_id, object.first_slot, object.slot_count);
         }

@@ -78,9 +78,10 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
         const MeshDrawData* draw = data.mesh_draw_data(instances->mesh_component_id);
         if (draw == nullptr) continue;
         const MeshBuffers* buffers = data.mesh_buffers(draw->mesh_resource_id);
-        if (buffers == nullptr || buffers->vertex_count == 0) continue;
+        if (buffers == nullptr || buffers->index_count == 0) continue;
         item.vertex_buffer = buffers->vertex_buffer;
-        item.vertex_count = buffers->vertex_count;
+        item.index_buffer = buffers->index_buffer;
+        item.index_count = buffers->index_count;
         item.instance_buffer = instances->buffer;
         item.instance_count = instances->count;
         item.skeleton_morph_group = draw->bind_group ? draw->bind_group : data.empty_bind_group();
@@ -145,7 +146,7 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
     std::uint32_t draws = 0;
     const std::size_t rows = pipelines.table().size();
     for (const DrawItem& item : items) {
-        if (!item.visible || item.vertex_count == 0) continue;
+        if (!item.visible || item.index_count == 0) continue;
         if (mode == PassMode::Shadow && !casts_shadow(item)) continue;
         const std::optional<PipelineRow> row = choose_pipeline_row(mode, item.flags, rows);
         if (!row) continue;
@@ -172,9 +173,9 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
         }
         pass.set_vertex_buffer(0, item.vertex_buffer);
         pass.set_vertex_buffer(1, item.instance_buffer);
-        // The vertex buffer holds one record per triangle corner: no index list.
-        if (slots) pass.draw_indirect(indirect->arguments, std::uint64_t{slots->first} * indirect_args_stride);
-        else pass.draw(item.vertex_count, item.instance_count);
+        pass.set_index_buffer(item.index_buffer, gpu::IndexFormat::Uint32);
+        if (slots) pass.draw_indexed_indirect(indirect->arguments, std::uint64_t{slots->first} * indirect_args_stride);
+        else pass.draw_indexed(item.index_count, item.instance_count);
         ++draws;
     }
     return draws;

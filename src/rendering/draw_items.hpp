@@ -48,7 +48,8 @@ struct DrawItem {
     bool cast_shadow = true;  // the material's own switch
     DrawFlags flags;
     gpu::BufferHandle vertex_buffer;
-    std::uint32_t vertex_count = 0;
+    gpu::BufferHandle index_buffer;  // 32-bit indices
+    std::uint32_t index_count = 0;
     gpu::BufferHandle instance_buffer;
     std::uint32_t instance_count = 0;
     gpu::BindGroupHandle skeleton_morph_group;

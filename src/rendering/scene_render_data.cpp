@@ -137,8 +137,8 @@ std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(std::uint32_
 std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(const InstanceSet& set) const {
     const MeshDrawData* draw = mesh_draw_data(set.mesh_component_id);
     const MeshBuffers* buffers = draw == nullptr ? nullptr : mesh_buffers(draw->mesh_resource_id);
-    if (buffers == nullptr || buffers->vertex_count == 0) return std::nullopt;
-    return NodeDraw{buffers->vertex_count, set.count};
+    if (buffers == nullptr || buffers->index_count == 0) return std::nullopt;
+    return NodeDraw{buffers->index_count, set.count};
 }
 
 void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes) {
@@ -148,6 +148,7 @@ void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std:
 
 void SceneRenderData::release(MeshBuffers& b) {
     device_.destroy(b.vertex_buffer);
+    device_.destroy(b.index_buffer);
     device_.destroy(b.morph_targets);
     b = {};
 }
@@ -220,7 +221,7 @@ void SceneRenderData::refresh_node(const NodeItem& node) {
         resource_changed = r->changed;
     }
     const MeshBuffers* buffers = refresh_buffers(look.resource, resource_id, resource_changed);
-    if (buffers == nullptr || buffers->vertex_count == 0) return;
+    if (buffers == nullptr || buffers->index_count == 0) return;
     refresh_draw_data(node, look, resource_id, *buffers);
     refresh_instances(node, look);
 }
@@ -238,7 +239,7 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource, 
     if (found != buffers_.end()) release(found->second.value);
 
     MeshBuffers& b = buffers_[id].value;
-    std::vector<VertexRecord> records;
+    VertexRecords records;
     std::optional<MorphTextureShape> shape;
     std::vector<float> texels;
     std::string name;
@@ -247,19 +248,23 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource, 
         name = r->name;
         records = build_vertex_records(*r);
         const gpu::DeviceLimits& limits = device_.limits();
-        shape = morph_texture_shape(records.size(), morph_target_count(*r), limits.max_texture_dimension_2d,
+        shape = morph_texture_shape(records.vertices.size(), morph_target_count(*r), limits.max_texture_dimension_2d,
                                     limits.max_texture_array_layers);
-        if (shape) texels = morph_texels(*r, *shape);
+        if (shape) texels = morph_texels(*r, records.positions, *shape);
     }
     b.name = name;
     b.generation = next_generation_++;
     ++version_;
-    if (records.empty()) return &b;
-    b.vertex_count = static_cast<std::uint32_t>(records.size());
-    b.vertex_buffer = device_.create_buffer(
-        {"vertex buffer", records.size() * sizeof(VertexRecord), gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
-        bytes_of(records));
-    bytes_uploaded_ += records.size() * sizeof(VertexRecord);
+    if (records.indices.empty()) return &b;
+    b.vertex_count = static_cast<std::uint32_t>(records.vertices.size());
+    b.vertex_buffer = device_.create_buffer({"vertex buffer", records.vertices.size() * sizeof(VertexRecord),
+                                            gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
+                                           bytes_of(records.vertices));
+    b.index_count = static_cast<std::uint32_t>(records.indices.size());
+    b.index_buffer = device_.create_buffer({"index buffer", records.indices.size() * sizeof(std::uint32_t),
+                                           gpu::BufferUsage::Index | gpu::BufferUsage::CopyDst},
+                                          bytes_of(records.indices));
+    bytes_uploaded_ += records.vertices.size() * sizeof(VertexRecord) + records.indices.size() * sizeof(std::uint32_t);
     if (shape) {
         gpu::TextureDesc desc;
         desc.label = name + " Morph Texture Array";

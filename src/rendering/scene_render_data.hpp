@@ -29,8 +29,10 @@ namespace tavik {
 // The geometry of one mesh resource.
 struct MeshBuffers {
     std::string name;  // the mesh resource's
-    gpu::BufferHandle vertex_buffer;  // VertexRecord per triangle corner
+    gpu::BufferHandle vertex_buffer;  // VertexRecord per distinct corner
     std::uint32_t vertex_count = 0;
+    gpu::BufferHandle index_buffer;  // 32-bit, three per triangle
+    std::uint32_t index_count = 0;
     gpu::TextureHandle morph_targets;  // none without morph targets
     std::uint32_t morph_layers = 0;
     std::uint32_t generation = 0;  // raised whenever the buffers are made anew
@@ -81,9 +83,9 @@ public:
     const MeshBuffers* mesh_buffers(std::uint32_t mesh_resource_id) const;
     const MeshDrawData* mesh_draw_data(std::uint32_t mesh_component_id) const;
     const InstanceSet* instance_set(std::uint32_t node_id) const;
-    // What the node draws: its mesh's vertex count and its instance count; none for a node that draws nothing.
+    // What the node draws: its mesh's index count and its instance count; none for a node that draws nothing.
     struct NodeDraw {
-        std::uint32_t vertex_count = 0;
+        std::uint32_t index_count = 0;
         std::uint32_t instance_count = 0;
     };
     std::optional<NodeDraw> node_draw(std::uint32_t node_id) const;
