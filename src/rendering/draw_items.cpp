@@ -62,14 +62,13 @@ std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f
     return row;
 }
 
-DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data) {
+DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_nodes, const SceneRenderData& data) {
     DrawLists lists;
-    for (const NodeItem& node : render_nodes) {
+    for (const NodeItem& node : visible_nodes) {
         DrawItem item;
         {
             auto n = node.read();
             item.node_id = n->id;
-            item.visible = n->settings.visible;
             item.flags.depth_test = n->settings.depth_test;
             item.flags.depth_write = n->settings.depth_write;
         }
@@ -103,9 +102,22 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
         }
         item.flags.additive = item.material_class.additive;
         item.flags.alpha_tested = item.material_class.alpha_tested;
-        (item.material_class.additive ? lists.additive : lists.ordinary).push_back(item);
+        std::vector<DrawItem>& list = item.material_class.additive ? lists.additive : lists.ordinary;
+        lists.places[item.node_id] = {item.material_class.additive, list.size()};
+        list.push_back(item);
     }
     return lists;
+}
+
+void refresh_centers(DrawLists& lists, const std::vector<NodeItem>& nodes, const SceneRenderData& data) {
+    for (const NodeItem& node : nodes) {
+        const std::uint32_t id = node.read()->id;
+        const auto place = lists.places.find(id);
+        const InstanceSet* instances = data.instance_set(id);
+        if (place == lists.places.end() || instances == nullptr) continue;
+        std::vector<DrawItem>& list = place->second.additive ? lists.additive : lists.ordinary;
+        list[place->second.index].center = sort_center(*instances);
+    }
 }
 
 DrawLists sort_for_camera(const DrawLists& lists, glm::vec3 eye) {
@@ -146,7 +158,8 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
     std::uint32_t draws = 0;
     const std::size_t rows = pipelines.table().size();
     for (const DrawItem& item : items) {
-        if (!item.visible || item.index_count == 0) continue;
+        // Hidden nodes are not in the lists.
+        if (item.index_count == 0) continue;
         if (mode == PassMode::Shadow && !casts_shadow(item)) continue;
         const std::optional<PipelineRow> row = choose_pipeline_row(mode, item.flags, rows);
         if (!row) continue;

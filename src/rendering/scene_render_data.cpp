@@ -160,13 +160,26 @@ void SceneRenderData::release(MeshDrawData& d) {
     d = {};
 }
 
-void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
+void SceneRenderData::begin_refresh() {
     bytes_uploaded_ = 0;
+    any_bounds_changed_ = false;
+}
+
+bool SceneRenderData::resource_changed() const {
+    for (const auto& [id, kept] : buffers_) {
+        const MeshResourceItem& resource = kept.value.resource;
+        if (!resource || !resource.change_mark().take_for_render()) continue;
+        if (resource.read()->changed) return true;
+    }
+    return false;
+}
+
+void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
+    begin_refresh();
     ++update_number_;
     seen_buffers_ = 0;
     seen_draws_ = 0;
     seen_instances_ = 0;
-    any_bounds_changed_ = false;
     for (auto it = render_nodes.rbegin(); it != render_nodes.rend(); ++it) refresh_node(*it);
     sweep(draws_, update_number_, seen_draws_, [this](MeshDrawData& d) { release(d); });
     sweep(buffers_, update_number_, seen_buffers_, [this](MeshBuffers& b) { release(b); });
@@ -252,6 +265,7 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource, 
                                     limits.max_texture_array_layers);
         if (shape) texels = morph_texels(*r, records.positions, *shape);
     }
+    b.resource = resource;
     b.name = name;
     b.generation = next_generation_++;
     ++version_;

@@ -28,6 +28,7 @@ namespace tavik {
 
 // The geometry of one mesh resource.
 struct MeshBuffers {
+    MeshResourceItem resource;
     std::string name;  // the mesh resource's
     gpu::BufferHandle vertex_buffer;  // VertexRecord per distinct corner
     std::uint32_t vertex_count = 0;
@@ -77,8 +78,15 @@ public:
     SceneRenderData(const SceneRenderData&) = delete;
     SceneRenderData& operator=(const SceneRenderData&) = delete;
 
-    // Walks the list from its last node to its first.
+    // Walks the list from its last node to its first, and frees what it no longer holds.
     void update(const std::vector<NodeItem>& render_nodes);
+    // A refresh of only the nodes written since the last one, in a frame in
+    // which the list kept its nodes: begin, then refresh each node.
+    void begin_refresh();
+    void refresh(const NodeItem& node) { refresh_node(node); }
+    // Whether a mesh resource the buffers were made from was changed since
+    // (read only where its change mark is raised).
+    bool resource_changed() const;
 
     const MeshBuffers* mesh_buffers(std::uint32_t mesh_resource_id) const;
     const MeshDrawData* mesh_draw_data(std::uint32_t mesh_component_id) const;

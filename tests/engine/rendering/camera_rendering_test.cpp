@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "gpu/gpu_fixture.hpp"
 #include "rendering/camera_viewport.hpp"
@@ -233,6 +236,130 @@ TEST_F(CameraRenderingTest, AModelAppearsWhereItsCameraProjectsIt) {
     square.write()->settings.visible = false;
     EXPECT_EQ(frame()[0].draw_calls, 0u);
     EXPECT_EQ(red(device->read_texture(target).at(4, 16)), 0);
+}
+
+// A hidden node takes its subtree with it: a visible child of a hidden parent
+// is neither drawn nor casts anything, and shows again with its parent.
+TEST_F(CameraRenderingTest, AHiddenParentHidesItsVisibleChild) {
+    // The red square is the parent; its child, a blue square, lies in front of its right half.
+    NodeItem child = square_node("child", 0.5f, 0.5f, {0, 0, 1});
+    child.write()->instances.front().write()->world_transform = glm::translate(glm::mat4(1.0f), {0.5f, 0, 0});
+    ASSERT_TRUE(Node::add_child(square, child));
+    add_camera("front", {0, 0, 3}, {});
+    frame();
+    const auto blue = [](std::uint32_t bgra) { return static_cast<int>(bgra & 0xFF); };
+    ASSERT_EQ(blue(device->read_texture(target).at(19, 16)), 255);
+    ASSERT_EQ(red(device->read_texture(target).at(12, 16)), 255);
+
+    square.write()->settings.visible = false;
+    EXPECT_EQ(frame()[0].draw_calls, 0u);
+    const image::ReadbackImage hidden = device->read_texture(target);
+    EXPECT_EQ(blue(hidden.at(19, 16)), 0) << "the child of a hidden node is drawn";
+    EXPECT_EQ(red(hidden.at(12, 16)), 0);
+    EXPECT_NEAR(green(hidden.at(19, 16)), 128, 1);
+
+    square.write()->settings.visible = true;
+    frame();
+    EXPECT_EQ(blue(device->read_texture(target).at(19, 16)), 255);
+}
+
+// Unchanged frames keep the draw lists and upload nothing; each kind of change
+// still reaches the picture in the frame after it.
+TEST_F(CameraRenderingTest, EveryKindOfChangeReachesThePictureWhileUnchangedFramesUploadNothing) {
+    distance_sorting = false;
+    scene.nodes.clear();
+    NodeItem holder = Node::create("holder");
+    NodeItem mover = square_node("mover", 0, 0.3f, {1, 0, 0});
+    ASSERT_TRUE(Node::add_child(holder, mover));
+    scene.add_node(holder);
+    add_camera("front", {0, 0, 1.2f}, {});  // 12.5 pixels a unit at depth 0
+    const auto pixel = [&](int x) { return device->read_texture(target).at(x, 16); };
+    constexpr int centre = 16, right = 26;  // x = 0 and x = 0.8 at depth 0
+    const auto shows_red = [&](int x) { return red(pixel(x)) == 255; };
+    const auto shows_clear = [&](int x) { return red(pixel(x)) == 0 && std::abs(green(pixel(x)) - 128) <= 1; };
+    const auto still_frame = [&] {
+        frame();
+        EXPECT_EQ(renderer->render_data().bytes_uploaded(), 0u);
+    };
+    const auto instance = [&](std::size_t i) { return mover.read()->instances.at(i); };
+    const auto place = [&](std::size_t i, float x) {
+        auto written = instance(i).write();
+        written->world_transform = glm::translate(glm::mat4(1.0f), {x, 0, 0});
+        written->changed = true;
+    };
+    const auto material = [&] {
+        for (const ComponentItem& c : mover.read()->components)
+            if (component::as<Material>(*c.read()) != nullptr) return c;
+        return ComponentItem{};
+    }();
+
+    frame();
+    still_frame();
+    EXPECT_TRUE(shows_red(centre));
+    EXPECT_TRUE(shows_clear(right));
+
+    {
+        SCOPED_TRACE("a moved instance");
+        place(0, 0.8f);
+        frame();
+        EXPECT_TRUE(shows_clear(centre));
+        EXPECT_TRUE(shows_red(right));
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a material edit");
+        {
+            auto m = material.write();
+            component::as<Material>(*m)->data.base_color = {0, 0, 1};
+            component::as<Material>(*m)->changed = true;
+        }
+        frame();
+        EXPECT_EQ(red(pixel(right)), 0);
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a mesh swap");
+        // The new quad lies 0.8 to the left of the instance's place: back at the centre.
+        const std::vector<ComponentItem> components = mover.read()->components;
+        for (const ComponentItem& c : components) {
+            auto guard = c.write();
+            if (auto* mesh = component::as<Mesh>(*guard))
+                mesh->mesh_resource = RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(
+                    MeshResource::quad("left", {-1.1f, -0.3f, 0}, {-0.5f, -0.3f, 0}, {-0.5f, 0.3f, 0}, {-1.1f, 0.3f, 0})));
+        }
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        EXPECT_TRUE(shows_clear(right));
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("an instance list change");
+        mover.write()->add_instance(Instance::create_empty("second", mover));
+        place(1, 1.6f);  // its copy of the quad covers 0.5 to 1.1
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a parent hidden and shown again");
+        holder.write()->settings.visible = false;
+        frame();
+        EXPECT_TRUE(shows_clear(centre));
+        EXPECT_TRUE(shows_clear(right));
+        holder.write()->settings.visible = true;
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a camera move");
+        scene.cameras[0].data.eye_pos = {-0.8f, 0, 1.2f};
+        frame();
+        EXPECT_TRUE(shows_clear(centre));  // x = -0.8 is empty
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);  // x = 0 holds the first copy
+    }
 }
 
 TEST_F(CameraRenderingTest, SwitchingReverseZBetweenFramesRewritesTheCameraAndDrawsTheSameModel) {

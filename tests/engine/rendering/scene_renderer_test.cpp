@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "gpu/gpu_fixture.hpp"
 
 namespace tavik {
@@ -45,6 +46,35 @@ TEST_F(GpuFixture, ASceneRendererKeepsItsDepthTargetsAndPipelinesInStepWithItsSe
     with_ssao.ssao = true;
     SceneRenderer second(*device, with_ssao, scene, {});
     EXPECT_EQ(second.pipelines().table().size(), pipeline_rows_with_ssao);
+}
+
+// A scene whose data changed has its materials, uniform, lights and pipelines
+// made again, once, in the next update.
+TEST_F(GpuFixture, ChangedSceneDataRemakesMaterialsAndPipelinesOnce) {
+    Rendering rendering;
+    rendering.ssao = false;
+    Scene scene("data");
+    const ComponentItem material = scene.default_material();
+    SceneRenderer renderer(*device, rendering, scene.settings, {});
+    renderer.update(scene, rendering);
+    component::as<Material>(*material.write())->changed = false;
+
+    scene.data_changed = true;
+    {
+        testing_support::LogWatch log;
+        renderer.update(scene, rendering);
+        EXPECT_TRUE(log.saw(LogLevel::Info, "scene data changed -> recreate materials/lights/pipelines"));
+        EXPECT_TRUE(log.saw(LogLevel::Info, "recreating pipeline"));
+        EXPECT_TRUE(log.saw(LogLevel::Info, "recreating shadow pipeline"));
+    }
+    EXPECT_FALSE(scene.data_changed);
+    EXPECT_TRUE(component::as<Material>(*material.read())->changed);
+    EXPECT_TRUE(renderer.pipelines().pipeline(PipelineRow::Color));
+
+    testing_support::LogWatch quiet;
+    renderer.update(scene, rendering);
+    EXPECT_FALSE(quiet.saw(LogLevel::Info, "scene data changed"));
+    EXPECT_FALSE(quiet.saw(LogLevel::Info, "recreating pipeline"));
 }
 
 }  // namespace
