@@ -15,6 +15,8 @@
 #include "rendering/scene_renderer.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/mesh.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/update_context.hpp"
 
 namespace tavik {
 namespace {
@@ -360,6 +362,67 @@ TEST_F(CameraRenderingTest, EveryKindOfChangeReachesThePictureWhileUnchangedFram
         EXPECT_TRUE(shows_clear(centre));  // x = -0.8 is empty
         EXPECT_EQ(pixel(right) & 0xFF, 255u);  // x = 0 holds the first copy
     }
+}
+
+// The node update places the instances and the renderer follows: a parent's
+// Transformation moved between frames moves its child's square on screen,
+// and the frames in which the update finds the tree still upload nothing.
+TEST_F(CameraRenderingTest, AParentMovedByTheNodeUpdateMovesItsChildOnScreen) {
+    scene.nodes.clear();
+    NodeItem parent = Node::create("parent");
+    const ComponentItem placement = ComponentItem::make_as<Transformation>("place");
+    parent.write()->add_component(placement);
+    NodeItem child = square_node("child", 0, 0.3f, {1, 0, 0});
+    child.write()->add_component(ComponentItem::make_as<Transformation>("own"));
+    ASSERT_TRUE(Node::add_child(parent, child));
+    scene.add_node(parent);
+    add_camera("front", {0, 0, 1.2f}, {});  // 12.5 pixels a unit at depth 0
+    UpdateContext running;
+    running.run_mode = 3;
+    const auto step = [&] {
+        Node::update(parent, running);
+        return frame();
+    };
+    step();
+    step();
+    EXPECT_EQ(renderer->render_data().bytes_uploaded(), 0u);
+    EXPECT_EQ(red(device->read_texture(target).at(16, 16)), 255);
+    EXPECT_EQ(red(device->read_texture(target).at(26, 16)), 0);
+
+    {
+        auto t = placement.write();
+        component::as<Transformation>(*t)->translate({0.8f, 0, 0});
+    }
+    step();
+    EXPECT_EQ(red(device->read_texture(target).at(16, 16)), 0);
+    EXPECT_EQ(red(device->read_texture(target).at(26, 16)), 255);
+    step();
+    step();
+    EXPECT_EQ(renderer->render_data().bytes_uploaded(), 0u);
+    EXPECT_EQ(red(device->read_texture(target).at(26, 16)), 255);
+}
+
+// A node without a material of its own draws with the scene's default one,
+// which no node carries: an edit of its alpha mode still moves the item.
+TEST_F(CameraRenderingTest, AnEditOfTheDefaultMaterialReachesTheDrawListsOfTheNodesUsingIt) {
+    scene.nodes.clear();
+    NodeItem plain = Node::create("plain");
+    ComponentItem mesh = ComponentItem::make_as<Mesh>("plain mesh");
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
+        MeshResourceItem::make(MeshResource::quad("plain", {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0})));
+    plain.write()->add_component(mesh);
+    plain.write()->add_instance(Instance::create_empty("self", plain));
+    scene.add_node(plain);
+    add_camera("front", {0, 0, 3}, {});
+    frame();
+    frame();
+    ASSERT_EQ(renderer->draw_lists().ordinary.size(), 1u);
+    EXPECT_TRUE(renderer->draw_lists().additive.empty());
+
+    component::as<Material>(*scene.default_material().write())->data.blend_mode = BlendMode::Additive;
+    frame();
+    EXPECT_TRUE(renderer->draw_lists().ordinary.empty());
+    EXPECT_EQ(renderer->draw_lists().additive.size(), 1u);
 }
 
 TEST_F(CameraRenderingTest, SwitchingReverseZBetweenFramesRewritesTheCameraAndDrawsTheSameModel) {
