@@ -38,19 +38,25 @@ void link_and_clear(const std::vector<Shared<T>>& cells, const NodeItem& owner) 
     }
 }
 
-void take_written(const NodeItem& node, const NodeItem& parent, std::vector<NodeItem>& written) {
+void take_written(const NodeItem& node, const NodeItem& parent, RenderNodeWatch::Changes& changes) {
     node.link_changes_to(parent);
     // Cleared before the node is read: a write from here on raises it again.
     if (!node.change_mark().take_for_render()) return;
     std::vector<NodeItem> children;
+    std::vector<std::uint32_t> instances;
     {
         auto n = node.read();
         link_and_clear(n->components, node);
-        link_and_clear(n->instances, node);
+        for (std::size_t i = 0; i < n->instances.size(); ++i) {
+            const InstanceItem& instance = n->instances[i];
+            instance.link_changes_to(node);
+            if (instance.change_mark().take_for_render()) instances.push_back(static_cast<std::uint32_t>(i));
+        }
         children = n->children;
     }
-    written.push_back(node);
-    for (const NodeItem& child : children) take_written(child, node, written);
+    changes.written.push_back(node);
+    changes.written_instances.push_back(std::move(instances));
+    for (const NodeItem& child : children) take_written(child, node, changes);
 }
 
 }  // namespace
@@ -122,7 +128,7 @@ RenderNodeWatch::Changes RenderNodeWatch::take(Scene& scene) {
             roots_[i] = roots[i].identity();
             changes.roots_changed = true;
         }
-        take_written(roots[i], NodeItem(), changes.written);
+        take_written(roots[i], NodeItem(), changes);
     }
     return changes;
 }

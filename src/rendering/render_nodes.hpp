@@ -61,6 +61,8 @@ public:
     struct Changes {
         bool roots_changed = false;  // the scene's roots are not those of the last look, or another watch looked
         std::vector<NodeItem> written;  // nodes written, or with a written child, component or instance
+        // For each written node, the indices of its instances written since the last look.
+        std::vector<std::vector<std::uint32_t>> written_instances;
     };
     Changes take(Scene& scene);
 

@@ -28,10 +28,14 @@ bool same_mesh_bounds(const MeshBounds& a, const MeshBounds& b) {
 
 // Whether the set holds the node's instances as they are: the same number,
 // none flagged changed, placed over the same mesh bounds.
-bool holds_still(const InstanceSet& set, const Node& node) {
+bool holds_still(const InstanceSet& set, const Node& node, std::optional<std::span<const std::uint32_t>> written) {
     if (set.count != node.instances.size()) return false;
-    for (const InstanceItem& item : node.instances)
-        if (item.read()->changed) return false;
+    if (written) {
+        if (!written->empty()) return false;
+    } else {
+        for (const InstanceItem& item : node.instances)
+            if (item.read()->changed) return false;
+    }
     return same_mesh_bounds(set.mesh_bounds, node.mesh_bounds());
 }
 
@@ -199,10 +203,13 @@ struct SceneRenderData::NodeLook {
     bool instances_changed = false;
     // The node's instance set, when it holds the node's instances as they are.
     Kept<InstanceSet>* still_set = nullptr;
+    // The instances to look at when the list kept its length; none: all of them.
+    std::optional<std::span<const std::uint32_t>> written;
 };
 
-void SceneRenderData::refresh_node(const NodeItem& node) {
+void SceneRenderData::refresh_node(const NodeItem& node, std::optional<std::span<const std::uint32_t>> written) {
     NodeLook look;
+    look.written = written;
     {
         auto n = node.read();
         look.node_id = n->id;
@@ -223,7 +230,7 @@ void SceneRenderData::refresh_node(const NodeItem& node) {
         look.instances_changed = n->instances_changed;
         if (look.has_instances && !look.instances_changed) {
             const auto found = instances_.find(look.node_id);
-            if (found != instances_.end() && holds_still(found->second.value, *n)) look.still_set = &found->second;
+            if (found != instances_.end() && holds_still(found->second.value, *n, written)) look.still_set = &found->second;
         }
     }
     std::uint32_t resource_id = 0;
@@ -451,13 +458,19 @@ void SceneRenderData::refresh_instances(const NodeItem& node, const NodeLook& lo
         return;
     }
     std::vector<std::uint32_t> written;
-    for (std::size_t i = 0; i < instances.size(); ++i) {
+    const auto look_at = [&](std::size_t i) {
+        if (i >= instances.size()) return;
         const bool changed = list_changed || instances[i].read()->changed;
-        if (!changed) continue;
+        if (!changed) return;
         const InstanceRecord record = take_record(instances[i]);
         write(set->buffer, i * sizeof(InstanceRecord), std::as_bytes(std::span(&record, 1)));
         set->matrices[i] = glm::make_mat4(record.world);
         written.push_back(static_cast<std::uint32_t>(i));
+    };
+    if (look.written && !list_changed) {
+        for (const std::uint32_t i : *look.written) look_at(i);
+    } else {
+        for (std::size_t i = 0; i < instances.size(); ++i) look_at(i);
     }
     instance_set::update_bounds(*set, mesh_bounds, false, written);
     any_bounds_changed_ = any_bounds_changed_ || set->bounds_changed;

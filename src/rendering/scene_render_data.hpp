@@ -82,8 +82,13 @@ public:
     void update(const std::vector<NodeItem>& render_nodes);
     // A refresh of only the nodes written since the last one, in a frame in
     // which the list kept its nodes: begin, then refresh each node.
+    // `written_instances` names the node's instances written since the last
+    // refresh: only those are looked at (and uploaded when changed), unless
+    // the node's instance list itself changed.
     void begin_refresh();
-    void refresh(const NodeItem& node) { refresh_node(node); }
+    void refresh(const NodeItem& node, std::span<const std::uint32_t> written_instances) {
+        refresh_node(node, written_instances);
+    }
     // Whether a mesh resource the buffers were made from was changed since
     // (read only where its change mark is raised).
     bool resource_changed() const;
@@ -125,7 +130,8 @@ private:
     }
 
     struct NodeLook;
-    void refresh_node(const NodeItem& node);
+    // Without `written_instances` every instance is looked at.
+    void refresh_node(const NodeItem& node, std::optional<std::span<const std::uint32_t>> written_instances = {});
     // `changed`: the resource's flag as last read.
     MeshBuffers* refresh_buffers(const MeshResourceItem& resource, std::uint32_t id, bool changed);
     void refresh_draw_data(const NodeItem& node, const NodeLook& look, std::uint32_t resource_id,

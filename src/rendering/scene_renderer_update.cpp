@@ -99,11 +99,12 @@ void SceneRenderer::prepare_nodes(Scene& scene) {
 
     const std::uint64_t buffers_version = render_data_.version();
     render_data_.begin_refresh();
-    for (const NodeItem& node : changes.written) render_data_.refresh(node);
+    for (std::size_t i = 0; i < changes.written.size(); ++i)
+        render_data_.refresh(changes.written[i], changes.written_instances[i]);
     for (const NodeItem& node : skinned_nodes_)
         if (std::none_of(changes.written.begin(), changes.written.end(),
                          [&](const NodeItem& written) { return written.same(node); }))
-            render_data_.refresh(node);
+            render_data_.refresh(node, {});
     // A buffer made anew (an instance list that grew or shrank) changes what the draws bind.
     if (render_data_.version() != buffers_version) {
         rebuild_nodes(scene, culling);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/helper/log_watch.hpp"
 #include "gpu/gpu_fixture.hpp"
+#include "rendering/vertex_layout.hpp"
+#include "state/scene/components/mesh.hpp"
 
 namespace tavik {
 namespace {
@@ -75,6 +79,48 @@ TEST_F(GpuFixture, ChangedSceneDataRemakesMaterialsAndPipelinesOnce) {
     renderer.update(scene, rendering);
     EXPECT_FALSE(quiet.saw(LogLevel::Info, "scene data changed"));
     EXPECT_FALSE(quiet.saw(LogLevel::Info, "recreating pipeline"));
+}
+
+// Of a node with many instances only those written since the last frame are
+// looked at, and only the changed ones are uploaded, 88 bytes each.
+TEST_F(GpuFixture, AFrameUploadsOnlyTheInstancesWrittenSinceTheLast) {
+    Rendering rendering;
+    rendering.ssao = false;
+    Scene scene("instances");
+    NodeItem node = Node::create("marks");
+    ComponentItem mesh = ComponentItem::make_as<Mesh>("mark");
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
+        MeshResourceItem::make(MeshResource::quad("mark", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0})));
+    node.write()->add_component(mesh);
+    std::vector<InstanceItem> pieces;
+    for (int i = 0; i < 1000; ++i) pieces.push_back(node.write()->add_instance(Instance::create_empty("piece", node)));
+    scene.add_node(node);
+    SceneRenderer renderer(*device, rendering, scene.settings, {});
+    renderer.update(scene, rendering);
+    renderer.update(scene, rendering);
+    const InstanceSet* set = renderer.render_data().instance_set(node.read()->id);
+    ASSERT_NE(set, nullptr);
+    const gpu::BufferHandle buffer = set->buffer;
+    EXPECT_EQ(renderer.render_data().bytes_uploaded(), 0u);
+
+    for (const int i : {7, 700}) {
+        auto piece = pieces[static_cast<std::size_t>(i)].write();
+        piece->world_transform[3] = glm::vec4(static_cast<float>(i), 0, 0, 1);
+        piece->changed = true;
+    }
+    pieces[3].write()->name = "written but not changed";
+    renderer.update(scene, rendering);
+    EXPECT_EQ(renderer.render_data().bytes_uploaded(), 2 * sizeof(InstanceRecord));
+    set = renderer.render_data().instance_set(node.read()->id);
+    EXPECT_EQ(set->buffer, buffer);
+    EXPECT_EQ(set->matrices[700][3][0], 700.0f);
+    float x = 0.0f;
+    const auto bytes = device->read_buffer(set->buffer, 700 * sizeof(InstanceRecord) + 48, 4);
+    std::memcpy(&x, bytes.data(), 4);
+    EXPECT_EQ(x, 700.0f);
+
+    renderer.update(scene, rendering);
+    EXPECT_EQ(renderer.render_data().bytes_uploaded(), 0u);
 }
 
 }  // namespace
