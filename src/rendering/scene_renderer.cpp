@@ -18,8 +18,6 @@ bool same_bytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-}  // namespace
-
 SceneUniform make_scene_uniform(const SceneSettings& scene, const Rendering& r, bool reverse_z, bool environment) {
     SceneUniform u;
     u.fog_color_density = {r.fog_color.r, r.fog_color.g, r.fog_color.b, r.fog_density};
@@ -29,8 +27,6 @@ SceneUniform make_scene_uniform(const SceneSettings& scene, const Rendering& r, 
     u.environment = {scene.ibl_diffuse_intensity.value_or(1.0f), environment ? 1.0f : 0.0f, 0.0f, 0.0f};
     return u;
 }
-
-namespace {
 
 // A camera's matrices for a target of this size: a camera that was never given
 // a resolution takes the target's.

@@ -64,10 +64,6 @@ struct CameraStats {
     std::vector<std::uint32_t> hidden_objects;
 };
 
-// The 64-byte global uniform of a scene under the settings in force.
-SceneUniform make_scene_uniform(const SceneSettings& scene, const Rendering& rendering, bool reverse_z,
-                                bool environment);
-
 class SceneRenderer {
 public:
     SceneRenderer(gpu::Device& device, const Rendering& rendering, const SceneSettings& scene,
