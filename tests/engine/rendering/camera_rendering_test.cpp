@@ -336,6 +336,25 @@ TEST_F(CameraRenderingTest, EveryKindOfChangeReachesThePictureWhileUnchangedFram
         still_frame();
     }
     {
+        SCOPED_TRACE("a mesh resource edited in place");
+        const auto shift = [&](float dx) {
+            MeshResourceItem resource;
+            for (const ComponentItem& c : mover.read()->components)
+                if (const auto* mesh = component::as<Mesh>(*c.read())) resource = mesh->mesh_resource.unwrap();
+            auto r = resource.write();
+            for (glm::vec3& v : r->vertices) v.x += dx;
+            r->changed = true;
+        };
+        shift(0.8f);
+        frame();
+        EXPECT_TRUE(shows_clear(centre));
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);
+        shift(-0.8f);
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        still_frame();
+    }
+    {
         SCOPED_TRACE("an instance list change");
         mover.write()->add_instance(Instance::create_empty("second", mover));
         place(1, 1.6f);  // its copy of the quad covers 0.5 to 1.1
