@@ -27,7 +27,6 @@
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
-#include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
@@ -158,7 +157,8 @@ struct StockWorld {
 
 // The physics world with the same cars as vehicle bodies on the same ground.
 struct OurWorld {
-    std::unique_ptr<BulletPhysicsWorld> world;
+    Scene scene{"vehicles"};
+    PhysicsWorld* world = scene.physics_world.get();
     std::vector<NodeItem> cars;
 
     OurWorld(int cells, float cell, const Height& height, int car_count) {
@@ -166,7 +166,8 @@ struct OurWorld {
         PhysicsWorldSettings settings;
         settings.ground_plane = false;
         settings.max_substeps = 1;
-        world = std::make_unique<BulletPhysicsWorld>(settings);
+        world->set_settings(settings);
+        world->update_settings();
         NodeItem ground = Node::create("level");
         auto mesh = ComponentItem::make_as<Mesh>("Mesh");
         component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(
@@ -278,7 +279,7 @@ void BM_VehicleControllerFrame(benchmark::State& state) {
         return;
     }
     vehicle.run_mode_changed(scene, 1, 3);
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.3f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.3f, false, false});
     FrameContext frame;
     for (auto _ : state) {
         vehicle.update(scene, frame, 1.0f);

@@ -15,6 +15,7 @@ Status feed_gltf(std::span<const std::uint8_t> bytes);
 Status feed_obj(std::span<const std::uint8_t> bytes);
 Status feed_texture(std::span<const std::uint8_t> bytes);
 Status feed_sound(std::span<const std::uint8_t> bytes);
+Status feed_input_script(std::span<const std::uint8_t> bytes);
 
 Status feed_legacy_model(std::span<const std::uint8_t> bytes);
 Status feed_legacy_triggers(std::span<const std::uint8_t> bytes);

@@ -15,7 +15,7 @@
 namespace tavik::fuzz {
 namespace {
 
-constexpr std::array<Reader, 15> reader_table{{
+constexpr std::array<Reader, 16> reader_table{{
     {"json", feed_json},
     {"project_file", feed_project_file},
     {"scene_file", feed_scene_file},
@@ -23,6 +23,7 @@ constexpr std::array<Reader, 15> reader_table{{
     {"obj", feed_obj},
     {"texture", feed_texture},
     {"sound", feed_sound},
+    {"input_script", feed_input_script},
     {"legacy_model", feed_legacy_model},
     {"legacy_triggers", feed_legacy_triggers},
     {"legacy_lights", feed_legacy_lights},

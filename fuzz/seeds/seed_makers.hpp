@@ -18,6 +18,7 @@ Seeds gltf_seeds();
 Seeds obj_seeds();
 Seeds texture_seeds();
 Seeds sound_seeds();
+Seeds input_script_seeds();
 
 Seeds legacy_model_seeds();
 Seeds legacy_trigger_seeds();

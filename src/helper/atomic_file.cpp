@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -111,11 +112,47 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
 
 #else
 
+// Opens a temporary of a fixed name that other processes may be writing too,
+// holding an exclusive lock on it from here to the rename: a second writer waits
+// instead of truncating the first one's bytes. A file opened while its holder
+// renamed it into place (or removed it) is the target by now, never truncated:
+// the open is tried again on the name.
+int open_locked(const fs::path& temporary) {
+    for (;;) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        int locked = 0;
+        do {
+            locked = ::flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        struct stat opened {};
+        struct stat named {};
+        if (locked != 0 || ::fstat(fd, &opened) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (::stat(temporary.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            // Only a regular file is emptied (as O_TRUNC would): a device a leftover link names is not.
+            if (!S_ISREG(opened.st_mode) || ::ftruncate(fd, 0) == 0) return fd;
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        ::close(fd);
+    }
+}
+
 Status write(const fs::path& path, const Producer& produce, const Options& options) {
     const fs::path temporary = temporary_for(path, options);
-    const int exclusive = options.temporary_name.empty() ? O_EXCL : O_TRUNC;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | exclusive | O_CLOEXEC, 0666);
+    int fd = options.temporary_name.empty()
+                 ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                 : open_locked(temporary);
     if (fd < 0) return failure(temporary, error_text(errno));
+    // The lock, where there is one, goes with the descriptor: it is held until
+    // the temporary is renamed into place or removed.
     auto give_up = [&](Error error) -> Status {
         if (fd >= 0) ::close(fd);
         ::unlink(temporary.c_str());
@@ -131,14 +168,13 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
     Sink sink(fd, temporary);
     if (auto written = produce(sink); !written) return give_up(written.error());
     if (::fsync(fd) != 0) return give_up(failure(temporary, error_text(errno)));
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return give_up(failure(temporary, error_text(errno)));
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         Error error = failure(path, error_text(errno));
         if (!options.keep_temporary_on_failed_rename) ::unlink(temporary.c_str());
+        ::close(fd);
         return error;
     }
+    ::close(fd);  // the bytes are on disk already: fsync above answered for them
     sync_folder(path.parent_path());
     return {};
 }

@@ -21,8 +21,10 @@ namespace tavik::atomic_file {
 
 struct Options {
     // The temporary's file name beside the target; it is truncated when it is
-    // there already. Empty: a fresh name of this process, "<stem>.<pid>-<n><ext>.tmp",
-    // so two writers of one file never share a temporary.
+    // there already. Writers of one such name take turns (on POSIX an exclusive
+    // lock on the temporary is held from its open to the rename, and a second
+    // writer waits for it). Empty: a fresh name of this process,
+    // "<stem>.<pid>-<n><ext>.tmp", so two writers of one file never share a temporary.
     std::string temporary_name;
     // When the rename fails the temporary, which holds the new bytes, stays.
     bool keep_temporary_on_failed_rename = false;

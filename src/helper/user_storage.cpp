@@ -94,13 +94,14 @@ Error unusable_document(const fs::path& path, const Error& reason) {
 
 }  // namespace
 
-Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document) {
+Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document,
+                                             json::ParseOptions options) {
     const auto path = document_path(application, document);
     if (!path) return std::optional<json::Value>();
     Result<std::optional<std::string>> text = read_existing_file(*path);
     if (!text.ok()) return unusable_document(*path, text.error());
     if (!text->has_value()) return std::optional<json::Value>();
-    Result<json::Value> value = json::parse(**text);
+    Result<json::Value> value = json::parse(**text, options);
     if (!value.ok()) return unusable_document(*path, value.error());
     return std::optional<json::Value>(std::move(*value));
 }

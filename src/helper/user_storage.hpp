@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "helper/json/parse.hpp"
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 
@@ -30,8 +31,9 @@ std::string sanitize_name(std::string_view name);
 // user data folder or no such document. A document that exists but cannot be
 // read or parsed is an error, not "missing", and is moved aside to
 // "<name>.json.broken" (then "-2", "-3", ...) so that the next save does not
-// destroy it.
-Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document);
+// destroy it. `options` choose what the parse accepts (a repeated key, say).
+Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document,
+                                             json::ParseOptions options = {});
 
 // Writes the document, creating the folder with its parents; errors name the
 // path involved ("no user data folder" without one). The previous document

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include <imgui.h>
-
 namespace tavik::input {
 
 namespace {
@@ -97,11 +95,5 @@ bool InputBinding::is_clicked(InputState& input, GamepadSelect select) const {
     }
     return clicked;
 }
-
-namespace input_binding {
-
-bool ui_button(std::string_view text) { return ImGui::Button(std::string(text).c_str()); }
-
-}  // namespace input_binding
 
 }  // namespace tavik::input

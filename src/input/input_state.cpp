@@ -80,6 +80,7 @@ void InputState::end_frame() {
     }
 
     end_frame_all(keyboard.keys);
+    keyboard.end_frame();
     end_frame_all(keyboard.modifiers);
     end_frame_all(mouse.buttons);
     for (auto& [player, pad] : gamepads) {

@@ -1,41 +1,183 @@
 #pragma once
-// Engine: what the shell lends every GameHooks operation. A hook object sees the
-// engine state, this frame's input, the GUI and a handful of requests; the shell
-// carries each request out in its frame step. The rest of the shell (windows,
-// GPU, event routing) stays out of its reach.
+// Engine: what the shell lends every GameHooks operation, and the one face
+// through which game code reaches the engine: its scenes, model spawns,
+// sounds and music, GUI textures, frame clock, project and video settings,
+// and a handful of requests the shell carries out in its frame step. The rest
+// of the shell (windows, GPU, event routing) stays out of its reach.
+//
+// Every call runs on the main thread and locks the engine state for its own
+// work only, except scene() and input(), whose guards hold the state locked
+// while they live: release one before calling the engine again.
+//
+// An engine made without a shell (headless) serves the state alone: it has no
+// GUI textures, its screen is empty and its frame factor stays 1.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "helper/image.hpp"
+#include "helper/result.hpp"
 #include "helper/shared.hpp"
 #include "input/input_state.hpp"
-#include "rendering/gui.hpp"
-#include "state/state.hpp"
+#include "interface/model_spawn.hpp"
+#include "interface/music.hpp"
+#include "rendering/gui_texture.hpp"
+#include "state/project/project_data.hpp"
+#include "state/resources/sound_source.hpp"
+#include "state/resources/texture.hpp"
+#include "state/scene/scene.hpp"
+#include "rendering/overlay/overlay_list.hpp"
 
 namespace tavik {
 
+struct State;
+class GuiState;
+class GpuState;
+struct GpuInfo;
+struct FrameStats;
 class MainInterface;
 
 // The state's input, write-locked with the state while this lives.
 class InputAccess {
 public:
-    explicit InputAccess(WriteGuard<State> state) : state_(std::move(state)) {}
-    input::InputState& operator*() const { return state_->frame_context.input; }
-    input::InputState* operator->() const { return &state_->frame_context.input; }
+    explicit InputAccess(WriteGuard<State> state);
+    input::InputState& operator*() const { return *input_; }
+    input::InputState* operator->() const { return input_; }
 
 private:
     WriteGuard<State> state_;
+    input::InputState* input_;
+};
+
+// One scene, with the whole state write-locked while this lives.
+class SceneAccess {
+public:
+    SceneAccess(WriteGuard<State> state, Scene& scene) : state_(std::move(state)), scene_(&scene) {}
+    Scene& operator*() const { return *scene_; }
+    Scene* operator->() const { return scene_; }
+
+private:
+    WriteGuard<State> state_;
+    Scene* scene_;
+};
+
+struct SceneInfo {
+    std::uint32_t id = 0;
+    std::string name;
+    std::optional<std::string> file_path;  // the scene file it loads from; none for a scene made at run time
+    Scene::LoadState load_state = Scene::Loaded;
+    bool active = false;
+};
+
+struct SoundPlay {
+    float volume = 1.0f;
+    float speed = 1.0f;
+};
+
+struct VideoRequest {
+    std::uint32_t msaa = 1;  // samples per pixel, held to what the GPU allows
+    bool shadows = true;
+    std::uint32_t shadow_map_size = 2048;
+};
+
+// The parts of a shell with a main window that the engine reaches.
+struct EngineShell {
+    GuiState& gui;
+    GpuState& gpu;
+    const GpuInfo& gpu_info;
+    const FrameStats& frame_stats;
 };
 
 class Engine {
 public:
-    Engine(Shared<State> state, GuiState& gui) : state_(std::move(state)), gui_(gui) {}
+    explicit Engine(Shared<State> state);
+    Engine(Shared<State> state, EngineShell shell);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // The engine state; the shell holds no lock of it while a hook runs.
     const Shared<State>& state() const { return state_; }
     // Locks the state: release it before locking the state again.
-    InputAccess input() const { return InputAccess(state_.write()); }
-    GuiState& gui() const { return gui_; }
+    InputAccess input() const;
+
+    // --- Scenes (engine_scenes.cpp).
+
+    std::optional<SceneAccess> scene(std::uint32_t id) const;
+    // Every scene of the list, in list order, internal ones too.
+    std::vector<SceneInfo> scenes() const;
+    // The first scene of that name that is not internal, loaded or not; ASCII case is ignored.
+    std::optional<SceneInfo> find_scene(std::string_view name) const;
+    // The share of the scene's load done, 0 to 1, while it loads; none otherwise.
+    std::optional<float> load_progress(std::uint32_t scene_id) const;
+    void set_active_scene(std::uint32_t id);
+    // False when the scene is unknown, has no file or no loader is installed.
+    bool load_scene(std::uint32_t id);
+    // A loaded, inactive scene with a file; false (logged) otherwise.
+    bool unload_scene(std::uint32_t id);
+    // A new, empty, loaded scene; answers its id.
+    std::uint32_t add_scene(std::string name);
+    // Takes the scene out, whatever its state; the hooks hear of it through scene_unloaded.
+    bool remove_scene(std::uint32_t id);
+
+    // --- Model spawns (engine_spawn.cpp).
+
+    // Errors: "<path>: <loader error>", "scene gone", "no root node", or the parent's.
+    Result<NodeItem> spawn_model(const ModelSpawn& spawn);
+    SpawnHandle spawn_model_async(ModelSpawn spawn, SpawnDone done);
+    // Spawns whose file is still being read.
+    std::size_t running_spawns() const;
+    // Blocks until every spawn not cancelled has its file read (a run that
+    // must repeat frame for frame calls it before finish_spawns).
+    void wait_for_spawns() const;
+    // The frame step's part: places the spawns whose file is read and runs their `done`.
+    void finish_spawns();
+
+    // --- Sound (engine_sound.cpp).
+
+    // The stored source of that name (or of that other name); an empty handle when none is.
+    SoundSourceItem find_sound(const std::string& name) const;
+    // A sound file's bytes into the store; equal bytes give the stored source.
+    SoundSourceItem add_sound_file(std::vector<std::uint8_t> bytes, const std::string& name, const std::string& path);
+    void play_sound(const SoundSourceItem& source, SoundPlay play);
+    void play_sound_at(const SoundSourceItem& source, glm::vec3 position, SoundPlay play, float distance_scale);
+    // Without an audio device, or for a source that does not decode, the handle is finished at once (logged).
+    MusicHandle play_music(const SoundSourceItem& source, MusicPlay play);
+    // The frame step's part: the playing music follows the output's volumes.
+    void follow_music_volumes();
+
+    // --- GUI (engine_gui.cpp).
+
+    // A named RGBA picture for the GUI and the overlay, uploaded premultiplied.
+    Result<GuiTexture> register_gui_texture(const std::string& name, const image::Image& rgba,
+                                            GuiTextureOptions options = {});
+    // The frame's size in pixels: the space the overlay's shapes are placed in.
+    glm::vec2 screen_size() const;
+
+    // --- Frame, project and video (engine.cpp).
+
+    // The last frame's length in seconds times 60.
+    float frame_factor() const;
+    std::uint32_t frames_per_second() const;
+    std::optional<std::string> project_path() const;
+    ProjectData project_info() const;
+    // The game's own pause, beside the engine's.
+    void set_game_paused(bool paused);
+    // Either pause is set.
+    bool paused() const;
+    void request_video(const VideoRequest& request);
+    std::uint32_t max_msaa_samples() const;
+    // A picture file of the resources into the texture store, within the texture size in force.
+    Result<TextureItem> load_texture_file(const std::string& path, std::optional<std::string> extension);
+
+    // --- Requests the shell carries out.
 
     // Ends the event loop after this frame step, as a close request would
     // (screenshot of the run options, hook objects stopped) without asking for a veto.
@@ -51,6 +193,12 @@ public:
     // Off, the cursor is never hidden or held: it stays visible and free.
     void set_cursor_lock_enabled(bool enabled) { cursor_lock_enabled_ = enabled; }
 
+    // The 2D overlay of this frame: the hooks fill it, the shell draws it over the
+    // scene and beneath the GUI windows; the next frame step starts it empty.
+    overlay::OverlayList& overlay() { return overlay_; }
+    // The run's --seed: random generators start from it instead of the clock.
+    std::optional<std::uint32_t> seed() const { return seed_; }
+
     bool exit_requested() const { return exit_requested_; }
     bool quit_requested() const { return quit_requested_; }
     bool screenshot_requested() const { return screenshot_requested_; }
@@ -60,13 +208,18 @@ private:
     friend class MainInterface;
 
     Shared<State> state_;
-    GuiState& gui_;
+    std::optional<EngineShell> shell_;
+    std::unique_ptr<GuiTextures> gui_textures_;
+    std::vector<std::shared_ptr<spawn_detail::Pending>> spawns_;
+    std::vector<std::weak_ptr<music_detail::Playback>> music_;
     bool exit_requested_ = false;
     bool quit_requested_ = false;
     std::optional<bool> fullscreen_request_;
     bool screenshot_requested_ = false;
     bool force_cursor_capture_ = false;
     bool cursor_lock_enabled_ = true;
+    overlay::OverlayList overlay_;
+    std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace tavik

@@ -28,6 +28,9 @@ void on_both(const std::unique_ptr<GameHooks>& builtin_app, const std::unique_pt
 void MainInterface::frame_step() {
     if (!frame_runs()) return;
     const auto step_start = FrameStats::Clock::now();
+    // The last frame's overlay was drawn (and captured by any screenshot since).
+    engine_->overlay_.clear();
+    begin_scripted_frame();
 
     serve_screenshot_key();
     poll_gamepads();
@@ -40,6 +43,11 @@ void MainInterface::frame_step() {
     follow_run_mode(run_mode);
     if (run_mode != 0) run_update_hooks();
     drain_jobs();
+    // A fixed-step run repeats frame for frame: a spawn the hooks started this
+    // frame is placed this frame, however long its worker takes.
+    if (options_.fixed_dt) engine_->wait_for_spawns();
+    engine_->finish_spawns();
+    engine_->follow_music_volumes();
     // A job may have changed the run mode.
     if (state_.read()->run_mode != 0) update_world();
     update_render_data();
@@ -81,6 +89,7 @@ void MainInterface::advance_frame_clocks() {
         std::chrono::duration_cast<std::chrono::milliseconds>(FrameStats::Clock::now() - frame_stats_.fps_clock)
             .count()));
     frame_stats_.advance_frame_factor(FrameStats::Clock::now(), wall_clock_us());
+    if (options_.fixed_dt) use_fixed_frame_time();
 }
 
 void MainInterface::apply_settings_in_force() {
@@ -221,6 +230,7 @@ void MainInterface::render_and_present() {
     renderer_->render(*state_.write(), {frame->view, frame->msaa_view, surface.width, surface.height});
     frame_stats_.gpu_pass_times = renderer_->gpu_pass_times();
     frame_stats_.render_time_ms = elapsed_ms(render_start);
+    overlay_pass_->draw(engine_->overlay_, frame->view);
 
     const auto gui_start = FrameStats::Clock::now();
     if (gui_active_) gui_->paint(*gpu_, frame->view);

@@ -67,8 +67,11 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info_.max_msaa_samples);
     app->gpu_->set_msaa_samples(samples);
     app->renderer_ = std::make_unique<Renderer>(*app->gpu_);
+    app->overlay_pass_ = std::make_unique<overlay::OverlayPass>(app->gpu_->device());
     app->gui_ = GuiState::create(*app->gpu_, app->window_);
-    app->engine_ = std::make_unique<Engine>(app->state_, *app->gui_);
+    app->engine_ = std::make_unique<Engine>(
+        app->state_, EngineShell{*app->gui_, *app->gpu_, app->gpu_info_, app->frame_stats_});
+    app->engine_->seed_ = options.seed;
     // Without a gamepad facility the engine runs without gamepads, silently.
     if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads_ = std::move(pads).value();
     {
@@ -76,6 +79,7 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
         const std::uint32_t main_scene = s->add_scene("main scene").id;
         s->set_active_scene(main_scene);
     }
+    app->start_scripted_run();
     app->finish_start();
     return app;
 }
@@ -86,6 +90,7 @@ MainInterface::~MainInterface() {
     builtin_app_.reset();
     engine_.reset();
     gui_.reset();
+    overlay_pass_.reset();
     renderer_.reset();
     gpu_.reset();
 }

@@ -16,9 +16,11 @@
 #include "helper/observable.hpp"
 #include "helper/shared.hpp"
 #include "interface/engine.hpp"
+#include "interface/fixed_step.hpp"
 #include "interface/frame_stats.hpp"
 #include "interface/game_hooks.hpp"
 #include "input/input_forwarding.hpp"
+#include "input/input_script.hpp"
 #include "input/input_state.hpp"
 #include "input/sdl_gamepad.hpp"
 #include "input/sdl_input.hpp"
@@ -27,6 +29,7 @@
 #include "rendering/gpu_state.hpp"
 #include "rendering/renderer.hpp"
 #include "rendering/gui.hpp"
+#include "rendering/overlay/overlay_pass.hpp"
 #include "state/state.hpp"
 #include "window/audio_device.hpp"
 #include "window/event_loop.hpp"
@@ -118,6 +121,18 @@ private:
     void apply_cursor_capture();
     void finish_frame_timing(FrameStats::Clock::time_point step_start);
 
+    // Fixed-step runs and input scripts (fixed_step.cpp). At the start: the stepped
+    // input clock and the script, read from the run options.
+    void start_scripted_run();
+    // First in each frame step: the input clock moves to the frame, the frame waits
+    // for background loads (fixed step), then the script's events of the frame go in.
+    void begin_scripted_frame();
+    // The one place a fixed-step frame waits: until no scene is loading, taking up
+    // the jobs the loads post meanwhile.
+    void wait_for_background_loads();
+    // The frame factor and time stamp of a fixed step.
+    void use_fixed_frame_time();
+
     // Renders a capture of the frame and writes it to each path (format by extension).
     void take_screenshot(const std::vector<std::filesystem::path>& paths);
     // The shut-down stop: the game object is stopped and dropped, the built-in one stopped.
@@ -135,6 +150,7 @@ private:
     Observable<MainInterface> on_exit_;
     std::unique_ptr<GpuState> gpu_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<overlay::OverlayPass> overlay_pass_;
     GpuInfo gpu_info_;
     Shared<State> state_;
     std::unique_ptr<Engine> engine_;
@@ -155,6 +171,9 @@ private:
     RunOptions options_;
     input::sdl::EventTranslator event_translator_;
     bool last_key_consumed_ = false;
+    std::optional<input::InputScript> input_script_;
+    std::unique_ptr<SteppedInputClock> stepped_clock_;  // fixed-step runs only
+    std::optional<std::uint64_t> first_fixed_stamp_us_;
 };
 
 // Two lights and a fly camera for a scene that arrives without a camera.

@@ -1,10 +1,35 @@
 #include "interface/run_options.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
+#include "input/input_script.hpp"
+
 namespace tavik {
+
+namespace {
+
+// A time step in seconds: a finite number above 0 whose frame factor (60 per second) is finite too.
+std::optional<double> time_step(const std::string& text) {
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(seconds) || !(seconds > 0.0) || seconds * 60.0 > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<std::uint32_t> seed_number(const std::string& text) {
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+}  // namespace
 
 std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vector<std::string>& arguments) {
     RunOptions options;
@@ -29,6 +54,25 @@ std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vect
             const std::string* text = value();
             if (text == nullptr || text->empty()) return UsageError{"--project needs a project file"};
             options.project = *text;
+        } else if (argument == "--fixed-dt") {
+            const std::string* text = value();
+            if (text == nullptr) return UsageError{"--fixed-dt needs a time step in seconds"};
+            options.fixed_dt = time_step(*text);
+            if (!options.fixed_dt)
+                return UsageError{fmt::format("--fixed-dt needs a time step in seconds above 0, not '{}'", *text)};
+        } else if (argument == "--input-script") {
+            const std::string* text = value();
+            if (text == nullptr || text->empty()) return UsageError{"--input-script needs a file path"};
+            // Read now, so that a broken script ends the run before a window opens.
+            if (auto script = input::read_input_script(*text); !script)
+                return UsageError{fmt::format("--input-script: {}", script.error().to_string())};
+            options.input_script = *text;
+        } else if (argument == "--seed") {
+            const std::string* text = value();
+            if (text == nullptr) return UsageError{"--seed needs a whole number from 0 to 4294967295"};
+            options.seed = seed_number(*text);
+            if (!options.seed)
+                return UsageError{fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'", *text)};
         } else if (argument.ends_with(".project") && !argument.starts_with("-")) {
             // A bare project file, as file managers pass it.
         } else {
@@ -44,6 +88,10 @@ std::string run_options_help(const std::string& program) {
         "  --frames N         run N frames, then shut down as a close request would\n"
         "  --screenshot PATH  save the last frame as a picture (PNG or WebP by extension)\n"
         "  --project PATH     open this project file instead of project/app.project\n"
+        "  --fixed-dt SECONDS advance every frame by this time step and wait for loads,\n"
+        "                     so that a run repeats frame for frame\n"
+        "  --input-script PATH  feed the input events of this file, by frame number\n"
+        "  --seed N           start the game's random generators from N, not the clock\n"
         "  --help             show this list\n",
         program);
 }

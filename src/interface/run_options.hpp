@@ -18,6 +18,13 @@ struct RunOptions {
     std::optional<std::uint64_t> frames;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::string> project;
+    // Every frame's time step, in seconds; the frame step then also waits for
+    // running loads, so a run repeats frame for frame.
+    std::optional<double> fixed_dt;
+    // Input events by frame number (input/input_script.hpp), applied before each frame's hooks.
+    std::optional<std::filesystem::path> input_script;
+    // Where the game's random generators start instead of the clock.
+    std::optional<std::uint32_t> seed;
     // The main window's inner size in logical units.
     std::uint32_t window_width = 1920;
     std::uint32_t window_height = 1080;

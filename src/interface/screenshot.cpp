@@ -21,6 +21,7 @@ void MainInterface::take_screenshot(const std::vector<std::filesystem::path>& pa
     clear.clear_value = {0, 0, 0, 1};
     gpu_->device().begin_render_pass({.label = "capture clear", .color_attachments = {clear}}).end();
     renderer_->render(*state_.write(), {capture.texture, capture.msaa_texture, capture.width, capture.height});
+    overlay_pass_->draw(engine_->overlay_, capture.texture);
     if (gui_active_ && gui_->has_output()) gui_->paint(*gpu_, capture.texture);
     const image::Image picture = gpu_->read_capture(capture);
 

@@ -15,46 +15,14 @@
 #include <vector>
 
 #include "rendering/gpu_state.hpp"
+#include "rendering/gui_area.hpp"
 #include "window/window.hpp"
 
-struct ImGuiContext;
 struct ImDrawData;
 struct ImFontAtlas;
 union SDL_Event;
 
 namespace tavik {
-
-using ViewportId = std::uint64_t;
-inline constexpr ViewportId root_viewport_id = 0;
-
-// How a viewport's window is made.
-struct ViewportBuilder {
-    std::string title;
-    std::optional<PhysicalSize> inner_size;  // logical units
-};
-
-class GuiShared;
-
-// The root area of a GUI run, handed to GameHooks::ui. Draw with the ImGui
-// functions while it is current; show_viewport_immediate runs `ui` in a window
-// of its own (from the frame after its window was made).
-class GuiArea {
-public:
-    GuiArea(ImGuiContext* context, std::weak_ptr<GuiShared> shared, bool close_requested = false)
-        : context_(context), shared_(std::move(shared)), close_requested_(close_requested) {}
-
-    ImGuiContext* context() const { return context_; }
-    // For the area of a viewport window: its close button was pressed since the last run.
-    bool close_requested() const { return close_requested_; }
-
-    void show_viewport_immediate(ViewportId id, const ViewportBuilder& builder,
-                                 const std::function<void(GuiArea&)>& ui);
-
-private:
-    ImGuiContext* context_;
-    std::weak_ptr<GuiShared> shared_;
-    bool close_requested_;
-};
 
 struct ViewportWindow {
     std::shared_ptr<Window> window;

@@ -137,6 +137,12 @@ void add_folder(const std::string& folder) {
     state.folders.insert(state.folders.begin(), folder);
 }
 
+void remove_folder(const std::string& folder) {
+    RegisteredFolders& state = registered();
+    std::unique_lock guard(state.lock);
+    std::erase(state.folders, folder);
+}
+
 Result<std::string> resolve_path(std::string_view name) {
     if (has_parent_component(name)) return Error(fmt::format("resources: name leaves its folder: {}", name));
     // Full paths the program builds from a resource folder (the converted

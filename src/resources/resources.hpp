@@ -23,6 +23,8 @@ namespace tavik::resources {
 
 // Registers a folder in front of all others; the same text twice is kept once.
 void add_folder(const std::string& folder);
+// Takes a registered folder out of the search again (a project closed, a test done).
+void remove_folder(const std::string& folder);
 
 // The full path to use for a name: the first folder holding it, else the
 // working directory joined with it (the read then reports "not found"). A

@@ -8,8 +8,11 @@ namespace {
 
 class SoundComponentPlayback final : public SoundPlayback {
 public:
-    ComponentItem start_stereo(const SoundSourceItem& source, float volume) override {
-        return start(source, SoundType::Stereo, [&](Sound& sound) { sound.data.volume = volume; });
+    ComponentItem start_stereo(const SoundSourceItem& source, float volume, float speed) override {
+        return start(source, SoundType::Stereo, [&](Sound& sound) {
+            sound.data.volume = volume;
+            sound.data.speed = speed;
+        });
     }
 
     ComponentItem start_spatial(const SoundSourceItem& source, glm::vec3 position, float volume, float speed,

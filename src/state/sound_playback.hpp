@@ -17,7 +17,7 @@ class SoundPlayback {
 public:
     virtual ~SoundPlayback() = default;
     // A playing, non-positional Sound of the source that does not loop.
-    virtual ComponentItem start_stereo(const SoundSourceItem& source, float volume) = 0;
+    virtual ComponentItem start_stereo(const SoundSourceItem& source, float volume, float speed) = 0;
     // A playing Sound placed at the position (set before its first update).
     virtual ComponentItem start_spatial(const SoundSourceItem& source, glm::vec3 position, float volume, float speed,
                                         float distance_scale) = 0;

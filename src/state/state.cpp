@@ -125,7 +125,16 @@ bool State::unload_scene(std::uint32_t id) {
         return false;
     }
 
-    ClearedResources cleared = scene->clear();
+    const auto [freed_textures, freed_meshes] = free_cleared(scene->clear());
+    ids::remove_all(pending_activation_ids, id);
+    ids::remove_all(loaded_scene_ids, id);
+    unloaded_scene_ids.push_back(id);
+    log_info(log_target, "scene '{}' unloaded: {} textures, {} meshes freed", scene->name, freed_textures,
+             freed_meshes);
+    return true;
+}
+
+std::pair<std::size_t, std::size_t> State::free_cleared(const ClearedResources& cleared) {
     std::size_t freed_textures = 0;
     for (const auto& texture : cleared.textures) {
         const std::uint32_t texture_id = texture.read()->id;  // the materials' look-up reads the texture again
@@ -139,11 +148,23 @@ bool State::unload_scene(std::uint32_t id) {
         mesh.write()->delete_requested = true;
         ++freed_meshes;
     }
+    return {freed_textures, freed_meshes};
+}
+
+bool State::remove_scene(std::uint32_t id) {
+    auto found = std::find_if(scenes.begin(), scenes.end(), [&](const auto& scene) { return scene->id == id; });
+    if (found == scenes.end()) return false;
+    std::unique_ptr<Scene> gone = std::move(*found);
+    scenes.erase(found);
+    // Out of the list first, so that what it used counts as unused unless another scene holds it.
+    const ClearedResources cleared = gone->clear();
+    removed_node_ids.insert(removed_node_ids.end(), gone->removed_node_ids.begin(), gone->removed_node_ids.end());
+    const auto [freed_textures, freed_meshes] = free_cleared(cleared);
+    // A load still running files nothing: its scene is gone when it ends.
     ids::remove_all(pending_activation_ids, id);
     ids::remove_all(loaded_scene_ids, id);
-    unloaded_scene_ids.push_back(id);
-    log_info(log_target, "scene '{}' unloaded: {} textures, {} meshes freed", scene->name, freed_textures,
-             freed_meshes);
+    if (!contains(unloaded_scene_ids, id)) unloaded_scene_ids.push_back(id);
+    log_info(log_target, "scene '{}' removed: {} textures, {} meshes freed", gone->name, freed_textures, freed_meshes);
     return true;
 }
 

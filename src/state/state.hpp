@@ -20,6 +20,7 @@
 #include "helper/concurrency/execution_queue.hpp"
 #include "helper/result.hpp"
 #include "state/frame_context.hpp"
+#include "state/project/load_status.hpp"
 #include "state/project/project_data.hpp"
 #include "state/project/settings_in_force.hpp"
 #include "state/resources/resource_stores.hpp"
@@ -51,6 +52,8 @@ class SceneFileLoader {
 public:
     virtual ~SceneFileLoader() = default;
     virtual void load_scene_async(State& state, SceneLoadRequest request, std::string job_name) = 0;
+    // What the running loads are doing; an empty handle from a loader that publishes nothing.
+    virtual LoadStatusHandle load_status() const { return {}; }
 };
 
 // The file extensions the engine accepts, by kind.
@@ -73,6 +76,7 @@ struct State : ResourceStores {
     bool edit_mode = false;
 
     ProjectData project;
+    std::optional<std::string> project_path;  // the open project file; none while no project is open
     ProjectSettingsInForce settings;
     FrameContext frame_context;
     std::vector<std::unique_ptr<Scene>> scenes;  // in insertion order
@@ -108,6 +112,9 @@ struct State : ResourceStores {
     // Frees a loaded, inactive scene that has a file to load it from again.
     // True when unloaded or not loaded; false when unknown or refused.
     bool unload_scene(std::uint32_t id);
+    // Takes the scene out of the list, whatever its load state, frees what
+    // only it used and queues its id as unloaded. False when unknown.
+    bool remove_scene(std::uint32_t id);
     // With clear_first, empties every scene and drops non-internal sounds
     // first; then drops every scene.
     void clear_scenes(bool clear_first);
@@ -152,7 +159,7 @@ struct State : ResourceStores {
     // --- Sounds of the state itself.
 
     // Starts a non-positional sound of the source and keeps it until it ends.
-    void play_sound(const SoundSourceItem& source, float volume);
+    void play_sound(const SoundSourceItem& source, float volume, float speed = 1.0f);
     // The same, placed in the world.
     void play_sound_at(const SoundSourceItem& source, glm::vec3 position, float volume, float speed,
                        float distance_scale);
@@ -182,6 +189,9 @@ struct State : ResourceStores {
 
 private:
     void switch_physics();
+    // Flags the textures and meshes of a cleared scene that no scene uses any more;
+    // answers how many textures and meshes that freed.
+    std::pair<std::size_t, std::size_t> free_cleared(const ClearedResources& cleared);
     void collect_removed_node_ids();
 };
 

@@ -87,12 +87,12 @@ SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, cons
     return source;
 }
 
-void State::play_sound(const SoundSourceItem& source, float volume) {
+void State::play_sound(const SoundSourceItem& source, float volume, float speed) {
     if (!sound_playback) {
         log_warning(log_target, "sound: no audio playback is installed to play '{}'", source.read()->name);
         return;
     }
-    if (ComponentItem sound = sound_playback->start_stereo(source, volume)) playing_sounds.push_back(std::move(sound));
+    if (ComponentItem sound = sound_playback->start_stereo(source, volume, speed)) playing_sounds.push_back(std::move(sound));
 }
 
 void State::play_sound_at(const SoundSourceItem& source, glm::vec3 position, float volume, float speed,

@@ -54,7 +54,9 @@ TEST_P(RegressionFile, ReaderGivesItsVerdict) {
     const auto bytes = read_bytes(regression.file);
     ASSERT_FALSE(bytes.empty()) << regression.file;
     const Status verdict = reader->feed(bytes);
-    if (!verdict) EXPECT_FALSE(verdict.error().to_string().empty()) << regression.file;
+    if (!verdict) {
+        EXPECT_FALSE(verdict.error().to_string().empty()) << regression.file;
+    }
 }
 
 std::string case_name(const ::testing::TestParamInfo<Regression>& info) {
@@ -84,7 +86,9 @@ TEST(Regressions, EveryReaderTakesEmptyAndMeaninglessInput) {
     for (const Reader& reader : readers()) {
         for (const auto* bytes : {&empty, &meaningless}) {
             const Status verdict = reader.feed(*bytes);
-            if (!verdict) EXPECT_FALSE(verdict.error().to_string().empty()) << reader.name;
+            if (!verdict) {
+                EXPECT_FALSE(verdict.error().to_string().empty()) << reader.name;
+            }
         }
     }
 }

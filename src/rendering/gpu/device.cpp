@@ -192,18 +192,38 @@ void Device::destroy(TextureHandle handle) {
 
 // ---- samplers, shaders, bind groups ---------------------------------------
 
+namespace {
+
+GLint min_filter_of(const SamplerDesc& desc) {
+    const bool min_linear = desc.min_filter == FilterMode::Linear;
+    const bool mip_linear = desc.mipmap_filter == FilterMode::Linear;
+    return min_linear ? (mip_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                      : (mip_linear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+}
+
+GLint mag_filter_of(const SamplerDesc& desc) { return desc.mag_filter == FilterMode::Linear ? GL_LINEAR : GL_NEAREST; }
+
+}  // namespace
+
+void Device::set_texture_sampling(TextureHandle handle, const SamplerDesc& desc) {
+    const GLuint name = texture(handle).name;
+    glTextureParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(gl::address_mode(desc.address_u)));
+    glTextureParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(gl::address_mode(desc.address_v)));
+    glTextureParameteri(name, GL_TEXTURE_WRAP_R, static_cast<GLint>(gl::address_mode(desc.address_w)));
+    glTextureParameteri(name, GL_TEXTURE_MAG_FILTER, mag_filter_of(desc));
+    glTextureParameteri(name, GL_TEXTURE_MIN_FILTER, min_filter_of(desc));
+}
+
+std::uint32_t Device::native_name(TextureHandle handle) const { return texture(handle).name; }
+
 SamplerHandle Device::create_sampler(const SamplerDesc& desc) {
     GLuint name = 0;
     glCreateSamplers(1, &name);
     glSamplerParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(gl::address_mode(desc.address_u)));
     glSamplerParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(gl::address_mode(desc.address_v)));
     glSamplerParameteri(name, GL_TEXTURE_WRAP_R, static_cast<GLint>(gl::address_mode(desc.address_w)));
-    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, desc.mag_filter == FilterMode::Linear ? GL_LINEAR : GL_NEAREST);
-    const bool min_linear = desc.min_filter == FilterMode::Linear;
-    const bool mip_linear = desc.mipmap_filter == FilterMode::Linear;
-    const GLint min = min_linear ? (mip_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                 : (mip_linear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, min);
+    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, mag_filter_of(desc));
+    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, min_filter_of(desc));
     if (desc.compare) {
         glSamplerParameteri(name, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glSamplerParameteri(name, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(gl::compare_function(*desc.compare)));

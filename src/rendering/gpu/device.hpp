@@ -142,6 +142,11 @@ public:
                        std::uint32_t layer = 0);
     const TextureDesc& texture_desc(TextureHandle texture) const;
     void destroy(TextureHandle texture);
+    // The texture's own filtering and wrapping, for code that binds it by its
+    // driver name without a sampler (the GUI back end); the desc's compare is ignored.
+    void set_texture_sampling(TextureHandle texture, const SamplerDesc& desc);
+    // The driver's name of the texture, as the GUI back end takes it.
+    std::uint32_t native_name(TextureHandle texture) const;
 
     SamplerHandle create_sampler(const SamplerDesc& desc);
     const SamplerDesc& sampler_desc(SamplerHandle sampler) const;

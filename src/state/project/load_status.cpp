@@ -26,6 +26,14 @@ void step(const LoadStatusHandle& status, const ProgressCell& progress, const st
     *progress.write() = fraction;
 }
 
+std::optional<float> scene_progress(const LoadStatus& status, std::uint32_t scene_id) {
+    const bool listed = std::any_of(status.loading.begin(), status.loading.end(),
+                                    [&](const auto& entry) { return entry.first == scene_id; });
+    if (!listed) return std::nullopt;
+    if (status.total == 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(status.done) / static_cast<float>(status.total));
+}
+
 void remove_scenes(const LoadStatusHandle& status, const std::vector<std::uint32_t>& scene_ids) {
     auto s = status.write();
     if (s->active_jobs > 0) s->active_jobs -= 1;

@@ -37,6 +37,8 @@ void set_current(const LoadStatusHandle& status, std::string text);
 // One unit done; the progress becomes done / total (at most 1, 0 without units).
 void step(const LoadStatusHandle& status, const ProgressCell& progress, const std::optional<std::string>& source);
 void remove_scenes(const LoadStatusHandle& status, const std::vector<std::uint32_t>& scene_ids);
+// The share of the running loads done (0..1) while the scene is one of them; none otherwise.
+std::optional<float> scene_progress(const LoadStatus& status, std::uint32_t scene_id);
 
 }  // namespace load_status
 

@@ -202,6 +202,7 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
         return Error(fmt::format("no scenes found in project '{}'", file->project.name));
     }
     state.project = file->project;
+    state.project_path = path;
     project_loader::apply_project_settings(state.settings, file->settings);
     state.clear_scenes(true);
     project_folder_ = std::filesystem::path(path).parent_path().generic_string();

@@ -136,6 +136,7 @@ public:
     Status open_project(State& state, const std::string& path, LoadCallback callback = {});
 
     const LoadStatusHandle& status() const { return status_; }
+    LoadStatusHandle load_status() const override { return status_; }
 
 private:
     SceneLoadJob new_job(const State& state, std::string label, std::vector<SceneFileRequest> requests,

@@ -82,6 +82,50 @@ std::uint64_t least_file_size(std::span<const std::uint8_t> bytes, std::uint64_t
     return 0;
 }
 
+// The image data a GIF needs for the canvas its header claims: the decoder
+// allocates the whole canvas and fills what the data lacks, so a header alone
+// would make a picture of any size. Compression gives at best one 12-bit code
+// for a run of 4,096 pixels, so the first frame's data must hold at least a byte
+// for each 4,096 pixels of the canvas. Empty when the file has enough.
+std::optional<std::string> gif_data_shortfall(std::span<const std::uint8_t> bytes, std::uint64_t width,
+                                              std::uint64_t height) {
+    const std::uint64_t needed = (width * height + 4095) / 4096;
+    auto colour_table = [](std::uint8_t flags) -> std::size_t {
+        return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+    };
+    std::size_t at = 13;
+    if (bytes.size() > 10) at += colour_table(bytes[10]);
+    // Skips a chain of data sub-blocks and answers the bytes they hold.
+    auto sub_blocks = [&]() {
+        std::uint64_t held = 0;
+        while (at < bytes.size() && bytes[at] != 0) {
+            const std::size_t length = bytes[at];
+            held += std::min(length, bytes.size() - at - 1);
+            at += 1 + length;
+        }
+        ++at;
+        return held;
+    };
+    while (at < bytes.size()) {
+        const std::uint8_t block = bytes[at];
+        if (block == 0x21) {  // an extension: label, then its sub-blocks
+            at += 2;
+            sub_blocks();
+            continue;
+        }
+        if (block != 0x2C) break;  // the trailer, or damage: no frame
+        if (at + 10 > bytes.size()) break;
+        const std::uint8_t frame_flags = bytes[at + 9];
+        at += 10 + colour_table(frame_flags) + 1;  // descriptor, colour table, code size
+        const std::uint64_t held = sub_blocks();
+        if (held >= needed) return std::nullopt;
+        return fmt::format("texture: the gif claims {}x{} pixels, which take at least {} bytes of image data, but "
+                           "its first frame holds {}",
+                           width, height, needed, held);
+    }
+    return fmt::format("texture: the gif claims {}x{} pixels but holds no frame", width, height);
+}
+
 // Refuses a picture whose header claims more pixels than allowed, or more
 // than the file holds.
 Status check_claimed_size(std::span<const std::uint8_t> bytes) {
@@ -92,6 +136,10 @@ Status check_claimed_size(std::span<const std::uint8_t> bytes) {
         width <= 0 || height <= 0)
         return {};  // the decoder gives its own error
     if (auto status = check_pixel_count(std::uint64_t(width), std::uint64_t(height)); !status) return status;
+    if (starts_with(bytes, "GIF8")) {
+        if (auto shortfall = gif_data_shortfall(bytes, std::uint64_t(width), std::uint64_t(height))) return Error(*shortfall);
+        return {};
+    }
     const std::uint64_t needed = least_file_size(bytes, std::uint64_t(width), std::uint64_t(height), channels);
     if (bytes.size() >= needed) return {};
     return Error(fmt::format("texture: the picture claims {}x{} pixels, which take at least {} bytes, but the file "

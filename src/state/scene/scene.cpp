@@ -47,7 +47,9 @@ Scene::Scene(std::string scene_name)
     : id(id_manager::next_id(id_manager::IdKind::Scene)),
       uuid(Uuid::v4().to_string()),
       name(std::move(scene_name)),
-      physics_world(std::make_unique<BulletPhysicsWorld>()) {}
+      physics_world(std::make_unique<BulletPhysicsWorld>()) {
+    physics_world->periodic_node_scan = true;
+}
 
 Scene::~Scene() = default;
 Scene::Scene(Scene&&) noexcept = default;

@@ -128,11 +128,10 @@ float Scene::update(FrameContext& frame, std::uint64_t frame_time_us, float fram
 
     refresh_listener(*this, frame, run_mode);
 
-    // Cameras are lent out like controllers: a controller that adds a camera
-    // finds it kept after the existing ones.
+    // The cameras are lent out while their controllers run; one a controller
+    // adds meanwhile is dropped, not kept.
     auto lent_cameras = std::exchange(cameras, {});
     for (auto& camera : lent_cameras) camera.update_controller(tags, this, context, frame_factor, run_mode);
-    for (auto& added : cameras) lent_cameras.push_back(std::move(added));
     cameras = std::move(lent_cameras);
 
     run_controllers(ControllerPhase::Post, frame, frame_factor, run_mode);

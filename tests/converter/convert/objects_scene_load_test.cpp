@@ -1,5 +1,8 @@
 // A level's converted objects, loaded by the engine the way the game opens the
 // level: the loose props come in with their colliders.
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "convert/objects.hpp"
@@ -9,7 +12,6 @@
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
-#include "state/scene/physics/bullet_world.hpp"
 #include "state/scene/physics/physics_world.hpp"
 #include "state/state.hpp"
 
@@ -90,24 +92,26 @@ TEST(ConvertedObjectsScene, LooseBallsLoadWithTheirColliders) {
     EXPECT_EQ(spheres, 2u);
     // Each ball is a dynamic body with a mass of its own that falls once play
     // starts the world (both stand clear of the level's mesh at the origin).
-    auto* world = dynamic_cast<tavik::BulletPhysicsWorld*>(loaded.physics_world.get());
-    ASSERT_NE(world, nullptr);
-    std::vector<std::size_t> dynamic;
-    for (std::size_t i = 0; i < world->bodies().size(); ++i) {
-        const tavik::PhysicsBody& body = world->bodies()[i];
-        if (body.kind != tavik::BodyType::Dynamic) continue;
-        EXPECT_EQ(body.owner.node.read()->name, "ball");
-        EXPECT_TRUE(body.body.has_value());
-        EXPECT_GT(body.density, 0.001f);
-        dynamic.push_back(i);
+    tavik::PhysicsWorld& world = *loaded.physics_world;
+    std::vector<std::uint32_t> dynamic;
+    for (const auto& node : tavik::Scene::collect_nodes_recursive(loaded.nodes)) {
+        const std::uint32_t node_id = node.read()->id;
+        if (!world.has_body(node_id)) continue;
+        EXPECT_EQ(node.read()->name, "ball");
+        const auto state = world.body_state(node_id);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->kind, tavik::BodyType::Dynamic);
+        EXPECT_GT(state->inverse_mass, 0.0f);
+        EXPECT_TRUE(std::isfinite(state->inverse_mass));
+        dynamic.push_back(node_id);
     }
     ASSERT_EQ(dynamic.size(), 2u);
     std::vector<float> heights;
-    for (std::size_t i : dynamic) heights.push_back(world->body_pose(i)->translation.y);
-    world->rebuild(true);
-    for (int frame = 0; frame < 30; ++frame) world->step(1.0f / 60.0f, false);
+    for (std::uint32_t node_id : dynamic) heights.push_back(world.body_state(node_id)->centre_of_mass.y);
+    world.rebuild(true);
+    for (int frame = 0; frame < 30; ++frame) world.step(1.0f / 60.0f, false);
     for (std::size_t k = 0; k < dynamic.size(); ++k) {
-        EXPECT_LT(world->body_pose(dynamic[k])->translation.y, heights[k] - 0.01f) << "ball " << k;
+        EXPECT_LT(world.body_state(dynamic[k])->centre_of_mass.y, heights[k] - 0.01f) << "ball " << k;
     }
 }
 

@@ -29,6 +29,7 @@ TEST(ConsoleLog, BufferKeepsTheNewestTenThousand) {
 }
 
 TEST(ConsoleLog, PrintsTheMessageAloneColouredByLevel) {
+    console_log::set_console_enabled(true);  // tests before this one may have turned it off
     testing::internal::CaptureStdout();
     console_log::log("plain text", LogLevel::Info, false);
     console_log::log("bad thing", LogLevel::Error, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cmath>
@@ -157,6 +158,17 @@ TEST_F(UserStorageDocuments, UnparsableDocumentIsReportedAndSetAside) {
     EXPECT_EQ(read_file(folder_ / "truncated.json.broken"), "{\"name\": \"play");
 }
 
+// A caller may accept what the strict default refuses; the document is then read, not set aside.
+TEST_F(UserStorageDocuments, ParseOptionsReachTheParser) {
+    write_file(folder_ / "save.json", "{\"a\": 1, \"a\": 2}");
+    const auto kept = user_storage::load_json("My Game!", "save", {.duplicate_keys = json::DuplicateKeys::Keep});
+    ASSERT_TRUE(kept.ok()) << kept.error().to_string();
+    ASSERT_TRUE(kept->has_value());
+    EXPECT_FALSE(fs::exists(folder_ / "save.json.broken"));
+    EXPECT_FALSE(user_storage::load_json("My Game!", "save").ok());
+    EXPECT_TRUE(fs::exists(folder_ / "save.json.broken"));
+}
+
 TEST_F(UserStorageDocuments, UnreadableDocumentIsAnErrorNotMissing) {
     fs::create_directories(folder_ / "save.json");  // exists, cannot be read as a file
     const auto loaded = user_storage::load_json("My Game!", "save");
@@ -212,6 +224,7 @@ TEST_F(UserStorageDocuments, SaveKilledMidWriteLeavesTheOldDocument) {
     if (child == 0) {
         // Files may not grow past 4 KiB: the write of 1 MiB dies part-way
         // through with SIGXFSZ, as a crash would end it.
+        std::signal(SIGXFSZ, SIG_DFL);  // whatever the test process set
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         (void)user_storage::save_json("My Game!", "save", json::Object{{"new", std::string(1 << 20, 'n')}});
@@ -268,6 +281,55 @@ TEST_F(UserStorageDocuments, KilledAtAnyMomentTheDocumentIsOldOrNew) {
         saw_b = saw_b || content == b_text;
     }
     EXPECT_TRUE(saw_b);
+}
+
+// Two processes saving one document take turns on its temporary file: every save
+// goes through, and a reader, or a kill of both at any moment, finds one whole document.
+TEST_F(UserStorageDocuments, TwoProcessesSavingAtOnceNeverTearTheDocument) {
+    const json::Value a = json::Object{{"a", std::string(100'000, 'a')}};
+    const json::Value b = json::Object{{"b", std::string(150'000, 'b')}};
+    const std::string a_text = *json::to_text(a), b_text = *json::to_text(b);
+    ASSERT_TRUE(user_storage::save_json("My Game!", "save", a).ok());
+    auto whole = [&] {
+        const std::string content = read_file(folder_ / "save.json");
+        return content == a_text || content == b_text;
+    };
+    // A saver exits with the number of its saves that failed.
+    auto start_saver = [&](const json::Value& value, int saves) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; saves < 0 || i < saves; ++i) failed += !user_storage::save_json("My Game!", "save", value).ok();
+            _exit(std::min(failed, 100));
+        }
+        return child;
+    };
+
+    const pid_t first = start_saver(a, 100), second = start_saver(b, 100);
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+    int torn_reads = 0;
+    for (int round = 0; round < 200; ++round) torn_reads += !whole();
+    for (const pid_t child : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+    }
+    EXPECT_EQ(torn_reads, 0);
+    EXPECT_TRUE(whole());
+
+    for (int round = 0; round < 20; ++round) {
+        const pid_t one = start_saver(a, -1), other = start_saver(b, -1);
+        usleep(static_cast<useconds_t>(500 + 700 * round));
+        kill(one, SIGKILL);
+        usleep(static_cast<useconds_t>(100 * (round % 5)));
+        kill(other, SIGKILL);
+        waitpid(one, nullptr, 0);
+        waitpid(other, nullptr, 0);
+        ASSERT_TRUE(whole()) << "round " << round;
+        EXPECT_TRUE(*user_storage::load_json("My Game!", "save")) << "round " << round;
+    }
 }
 
 TEST(UserStorageNoFolder, NothingToLoadAndNoFolderToSave) {

@@ -108,7 +108,9 @@ TEST(InputBindingJson, NameTableAnchors) {
     EXPECT_EQ(keys[377], "Unknown");
     for (std::string_view name : keys) {
         bool numbered = name.size() > 3 && name.starts_with("Key") && name[3] >= '0' && name[3] <= '9';
-        if (numbered) EXPECT_TRUE(name.size() == 4 || name == "Key11" || name == "Key12") << name;
+        if (numbered) {
+            EXPECT_TRUE(name.size() == 4 || name == "Key11" || name == "Key12") << name;
+        }
     }
     EXPECT_EQ(input::name_table<input::MouseButton>().names.back(), "Unkown");
     EXPECT_EQ(input::name_table<input::GamepadButton>().names.back(), "Unkown");

@@ -55,6 +55,7 @@ bool logged(const std::string& text) {
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
+        start_folder = std::filesystem::current_path();
         auto made = EventLoop::create();
         ASSERT_TRUE(made.ok()) << made.error().to_string();
         loop = std::move(made).value();
@@ -70,6 +71,7 @@ protected:
         app.reset();
         EXPECT_EQ(gpu::debug_output::error_count(), 0u) << "the driver reported errors";
         loop.reset();
+        std::filesystem::current_path(start_folder);  // some tests work in a scratch folder
     }
 
     void key(SDL_Keycode code, bool pressed) {
@@ -83,6 +85,7 @@ protected:
         app->events_done();
     }
 
+    std::filesystem::path start_folder;
     std::unique_ptr<EventLoop> loop;
     std::unique_ptr<MainInterface> app;
 };
@@ -149,9 +152,13 @@ TEST_F(Shell, AQuitRequestEndsTheLoopAfterTheFrame) {
 // The game object lives while the run mode is 3: made, started and told about the
 // loaded scenes in the first such frame, stopped and dropped when the mode leaves 3.
 TEST_F(Shell, TheGameObjectFollowsTheRunModeAndHearsOfLoadedScenes) {
-    std::vector<std::string> calls;
-    int made = 0;
-    ASSERT_TRUE(register_app_factory([&]() -> std::unique_ptr<GameHooks> {
+    // The factory stays registered for the rest of the program: what it records
+    // into outlives this test, for the shells of later tests that call it.
+    static std::vector<std::string> calls;
+    static int made;
+    calls.clear();
+    made = 0;
+    ASSERT_TRUE(register_app_factory([]() -> std::unique_ptr<GameHooks> {
         ++made;
         return std::make_unique<Recorder>(calls);
     }));

@@ -194,7 +194,9 @@ TEST(State, UnloadRefusalsAndNoOps) {
     for (const auto& c : cases) {
         console_log::snapshot();
         EXPECT_EQ(p.state.unload_scene(c.id), c.answer) << c.id;
-        if (c.warning) EXPECT_TRUE(logged(LogLevel::Warning, c.warning)) << c.warning;
+        if (c.warning) {
+            EXPECT_TRUE(logged(LogLevel::Warning, c.warning)) << c.warning;
+        }
     }
     EXPECT_EQ(main.load_state, Scene::Loaded);
     EXPECT_EQ(main.nodes.size(), 0u);
@@ -431,7 +433,7 @@ TEST(StateStores, OneShotSourceAlsoUsedInASceneStays) {
 // Builds the state's sounds as FakeSound components and records the calls.
 class FakePlayback final : public SoundPlayback {
 public:
-    ComponentItem start_stereo(const SoundSourceItem& source, float volume) override {
+    ComponentItem start_stereo(const SoundSourceItem& source, float volume, float) override {
         calls.push_back("stereo " + source.read()->name + " " + std::to_string(volume));
         return ComponentItem::make_as<FakeSound>(source);
     }

@@ -62,7 +62,7 @@ std::vector<MtlMaterial> parse_mtl(std::string_view text) {
         const std::string_view key = line.substr(0, split);
         const std::string_view rest = split == std::string_view::npos ? std::string_view{} : line.substr(split + 1);
         if (key == "newmtl") {
-            materials.push_back(MtlMaterial{std::string(trim(rest))});
+            materials.emplace_back().name = std::string(trim(rest));
             continue;
         }
         if (materials.empty()) continue;

@@ -94,6 +94,16 @@ inline BodyPose blend(const BodyPose& from, const BodyPose& to, float alpha) {
                                           : glm::slerp(from.rotation, b, alpha);
     return {rotation, from.translation * (1.0f - alpha) + to.translation * alpha};
 }
+
+// Shared by the body build and the step (bullet_bodies.cpp).
+glm::mat4 world_of(const GeometryItem& item);
+// The Transformation component the item's pose is written to; none without one.
+ComponentItem transformation_of(const GeometryItem& item);
+// The item's mesh under `scale` as the collider its node asks for; the
+// failures are told once per node. `kind` takes the kind that was asked for.
+std::optional<BuiltShape> part_shape(const GeometryItem& item, const glm::vec3& scale, bool static_body,
+                                     bool smooth_edges, ColliderShape& kind);
+
 }  // namespace physics_glue
 
 struct BulletPhysicsWorld::BodySlot {

@@ -134,6 +134,11 @@ const PhysicsNodeEntry* BulletPhysicsWorld::node_entry(std::uint32_t node_id) co
     return found == node_entries_.end() ? nullptr : &found->second;
 }
 
+std::vector<ColliderHandle> BulletPhysicsWorld::collider_handles_of_node(std::uint32_t node_id) const {
+    const PhysicsNodeEntry* entry = node_entry(node_id);
+    return entry ? entry->colliders : std::vector<ColliderHandle>{};
+}
+
 void BulletPhysicsWorld::build_vehicle_body(const NodeItem& node, const VehicleBuildRequest& request,
                                             const std::vector<WheelSpec>& specs) {
     if (!node) return;

@@ -3,6 +3,11 @@
 // kept in step with the scene's nodes, a fixed-step simulation with its pose
 // write-back, the ground plane and the frame's contacts.
 //
+// The core (library world, handle tables, settings, run switch) is
+// bullet_world.cpp; bodies from nodes bullet_bodies.cpp, the fixed step and
+// contacts bullet_step.cpp, queries and body commands bullet_queries.cpp,
+// vehicles bullet_vehicles.cpp, characters character_sweep.cpp.
+//
 // Library objects sit behind (index, generation) handles, so a handle kept
 // past a removal resolves to nothing. A body's origin is its owner node's
 // pose; the library places bodies at their centre of mass, and every pose
@@ -140,13 +145,6 @@ struct NodeScan {
     std::size_t removed = 0;  // colliders
 };
 
-struct RayHit {
-    float distance = 0.0f;
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};
-    std::optional<ContactBody> side;
-};
-
 // The plane is a finite mesh of this half width around the origin.
 inline constexpr float ground_plane_half_extent = 500.0f;
 
@@ -184,6 +182,7 @@ public:
     void exclude_nodes(const std::set<std::uint32_t>& node_ids) override;
     bool remove_bodies_of_node(std::uint32_t node_id);
     std::uint32_t add_child_bodies(const NodeItem& node) override;
+    std::uint32_t add_node_body(const NodeItem& node) override;
 
     // Vehicles.
     void build_vehicle_body(const NodeItem& node, const VehicleBuildRequest& request,
@@ -212,18 +211,6 @@ public:
     bool sync_node_entry(PhysicsNodeEntry& entry, bool force);
     const PhysicsNodeEntry* node_entry(std::uint32_t node_id) const;
     std::vector<ColliderHandle> collider_handles_of_node(std::uint32_t node_id) const override;
-    // A vehicle's entry with its chassis body; none when either is gone.
-    struct NodeBody {
-        const PhysicsNodeEntry& entry;
-        const btRigidBody& body;
-    };
-    std::optional<NodeBody> rigid_body_of_node(std::uint32_t node_id) const;
-    // What the caller changes on the body (velocities, forces, wake state) reaches the next step.
-    struct NodeBodyMut {
-        PhysicsNodeEntry& entry;
-        btRigidBody& body;
-    };
-    std::optional<NodeBodyMut> rigid_body_of_node_mut(std::uint32_t node_id);
     // What the chassis body simulates with, after the request's clamps.
     struct ChassisProperties {
         float mass = 0.0f;
@@ -240,6 +227,8 @@ public:
     std::optional<std::uint8_t> collider_flag(ColliderHandle handle) const;
 
     bool running() const { return running_; }
+    // The library world itself, for objects no node stands for (the tests' sensors).
+    btDiscreteDynamicsWorld& library_world() const { return *world_; }
     float accumulator() const { return accumulator_; }
     bool has_ground_plane() const { return ground_.has_value(); }
     std::uint64_t created_bodies() const { return created_bodies_; }
@@ -277,8 +266,15 @@ public:
     std::optional<glm::vec3> collider_position(ColliderHandle handle) const override;
     void find_character_contacts(std::uint32_t node_id, const CharacterShape& shape, const glm::vec3& velocity) override;
 
-    // The nearest collider along the ray within `max_distance`.
-    std::optional<RayHit> cast_ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance) const;
+    // Queries and body commands by node id (bullet_queries.cpp).
+    std::optional<RayHit> cast_ray(const RayQuery& query) const override;
+    std::vector<std::uint32_t> overlap_box(const BoxQuery& query) const override;
+    bool has_body(std::uint32_t node_id) const override;
+    std::optional<BodyState> body_state(std::uint32_t node_id) const override;
+    bool set_body_velocities(std::uint32_t node_id, const glm::vec3& linear, const glm::vec3& angular) override;
+    bool apply_impulse(std::uint32_t node_id, const glm::vec3& impulse, const glm::vec3& world_point) override;
+    bool apply_angular_impulse(std::uint32_t node_id, const glm::vec3& impulse) override;
+    bool wake_node_body(std::uint32_t node_id) override;
 
     // Logs the message the first time it is given for the node id in this process.
     static void warn_once(std::uint32_t node_id, const std::string& message);
@@ -290,6 +286,16 @@ private:
 
     // Eligible for bodies: colliding and not internal up its parent chain, not excluded.
     bool takes_part(const Node& node) const;
+    // Geometry items gathered by the owner of their body (bullet_bodies.cpp).
+    struct Grouping;
+    // The eligible nodes of the trees, depth first.
+    Grouping group_trees(const std::vector<NodeItem>& roots) const;
+    // Builds the groups whose owners hold no body yet; answers how many it built.
+    std::uint32_t build_new_groups(const Grouping& grouping);
+    // The body list's dynamic or kinematic body the node owns.
+    std::optional<std::size_t> body_index_of_node(std::uint32_t node_id) const;
+    // The node's chassis or own body, ready to take a push: a resting body is freed first.
+    btRigidBody* pushable_body(std::uint32_t node_id);
     // A fresh library world with nothing in it; the old one must be empty.
     void make_library_world();
     void sync_ground_plane();

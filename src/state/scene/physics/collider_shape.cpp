@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/Gimpact/btGImpactShape.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
@@ -44,6 +47,9 @@ Bounds bounds_of(const std::vector<glm::vec3>& points) {
     return {(hi + lo) * 0.5f, (hi - lo) * 0.5f};
 }
 
+// What a mesh without a closed surface weighs by: the volume of its bounds.
+float bounding_box_volume(const Bounds& bounds) { return 8.0f * bounds.half.x * bounds.half.y * bounds.half.z; }
+
 // One convex part placed at `centre` of a compound, so it sits where the mesh is.
 BuiltShape placed_part(std::unique_ptr<btCollisionShape> part, const glm::vec3& centre, ColliderShape kind,
                        float volume) {
@@ -66,7 +72,7 @@ BuiltShape box_shape(const glm::vec3& centre, const glm::vec3& half, ColliderSha
     return placed_part(std::move(box), centre, kind, 8.0f * half.x * half.y * half.z);
 }
 
-std::optional<BuiltShape> hull_shape(const std::vector<glm::vec3>& vertices, const Bounds& bounds) {
+std::optional<BuiltShape> hull_shape(const std::vector<glm::vec3>& vertices) {
     std::vector<glm::vec3> points;
     points.reserve(vertices.size());
     for (const auto& v : vertices)
@@ -79,7 +85,7 @@ std::optional<BuiltShape> hull_shape(const std::vector<glm::vec3>& vertices, con
     BuiltShape built;
     built.shape = std::move(hull);
     built.kind = ColliderShape::ConvexHull;
-    built.volume = 8.0f * bounds.half.x * bounds.half.y * bounds.half.z;
+    built.volume = hull_volume(points);
     return built;
 }
 
@@ -116,20 +122,22 @@ std::optional<BuiltShape> mesh_shape(const ShapeGeometry& geometry, const ShapeR
     }
     built.triangles = std::move(storage);
     built.kind = ColliderShape::TriMesh;
-    built.volume = 8.0f * bounds.half.x * bounds.half.y * bounds.half.z;
+    // Only a moving body weighs anything.
+    if (!request.static_body)
+        built.volume = closed_volume({geometry.vertices, triangles}).value_or(bounding_box_volume(bounds));
     return built;
 }
 
 BuiltShape hull_or_box(const ShapeGeometry& geometry, const ShapeRequest& request, const Bounds& bounds,
                        const ShapeWarning& warn) {
-    if (auto hull = hull_shape(geometry.vertices, bounds)) return std::move(*hull);
+    if (auto hull = hull_shape(geometry.vertices)) return std::move(*hull);
     warn(fmt::format("physics: convex hull failed for '{}', falling back to a box", request.node_name));
     float largest = std::max({bounds.half.x, bounds.half.y, bounds.half.z});
     float least = std::max(0.02f * largest, 0.001f);
     return box_shape(bounds.centre, glm::max(bounds.half, glm::vec3(least)), ColliderShape::Box);
 }
 
-std::optional<BuiltShape> decomposed_shape(const ShapeGeometry& geometry, const Bounds& bounds) {
+std::optional<BuiltShape> decomposed_shape(const ShapeGeometry& geometry) {
     const ConvexParts parts = convex_parts(geometry);
     if (parts.empty()) return std::nullopt;
     BuiltShape built;
@@ -140,14 +148,69 @@ std::optional<BuiltShape> decomposed_shape(const ShapeGeometry& geometry, const 
         hull->recalcLocalAabb();
         compound->addChildShape(btTransform::getIdentity(), hull.get());
         built.parts.push_back(std::move(hull));
+        built.volume += hull_volume(part);
     }
     built.shape = std::move(compound);
     built.kind = ColliderShape::ConvexDecomposition;
-    built.volume = 8.0f * bounds.half.x * bounds.half.y * bounds.half.z;
     return built;
 }
 
 }  // namespace
+
+float hull_volume(const std::vector<glm::vec3>& points) {
+    std::vector<glm::vec3> usable;
+    usable.reserve(points.size());
+    for (const auto& p : points)
+        if (finite(p)) usable.push_back(p);
+    if (!spans_volume(usable)) return 0.0f;
+    btConvexHullComputer hull;
+    hull.compute(&usable[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(usable.size()), 0.0f, 0.0f);
+    // Each face is a fan from its first corner; the tetrahedra from the
+    // origin to the fan's triangles add up to the volume.
+    double sum = 0.0;
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btVector3& a = hull.vertices[first->getSourceVertex()];
+        for (const btConvexHullComputer::Edge* e = first->getNextEdgeOfFace(); e != first; e = e->getNextEdgeOfFace()) {
+            if (e->getTargetVertex() == first->getSourceVertex()) break;
+            const btVector3& b = hull.vertices[e->getSourceVertex()];
+            const btVector3& c = hull.vertices[e->getTargetVertex()];
+            sum += static_cast<double>(a.dot(b.cross(c)));
+        }
+    }
+    return static_cast<float>(std::abs(sum) / 6.0);
+}
+
+std::optional<float> closed_volume(const ShapeGeometry& geometry) {
+    // Corners at one place are one corner: a mesh's vertices are split along
+    // its seams of normals and texture coordinates.
+    std::map<std::tuple<float, float, float>, std::uint32_t> corner_of;
+    std::vector<std::uint32_t> corner(geometry.vertices.size());
+    for (std::size_t i = 0; i < geometry.vertices.size(); ++i) {
+        const glm::vec3& v = geometry.vertices[i];
+        corner[i] = corner_of.try_emplace({v.x, v.y, v.z}, static_cast<std::uint32_t>(corner_of.size())).first->second;
+    }
+    // Closed: every edge runs once each way, between two triangles facing alike.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    double sum = 0.0;
+    for (const Triangle& t : geometry.triangles) {
+        if (t[0] >= corner.size() || t[1] >= corner.size() || t[2] >= corner.size()) return std::nullopt;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t from = corner[t[k]], to = corner[t[(k + 1) % 3]];
+            if (from == to) return std::nullopt;
+            ++edges[{from, to}];
+        }
+        const glm::dvec3 a = geometry.vertices[t[0]], b = geometry.vertices[t[1]], c = geometry.vertices[t[2]];
+        sum += glm::dot(a, glm::cross(b, c));
+    }
+    if (edges.empty()) return std::nullopt;
+    for (const auto& [edge, count] : edges) {
+        if (count != 1) return std::nullopt;
+        if (auto back = edges.find({edge.second, edge.first}); back == edges.end() || back->second != 1)
+            return std::nullopt;
+    }
+    return static_cast<float>(std::abs(sum) / 6.0);
+}
 
 float box_margin(const glm::vec3& half_extents) {
     float smallest = std::min({half_extents.x, half_extents.y, half_extents.z});
@@ -207,7 +270,7 @@ std::optional<BuiltShape> build_collider_shape(const ShapeGeometry& geometry, co
             }
             return hull_or_box(geometry, request, bounds, warn);
         case ColliderShape::ConvexDecomposition:
-            if (auto parts = decomposed_shape(geometry, bounds)) return parts;
+            if (auto parts = decomposed_shape(geometry)) return parts;
             warn(fmt::format("physics: convex decomposition failed for '{}', using its convex hull",
                              request.node_name));
             return hull_or_box(geometry, request, bounds, warn);

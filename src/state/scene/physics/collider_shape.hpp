@@ -38,7 +38,9 @@ struct BuiltShape {
     std::unique_ptr<btStridingMeshInterface> triangles;
     std::unique_ptr<btTriangleInfoMap> edge_angles;  // of a smoothed static mesh
     ColliderShape kind = ColliderShape::Box;  // what was built, after any fallback
-    float volume = 0.0f;                      // for the mass of dynamic bodies
+    // For the mass of dynamic bodies: the shape's own volume (a decomposition's
+    // the sum of its parts'); an open mesh's is that of its bounding box.
+    float volume = 0.0f;
 };
 
 struct ShapeRequest {
@@ -58,6 +60,13 @@ float box_margin(const glm::vec3& half_extents);
 
 // Whether the points span a volume (at least four finite points off one plane).
 bool spans_volume(const std::vector<glm::vec3>& points);
+
+// The volume of the points' convex hull; 0 when they span none.
+float hull_volume(const std::vector<glm::vec3>& points);
+
+// The volume a closed surface holds; none for a surface that is open
+// anywhere, or whose triangles face opposite ways across an edge.
+std::optional<float> closed_volume(const ShapeGeometry& geometry);
 
 // The triangles with finite corners and a non-zero area.
 std::vector<Triangle> usable_triangles(const ShapeGeometry& geometry);

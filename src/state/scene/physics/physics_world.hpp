@@ -15,6 +15,7 @@
 #include "state/scene/physics/character_motion.hpp"
 #include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/debug_volume.hpp"
+#include "state/scene/physics/physics_queries.hpp"
 #include "state/scene/physics/vehicle_body.hpp"
 
 namespace tavik {
@@ -24,7 +25,8 @@ public:
     virtual ~PhysicsWorld() = default;
 
     // A new empty world that keeps this world's settings block (gravity,
-    // fixed step, solver values): a cleared scene starts over with it.
+    // fixed step, solver values) and its node scan switch: a cleared scene
+    // starts over with it.
     virtual std::unique_ptr<PhysicsWorld> emptied() const = 0;
     // Switches the world on or off; acts only when the state differs.
     virtual void rebuild(bool enabled) = 0;
@@ -66,6 +68,32 @@ public:
     // Bodies for the direct children of a spawned node that take part in
     // physics, built as a node scan would; answers how many were built.
     virtual std::uint32_t add_child_bodies(const NodeItem&) { return 0; }
+    // Bodies for the node and its descendants that take part in physics and
+    // have none yet, built as a node scan would; the other bodies stay as
+    // they are. Answers how many were built.
+    virtual std::uint32_t add_node_body(const NodeItem&) { return 0; }
+
+    // Queries. A ray without a direction or a finite length above zero, or
+    // with a non-finite origin, meets nothing.
+    virtual std::optional<RayHit> cast_ray(const RayQuery&) const { return std::nullopt; }
+    // The nodes whose colliders the box overlaps, each once, in id order.
+    virtual std::vector<std::uint32_t> overlap_box(const BoxQuery&) const { return {}; }
+
+    // A node's body: a vehicle's chassis, or the dynamic or kinematic body the
+    // node owns (its first instance's when its instances own one each).
+    virtual bool has_body(std::uint32_t) const { return false; }
+    virtual std::optional<BodyState> body_state(std::uint32_t) const { return std::nullopt; }
+    // These move dynamic bodies only, waking them (a resting one starts
+    // moving); non-finite values are refused. Each answers whether it acted.
+    virtual bool set_body_velocities(std::uint32_t, const glm::vec3& /*linear*/, const glm::vec3& /*angular*/) {
+        return false;
+    }
+    virtual bool apply_impulse(std::uint32_t, const glm::vec3& /*impulse*/, const glm::vec3& /*world_point*/) {
+        return false;
+    }
+    virtual bool apply_angular_impulse(std::uint32_t, const glm::vec3&) { return false; }
+    // Frees a resting body (and the resting bodies touching it), wakes any other.
+    virtual bool wake_node_body(std::uint32_t) { return false; }
 
     // Vehicles: a chassis body carried by suspension rays, kept per node id.
     // A rebuild keeps the body (and its motion) and the spin of the wheels
@@ -136,6 +164,8 @@ public:
     // The colliders near the capsule become the character's contacts of the frame.
     virtual void find_character_contacts(std::uint32_t /*node_id*/, const CharacterShape&, const glm::vec3& /*velocity*/) {}
 
+    // The scene's automatic node scan: every tenth frame the scene hands its
+    // root nodes to add_nodes. Scenes switch it on for the worlds they make.
     bool periodic_node_scan = false;
     std::uint32_t node_scan_countdown = 0;
 };

@@ -108,6 +108,7 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
             state.in_contact = false;
             state.ground_collider.reset();
             state.ground.reset();
+            state.ground_friction.reset();
             state.suspension_length = rest;
             state.suspension_force = 0.0f;
             state.contact_normal = gl(-direction);
@@ -125,6 +126,7 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         state.in_contact = true;
         state.ground_collider = collider;
         state.ground = side;
+        state.ground_friction = static_cast<float>(ray.m_collisionObject->getFriction());
         state.contact_point = gl(contact.point);
         state.contact_normal = gl(contact.normal);
         const float length = ray.m_closestHitFraction * (rest + radius) - radius;

@@ -101,6 +101,7 @@ struct WheelState {
     glm::vec3 contact_normal{0.0f, 1.0f, 0.0f};
     std::optional<ColliderHandle> ground_collider;
     std::optional<ContactBody> ground;  // the side that carries the wheel
+    std::optional<float> ground_friction;  // the physics friction of what carries it
     float suspension_length = 0.0f;     // from the connection point to the wheel centre
     float suspension_force = 0.0f;      // newtons
     float skid = 1.0f;                  // 1 while the tire grips, toward 0 as it slides

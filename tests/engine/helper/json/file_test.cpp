@@ -76,6 +76,7 @@ TEST_F(JsonFile, AFileSystemFailureNamesTheFileAndKeepsTheOldOne) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     auto failed = write_file(path, Object{{"text", std::string(100'000, ' ')}});
     setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message(), "json: cannot write " + path.string());
     ASSERT_NE(failed.error().cause(), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <thread>
 #include <vector>
@@ -10,11 +11,16 @@
 namespace tavik::id_manager {
 namespace {
 
-// 0 means "no object" in records that refer to ids, so counting starts at 1.
-// (Only this test uses the light counter.)
+// 0 means "no object" in records that refer to ids, so counting starts at 1. Other
+// tests of this program take ids too, so the count is checked in a program of its own.
 TEST(IdManager, FreshCounterStartsAtOneAndCountsUp) {
-    EXPECT_EQ(next_id(IdKind::Light), 1u);
-    EXPECT_EQ(next_id(IdKind::Light), 2u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of this one
+    EXPECT_EXIT(
+        {
+            const bool counts = next_id(IdKind::Light) == 1u && next_id(IdKind::Light) == 2u;
+            std::_Exit(counts ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(IdManager, KindsCountIndependently) {

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
 #include "engine/state/scene/loader/gltf_builder.hpp"
@@ -35,12 +36,6 @@ namespace {
 using ::testing::ElementsAre;
 using testing_support::write_file;
 
-std::size_t log_count(const std::string& part) {
-    std::size_t n = 0;
-    for (const auto& record : console_log::snapshot()) n += record.message.find(part) != std::string::npos;
-    return n;
-}
-
 // A scene object for the fixtures' files.
 std::string object_json(const std::string& name, const std::string& source = "", const std::string& more = "",
                         const std::string& options = "{}") {
@@ -60,6 +55,7 @@ protected:
         folder = testing_support::scratch_folder();
         resources::add_folder(folder.string());
     }
+    void TearDown() override { resources::remove_folder(folder.string()); }
 
     std::string path(const std::string& name) const { return (folder / name).generic_string(); }
 
@@ -109,6 +105,14 @@ protected:
         return id;
     }
 
+    // The lines holding `part` that this test logged (the buffer may hold earlier tests' lines).
+    std::size_t log_count(const std::string& part) const {
+        std::size_t n = 0;
+        for (const auto& record : log_watch.since()) n += record.message.find(part) != std::string::npos;
+        return n;
+    }
+
+    testing_support::LogWatch log_watch;
     std::filesystem::path folder;
     State state;
     std::vector<std::string> model_paths;

@@ -151,9 +151,41 @@ Bytes tga_cut_inside_its_header() {
     return {0x00, 0x00, 0x0a, 0x00, 0x20, 0x08, 0x02, 0x00, 0x00, 0xff, 0xff, 0x00, 0xff, 0x10, 0x2f, 0x20, 0x08};
 }
 
+// A GIF of one frame covering its canvas, whose image data is `data` (sub-blocks of
+// up to 255 bytes; 0x44 0x01 is one black pixel's code stream).
+Bytes gif(std::uint32_t width, std::uint32_t height, Bytes data) {
+    Bytes b{'G', 'I', 'F', '8', '9', 'a'};
+    put16(b, width);
+    put16(b, height);
+    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});  // two-colour table
+    b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});            // a graphic control extension
+    b.push_back(0x2C);
+    put16(b, 0);
+    put16(b, 0);
+    put16(b, width);
+    put16(b, height);
+    b.insert(b.end(), {0, 2});  // no local table, code size 2
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, data.size() - at);
+        b.push_back(std::uint8_t(length));
+        b.insert(b.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + length));
+    }
+    b.insert(b.end(), {0, 0x3B});
+    return b;
+}
+
+// Found by hand: 21 bytes of header claiming an 8192x8192 canvas and no frame.
+Bytes gif_header_only() {
+    Bytes b{'G', 'I', 'F', '8', '9', 'a'};
+    put16(b, 8192);
+    put16(b, 8192);
+    b.insert(b.end(), {0x00, 0, 0, 0x2C, 0, 0, 0, 0, 0, 0x20});
+    return b;
+}
+
 TEST(TextureTest, PicturesShrunkToTheSizeLimitKeepTheirShapeWhateverTheRatio) {
     // 97 to 64 and 95 to 63 are among the ratios that made the resampler abort.
-    for (const auto [width, height] : {std::pair{97u, 97u}, std::pair{16u, 95u}, std::pair{3u, 97u}}) {
+    for (const auto& [width, height] : {std::pair{97u, 97u}, std::pair{16u, 95u}, std::pair{3u, 97u}}) {
         auto texture = Texture::from_file("pic", bmp(width, height, (width * 3 + 3) / 4 * 4 * height), std::nullopt, 64);
         ASSERT_TRUE(texture) << width << "x" << height << ": " << texture.error().to_string();
         EXPECT_EQ(std::max(texture->picture.width, texture->picture.height), 64u) << width << "x" << height;
@@ -180,6 +212,11 @@ TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
         {"webp header of 16384x16384", webp_header(16384, 16384), "more than the 67108864 a picture may have"},
         {"pnm whose header the decoder reads as zero rows", pnm_of_zero_rows(), "it holds none"},
         {"run-length tga cut inside its header", tga_cut_inside_its_header(), "take at least 18 bytes"},
+        {"one-pixel gif", gif(1, 1, {0x44, 0x01}), nullptr},
+        {"gif header of 8192x8192", gif_header_only(), "claims 8192x8192 pixels but holds no frame"},
+        {"gif of 2048x2048 with two bytes of data", gif(2048, 2048, {0x44, 0x01}),
+         "take at least 1024 bytes of image data, but its first frame holds 2"},
+        {"gif of 1024x1024 with enough data for its canvas", gif(1024, 1024, Bytes(300, 0x44)), nullptr},
     };
     for (const auto& c : cases) {
         auto texture = Texture::from_file("pic", c.bytes, std::nullopt, 0);

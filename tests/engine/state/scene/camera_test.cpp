@@ -6,6 +6,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "helper/console_log.hpp"
 #include "engine/helper/glm_expect.hpp"
 
@@ -131,13 +132,13 @@ TEST(CameraProjection, BrokenDataKeepsThePreviousMatrices) {
         CameraData broken = d;
         b.apply(broken);
         broken.changed = false;
-        const auto logged_before = console_log::snapshot().size();
+        const testing_support::LogWatch watch;
         EXPECT_FALSE(camera::update_projection(broken)) << b.what;
         EXPECT_TRUE(broken.changed);
         expect_mat_near(broken.projection, projection);
         expect_mat_near(broken.view, view);
-        const auto records = console_log::snapshot();
-        ASSERT_GT(records.size(), logged_before) << b.what;
+        const auto records = watch.since();
+        ASSERT_FALSE(records.empty()) << b.what;
         EXPECT_EQ(records.back().level, LogLevel::Error);
         EXPECT_EQ(records.back().message.rfind("camera: ", 0), 0u);
     }

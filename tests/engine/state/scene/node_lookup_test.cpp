@@ -16,7 +16,6 @@ NodeItem child_of(const NodeItem& parent, const std::string& name) {
     return child;
 }
 
-std::string name_of(const NodeItem& n) { return n ? n.read()->name : "<none>"; }
 std::string name_of(const ComponentItem& c) { return c ? c.read()->name() : "<none>"; }
 
 // R1(A(A1, A2), B), R2 with a name held by both A2 and R2.

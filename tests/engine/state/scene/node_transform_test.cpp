@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/helper/log_watch.hpp"
 #include "helper/console_log.hpp"
 #include "scene_test_components.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -89,12 +90,12 @@ TEST(NodeTransform, SkinWithoutJointsOrWithAnUnresolvedOne) {
 
     auto skinned = Node::create("half-loaded");
     skinned.write()->skin_joints = {RefOrValue<NodeItem>::id("joint-uuid"), RefOrValue<NodeItem>::none()};
-    auto before = console_log::snapshot().size();
+    const testing_support::LogWatch watch;
     auto matrices = node::compute_skin_joint_matrices(skinned, true);
     ASSERT_EQ(matrices->size(), 2u);
     expect_matrix((*matrices)[0], glm::mat4(1.0f), "identity in the slot");
-    auto records = console_log::snapshot();
-    ASSERT_EQ(records.size(), before + 1) << "one warning per computation";
+    auto records = watch.since();
+    ASSERT_EQ(records.size(), 1u) << "one warning per computation";
     EXPECT_EQ(records.back().message, "Node half-loaded has an empty skin joint with id which is not supported!");
 }
 

@@ -173,7 +173,7 @@ TEST(SceneUpdate, DisabledControllerIsNeitherAskedNorUpdated) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "pre update"), 0);
 }
 
-TEST(SceneUpdate, CameraAddedByACameraControllerIsKeptAfterTheOthers) {
+TEST(SceneUpdate, CameraAddedByACameraControllerIsDropped) {
     Frame frame;
     auto* game = static_cast<RecordingCameraController*>(frame.scene.cameras[0].controller.get());
     game->on_update = [](Scene& scene) {
@@ -181,9 +181,9 @@ TEST(SceneUpdate, CameraAddedByACameraControllerIsKeptAfterTheOthers) {
         scene.cameras.emplace_back("spawned");
     };
     frame.run();
-    ASSERT_EQ(frame.scene.cameras.size(), 3u);
+    ASSERT_EQ(frame.scene.cameras.size(), 2u);
     EXPECT_EQ(frame.scene.cameras[0].name, "game");
-    EXPECT_EQ(frame.scene.cameras[2].name, "spawned");
+    EXPECT_EQ(frame.scene.find_camera("spawned"), nullptr);
 }
 
 TEST(SceneUpdate, ControllerStoredOnACameraDuringItsUpdateGivesWayToTheLentOne) {

@@ -91,6 +91,8 @@ void CharacterController::node_removed(const NodeItem& node) {
     if (own && own.read()->has_id_in_ancestry(node)) record.node = RefOrValue<NodeItem>::none();
 }
 
+CharacterController::~CharacterController() { scene_cleared(); }
+
 void CharacterController::scene_cleared() {
     auto stop = [](const ComponentItem& clip) {
         if (!clip) return;
@@ -103,6 +105,14 @@ void CharacterController::scene_cleared() {
     for (CharClipKind k = CharClipKind::Idle; k <= CharClipKind::Land; k = CharClipKind(std::uint8_t(k) + 1))
         if (k != CharClipKind::Action) stop(clips.slot(k));
     for (const ComponentItem& clip : clips.actions) stop(clip);
+    // The fade would start its clip again.
+    if (blending) {
+        auto b = blending.write();
+        if (auto* fade = component::as<AnimationBlending>(*b)) {
+            fade->set_from(nullptr);
+            fade->set_to(nullptr);
+        }
+    }
     clips = CharacterClips{};
     blending = {};
     transformation = {};

@@ -56,6 +56,14 @@ public:
     static constexpr std::string_view tag = CharacterControllerRecord::tag;
     static constexpr std::string_view icon = "\U0001F3C3";
 
+    CharacterController() = default;
+    // Dropped, the controller stops its clips as a cleared scene does.
+    ~CharacterController() override;
+    CharacterController(const CharacterController&) = delete;
+    CharacterController& operator=(const CharacterController&) = delete;
+    CharacterController(CharacterController&&) = default;
+    CharacterController& operator=(CharacterController&&) = default;
+
     const SceneControllerBase& base() const override { return record.base; }
     std::string_view tag_name() const override { return tag; }
     // After loading: an older file's follow flag becomes the chase mode, the

@@ -109,10 +109,10 @@ Status CharacterController::setup(Scene& scene, const std::string& node_name, co
             n->add_component(transformation);
         }
     }
-    if (record.collision.capsule_auto) {
-        fit_capsule(false);
-        movement.pending_setup = true;
-    }
+    if (record.collision.capsule_auto) fit_capsule(false);
+    // The first update measures again on the posed model: the capsule, the eye
+    // and the follow height, each as its own automatic setting says.
+    movement.pending_setup = true;
     collect_own_node_ids();
     if (PhysicsWorld* world = scene.physics_world.get()) {
         if (world->collider_count() == 0)

@@ -176,11 +176,13 @@ float EngineState::step(const EngineSettings& s, float throttle, bool reverse, f
     return torque;
 }
 
-EngineSettings scaled_engine(const EngineSettings& settings, float power_scale) {
+EngineSettings scaled_engine(const EngineSettings& settings, float power, float top_speed) {
+    auto factor = [](float f) { return std::isfinite(f) ? std::max(f, 0.0f) : 1.0f; };
     EngineSettings scaled = settings;
-    if (power_scale != 1.0f) {
-        scaled.max_torque *= power_scale;
-        scaled.top_speed *= power_scale;
+    scaled.max_torque *= factor(power);
+    // A limit of 0 means none: a factor of 0 keeps the slowest limit there is, not none.
+    if (scaled.top_speed > 0.0f) {
+        scaled.top_speed = std::max(scaled.top_speed * factor(top_speed), 0.01f);
     }
     return scaled;
 }

@@ -49,8 +49,10 @@ struct EngineState {
                bool free, float dt);
 };
 
-// The engine with the game's power scale applied to its torque and top speed.
-EngineSettings scaled_engine(const EngineSettings& settings, float power_scale);
+// The engine with the game's factors on its torque and on its top speed (a
+// limit it has; none stays none). A factor that is not finite counts as 1, a
+// negative one as 0.
+EngineSettings scaled_engine(const EngineSettings& settings, float power, float top_speed);
 
 struct DrivenWheels {
     float radius = 0.35f;  // mean radius of the driven wheels

@@ -247,23 +247,35 @@ void stop_sound(const ComponentItem& component) {
 }
 
 void resolve_sounds(VehicleSoundSettings& sound, std::span<const ComponentItem> components) {
-    auto resolve = [&](RefOrValue<ComponentItem>& reference) {
-        const std::string* uuid = reference.id_text();
-        if (uuid == nullptr) {
-            return;
-        }
+    // Files this engine writes name the sound by its uuid, hand-written and
+    // converted ones by its name: a uuid match wins over a name match.
+    auto find = [&](const std::string& text, bool by_uuid) -> ComponentItem {
         for (const ComponentItem& component : components) {
             if (!component) {
                 continue;
             }
             auto guard = component.read();
-            if (guard->base().uuid == *uuid && component::as<Sound>(*guard) != nullptr) {
-                guard.unlock();
-                reference = RefOrValue<ComponentItem>::value(component);
-                return;
+            const std::string& key = by_uuid ? guard->base().uuid : guard->base().name;
+            if (key == text && component::as<Sound>(*guard) != nullptr) {
+                return component;
             }
         }
-        log_warning(log_target, "vehicle sound: no sound component with the uuid {}", *uuid);
+        return {};
+    };
+    auto resolve = [&](RefOrValue<ComponentItem>& reference) {
+        const std::string* text = reference.id_text();
+        if (text == nullptr) {
+            return;
+        }
+        ComponentItem found = find(*text, true);
+        if (!found) {
+            found = find(*text, false);
+        }
+        if (found) {
+            reference = RefOrValue<ComponentItem>::value(found);
+            return;
+        }
+        log_warning(log_target, "vehicle sound: no sound component with the uuid or name '{}'", *text);
     };
     for (EngineSoundLayer& layer : sound.engine_layers) {
         resolve(layer.sound);

@@ -66,8 +66,9 @@ void drive_sound(const ComponentItem& component, float volume, float speed);
 // Stops a Sound component and puts its factors back to 1.
 void stop_sound(const ComponentItem& component);
 
-// Resolves every uuid reference (layers, squeal, road, scrape) to the Sound
-// component with that uuid among `components`; a missing one is logged.
+// Resolves every stored reference (layers, squeal, road, scrape) to the Sound
+// component among `components` with that uuid, else with that name; a missing
+// one is logged.
 void resolve_sounds(VehicleSoundSettings& sound, std::span<const ComponentItem> components);
 // The resolved Sound components the settings refer to.
 std::vector<ComponentItem> resolved_sounds(const VehicleSoundSettings& sound);

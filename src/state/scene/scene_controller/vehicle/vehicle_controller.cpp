@@ -4,20 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <set>
-#include <span>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <re2/re2.h>
 
 #include "helper/console_log.hpp"
 #include "helper/math.hpp"
-#include "input/clock.hpp"
-#include "input/input_binding.hpp"
-#include "state/frame_context.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
@@ -32,7 +25,6 @@ namespace tavik {
 namespace {
 
 constexpr std::string_view log_target = "tavik::state::scene::scene_controller::vehicle::vehicle_controller";
-constexpr float pi = std::numbers::pi_v<float>;
 
 constexpr SceneControllerKind kind{
     .tag_name = VehicleController::tag,
@@ -58,28 +50,13 @@ glm::mat4 parent_world(const NodeItem& item) {
     return parent ? parent.read()->world_transform() : glm::mat4(1.0f);
 }
 
-void set_local(const ComponentItem& transformation, const glm::mat4& local) {
-    auto guard = transformation.write();
-    if (auto* t = component::as<Transformation>(*guard)) {
-        t->set_from_matrix(local);
-    }
-}
-
 // Writes a world pose into the node's Transformation, through its parent.
 void set_world_pose(const NodeItem& node, const glm::mat4& world) {
     const glm::mat4 parent = parent_world(node);
     const glm::mat4 local = glm::inverse(parent) * world;
     if (math::is_finite(local)) {
-        set_local(ensure_transformation(node), local);
+        vehicle_setup::set_local(ensure_transformation(node), local);
     }
-}
-
-float binding(const VehicleControls::Binding& sources, const input::InputState& state, input::GamepadSelect select) {
-    return input::InputBinding{sources}.value(state, select).value;
-}
-
-bool clicked(const VehicleControls::Binding& sources, input::InputState& state, input::GamepadSelect select) {
-    return input::InputBinding{sources}.is_clicked(state, select);
 }
 
 }  // namespace
@@ -92,7 +69,7 @@ void VehicleController::apply_preset() {
 }
 
 vehicle_presets::SizedPreset VehicleController::apply_preset_for_size() {
-    const vehicle_presets::SizedPreset result = vehicle_presets::apply_for_size(record, chassis_box);
+    const vehicle_presets::SizedPreset result = vehicle_presets::apply_for_size(record, status_.chassis_box);
     if (result.applied) {
         settings_changed = true;
     }
@@ -166,13 +143,13 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
     }
     chassis_parts.clear();
     chassis_points.clear();
-    chassis_box.reset();
+    status_.chassis_box.reset();
     for (auto& [id, entry] : chassis) {
         chassis_points.insert(chassis_points.end(), entry.vertices.begin(), entry.vertices.end());
         chassis_parts.push_back(std::move(entry.vertices));
     }
     for (const glm::vec3& p : chassis_points) {
-        bounds::grow_box(chassis_box, p);
+        bounds::grow_box(status_.chassis_box, p);
     }
 
     // Steering wheel, seats and camera size.
@@ -192,7 +169,7 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
             record.seats[i].seat_position = glm::vec3(space.to_vehicle * glm::vec4(world, 1.0f));
         }
     }
-    const BoundingBox sizing = chassis_box.value_or(*vehicle_box);
+    const BoundingBox sizing = status_.chassis_box.value_or(*vehicle_box);
     std::optional<BoundingBox> tall = sizing;
     for (const NodeItem& seat : seat_nodes) {
         if (seat) {
@@ -214,17 +191,13 @@ Status VehicleController::auto_setup(Scene& scene, const std::string& node_name,
             head = vehicle_setup::subtree_vertices(driver, space.to_vehicle);
         }
         if (!head.empty()) {
-            float top = -1e30f;
-            for (const glm::vec3& p : head) {
-                top = std::max(top, glm::dot(p, space.up));
+            // The driver's crown; a mesh of only non-finite vertices has none.
+            if (const std::optional<glm::vec3> crown = vehicle_setup::top_middle(head, space.up, 0.25f)) {
+                record.camera.cockpit_offset = *crown + 0.125f * forward;
+            } else {
+                log_warning(log_target, "vehicle: the driver seat '{}' has no finite vertices - the cockpit view keeps its place",
+                            driver.read()->name);
             }
-            std::optional<BoundingBox> crown;
-            for (const glm::vec3& p : head) {
-                if (glm::dot(p, space.up) > top - 0.25f) {
-                    bounds::grow_box(crown, p);
-                }
-            }
-            record.camera.cockpit_offset = (crown->min + crown->max) * 0.5f + 0.125f * forward;
         } else {
             glm::vec3 seat(0.0f);
             for (const VehicleSeat& s : record.seats) {
@@ -326,15 +299,15 @@ void VehicleController::build_physics(Scene& scene) {
     }
     PhysicsWorld* world = scene.physics_world.get();
     const float gravity = world ? glm::length(world->settings().gravity) : 9.81f;
-    body_plan = plan_vehicle_body(record, chassis_points, chassis_box, gravity, chassis_parts);
+    body_plan_ = plan_vehicle_body(record, chassis_points, status_.chassis_box, gravity, chassis_parts);
     settings_changed = false;
     if (record.chassis.center_of_mass_auto) {
-        record.chassis.center_of_mass = body_plan->center_of_mass;
+        record.chassis.center_of_mass = body_plan_->center_of_mass;
     }
     if (world == nullptr) {
         return;
     }
-    world->build_vehicle_body(vehicle, vehicle_build_request(*body_plan), body_plan->wheels);
+    world->build_vehicle_body(vehicle, vehicle_build_request(*body_plan_), body_plan_->wheels);
     // The riders are gathered before the vehicle is locked for its id: they read its subtree.
     std::vector<Rider> riders = seat_riders(vehicle);
     world->set_riders(vehicle.read()->id, std::move(riders));
@@ -410,11 +383,11 @@ void VehicleController::bind_nodes(const NodeItem& vehicle) {
 void VehicleController::restore_wheels() {
     for (const SavedTransform& saved : wheel_nodes) {
         if (saved.transformation) {
-            set_local(saved.transformation, saved.local);
+            vehicle_setup::set_local(saved.transformation, saved.local);
         }
     }
     if (steering_node && steering_node->transformation) {
-        set_local(steering_node->transformation, steering_node->local);
+        vehicle_setup::set_local(steering_node->transformation, steering_node->local);
     }
 }
 
@@ -424,10 +397,27 @@ void VehicleController::reset_engine() {
     drift = {};
     balance = {};
     steer = 0.0f;
+    status_.throttle = 0.0f;
+    status_.brake = 0.0f;
+    publish_status();
+}
+
+void VehicleController::set_seats_hidden(bool hidden) {
+    for (std::size_t i = 0; i < std::min(record.seats.size(), seat_nodes.size()); ++i) {
+        if (seat_nodes[i] && record.seats[i].hide_in_cockpit) {
+            seat_nodes[i].write()->settings.visible = !hidden;
+        }
+    }
+}
+
+void VehicleController::stop_driving_camera() {
+    record.camera.enabled = false;
+    set_seats_hidden(false);
+    pending_camera.reset();
 }
 
 VehicleFrame VehicleController::body_frame() const {
-    return body_plan ? body_plan->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
+    return body_plan_ ? body_plan_->frame : plan_vehicle_body(record, {}, std::nullopt, 9.81f).frame;
 }
 
 glm::quat VehicleController::upright_rotation(const glm::vec3& heading) const {
@@ -448,7 +438,6 @@ bool VehicleController::place_at(Scene& scene, const glm::vec3& position, const 
         return false;
     }
     const glm::quat rotation = upright_rotation(heading);
-    const VehicleFrame frame = body_frame();
     glm::mat4 pose = math::quat_matrix(rotation);
     pose[3] = glm::vec4(position, 1.0f);
     set_world_pose(node, pose);
@@ -471,372 +460,18 @@ float VehicleController::forward_speed() const {
     return glm::dot(velocity, rotation * record.frame->forward);
 }
 
-std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, const NodeItem& node,
-                                                                std::uint32_t own_id) {
-    PhysicsWorld* world = scene.physics_world.get();
-    // Trailer by name at the start of play; the hitch point is measured where it stands.
-    if (coupling_pending && record.trailer.is_none() && !record.hitch.trailer_name.empty()) {
-        if (NodeItem trailer = node::find_node_by_name(scene.nodes, record.hitch.trailer_name)) {
-            record.trailer = RefOrValue<NodeItem>::value(trailer);
-        }
-    }
-    const NodeItem trailer_node = record.trailer.resolved();
-    const std::optional<std::uint32_t> trailer_id =
-        trailer_node ? std::optional<std::uint32_t>(trailer_node.read()->id) : std::nullopt;
-    if (!trailer_id || *trailer_id == own_id) {
-        coupling_pending = false;
-        hitch_request.reset();
-        // Dropping every coupling of this vehicle would also drop the one that
-        // tows it: a trailer without a trailer of its own keeps its hitch.
-        if (world && !world->coupling(own_id)) {
-            world->decouple_vehicles(own_id);
-        }
-        return std::nullopt;
-    }
-    const std::optional<CouplingStatus> status = world ? world->coupling(*trailer_id) : std::nullopt;
-    const bool ours = world ? status && status->vehicle_id == own_id : hitch_request.has_value();
-    if (!coupling_pending && ours) {
-        return trailer_id;
-    }
-    coupling_pending = false;
-    if (record.hitch.point_auto && !(status && status->state == CouplingState::Coupled)) {
-        const vehicle_setup::VehicleSpace space = vehicle_setup::vehicle_space(node.read()->world_transform());
-        if (std::optional<glm::vec3> point =
-                vehicle_hitch::measure_hitch_point(trailer_node, space.to_vehicle, record.frame->forward)) {
-            record.hitch.point = *point;
-        }
-    }
-    hitch_request = vehicle_hitch::coupling_request(record.hitch);
-    if (world) {
-        world->couple_vehicles(own_id, *trailer_id, *hitch_request);
-    }
-    return trailer_id;
-}
-
-void VehicleController::update(Scene& scene, FrameContext& frame, float frame_factor) {
-    wheel_contacts.clear();
-    const NodeItem node = record.node.resolved();
-    if (!node || !record.frame) {
-        return;
-    }
-    const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
-    PhysicsWorld* world = scene.physics_world.get();
-    const std::uint32_t own_id = node.read()->id;
-
-    // The physics vehicle, built again when a setting changed or the world lost it.
-    if (!body_plan || settings_changed || (world && !world->vehicle_body_state(own_id))) {
-        if (wheel_nodes.size() != record.wheels.size()) {
-            rebuild_vehicle(scene);
-        } else {
-            build_physics(scene);
-        }
-    }
-    const std::optional<std::uint32_t> trailer_id = couple_trailer(scene, node, own_id);
-
-    // Motion of the chassis: the body's, else the node's since the last frame.
-    const std::optional<VehicleBodyState> body = world ? world->vehicle_body_state(own_id) : std::nullopt;
-    const glm::mat4 world_matrix = node.read()->world_transform();
-    const glm::vec3 position = body ? body->translation : glm::vec3(world_matrix[3]);
-    if (body) {
-        velocity = body->linear_velocity;
-        last_position.reset();
-    } else {
-        if (last_position && seconds > 0.0f) {
-            velocity = (position - *last_position) / seconds;
-        }
-        last_position = position;
-    }
-    const glm::mat3 rotation = body ? glm::mat3_cast(body->rotation)
-                                    : glm::mat3(math::quat_matrix(math::rotation_from_matrix(world_matrix)));
-    const glm::vec3 forward_axis = rotation * body_plan->frame.forward;
-    const glm::vec3 up_axis = rotation * body_plan->frame.up;
-    const glm::vec3 side_axis = glm::cross(forward_axis, up_axis);
-    const float v = glm::dot(velocity, forward_axis);
-    const float lateral = glm::dot(velocity, side_axis);
-
-    // Controls, or the inputs code set.
-    VehicleDriveInput demand;
-    bool steer_held = false;
-    bool analog_steer = false;
-    const bool trailer = record.vehicle_type == VehicleType::Trailer;
-    if (!trailer) {
-        const VehicleControls& c = record.controls;
-        input::InputState& in = frame.input;
-        const float left = binding(c.steer_left, in, c.gamepad);
-        const float right = binding(c.steer_right, in, c.gamepad);
-        demand.throttle = binding(c.throttle, in, c.gamepad);
-        demand.brake = binding(c.brake, in, c.gamepad);
-        demand.steer = left - right;
-        steer_held = left > 0.0f || right > 0.0f;
-        analog_steer = input::InputBinding{c.steer_left}.value(in, c.gamepad).analog ||
-                       input::InputBinding{c.steer_right}.value(in, c.gamepad).analog;
-        demand.handbrake = binding(c.handbrake, in, c.gamepad) > 0.0f;
-        demand.recover = clicked(c.recover, in, c.gamepad);
-        if (clicked(c.camera, in, c.gamepad)) {
-            camera_mode = camera_mode == VehicleCameraMode::Chase ? VehicleCameraMode::Cockpit : VehicleCameraMode::Chase;
-        }
-        if (drive_input) {
-            demand.throttle = std::clamp(drive_input->throttle, 0.0f, 1.0f);
-            demand.brake = std::clamp(drive_input->brake, 0.0f, 1.0f);
-            demand.steer = std::clamp(drive_input->steer, -1.0f, 1.0f);
-            demand.handbrake = drive_input->handbrake;
-            demand.recover = drive_input->recover;
-            steer_held = true;
-            analog_steer = true;
-        }
-    }
-    const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
-    if (record.balance.enabled && body) {
-        const BalanceInput lean{body_plan->frame, body->rotation, body->angular_velocity, v, gravity, seconds};
-        world->set_node_velocities(own_id, body->linear_velocity, balanced_angular_velocity(record.balance, balance, lean));
-    }
-
-    // Demands.
-    steer = vehicle_driving::follow_steer(steer, demand.steer, steer_held, analog_steer, record.steering, seconds);
-    const float lock = vehicle_driving::steering_lock(record.steering, std::abs(v) * 3.6f);
-    const float counter = vehicle_driving::counter_steer(v, lateral, record.drift.counter_steer);
-    vehicle_driving::Pedals pedals = vehicle_driving::pedals(demand.throttle, demand.brake, v, reverse);
-    if (trailer) {
-        pedals = {};
-        pedals.brake = vehicle_hitch::trailer_brake(world ? world->coupling(own_id) : std::nullopt);
-    }
-    if (world && trailer_id) {
-        world->set_coupling_brake(*trailer_id, vehicle_hitch::passed_brake(record.hitch, pedals.brake));
-    }
-
-    // Engine and drive force.
-    float force = 0.0f;
-    if (!trailer) {
-        // Without a world nothing tells that the wheels left the ground.
-        const std::vector<WheelState> states = world ? world->wheel_states(own_id) : std::vector<WheelState>{};
-        const auto on_ground = std::make_unique<bool[]>(states.size());
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            on_ground[i] = states[i].in_contact;
-        }
-        const DrivenWheels driven = driven_wheels(record.wheels, std::span<const bool>(on_ground.get(), states.size()));
-        const bool free = !states.empty() && driven.free;
-        const EngineSettings settings = scaled_engine(record.engine, power_scale);
-        const float x = pedals.drive * std::min(std::max(throttle_limit, 0.0f), 1.0f);
-        const float torque = engine.step(settings, x, reverse, v, driven.radius, free, seconds);
-        force = drive_force(torque, engine.gear, driven.radius);
-        if (!record.wheels.empty()) {
-            force = wheelie_limit(force, body_plan->frame, record.wheels, body_plan->center_of_mass, body_plan->mass,
-                                  gravity);
-        }
-    }
-    HandlingInput handling;
-    handling.drive_force = force;
-    handling.brake = pedals.brake;
-    handling.handbrake = demand.handbrake;
-    handling.throttle = demand.throttle;
-    handling.steer = steer;
-    handling.lock = lock;
-    handling.counter_steer = counter;
-    handling.forward_speed = v;
-    handling.lateral_speed = lateral;
-    handling.seconds = seconds;
-    wheel_commands = tavik::wheel_commands(record, handling, drift);
-    if (world) {
-        // What the couplings rest on the springs, or take off them.
-        const float carried = trailer_id ? world->hitch_load(*trailer_id, 0) : 0.0f;
-        const float scale = vehicle_hitch::load_scale(world->weight_of_node(own_id), carried, world->hitch_load(own_id, 0));
-        for (WheelInput& command : wheel_commands) {
-            command.load_scale = scale;
-        }
-        world->set_wheel_inputs(own_id, wheel_commands);
-    }
-
-    // Recovery: upright at the place, lifted clear.
-    const bool due = upside_down.update(up_axis.y, seconds, record.recover);
-    if (demand.recover || due) {
-        glm::vec3 heading = forward_axis;
-        heading.y = 0.0f;
-        const float lift = std::isfinite(record.recover.lift) ? std::max(record.recover.lift, 0.0f) : 0.0f;
-        glm::vec3 upright = position + glm::vec3(0.0f, lift, 0.0f);
-        if (world) {
-            upright = world->resolve_overlap_pose(own_id, upright_rotation(heading), upright);
-        }
-        place_at(scene, upright, heading);
-        upside_down.seconds = 0.0f;
-    }
-    pre_step_motion.reset();
-    if (world) {
-        if (const std::optional<VehicleBodyState> now = world->vehicle_body_state(own_id)) {
-            pre_step_motion = BodyMotion{now->linear_velocity, now->angular_velocity};
-        }
-    }
-}
-
-void VehicleController::pose_wheels(float seconds) {
-    const float v = forward_speed();
-    wheel_spin.resize(record.wheels.size(), 0.0f);
-    const VehicleFrame frame = body_plan ? body_plan->frame : default_vehicle_frame();
-    const glm::vec3 axle = glm::cross(frame.forward, frame.up);
-    for (std::size_t i = 0; i < record.wheels.size() && i < wheel_nodes.size(); ++i) {
-        const SavedTransform& saved = wheel_nodes[i];
-        if (!saved.transformation) {
-            continue;
-        }
-        // The world's wheels spin and travel on their springs; without them the
-        // wheel rolls with the chassis at its modelled place.
-        glm::vec3 lift(0.0f);
-        if (i < wheel_contacts.size() && wheel_contacts[i].suspension_length > 0.0f && body_plan &&
-            i < body_plan->wheels.size()) {
-            const WheelState& contact = wheel_contacts[i];
-            const WheelSpec& spec = body_plan->wheels[i];
-            wheel_spin[i] = std::remainder(contact.rotation, 2.0f * pi);
-            const glm::vec3 center = spec.connection + spec.direction * contact.suspension_length;
-            const glm::vec3 offset = center - record.wheels[i].center;
-            lift = std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(offset.z) ? offset : glm::vec3(0.0f);
-        } else {
-            const float radius = std::max(record.wheels[i].radius, 0.05f);
-            wheel_spin[i] = std::remainder(wheel_spin[i] + v / radius * seconds, 2.0f * pi);
-        }
-        const float steering = i < wheel_commands.size() ? wheel_commands[i].steering : 0.0f;
-        const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), steering, frame.up) *
-                                         glm::rotate(glm::mat4(1.0f), -wheel_spin[i], axle));
-        const glm::mat3 in_parent = saved.basis * turn * glm::transpose(saved.basis);
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), saved.pivot + saved.basis * lift) *
-                                glm::mat4(in_parent) * glm::translate(glm::mat4(1.0f), -saved.pivot) * saved.local;
-        set_local(saved.transformation, local);
-    }
-    if (steering_node && steering_node->transformation) {
-        const float angle = steer * record.steering.ratio *
-                            vehicle_driving::steering_lock(record.steering, std::abs(v) * 3.6f);
-        const glm::vec3 column = record.steering.axis == SteeringAxis::Handlebar ? frame.up : frame.forward;
-        const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), angle, column));
-        const glm::mat3 in_parent = steering_node->basis * turn * glm::transpose(steering_node->basis);
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), steering_node->pivot) * glm::mat4(in_parent) *
-                                glm::translate(glm::mat4(1.0f), -steering_node->pivot) * steering_node->local;
-        set_local(steering_node->transformation, local);
-    }
-}
-
-void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float seconds) {
-    if (!record.camera.enabled || record.vehicle_type == VehicleType::Trailer) {
-        return;
-    }
-    Camera* camera = scene.find_camera(record.cam_name);
-    const NodeItem node = record.node.resolved();
-    if (camera == nullptr || !node || !record.frame) {
-        return;
-    }
-    const glm::mat4 world = vehicle_setup::rigid_part(node.read()->world_transform());
-    const VehicleFrame f = body_plan ? body_plan->frame : default_vehicle_frame();
-    const glm::vec3 nose = glm::mat3(world) * f.forward;
-    const bool cockpit = camera_mode == VehicleCameraMode::Cockpit;
-    for (std::size_t i = 0; i < std::min(record.seats.size(), seat_nodes.size()); ++i) {
-        if (seat_nodes[i] && record.seats[i].hide_in_cockpit) {
-            seat_nodes[i].write()->settings.visible = !cockpit;
-        }
-    }
-    if (cockpit) {
-        // The orbit controller is kept aside so it does not pull the eye out of the cab.
-        if (dynamic_cast<TargetRotationController*>(camera->controller.get()) != nullptr) {
-            pending_camera = std::move(camera->controller);
-        }
-        const glm::vec3 eye = glm::vec3(world * glm::vec4(record.camera.cockpit_offset, 1.0f));
-        camera->set_eye_and_dir(eye, nose);
-        return;
-    }
-    if (!camera->controller && pending_camera) {
-        camera->controller = std::move(pending_camera);
-    }
-    auto* orbit_camera = dynamic_cast<TargetRotationController*>(camera->controller.get());
-    if (orbit_camera == nullptr) {
-        return;  // the camera was given another controller: it is not the vehicle's to drive
-    }
-    vehicle_camera::take_from(orbit, *orbit_camera);
-    const VehicleControls& c = record.controls;
-    vehicle_camera::ChaseInput input;
-    input.look_x = binding(c.look_right, frame.input, c.gamepad) - binding(c.look_left, frame.input, c.gamepad);
-    input.look_y = binding(c.look_up, frame.input, c.gamepad) - binding(c.look_down, frame.input, c.gamepad);
-    input.zoom = binding(c.zoom_in, frame.input, c.gamepad) - binding(c.zoom_out, frame.input, c.gamepad);
-    input.vehicle_heading = std::atan2(nose.x, nose.z);
-    const float speed = glm::length(glm::vec2(velocity.x, velocity.z));
-    input.travel_heading = speed > 1.0f ? std::atan2(velocity.x, velocity.z) : input.vehicle_heading;
-    input.moving_forward = forward_speed() > 1.0f;
-    input.seconds = seconds;
-    input.now_ms = input::now_millis();
-    vehicle_camera::chase(orbit, record.camera, c, input);
-    const glm::vec3 center = chassis_box ? (chassis_box->min + chassis_box->max) * 0.5f : glm::vec3(0.0f);
-    orbit.target = glm::vec3(world * glm::vec4(center, 1.0f)) + glm::vec3(0.0f, record.camera.height, 0.0f);
-    vehicle_camera::hand_to(orbit, glm::vec3(world[3]), *orbit_camera);
-}
-
-void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, float frame_factor) {
-    const NodeItem node = record.node.resolved();
-    if (!node || !record.frame) {
-        return;
-    }
-    const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
-    const std::uint32_t own_id = node.read()->id;
-    PhysicsWorld* world = scene.physics_world.get();
-    const std::optional<VehicleBodyState> body = world ? world->vehicle_body_state(own_id) : std::nullopt;
-    if (body) {
-        wheel_contacts = world->wheel_states(own_id);
-        velocity = body->linear_velocity;
-    }
-    float scrape = 0.0f;
-    if (body && body_plan) {
-        const std::vector<ContactInfo> touched = contacts_of_node(world->contacts(), own_id);
-        const BodyMotion after{body->linear_velocity, body->angular_velocity};
-        const BodyContacts contacts =
-            body_contacts({touched, record.chassis.wall_slide, record.chassis.center_hits,
-                           body->rotation * body_plan->frame.forward, pre_step_motion.value_or(after), after});
-        scrape = contacts.scrape;
-        if (contacts.motion) {
-            world->set_node_velocities(own_id, contacts.motion->linear, contacts.motion->angular);
-            velocity = contacts.motion->linear;
-        }
-    }
-    pose_wheels(seconds);
-    drive_camera(scene, frame, seconds);
-
-    std::vector<TireMarkWheel> marks;
-    if (body && body_plan) {
-        std::vector<float> steering;
-        for (const WheelInput& command : wheel_commands) {
-            steering.push_back(command.steering);
-        }
-        const ChassisMotion motion{body->rotation, body->translation + body->rotation * body_plan->center_of_mass,
-                                   body->linear_velocity, body->angular_velocity};
-        marks = tire_mark_wheels(record, body_plan->frame, wheel_contacts, steering, motion);
-    }
-    if (record.sound.enabled) {
-        if (!sound_state) {
-            sound_state = EngineSoundState::seeded(own_id);
-        }
-        EngineSoundInput input = EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, forward_speed());
-        input.squeal = squeal_amount(marks);
-        input.scrape = scrape;
-        engine_sound::update(*sound_state, record.sound, input, seconds);
-    } else if (sound_state) {
-        engine_sound::stop_all(*sound_state);
-        sound_state.reset();
-    }
-    if (!marks.empty()) {
-        tire_marks.update(scene, record.tire_marks, marks);
-    }
-    tire_marks.set_color(record.tire_marks.color);
-}
-
 void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, std::uint8_t new_mode) {
     if (old_mode == 3 && new_mode != 3) {
-        if (sound_state) {
-            engine_sound::stop_all(*sound_state);
-            sound_state.reset();
+        if (sound_state_) {
+            engine_sound::stop_all(*sound_state_);
+            sound_state_.reset();
         }
         restore_wheels();
         reset_engine();
-        wheel_commands.clear();
-        wheel_contacts.clear();
-        tire_marks.remove(scene);
-        for (const NodeItem& seat : seat_nodes) {
-            if (seat) {
-                seat.write()->settings.visible = true;
-            }
-        }
+        wheel_commands_.clear();
+        status_.wheels.clear();
+        tire_marks_.remove(scene);
+        set_seats_hidden(false);
         last_position.reset();
         reset_camera(scene, std::nullopt);
     } else if (old_mode != 3 && new_mode == 3) {
@@ -845,30 +480,26 @@ void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, st
 }
 
 void VehicleController::release_runtime(Scene* scene) {
-    if (sound_state) {
-        engine_sound::stop_all(*sound_state);
-        sound_state.reset();
+    if (sound_state_) {
+        engine_sound::stop_all(*sound_state_);
+        sound_state_.reset();
     }
     for (const ComponentItem& sound : engine_sound::resolved_sounds(record.sound)) {
         engine_sound::stop_sound(sound);
     }
     restore_wheels();
-    for (const NodeItem& seat : seat_nodes) {
-        if (seat) {
-            seat.write()->settings.visible = true;
-        }
-    }
+    set_seats_hidden(false);
     wheel_nodes.clear();
     steering_node.reset();
     seat_nodes.clear();
-    wheel_commands.clear();
-    wheel_contacts.clear();
+    wheel_commands_.clear();
+    status_.wheels.clear();
     if (scene != nullptr) {
         reset_camera(*scene, std::nullopt);
-        tire_marks.remove(*scene);
+        tire_marks_.remove(*scene);
     } else {
         pending_camera.reset();
-        tire_marks.clear();
+        tire_marks_.clear();
     }
 }
 
@@ -886,7 +517,7 @@ void VehicleController::node_removed(const NodeItem& removed) {
     const NodeItem own = record.node.resolved();
     if (own && own.read()->id == id) {
         release_runtime(nullptr);
-        chassis_box.reset();
+        status_.chassis_box.reset();
         record.node = {};
         return;
     }
@@ -903,7 +534,7 @@ void VehicleController::node_removed(const NodeItem& removed) {
 
 void VehicleController::scene_cleared() {
     release_runtime(nullptr);
-    chassis_box.reset();
+    status_.chassis_box.reset();
     record.node = {};
 }
 

@@ -39,11 +39,40 @@ struct Scene;
 
 // Inputs that game code (race start, computer drivers) sets in place of the bindings.
 struct VehicleDriveInput {
-    float throttle = 0.0f;
-    float brake = 0.0f;
-    float steer = 0.0f;
+    float throttle = 0.0f;  // 0..1
+    float brake = 0.0f;     // 0..1
+    float steer = 0.0f;     // -1..1, positive to the left
     bool handbrake = false;
     bool recover = false;
+};
+
+// Each frame the steering moves `blend` (0..1) of the way toward `target` (-1..1).
+struct SteeringHelp {
+    float target = 0.0f;
+    float blend = 0.0f;
+};
+
+// Factors the game puts on the vehicle, 1 = as its settings say.
+struct VehicleModifiers {
+    float power = 1.0f;      // the engine's torque
+    float top_speed = 1.0f;  // the engine's top speed limit (none stays none)
+    // Per wheel, in wheel order; a wheel past the end of a list takes 1 and 0.
+    // The grip factor scales the tyre's force limit; the slide share (0..1)
+    // takes its side grip toward that of a wheel under the pulled handbrake.
+    std::vector<float> wheel_grip;
+    std::vector<float> wheel_slide;
+};
+
+// What the vehicle publishes each frame for the game and the HUD.
+struct VehicleStatus {
+    float speed = 0.0f;  // km/h along the vehicle's nose, negative backwards
+    int gear = 1;        // negative in reverse
+    float throttle = 0.0f;  // this frame's demands, 0..1
+    float brake = 0.0f;
+    float steer = 0.0f;  // the steering position, -1..1, positive to the left
+    std::optional<BoundingBox> chassis_box;  // vehicle space, once set up
+    // The wheels after this frame's physics step, in wheel order; empty before it.
+    std::vector<WheelState> wheels;
 };
 
 // A node with its Transformation and the local matrix it had when bound, so
@@ -106,12 +135,37 @@ public:
     // with the scene given, the camera gets a fresh orbit controller back.
     void release_runtime(Scene* scene);
 
+    // The game's driving: inputs in place of the bindings (none: the bindings
+    // drive), a pull on the steering and factors on engine and tyres.
+    void set_drive_input(std::optional<VehicleDriveInput> input) { drive_input = input; }
+    void set_steering_help(std::optional<SteeringHelp> help) { steering_help = help; }
+    void set_modifiers(VehicleModifiers factors) { modifiers = std::move(factors); }
+    // Speed along the vehicle's nose, m/s, negative backwards.
+    float forward_speed() const;
+    const VehicleStatus& status() const { return status_; }
+    // The vehicle no longer drives its camera; another vehicle may take it.
+    void stop_driving_camera();
+    VehicleCameraMode camera_mode() const { return camera_mode_; }
+    void set_camera_mode(VehicleCameraMode mode) { camera_mode_ = mode; }
+    // A setting was changed from outside: the physics vehicle is built again.
+    void mark_settings_changed() { settings_changed = true; }
+
+    // What the inspector's telemetry shows.
+    const EngineState& engine_state() const { return engine; }
+    const std::optional<VehicleBodyPlan>& body_plan() const { return body_plan_; }
+    const std::vector<WheelInput>& wheel_commands() const { return wheel_commands_; }
+    const std::optional<CouplingParameters>& hitch_request() const { return hitch_request_; }
+    const std::optional<EngineSoundState>& sound_state() const { return sound_state_; }
+    const TireMarks& tire_marks() const { return tire_marks_; }
+
     VehicleControllerRecord record;
 
+private:
     // Run-time state, never stored.
     std::optional<VehicleDriveInput> drive_input;
-    float power_scale = 1.0f;
-    float throttle_limit = 1.0f;
+    std::optional<SteeringHelp> steering_help;
+    VehicleModifiers modifiers;
+    VehicleStatus status_;
     bool settings_changed = false;
     EngineState engine;
     bool reverse = false;
@@ -119,26 +173,23 @@ public:
     DriftGrip drift;
     BalanceState balance;
     vehicle_driving::UpsideDownTimer upside_down;
-    std::optional<EngineSoundState> sound_state;
-    TireMarks tire_marks;
+    std::optional<EngineSoundState> sound_state_;
+    TireMarks tire_marks_;
     VehicleOrbit orbit;
     // The camera's orbit controller while the cockpit view holds the camera.
     std::unique_ptr<CameraController> pending_camera;
-    VehicleCameraMode camera_mode = VehicleCameraMode::Chase;
+    VehicleCameraMode camera_mode_ = VehicleCameraMode::Chase;
     bool coupling_pending = false;
-    std::optional<BoundingBox> chassis_box;
     std::vector<std::vector<glm::vec3>> chassis_parts;
     std::vector<glm::vec3> chassis_points;
     std::vector<SavedTransform> wheel_nodes;  // one per wheel, unbound when its node was not found
     std::optional<SavedTransform> steering_node;
     std::vector<NodeItem> seat_nodes;  // one per seat, empty where not found
-    std::optional<VehicleBodyPlan> body_plan;
+    std::optional<VehicleBodyPlan> body_plan_;
     // The coupling the vehicle asks of the world for its trailer; none without one.
-    std::optional<CouplingParameters> hitch_request;
+    std::optional<CouplingParameters> hitch_request_;
     // This frame's demands of the ray-cast wheels, in wheel order.
-    std::vector<WheelInput> wheel_commands;
-    // The wheels after this frame's physics step; empty before it.
-    std::vector<WheelState> wheel_contacts;
+    std::vector<WheelInput> wheel_commands_;
     std::vector<float> wheel_spin;  // radians, per wheel
     // The chassis motion the step started from, for the centre hits.
     std::optional<BodyMotion> pre_step_motion;
@@ -165,7 +216,9 @@ private:
     std::vector<Rider> seat_riders(const NodeItem& vehicle) const;
     void pose_wheels(float seconds);
     void drive_camera(Scene& scene, FrameContext& frame, float seconds);
-    float forward_speed() const;
+    void set_seats_hidden(bool hidden);
+    // Speed, gear and steering into the status.
+    void publish_status();
 };
 
 }  // namespace tavik

@@ -121,4 +121,27 @@ std::vector<WheelInput> wheel_commands(const VehicleControllerRecord& record, co
     return commands;
 }
 
+float surface_grip(const WheelState& wheel) {
+    constexpr float normal_friction = 0.7f;
+    if (!wheel.in_contact || !wheel.ground_friction || !std::isfinite(*wheel.ground_friction)) {
+        return 1.0f;
+    }
+    return std::max(*wheel.ground_friction, 0.0f) / normal_friction;
+}
+
+void apply_wheel_grip(std::vector<WheelInput>& commands, const VehicleControllerRecord& record,
+                      std::span<const WheelState> wheels, const WheelGripFactors& factors) {
+    const float slide_side_grip = std::clamp(finite_or(record.drift.handbrake_side_grip, 1.0f), 0.0f, 1.0f);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        WheelInput& command = commands[i];
+        const float grip = i < factors.grip.size() ? finite_or(factors.grip[i], 1.0f) : 1.0f;
+        command.grip *= std::max(grip, 0.0f);
+        const float slide = i < factors.slide.size() ? std::clamp(finite_or(factors.slide[i], 0.0f), 0.0f, 1.0f) : 0.0f;
+        command.side_grip *= 1.0f + (slide_side_grip - 1.0f) * slide;
+        if (record.tires.surface_grip && i < wheels.size()) {
+            command.grip *= surface_grip(wheels[i]);
+        }
+    }
+}
+
 }  // namespace tavik

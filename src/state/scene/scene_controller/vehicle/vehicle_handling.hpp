@@ -31,9 +31,17 @@
 // - Centre hits: in the frame a hit against another vehicle starts, the body
 //   keeps the spin it had before the step and its velocity changes only along
 //   the contact normal. Each vehicle applies it to its own body.
+// - Surface grip (with `surface_grip` on): the grip of a wheel on the ground
+//   scales with the ground's physics friction over the normal 0.7, as the
+//   wheel found it in the last step.
+// - The game's wheel factors (the controller's modifiers): the grip factor
+//   scales the tyre's force limit as the surface grip does; the slide share
+//   takes the side grip toward `handbrake_side_grip`, as if the handbrake held
+//   that wheel.
 // - Scrape: the body's slide speed along what it touches (walls, the ground,
 //   other vehicles; not characters), full at 8 m/s.
 
+#include <span>
 #include <vector>
 
 #include "state/scene/physics/vehicle_body.hpp"
@@ -62,5 +70,20 @@ struct DriftGrip {
 // One demand per wheel, in wheel order; never NaN.
 std::vector<WheelInput> wheel_commands(const VehicleControllerRecord& record, const HandlingInput& input,
                                        DriftGrip& drift);
+
+// The factor on a wheel's grip from the ground under it: its friction over
+// 0.7; 1 off the ground or where the friction is not known.
+float surface_grip(const WheelState& wheel);
+
+// Per wheel: the grip factor (missing: 1) and the slide share 0..1 (missing: 0).
+struct WheelGripFactors {
+    std::span<const float> grip;
+    std::span<const float> slide;
+};
+
+// Puts the surface grip (when the tyres take it; `wheels` from the last step)
+// and the game's wheel factors on the demands.
+void apply_wheel_grip(std::vector<WheelInput>& commands, const VehicleControllerRecord& record,
+                      std::span<const WheelState> wheels, const WheelGripFactors& factors);
 
 }  // namespace tavik

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include <glm/geometric.hpp>
@@ -80,27 +79,17 @@ std::optional<glm::vec3> measure_hitch_point(const NodeItem& trailer, const glm:
             continue;
         }
         if (std::optional<BoundingBox> box = vehicle_setup::subtree_box(node, to_chassis)) {
-            return (box->min + box->max) * 0.5f;
+            const glm::vec3 middle = (box->min + box->max) * 0.5f;
+            if (std::isfinite(middle.x) && std::isfinite(middle.y) && std::isfinite(middle.z)) {
+                return middle;
+            }
+            return std::nullopt;
         }
         const glm::vec4 origin = node.read()->world_transform()[3];
         return glm::vec3(to_chassis * origin);
     }
     // The middle of its front tip: the vertices within 3 cm of the foremost.
-    const std::vector<glm::vec3> vertices = vehicle_setup::subtree_vertices(trailer, to_chassis);
-    if (vertices.empty()) {
-        return std::nullopt;
-    }
-    float front = -std::numeric_limits<float>::infinity();
-    for (const glm::vec3& v : vertices) {
-        front = std::max(front, glm::dot(v, forward));
-    }
-    std::optional<BoundingBox> tip;
-    for (const glm::vec3& v : vertices) {
-        if (glm::dot(v, forward) > front - 0.03f) {
-            bounds::grow_box(tip, v);
-        }
-    }
-    return (tip->min + tip->max) * 0.5f;
+    return vehicle_setup::top_middle(vehicle_setup::subtree_vertices(trailer, to_chassis), forward, 0.03f);
 }
 
 }  // namespace vehicle_hitch

@@ -45,7 +45,7 @@ bool names_hitch_point(std::string_view name);
 // Where the trailer hangs on the ball, in the tow vehicle's chassis space
 // (`to_chassis` maps world points there): the centre of the first node of its
 // tree named like a hitch (its origin when it has no mesh), else the middle of
-// its front tip along `forward`; none when the trailer has no geometry.
+// its front tip along `forward`; none when the trailer shows no finite geometry.
 std::optional<glm::vec3> measure_hitch_point(const NodeItem& trailer, const glm::mat4& to_chassis,
                                              const glm::vec3& forward);
 

@@ -12,6 +12,7 @@
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/instance.hpp"
+#include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik::vehicle_setup {
@@ -188,6 +189,33 @@ std::optional<BoundingBox> subtree_box(const NodeItem& node, const glm::mat4& to
         grow(box, entry.box);
     }
     return box;
+}
+
+void set_local(const ComponentItem& transformation, const glm::mat4& local) {
+    auto guard = transformation.write();
+    if (auto* t = component::as<Transformation>(*guard)) {
+        t->set_from_matrix(local);
+    }
+}
+
+std::optional<glm::vec3> top_middle(const std::vector<glm::vec3>& points, const glm::vec3& axis, float band) {
+    auto finite = [](const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    std::optional<float> top;
+    for (const glm::vec3& p : points) {
+        if (finite(p)) {
+            top = std::max(top.value_or(glm::dot(p, axis)), glm::dot(p, axis));
+        }
+    }
+    if (!top) {
+        return std::nullopt;
+    }
+    std::optional<BoundingBox> box;
+    for (const glm::vec3& p : points) {
+        if (finite(p) && glm::dot(p, axis) > *top - band) {
+            bounds::grow_box(box, p);
+        }
+    }
+    return (box->min + box->max) * 0.5f;
 }
 
 std::optional<BoundingBox> union_box(const NodeItem& node, const NodeBoxes& boxes) {

@@ -55,6 +55,11 @@ using NodeBoxes = std::map<std::uint32_t, NodeBox>;
 NodeBoxes node_boxes(const NodeItem& node, const glm::mat4& to_vehicle, const std::set<std::uint32_t>& excluded);
 std::vector<glm::vec3> subtree_vertices(const NodeItem& node, const glm::mat4& to_vehicle);
 std::optional<BoundingBox> subtree_box(const NodeItem& node, const glm::mat4& to_vehicle);
+// Writes `local` into a Transformation component (any other component is left alone).
+void set_local(const ComponentItem& transformation, const glm::mat4& local);
+// The middle of the box of the finite points within `band` of the foremost
+// along `axis`; none without a finite point.
+std::optional<glm::vec3> top_middle(const std::vector<glm::vec3>& points, const glm::vec3& axis, float band);
 // The union of the boxes of the subtree's nodes that have entries.
 std::optional<BoundingBox> union_box(const NodeItem& node, const NodeBoxes& boxes);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "helper/console_log.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/components/component_registry.hpp"
@@ -142,11 +143,11 @@ TEST(AnimationBlending, EqualIdsWarnAndZeroSpeedDoesNothing) {
     s.clip(0).started = 1;
     s.blending().set_from(s.component_of(0));
     s.blending().set_to(s.component_of(0));
-    const auto before = console_log::snapshot().size();
+    const testing_support::LogWatch watch;
     s.step();
     s.step();
-    const auto records = console_log::snapshot();
-    ASSERT_EQ(records.size(), before + 2);
+    const auto records = watch.since();
+    ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records.back().message, "animation blending are equal");
     EXPECT_EQ(s.clip(0).w, 0.5f);
 

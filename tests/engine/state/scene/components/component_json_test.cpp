@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
@@ -188,16 +189,16 @@ TEST(ComponentJson, KeyIndexBeyondTheTableIsKeptAndLoggedOnce) {
     console_log::set_console_enabled(false);
     using component_json::KeyIndexCodec;
     auto key_of = [](std::string_view text) { return *KeyIndexCodec::read(*json::parse(text)); };
-    auto before = console_log::snapshot().size();
+    const testing_support::LogWatch watch;
     EXPECT_EQ(key_of("12"), input::Key::A);
     component_json::warn_unnamed_key(key_of("12"), "spin");
-    EXPECT_EQ(console_log::snapshot().size(), before);
+    EXPECT_TRUE(watch.since().empty());
     auto beyond = key_of("378");
     ASSERT_TRUE(beyond);
     EXPECT_EQ(KeyIndexCodec::write(beyond), json::Value(std::uint64_t{378}));
     component_json::warn_unnamed_key(beyond, "spin");
-    auto records = console_log::snapshot();
-    ASSERT_EQ(records.size(), before + 1);
+    auto records = watch.since();
+    ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(records.back().message.find("keyboard_key 378 of `spin`"), std::string::npos);
     EXPECT_EQ(KeyIndexCodec::write(key_of("18446744073709551615")), json::Value(std::uint64_t{65535}));
     EXPECT_FALSE(key_of("null"));

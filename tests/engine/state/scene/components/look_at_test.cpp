@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/helper/glm_expect.hpp"
+#include "engine/helper/log_watch.hpp"
 #include "helper/console_log.hpp"
 #include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_menu.hpp"
@@ -173,11 +174,11 @@ TEST(LookAtUpdate, WrongLayerTypeWarnsEachFrame) {
     console_log::set_console_enabled(false);
     Rig rig;
     rig.fake().layer = AnimationLayerType::Blend;
-    const auto before = console_log::snapshot().size();
+    const testing_support::LogWatch watch;
     rig.update();
     rig.update();
-    const auto records = console_log::snapshot();
-    ASSERT_EQ(records.size(), before + 2);
+    const auto records = watch.since();
+    ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records.back().message, "look at: animation is not of layer type AdditiveComponentAbsolute - not supported");
     EXPECT_EQ(records.back().level, LogLevel::Warning);
     EXPECT_FALSE(rig.fake().first_channel);

@@ -133,10 +133,19 @@ TEST(MaterialJson, TextureSlotRecords) {
     EXPECT_EQ(error_of<TextureSampler>(R"(["Repeat","Repeat","Repeat","Linear","Linear","Linear"])"), "<read>");
 }
 
+// A stored texture of this name, id and content hash, without pixels.
+TextureItem texture_item(std::string name, std::uint32_t id, std::string hash) {
+    Texture texture;
+    texture.name = std::move(name);
+    texture.id = id;
+    texture.hash = std::move(hash);
+    return TextureItem::make(std::move(texture));
+}
+
 TEST(MaterialJson, ASlotIsWrittenByContentHashAndResolvedByItBeforeTheName) {
     // Two models each bring a picture named "#ImageView0"; the slot shows the second.
-    TextureItem first = TextureItem::make(Texture{.name = "#ImageView0", .id = 41, .hash = "aaaa0001"});
-    TextureItem second = TextureItem::make(Texture{.name = "#ImageView0", .id = 42, .hash = "bbbb0002"});
+    TextureItem first = texture_item("#ImageView0", 41, "aaaa0001");
+    TextureItem second = texture_item("#ImageView0", 42, "bbbb0002");
     auto material = ComponentItem::make_as<Material>("road");
     static_cast<Material&>(*material.write()).set_texture(second, TextureType::Base);
 
@@ -149,8 +158,8 @@ TEST(MaterialJson, ASlotIsWrittenByContentHashAndResolvedByItBeforeTheName) {
     // Another run decodes the same pictures under new ids: the hash finds the right one.
     auto read = component_json::read_component(*json::parse(*text));
     ASSERT_TRUE(read.ok()) << read.error().message();
-    TextureItem first_again = TextureItem::make(Texture{.name = "#ImageView0", .id = 97, .hash = "aaaa0001"});
-    TextureItem second_again = TextureItem::make(Texture{.name = "#ImageView0", .id = 98, .hash = "bbbb0002"});
+    TextureItem first_again = texture_item("#ImageView0", 97, "aaaa0001");
+    TextureItem second_again = texture_item("#ImageView0", 98, "bbbb0002");
     {
         auto guard = read->write();
         auto& m = static_cast<Material&>(*guard);
@@ -165,7 +174,7 @@ TEST(MaterialJson, ASlotIsWrittenByContentHashAndResolvedByItBeforeTheName) {
     by_name.replace(by_name.find("bbbb0002"), 8, "track/asphalt.png");
     auto old_file = component_json::read_component(*json::parse(by_name));
     ASSERT_TRUE(old_file.ok()) << old_file.error().message();
-    TextureItem asphalt = TextureItem::make(Texture{.name = "track/asphalt.png", .id = 99, .hash = "cccc0003"});
+    TextureItem asphalt = texture_item("track/asphalt.png", 99, "cccc0003");
     auto guard = old_file->write();
     auto& m = static_cast<Material&>(*guard);
     m.resolve_textures({first_again, asphalt});

@@ -391,12 +391,13 @@ TEST(SoundComponent, MenuBuildsADefaultStereoSoundWithoutASource) {
 TEST(SoundComponentPlayback, StateSoundsStartPlayingWithTheirSettings) {
     Fixture f;
     auto playback = make_sound_component_playback();
-    ComponentItem stereo = playback->start_stereo(f.source(4800), 0.5f);
+    ComponentItem stereo = playback->start_stereo(f.source(4800), 0.5f, 1.25f);
     ComponentItem spatial = playback->start_spatial(f.source(4800, "shot"), glm::vec3(3, 0, 0), 0.8f, 1.5f, 2.0f);
     const auto* plain = component::as<Sound>(*stereo.read());
     const auto* placed = component::as<Sound>(*spatial.read());
     EXPECT_TRUE(plain->is_playing());
     EXPECT_FLOAT_EQ(plain->stereo_player->volume(), 0.5f);
+    EXPECT_FLOAT_EQ(plain->stereo_player->speed(), 1.25f);
     EXPECT_TRUE(placed->is_playing());
     EXPECT_FLOAT_EQ(placed->spatial_player->speed(), 1.5f);
     // Nearer ear (1, 0, 0); the distance 2 halved.

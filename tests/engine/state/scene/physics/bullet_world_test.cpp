@@ -128,7 +128,7 @@ TEST_F(PhysicsWorldTest, GroundPlaneFollowsItsSettings) {
     world.set_settings(raised);
     world.update_settings();
     ASSERT_TRUE(world.has_ground_plane());
-    auto hit = world.cast_ray({0, 10, 0}, {0, -1, 0}, 100.0f);
+    auto hit = world.cast_ray({{0, 10, 0}, {0, -1, 0}, 100.0f});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 7.0f, 1e-3f);
     EXPECT_TRUE(std::holds_alternative<ContactGround>(*hit->side));
@@ -317,8 +317,8 @@ TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {
     BulletPhysicsWorld world;
     world.scan_nodes({crate, wall});
     ASSERT_EQ(world.bodies().size(), 2u);
-    auto down_at = [&](float x) { return world.cast_ray({x, 10, 0}, {0, -1, 0}, 20.0f)->distance; };
-    auto ahead = [&]() { return world.cast_ray({0, 1, 10}, {0, 0, 1}, 20.0f)->distance; };
+    auto down_at = [&](float x) { return world.cast_ray({{x, 10, 0}, {0, -1, 0}, 20.0f})->distance; };
+    auto ahead = [&]() { return world.cast_ray({{0, 1, 10}, {0, 0, 1}, 20.0f})->distance; };
     EXPECT_NEAR(down_at(0), 4.5f, 1e-3f);
     EXPECT_NEAR(down_at(2), 4.75f, 1e-3f);
     EXPECT_NEAR(ahead(), 9.0f, 1e-3f);
@@ -513,7 +513,7 @@ TEST_F(PhysicsWorldTest, BadTrianglesAreLeftOutAndAStaticMeshWithoutAnyKeepsNoCo
     ASSERT_EQ(world.bodies().size(), 1u);
     EXPECT_TRUE(logged("physics: triangle mesh of 'floor' has 2 non-finite or degenerate triangles"));
     EXPECT_TRUE(logged("physics: triangle mesh of 'broken' has 1 non-finite"));
-    auto hit = world.cast_ray({0, 10, 0}, {0, -1, 0}, 100.0f);
+    auto hit = world.cast_ray({{0, 10, 0}, {0, -1, 0}, 100.0f});
     ASSERT_TRUE(hit) << "the good triangle still collides";
     EXPECT_NEAR(hit->distance, 8.0f, 1e-3f);
 }
@@ -525,13 +525,13 @@ TEST_F(PhysicsWorldTest, RayHitsALevelMeshAtTheAnalyticDistance) {
     BulletPhysicsWorld world(settings);
     world.scan_nodes({level});
     // A slanted ray from (0, 9.5, 0) to (6, 1.5, 0) meets the floor after 10 m.
-    auto hit = world.cast_ray({0, 9.5f, 0}, {0.6f, -0.8f, 0}, 50.0f);
+    auto hit = world.cast_ray({{0, 9.5f, 0}, {0.6f, -0.8f, 0}, 50.0f});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
     EXPECT_NEAR(hit->point.x, 6.0f, 1e-3f);
     ASSERT_TRUE(hit->side);
     EXPECT_EQ(node_id_of(*hit->side), level.read()->id);
-    EXPECT_FALSE(world.cast_ray({0, 9.5f, 0}, {0, 1, 0}, 50.0f));
+    EXPECT_FALSE(world.cast_ray({{0, 9.5f, 0}, {0, 1, 0}, 50.0f}));
 }
 
 TEST_F(PhysicsWorldTest, BodyCommandsIgnoreIndicesPastTheList) {

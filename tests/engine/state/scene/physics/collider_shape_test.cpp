@@ -1,4 +1,6 @@
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 namespace tavik {
 namespace {
 
+using testing::ball;
+using testing::octahedron;
 using testing::two_blocks;
 
 TEST(ColliderShape, VolumeNeedsFourPointsOffOnePlane) {
@@ -65,11 +69,18 @@ TEST(ColliderShape, DecompositionSplitsAConcaveMeshAndAFlatOneFallsBackToItsHull
 }
 
 TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
-    ShapeGeometry moved = two_blocks();
+    // The cache lives for the process: meshes of this test alone, moved away
+    // from every other test's, start out unknown to it.
+    const auto own = [](ShapeGeometry geometry) {
+        for (glm::vec3& v : geometry.vertices) v.z += 1234.0f;
+        return geometry;
+    };
+    const ShapeGeometry blocks = own(two_blocks());
+    ShapeGeometry moved = blocks;
     moved.vertices[0].x -= 0.5f;
     DecompositionSettings finer;
     finer.concavity = 10.0;
-    const ShapeGeometry flat{{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}};
+    const ShapeGeometry flat = own({{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}});
     struct Case {
         const char* what;
         ShapeGeometry geometry;
@@ -78,10 +89,10 @@ TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
     };
     // In order: each case sees what the ones before it left in the cache.
     const Case cases[] = {
-        {"a new mesh", two_blocks(), {}, true},
-        {"the same mesh again", two_blocks(), {}, false},
+        {"a new mesh", blocks, {}, true},
+        {"the same mesh again", blocks, {}, false},
         {"one vertex moved", moved, {}, true},
-        {"other settings", two_blocks(), finer, true},
+        {"other settings", blocks, finer, true},
         {"a mesh that fails", flat, {}, true},
         {"the failing mesh again", flat, {}, false},
     };
@@ -90,8 +101,41 @@ TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
         convex_parts(c.geometry, c.settings);
         EXPECT_EQ(convex_decompositions_computed() - before, c.computes ? 1u : 0u) << c.what;
     }
-    EXPECT_EQ(convex_parts(two_blocks()).size(), 2u) << "the kept parts are the parts";
+    EXPECT_EQ(convex_parts(blocks).size(), 2u) << "the kept parts are the parts";
     EXPECT_TRUE(convex_parts(flat).empty()) << "a kept failure is still a failure";
+}
+
+// A body weighs its density times its shape's own volume, not its bounds'.
+TEST(ColliderShape, AMovingShapeHoldsItsOwnVolume) {
+    const float sphere = 4.0f / 3.0f * std::numbers::pi_v<float>;
+    ShapeGeometry open = octahedron();
+    open.triangles.pop_back();
+    ShapeGeometry turned = octahedron();
+    std::swap(turned.triangles[0][1], turned.triangles[0][2]);
+    struct Case {
+        std::string name;
+        ShapeGeometry geometry;
+        ColliderShape kind;
+        float volume;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"a hull", octahedron(), ColliderShape::ConvexHull, 4.0f / 3.0f, 1e-4f},
+        {"a round hull", ball(), ColliderShape::ConvexHull, sphere, 0.03f * sphere},
+        {"a closed mesh", octahedron(), ColliderShape::TriMesh, 4.0f / 3.0f, 1e-4f},
+        {"a closed mesh split along its seams", octahedron(true), ColliderShape::TriMesh, 4.0f / 3.0f, 1e-4f},
+        {"a round closed mesh", ball(), ColliderShape::TriMesh, sphere, 0.03f * sphere},
+        {"an open mesh weighs as its bounds", open, ColliderShape::TriMesh, 8.0f, 1e-4f},
+        {"a mesh with a triangle turned over weighs as its bounds", turned, ColliderShape::TriMesh, 8.0f, 1e-4f},
+        {"a decomposition, its parts' volumes", two_blocks(), ColliderShape::ConvexDecomposition, 4.0f + 3.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = build_collider_shape(c.geometry, {c.kind, false, "body"}, [](const std::string&) {});
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->kind, c.kind);
+        EXPECT_NEAR(shape->volume, c.volume, c.tolerance);
+    }
 }
 
 TEST(ColliderShape, EmptyGeometryMakesNoShape) {

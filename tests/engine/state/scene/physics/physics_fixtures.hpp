@@ -2,7 +2,10 @@
 // Scenes for the physics tests: nodes with box or flat meshes placed by their
 // own transformation and drawn by one instance.
 
+#include <bit>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,6 +50,52 @@ inline ShapeGeometry two_blocks() {
     add_box({0, 0, 0}, {4, 1, 1});
     add_box({0, 3, 0}, {1, 6, 1});
     return blocks;
+}
+
+// The octahedron |x| + |y| + |z| <= 1, facing outward: its volume is 4/3,
+// its bounding box's 8. Split corners give each triangle its own three.
+inline ShapeGeometry octahedron(bool split_corners = false) {
+    const std::vector<glm::vec3> corners{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    ShapeGeometry g;
+    for (int signs = 0; signs < 8; ++signs) {
+        Triangle t{signs & 1 ? 1u : 0u, signs & 2 ? 3u : 2u, signs & 4 ? 5u : 4u};
+        if (std::popcount(static_cast<unsigned>(signs)) % 2) std::swap(t[1], t[2]);
+        if (split_corners) {
+            for (std::uint32_t& corner : t) {
+                g.vertices.push_back(corners[corner]);
+                corner = static_cast<std::uint32_t>(g.vertices.size() - 1);
+            }
+        }
+        g.triangles.push_back(t);
+    }
+    if (!split_corners) g.vertices = corners;
+    return g;
+}
+
+// A closed sphere of radius 1 in rings and segments.
+inline ShapeGeometry ball() {
+    constexpr int rings = 16, segments = 32;
+    ShapeGeometry g;
+    g.vertices.emplace_back(0, 1, 0);
+    for (int r = 1; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const float polar = std::numbers::pi_v<float> * r / rings;
+            const float around = 2 * std::numbers::pi_v<float> * s / segments;
+            g.vertices.emplace_back(std::sin(polar) * std::cos(around), std::cos(polar),
+                                    std::sin(polar) * std::sin(around));
+        }
+    g.vertices.emplace_back(0, -1, 0);
+    const auto at = [&](int r, int s) { return static_cast<std::uint32_t>(1 + (r - 1) * segments + (s % segments)); };
+    const auto bottom = static_cast<std::uint32_t>(g.vertices.size() - 1);
+    for (int s = 0; s < segments; ++s) {
+        g.triangles.push_back({0, at(1, s + 1), at(1, s)});
+        for (int r = 1; r + 1 < rings; ++r) {
+            g.triangles.push_back({at(r, s), at(r, s + 1), at(r + 1, s)});
+            g.triangles.push_back({at(r, s + 1), at(r + 1, s + 1), at(r + 1, s)});
+        }
+        g.triangles.push_back({bottom, at(rings - 1, s), at(rings - 1, s + 1)});
+    }
+    return g;
 }
 
 // A square of side 2 * half in the plane y = 0.

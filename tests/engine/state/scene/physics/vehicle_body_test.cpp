@@ -198,26 +198,25 @@ TEST_F(VehicleBodyTest, LookUpsByNodeFindTheChassisAndItsCollidersOrNothing) {
     ASSERT_EQ(colliders.size(), 2u) << "the chassis box, then the bumper";
     EXPECT_EQ(colliders, world.node_entry(id)->colliders);
     for (ColliderHandle handle : colliders) EXPECT_TRUE(world.collider_resolves(handle));
-    auto looked_up = world.rigid_body_of_node(id);
+    EXPECT_TRUE(world.has_body(id));
+    auto looked_up = world.body_state(id);
     ASSERT_TRUE(looked_up);
-    EXPECT_NEAR(1.0f / looked_up->body.getInvMass(), Car::mass, 1e-2f);
-    EXPECT_EQ(&looked_up->entry, world.node_entry(id));
+    EXPECT_NEAR(1.0f / looked_up->inverse_mass, Car::mass, 1e-2f);
 
-    // A change through the changing access reaches the next step.
-    auto changing = world.rigid_body_of_node_mut(id);
-    ASSERT_TRUE(changing);
-    changing->body.setLinearVelocity(btVector3(5, 0, 0));
-    changing->body.activate(true);
+    // A velocity set by node id reaches the next step.
+    ASSERT_TRUE(world.set_body_velocities(id, {5, 0, 0}, {0, 0, 0}));
     play(world, 30);
     EXPECT_GT(world_position(car).x, 1.5f);
 
     const std::uint32_t stranger = id + 1000;
     EXPECT_TRUE(world.collider_handles_of_node(stranger).empty());
-    EXPECT_FALSE(world.rigid_body_of_node(stranger));
-    EXPECT_FALSE(world.rigid_body_of_node_mut(stranger));
+    EXPECT_FALSE(world.has_body(stranger));
+    EXPECT_FALSE(world.body_state(stranger));
+    EXPECT_FALSE(world.set_body_velocities(stranger, {5, 0, 0}, {0, 0, 0}));
     world.remove_collider_node(id);
     EXPECT_TRUE(world.collider_handles_of_node(id).empty());
-    EXPECT_FALSE(world.rigid_body_of_node(id));
+    EXPECT_FALSE(world.has_body(id));
+    EXPECT_FALSE(world.body_state(id));
     for (ColliderHandle handle : colliders) EXPECT_FALSE(world.collider_resolves(handle));
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/state/scene/scene_controller/char_controller/walk_fixture.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
@@ -25,57 +26,9 @@ using testing::mesh_of;
 using testing::physics_node;
 using testing::static_body;
 using testing::world_position;
+using testing_support::floor_node;
+using testing_support::Walk;
 
-// A scene with a camera and a character (no model: the capsule is the
-// record's) standing at `start`, in Tank mode so that W walks along -Z.
-struct Walk {
-    Scene scene{"walk"};
-    NodeItem hero;
-    CharacterController* controller = nullptr;
-    FrameContext frame;
-    std::uint64_t frames = 0;
-
-    explicit Walk(glm::vec3 start, std::vector<NodeItem> level, const NodeItem& parent = {},
-                  const std::vector<std::string>& clip_names = {}) {
-        PhysicsWorldSettings settings = scene.physics_world->settings();
-        settings.ground_plane = false;  // the level's own floors only
-        scene.physics_world->set_settings(settings);
-        for (NodeItem& node : level) scene.add_node(node);
-        hero = Node::create("hero");
-        hero.write()->add_component(ComponentItem::make_as<Transformation>("Transformation", start, glm::vec3(0.0f),
-                                                                           glm::vec3(1.0f)));
-        for (const std::string& name : clip_names) {
-            ComponentItem clip = ComponentItem::make_as<Animation>(name);
-            auto* animation = component::as<Animation>(*clip.write());
-            animation->to = animation->duration = 1.0f;  // a second long, so it is seen running
-            hero.write()->add_component(clip);
-        }
-        if (parent) {
-            Node::add_child(parent, hero);
-            scene.add_node(parent);
-        } else {
-            scene.add_node(hero);
-        }
-        scene.cameras.push_back(Camera("main"));
-        auto made = std::make_unique<CharacterController>();
-        controller = made.get();
-        controller->record.control_mode = CharControlMode::Tank;
-        controller->record.collision.capsule_auto = false;
-        EXPECT_TRUE(controller->setup(scene, "hero", "").ok());
-        scene.controllers.push_back(std::move(made));
-        scene.physics_world->rebuild(true);  // play
-    }
-    void hold(input::Key key, bool pressed) { frame.input.keyboard.set_key(key, pressed, std::nullopt); }
-    void run(int count, float frame_factor = 1.0f) {
-        for (int i = 0; i < count; ++i, ++frames) {
-            scene.update(frame, 1'000'000 + frames * 16'667, frame_factor, frames, 3);
-            frame.input.end_frame();
-        }
-    }
-    glm::vec3 feet() const { return world_position(hero); }
-};
-
-NodeItem floor_node() { return physics_node("floor", flat_mesh(20.0f), static_body(), {0, 0, 0}); }
 
 // A block of `height` whose near face stands at z = -1, across the path.
 NodeItem step_node(float height) {
@@ -298,6 +251,20 @@ TEST(CharacterMovement, AParentWithoutAnInverseSkipsTheMoveAndLogs) {
     EXPECT_GT(after, before);
     const auto& t = *component::as<Transformation>(*walk.controller->transformation.read());
     EXPECT_EQ(t.data().position, glm::vec3(0.0f));
+}
+
+TEST(CharacterMovement, ADroppedControllerStopsItsClips) {
+    Walk walk({0, 0.05f, 0}, {floor_node()}, {}, {"Idle", "Walk"});
+    walk.run(5);
+    walk.hold(input::Key::W, true);
+    walk.run(5);
+    const ComponentItem clip = walk.controller->clips.walk;
+    ASSERT_TRUE(running(clip));
+    walk.scene.controllers.clear();
+    EXPECT_FALSE(running(clip));
+    EXPECT_EQ(component::as<Animation>(*clip.read())->weight, 0.0f);
+    walk.run(5);
+    EXPECT_FALSE(running(clip)) << "nothing plays it on";
 }
 
 TEST(CharacterMovement, LeavingPlayStandsTheCharacterUpAndShowsIt) {

@@ -11,6 +11,7 @@
 #include "helper/json/parse.hpp"
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/components/animation.hpp"
+#include "state/frame_context.hpp"
 #include "state/scene/components/animation_blending.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/scene_controller_json.hpp"
@@ -192,6 +193,26 @@ TEST(CharacterSetUp, BindsNodeCameraClipsAndComponentsOnceEvenWhenRunTwice) {
     EXPECT_TRUE(idle->is_running());
     EXPECT_FLOAT_EQ(idle->weight, 1.0f);
     EXPECT_FALSE(component::as<Animation>(*controller.clips.walk.read())->is_running());
+}
+
+// What the inspector's "Run Auto Setup" asks: the eye and follow heights come
+// from the skeleton whatever the capsule's own automatic setting says.
+TEST(CharacterSetUp, EyeAndFollowHeightsComeFromTheHeadAlsoWithAFixedCapsule) {
+    SetUpScene s;
+    NodeItem head = child(s.hero, "head");
+    head.write()->add_component(ComponentItem::make_as<Transformation>("Transformation", glm::vec3(0.0f, 1.7f, 0.0f),
+                                                                       glm::vec3(0.0f), glm::vec3(1.0f)));
+    CharacterController controller;
+    controller.record.collision.capsule_auto = false;
+    const float radius = controller.record.collision.capsule_radius;
+    ASSERT_TRUE(controller.setup(s.scene, std::string(controller.record.node_name = "hero"),
+                                 std::string(controller.record.cam_name))
+                    .ok());
+    FrameContext frame;
+    controller.update(s.scene, frame, 1.0f);
+    EXPECT_NEAR(controller.record.camera.eye_offset, 1.7f, 1e-4f);
+    EXPECT_FLOAT_EQ(controller.record.camera.follow_offset, controller.record.camera.eye_offset);
+    EXPECT_FLOAT_EQ(controller.record.collision.capsule_radius, radius) << "the capsule is the record's";
 }
 
 TEST(CharacterClipPlayer, CrossFadesIntoAClipOrOutOfAllAndStartsOneAloneAtFullWeight) {

@@ -246,13 +246,30 @@ TEST(DriveForce, TheWheelieLimitCapsOnlyForwardDrive) {
     EXPECT_FLOAT_EQ(wheelie_limit(20000.0f, frame, {}, com, 1000.0f, 9.81f), 20000.0f);
 }
 
-TEST(DriveForce, PowerScaleMultipliesTorqueAndTopSpeed) {
-    EngineSettings engine;
-    engine.top_speed = 100;
-    const EngineSettings doubled = scaled_engine(engine, 2.0f);
-    EXPECT_EQ(doubled.max_torque, 500.0f);
-    EXPECT_EQ(doubled.top_speed, 200.0f);
-    EXPECT_EQ(scaled_engine(engine, 1.0f).max_torque, 250.0f);
+TEST(DriveForce, ThePowerAndTopSpeedFactorsScaleTorqueAndTheTopSpeedLimit) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float limit;  // km/h, 0 = none
+        float power, top_speed;
+        float torque, top;
+    };
+    const Case cases[] = {
+        {"as set", 100.0f, 1.0f, 1.0f, 250.0f, 100.0f},
+        {"turbo", 100.0f, 2.0f, 1.2f, 500.0f, 120.0f},
+        {"zapped", 100.0f, 0.0f, 0.33f, 0.0f, 33.0f},
+        {"no limit stays none", 0.0f, 1.0f, 0.5f, 250.0f, 0.0f},
+        {"a factor of 0 is no way to lift the limit", 100.0f, 1.0f, 0.0f, 250.0f, 0.01f},
+        {"negative factors count as 0", 100.0f, -1.0f, -3.0f, 0.0f, 0.01f},
+        {"broken factors count as 1", 100.0f, nan, nan, 250.0f, 100.0f},
+    };
+    for (const Case& c : cases) {
+        EngineSettings engine;
+        engine.top_speed = c.limit;
+        const EngineSettings scaled = scaled_engine(engine, c.power, c.top_speed);
+        EXPECT_FLOAT_EQ(scaled.max_torque, c.torque) << c.what;
+        EXPECT_FLOAT_EQ(scaled.top_speed, c.top) << c.what;
+    }
 }
 
 }  // namespace

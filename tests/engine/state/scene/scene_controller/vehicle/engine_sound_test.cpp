@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "state/scene/components/sound.hpp"
+#include "state/scene/components/transformation.hpp"
 
 namespace tavik {
 namespace {
@@ -103,18 +104,42 @@ TEST_F(SoundFixture, ASoundThatDropsOutIsStoppedNextFrame) {
     EXPECT_TRUE(component::as<Sound>(*engine.read())->stopped);
 }
 
-TEST_F(SoundFixture, UuidsResolveToTheSoundsOfTheNode) {
-    VehicleSoundSettings stored;
+TEST_F(SoundFixture, StoredReferencesResolveByUuidThenByName) {
+    // A sound named like the engine's uuid: the uuid match wins.
     const std::string uuid = engine.read()->base().uuid;
-    stored.engine_layers.push_back({RefOrValue<ComponentItem>::id(uuid), 3000.0f, 1.0f});
-    stored.squeal = RefOrValue<ComponentItem>::id(uuid);
-    stored.scrape = RefOrValue<ComponentItem>::id("no-such-sound");
-    const ComponentItem components[] = {road, engine};
-    engine_sound::resolve_sounds(stored, components);
-    EXPECT_EQ(stored.engine_layers[0].sound.resolved(), engine);
-    EXPECT_EQ(stored.squeal.resolved(), engine);
-    ASSERT_NE(stored.scrape.id_text(), nullptr);
-    EXPECT_EQ(engine_sound::resolved_sounds(stored), std::vector<ComponentItem>{engine});
+    const ComponentItem impostor = ComponentItem::make_as<Sound>(uuid);
+    const ComponentItem not_a_sound = ComponentItem::make_as<Transformation>("horn");
+    const ComponentItem components[] = {road, impostor, engine, not_a_sound};
+    struct Case {
+        const char* what;
+        std::string stored;
+        ComponentItem expected;  // empty: left unresolved
+    };
+    const Case cases[] = {
+        {"by uuid", uuid, engine},
+        {"by name, as a hand-written file holds it", "road", road},
+        {"by name of the engine", "engine", engine},
+        {"a name of no component", "no-such-sound", {}},
+        {"a component that is no sound", "horn", {}},
+    };
+    for (const Case& c : cases) {
+        VehicleSoundSettings stored;
+        stored.engine_layers.push_back({RefOrValue<ComponentItem>::id(c.stored), 3000.0f, 1.0f});
+        stored.squeal = RefOrValue<ComponentItem>::id(c.stored);
+        stored.road = RefOrValue<ComponentItem>::id(c.stored);
+        stored.scrape = RefOrValue<ComponentItem>::id(c.stored);
+        engine_sound::resolve_sounds(stored, components);
+        for (const RefOrValue<ComponentItem>* reference :
+             {&stored.engine_layers[0].sound, &stored.squeal, &stored.road, &stored.scrape}) {
+            if (c.expected) {
+                EXPECT_EQ(reference->resolved(), c.expected) << c.what;
+            } else {
+                ASSERT_NE(reference->id_text(), nullptr) << c.what;
+                EXPECT_EQ(*reference->id_text(), c.stored) << c.what;
+            }
+        }
+        EXPECT_EQ(engine_sound::resolved_sounds(stored).size(), c.expected ? 1u : 0u) << c.what;
+    }
 }
 
 TEST(EngineSoundState, TheSeedDependsOnTheNodeAndIsNeverZero) {

@@ -113,10 +113,10 @@ TEST_F(CarScene, SetUpFindsTheWheelsAxlesSteeringWheelAndCamera) {
     EXPECT_EQ(vehicle.record.steering.node_name, "Steering Wheel");
     EXPECT_EQ(vehicle.record.cam_name, "main");
     EXPECT_NEAR(vehicle.record.camera.distance, 1.3f * 4.0f + 2.5f, 1e-4f);
-    ASSERT_TRUE(vehicle.body_plan.has_value());
-    EXPECT_EQ(vehicle.body_plan->wheels.size(), 4u);
-    ASSERT_TRUE(vehicle.chassis_box.has_value());
-    EXPECT_NEAR(vehicle.chassis_box->max.z, 2.0f, 1e-5f);  // the body, without wheels or steering wheel
+    ASSERT_TRUE(vehicle.body_plan().has_value());
+    EXPECT_EQ(vehicle.body_plan()->wheels.size(), 4u);
+    ASSERT_TRUE(vehicle.status().chassis_box.has_value());
+    EXPECT_NEAR(vehicle.status().chassis_box->max.z, 2.0f, 1e-5f);  // the body, without wheels or steering wheel
 }
 
 TEST_F(CarScene, SetUpFailuresNameWhatIsMissing) {
@@ -130,20 +130,60 @@ TEST_F(CarScene, SetUpFailuresNameWhatIsMissing) {
     trailer.record.vehicle_type = VehicleType::Trailer;
     scene.cameras.clear();
     EXPECT_TRUE(trailer.auto_setup(scene, "car", "").ok());  // a trailer binds no camera
-    EXPECT_TRUE(trailer.body_plan.has_value());
+    EXPECT_TRUE(trailer.body_plan().has_value());
+}
+
+TEST_F(CarScene, ADriverSeatOrTrailerOfOnlyNonFiniteVerticesKeepsTheCockpitViewAndHitchPoint) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto broken_mesh = [&](const std::string& name, glm::vec3 at) {
+        NodeItem node = box_node(name, at, {0.5f, 0.5f, 0.5f});
+        ComponentItem mesh = component::find_first<Mesh>(node.read()->components);
+        MeshResourceItem resource = component::as<Mesh>(*mesh.read())->mesh_resource.resolved();
+        resource.write()->vertices.assign(8, glm::vec3(nan, 0.0f, nan));
+        scene.add_node(node);
+        return node;
+    };
+    broken_mesh("driver", {0, 1, 0});
+    broken_mesh("trailer", {0, 0, 5});
+    VehicleSeat seat;
+    seat.role = SeatRole::Driver;
+    seat.node_name = "driver";
+    vehicle.record.seats.push_back(seat);
+    vehicle.record.camera.cockpit_auto = true;
+    const glm::vec3 cockpit = vehicle.record.camera.cockpit_offset;
+    console_log::set_console_enabled(false);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    EXPECT_EQ(vehicle.record.camera.cockpit_offset, cockpit);
+
+    vehicle.record.hitch.trailer_name = "trailer";
+    const glm::vec3 hitch = vehicle.record.hitch.point;
+    start_play();
+    play(1);
+    EXPECT_EQ(vehicle.record.hitch.point, hitch);
+    const auto log = console_log::snapshot();
+    for (const char* line : {"vehicle: the driver seat 'driver' has no finite vertices - the cockpit view keeps its place",
+                             "vehicle: the trailer 'trailer' shows no hitch point - the hitch keeps its point"}) {
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const LogRecord& record) { return record.message == line; }))
+            << line;
+    }
 }
 
 TEST_F(CarScene, PlacementNeedsTheSetUpAndFacesTheHeading) {
     EXPECT_FALSE(vehicle.place_at(scene, {10, 0, 0}, {1, 0, 0}));
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
-    vehicle.engine.gear = 3;
+    start_play();
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+    play(60 * 4);
+    ASSERT_GT(vehicle.status().gear, 1);
     ASSERT_TRUE(vehicle.place_at(scene, {10, 0, 5}, {1, 0, 0}));
     const glm::mat4 world = car.read()->world_transform();
     EXPECT_NEAR(world[3].x, 10.0f, 1e-5f);
     const glm::vec3 nose = glm::mat3(world) * vehicle.record.frame->forward;
     EXPECT_NEAR(nose.x, 1.0f, 1e-5f);
-    EXPECT_EQ(vehicle.engine.gear, 1);
-    EXPECT_EQ(vehicle.engine.rpm, vehicle.record.engine.idle_rpm);
+    EXPECT_EQ(vehicle.engine_state().gear, 1);
+    EXPECT_EQ(vehicle.status().gear, 1);
+    EXPECT_EQ(vehicle.status().speed, 0.0f);
+    EXPECT_EQ(vehicle.engine_state().rpm, vehicle.record.engine.idle_rpm);
     ASSERT_TRUE(vehicle.place_at(scene, {0, 0, 0}, {0, 3, 0}));  // no horizontal heading: world +z
     EXPECT_NEAR((glm::mat3(car.read()->world_transform()) * vehicle.record.frame->forward).z, 1.0f, 1e-5f);
 }
@@ -161,7 +201,7 @@ TEST_F(CarScene, TheBuiltVehicleRestsOnItsWheelsAtItsModelledHeight) {
     for (const WheelState& wheel : wheels) {
         EXPECT_TRUE(wheel.in_contact);
     }
-    EXPECT_EQ(vehicle.wheel_contacts.size(), 4u);
+    EXPECT_EQ(vehicle.status().wheels.size(), 4u);
 }
 
 TEST_F(CarScene, ScriptedInputAcceleratesShiftsBrakesTurnsAndReverses) {
@@ -170,12 +210,12 @@ TEST_F(CarScene, ScriptedInputAcceleratesShiftsBrakesTurnsAndReverses) {
     play(30);
 
     // Full throttle: the car runs off along its nose (-z) through the gears.
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
     int top_gear = 1;
     for (int i = 0; i < 60 * 8; ++i) {
         play(1);
-        top_gear = std::max(top_gear, vehicle.engine.gear);
-        ASSERT_LE(vehicle.engine.rpm, vehicle.record.engine.max_rpm * 1.02f);
+        top_gear = std::max(top_gear, vehicle.engine_state().gear);
+        ASSERT_LE(vehicle.engine_state().rpm, vehicle.record.engine.max_rpm * 1.02f);
     }
     EXPECT_GT(forward_speed(), 15.0f);
     EXPECT_GE(top_gear, 3);
@@ -183,49 +223,242 @@ TEST_F(CarScene, ScriptedInputAcceleratesShiftsBrakesTurnsAndReverses) {
     EXPECT_NEAR(world_position(car).x, 0.0f, 0.5f) << "straight ahead";
 
     // The brake slows it without engaging reverse while it rolls.
-    vehicle.drive_input = VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false});
     const float fast = forward_speed();
     play(60);
     EXPECT_LT(forward_speed(), fast - 5.0f);
-    EXPECT_FALSE(vehicle.reverse);
+    EXPECT_GT(vehicle.status().gear, 0);
     play(60 * 5);
     // Standing, the held brake drives it backwards.
-    EXPECT_TRUE(vehicle.reverse);
-    EXPECT_EQ(vehicle.engine.gear, -1);
+    EXPECT_LT(vehicle.status().gear, 0);
+    EXPECT_EQ(vehicle.engine_state().gear, -1);
     EXPECT_LT(forward_speed(), -0.5f);
 
     // Forward again with the wheel turned left: for a nose along -z, left is -x.
-    vehicle.drive_input = VehicleDriveInput{0.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{0.0f, 0.0f, 0.0f, false, false});
     play(120);
     const glm::vec3 before = world_position(car);
-    vehicle.drive_input = VehicleDriveInput{0.6f, 0.0f, 1.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{0.6f, 0.0f, 1.0f, false, false});
     play(180);
-    EXPECT_FALSE(vehicle.reverse);
+    EXPECT_GT(vehicle.status().gear, 0);
     EXPECT_LT(world_position(car).x - before.x, -1.0f);
     const glm::vec3 nose = glm::mat3(car.read()->world_transform()) * glm::vec3(0, 0, -1);
     EXPECT_LT(nose.x, -0.2f) << "turned toward the left";
+}
+
+// A car on a floor of the given friction (no ground plane) that runs up to
+// speed and then turns, the game's grip factor on every wheel: how far the
+// tyres slid and how far the car turned.
+struct TurnOnAFloor {
+    Scene scene{"floor"};
+    NodeItem car = four_wheeler("car", glm::vec3(0.0f), {1.8f, 0.8f, 4.0f});
+    VehicleController& vehicle = add_controller(scene);
+    FrameContext frame;
+    std::uint64_t frames = 0;
+
+    float least_skid = 1.0f;      // of any wheel over the turn
+    float largest_slip = 0.0f;    // m/s sideways
+    float heading_change = 0.0f;  // radians
+
+    TurnOnAFloor(float friction, bool surface_grip, float wheel_grip, float rear_slide = 0.0f) {
+        PhysicsWorldSettings settings = scene.physics_world->settings();
+        settings.ground_plane = false;
+        scene.physics_world->set_settings(settings);
+        PhysicsSettings floor = testing::static_body(ColliderShape::TriMesh);
+        floor.friction = friction;
+        scene.add_node(testing::physics_node("floor", testing::flat_mesh(300.0f), floor, {0, 0, 0}));
+        scene.add_node(car);
+        scene.cameras.emplace_back("main");
+        vehicle.record.tires.surface_grip = surface_grip;
+        EXPECT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+        scene.physics_world->rebuild(true);
+        vehicle.run_mode_changed(scene, 1, 3);
+        play(30);
+        vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+        play(60 * 3);
+        vehicle.set_modifiers(VehicleModifiers{1.0f, 1.0f, std::vector<float>(4, wheel_grip), {0.0f, 0.0f, rear_slide, rear_slide}});
+        vehicle.set_drive_input(VehicleDriveInput{0.3f, 0.0f, 1.0f, false, false});
+        const float start = heading();
+        for (int i = 0; i < 90; ++i) {
+            play(1);
+            for (const WheelState& wheel : vehicle.status().wheels) {
+                least_skid = std::min(least_skid, wheel.skid);
+            }
+            const auto body = scene.physics_world->vehicle_body_state(car.read()->id);
+            const glm::vec3 side = body->rotation * glm::vec3(1, 0, 0);
+            largest_slip = std::max(largest_slip, std::abs(glm::dot(body->linear_velocity, side)));
+        }
+        heading_change = std::abs(std::remainder(heading() - start, 2.0f * 3.1415927f));
+    }
+    void play(int count) {
+        for (int i = 0; i < count; ++i) {
+            ++frames;
+            scene.update(frame, frames * 16667, 1.0f, frames, 3);
+        }
+    }
+    float heading() const {
+        const glm::vec3 nose = glm::mat3(car.read()->world_transform()) * glm::vec3(0, 0, -1);
+        return std::atan2(-nose.x, -nose.z);
+    }
+};
+
+TEST(VehicleGrip, TheGameWheelFactorsAndTheGroundFrictionDecideWhetherATurnHolds) {
+    enum class Turned { Holds, Slides, TailOut };
+    struct Case {
+        const char* what;
+        float friction;
+        bool surface_grip;
+        float wheel_grip;
+        float rear_slide;
+        Turned turned;
+    };
+    const Case cases[] = {
+        {"normal ground, full grip", 0.7f, true, 1.0f, 0.0f, Turned::Holds},
+        {"oil on every wheel", 0.7f, true, 0.06f, 0.0f, Turned::Slides},
+        {"ice", 0.05f, true, 1.0f, 0.0f, Turned::Slides},
+        {"ice, the tyres ignoring the ground", 0.05f, false, 1.0f, 0.0f, Turned::Holds},
+        {"rough ground", 1.4f, true, 1.0f, 0.0f, Turned::Holds},
+        {"the rear wheels sliding", 0.7f, true, 1.0f, 1.0f, Turned::TailOut},
+    };
+    for (const Case& c : cases) {
+        const TurnOnAFloor run(c.friction, c.surface_grip, c.wheel_grip, c.rear_slide);
+        switch (c.turned) {
+            case Turned::Holds:
+                EXPECT_GT(run.heading_change, 1.2f) << c.what;
+                EXPECT_LT(run.largest_slip, 2.0f) << c.what;
+                break;
+            case Turned::Slides:
+                EXPECT_LT(run.heading_change, 0.4f) << c.what << ": it slides on along its way";
+                EXPECT_LT(run.least_skid, 0.05f) << c.what;
+                break;
+            case Turned::TailOut:
+                EXPECT_GT(run.largest_slip, 2.5f) << c.what << ": its tail swings out";
+                EXPECT_GT(run.heading_change, 1.2f) << c.what;
+                break;
+        }
+    }
+}
+
+TEST_F(CarScene, TheStatusPublishesSpeedGearPedalsAndSteering) {
+    EXPECT_EQ(vehicle.status().speed, 0.0f);
+    EXPECT_EQ(vehicle.status().gear, 1);
+    EXPECT_FALSE(vehicle.status().chassis_box);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    ASSERT_TRUE(vehicle.status().chassis_box);
+    start_play();
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+    play(60 * 4);
+    EXPECT_GT(vehicle.status().speed, 30.0f);
+    EXPECT_NEAR(vehicle.status().speed, vehicle.forward_speed() * 3.6f, 1e-3f);
+    EXPECT_NEAR(vehicle.forward_speed(), forward_speed(), 1e-3f);
+    EXPECT_GT(vehicle.status().gear, 1);
+    EXPECT_EQ(vehicle.status().throttle, 1.0f);
+    EXPECT_EQ(vehicle.status().brake, 0.0f);
+    EXPECT_EQ(vehicle.status().wheels.size(), 4u);
+
+    // The bindings again: nothing held, nothing demanded.
+    vehicle.set_drive_input(std::nullopt);
+    play(1);
+    EXPECT_EQ(vehicle.status().throttle, 0.0f);
+    vehicle.set_drive_input(VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false});
+    play(60 * 6);
+    EXPECT_EQ(vehicle.status().brake, 1.0f);
+    EXPECT_LT(vehicle.status().gear, 0) << "reversing";
+    EXPECT_LT(vehicle.status().speed, -1.0f);
+}
+
+TEST_F(CarScene, SteeringHelpPullsTheSteeringTowardItsTarget) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    start_play();
+    struct Case {
+        const char* what;
+        float steer;
+        std::optional<SteeringHelp> help;
+        float expected;
+    };
+    const Case cases[] = {
+        {"no help", 0.4f, std::nullopt, 0.4f},
+        {"half way", 0.0f, SteeringHelp{1.0f, 0.5f}, 0.5f},
+        {"all the way", 1.0f, SteeringHelp{-1.0f, 1.0f}, -1.0f},
+        {"no pull", 0.4f, SteeringHelp{-1.0f, 0.0f}, 0.4f},
+        {"target and blend beyond their ranges", 0.0f, SteeringHelp{5.0f, 2.0f}, 1.0f},
+        {"a broken target is no help", 0.4f, SteeringHelp{nan, 0.5f}, 0.4f},
+    };
+    for (const Case& c : cases) {
+        vehicle.set_drive_input(VehicleDriveInput{0.0f, 0.0f, c.steer, false, false});
+        vehicle.set_steering_help(c.help);
+        play(1);
+        EXPECT_NEAR(vehicle.status().steer, c.expected, 1e-5f) << c.what;
+        // The front wheels turn by it, to the left for a positive steer.
+        const float angle = vehicle.wheel_commands()[0].steering;
+        EXPECT_EQ(angle > 0.0f, c.expected > 0.0f) << c.what;
+    }
+}
+
+TEST_F(CarScene, ThePowerAndTopSpeedFactorsGovernTheDrive) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.engine.top_speed = 60.0f;
+    start_play();
+    play(30);
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+    vehicle.set_modifiers(VehicleModifiers{0.0f, 1.0f, {}, {}});
+    play(60 * 2);
+    EXPECT_LT(std::abs(vehicle.status().speed), 1.0f) << "no power, no drive";
+    vehicle.set_modifiers(VehicleModifiers{1.0f, 0.5f, {}, {}});
+    play(60 * 6);
+    EXPECT_NEAR(vehicle.status().speed, 30.0f, 3.0f) << "held at half its top speed";
+    vehicle.set_modifiers(VehicleModifiers{});
+    play(60 * 6);
+    EXPECT_GT(vehicle.status().speed, 50.0f);
+}
+
+TEST_F(CarScene, AVehicleThatStopsDrivingItsCameraLeavesItToTheNext) {
+    VehicleSeat seat;
+    seat.node_name = "Steering Wheel";  // a seat hidden in the cockpit view
+    seat.hide_in_cockpit = true;
+    vehicle.record.seats.push_back(seat);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    const NodeItem hidden = node::find_node_by_name(scene.nodes, "Steering Wheel");
+    start_play();
+    vehicle.set_camera_mode(VehicleCameraMode::Cockpit);
+    play(2);
+    ASSERT_FALSE(hidden.read()->settings.visible);
+    vehicle.stop_driving_camera();
+    EXPECT_FALSE(vehicle.record.camera.enabled);
+    EXPECT_TRUE(hidden.read()->settings.visible);
+    const glm::vec3 eye = scene.cameras[0].data.eye_pos;
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+    play(60);
+    EXPECT_EQ(scene.cameras[0].data.eye_pos, eye) << "the camera stays where it was";
+    EXPECT_TRUE(hidden.read()->settings.visible);
+
+    ASSERT_TRUE(vehicle.setup_node(scene, "main").ok());
+    vehicle.set_camera_mode(VehicleCameraMode::Chase);
+    play(2);
+    EXPECT_NE(scene.cameras[0].data.eye_pos, eye);
 }
 
 TEST_F(CarScene, AHandbrakeTurnLaysTyreMarksAndSqueals) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     vehicle.record.sound.enabled = true;
     start_play();
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
     play(60 * 3);
-    EXPECT_EQ(vehicle.tire_marks.used(), 0u) << "gripping tyres lay nothing";
-    vehicle.drive_input = VehicleDriveInput{0.0f, 0.0f, 1.0f, true, false};
+    EXPECT_EQ(vehicle.tire_marks().used(), 0u) << "gripping tyres lay nothing";
+    vehicle.set_drive_input(VehicleDriveInput{0.0f, 0.0f, 1.0f, true, false});
     play(60);
-    EXPECT_GT(vehicle.tire_marks.used(), 0u);
-    ASSERT_TRUE(vehicle.sound_state.has_value());
-    EXPECT_GT(vehicle.sound_state->squeal_level, 0.1f);
-    const std::uint32_t marks_id = vehicle.tire_marks.node().read()->id;
+    EXPECT_GT(vehicle.tire_marks().used(), 0u);
+    ASSERT_TRUE(vehicle.sound_state().has_value());
+    EXPECT_GT(vehicle.sound_state()->squeal_level, 0.1f);
+    const std::uint32_t marks_id = vehicle.tire_marks().node().read()->id;
     EXPECT_TRUE(scene.find_node_by_id(marks_id));
 }
 
 TEST_F(CarScene, PlacementStopsTheBodyAndABrokenSettingNeverReachesTheWorld) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     start_play();
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
     play(120);
     ASSERT_TRUE(vehicle.place_at(scene, {10, 0, 10}, {1, 0, 0}));
     const auto body = scene.physics_world->vehicle_body_state(car.read()->id);
@@ -238,11 +471,11 @@ TEST_F(CarScene, PlacementStopsTheBodyAndABrokenSettingNeverReachesTheWorld) {
     vehicle.record.chassis.mass = nan;
     vehicle.record.suspension.stiffness = nan;
     vehicle.record.engine.final_drive = nan;
-    vehicle.settings_changed = true;
+    vehicle.mark_settings_changed();
     play(60);
     const glm::vec3 at = world_position(car);
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
-    for (const WheelInput& command : vehicle.wheel_commands) {
+    for (const WheelInput& command : vehicle.wheel_commands()) {
         EXPECT_TRUE(std::isfinite(command.engine_force) && std::isfinite(command.brake));
     }
 }
@@ -295,9 +528,9 @@ TEST_F(BikeScene, BalanceKeepsATwoWheelerUpAndLeansItIntoTheTurn) {
     play(180);
     EXPECT_GT(up().y, 0.99f) << "stood up again";
 
-    rider.drive_input = VehicleDriveInput{0.6f, 0.0f, 0.0f, false, false};
+    rider.set_drive_input(VehicleDriveInput{0.6f, 0.0f, 0.0f, false, false});
     play(120);
-    rider.drive_input = VehicleDriveInput{0.3f, 0.0f, 0.5f, false, false};
+    rider.set_drive_input(VehicleDriveInput{0.3f, 0.0f, 0.5f, false, false});
     play(40);
     const glm::vec3 nose = glm::mat3(bike.read()->world_transform()) * glm::vec3(0, 0, -1);
     const glm::vec3 left = glm::normalize(glm::cross(glm::vec3(0, 1, 0), nose));
@@ -319,7 +552,7 @@ TEST_F(CarScene, AVehicleWithoutItsCameraOrATrailerNeverMovesTheSceneCamera) {
     EXPECT_EQ(scene.cameras[0].controller, nullptr);
     const glm::vec3 eye = scene.cameras[0].data.eye_pos;
     start_play();
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
     play(60);
     EXPECT_EQ(scene.cameras[0].data.eye_pos, eye);
 
@@ -396,35 +629,50 @@ TEST_F(CarScene, TheCockpitViewKeepsTheOrbitCameraAsideAndReleaseGivesAFreshOneB
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     Camera& camera = scene.cameras[0];
     start_play();
-    vehicle.camera_mode = VehicleCameraMode::Cockpit;
+    const CameraController* chase = camera.controller.get();
+    vehicle.set_camera_mode(VehicleCameraMode::Cockpit);
     play(1);
     EXPECT_EQ(camera.controller, nullptr);
-    ASSERT_NE(vehicle.pending_camera, nullptr);
-    vehicle.camera_mode = VehicleCameraMode::Chase;
+    vehicle.set_camera_mode(VehicleCameraMode::Chase);
     play(1);
-    EXPECT_NE(orbit_of(camera), nullptr);
-    EXPECT_EQ(vehicle.pending_camera, nullptr);
+    EXPECT_EQ(camera.controller.get(), chase) << "the very one kept aside";
 
     orbit_of(camera)->data.alpha = 1.0f;
     vehicle.release_runtime(&scene);
     ASSERT_NE(orbit_of(camera), nullptr);
     EXPECT_NE(orbit_of(camera)->data.alpha, 1.0f);
 
-    // A trailer only drops what it kept.
+    // A trailer only drops what it kept: back in the chase view nothing returns.
+    vehicle.set_camera_mode(VehicleCameraMode::Cockpit);
+    play(1);
+    ASSERT_EQ(camera.controller, nullptr);
     vehicle.record.vehicle_type = VehicleType::Trailer;
-    vehicle.pending_camera = std::make_unique<FlyController>();
-    const CameraController* installed = camera.controller.get();
     vehicle.release_runtime(&scene);
-    EXPECT_EQ(camera.controller.get(), installed);
-    EXPECT_EQ(vehicle.pending_camera, nullptr);
+    EXPECT_EQ(camera.controller, nullptr);
+    vehicle.record.vehicle_type = VehicleType::Car;
+    vehicle.set_camera_mode(VehicleCameraMode::Chase);
+    play(1);
+    EXPECT_EQ(camera.controller, nullptr);
 }
 
-TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorld) {
+TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorldAndPutsTheWheelsBack) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     const std::uint32_t id = car.read()->id;
+    const ComponentItem wheel = component::find_first<Transformation>(
+        node::find_node_by_name(scene.nodes, "Wheel_FL").read()->components);
+    const glm::mat4 rest = component::as<Transformation>(*wheel.read())->matrix();
+    start_play();
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 1.0f, false, false});
+    play(30);
+    ASSERT_NE(component::as<Transformation>(*wheel.read())->matrix(), rest);
     vehicle.detach(scene);
     EXPECT_FALSE(scene.physics_world->vehicle_body_state(id).has_value());
-    EXPECT_TRUE(vehicle.wheel_nodes.empty());
+    const glm::mat4 back = component::as<Transformation>(*wheel.read())->matrix();
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_NEAR(back[c][r], rest[c][r], 1e-5f);
+        }
+    }
 }
 
 TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
@@ -433,7 +681,7 @@ TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
         node::find_node_by_name(scene.nodes, "Wheel_FL").read()->components);
     const glm::mat4 rest = component::as<Transformation>(*wheel.read())->matrix();
     vehicle.run_mode_changed(scene, 1, 3);
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 1.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 1.0f, false, false});
     float z = 0.0f;
     for (int i = 0; i < 20; ++i) {
         frame_at({0, 0, z});
@@ -450,7 +698,7 @@ TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
             EXPECT_NEAR(back[c][r], rest[c][r], 1e-5f);
         }
     }
-    EXPECT_EQ(vehicle.engine.gear, 1);
+    EXPECT_EQ(vehicle.engine_state().gear, 1);
 }
 
 TEST_F(CarScene, ATrailerIsFoundByNameAtPlayStartAndNeverTheVehicleItself) {
@@ -463,15 +711,15 @@ TEST_F(CarScene, ATrailerIsFoundByNameAtPlayStartAndNeverTheVehicleItself) {
     vehicle.record.hitch.trailer_name = "car";
     vehicle.run_mode_changed(scene, 1, 3);
     frame_at({0, 0, 0});
-    EXPECT_FALSE(vehicle.hitch_request.has_value());
+    EXPECT_FALSE(vehicle.hitch_request().has_value());
 
     vehicle.record.trailer = {};
     vehicle.record.hitch.trailer_name = "trailer";
     vehicle.record.hitch.break_force = 3.0f;
     vehicle.run_mode_changed(scene, 1, 3);
     frame_at({0, 0, 0});
-    ASSERT_TRUE(vehicle.hitch_request.has_value());
-    EXPECT_FLOAT_EQ(vehicle.hitch_request->break_load, 3000.0f);
+    ASSERT_TRUE(vehicle.hitch_request().has_value());
+    EXPECT_FLOAT_EQ(vehicle.hitch_request()->break_load, 3000.0f);
     // The drawbar's tip, 1.5 m behind the car's origin (the car faces -z).
     EXPECT_NEAR(vehicle.record.hitch.point.z, 1.5f, 1e-4f);
     EXPECT_NEAR(vehicle.record.hitch.point.y, 0.5f, 0.06f);
@@ -500,7 +748,7 @@ struct TrainScene : CarScene {
 TEST_F(TrainScene, TheHitchHoldsTheTrailerAndTearsOffPastItsLimit) {
     vehicle.record.hitch.break_force = 0.0f;  // never
     start_play();
-    vehicle.drive_input = VehicleDriveInput{0.7f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{0.7f, 0.0f, 0.0f, false, false});
     play(60 * 4);
     ASSERT_TRUE(coupling().has_value());
     EXPECT_EQ(coupling()->state, CouplingState::Coupled);
@@ -511,7 +759,7 @@ TEST_F(TrainScene, TheHitchHoldsTheTrailerAndTearsOffPastItsLimit) {
     EXPECT_NEAR(vehicle.record.hitch.point.z, 3.25f, 0.05f) << "the drawbar's tip";
 
     // Braking passes the brake down to the trailer.
-    vehicle.drive_input = VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{0.0f, 1.0f, 0.0f, false, false});
     play(2);
     EXPECT_GT(coupling()->brake, 0.9f);
 
@@ -519,11 +767,11 @@ TEST_F(TrainScene, TheHitchHoldsTheTrailerAndTearsOffPastItsLimit) {
     // the torn-off trailer brakes fully and is left behind.
     vehicle.record.hitch.break_force = 0.3f;
     vehicle.run_mode_changed(scene, 1, 3);
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
     play(60 * 2);
     ASSERT_TRUE(coupling().has_value());
     EXPECT_EQ(coupling()->state, CouplingState::Broken);
-    EXPECT_GE(towed.wheel_commands[0].brake, towed.record.brakes.brake_force / 4.0f);
+    EXPECT_GE(towed.wheel_commands()[0].brake, towed.record.brakes.brake_force / 4.0f);
     play(60 * 2);
     EXPECT_GT(world_position(trailer).z - world_position(car).z, 10.0f);
 }
@@ -541,18 +789,18 @@ TEST_F(CarScene, AlongAWallTheBodyScrapesAndWallSlideKeepsItLevelAndParallel) {
     vehicle.record.chassis.wall_slide = 1.0f;
     start_play();
     play(30);
-    EXPECT_LT(vehicle.sound_state->scrape_level, 0.01f) << "standing clear of the wall";
+    EXPECT_LT(vehicle.sound_state()->scrape_level, 0.01f) << "standing clear of the wall";
 
     // Driving on, steered hard into the wall (without wall slide it bounces
     // off, rolls and points into the wall).
     const std::uint32_t id = car.read()->id;
     scene.physics_world->set_node_velocities(id, {-2.0f, 0.0f, -12.0f}, glm::vec3(0.0f));
-    vehicle.drive_input = VehicleDriveInput{0.5f, 0.0f, 1.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{0.5f, 0.0f, 1.0f, false, false});
     float loudest = 0.0f;
     float lowest_up = 1.0f;
     for (int i = 0; i < 90; ++i) {
         play(1);
-        loudest = std::max(loudest, vehicle.sound_state->scrape_level);
+        loudest = std::max(loudest, vehicle.sound_state()->scrape_level);
         lowest_up = std::min(lowest_up, (glm::mat3(car.read()->world_transform()) * glm::vec3(0, 1, 0)).y);
     }
     EXPECT_GT(loudest, 0.2f) << "the body slid along the wall";
@@ -597,10 +845,10 @@ TEST_F(CaravanScene, TheHitchLoadStiffensTheCarsSpringsAndEasesTheTrailers) {
     ASSERT_GT(load, 100.0f);
     const float car_weight = *scene.physics_world->weight_of_node(car.read()->id);
     const float caravan_weight = *scene.physics_world->weight_of_node(caravan.read()->id);
-    ASSERT_FALSE(vehicle.wheel_commands.empty());
-    ASSERT_FALSE(towed.wheel_commands.empty());
-    EXPECT_NEAR(vehicle.wheel_commands[0].load_scale, (car_weight + load) / car_weight, 1e-3f);
-    EXPECT_NEAR(towed.wheel_commands[0].load_scale, (caravan_weight - load) / caravan_weight, 1e-3f);
+    ASSERT_FALSE(vehicle.wheel_commands().empty());
+    ASSERT_FALSE(towed.wheel_commands().empty());
+    EXPECT_NEAR(vehicle.wheel_commands()[0].load_scale, (car_weight + load) / car_weight, 1e-3f);
+    EXPECT_NEAR(towed.wheel_commands()[0].load_scale, (caravan_weight - load) / caravan_weight, 1e-3f);
     EXPECT_NEAR(world_position(car).y, 0.0f, 0.01f) << "the car stands at its modelled height under the load";
 }
 
@@ -623,7 +871,8 @@ TEST_F(CarScene, ALoadedSetUpVehicleResolvesItsSoundsAndBuildsItsPhysicsVehicleA
     EXPECT_TRUE(loaded.record.node.resolved().same(car));
     EXPECT_EQ(loaded.record.sound.squeal.resolved(), squeal);
     EXPECT_TRUE(scene.physics_world->vehicle_body_state(id));
-    EXPECT_EQ(loaded.wheel_nodes.size(), 4u);
+    ASSERT_TRUE(loaded.body_plan().has_value());
+    EXPECT_EQ(loaded.body_plan()->wheels.size(), 4u);
 
     // Never set up: nothing is built.
     loaded.detach(scene);
@@ -638,9 +887,9 @@ TEST_F(CarScene, RemovingTheVehicleNodeLeavesAControllerThatDoesNothing) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     vehicle.node_removed(car);
     EXPECT_FALSE(vehicle.record.node.resolved());
-    vehicle.drive_input = VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false};
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
     frame_at({0, 0, -1});
-    EXPECT_TRUE(vehicle.wheel_commands.empty());
+    EXPECT_TRUE(vehicle.wheel_commands().empty());
 }
 
 }  // namespace

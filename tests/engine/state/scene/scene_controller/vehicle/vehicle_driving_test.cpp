@@ -214,6 +214,49 @@ BalanceInput riding(float roll_degrees, glm::vec3 angular_velocity, float speed)
     return input;
 }
 
+TEST(VehicleHandling, TheGroundAndTheGameScaleEachWheelsGrip) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto on = [](std::optional<float> friction) {
+        WheelState wheel;
+        wheel.in_contact = true;
+        wheel.ground_friction = friction;
+        return wheel;
+    };
+    struct Case {
+        const char* what;
+        bool surface_grip;
+        WheelState wheel;
+        std::vector<float> grip, slide;
+        float expected_grip, expected_side_grip;
+    };
+    const Case cases[] = {
+        {"normal ground", true, on(0.7f), {}, {}, 1.0f, 1.0f},
+        {"ice", true, on(0.07f), {}, {}, 0.1f, 1.0f},
+        {"ice, the tyres ignoring the ground", false, on(0.07f), {}, {}, 1.0f, 1.0f},
+        {"rough ground", true, on(1.4f), {}, {}, 2.0f, 1.0f},
+        {"in the air", true, WheelState{}, {}, {}, 1.0f, 1.0f},
+        {"a ground of unknown friction", true, on(std::nullopt), {}, {}, 1.0f, 1.0f},
+        {"a ground of broken friction", true, on(nan), {}, {}, 1.0f, 1.0f},
+        {"oil", true, on(0.7f), {0.06f}, {1.0f}, 0.06f, 0.3f},
+        {"oil on ice", true, on(0.35f), {0.5f}, {0.5f}, 0.25f, 0.65f},
+        {"broken factors", true, on(0.7f), {nan}, {nan}, 1.0f, 1.0f},
+        {"factors beyond their ranges", true, on(0.7f), {-2.0f}, {3.0f}, 0.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        VehicleControllerRecord record;
+        record.tires.surface_grip = c.surface_grip;  // handbrake side grip 0.3
+        // The second wheel has no factors and no state: it keeps its demand.
+        std::vector<WheelInput> commands(2);
+        commands[1].grip = 0.8f;
+        const WheelState wheels[] = {c.wheel};
+        apply_wheel_grip(commands, record, wheels, {c.grip, c.slide});
+        EXPECT_NEAR(commands[0].grip, c.expected_grip, 1e-5f) << c.what;
+        EXPECT_NEAR(commands[0].side_grip, c.expected_side_grip, 1e-5f) << c.what;
+        EXPECT_EQ(commands[1].grip, 0.8f) << c.what;
+        EXPECT_EQ(commands[1].side_grip, 1.0f) << c.what;
+    }
+}
+
 TEST(VehicleBalance, TheRollIsPulledTowardTheWantedLean) {
     const VehicleBalanceSettings settings;  // 45° at most, spring 60, damper 12, 120°/s
     struct Case {

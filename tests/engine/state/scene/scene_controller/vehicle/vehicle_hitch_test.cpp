@@ -123,5 +123,21 @@ TEST(VehicleHitch, TheHitchPointIsANamedPartOrTheMiddleOfTheFrontTip) {
     EXPECT_FALSE(vehicle_hitch::measure_hitch_point(Node::create("bare"), glm::mat4(1.0f), forward).has_value());
 }
 
+TEST(VehicleHitch, ATrailerOfOnlyNonFiniteVerticesShowsNoHitchPoint) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<glm::vec3> broken{{nan, 0, 0}, {0, nan, inf}, {-inf, 1, nan}};
+    const NodeItem trailer = mesh_node("trailer", broken, {0, 0, 0}, {});
+    EXPECT_FALSE(vehicle_hitch::measure_hitch_point(trailer, glm::mat4(1.0f), {0, 0, 1}).has_value());
+    mesh_node("hitch", broken, {0, 0, 1}, trailer);
+    EXPECT_FALSE(vehicle_hitch::measure_hitch_point(trailer, glm::mat4(1.0f), {0, 0, 1}).has_value());
+
+    // One finite vertex among them is the tip.
+    const NodeItem mixed = mesh_node("mixed", {{nan, 0, 5}, {0.5f, 0.25f, 1.0f}, {0, inf, 9}}, {0, 0, 0}, {});
+    const std::optional<glm::vec3> tip = vehicle_hitch::measure_hitch_point(mixed, glm::mat4(1.0f), {0, 0, 1});
+    ASSERT_TRUE(tip.has_value());
+    EXPECT_EQ(*tip, glm::vec3(0.5f, 0.25f, 1.0f));
+}
+
 }  // namespace
 }  // namespace tavik

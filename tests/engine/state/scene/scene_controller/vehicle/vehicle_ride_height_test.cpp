@@ -14,7 +14,7 @@
 #include "helper/console_log.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
-#include "state/scene/physics/bullet_world.hpp"
+#include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 
 namespace tavik {
@@ -77,7 +77,9 @@ float settle_on_our_wheels(const VehicleBodyPlan& plan, float drop_height) {
         "Transformation", glm::vec3(0, drop_height, 0), glm::vec3(0.0f), glm::vec3(1.0f)));
     PhysicsWorldSettings settings;
     settings.gravity = {0, -plan.gravity, 0};
-    BulletPhysicsWorld world(settings);
+    Scene scene("ride height");
+    PhysicsWorld& world = *scene.physics_world;
+    world.set_settings(settings);
     world.build_vehicle_body(car, vehicle_build_request(plan), plan.wheels);
     world.rebuild(true);
     for (int i = 0; i < 60 * 8; ++i) {
