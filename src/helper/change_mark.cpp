@@ -28,7 +28,9 @@ void ChangeMark::raise() noexcept {
     ChangeMark* mark = this;
     std::shared_ptr<ChangeMark> hold;
     while (mark != nullptr) {
-        if (mark->raised() || mark->raised_.exchange(true)) return;
+        if (mark->raised() && mark->raised_for_render()) return;
+        const bool was_raised = mark->raised_.exchange(true);
+        if (mark->render_raised_.exchange(true) && was_raised) return;
         hold = mark->up();
         mark = hold.get();
     }

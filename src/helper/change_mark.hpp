@@ -10,6 +10,11 @@
 //
 // A mark also keeps the key of the conditions under which its last visit
 // found the subtree still (see settle); only the walk reads and writes it.
+//
+// A second flag, raised with the first and cleared only by the renderer's own
+// walk (take_for_render), lets the renderer find unchanged subtrees the same
+// way without taking the node update's flag from it. A raise goes on up while
+// either flag of a mark was down.
 
 #include <atomic>
 #include <cstdint>
@@ -28,6 +33,9 @@ public:
     // Clears the mark; answers whether it was raised.
     bool take() noexcept { return raised_.exchange(false); }
     bool raised() const noexcept { return raised_.load(std::memory_order_acquire); }
+    // The renderer's flag: cleared by its walk only.
+    bool take_for_render() noexcept { return render_raised_.exchange(false); }
+    bool raised_for_render() const noexcept { return render_raised_.load(std::memory_order_acquire); }
 
     bool links_up_to(const ChangeMark* up) const noexcept { return up_identity_.load(std::memory_order_acquire) == up; }
     // Passes raises on to `up` from now on (held weakly: the enclosing cell may
@@ -48,6 +56,7 @@ private:
 
     // A cell nobody walks stays raised, so its write locks stop at once.
     std::atomic<bool> raised_{true};
+    std::atomic<bool> render_raised_{true};
     std::atomic<std::uint32_t> still_key_{0};
     std::atomic<const ChangeMark*> up_identity_{nullptr};
     // Guards up_, which a walk may relink while a writer on another thread follows it.

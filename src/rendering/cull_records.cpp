@@ -25,9 +25,23 @@ bool ensure_capacity(gpu::Device& device, gpu::BufferHandle& buffer, const char*
     return true;
 }
 
-}  // namespace
+// A node is bounded by its instance set's sphere, which holds every instance
+// and is brought up to date by the render data; a node without one by a walk
+// over its meshes.
+std::optional<BoundingBox> cull_box(const Node& node, const InstanceSet* set) {
+    if (set != nullptr && set->bounds)
+        return BoundingBox{set->bounds->center - glm::vec3(set->bounds->radius),
+                           set->bounds->center + glm::vec3(set->bounds->radius)};
+    return node.world_bounding_box(false, 0, false, nullptr);
+}
 
-namespace {
+void place(CullObject& object, const std::optional<BoundingBox>& box, bool culled) {
+    object.has_bounds = box && culled ? 1 : 0;
+    for (int a = 0; a < 3; ++a) {
+        object.min[a] = object.has_bounds ? box->min[a] : 0.0f;
+        object.max[a] = object.has_bounds ? box->max[a] : 0.0f;
+    }
+}
 
 // One node's share of the list's hash.
 void add_node(Fnv1a64& hash, const Node& node, bool drawn) {
@@ -92,12 +106,7 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
         const Listed& entry = listed.emplace_back(Listed{node->id, node->settings.occlusion_culling,
                                                          set != nullptr ? data.node_draw(*set) : std::nullopt});
         add_node(list_hash, *node, entry.draw.has_value());
-        if (set != nullptr && set->bounds) {
-            bounds.push_back(BoundingBox{set->bounds->center - glm::vec3(set->bounds->radius),
-                                         set->bounds->center + glm::vec3(set->bounds->radius)});
-        } else {
-            bounds.push_back(node->world_bounding_box(false, 0, false, nullptr));
-        }
+        bounds.push_back(cull_box(*node, set));
     }
 
     const std::uint64_t hash = list_hash.value();
@@ -110,20 +119,15 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
     std::vector<DrawSlot> slots;
     SlotRangeMap ranges;
     objects.reserve(nodes.size());
+    object_index_.clear();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         CullObject object;
         object.object_id = listed[i].id;
-        const std::optional<BoundingBox>& box = bounds[i];
-        if (box && listed[i].culled) {
-            object.has_bounds = 1;
-            for (int a = 0; a < 3; ++a) {
-                object.min[a] = box->min[a];
-                object.max[a] = box->max[a];
-            }
-        }
+        place(object, bounds[i], listed[i].culled);
+        object_index_.emplace(object.object_id, static_cast<std::uint32_t>(i));
         object.first_slot = static_cast<std::uint32_t>(slots.size());
         if (const auto& draw = listed[i].draw) {
-            slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->vertex_count, draw->instance_count, 0});
+            slots.push_back({static_cast<std::uint32_t>(objects.size()), draw->index_count, draw->instance_count, 0});
             object.slot_count = 1;
             ranges.insert(object.object_id, object.first_slot, object.slot_count);
         }
@@ -148,6 +152,25 @@ void CullRecords::update(const std::vector<NodeItem>& nodes, const SceneRenderDa
         device_.write_buffer(params_buffer_, 0, std::as_bytes(std::span(&params, 1)));
         written_params_ = params;
         log_at(LogLevel::Debug, log_target, "occlusion culling param buffer updated");
+    }
+}
+
+void CullRecords::refresh_bounds(const std::vector<NodeItem>& nodes, const SceneRenderData& data) {
+    slots_changed_ = false;
+    slots_buffer_recreated_ = false;
+    objects_buffer_recreated_ = false;
+    if (hash_ == 0) return;
+    for (const NodeItem& item : nodes) {
+        auto node = item.read();
+        const auto found = object_index_.find(node->id);
+        if (found == object_index_.end()) continue;
+        const std::uint32_t i = found->second;
+        std::optional<BoundingBox> box = cull_box(*node, data.instance_set(node->id));
+        if (box == bounds_[i]) continue;
+        place(objects_[i], box, node->settings.occlusion_culling);
+        bounds_[i] = std::move(box);
+        device_.write_buffer(objects_buffer_, std::uint64_t{i} * sizeof(CullObject),
+                             std::as_bytes(std::span(&objects_[i], 1)));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "helper/bounding_sphere.hpp"
@@ -49,6 +50,10 @@ public:
     // With occlusion culling off nothing is built, and the next frame with it
     // on rebuilds everything.
     void update(const std::vector<NodeItem>& nodes, const SceneRenderData& data, bool occlusion_culling);
+    // In a frame in which the list kept its nodes, settings and buffers: the
+    // cull objects of the given nodes take their world bounds again, each
+    // written in place when it moved. Nothing while culling is off.
+    void refresh_bounds(const std::vector<NodeItem>& nodes, const SceneRenderData& data);
 
     gpu::BufferHandle cull_objects_buffer() const { return objects_buffer_; }
     gpu::BufferHandle draw_slots_buffer() const { return slots_.buffer(); }
@@ -71,7 +76,8 @@ private:
     DrawSlots slots_;
     gpu::BufferHandle params_buffer_;
     std::vector<CullObject> objects_;
-    std::vector<std::optional<BoundingBox>> bounds_;  // each node's world bounds at the last rebuild
+    std::vector<std::optional<BoundingBox>> bounds_;  // each node's world bounds as last written
+    std::unordered_map<std::uint32_t, std::uint32_t> object_index_;  // node id to its cull object
     std::uint64_t hash_ = 0;
     std::uint64_t data_version_ = 0;
     std::optional<CullParams> written_params_;

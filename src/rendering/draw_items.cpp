@@ -62,14 +62,13 @@ std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f
     return row;
 }
 
-DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data) {
+DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_nodes, const SceneRenderData& data) {
     DrawLists lists;
-    for (const NodeItem& node : render_nodes) {
+    for (const NodeItem& node : visible_nodes) {
         DrawItem item;
         {
             auto n = node.read();
             item.node_id = n->id;
-            item.visible = n->settings.visible;
             item.flags.depth_test = n->settings.depth_test;
             item.flags.depth_write = n->settings.depth_write;
         }
@@ -78,9 +77,10 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
         const MeshDrawData* draw = data.mesh_draw_data(instances->mesh_component_id);
         if (draw == nullptr) continue;
         const MeshBuffers* buffers = data.mesh_buffers(draw->mesh_resource_id);
-        if (buffers == nullptr || buffers->vertex_count == 0) continue;
+        if (buffers == nullptr || buffers->index_count == 0) continue;
         item.vertex_buffer = buffers->vertex_buffer;
-        item.vertex_count = buffers->vertex_count;
+        item.index_buffer = buffers->index_buffer;
+        item.index_count = buffers->index_count;
         item.instance_buffer = instances->buffer;
         item.instance_count = instances->count;
         item.skeleton_morph_group = draw->bind_group ? draw->bind_group : data.empty_bind_group();
@@ -102,9 +102,22 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nod
         }
         item.flags.additive = item.material_class.additive;
         item.flags.alpha_tested = item.material_class.alpha_tested;
-        (item.material_class.additive ? lists.additive : lists.ordinary).push_back(item);
+        std::vector<DrawItem>& list = item.material_class.additive ? lists.additive : lists.ordinary;
+        lists.places[item.node_id] = {item.material_class.additive, list.size()};
+        list.push_back(item);
     }
     return lists;
+}
+
+void refresh_centers(DrawLists& lists, const std::vector<NodeItem>& nodes, const SceneRenderData& data) {
+    for (const NodeItem& node : nodes) {
+        const std::uint32_t id = node.read()->id;
+        const auto place = lists.places.find(id);
+        const InstanceSet* instances = data.instance_set(id);
+        if (place == lists.places.end() || instances == nullptr) continue;
+        std::vector<DrawItem>& list = place->second.additive ? lists.additive : lists.ordinary;
+        list[place->second.index].center = sort_center(*instances);
+    }
 }
 
 DrawLists sort_for_camera(const DrawLists& lists, glm::vec3 eye) {
@@ -145,7 +158,8 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
     std::uint32_t draws = 0;
     const std::size_t rows = pipelines.table().size();
     for (const DrawItem& item : items) {
-        if (!item.visible || item.vertex_count == 0) continue;
+        // Hidden nodes are not in the lists.
+        if (item.index_count == 0) continue;
         if (mode == PassMode::Shadow && !casts_shadow(item)) continue;
         const std::optional<PipelineRow> row = choose_pipeline_row(mode, item.flags, rows);
         if (!row) continue;
@@ -172,9 +186,9 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
         }
         pass.set_vertex_buffer(0, item.vertex_buffer);
         pass.set_vertex_buffer(1, item.instance_buffer);
-        // The vertex buffer holds one record per triangle corner: no index list.
-        if (slots) pass.draw_indirect(indirect->arguments, std::uint64_t{slots->first} * indirect_args_stride);
-        else pass.draw(item.vertex_count, item.instance_count);
+        pass.set_index_buffer(item.index_buffer, gpu::IndexFormat::Uint32);
+        if (slots) pass.draw_indexed_indirect(indirect->arguments, std::uint64_t{slots->first} * indirect_args_stride);
+        else pass.draw_indexed(item.index_count, item.instance_count);
         ++draws;
     }
     return draws;

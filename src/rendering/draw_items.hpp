@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -42,13 +43,13 @@ std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f
 
 struct DrawItem {
     std::uint32_t node_id = 0;
-    bool visible = true;
     std::optional<std::uint32_t> material_id;
     MaterialClass material_class;
     bool cast_shadow = true;  // the material's own switch
     DrawFlags flags;
     gpu::BufferHandle vertex_buffer;
-    std::uint32_t vertex_count = 0;
+    gpu::BufferHandle index_buffer;  // 32-bit indices
+    std::uint32_t index_count = 0;
     gpu::BufferHandle instance_buffer;
     std::uint32_t instance_count = 0;
     gpu::BindGroupHandle skeleton_morph_group;
@@ -62,9 +63,19 @@ struct DrawLists {
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> additive;
     std::vector<ComponentItem> materials;  // each material the items draw with, once
+    // Where each node's item sits: in `additive` when set, else in `ordinary`.
+    struct Place {
+        bool additive = false;
+        std::size_t index = 0;
+    };
+    std::unordered_map<std::uint32_t, Place> places;
 };
-// Nodes that draw nothing (no instance set or no geometry) are left out.
-DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& render_nodes, const SceneRenderData& data);
+// Built from the render node list of the visible nodes only (a hidden node's
+// subtree is not in it). Nodes that draw nothing (no instance set or no
+// geometry) are left out.
+DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_nodes, const SceneRenderData& data);
+// After the nodes' instances moved: their items take the centres that distance sorting measures from again.
+void refresh_centers(DrawLists& lists, const std::vector<NodeItem>& nodes, const SceneRenderData& data);
 
 // The lists a colour pass draws with distance sorting on, seen from `eye`:
 // the ordinary list keeps its opaque items, nearest first, then its

@@ -19,7 +19,7 @@ std::uint64_t array_capacity(std::uint64_t count);
 
 struct DrawSlot {
     std::uint32_t cull_object = 0;  // index of the node's cull object
-    std::uint32_t index_count = 0;  // vertices the draw takes
+    std::uint32_t index_count = 0;  // indices the draw takes
     std::uint32_t instance_count = 0;
     std::uint32_t padding = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -18,13 +19,11 @@ void put(float (&out)[N], const V& v) {
     for (std::size_t i = 0; i < N && i < static_cast<std::size_t>(V::length()); ++i) out[i] = v[static_cast<int>(i)];
 }
 
-// The index of one corner into a per-corner list `lists` (with its own
-// triangles `own`) or, when the list has no triangles of its own, by position.
-std::optional<std::uint32_t> corner_index(const std::vector<Triangle>& own, std::size_t triangle, int corner,
-                                          std::uint32_t position_index, std::size_t list_size) {
-    const std::uint32_t index = own.size() > triangle ? own[triangle][corner] : position_index;
-    if (index >= list_size) return std::nullopt;
-    return index;
+// The index of one corner into a list with per-corner indices `own` or, when
+// the list has no triangles of its own, the corner's position index.
+std::uint32_t corner_index(const std::vector<Triangle>& own, std::size_t triangle, int corner,
+                           std::uint32_t position_index) {
+    return own.size() > triangle ? own[triangle][static_cast<std::size_t>(corner)] : position_index;
 }
 
 // A tangent along the first uv set's u direction, or none for degenerate uvs.
@@ -40,50 +39,104 @@ std::optional<glm::vec3> triangle_tangent(const glm::vec3 (&p)[3], const glm::ve
     return glm::normalize(t);
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> record_position_indices(const MeshResource& mesh) {
-    std::vector<std::uint32_t> out;
-    out.reserve(mesh.indices.size() * 3);
-    for (const Triangle& t : mesh.indices) {
-        if (t[0] >= mesh.vertices.size() || t[1] >= mesh.vertices.size() || t[2] >= mesh.vertices.size()) continue;
-        out.insert(out.end(), t.begin(), t.end());
-    }
-    return out;
+void put_texel(float* texel, const glm::vec3& v) {
+    texel[0] = v.x;
+    texel[1] = v.y;
+    texel[2] = v.z;
 }
 
-std::vector<VertexRecord> build_vertex_records(const MeshResource& mesh) {
-    std::vector<VertexRecord> out;
-    out.reserve(mesh.indices.size() * 3);
+constexpr std::uint32_t no_index = 0xFFFFFFFFu;
+
+// What tells two corners apart: their position, uv and normal indices as the
+// triangle gives them (each list is checked when the vertex is made).
+struct CornerKey {
+    std::uint32_t position = 0;
+    std::uint32_t uv = 0;
+    std::uint32_t normal = 0;
+    bool operator==(const CornerKey&) const = default;
+};
+struct CornerKeyHash {
+    std::size_t operator()(const CornerKey& k) const noexcept {
+        std::uint64_t h = k.position;
+        h = h * 0x9E3779B97F4A7C15ull ^ k.uv;
+        h = h * 0x9E3779B97F4A7C15ull ^ k.normal;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+class VertexBuilder {
+public:
+    explicit VertexBuilder(const MeshResource& mesh) : mesh_(mesh), by_position_(mesh.vertices.size(), no_index) {}
+
+    // The vertex of the corner, made the first time the corner is seen.
+    std::uint32_t vertex(const CornerKey& key) {
+        // A corner whose lists share the position's index (every corner of a glTF mesh).
+        const bool plain = key.uv == key.position && key.normal == key.position;
+        std::uint32_t* slot =
+            plain ? &by_position_[key.position] : &others_.try_emplace(key, no_index).first->second;
+        if (*slot == no_index) *slot = make(key);
+        return *slot;
+    }
+    VertexRecords take() { return std::move(out_); }
+    VertexRecords& records() { return out_; }
+
+private:
+    std::uint32_t make(const CornerKey& key) {
+        VertexRecord v;
+        const std::uint32_t p = key.position;
+        put(v.position, mesh_.vertices[p]);
+        if (key.normal < mesh_.normals.size()) put(v.normal, mesh_.normals[key.normal]);
+        if (key.uv < mesh_.uvs_0.size()) put(v.uv0, mesh_.uvs_0[key.uv]);
+        if (key.uv < mesh_.uvs_1.size()) put(v.uv1, mesh_.uvs_1[key.uv]);
+        if (p < mesh_.colors.size()) put(v.color, mesh_.colors[p]);
+        if (p < mesh_.joints.size())
+            for (int j = 0; j < 4; ++j) v.joints[j] = mesh_.joints[p][static_cast<std::size_t>(j)];
+        if (p < mesh_.weights.size()) put(v.weights, mesh_.weights[p]);
+        out_.vertices.push_back(v);
+        out_.positions.push_back(p);
+        return static_cast<std::uint32_t>(out_.vertices.size() - 1);
+    }
+
+    const MeshResource& mesh_;
+    std::vector<std::uint32_t> by_position_;
+    std::unordered_map<CornerKey, std::uint32_t, CornerKeyHash> others_;
+    VertexRecords out_;
+};
+
+}  // namespace
+
+VertexRecords build_vertex_records(const MeshResource& mesh) {
+    VertexBuilder builder(mesh);
+    builder.records().indices.reserve(mesh.indices.size() * 3);
+    std::vector<glm::vec3> tangent_sums;
     for (std::size_t t = 0; t < mesh.indices.size(); ++t) {
         const Triangle& tri = mesh.indices[t];
         if (tri[0] >= mesh.vertices.size() || tri[1] >= mesh.vertices.size() || tri[2] >= mesh.vertices.size())
             continue;
-        VertexRecord corners[3];
         glm::vec3 positions[3];
         glm::vec2 uvs[3]{};
         bool has_uvs = true;
+        std::uint32_t corners[3];
         for (int c = 0; c < 3; ++c) {
             const std::uint32_t p = tri[c];
-            VertexRecord& v = corners[c];
+            const CornerKey key{p, corner_index(mesh.uv_indices, t, c, p), corner_index(mesh.normals_indices, t, c, p)};
+            if (key.uv < mesh.uvs_0.size()) uvs[c] = mesh.uvs_0[key.uv];
+            else has_uvs = false;
             positions[c] = mesh.vertices[p];
-            put(v.position, positions[c]);
-            if (auto n = corner_index(mesh.normals_indices, t, c, p, mesh.normals.size())) put(v.normal, mesh.normals[*n]);
-            if (auto uv = corner_index(mesh.uv_indices, t, c, p, mesh.uvs_0.size())) {
-                uvs[c] = mesh.uvs_0[*uv];
-                put(v.uv0, uvs[c]);
-            } else {
-                has_uvs = false;
-            }
-            if (auto uv = corner_index(mesh.uv_indices, t, c, p, mesh.uvs_1.size())) put(v.uv1, mesh.uvs_1[*uv]);
-            if (p < mesh.colors.size()) put(v.color, mesh.colors[p]);
-            if (p < mesh.joints.size())
-                for (int j = 0; j < 4; ++j) v.joints[j] = mesh.joints[p][static_cast<std::size_t>(j)];
-            if (p < mesh.weights.size()) put(v.weights, mesh.weights[p]);
+            corners[c] = builder.vertex(key);
+            builder.records().indices.push_back(corners[c]);
         }
-        if (const auto tangent = has_uvs ? triangle_tangent(positions, uvs) : std::nullopt)
-            for (VertexRecord& v : corners) put(v.tangent, glm::vec4(*tangent, 1.0f));
-        out.insert(out.end(), std::begin(corners), std::end(corners));
+        const auto tangent = has_uvs ? triangle_tangent(positions, uvs) : std::nullopt;
+        if (!tangent) continue;
+        tangent_sums.resize(builder.records().vertices.size(), glm::vec3(0.0f));
+        for (const std::uint32_t v : corners) tangent_sums[v] += *tangent;
+    }
+    VertexRecords out = builder.take();
+    for (std::size_t v = 0; v < tangent_sums.size(); ++v) {
+        const float length = glm::length(tangent_sums[v]);
+        // Opposed tangents of mirrored uvs cancel out: such a vertex keeps the default.
+        if (length > 1e-6f && std::isfinite(length))
+            put(out.vertices[v].tangent, glm::vec4(tangent_sums[v] / length, 1.0f));
     }
     return out;
 }
@@ -112,8 +165,8 @@ std::optional<MorphTextureShape> morph_texture_shape(std::size_t record_count, s
     return MorphTextureShape{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), layers};
 }
 
-std::vector<float> morph_texels(const MeshResource& mesh, const MorphTextureShape& shape) {
-    const std::vector<std::uint32_t> positions = record_position_indices(mesh);
+std::vector<float> morph_texels(const MeshResource& mesh, std::span<const std::uint32_t> positions,
+                                const MorphTextureShape& shape) {
     const std::size_t layer_floats = std::size_t{shape.width} * shape.height * 4;
     std::vector<float> out(layer_floats * shape.layers, 0.0f);
     const std::vector<std::vector<glm::vec3>>* lists[3] = {&mesh.morph_target_positions, &mesh.morph_target_normals,
@@ -121,14 +174,18 @@ std::vector<float> morph_texels(const MeshResource& mesh, const MorphTextureShap
     for (std::uint32_t layer = 0; layer < shape.layers; ++layer) {
         float* base = out.data() + layer_floats * layer;
         for (std::size_t r = 0; r < positions.size() && r * 4 * 4 < layer_floats; ++r) {
+            std::optional<glm::vec3> offsets[3];
             for (std::size_t part = 0; part < 3; ++part) {
                 const auto& targets = *lists[part];
                 if (layer >= targets.size() || positions[r] >= targets[layer].size()) continue;
-                const glm::vec3 offset = targets[layer][positions[r]];
-                float* texel = base + (r * 4 + part) * 4;
-                texel[0] = offset.x;
-                texel[1] = offset.y;
-                texel[2] = offset.z;
+                offsets[part] = targets[layer][positions[r]];
+                put_texel(base + (r * 4 + part) * 4, *offsets[part]);
+            }
+            // The bitangent's offset; a zero cross product leaves it at zero.
+            if (offsets[1] && offsets[2]) {
+                const glm::vec3 cross = glm::cross(*offsets[1], *offsets[2]);
+                const float length = glm::length(cross);
+                if (length > 0.0f && std::isfinite(length)) put_texel(base + (r * 4 + 3) * 4, cross / length);
             }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
-// What a mesh and its node give the GPU: the vertex records of a mesh
-// resource (one per triangle corner), its morph target texels, and the morph
+// What a mesh and its node give the GPU: the vertex and index records of a
+// mesh resource, its morph target texels, and the morph
 // weights, skeleton and instance records, each a fixed wire format.
 
 #include <cstdint>
@@ -17,19 +17,27 @@
 
 namespace tavik {
 
-// Three records per triangle, in triangle order. An index past its list leaves
-// that attribute at its default; a triangle whose position index is outside the
-// positions is left out. Tangents follow the first uv set.
-std::vector<VertexRecord> build_vertex_records(const MeshResource& mesh);
+// The indexed geometry of a mesh resource: one record per distinct corner (its
+// position, uv and normal indices; a glTF mesh, whose lists share one index,
+// has one record per position) and three 32-bit indices per triangle.
+struct VertexRecords {
+    std::vector<VertexRecord> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> positions;  // the position index behind each vertex, for the morph texels
+};
 
-// The position index behind each record of build_vertex_records, for the morph texels.
-std::vector<std::uint32_t> record_position_indices(const MeshResource& mesh);
+// Triangles in their order. An index past its list leaves that attribute at its
+// default; a triangle whose position index is outside the positions is left
+// out. A vertex's tangent follows the first uv set, averaged over the
+// triangles that share it.
+VertexRecords build_vertex_records(const MeshResource& mesh);
 
 // The longest of the mesh's three morph target lists.
 std::size_t morph_target_count(const MeshResource& mesh);
 
 // The 2D-array morph texture of a mesh: four Rgba32Float texels per vertex
-// record (position, normal and tangent offsets, then zero) in each layer.
+// record (position, normal and tangent offsets, then the unit cross product of
+// the normal and tangent offsets) in each layer.
 struct MorphTextureShape {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -41,8 +49,10 @@ struct MorphTextureShape {
 std::optional<MorphTextureShape> morph_texture_shape(std::size_t record_count, std::size_t target_count,
                                                      std::uint32_t max_texture_dimension_2d,
                                                      std::uint32_t max_texture_array_layers);
-// The texels of every layer, layer after layer, row after row (4 floats each).
-std::vector<float> morph_texels(const MeshResource& mesh, const MorphTextureShape& shape);
+// The texels of every layer, layer after layer, row after row (4 floats each),
+// for vertices whose position indices are `positions` (VertexRecords::positions).
+std::vector<float> morph_texels(const MeshResource& mesh, std::span<const std::uint32_t> positions,
+                                const MorphTextureShape& shape);
 
 struct MorphWeightsUniform {
     struct Slot {

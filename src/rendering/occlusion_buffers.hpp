@@ -23,9 +23,8 @@ struct VisibilityEntry {
 };
 static_assert(sizeof(VisibilityEntry) == 8);
 
-// One indexed indirect draw. The scene's vertex buffers hold every triangle
-// corner, so the draws read the first four words as a plain indirect draw:
-// vertex count, instance count, first vertex 0, first instance 0.
+// One indexed indirect draw: the primitive's whole index list from its
+// first index, base vertex 0, its instances from 0.
 struct IndirectArgsEntry {
     std::uint32_t index_count = 0;
     std::uint32_t instance_count = 0;

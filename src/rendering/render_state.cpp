@@ -72,6 +72,16 @@ void RenderState::update(ResourceStores& stores, std::span<Scene* const> scenes,
     std::unordered_set<std::uint32_t> seen;
     const auto refresh = [&](std::uint32_t material_id, const ComponentItem& item) {
         if (!seen.insert(material_id).second) return;
+        // Written only when its item is to be made or brought up to date: a
+        // write lock marks the material, and with it its node, changed.
+        {
+            auto look = item.read();
+            const Material* material = component::as<Material>(*look);
+            if (material == nullptr) return;
+            const bool shows_new_texture = std::any_of(uploaded.begin(), uploaded.end(),
+                                                       [&](std::uint32_t id) { return material->uses_texture(id); });
+            if (!material->changed && !shows_new_texture && materials_.contains(material_id)) return;
+        }
         auto guard = item.write();
         Material* material = component::as<Material>(*guard);
         if (material == nullptr) return;

@@ -39,7 +39,10 @@ public:
     const RenderState& render_state() const { return render_state_; }
 
 private:
-    static bool rendered(const Scene& scene) { return scene.render && scene.load_state == Scene::Loaded; }
+    // Only the active scenes draw: a preloaded scene waits, its default camera unseen.
+    static bool rendered(const Scene& scene) {
+        return scene.render && scene.active && scene.load_state == Scene::Loaded;
+    }
     void follow_settings(SceneRenderer& renderer, const Rendering& rendering);
 
     GpuState& gpu_;

@@ -28,10 +28,14 @@ bool same_mesh_bounds(const MeshBounds& a, const MeshBounds& b) {
 
 // Whether the set holds the node's instances as they are: the same number,
 // none flagged changed, placed over the same mesh bounds.
-bool holds_still(const InstanceSet& set, const Node& node) {
+bool holds_still(const InstanceSet& set, const Node& node, std::optional<std::span<const std::uint32_t>> written) {
     if (set.count != node.instances.size()) return false;
-    for (const InstanceItem& item : node.instances)
-        if (item.read()->changed) return false;
+    if (written) {
+        if (!written->empty()) return false;
+    } else {
+        for (const InstanceItem& item : node.instances)
+            if (item.read()->changed) return false;
+    }
     return same_mesh_bounds(set.mesh_bounds, node.mesh_bounds());
 }
 
@@ -137,8 +141,8 @@ std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(std::uint32_
 std::optional<SceneRenderData::NodeDraw> SceneRenderData::node_draw(const InstanceSet& set) const {
     const MeshDrawData* draw = mesh_draw_data(set.mesh_component_id);
     const MeshBuffers* buffers = draw == nullptr ? nullptr : mesh_buffers(draw->mesh_resource_id);
-    if (buffers == nullptr || buffers->vertex_count == 0) return std::nullopt;
-    return NodeDraw{buffers->vertex_count, set.count};
+    if (buffers == nullptr || buffers->index_count == 0) return std::nullopt;
+    return NodeDraw{buffers->index_count, set.count};
 }
 
 void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std::span<const std::byte> bytes) {
@@ -148,6 +152,7 @@ void SceneRenderData::write(gpu::BufferHandle buffer, std::uint64_t offset, std:
 
 void SceneRenderData::release(MeshBuffers& b) {
     device_.destroy(b.vertex_buffer);
+    device_.destroy(b.index_buffer);
     device_.destroy(b.morph_targets);
     b = {};
 }
@@ -159,13 +164,26 @@ void SceneRenderData::release(MeshDrawData& d) {
     d = {};
 }
 
-void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
+void SceneRenderData::begin_refresh() {
     bytes_uploaded_ = 0;
+    any_bounds_changed_ = false;
+}
+
+bool SceneRenderData::resource_changed() const {
+    for (const auto& [id, kept] : buffers_) {
+        const MeshResourceItem& resource = kept.value.resource;
+        if (!resource || !resource.change_mark().take_for_render()) continue;
+        if (resource.read()->changed) return true;
+    }
+    return false;
+}
+
+void SceneRenderData::update(const std::vector<NodeItem>& render_nodes) {
+    begin_refresh();
     ++update_number_;
     seen_buffers_ = 0;
     seen_draws_ = 0;
     seen_instances_ = 0;
-    any_bounds_changed_ = false;
     for (auto it = render_nodes.rbegin(); it != render_nodes.rend(); ++it) refresh_node(*it);
     sweep(draws_, update_number_, seen_draws_, [this](MeshDrawData& d) { release(d); });
     sweep(buffers_, update_number_, seen_buffers_, [this](MeshBuffers& b) { release(b); });
@@ -185,10 +203,13 @@ struct SceneRenderData::NodeLook {
     bool instances_changed = false;
     // The node's instance set, when it holds the node's instances as they are.
     Kept<InstanceSet>* still_set = nullptr;
+    // The instances to look at when the list kept its length; none: all of them.
+    std::optional<std::span<const std::uint32_t>> written;
 };
 
-void SceneRenderData::refresh_node(const NodeItem& node) {
+void SceneRenderData::refresh_node(const NodeItem& node, std::optional<std::span<const std::uint32_t>> written) {
     NodeLook look;
+    look.written = written;
     {
         auto n = node.read();
         look.node_id = n->id;
@@ -209,7 +230,7 @@ void SceneRenderData::refresh_node(const NodeItem& node) {
         look.instances_changed = n->instances_changed;
         if (look.has_instances && !look.instances_changed) {
             const auto found = instances_.find(look.node_id);
-            if (found != instances_.end() && holds_still(found->second.value, *n)) look.still_set = &found->second;
+            if (found != instances_.end() && holds_still(found->second.value, *n, written)) look.still_set = &found->second;
         }
     }
     std::uint32_t resource_id = 0;
@@ -220,7 +241,7 @@ void SceneRenderData::refresh_node(const NodeItem& node) {
         resource_changed = r->changed;
     }
     const MeshBuffers* buffers = refresh_buffers(look.resource, resource_id, resource_changed);
-    if (buffers == nullptr || buffers->vertex_count == 0) return;
+    if (buffers == nullptr || buffers->index_count == 0) return;
     refresh_draw_data(node, look, resource_id, *buffers);
     refresh_instances(node, look);
 }
@@ -238,7 +259,7 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource, 
     if (found != buffers_.end()) release(found->second.value);
 
     MeshBuffers& b = buffers_[id].value;
-    std::vector<VertexRecord> records;
+    VertexRecords records;
     std::optional<MorphTextureShape> shape;
     std::vector<float> texels;
     std::string name;
@@ -247,19 +268,24 @@ MeshBuffers* SceneRenderData::refresh_buffers(const MeshResourceItem& resource, 
         name = r->name;
         records = build_vertex_records(*r);
         const gpu::DeviceLimits& limits = device_.limits();
-        shape = morph_texture_shape(records.size(), morph_target_count(*r), limits.max_texture_dimension_2d,
+        shape = morph_texture_shape(records.vertices.size(), morph_target_count(*r), limits.max_texture_dimension_2d,
                                     limits.max_texture_array_layers);
-        if (shape) texels = morph_texels(*r, *shape);
+        if (shape) texels = morph_texels(*r, records.positions, *shape);
     }
+    b.resource = resource;
     b.name = name;
     b.generation = next_generation_++;
     ++version_;
-    if (records.empty()) return &b;
-    b.vertex_count = static_cast<std::uint32_t>(records.size());
-    b.vertex_buffer = device_.create_buffer(
-        {"vertex buffer", records.size() * sizeof(VertexRecord), gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
-        bytes_of(records));
-    bytes_uploaded_ += records.size() * sizeof(VertexRecord);
+    if (records.indices.empty()) return &b;
+    b.vertex_count = static_cast<std::uint32_t>(records.vertices.size());
+    b.vertex_buffer = device_.create_buffer({"vertex buffer", records.vertices.size() * sizeof(VertexRecord),
+                                            gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst},
+                                           bytes_of(records.vertices));
+    b.index_count = static_cast<std::uint32_t>(records.indices.size());
+    b.index_buffer = device_.create_buffer({"index buffer", records.indices.size() * sizeof(std::uint32_t),
+                                           gpu::BufferUsage::Index | gpu::BufferUsage::CopyDst},
+                                          bytes_of(records.indices));
+    bytes_uploaded_ += records.vertices.size() * sizeof(VertexRecord) + records.indices.size() * sizeof(std::uint32_t);
     if (shape) {
         gpu::TextureDesc desc;
         desc.label = name + " Morph Texture Array";
@@ -432,13 +458,19 @@ void SceneRenderData::refresh_instances(const NodeItem& node, const NodeLook& lo
         return;
     }
     std::vector<std::uint32_t> written;
-    for (std::size_t i = 0; i < instances.size(); ++i) {
+    const auto look_at = [&](std::size_t i) {
+        if (i >= instances.size()) return;
         const bool changed = list_changed || instances[i].read()->changed;
-        if (!changed) continue;
+        if (!changed) return;
         const InstanceRecord record = take_record(instances[i]);
         write(set->buffer, i * sizeof(InstanceRecord), std::as_bytes(std::span(&record, 1)));
         set->matrices[i] = glm::make_mat4(record.world);
         written.push_back(static_cast<std::uint32_t>(i));
+    };
+    if (look.written && !list_changed) {
+        for (const std::uint32_t i : *look.written) look_at(i);
+    } else {
+        for (std::size_t i = 0; i < instances.size(); ++i) look_at(i);
     }
     instance_set::update_bounds(*set, mesh_bounds, false, written);
     any_bounds_changed_ = any_bounds_changed_ || set->bounds_changed;

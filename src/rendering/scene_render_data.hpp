@@ -28,9 +28,12 @@ namespace tavik {
 
 // The geometry of one mesh resource.
 struct MeshBuffers {
+    MeshResourceItem resource;
     std::string name;  // the mesh resource's
-    gpu::BufferHandle vertex_buffer;  // VertexRecord per triangle corner
+    gpu::BufferHandle vertex_buffer;  // VertexRecord per distinct corner
     std::uint32_t vertex_count = 0;
+    gpu::BufferHandle index_buffer;  // 32-bit, three per triangle
+    std::uint32_t index_count = 0;
     gpu::TextureHandle morph_targets;  // none without morph targets
     std::uint32_t morph_layers = 0;
     std::uint32_t generation = 0;  // raised whenever the buffers are made anew
@@ -75,15 +78,27 @@ public:
     SceneRenderData(const SceneRenderData&) = delete;
     SceneRenderData& operator=(const SceneRenderData&) = delete;
 
-    // Walks the list from its last node to its first.
+    // Walks the list from its last node to its first, and frees what it no longer holds.
     void update(const std::vector<NodeItem>& render_nodes);
+    // A refresh of only the nodes written since the last one, in a frame in
+    // which the list kept its nodes: begin, then refresh each node.
+    // `written_instances` names the node's instances written since the last
+    // refresh: only those are looked at (and uploaded when changed), unless
+    // the node's instance list itself changed.
+    void begin_refresh();
+    void refresh(const NodeItem& node, std::span<const std::uint32_t> written_instances) {
+        refresh_node(node, written_instances);
+    }
+    // Whether a mesh resource the buffers were made from was changed since
+    // (read only where its change mark is raised).
+    bool resource_changed() const;
 
     const MeshBuffers* mesh_buffers(std::uint32_t mesh_resource_id) const;
     const MeshDrawData* mesh_draw_data(std::uint32_t mesh_component_id) const;
     const InstanceSet* instance_set(std::uint32_t node_id) const;
-    // What the node draws: its mesh's vertex count and its instance count; none for a node that draws nothing.
+    // What the node draws: its mesh's index count and its instance count; none for a node that draws nothing.
     struct NodeDraw {
-        std::uint32_t vertex_count = 0;
+        std::uint32_t index_count = 0;
         std::uint32_t instance_count = 0;
     };
     std::optional<NodeDraw> node_draw(std::uint32_t node_id) const;
@@ -115,7 +130,8 @@ private:
     }
 
     struct NodeLook;
-    void refresh_node(const NodeItem& node);
+    // Without `written_instances` every instance is looked at.
+    void refresh_node(const NodeItem& node, std::optional<std::span<const std::uint32_t>> written_instances = {});
     // `changed`: the resource's flag as last read.
     MeshBuffers* refresh_buffers(const MeshResourceItem& resource, std::uint32_t id, bool changed);
     void refresh_draw_data(const NodeItem& node, const NodeLook& look, std::uint32_t resource_id,

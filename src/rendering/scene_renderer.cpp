@@ -6,8 +6,6 @@
 
 #include "rendering/bind_groups.hpp"
 #include "helper/console_log.hpp"
-#include "rendering/render_nodes.hpp"
-#include "state/scene/components/component_roles.hpp"
 
 namespace tavik {
 
@@ -39,21 +37,6 @@ CameraData camera_for_target(const CameraData& stored, std::uint32_t width, std:
     else
         camera::update_projection(data);
     return data;
-}
-
-void clear_joint_changes(const std::vector<NodeItem>& render_nodes) {
-    for (const NodeItem& node : render_nodes) {
-        const ComponentItem joint = [&] {
-            auto n = node.read();
-            for (const ComponentItem& c : n->components)
-                if (dynamic_cast<const JointRole*>(&*c.read()) != nullptr) return c;
-            return ComponentItem{};
-        }();
-        if (!joint) continue;
-        auto j = joint.write();
-        if (auto* role = dynamic_cast<JointRole*>(&*j); role != nullptr && role->joint_changed())
-            role->clear_joint_changed();
-    }
 }
 
 PipelineSettings pipeline_settings(const Rendering& rendering, const SceneRendererOptions& options) {
@@ -191,35 +174,6 @@ void SceneRenderer::write_lights(const Scene& scene, bool shadows_on) {
     amount.count = static_cast<std::uint32_t>(packed.size());
     device_.write_buffer(lights_amount_, 0, amount.bytes());
     written_lights_ = std::move(packed);
-}
-
-void SceneRenderer::update(Scene& scene, const Rendering& rendering) {
-    clear_color_ = {rendering.clear_color.r, rendering.clear_color.g, rendering.clear_color.b, 1.0};
-    settings_.shadow = rendering.shadow;
-    settings_.shadow_map_resolution = rendering.shadow_map_resolution;
-    settings_.shadow_max_distance = rendering.shadow_max_distance;
-    settings_.distance_sorting = rendering.distance_sorting;
-    settings_.ssao = rendering.ssao;
-    settings_.ssao_strength = rendering.ssao_strength;
-    settings_.ssao_radius = rendering.ssao_radius;
-    settings_.ssao_bias = rendering.ssao_bias;
-    if (rendering.ssao_half_res != settings_.ssao_half_res) {
-        settings_.ssao_half_res = rendering.ssao_half_res;
-        ssao_textures_.set_half_res(rendering.ssao_half_res);
-        forget_camera_ssao();
-    }
-    write_scene_uniform(scene, rendering);
-    write_lights(scene, rendering.shadow);
-    if (shadows_.update_atlas(scene.lights, pipelines_.max_lights(), rendering.shadow_map_resolution, rendering.shadow))
-        rebuild_camera_groups();
-    const std::vector<NodeItem> render_nodes = collect_render_nodes(scene.nodes, false);
-    render_data_.update(render_nodes);
-    occlusion_setting_ = rendering.occlusion_culling;
-    cull_records_.update(render_nodes, render_data_, occlusion_setting_ && occlusion_);
-    draw_lists_ = build_draw_lists(scene, render_nodes, render_data_);
-    clear_joint_changes(render_nodes);
-    // With the display off the lists stay as they were and nothing is drawn.
-    if (debug_switches_.any()) debug_volumes_.upload(gather_debug_volumes(scene, render_nodes, debug_switches_));
 }
 
 std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target, Scene& scene,

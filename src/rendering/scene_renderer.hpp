@@ -29,6 +29,7 @@
 #include "rendering/gpu/texture.hpp"
 #include "rendering/scene_pipelines.hpp"
 #include "rendering/camera_viewport.hpp"
+#include "rendering/render_nodes.hpp"
 #include "rendering/render_state.hpp"
 #include "rendering/scene_render_data.hpp"
 #include "rendering/shadow_pass.hpp"
@@ -81,7 +82,10 @@ public:
 
     // The clear colour, the scene-wide uniform and lights, the render node
     // list, the render data and cull records, and the draw lists of this frame.
-    // The material render items are brought up to date before, in `render_state`.
+    // The material render items are brought up to date after, in `render_state`.
+    // Only what was written since the last update is looked at: the lists
+    // stay until a node, a material or an instance list changes, and moved
+    // instances only rewrite their records and their nodes' bounds.
     void update(Scene& scene, const Rendering& rendering);
     // Draws every camera the scene uses in this run mode; answers one record per camera drawn.
     std::vector<CameraStats> render_camera(const RenderTarget& target, Scene& scene, const RenderState& render_state,
@@ -155,6 +159,14 @@ private:
     // After the SSAO textures or the depth they read were replaced.
     void forget_camera_ssao();
 
+    // Takes the scene's data-changed flag: materials, the uniform, the lights and the pipelines made again.
+    void follow_scene_data(Scene& scene);
+    // The render node list, render data, cull records and draw lists of this frame.
+    void prepare_nodes(Scene& scene);
+    void rebuild_nodes(Scene& scene, bool culling);
+    bool used_material_changed();
+    void clear_joint_changes();
+
     void make_depth_targets();
     void make_debug_volume_pipelines();
     void write_scene_uniform(const Scene& scene, const Rendering& rendering);
@@ -198,6 +210,16 @@ private:
     std::unordered_map<std::uint32_t, CameraGpu> cameras_;
     DrawLists draw_lists_;
     DumpRequests dumps_;
+
+    // What the frame preparation keeps from frame to frame.
+    RenderNodeWatch node_watch_;
+    std::vector<NodeItem> render_nodes_;  // every node, hidden ones too
+    std::unordered_map<const void*, NodeShape> shapes_;  // by node cell
+    std::vector<MaterialShape> used_materials_;  // of draw_lists_.materials, in its order
+    std::vector<NodeItem> skinned_nodes_;  // their joints move without writing them
+    std::vector<ComponentItem> joints_;
+    bool prepared_ = false;
+    bool prepared_with_culling_ = false;
 };
 
 }  // namespace tavik

@@ -214,7 +214,10 @@ void take_scene_data(Scene& scene, LoadedScene& loaded) {
     scene.sound_uuids = std::move(loaded.sound_uuids);
     if (!scene.created_before_file) return;
     scene.created_before_file = false;
-    if (loaded.settings) scene.settings = *loaded.settings;
+    if (loaded.settings) {
+        scene.settings = *loaded.settings;
+        scene.data_changed = true;
+    }
     for (const std::string& tag : loaded.tags) scene.tags[tag] = TagData{.origin = Origin::Scene};
 }
 

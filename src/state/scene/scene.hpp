@@ -89,6 +89,13 @@ struct Scene {
     Extras extras;
     // Light count and tone values the renderer reads; a scene file's replace them.
     SceneSettings settings;
+    // Raised where `settings` change on a scene that may be drawn already: the
+    // scene renderer takes it and makes its materials, uniform, lights and
+    // pipelines again.
+    bool data_changed = false;
+    // Which renderer's watch last took the change flags of the scene's nodes
+    // (0: none); another watch cannot trust them and looks at every node.
+    std::uint64_t render_watch = 0;
     // The picture the scene is surrounded by, an equirectangular (latitude-
     // longitude) image: the renderer draws it behind everything and lights
     // surfaces with it. Filled by a picture loaded into the scene.

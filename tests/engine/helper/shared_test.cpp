@@ -128,6 +128,32 @@ TEST(SharedChangeMarks, AWriteRaisesTheChainUpToTheFirstRaisedMark) {
     EXPECT_FALSE(middle.change_mark().raised());
 }
 
+// The renderer's flag rides on the same chain: each walk clears only its own,
+// and a write goes on up while either walk has cleared a mark on the way.
+TEST(SharedChangeMarks, TheRenderersFlagIsRaisedWithTheUpdatesAndClearedApart) {
+    auto top = Shared<int>::make(0);
+    auto bottom = Shared<int>::make(0);
+    bottom.link_changes_to(top);
+    EXPECT_TRUE(top.change_mark().raised_for_render()) << "a new cell counts as changed";
+    // Only the renderer's walk ran: the update's flags stay raised.
+    top.change_mark().take_for_render();
+    bottom.change_mark().take_for_render();
+    *bottom.write() = 1;
+    EXPECT_TRUE(top.change_mark().raised_for_render());
+
+    // Only the update's walk ran: a write goes up past the renderer's raised flag and raises both above.
+    top.change_mark().take();
+    bottom.change_mark().take();
+    top.change_mark().take_for_render();
+    EXPECT_TRUE(bottom.change_mark().raised_for_render());
+    *bottom.write() = 2;
+    EXPECT_TRUE(top.change_mark().raised());
+    EXPECT_TRUE(top.change_mark().raised_for_render());
+    // Taking one flag leaves the other.
+    EXPECT_TRUE(top.change_mark().take());
+    EXPECT_TRUE(top.change_mark().raised_for_render());
+}
+
 TEST(SharedChangeMarks, AStillSubtreeKeyHoldsUntilTheNextWrite) {
     auto cell = Shared<int>::make(0);
     ChangeMark& mark = cell.change_mark();

@@ -142,6 +142,45 @@ TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
     EXPECT_TRUE(logged_errors().empty()) << logged_errors().front();
 }
 
+// A second scene preloaded but not active gets the default content of a scene
+// without a camera when it loads; its camera must not draw over the active scene.
+TEST(Run, APreloadedSceneThatIsNotActiveLeavesTheActiveScenesPicture) {
+    const auto folder = testing_support::scratch_folder("run_test_preload");
+    std::filesystem::create_directories(folder / "scenes" / "models");
+    std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR) / "tests/data/gltf/camera_square.glb",
+                               folder / "scenes" / "models" / "camera_square.glb");
+    CameraData view;
+    view.eye_pos = {0.45f, 0.55f, 3};
+    view.dir = {0, 0, -1};
+    view.fovy = 0.6f;
+    const std::string camera = *json::to_text(json::to_value(view), {.pretty = false});
+    testing_support::write_file(folder / "scenes/main.scene", R"({"name": "main", "objects": [
+        {"name": "square", "source": "models/camera_square.glb", "options": {}, "position": [0, 0, 0],
+         "rotation": [0, 0, 0], "scale": [1, 1, 1]}],
+        "cameras": [{"id": 0, "uuid": "c", "name": "viewer", "enabled": true, "data": )" + camera +
+                                                                       R"(, "tags": {}, "node": ""}]})");
+    testing_support::write_file(folder / "scenes/waiting.scene", R"({"name": "waiting", "objects": []})");
+    testing_support::write_file(folder / "game.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Shot", "version": "1", "author": "", "description": "", "license": "", "url": "", "build": 1},
+        "scenes": [{"path": "scenes/main.scene", "active": true},
+                   {"path": "scenes/waiting.scene", "active": false, "preload": true}]})");
+
+    RunOptions options = small_run(600);
+    options.project = (folder / "game.project").string();
+    options.screenshot = folder / "shot.png";
+    run(std::nullopt, options);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot";
+    ASSERT_EQ(width, 64);
+    const auto at = [&](int x, int y) { return pixels + 3 * (y * width + x); };
+    // The active scene's square, not the preloaded scene's cleared frame.
+    EXPECT_GT(at(32, 32)[0], 200);
+    EXPECT_LT(at(32, 32)[1], 40);
+    stbi_image_free(pixels);
+}
+
 TEST(RunDeathTest, ASecondEventLoopEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(

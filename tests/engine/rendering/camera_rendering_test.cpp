@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "gpu/gpu_fixture.hpp"
 #include "rendering/camera_viewport.hpp"
@@ -12,6 +15,8 @@
 #include "rendering/scene_renderer.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/mesh.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/update_context.hpp"
 
 namespace tavik {
 namespace {
@@ -233,6 +238,210 @@ TEST_F(CameraRenderingTest, AModelAppearsWhereItsCameraProjectsIt) {
     square.write()->settings.visible = false;
     EXPECT_EQ(frame()[0].draw_calls, 0u);
     EXPECT_EQ(red(device->read_texture(target).at(4, 16)), 0);
+}
+
+// A hidden node takes its subtree with it: a visible child of a hidden parent
+// is neither drawn nor casts anything, and shows again with its parent.
+TEST_F(CameraRenderingTest, AHiddenParentHidesItsVisibleChild) {
+    // The red square is the parent; its child, a blue square, lies in front of its right half.
+    NodeItem child = square_node("child", 0.5f, 0.5f, {0, 0, 1});
+    child.write()->instances.front().write()->world_transform = glm::translate(glm::mat4(1.0f), {0.5f, 0, 0});
+    ASSERT_TRUE(Node::add_child(square, child));
+    add_camera("front", {0, 0, 3}, {});
+    frame();
+    const auto blue = [](std::uint32_t bgra) { return static_cast<int>(bgra & 0xFF); };
+    ASSERT_EQ(blue(device->read_texture(target).at(19, 16)), 255);
+    ASSERT_EQ(red(device->read_texture(target).at(12, 16)), 255);
+
+    square.write()->settings.visible = false;
+    EXPECT_EQ(frame()[0].draw_calls, 0u);
+    const image::ReadbackImage hidden = device->read_texture(target);
+    EXPECT_EQ(blue(hidden.at(19, 16)), 0) << "the child of a hidden node is drawn";
+    EXPECT_EQ(red(hidden.at(12, 16)), 0);
+    EXPECT_NEAR(green(hidden.at(19, 16)), 128, 1);
+
+    square.write()->settings.visible = true;
+    frame();
+    EXPECT_EQ(blue(device->read_texture(target).at(19, 16)), 255);
+}
+
+// Unchanged frames keep the draw lists and upload nothing; each kind of change
+// still reaches the picture in the frame after it.
+TEST_F(CameraRenderingTest, EveryKindOfChangeReachesThePictureWhileUnchangedFramesUploadNothing) {
+    distance_sorting = false;
+    scene.nodes.clear();
+    NodeItem holder = Node::create("holder");
+    NodeItem mover = square_node("mover", 0, 0.3f, {1, 0, 0});
+    ASSERT_TRUE(Node::add_child(holder, mover));
+    scene.add_node(holder);
+    add_camera("front", {0, 0, 1.2f}, {});  // 12.5 pixels a unit at depth 0
+    const auto pixel = [&](int x) { return device->read_texture(target).at(x, 16); };
+    constexpr int centre = 16, right = 26;  // x = 0 and x = 0.8 at depth 0
+    const auto shows_red = [&](int x) { return red(pixel(x)) == 255; };
+    const auto shows_clear = [&](int x) { return red(pixel(x)) == 0 && std::abs(green(pixel(x)) - 128) <= 1; };
+    const auto still_frame = [&] {
+        frame();
+        EXPECT_EQ(renderer->render_data().bytes_uploaded(), 0u);
+    };
+    const auto instance = [&](std::size_t i) { return mover.read()->instances.at(i); };
+    const auto place = [&](std::size_t i, float x) {
+        auto written = instance(i).write();
+        written->world_transform = glm::translate(glm::mat4(1.0f), {x, 0, 0});
+        written->changed = true;
+    };
+    const auto material = [&] {
+        for (const ComponentItem& c : mover.read()->components)
+            if (component::as<Material>(*c.read()) != nullptr) return c;
+        return ComponentItem{};
+    }();
+
+    frame();
+    still_frame();
+    EXPECT_TRUE(shows_red(centre));
+    EXPECT_TRUE(shows_clear(right));
+
+    {
+        SCOPED_TRACE("a moved instance");
+        place(0, 0.8f);
+        frame();
+        EXPECT_TRUE(shows_clear(centre));
+        EXPECT_TRUE(shows_red(right));
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a material edit");
+        {
+            auto m = material.write();
+            component::as<Material>(*m)->data.base_color = {0, 0, 1};
+            component::as<Material>(*m)->changed = true;
+        }
+        frame();
+        EXPECT_EQ(red(pixel(right)), 0);
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a mesh swap");
+        // The new quad lies 0.8 to the left of the instance's place: back at the centre.
+        const std::vector<ComponentItem> components = mover.read()->components;
+        for (const ComponentItem& c : components) {
+            auto guard = c.write();
+            if (auto* mesh = component::as<Mesh>(*guard))
+                mesh->mesh_resource = RefOrValue<MeshResourceItem>::value(MeshResourceItem::make(
+                    MeshResource::quad("left", {-1.1f, -0.3f, 0}, {-0.5f, -0.3f, 0}, {-0.5f, 0.3f, 0}, {-1.1f, 0.3f, 0})));
+        }
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        EXPECT_TRUE(shows_clear(right));
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a mesh resource edited in place");
+        const auto shift = [&](float dx) {
+            MeshResourceItem resource;
+            for (const ComponentItem& c : mover.read()->components)
+                if (const auto* mesh = component::as<Mesh>(*c.read())) resource = mesh->mesh_resource.unwrap();
+            auto r = resource.write();
+            for (glm::vec3& v : r->vertices) v.x += dx;
+            r->changed = true;
+        };
+        shift(0.8f);
+        frame();
+        EXPECT_TRUE(shows_clear(centre));
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);
+        shift(-0.8f);
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("an instance list change");
+        mover.write()->add_instance(Instance::create_empty("second", mover));
+        place(1, 1.6f);  // its copy of the quad covers 0.5 to 1.1
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a parent hidden and shown again");
+        holder.write()->settings.visible = false;
+        frame();
+        EXPECT_TRUE(shows_clear(centre));
+        EXPECT_TRUE(shows_clear(right));
+        holder.write()->settings.visible = true;
+        frame();
+        EXPECT_EQ(pixel(centre) & 0xFF, 255u);
+        still_frame();
+    }
+    {
+        SCOPED_TRACE("a camera move");
+        scene.cameras[0].data.eye_pos = {-0.8f, 0, 1.2f};
+        frame();
+        EXPECT_TRUE(shows_clear(centre));  // x = -0.8 is empty
+        EXPECT_EQ(pixel(right) & 0xFF, 255u);  // x = 0 holds the first copy
+    }
+}
+
+// The node update places the instances and the renderer follows: a parent's
+// Transformation moved between frames moves its child's square on screen,
+// and the frames in which the update finds the tree still upload nothing.
+TEST_F(CameraRenderingTest, AParentMovedByTheNodeUpdateMovesItsChildOnScreen) {
+    scene.nodes.clear();
+    NodeItem parent = Node::create("parent");
+    const ComponentItem placement = ComponentItem::make_as<Transformation>("place");
+    parent.write()->add_component(placement);
+    NodeItem child = square_node("child", 0, 0.3f, {1, 0, 0});
+    child.write()->add_component(ComponentItem::make_as<Transformation>("own"));
+    ASSERT_TRUE(Node::add_child(parent, child));
+    scene.add_node(parent);
+    add_camera("front", {0, 0, 1.2f}, {});  // 12.5 pixels a unit at depth 0
+    UpdateContext running;
+    running.run_mode = 3;
+    const auto step = [&] {
+        Node::update(parent, running);
+        return frame();
+    };
+    step();
+    step();
+    EXPECT_EQ(renderer->render_data().bytes_uploaded(), 0u);
+    EXPECT_EQ(red(device->read_texture(target).at(16, 16)), 255);
+    EXPECT_EQ(red(device->read_texture(target).at(26, 16)), 0);
+
+    {
+        auto t = placement.write();
+        component::as<Transformation>(*t)->translate({0.8f, 0, 0});
+    }
+    step();
+    EXPECT_EQ(red(device->read_texture(target).at(16, 16)), 0);
+    EXPECT_EQ(red(device->read_texture(target).at(26, 16)), 255);
+    step();
+    step();
+    EXPECT_EQ(renderer->render_data().bytes_uploaded(), 0u);
+    EXPECT_EQ(red(device->read_texture(target).at(26, 16)), 255);
+}
+
+// A node without a material of its own draws with the scene's default one,
+// which no node carries: an edit of its alpha mode still moves the item.
+TEST_F(CameraRenderingTest, AnEditOfTheDefaultMaterialReachesTheDrawListsOfTheNodesUsingIt) {
+    scene.nodes.clear();
+    NodeItem plain = Node::create("plain");
+    ComponentItem mesh = ComponentItem::make_as<Mesh>("plain mesh");
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(
+        MeshResourceItem::make(MeshResource::quad("plain", {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0})));
+    plain.write()->add_component(mesh);
+    plain.write()->add_instance(Instance::create_empty("self", plain));
+    scene.add_node(plain);
+    add_camera("front", {0, 0, 3}, {});
+    frame();
+    frame();
+    ASSERT_EQ(renderer->draw_lists().ordinary.size(), 1u);
+    EXPECT_TRUE(renderer->draw_lists().additive.empty());
+
+    component::as<Material>(*scene.default_material().write())->data.blend_mode = BlendMode::Additive;
+    frame();
+    EXPECT_TRUE(renderer->draw_lists().ordinary.empty());
+    EXPECT_EQ(renderer->draw_lists().additive.size(), 1u);
 }
 
 TEST_F(CameraRenderingTest, SwitchingReverseZBetweenFramesRewritesTheCameraAndDrawsTheSameModel) {

@@ -77,8 +77,13 @@ TEST_F(RenderStateTest, ChangedTexturesReuploadAndOnlyTheMaterialsShowingThemAre
     EXPECT_EQ(walls_item.textures[1], first_upload);
     EXPECT_NE(floor_item.textures[1], first_upload);  // the placeholder
 
-    // Nothing changed: nothing is uploaded or remade.
+    // Nothing changed: nothing is uploaded or remade, and no material is written
+    // (a write would mark it, and the node carrying it, changed for every walk).
+    walls.change_mark().take();
+    walls.change_mark().take_for_render();
     update();
+    EXPECT_FALSE(walls.change_mark().raised());
+    EXPECT_FALSE(walls.change_mark().raised_for_render());
     EXPECT_EQ(state->texture(bricks_id)->texture, first_upload);
     EXPECT_EQ(state->material_item(walls.read()->id())->bind_group, walls_item.bind_group);
 

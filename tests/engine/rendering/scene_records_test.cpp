@@ -61,7 +61,7 @@ MeshResource triangle_mesh() {
 
 TEST(VertexRecords, EachCornerTakesItsAttributesAndATangentAlongU) {
     const MeshResource mesh = triangle_mesh();
-    const std::vector<VertexRecord> records = build_vertex_records(mesh);
+    const std::vector<VertexRecord> records = build_vertex_records(mesh).vertices;
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].position[0], 1.0f);
     EXPECT_EQ(records[2].uv0[1], 1.0f);
@@ -80,14 +80,47 @@ TEST(VertexRecords, IndicesPastTheirListsNeverReadOutside) {
     mesh.normals = {{0, 0, 1}};
     mesh.normals_indices = {{0, 5, 0}};
     mesh.colors.resize(1);
-    const std::vector<VertexRecord> records = build_vertex_records(mesh);
+    const VertexRecords built = build_vertex_records(mesh);
+    const std::vector<VertexRecord>& records = built.vertices;
     ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(built.indices, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(records[2].uv0[0], 0.0f);
     EXPECT_EQ(records[2].uv0[1], 0.0f);
     EXPECT_EQ(records[1].normal[1], 1.0f);  // the default normal
     EXPECT_EQ(records[2].color[0], 1.0f);   // the default colour, white
     EXPECT_EQ(records[2].color[1], 1.0f);
-    EXPECT_EQ(record_position_indices(mesh), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(built.positions, (std::vector<std::uint32_t>{0, 1, 2}));
+}
+
+// A mesh whose lists share the position's index (as glTF gives them) has one
+// vertex per position; separate uv or normal indices split a position only
+// where its corners differ.
+TEST(VertexRecords, SharedCornersBecomeOneVertexAndTheTrianglesIndexThem) {
+    // Two triangles over a square, sharing the diagonal 0-2.
+    const std::vector<glm::vec3> positions{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<Triangle> triangles{{0, 1, 2}, {0, 2, 3}};
+    const std::vector<glm::vec2> uvs{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<glm::vec3> normals(4, glm::vec3(0, 0, 1));
+    const MeshResource shared =
+        MeshResource::from_geometry("square", positions, triangles, uvs, triangles, normals, triangles);
+    const VertexRecords one = build_vertex_records(shared);
+    EXPECT_EQ(one.vertices.size(), 4u);
+    EXPECT_EQ(one.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(one.positions, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(one.vertices[3].position[1], 1.0f);
+    // The shared corners' tangent is the two triangles' common one.
+    for (const VertexRecord& v : one.vertices) EXPECT_NEAR(v.tangent[0], 1.0f, 1e-6f);
+
+    // A seam: position 2 takes another uv in the second triangle, so it is two vertices.
+    MeshResource seam = shared;
+    seam.uvs_0.push_back({0.5f, 0.5f});
+    seam.uv_indices = {{0, 1, 2}, {0, 4, 3}};
+    const VertexRecords split = build_vertex_records(seam);
+    EXPECT_EQ(split.vertices.size(), 5u);
+    EXPECT_EQ(split.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 3, 4}));
+    EXPECT_EQ(split.positions, (std::vector<std::uint32_t>{0, 1, 2, 2, 3}));
+    EXPECT_EQ(split.vertices[3].uv0[0], 0.5f);
+    EXPECT_EQ(split.vertices[2].uv0[0], 1.0f);
 }
 
 TEST(MorphTexture, ShapeFollowsTheTexelCountAndTheLayersTheDeviceHas) {
@@ -123,12 +156,33 @@ TEST(MorphTexture, TexelsHoldEachCornersOffsetsByItsPosition) {
     mesh.morph_target_normals = {{{0, 0, 1}}};  // shorter than the positions: the rest stay zero
     ASSERT_EQ(morph_target_count(mesh), 2u);
     const MorphTextureShape shape{12, 1, 2};
-    const std::vector<float> texels = morph_texels(mesh, shape);
+    const std::vector<float> texels = morph_texels(mesh, build_vertex_records(mesh).positions, shape);
     ASSERT_EQ(texels.size(), 12u * 4 * 2);
     EXPECT_EQ(texels[(1 * 4 + 0) * 4 + 1], 5.0f);  // record 1, position offset, y
     EXPECT_EQ(texels[(0 * 4 + 1) * 4 + 2], 1.0f);  // record 0, normal offset, z
     EXPECT_EQ(texels[(1 * 4 + 1) * 4 + 2], 0.0f);
     EXPECT_EQ(texels[12 * 4 + (2 * 4 + 0) * 4 + 2], -1.0f);  // layer 1, record 2
+    // Position offsets only: the normal, tangent and bitangent texels stay zero.
+    for (std::size_t f = (1 * 4 + 1) * 4; f < (1 * 4 + 4) * 4; ++f) EXPECT_EQ(texels[f], 0.0f) << f;
+}
+
+// The fourth texel is the unit cross product of the normal and tangent offsets,
+// written only where the target has both; parallel offsets leave it at zero.
+TEST(MorphTexture, TheFourthTexelIsTheUnitCrossProductOfTheNormalAndTangentOffsets) {
+    MeshResource mesh = triangle_mesh();
+    mesh.morph_target_normals = {{{2, 0, 0}, {0, 0, 3}, {0, 0, 1}}};
+    mesh.morph_target_tangents = {{{0, 5, 0}, {0, 0, 6}}};  // vertex 1 parallel, vertex 2 has none
+    const MorphTextureShape shape{12, 1, 1};
+    const std::vector<float> texels = morph_texels(mesh, build_vertex_records(mesh).positions, shape);
+    const auto texel = [&](std::size_t vertex, std::size_t part) {
+        const float* t = &texels[(vertex * 4 + part) * 4];
+        return glm::vec4(t[0], t[1], t[2], t[3]);
+    };
+    EXPECT_EQ(texel(0, 1), glm::vec4(2, 0, 0, 0));
+    EXPECT_EQ(texel(0, 2), glm::vec4(0, 5, 0, 0));
+    EXPECT_EQ(texel(0, 3), glm::vec4(0, 0, 1, 0));  // x cross y, normalised
+    EXPECT_EQ(texel(1, 3), glm::vec4(0));
+    EXPECT_EQ(texel(2, 3), glm::vec4(0));
 }
 
 template <typename Record>

@@ -44,15 +44,18 @@ TEST_F(SceneRenderDataTest, AFrameWithNothingChangedUploadsNothing) {
     data->update({node});
     const MeshBuffers* buffers = data->mesh_buffers(resource.read()->id);
     ASSERT_NE(buffers, nullptr);
+    // Flat normals: each corner of the two triangles has a normal of its own.
     EXPECT_EQ(buffers->vertex_count, 6u);
+    EXPECT_EQ(buffers->index_count, 6u);
     EXPECT_EQ(device->buffer_desc(buffers->vertex_buffer).label, "vertex buffer");
+    EXPECT_EQ(device->buffer_desc(buffers->index_buffer).label, "index buffer");
     EXPECT_EQ(data->mesh_draw_data(mesh_id)->bind_group, data->empty_bind_group());
     const InstanceSet* own = data->instance_set(node_id());
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->count, 1u);
     ASSERT_TRUE(data->node_draw(node_id()));
-    EXPECT_EQ(data->node_draw(node_id())->vertex_count, 6u);
-    EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord) + sizeof(InstanceRecord));
+    EXPECT_EQ(data->node_draw(node_id())->index_count, 6u);
+    EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord) + 6 * sizeof(std::uint32_t) + sizeof(InstanceRecord));
 
     data->update({node});
     EXPECT_EQ(data->bytes_uploaded(), 0u);
@@ -62,7 +65,7 @@ TEST_F(SceneRenderDataTest, AFrameWithNothingChangedUploadsNothing) {
     resource.write()->changed = true;
     data->update({node});
     EXPECT_NE(data->mesh_buffers(resource.read()->id)->vertex_buffer, first);
-    EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord));
+    EXPECT_EQ(data->bytes_uploaded(), 6 * sizeof(VertexRecord) + 6 * sizeof(std::uint32_t));
 }
 
 TEST_F(SceneRenderDataTest, OneMovedInstanceWritesOneRecordAndANewInstanceMakesANewBuffer) {
