@@ -177,8 +177,8 @@ void BM_ConvertedLevelFrame(benchmark::State& state) {
         state.counters["shadow_draws"] = renderer.shadow_stats().draws;
         double corners = 0.0;
         for (const auto* list : {&renderer.draw_lists().ordinary, &renderer.draw_lists().additive})
-            for (const DrawItem& item : *list) corners += static_cast<double>(item.vertex_count) * item.instance_count;
-        state.counters["vertices_per_pass"] = corners;
+            for (const DrawItem& item : *list) corners += static_cast<double>(item.index_count) * item.instance_count;
+        state.counters["indices_per_pass"] = corners;
         if (const GpuTimer* timer = renderer.gpu_timer()) {
             const auto put = [&](const char* name, TimerKind kind) {
                 if (const auto ms = timer->result(kind)) state.counters[name] = *ms;
