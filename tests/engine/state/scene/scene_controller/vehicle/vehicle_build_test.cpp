@@ -5,6 +5,7 @@
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -208,18 +209,22 @@ TEST(VehicleBuild, BrokenSettingsAndAParallelFrameGiveFiniteValues) {
     record.chassis.rounding = -1.0f;
     record.wheels[0].radius = 0.0f;
     console_log::set_console_enabled(false);
+    // Each kind of broken value is told once for the life of the process, so the
+    // count is taken in a process of its own (other tests plan broken vehicles too).
+    const auto told_once = [&] {
+        plan_vehicle_body(record, {}, std::nullopt, nan);
+        plan_vehicle_body(record, {}, std::nullopt, nan);
+        std::size_t not_numbers = 0, radii = 0, parallel = 0;
+        for (const auto& entry : console_log::snapshot()) {
+            not_numbers += entry.message.find("settings values that are not numbers") != std::string::npos;
+            radii += entry.message.find("a wheel radius of 0 or less") != std::string::npos;
+            parallel += entry.message.find("forward and up axes are parallel") != std::string::npos;
+        }
+        std::_Exit(not_numbers == 1 && radii == 1 && parallel == 1 ? 0 : 1);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(told_once(), testing::ExitedWithCode(0), "");
     const VehicleBodyPlan plan = plan_vehicle_body(record, {}, std::nullopt, nan);
-    plan_vehicle_body(record, {}, std::nullopt, nan);
-    // Each kind of broken value is told once for the life of the process.
-    std::size_t not_numbers = 0, radii = 0, parallel = 0;
-    for (const auto& entry : console_log::snapshot()) {
-        not_numbers += entry.message.find("settings values that are not numbers") != std::string::npos;
-        radii += entry.message.find("a wheel radius of 0 or less") != std::string::npos;
-        parallel += entry.message.find("forward and up axes are parallel") != std::string::npos;
-    }
-    EXPECT_EQ(not_numbers, 1u);
-    EXPECT_EQ(radii, 1u);
-    EXPECT_EQ(parallel, 1u);
     auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
     EXPECT_TRUE(std::isfinite(plan.sag));
     EXPECT_EQ(plan.box.rounding, 0.0f);
