@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,28 @@ inline std::string line_at(const std::vector<ShownGlyph>& glyphs, float y) {
     }
     return text;
 }
+
+struct Word {
+    float x = 0.0f;
+    std::string text;
+    bool operator==(const Word&) const = default;
+};
+
+// The runs of adjacent glyphs whose top is at y, left to right, each with its left edge.
+inline std::vector<Word> words_at(const std::vector<ShownGlyph>& glyphs, float y) {
+    std::vector<ShownGlyph> row;
+    for (const ShownGlyph& g : glyphs)
+        if (std::abs(g.min.y - y) < 0.01f) row.push_back(g);
+    std::sort(row.begin(), row.end(), [](const ShownGlyph& a, const ShownGlyph& b) { return a.min.x < b.min.x; });
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i == 0 || std::abs(row[i].min.x - row[i - 1].max.x) > 0.01f) words.push_back({row[i].min.x, {}});
+        words.back().text.push_back(row[i].code);
+    }
+    return words;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Word& word) { return out << word.x << " \"" << word.text << '"'; }
 
 // The left edge of the first glyph at y; NaN when none is there.
 inline float line_x(const std::vector<ShownGlyph>& glyphs, float y) {
