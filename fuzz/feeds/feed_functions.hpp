@@ -26,4 +26,6 @@ Status feed_car_params(std::span<const std::uint8_t> bytes);
 Status feed_vdf(std::span<const std::uint8_t> bytes);
 Status feed_zip_pack(std::span<const std::uint8_t> bytes);
 
+Status feed_countdown(std::span<const std::uint8_t> bytes);
+
 }  // namespace tavik::fuzz

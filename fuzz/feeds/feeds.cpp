@@ -15,7 +15,7 @@
 namespace tavik::fuzz {
 namespace {
 
-constexpr std::array<Reader, 16> reader_table{{
+constexpr std::array<Reader, 17> reader_table{{
     {"json", feed_json},
     {"project_file", feed_project_file},
     {"scene_file", feed_scene_file},
@@ -32,6 +32,7 @@ constexpr std::array<Reader, 16> reader_table{{
     {"car_params", feed_car_params},
     {"vdf", feed_vdf},
     {"zip_pack", feed_zip_pack},
+    {"countdown", feed_countdown},
 }};
 
 // One folder per process, removed when it ends. It is a resource folder, so the

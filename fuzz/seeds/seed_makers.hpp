@@ -29,4 +29,6 @@ Seeds car_params_seeds();
 Seeds vdf_seeds();
 Seeds zip_pack_seeds();
 
+Seeds countdown_seeds();
+
 }  // namespace tavik::fuzz

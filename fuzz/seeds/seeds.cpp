@@ -38,6 +38,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"car_params", tavik::fuzz::car_params_seeds},
     {"vdf", tavik::fuzz::vdf_seeds},
     {"zip_pack", tavik::fuzz::zip_pack_seeds},
+    {"countdown", tavik::fuzz::countdown_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -1,0 +1,68 @@
+#pragma once
+// What the HUD shows of a running race or battle: a plain value that the
+// running mode fills every frame, so that the HUD's pieces read no race state.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik_quil::hud {
+
+// A neighbouring car in the race order: its name and the gap in metres.
+struct RacerLabel {
+    std::string name;
+    float distance = 0.0f;
+};
+
+// One racer, in race order.
+struct RacerStanding {
+    std::string name;
+    bool player = false;  // driven by a local player, not a bot
+    std::uint32_t place = 1;
+    std::uint32_t laps = 0;  // completed
+    std::optional<double> last_lap;
+    std::optional<double> best_lap;
+    std::optional<double> finish_time;  // present once the racer has finished
+    double lap_start = 0.0;
+    float speed = 0.0f;  // m/s
+    float gauge = 0.0f;  // speed over the car's top speed, times 8
+    float heading = 0.0f;  // radians, of the direction marker
+    std::optional<std::uint64_t> shown_sign;
+    float sign_slide = 0.0f;
+    bool wrong_way = false;
+    // The car ahead (shown with a minus) and the car behind (with a plus).
+    std::array<std::optional<RacerLabel>, 2> labels;
+};
+
+struct StandingsSettings {
+    std::uint32_t laps = 3;
+    bool kmh = false;
+    bool practice = false;
+    bool playground = false;
+};
+
+// Battle tag: who holds the star and every racer's hold time left.
+struct BattleStandings {
+    static constexpr double full_hold_time = 120.0;
+
+    std::optional<std::size_t> holder;
+    std::vector<double> times;  // by racer index; a racer without an entry has the full time
+
+    double time_left(std::size_t racer) const { return racer < times.size() ? times[racer] : full_hold_time; }
+};
+
+struct Standings {
+    std::vector<RacerStanding> racers;
+    StandingsSettings settings;
+    std::optional<BattleStandings> battle;  // only in battle tag
+    double countdown = 0.0;  // seconds before the start
+    double clock = 0.0;      // race time since the start
+    bool over = false;
+    bool running = false;
+    std::optional<std::size_t> watched;
+};
+
+}  // namespace tavik_quil::hud
