@@ -15,7 +15,7 @@
 namespace tavik::fuzz {
 namespace {
 
-constexpr std::array<Reader, 16> reader_table{{
+constexpr std::array<Reader, 17> reader_table{{
     {"json", feed_json},
     {"project_file", feed_project_file},
     {"scene_file", feed_scene_file},
@@ -24,6 +24,7 @@ constexpr std::array<Reader, 16> reader_table{{
     {"texture", feed_texture},
     {"sound", feed_sound},
     {"input_script", feed_input_script},
+    {"save", feed_save},
     {"legacy_model", feed_legacy_model},
     {"legacy_triggers", feed_legacy_triggers},
     {"legacy_lights", feed_legacy_lights},

@@ -31,7 +31,8 @@ TEST(SaveDocument, HandWrittenFormsReadAsTheirRecord) {
     EXPECT_EQ(extra.settings, std::nullopt);
     EXPECT_EQ(extra.cups_won, (std::set<std::uint64_t>{0, 2}));
 
-    const SaveData positional = read_ok(R"(["Ann", {"cars": 8, "laps": 3, "difficulty": "Hard", "pickups": true}, [10, 9, 8]])");
+    const SaveData positional =
+        read_ok(R"(["Ann", {"cars": 8, "laps": 3, "difficulty": "Hard", "pickups": true}, [10, 9, 8]])");
     EXPECT_EQ(positional.name, "Ann");
     ASSERT_TRUE(positional.settings.has_value());
     EXPECT_EQ(positional.settings->cars, 8u);
@@ -43,14 +44,16 @@ TEST(SaveDocument, HandWrittenFormsReadAsTheirRecord) {
     EXPECT_EQ(twelve.stunt_stars, 3u);
     EXPECT_EQ(twelve.stunt_found, (std::set<std::uint64_t>{1, 5}));
 
-    const SaveData shadows = read_ok(R"({"video": {"fullscreen": false, "show_fps": true, "shadows": {"High": null}}})");
+    const SaveData shadows =
+        read_ok(R"({"video": {"fullscreen": false, "show_fps": true, "shadows": {"High": null}}})");
     ASSERT_TRUE(shadows.video.has_value());
     EXPECT_EQ(shadows.video->shadows, ShadowQuality::High);
 }
 
 TEST(SaveDocument, ARepeatedTrackKeepsItsLastValue) {
-    const SaveData save = read_ok(R"({"tracks": {"toy1": {"won": true}, "garden1": {}, "toy1": {"best_lap": [12.5, "trolley", "Bo"]}},
-                                      "trial_times": {"toy1": [[20, "", "A"]], "toy1": [[19, "", "B"], [21, "", "C"]]}})");
+    const SaveData save = read_ok(R"({
+        "tracks": {"toy1": {"won": true}, "garden1": {}, "toy1": {"best_lap": [12.5, "trolley", "Bo"]}},
+        "trial_times": {"toy1": [[20, "", "A"]], "toy1": [[19, "", "B"], [21, "", "C"]]}})");
     ASSERT_EQ(save.tracks.size(), 2u);
     EXPECT_FALSE(save.tracks.at("toy1").won);
     EXPECT_EQ(save.tracks.at("toy1").best_lap, (Record{12.5, "trolley", "Bo"}));

@@ -120,7 +120,8 @@ TEST(SaveApplyAudioAndVideo, LevelsAndOptionsTakeTheirDefaultsAndBounds) {
     };
     for (const Case& c : cases) EXPECT_EQ(video_options(c.stored, c.max_msaa), c.expected);
     const menu::VideoOptions live{.msaa = 2, .shadows = ShadowQuality::Low, .fullscreen = true, .show_fps = false};
-    EXPECT_EQ(video_from(live), (Video{.fullscreen = true, .show_fps = false, .msaa = 2, .shadows = ShadowQuality::Low}));
+    EXPECT_EQ(video_from(live),
+              (Video{.fullscreen = true, .show_fps = false, .msaa = 2, .shadows = ShadowQuality::Low}));
 }
 
 TEST(SaveApplyMulti, PlayersOpponentsAndModesTakeTheirBounds) {
@@ -139,7 +140,8 @@ TEST(SaveApplyMulti, PlayersOpponentsAndModesTakeTheirBounds) {
         {R"({"players": 9, "bots": true})", 8, 4, Difficulty::Medium, false, false},
         {R"({"players": 3, "opponents": 0, "bots": true})", 3, 0, Difficulty::Medium, false, false},
         {R"({"players": 5, "opponents": 6, "difficulty": "Hard"})", 5, 6, Difficulty::Hard, false, false},
-        {R"({"players": 2, "difficulty": "easy", "trial": true, "battle": true})", 2, 0, Difficulty::Medium, true, false},
+        {R"({"players": 2, "difficulty": "easy", "trial": true, "battle": true})", 2, 0, Difficulty::Medium, true,
+         false},
         {R"({"battle": true, "difficulty": "Extreme"})", 2, 0, Difficulty::Extreme, false, true},
     };
     for (const Case& c : cases) {
@@ -155,7 +157,8 @@ TEST(SaveApplyMulti, PlayersOpponentsAndModesTakeTheirBounds) {
     EXPECT_EQ(none, menu::SplitScreen{});
     EXPECT_EQ(none.players, 2u);
     EXPECT_EQ(none.opponents, 4u);
-    EXPECT_EQ(none.slots[7], (menu::PlayerSlot{.device = std::nullopt, .name = "", .car = 0, .mode = PhysicsMode::Arcade}));
+    EXPECT_EQ(none.slots[7],
+              (menu::PlayerSlot{.device = std::nullopt, .name = "", .car = 0, .mode = PhysicsMode::Arcade}));
 }
 
 TEST(SaveApplyMulti, SlotsTakeTheirDevicesAndModesByName) {

@@ -40,7 +40,8 @@ void expect_refused(const std::vector<Refused>& cases) {
 }
 
 TEST(SaveRecords, SettingsReadWithTheirDefaults) {
-    auto settings = read<Settings>(R"({"pickups": false, "difficulty": "Hard", "laps": 3, "cars": 8, "extra": [1, {}]})");
+    auto settings =
+        read<Settings>(R"({"pickups": false, "difficulty": "Hard", "laps": 3, "cars": 8, "extra": [1, {}]})");
     ASSERT_TRUE(settings.ok()) << settings.error().to_string();
     EXPECT_EQ(*settings, (Settings{.cars = 8, .laps = 3, .difficulty = "Hard", .pickups = false, .kmh = true,
                                    .mode = "", .battle_bots = {}, .one_star = {}, .contact = {}}));
@@ -59,7 +60,8 @@ TEST(SaveRecords, SettingsReadWithTheirDefaults) {
 TEST(SaveRecords, RecordsReadInTheirArrayForm) {
     auto settings = read<Settings>(R"([5, 2, "Easy", true])");
     ASSERT_TRUE(settings.ok()) << settings.error().to_string();
-    EXPECT_EQ(*settings, (Settings{.cars = 5, .laps = 2, .difficulty = "Easy", .pickups = true, .kmh = true, .mode = "", .battle_bots = {}, .one_star = {}, .contact = {}}));
+    EXPECT_EQ(*settings, (Settings{.cars = 5, .laps = 2, .difficulty = "Easy", .pickups = true, .kmh = true,
+                                   .mode = "", .battle_bots = {}, .one_star = {}, .contact = {}}));
 
     auto video = read<Video>(R"([true, false, 4, "Low"])");
     ASSERT_TRUE(video.ok()) << video.error().to_string();
@@ -74,7 +76,8 @@ TEST(SaveRecords, RecordsReadInTheirArrayForm) {
     ASSERT_EQ(multi->slots.size(), 1u);
     EXPECT_EQ(multi->slots[0], (MultiSlot{"Bo", "pad1", 2, "Console"}));
     EXPECT_EQ(read<Multi>("[]").value(), Multi{});
-    EXPECT_EQ(read<TrackRecords>("[null, {}, true]").value(), (TrackRecords{.best_lap = {}, .best_race = {}, .won = true}));
+    EXPECT_EQ(read<TrackRecords>("[null, {}, true]").value(),
+              (TrackRecords{.best_lap = {}, .best_race = {}, .won = true}));
 }
 
 TEST(SaveRecords, ShadowQualityReadsAsANameOrAnObjectOfOneName) {
@@ -148,10 +151,11 @@ TEST(SaveRecords, BestRaceKeysAreLapCountsAndARepeatedOneKeepsTheLast) {
     ASSERT_EQ(records->best_race.size(), 2u);
     EXPECT_EQ(records->best_race.at(3), (Record{70.0, "c", "z"}));
     EXPECT_EQ(records->best_race.at(10), (Record{80.5, "b", "y"}));
+    const json::Object fastest3{{"time", 70.0}, {"car", "c"}, {"name", "z"}};
+    const json::Object fastest10{{"time", 80.5}, {"car", "b"}, {"name", "y"}};
     EXPECT_EQ(json::to_value(*records), (json::Value(json::Object{
                                             {"best_lap", nullptr},
-                                            {"best_race", json::Object{{"3", json::Object{{"time", 70.0}, {"car", "c"}, {"name", "z"}}},
-                                                                       {"10", json::Object{{"time", 80.5}, {"car", "b"}, {"name", "y"}}}}},
+                                            {"best_race", json::Object{{"3", fastest3}, {"10", fastest10}}},
                                             {"won", false},
                                         })));
 }
@@ -168,9 +172,11 @@ TEST(SaveRecords, WrittenRecordsListEveryKeyInFieldOrder) {
     EXPECT_EQ(keys(json::to_value(Audio{})), (Keys{"master", "music", "effects"}));
     EXPECT_EQ(keys(json::to_value(Video{})), (Keys{"fullscreen", "show_fps", "msaa", "shadows"}));
     EXPECT_EQ(keys(json::to_value(Record{})), (Keys{"time", "car", "name"}));
-    EXPECT_EQ(keys(json::to_value(Multi{})), (Keys{"trial", "battle", "players", "bots", "opponents", "difficulty", "slots"}));
+    EXPECT_EQ(keys(json::to_value(Multi{})),
+              (Keys{"trial", "battle", "players", "bots", "opponents", "difficulty", "slots"}));
     EXPECT_EQ(keys(json::to_value(MultiSlot{})), (Keys{"name", "device", "car", "mode"}));
-    EXPECT_EQ(*json::to_value(Video{.fullscreen = false, .show_fps = false, .msaa = {}, .shadows = ShadowQuality::High}).as_object()->find("shadows"), json::Value("High"));
+    const Video high{.fullscreen = false, .show_fps = false, .msaa = {}, .shadows = ShadowQuality::High};
+    EXPECT_EQ(*json::to_value(high).as_object()->find("shadows"), json::Value("High"));
 }
 
 }  // namespace

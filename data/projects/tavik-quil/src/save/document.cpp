@@ -33,14 +33,16 @@ bool writable(const Record& record, std::string_view where) {
 // The record as stored: a time the JSON writer refuses would fail this store and every later one.
 SaveData writable_copy(const SaveData& save) {
     SaveData copy = save;
-    for (auto& [track, records] : copy.tracks) {
+    for (auto& entry : copy.tracks) {
+        const std::string& track = entry.first;
+        TrackRecords& records = entry.second;
         if (records.best_lap && !writable(*records.best_lap, "the best lap of " + track)) records.best_lap.reset();
-        std::erase_if(records.best_race, [&](const auto& entry) {
-            return !writable(entry.second, "the best race of " + track);
-        });
+        std::erase_if(records.best_race,
+                      [&](const auto& race) { return !writable(race.second, "the best race of " + track); });
     }
-    for (auto& [track, list] : copy.trial_times) {
-        std::erase_if(list, [&](const Record& entry) { return !writable(entry, "the best times of " + track); });
+    for (auto& entry : copy.trial_times) {
+        const std::string& track = entry.first;
+        std::erase_if(entry.second, [&](const Record& time) { return !writable(time, "the best times of " + track); });
     }
     return copy;
 }
