@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "engine/helper/log_watch.hpp"
+#include "engine/helper/scratch_folder.hpp"
 #include "game/app/node_fixture.hpp"
+#include "helper/user_storage.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/engine.hpp"
+#include "save/document.hpp"
 #include "state/state.hpp"
 
 namespace tavik_quil::app {
@@ -18,10 +24,35 @@ using tavik::NodeItem;
 using tavik::testing_support::LogWatch;
 using testing::material_data;
 
+// The per-user storage of one test: a scratch folder, the variable restored after.
+class ScratchUserData {
+public:
+    ScratchUserData() : folder_(tavik::testing_support::scratch_folder("app_test")) {
+        if (const char* old = std::getenv(variable)) old_ = old;
+        setenv(variable, folder_.c_str(), 1);
+    }
+    ~ScratchUserData() {
+        if (old_) {
+            setenv(variable, old_->c_str(), 1);
+        } else {
+            unsetenv(variable);
+        }
+    }
+    ScratchUserData(const ScratchUserData&) = delete;
+    ScratchUserData& operator=(const ScratchUserData&) = delete;
+
+private:
+    static constexpr const char* variable = "TAVIK_USER_DATA_DIR";
+    std::filesystem::path folder_;
+    std::optional<std::string> old_;
+};
+
 class AppHooks : public ::testing::Test {
 protected:
     void SetUp() override { tavik::console_log::set_console_enabled(false); }
     void TearDown() override { tavik::console_log::set_console_enabled(true); }
+
+    ScratchUserData user_data;
 
     // A loaded scene of that name holding the nodes.
     std::uint32_t add_scene(const std::string& name, const std::vector<NodeItem>& nodes, bool active = false) {
@@ -85,6 +116,25 @@ TEST_F(AppHooks, TheApplicationNameIsTheTrimmedProjectNameOnce) {
     state.write()->project.name = " ";
     unnamed.scene_loaded(engine, id);
     EXPECT_EQ(unnamed.app_name, "Tavik-Quil");
+}
+
+// The first loaded scene reads the save stored under the application name.
+TEST_F(AppHooks, TheFirstLoadedSceneReadsTheSave) {
+    state.write()->project.name = "Tavik Demo";
+    save::SaveData stored;
+    stored.name = "Pat";
+    stored.tracks["garden1"] = {};
+    const auto folder = tavik::user_storage::user_data_folder("Tavik Demo");
+    ASSERT_TRUE(folder.has_value());
+    std::filesystem::create_directories(*folder);
+    tavik::testing_support::write_file(*folder / "save.json", save::write_document(stored).value());
+
+    const LogWatch watch;
+    app.scene_loaded(engine, add_scene("level", {}));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "save: loaded for 'Tavik Demo' (1 tracks with records)"));
+    EXPECT_EQ(app.save.name, "Pat");
+    EXPECT_TRUE(app.save.loaded());
+    EXPECT_EQ(app.save.tracks.count("garden1"), 1u);
 }
 
 TEST(AppFactory, TheGamesLibraryRegistersTheApp) {

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,10 +57,22 @@ std::filesystem::path scratch_folder() {
 // Thirty frames on the shipped project: the game's App starts (not the
 // engine's demo) and nothing is logged as an error.
 TEST(Program, RunsTheGamesAppOnTheShippedProject) {
-    const ProgramRun run = run_program({TAVIK_QUIL_PROGRAM, "--frames", "30"}, scratch_folder() / "output.txt");
+    // The program's save goes to a scratch folder, not the user's.
+    const std::filesystem::path folder = scratch_folder();
+    const char* old = std::getenv("TAVIK_USER_DATA_DIR");
+    const std::optional<std::string> kept = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    setenv("TAVIK_USER_DATA_DIR", (folder / "user").c_str(), 1);
+    const ProgramRun run = run_program({TAVIK_QUIL_PROGRAM, "--frames", "30"}, folder / "output.txt");
+    if (kept) {
+        setenv("TAVIK_USER_DATA_DIR", kept->c_str(), 1);
+    } else {
+        unsetenv("TAVIK_USER_DATA_DIR");
+    }
+
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("game started"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("editor project: Tavik-Quil"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("save: loaded for 'Tavik-Quil'"), std::string::npos) << run.output;
     // Error lines are printed in red.
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("\x1b[31m"), std::string::npos) << line;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "interface/game_hooks.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
@@ -21,6 +22,8 @@ public:
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
     std::string app_name;
+    // The player's save, read by the first scene_loaded.
+    save::SaveData save;
 };
 
 // A new App with every field at its initial value.

@@ -1,6 +1,6 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
-// name on the first call, then, for a scene other than the active boot scene,
-// the level scan and the additive materials.
+// name and the save on the first call, then, for a scene other than the active
+// boot scene, the level scan and the additive materials.
 #include <string_view>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "save/document.hpp"
 
 namespace tavik_quil::app {
 
@@ -39,6 +40,8 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     if (app_name.empty()) {
         app_name = trimmed(engine.project_info().name);
         if (app_name.empty()) app_name = default_app_name;
+        save = save::load(app_name);
+        tavik::log_info(log_target, "save: loaded for '{}' ({} tracks with records)", app_name, save.tracks.size());
     }
 
     LoadedScene scene;
