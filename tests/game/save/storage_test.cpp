@@ -205,22 +205,26 @@ TEST_F(SaveStorage, AnUnparsableSaveIsKeptAsWell) {
 
 TEST_F(SaveStorage, AnUnreadableSaveThatCannotBeSetAsideIsNeverReplaced) {
     ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
-    const std::string damaged = R"({"stunt_stars": 4.5, "name": "Ann"})";
-    write_file(document(), damaged);
-    write_file(folder_ / "other.json", "{}");
-    SaveData save;
-    {
-        ReadOnlyFolder read_only(folder_);
-        if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write anywhere";
+    // A field the record refuses, and a text the JSON reader refuses: set aside by different hands.
+    for (const std::string damaged : {R"({"stunt_stars": 4.5, "name": "Ann"})", R"({"name": "Ann")"}) {
+        write_file(document(), damaged);
+        SaveData save;
+        {
+            ReadOnlyFolder read_only(folder_);
+            if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write anywhere";
+            LogWatch log;
+            save = load(app);
+            EXPECT_TRUE(log.saw(LogLevel::Warning, "- starting fresh")) << damaged;
+            EXPECT_TRUE(log.saw(LogLevel::Warning, "save: the unreadable save stays in place, so none is stored"))
+                << damaged;
+        }
+        EXPECT_FALSE(save.loaded());
         LogWatch log;
-        save = load(app);
-        EXPECT_TRUE(log.saw(LogLevel::Warning, "save: the unreadable save stays in place, so none is stored"));
+        store(save, app);
+        EXPECT_TRUE(log.saw(LogLevel::Warning, "save: not stored")) << damaged;
+        EXPECT_EQ(read_file(document()), damaged);
+        EXPECT_FALSE(fs::exists(broken()));
     }
-    EXPECT_FALSE(save.loaded());
-    LogWatch log;
-    store(save, app);
-    EXPECT_TRUE(log.saw(LogLevel::Warning, "save: not stored"));
-    EXPECT_EQ(read_file(document()), damaged);
 }
 
 TEST_F(SaveStorage, StorageFailuresAreLoggedAndLeaveTheOldFile) {
