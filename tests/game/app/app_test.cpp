@@ -103,6 +103,17 @@ TEST_F(AppHooks, TheActiveBootSceneIsLeftAlone) {
     EXPECT_TRUE(material_data(material).cast_shadow);
 }
 
+// In the active front-end scene nothing casts shadows; a front end loaded in the background keeps them.
+TEST_F(AppHooks, TheActiveFrontEndLosesItsShadows) {
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        const NodeItem counter = testing::node_with("counter");
+        const auto material = testing::add_material(counter);
+        app.scene_loaded(engine, add_scene("FrontEnd", {counter}, active));
+        EXPECT_EQ(material_data(material).cast_shadow, !active);
+    }
+}
+
 TEST_F(AppHooks, TheApplicationNameIsTheTrimmedProjectNameOnce) {
     state.write()->project.name = "  Tavik Demo \t";
     const std::uint32_t id = add_scene("level", {});

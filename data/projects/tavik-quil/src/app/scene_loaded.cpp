@@ -50,8 +50,9 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
         if (!access) return;
         scene = {(*access)->name, (*access)->active, (*access)->nodes};
     }
-    const bool front_end = tavik::ascii::equals_ignoring_case(scene.name, "frontend");
     if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) return;
+    // Only the active scene can be the front end.
+    const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
 
     LevelScanCounts counts;
     walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });
