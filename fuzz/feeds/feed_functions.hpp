@@ -17,6 +17,8 @@ Status feed_texture(std::span<const std::uint8_t> bytes);
 Status feed_sound(std::span<const std::uint8_t> bytes);
 Status feed_input_script(std::span<const std::uint8_t> bytes);
 
+Status feed_save(std::span<const std::uint8_t> bytes);
+
 Status feed_legacy_model(std::span<const std::uint8_t> bytes);
 Status feed_legacy_triggers(std::span<const std::uint8_t> bytes);
 Status feed_legacy_lights(std::span<const std::uint8_t> bytes);

@@ -15,7 +15,7 @@
 namespace tavik::fuzz {
 namespace {
 
-constexpr std::array<Reader, 17> reader_table{{
+constexpr auto reader_table = std::to_array<Reader>({
     {"json", feed_json},
     {"project_file", feed_project_file},
     {"scene_file", feed_scene_file},
@@ -24,6 +24,7 @@ constexpr std::array<Reader, 17> reader_table{{
     {"texture", feed_texture},
     {"sound", feed_sound},
     {"input_script", feed_input_script},
+    {"save", feed_save},
     {"legacy_model", feed_legacy_model},
     {"legacy_triggers", feed_legacy_triggers},
     {"legacy_lights", feed_legacy_lights},
@@ -33,7 +34,7 @@ constexpr std::array<Reader, 17> reader_table{{
     {"vdf", feed_vdf},
     {"zip_pack", feed_zip_pack},
     {"countdown", feed_countdown},
-}};
+});
 
 // One folder per process, removed when it ends. It is a resource folder, so the
 // model readers (which refuse paths outside those) take the files written there.

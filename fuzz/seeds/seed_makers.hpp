@@ -20,6 +20,8 @@ Seeds texture_seeds();
 Seeds sound_seeds();
 Seeds input_script_seeds();
 
+Seeds save_seeds();
+
 Seeds legacy_model_seeds();
 Seeds legacy_trigger_seeds();
 Seeds legacy_light_seeds();

@@ -30,6 +30,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"texture", tavik::fuzz::texture_seeds},
     {"sound", tavik::fuzz::sound_seeds},
     {"input_script", tavik::fuzz::input_script_seeds},
+    {"save", tavik::fuzz::save_seeds},
     {"legacy_model", tavik::fuzz::legacy_model_seeds},
     {"legacy_triggers", tavik::fuzz::legacy_trigger_seeds},
     {"legacy_lights", tavik::fuzz::legacy_light_seeds},

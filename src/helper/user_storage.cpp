@@ -59,7 +59,7 @@ Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
 }
 
 // To "<path>.broken", or "<path>.broken-2" and so on when taken.
-Result<fs::path> set_aside(const fs::path& path) {
+Result<fs::path> set_aside_file(const fs::path& path) {
     for (int attempt = 1;; ++attempt) {
         fs::path target = path;
         target += attempt == 1 ? std::string(".broken") : fmt::format(".broken-{}", attempt);
@@ -82,7 +82,7 @@ std::optional<fs::path> document_path(std::string_view application, std::string_
 
 // Moves an unusable document aside and wraps the reason it was unusable.
 Error unusable_document(const fs::path& path, const Error& reason) {
-    Result<fs::path> aside = set_aside(path);
+    Result<fs::path> aside = set_aside_file(path);
     const Error error =
         aside.ok() ? reason.context(fmt::format("storage: {} is unusable, set aside as {}", path.string(),
                                                 aside->string()))
@@ -104,6 +104,12 @@ Result<std::optional<json::Value>> load_json(std::string_view application, std::
     Result<json::Value> value = json::parse(**text, options);
     if (!value.ok()) return unusable_document(*path, value.error());
     return std::optional<json::Value>(std::move(*value));
+}
+
+Result<fs::path> set_aside(std::string_view application, std::string_view document) {
+    const auto path = document_path(application, document);
+    if (!path) return Error("no user data folder");
+    return set_aside_file(*path);
 }
 
 Status save_json(std::string_view application, std::string_view document, const json::Value& value) {

@@ -35,6 +35,10 @@ std::string sanitize_name(std::string_view name);
 Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document,
                                              json::ParseOptions options = {});
 
+// Moves the document aside as load_json does with one it cannot parse, for a
+// document whose reader refuses its content: gives the path it now has.
+Result<std::filesystem::path> set_aside(std::string_view application, std::string_view document);
+
 // Writes the document, creating the folder with its parents; errors name the
 // path involved ("no user data folder" without one). The previous document
 // stays intact on every failure.

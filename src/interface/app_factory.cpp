@@ -6,22 +6,35 @@ namespace tavik {
 
 namespace {
 
-std::once_flag filled;
-AppFactory cell;
-bool cell_filled = false;
+// Built on first use: a game registers its factory from a static registrar,
+// which may run before this file's own statics would be constructed.
+struct FactoryCell {
+    std::once_flag filled;
+    AppFactory factory;
+    bool is_filled = false;
+};
+
+FactoryCell& cell() {
+    static FactoryCell instance;
+    return instance;
+}
 
 }  // namespace
 
 bool register_app_factory(AppFactory factory) {
+    FactoryCell& c = cell();
     bool this_call = false;
-    std::call_once(filled, [&] {
-        cell = std::move(factory);
-        cell_filled = true;
+    std::call_once(c.filled, [&] {
+        c.factory = std::move(factory);
+        c.is_filled = true;
         this_call = true;
     });
     return this_call;
 }
 
-const AppFactory* registered_app_factory() { return cell_filled ? &cell : nullptr; }
+const AppFactory* registered_app_factory() {
+    const FactoryCell& c = cell();
+    return c.is_filled ? &c.factory : nullptr;
+}
 
 }  // namespace tavik

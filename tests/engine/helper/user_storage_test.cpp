@@ -158,6 +158,23 @@ TEST_F(UserStorageDocuments, UnparsableDocumentIsReportedAndSetAside) {
     EXPECT_EQ(read_file(folder_ / "truncated.json.broken"), "{\"name\": \"play");
 }
 
+// A document that parses but that its reader refuses is set aside on request, the same way.
+TEST_F(UserStorageDocuments, SetAsideOnRequestKeepsEveryEarlierCopy) {
+    write_file(folder_ / "save.json.broken", "first");
+    write_file(folder_ / "save.json", "{\"name\": null}");
+    const auto aside = user_storage::set_aside("My Game!", "save");
+    ASSERT_TRUE(aside.ok()) << aside.error().to_string();
+    EXPECT_EQ(*aside, folder_ / "save.json.broken-2");
+    EXPECT_EQ(read_file(folder_ / "save.json.broken-2"), "{\"name\": null}");
+    EXPECT_EQ(read_file(folder_ / "save.json.broken"), "first");
+    EXPECT_FALSE(fs::exists(folder_ / "save.json"));
+
+    const auto missing = user_storage::set_aside("My Game!", "save");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().to_string().find((folder_ / "save.json").string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder_ / "save.json.broken-3"));
+}
+
 // A caller may accept what the strict default refuses; the document is then read, not set aside.
 TEST_F(UserStorageDocuments, ParseOptionsReachTheParser) {
     write_file(folder_ / "save.json", "{\"a\": 1, \"a\": 2}");

@@ -1,0 +1,68 @@
+// App::scene_loaded: what a newly loaded scene gets, in order: the application
+// name and the save on the first call, then, for a scene other than the active
+// boot scene, the level scan and the additive materials.
+#include <string_view>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/level_scan.hpp"
+#include "app/material_edits.hpp"
+#include "app/node_extras.hpp"
+#include "helper/ascii.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "save/document.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil";
+constexpr std::string_view default_app_name = "Tavik-Quil";
+
+std::string trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+struct LoadedScene {
+    std::string name;
+    bool active = false;
+    std::vector<tavik::NodeItem> nodes;
+};
+
+}  // namespace
+
+void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
+    if (app_name.empty()) {
+        app_name = trimmed(engine.project_info().name);
+        if (app_name.empty()) app_name = default_app_name;
+        save = save::load(app_name);
+        tavik::log_info(log_target, "save: loaded for '{}' ({} tracks with records)", app_name, save.tracks.size());
+    }
+
+    LoadedScene scene;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) return;
+        scene = {(*access)->name, (*access)->active, (*access)->nodes};
+    }
+    if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) return;
+    // Only the active scene can be the front end.
+    const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
+
+    LevelScanCounts counts;
+    walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });
+    tavik::log_info(log_target,
+                    "scene '{}' loaded: {} tracks without cast shadows, {} water objects blue, {} pickups and stars "
+                    "spinning",
+                    scene.name, counts.tracks_without_cast_shadows, counts.water_objects_blue,
+                    counts.pickups_and_stars_spinning);
+
+    walk_nodes(scene.nodes, additive_blend_visitor);
+}
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,120 @@
+#include "save/live_settings.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace tavik_quil::save {
+namespace {
+
+constexpr std::uint64_t most_cars = 12;
+constexpr std::uint32_t most_laps = 20;
+constexpr std::uint64_t most_battle_bots = 11;
+constexpr std::uint32_t full_volume = 10;
+constexpr std::uint64_t most_players = 8;
+constexpr std::uint64_t fewest_players = 2;
+constexpr std::uint64_t most_racers = 12;  // players and opponents together
+constexpr std::uint64_t default_opponents = 4;
+
+// 0 means "not chosen": one; else at most `most`.
+template <typename T>
+T at_least_one(T stored, T most) {
+    return stored == 0 ? T{1} : std::min(stored, most);
+}
+
+}  // namespace
+
+void apply_settings(const std::optional<Settings>& stored, menu::RaceSettings& live) {
+    if (!stored) return;
+    live.cars = at_least_one(stored->cars, most_cars);
+    live.laps = at_least_one(stored->laps, most_laps);
+    live.pickups = stored->pickups;
+    live.kmh = stored->kmh;
+    if (stored->battle_bots) live.battle_bots = std::min(*stored->battle_bots, most_battle_bots);
+    if (stored->one_star) live.one_star = *stored->one_star;
+    if (stored->contact) live.contact = *stored->contact;
+    if (auto mode = physics_mode_from_name(stored->mode)) live.mode = *mode;
+    if (auto difficulty = difficulty_from_name(stored->difficulty)) live.difficulty = *difficulty;
+}
+
+Settings settings_from(const menu::RaceSettings& live) {
+    return Settings{
+        .cars = live.cars,
+        .laps = live.laps,
+        .difficulty = std::string(difficulty_name(live.difficulty)),
+        .pickups = live.pickups,
+        .kmh = live.kmh,
+        .mode = std::string(physics_mode_name(live.mode)),
+        .battle_bots = live.battle_bots,
+        .one_star = live.one_star,
+        .contact = live.contact,
+    };
+}
+
+VolumeLevels volume_levels(const std::optional<Audio>& stored) {
+    if (!stored) return {full_volume, full_volume, full_volume};
+    return {std::min(stored->master, full_volume), std::min(stored->music, full_volume),
+            std::min(stored->effects, full_volume)};
+}
+
+Audio audio_from(const VolumeLevels& levels) { return Audio{levels[0], levels[1], levels[2]}; }
+
+menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa) {
+    menu::VideoOptions live;
+    if (stored) {
+        live.fullscreen = stored->fullscreen;
+        live.show_fps = stored->show_fps;
+        live.msaa = stored->msaa.value_or(live.msaa);
+        live.shadows = stored->shadows.value_or(live.shadows);
+    }
+    live.msaa = std::min(live.msaa, max_msaa);
+    return live;
+}
+
+Video video_from(const menu::VideoOptions& live) {
+    return Video{.fullscreen = live.fullscreen, .show_fps = live.show_fps, .msaa = live.msaa, .shadows = live.shadows};
+}
+
+menu::SplitScreen split_screen(const std::optional<Multi>& stored) {
+    menu::SplitScreen live;
+    if (!stored) return live;
+    live.trial = stored->trial;
+    live.battle = stored->battle && !stored->trial;
+    live.players = stored->players < 3 ? fewest_players : std::min(stored->players, most_players);
+    const std::uint64_t opponents = stored->opponents.value_or(stored->bots ? default_opponents : 0);
+    live.opponents = std::min(opponents, most_racers - live.players);
+    live.difficulty = difficulty_from_name(stored->difficulty).value_or(Difficulty::Medium);
+    const std::size_t slots = std::min(stored->slots.size(), live.slots.size());
+    for (std::size_t i = 0; i < slots; ++i) {
+        const MultiSlot& slot = stored->slots[i];
+        live.slots[i] = menu::PlayerSlot{
+            .device = pad::scheme_from_name(slot.device),
+            .name = slot.name,
+            .car = slot.car,
+            .mode = physics_mode_from_name(slot.mode).value_or(PhysicsMode::Arcade),
+        };
+    }
+    return live;
+}
+
+Multi multi_from(const menu::SplitScreen& live) {
+    Multi stored{
+        .trial = live.trial,
+        .battle = live.battle,
+        .players = live.players,
+        .bots = live.opponents != 0,
+        .opponents = live.opponents,
+        .difficulty = std::string(difficulty_name(live.difficulty)),
+        .slots = {},
+    };
+    for (const menu::PlayerSlot& slot : live.slots) {
+        stored.slots.push_back(MultiSlot{
+            .name = slot.name,
+            .device = slot.device ? pad::scheme_name(*slot.device) : std::string(),
+            .car = slot.car,
+            .mode = std::string(physics_mode_name(slot.mode)),
+        });
+    }
+    return stored;
+}
+
+}  // namespace tavik_quil::save

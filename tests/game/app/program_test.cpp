@@ -1,0 +1,144 @@
+// The real program: tavik-quil runs the game's App on the shipped project.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "helper/json/write.hpp"
+#include "state/scene/camera_json.hpp"
+
+extern char** environ;
+
+namespace tavik_quil {
+namespace {
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string output;  // standard output and error together
+};
+
+ProgramRun run_program(std::vector<std::string> arguments, const std::filesystem::path& output_file) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun run;
+    if (spawned != 0) return run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(output_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+std::filesystem::path scratch_folder(const std::string& name = "shipped") {
+    const char* base = std::getenv("TAVIK_TEST_TMP");
+    const auto folder = std::filesystem::path(base != nullptr ? base : "/tmp") / "tavik_quil_program_test" / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs the program with its save in the folder, not the user's.
+ProgramRun run_game(const std::filesystem::path& folder, std::vector<std::string> options) {
+    const char* old = std::getenv("TAVIK_USER_DATA_DIR");
+    const std::optional<std::string> kept = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    setenv("TAVIK_USER_DATA_DIR", (folder / "user").c_str(), 1);
+    options.insert(options.begin(), TAVIK_QUIL_PROGRAM);
+    ProgramRun run = run_program(std::move(options), folder / "output.txt");
+    if (kept) {
+        setenv("TAVIK_USER_DATA_DIR", kept->c_str(), 1);
+    } else {
+        unsetenv("TAVIK_USER_DATA_DIR");
+    }
+    return run;
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// The middle pixel of a run's last frame, showing a project of one scene: a
+// square glowing red (x 0.2 to 0.7, y 0.3 to 0.8 at z = 0) with the given tags
+// and extras, and a camera looking straight at its middle.
+std::array<int, 3> middle_pixel(const std::string& name, const std::string& tags, const std::string& extras) {
+    const auto folder = scratch_folder(name);
+    std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR) / "tests/data/gltf/camera_square.glb",
+                               folder / "camera_square.glb", std::filesystem::copy_options::overwrite_existing);
+    tavik::CameraData view;
+    view.eye_pos = {0.45f, 0.55f, 3};
+    view.dir = {0, 0, -1};
+    view.fovy = 0.6f;
+    const std::string camera = *tavik::json::to_text(tavik::json::to_value(view), {.pretty = false});
+    write_file(folder / "level.scene", R"({"name": "level", "objects": [
+        {"name": "square", "source": "camera_square.glb", "options": {}, "position": [0, 0, 0],
+         "rotation": [0, 0, 0], "scale": [1, 1, 1], "tags": )" + tags + R"(, "extras": )" + extras + R"(}],
+        "cameras": [{"id": 0, "uuid": "c", "name": "viewer", "enabled": true, "data": )" + camera +
+                                                R"(, "tags": {}, "node": ""}]})");
+    write_file(folder / "level.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Level", "version": "1", "author": "", "description": "", "license": "", "url": "",
+                    "build": 1},
+        "scenes": [{"path": "level.scene", "active": true}]})");
+    const auto shot = folder / "shot.png";
+    const ProgramRun run = run_game(folder, {"--project", (folder / "level.project").string(), "--frames", "20",
+                                             "--fixed-dt", "0.016", "--screenshot", shot.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("scene 'level' loaded"), std::string::npos) << run.output;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        ADD_FAILURE() << "no screenshot";
+        return {};
+    }
+    const unsigned char* middle = pixels + 3 * ((height / 2) * width + width / 2);
+    const std::array<int, 3> colour = {middle[0], middle[1], middle[2]};
+    stbi_image_free(pixels);
+    return colour;
+}
+
+// Thirty frames on the shipped project: the game's App starts (not the
+// engine's demo) and nothing is logged as an error.
+TEST(Program, RunsTheGamesAppOnTheShippedProject) {
+    const ProgramRun run = run_game(scratch_folder(), {"--frames", "30"});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("game started"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("editor project: Tavik-Quil"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("save: loaded for 'Tavik-Quil'"), std::string::npos) << run.output;
+    // Error lines are printed in red.
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("\x1b[31m"), std::string::npos) << line;
+}
+
+// A water object of a loaded level turns blue and translucent; a plain object
+// keeps its red glow.
+TEST(Program, AWaterObjectOfALoadedLevelTurnsBlueAndTranslucent) {
+    const std::array<int, 3> plain = middle_pixel("plain", "[]", "{}");
+    const std::array<int, 3> water = middle_pixel("water", R"(["dravon_object"])", R"({"dravon_object_type": 6})");
+    EXPECT_GT(plain[0], 200);
+    EXPECT_LT(plain[1], 40);
+    // Blue-tinted and blended over the bluish background: green and blue rise well above the red glow's.
+    EXPECT_GT(water[1], plain[1] + 60) << water[0] << " " << water[1] << " " << water[2];
+    EXPECT_GT(water[2], plain[2] + 60) << water[0] << " " << water[1] << " " << water[2];
+}
+
+}  // namespace
+}  // namespace tavik_quil
