@@ -62,14 +62,29 @@ TEST(OverlayFrame, TheOverlayLiesOverTheSceneBeneathTheGuiAndLastsOneFrame) {
     auto made = std::make_unique<GlowHooks>();
     GlowHooks& hooks = *made;
     shell.app->set_builtin_app(std::move(made));
+    // The shell's scene settles first (its pictures load in the background), so
+    // that two frames differ by the overlay alone.
+    hooks.glow = false;
+    auto plain_frame = [&] {
+        shell.app->engine().request_screenshot();
+        shell.app->frame_step();
+        return read_screenshot();
+    };
+    Shot before = plain_frame();
+    for (int frame = 0; frame < 30; ++frame) {
+        const Shot next = plain_frame();
+        const bool settled = next.rgb == before.rgb;
+        before = next;
+        if (settled) break;
+    }
 
+    hooks.glow = true;
     shell.app->frame_step();
     const Shot glowing = read_screenshot();
     // The next frame adds nothing: the overlay of the last one is gone.
     hooks.glow = false;
-    shell.app->engine().request_screenshot();
-    shell.app->frame_step();
-    const Shot plain = read_screenshot();
+    const Shot plain = plain_frame();
+    EXPECT_EQ(plain.rgb, before.rgb) << "the scene did not settle";
 
     // Over the scene the light is added; beneath the GUI window it is covered.
     EXPECT_LT(plain.red(40, 40), 150) << "the scene leaves room for the light";
