@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/helper/scoped_environment.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/value.hpp"
@@ -26,30 +27,7 @@ namespace fs = std::filesystem;
 using testing_support::read_file;
 using testing_support::scratch_folder;
 using testing_support::write_file;
-
-// Sets or clears an environment variable for one test and restores it after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnvironment;
 
 TEST(UserStorageSanitize, NameTable) {
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -98,12 +98,10 @@ TEST(Run, AScreenshotOfTheLastFrameIsSavedBeforeTheEnd) {
     EXPECT_EQ(gpu::debug_output::error_count(), 0u);
 }
 
-// A project of one scene naming a model (a red square written by a script of the
-// test data, x 0.2 to 0.7 and y 0.3 to 0.8 at z = 0) and a camera looking at it:
-// the automated run's screenshot shows the square, not a cleared frame.
-TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
-    const auto folder = testing_support::scratch_folder("run_test");
-    // Sources are found beside the scene file.
+// Writes "scenes/main.scene" into `folder`: a model (a red square written by a
+// script of the test data, x 0.2 to 0.7 and y 0.3 to 0.8 at z = 0) beside the
+// scene file, where sources are found, and a camera looking straight at it.
+void write_square_scene(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "scenes" / "models");
     std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR) / "tests/data/gltf/camera_square.glb",
                                folder / "scenes" / "models" / "camera_square.glb");
@@ -117,6 +115,13 @@ TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
          "rotation": [0, 0, 0], "scale": [1, 1, 1]}],
         "cameras": [{"id": 0, "uuid": "c", "name": "viewer", "enabled": true, "data": )" + camera +
                                                                        R"(, "tags": {}, "node": ""}]})");
+}
+
+// A project of the square's scene: the automated run's screenshot shows the
+// square, not a cleared frame.
+TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
+    const auto folder = testing_support::scratch_folder("run_test");
+    write_square_scene(folder);
     testing_support::write_file(folder / "game.project", R"({"format": {"generator": "t", "version": "1"},
         "project": {"name": "Shot", "version": "1", "author": "", "description": "", "license": "", "url": "", "build": 1},
         "scenes": [{"path": "scenes/main.scene", "active": true}]})");
@@ -146,19 +151,7 @@ TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
 // without a camera when it loads; its camera must not draw over the active scene.
 TEST(Run, APreloadedSceneThatIsNotActiveLeavesTheActiveScenesPicture) {
     const auto folder = testing_support::scratch_folder("run_test_preload");
-    std::filesystem::create_directories(folder / "scenes" / "models");
-    std::filesystem::copy_file(std::filesystem::path(TAVIK_SOURCE_DIR) / "tests/data/gltf/camera_square.glb",
-                               folder / "scenes" / "models" / "camera_square.glb");
-    CameraData view;
-    view.eye_pos = {0.45f, 0.55f, 3};
-    view.dir = {0, 0, -1};
-    view.fovy = 0.6f;
-    const std::string camera = *json::to_text(json::to_value(view), {.pretty = false});
-    testing_support::write_file(folder / "scenes/main.scene", R"({"name": "main", "objects": [
-        {"name": "square", "source": "models/camera_square.glb", "options": {}, "position": [0, 0, 0],
-         "rotation": [0, 0, 0], "scale": [1, 1, 1]}],
-        "cameras": [{"id": 0, "uuid": "c", "name": "viewer", "enabled": true, "data": )" + camera +
-                                                                       R"(, "tags": {}, "node": ""}]})");
+    write_square_scene(folder);
     testing_support::write_file(folder / "scenes/waiting.scene", R"({"name": "waiting", "objects": []})");
     testing_support::write_file(folder / "game.project", R"({"format": {"generator": "t", "version": "1"},
         "project": {"name": "Shot", "version": "1", "author": "", "description": "", "license": "", "url": "", "build": 1},

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/helper/log_watch.hpp"
+#include "engine/helper/scoped_environment.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "game/save/save_builders.hpp"
 #include "save/document.hpp"
@@ -28,34 +29,9 @@ using tavik::LogLevel;
 using tavik::testing_support::LogWatch;
 using tavik::testing_support::read_file;
 using tavik::testing_support::write_file;
+using tavik::testing_support::ScopedEnvironment;
 
 constexpr std::string_view app = "Tavik-Quil";
-
-// Sets or clears an environment variable for one test and restores it after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A folder nobody may add files to, root included (immutable where the file
 // system allows it), until the guard ends.
