@@ -43,6 +43,18 @@ float yaw_of(const Walk& walk) {
     return component::as<Transformation>(*walk.controller->transformation.read())->data().rotation.y;
 }
 
+// Sets the walk's control mode and camera (yaw, first person or not), without
+// idle turning, and lets the character settle on its floor.
+void stand_in_mode(Walk& walk, CharControlMode mode, bool strafe, float camera_yaw, bool first_person) {
+    walk.controller->record.control_mode = mode;
+    walk.controller->record.strafe = strafe;
+    walk.controller->record.idle_turn = false;
+    TargetRotationController& orbit = orbit_of(walk);
+    orbit.data.alpha = camera_yaw;
+    if (first_person) orbit.data.radius = 0.0f;
+    walk.run(20);
+}
+
 TEST(CharacterControls, EachModeTakesTheKeysWhereItShould) {
     struct Case {
         const char* what;
@@ -98,13 +110,7 @@ TEST(CharacterControls, EachModeTakesTheKeysWhereItShould) {
     };
     for (const Case& c : cases) {
         Walk walk({0, 0.02f, 0}, {floor_node()}, {}, every_clip);
-        walk.controller->record.control_mode = c.mode;
-        walk.controller->record.strafe = c.strafe;
-        walk.controller->record.idle_turn = false;
-        TargetRotationController& orbit = orbit_of(walk);
-        orbit.data.alpha = c.camera_yaw;
-        if (c.first_person) orbit.data.radius = 0.0f;
-        walk.run(20);
+        stand_in_mode(walk, c.mode, c.strafe, c.camera_yaw, c.first_person);
         ASSERT_TRUE(walk.controller->record.grounded) << c.what;
         for (const Key key : c.taps) walk.tap(key);
         walk.frame.input.keyboard.modifier(input::Modifier::LeftShift).set_pressed(c.shift, std::nullopt);
@@ -149,13 +155,7 @@ TEST(CharacterControls, TheCharacterFacesItsWayOrTheCamerasAsItsModeSays) {
     };
     for (const Case& c : cases) {
         Walk walk({0, 0.02f, 0}, {floor_node()}, {}, every_clip);
-        walk.controller->record.control_mode = c.mode;
-        walk.controller->record.strafe = c.strafe;
-        walk.controller->record.idle_turn = false;
-        TargetRotationController& orbit = orbit_of(walk);
-        orbit.data.alpha = c.camera_yaw;
-        if (c.first_person) orbit.data.radius = 0.0f;
-        walk.run(20);
+        stand_in_mode(walk, c.mode, c.strafe, c.camera_yaw, c.first_person);
         walk.hold(c.key, true);
         walk.run(60);
         EXPECT_NEAR(std::remainder(yaw_of(walk) - c.yaw, 2.0f * std::numbers::pi_v<float>), 0.0f, 0.02f) << c.what;
