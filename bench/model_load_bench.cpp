@@ -10,7 +10,8 @@
 // run: 1,000 objects of the small file, 10 of the large one. Goal: the scene
 // load takes less than the bare parses. Timed is the worker's whole load of
 // the scene (models built, build job posted), not the placement on the main
-// thread; settings as above, the materials not reused by name.
+// thread; settings as above, the materials not reused by name. A third
+// benchmark times the whole project load, placement included.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,6 +33,8 @@
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 #include "state/scene/loader/loader.hpp"
+#include "state/scene/scene.hpp"
+#include "state/state.hpp"
 
 namespace {
 
@@ -65,9 +70,28 @@ Bytes png_picture(int side) {
     return out;
 }
 
+// Extras as the converter writes them: engine keys and a car's parameters
+// (whole numbers, fractions, flags, names, triples split into _x, _y, _z).
+std::string converted_extras(int parameters) {
+    std::string text = R"("tavik_collision":true,"tavik_body_type":"dynamic","tavik_shape":"convex_hull",)"
+                       R"("tavik_density":0.35,"tavik_friction":1,"dravon_kind":"car")";
+    for (int i = 0; i < parameters; ++i) {
+        switch (i % 4) {
+            case 0: text += fmt::format(R"(,"dravon_param_{}":{})", i, i * 37); break;
+            case 1: text += fmt::format(R"(,"dravon_param_{}":{})", i, 0.125 * i + 0.01); break;
+            case 2: text += fmt::format(R"(,"dravon_param_{}":{})", i, i % 8 == 2 ? "true" : "false"); break;
+            default:
+                for (const char* axis : {"x", "y", "z"}) text += fmt::format(R"(,"dravon_param_{}_{}":{})", i, axis, 1.5 * i);
+        }
+    }
+    return text;
+}
+
 // A glb of a grid of columns x rows quads (two triangles each) with
-// positions, normals and uvs, and a material showing one embedded picture.
-Bytes grid_glb(int columns, int rows, int picture_side) {
+// positions, normals and uvs, and a material showing one embedded picture;
+// with `parameters`, its node, mesh, material and picture carry extras as a
+// converted car's do.
+Bytes grid_glb(int columns, int rows, int picture_side, int parameters = 0) {
     std::vector<float> positions, normals, uvs;
     for (int y = 0; y <= rows; ++y) {
         for (int x = 0; x <= columns; ++x) {
@@ -100,11 +124,14 @@ Bytes grid_glb(int columns, int rows, int picture_side) {
     bin.resize((bin.size() + 3) / 4 * 4, 0);
     const std::size_t vertices = positions.size() / 3;
     const float max_x = float(columns), max_z = float(rows);
+    const std::string node_extras = parameters > 0 ? ",\"extras\":{" + converted_extras(parameters) + "}" : "";
+    const std::string small_extras =
+        parameters > 0 ? R"(,"extras":{"dravon_surface":"tarmac","dravon_grip":0.85,"tavik_friction":0.9})" : "";
     std::string json = fmt::format(
-        R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[{{"name":"grid","mesh":0}}],)"
-        R"("meshes":[{{"name":"grid","primitives":[{{"attributes":{{"POSITION":0,"NORMAL":1,"TEXCOORD_0":2}},"indices":3,"material":0}}]}}],)"
-        R"("materials":[{{"name":"ground","pbrMetallicRoughness":{{"baseColorTexture":{{"index":0}}}}}}],)"
-        R"("textures":[{{"source":0}}],"images":[{{"name":"ground","bufferView":4,"mimeType":"image/png"}}],)"
+        R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[{{"name":"grid","mesh":0{15}}}],)"
+        R"("meshes":[{{"name":"grid","primitives":[{{"attributes":{{"POSITION":0,"NORMAL":1,"TEXCOORD_0":2}},"indices":3,"material":0}}]{16}}}],)"
+        R"("materials":[{{"name":"ground","pbrMetallicRoughness":{{"baseColorTexture":{{"index":0}}}}{16}}}],)"
+        R"("textures":[{{"source":0}}],"images":[{{"name":"ground","bufferView":4,"mimeType":"image/png"{16}}}],)"
         R"("accessors":[{{"bufferView":0,"componentType":5126,"count":{0},"type":"VEC3","min":[0,0,0],"max":[{1},0.4,{2}]}},)"
         R"({{"bufferView":1,"componentType":5126,"count":{0},"type":"VEC3"}},)"
         R"({{"bufferView":2,"componentType":5126,"count":{0},"type":"VEC2"}},)"
@@ -113,7 +140,8 @@ Bytes grid_glb(int columns, int rows, int picture_side) {
         R"({{"buffer":0,"byteOffset":{8},"byteLength":{9}}},{{"buffer":0,"byteOffset":{10},"byteLength":{11}}},)"
         R"({{"buffer":0,"byteOffset":{12},"byteLength":{13}}}],"buffers":[{{"byteLength":{14}}}]}})",
         vertices, max_x, max_z, indices.size(), offsets[0], positions.size() * 4, offsets[1], normals.size() * 4,
-        offsets[2], uvs.size() * 4, offsets[3], indices.size() * 4, offsets[4], picture.size(), bin.size());
+        offsets[2], uvs.size() * 4, offsets[3], indices.size() * 4, offsets[4], picture.size(), bin.size(),
+        node_extras, small_extras);
     json.resize((json.size() + 3) / 4 * 4, ' ');
     Bytes glb;
     put32(glb, 0x46546C67);  // "glTF"
@@ -129,12 +157,12 @@ Bytes grid_glb(int columns, int rows, int picture_side) {
 }
 
 // Written once per process into a folder the resources look-up accepts.
-std::string model_file(const std::string& name, int columns, int rows, int picture_side) {
+std::string model_file(const std::string& name, int columns, int rows, int picture_side, int parameters = 0) {
     const auto folder = std::filesystem::temp_directory_path() / "tavik_model_load_bench";
     std::filesystem::create_directories(folder);
     resources::add_folder(folder.string());
     const auto path = folder / name;
-    const Bytes glb = grid_glb(columns, rows, picture_side);
+    const Bytes glb = grid_glb(columns, rows, picture_side, parameters);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(glb.data()), std::streamsize(glb.size()));
     return path.string();
 }
@@ -235,9 +263,13 @@ void measure_scene_against_reference(benchmark::State& state, const std::string&
     state.counters["ratio"] = median(ours) / median(reference);
 }
 
-// 512 triangles and a 64x64 picture; the reference is the bare parse.
+// The small model: 512 triangles, a 64x64 picture, and extras as a
+// converted car carries them (about 150 on its node, a few elsewhere).
+constexpr int small_parameters = 100;
+
+// The small model; the reference is the bare parse.
 void BM_LoadSmallGlbAgainstBareParse(benchmark::State& state) {
-    static const std::string path = model_file("small.glb", 16, 16, 64);
+    static const std::string path = model_file("small.glb", 16, 16, 64, small_parameters);
     measure_against_reference(state, path, false);
 }
 BENCHMARK(BM_LoadSmallGlbAgainstBareParse)->Unit(benchmark::kMillisecond);
@@ -252,10 +284,61 @@ BENCHMARK(BM_LoadLargeGlbAgainstBareParseAndDecode)->Unit(benchmark::kMillisecon
 
 // 1,000 objects of the small file against 1,000 bare parses of it.
 void BM_SceneOfOneSmallGlbAgainstBareParses(benchmark::State& state) {
-    static const std::string path = model_file("small.glb", 16, 16, 64);
+    static const std::string path = model_file("small.glb", 16, 16, 64, small_parameters);
     measure_scene_against_reference(state, path, 1000);
 }
 BENCHMARK(BM_SceneOfOneSmallGlbAgainstBareParses)->Unit(benchmark::kMillisecond);
+
+// The whole load of a project whose one scene names the small file 1,000
+// times, as the shell runs it: the project file opened, the scene file read,
+// the models loaded on the worker (run at once here) and the scene built on
+// the main thread from the posted job, until the scene is loaded; against
+// 1,000 bare parses of the file. Goal: below 1x. `placement_ms` is the main
+// thread's part.
+void BM_ProjectOpenOfASceneOfOneSmallGlbAgainstBareParses(benchmark::State& state) {
+    static const std::string path = model_file("small.glb", 16, 16, 64, small_parameters);
+    constexpr int count = 1000;
+    console_log::set_console_enabled(false);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    {
+        std::string objects;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) objects += ",";
+            objects += fmt::format(R"({{"name":"object {}","source":"small.glb","options":{{}},)"
+                                   R"("position":[{},0,0],"rotation":[0,0,0],"scale":[1,1,1]}})",
+                                   i, i * 2);
+        }
+        std::ofstream(folder / "bench_open.scene") << R"({"name":"bench","objects":[)" << objects << "]}";
+        std::ofstream(folder / "bench_open.project")
+            << R"({"format":{"generator":"bench","version":"1"},"project":{"name":"bench","version":"1","author":"",)"
+               R"("description":"","license":"","url":"","build":1},"scenes":[{"path":"bench_open.scene","active":true}]})";
+    }
+    const std::string project = (folder / "bench_open.project").generic_string();
+    std::vector<double> ours, reference, placement;
+    for (auto _ : state) {
+        reference.push_back(seconds([&] {
+            for (int i = 0; i < count; ++i) bare_parse(path, false);
+        }));
+        auto engine_state = std::make_unique<State>();
+        ProjectLoader loader(engine_model_loader(), [](std::function<void()> body) { body(); });
+        double main_thread = 0.0;
+        ours.push_back(seconds([&] {
+            if (!loader.open_project(*engine_state, project)) std::abort();
+            main_thread = seconds([&] { engine_state->execution_queue.drain(*engine_state); });
+        }));
+        placement.push_back(main_thread);
+        const Scene* scene = engine_state->scenes.empty() ? nullptr : engine_state->scenes.front().get();
+        if (!scene || scene->load_state != Scene::Loaded || scene->nodes.size() != std::size_t(count)) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+    }
+    state.counters["ours_ms"] = median(ours) * 1e3;
+    state.counters["placement_ms"] = median(placement) * 1e3;
+    state.counters["reference_ms"] = median(reference) * 1e3;
+    state.counters["ratio"] = median(ours) / median(reference);
+}
+BENCHMARK(BM_ProjectOpenOfASceneOfOneSmallGlbAgainstBareParses)->Unit(benchmark::kMillisecond);
 
 // 10 objects of the large file against 10 bare parses of it.
 void BM_SceneOfOneLargeGlbAgainstBareParses(benchmark::State& state) {

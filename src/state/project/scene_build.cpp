@@ -72,8 +72,17 @@ void set_object_fields(const NodeItem& node, const LoadedObject& object) {
     n->add_component(std::move(transform));
 }
 
+// The node the model loader marked as the root of its file, else (a loader
+// that marks none) its first root.
+NodeItem model_root_of(const AssetContainer& container) {
+    for (const NodeItem& node : container.root_nodes)
+        if (node.read()->model_root) return node;
+    return container.root_nodes.empty() ? NodeItem{} : container.root_nodes.front();
+}
+
 // The object's node: the model's root placed under the parent, or an empty
-// node; none when the object's model failed (its children go with it).
+// node; none when the object's model failed (its children go with it). The
+// root is kept from the container, not looked for in the scene again.
 NodeItem object_node(State& state, Scene& scene, const NodeItem& parent, LoadedObject& object) {
     if (!object.model) {
         if (object.source) return {};
@@ -82,18 +91,19 @@ NodeItem object_node(State& state, Scene& scene, const NodeItem& parent, LoadedO
     AssetContainer container = std::move(*object.model);
     object.model.reset();
     if (parent) container.options.parent_node_id = parent.read()->id;
+    NodeItem root = model_root_of(container);
     auto placed = std::move(container).add_to_scene(&scene, state);
     if (!placed) {
         log_error(log_target, "failed to place object '{}': {}", object.source.value_or(object.name),
                   placed.error().to_string());
         return {};
     }
-    if (placed->root_nodes.empty()) {
+    if (!root) {
         log_error(log_target, "failed to place object '{}': the model has no root node",
                   object.source.value_or(object.name));
         return {};
     }
-    return scene.find_node_by_id(placed->root_nodes.front());
+    return root;
 }
 
 using DeferredComponents = std::vector<std::pair<NodeItem, std::vector<json::Value>>>;

@@ -58,9 +58,9 @@ glm::mat4 world_transform_under(const Instance& instance, const glm::mat4& node_
     return t.data().parent_inheritance ? node_matrix * t.matrix() : t.matrix();
 }
 
-float alpha(const Instance& instance) {
-    NodeItem node = instance.parent_node();
-    float parent_alpha = node ? node.read()->alpha_in_hierarchy() : 1.0f;
+namespace {
+
+float alpha_under(const Instance& instance, float parent_alpha) {
     // Disabled Alpha components count for nothing, as on nodes.
     bool any = false;
     float product = 1.0f;
@@ -72,6 +72,13 @@ float alpha(const Instance& instance) {
     });
     if (!any) return instance.color.a * parent_alpha;
     return instance.color.a * (last_inherits ? product * parent_alpha : product);
+}
+
+}  // namespace
+
+float alpha(const Instance& instance) {
+    NodeItem node = instance.parent_node();
+    return alpha_under(instance, node ? node.read()->alpha_in_hierarchy() : 1.0f);
 }
 
 bool is_locked(const Instance& instance) {
@@ -134,6 +141,24 @@ bool take_changes(Instance& instance, const OwnChanges& own, const NodeFacts& fa
 bool take_changes(Instance& instance) {
     return take_changes(instance, read_own_changes(instance.components), node_facts(instance.parent_node()));
 }
+
+NodePlacement node_placement(const NodeItem& node) {
+    if (!node) return {};
+    auto n = node.read();
+    return {n->skin_joints.empty() ? n->world_transform() : n->world_transform_without_joints(),
+            n->alpha_in_hierarchy(), n->is_locked_in_hierarchy()};
+}
+
+void recompute(Instance& instance, const NodePlacement& node) {
+    read_own_changes(instance.components).take();
+    instance.world_transform = world_transform_under(instance, node.matrix);
+    instance.world_alpha = alpha_under(instance, node.alpha);
+    instance.locked_in_hierarchy = instance.locked || node.locked;
+    instance.changed = true;
+    instance.dirty = false;
+}
+
+void recompute(Instance& instance) { recompute(instance, node_placement(instance.parent_node())); }
 
 namespace {
 

@@ -83,6 +83,22 @@ bool take_changes(Instance& instance);
 // Runs the instance's components and recomputes its derived values when
 // needed; answers whether it recomputed.
 bool update(const InstanceItem& item, UpdateContext& context);
+// What an instance's derived values take from its node: the node's matrix
+// (without joints for a skinned node), alpha and lock in the hierarchy. An
+// empty handle gives the identity, 1 and unlocked.
+struct NodePlacement {
+    glm::mat4 matrix{1.0f};
+    float alpha = 1.0f;
+    bool locked = false;
+};
+NodePlacement node_placement(const NodeItem& node);
+// Recomputes the derived values at once, for a writer that places the
+// instance itself and has it drawn in this frame: takes the change flags the
+// update would read, lowers `dirty` and raises `changed`. The caller holds
+// the instance (a record not yet in a handle will do), not its node; a
+// writer of many instances of one node finds the node's placement once.
+void recompute(Instance& instance, const NodePlacement& node);
+void recompute(Instance& instance);
 
 // What an update inside a node's walk did: settled in one look (nothing ran,
 // nothing changed, nothing written), ran without recomputing, or recomputed.

@@ -86,6 +86,16 @@ InstanceItem Node::add_instance(Instance instance) {
     return item;
 }
 
+void Node::note_instance_changed(std::size_t position) {
+    if (instances_changed) return;
+    if (changed_instances.size() >= instances.size()) {
+        changed_instances.clear();
+        instances_changed = true;
+        return;
+    }
+    changed_instances.push_back(position);
+}
+
 void Node::mark_instances_dirty() {
     for (const auto& instance : instances) instance.write()->dirty = true;
     for (const auto& descendant : node::collect_nodes_recursive(children)) {

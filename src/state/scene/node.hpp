@@ -62,7 +62,16 @@ struct Node {
     std::vector<InstanceItem> instances;
     bool instances_changed = false;
     bool instances_added = false;
+    // Visits the instances only after some were added, and then only the
+    // dirty ones: for nodes of many instances that their writer keeps up to
+    // date itself (tyre marks). The visit lowers `instances_added`.
     bool lazy_instance_update = false;
+    // Positions in `instances` of the instances whose render data changed
+    // since the renderer last took this list, in the order they changed; a
+    // position may repeat. While `instances_changed` is raised the renderer
+    // rebuilds the node's instance data as a whole and the list says nothing
+    // more. Written through note_instance_changed.
+    std::vector<std::size_t> changed_instances;
     bool remove_requested = false;
     bool model_root = false;
     // Joint nodes of the skin deforming this node's meshes, in joint-index order.
@@ -102,6 +111,10 @@ struct Node {
     InstanceItem add_instance(Instance instance);
     // Raises `dirty` on the instances of this node and of every descendant.
     void mark_instances_dirty();
+    // Appends the instance's position to `changed_instances`. A list that
+    // would outgrow the instances (nobody took it for a while) is dropped
+    // for a rebuild of the whole instance data, so it stays bounded.
+    void note_instance_changed(std::size_t position);
 
     // --- Lookups and hierarchy queries. The caller holds this node's read lock;
     // ancestors are read-locked one at a time. Walks up follow resolved parents

@@ -113,10 +113,12 @@ bool update_in_walk(const NodeItem& node, const NodeItem& parent, UpdateContext&
     // updated with it unlocked, so their hooks and upward walks may lock it.
     std::vector<InstanceItem> instances;
     bool lazy = false;
+    bool lazy_visit = false;  // a lazy node's visit after instances were added
     OwnChanges own;
     instance::NodeFacts facts;
     const auto take_lists = [&](const Node& n) {
         lazy = n.lazy_instance_update;
+        lazy_visit = lazy && n.instances_added;
         if (!lazy || n.instances_added) instances = n.instances;
         facts = {above.placement_changed || own.any(), above.locked || n.settings.locked};
     };
@@ -174,7 +176,14 @@ bool update_in_walk(const NodeItem& node, const NodeItem& parent, UpdateContext&
         if (outcome != instance::Outcome::Settled) still = false;
         if (outcome == instance::Outcome::Recomputed) ++recomputed;
     }
-    if (recomputed >= instance_rebuild_threshold) node.write()->instances_changed = true;
+    if (recomputed >= instance_rebuild_threshold || lazy_visit) {
+        auto n = node.write();
+        if (recomputed >= instance_rebuild_threshold) n->instances_changed = true;
+        // The added instances were visited: until more come, a lazy node's
+        // update passes its instances by. Instances a hook added meanwhile
+        // keep the flag for the next frame.
+        if (lazy_visit && n->instances.size() == instances.size()) n->instances_added = false;
+    }
 
     std::vector<NodeItem> children;
     bool observed_after = false;
@@ -227,6 +236,7 @@ void release_nodes(const std::vector<NodeItem>& list) {
         auto n = item.write();
         n->instances_changed = true;
         n->instances.clear();
+        n->changed_instances.clear();
         n->components.clear();
         // A joint list may name an ancestor of this node: clearing it closes
         // the last path by which a removed subtree could hold itself alive.

@@ -1,6 +1,7 @@
 #define TINYGLTF_IMPLEMENTATION
 #include "state/scene/loader/gltf.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 
@@ -154,13 +155,147 @@ void load_textures(ParsedFile& parsed, const ModelLoadRequest& request) {
     }
 }
 
-// The file's JSON is read a second time, as written, only for what the glTF
-// library does not keep that way: buffer and image uris, extras and
-// extensions. A document naming none of them (and escaping no key) skips it.
-bool needs_own_json(std::string_view text) {
-    for (const std::string_view word : {"uri", "extras", "extensions", "\\u"})
-        if (text.find(word) != std::string_view::npos) return true;
-    return false;
+// Whether no array or object of the text opens deeper than our reader
+// allows: the glTF library walks extras and extensions recursively, so a
+// document our reader would refuse never reaches it. A linear look at the
+// brackets outside strings, no parse.
+bool nesting_within_limit(std::string_view text) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > json::max_depth) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Whether the library's value of an extras entry holds all of it. The
+// library drops nulls and empty arrays and objects and keeps whole numbers
+// in 32 bits; `text` is its own compact writing of the entry, which shows
+// them. A look at the text, no parse: a string that merely looks like one
+// of them only costs a reading of the text.
+bool library_value_is_whole(std::string_view text) {
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c >= '0' && c <= '9') {
+            // A number: more than nine digits of a whole one may not fit 32 bits.
+            const std::size_t end = std::min(text.find_first_not_of("0123456789.eE+-", i), text.size());
+            const std::string_view number = text.substr(i, end - i);
+            if (number.find_first_of(".eE") == std::string_view::npos && number.size() > 9) return false;
+            i = end - 1;
+        } else if (c == 'n') {
+            return false;  // null: no other bare word of JSON holds an n
+        } else if ((c == '[' || c == '{') && i + 1 < text.size() && (text[i + 1] == ']' || text[i + 1] == '}')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The library's value as our reader gives it: whole numbers as integers,
+// others as floats, object keys in the library's (sorted) order.
+json::Value from_library_value(const tinygltf::Value& value) {
+    switch (value.Type()) {
+        case tinygltf::BOOL_TYPE: return value.Get<bool>();
+        case tinygltf::INT_TYPE: return value.Get<int>();
+        case tinygltf::REAL_TYPE: return value.Get<double>();
+        case tinygltf::STRING_TYPE: return value.Get<std::string>();
+        case tinygltf::ARRAY_TYPE: {
+            json::Array array;
+            array.reserve(value.ArrayLen());
+            for (const tinygltf::Value& item : value.Get<tinygltf::Value::Array>()) array.push_back(from_library_value(item));
+            return array;
+        }
+        case tinygltf::OBJECT_TYPE: {
+            json::Object object;
+            for (const auto& [key, item] : value.Get<tinygltf::Value::Object>()) object.append(key, from_library_value(item));
+            return object;
+        }
+        default: return nullptr;
+    }
+}
+
+// An entry's extras as our reader reads them (exact 64-bit integers, every
+// kind of value): taken from the library's value when that holds all of
+// them, else read from the library's writing of the entry's extras.
+Status add_extras(json::Object& entry, const tinygltf::Value& extras, const std::string& extras_text) {
+    if (extras_text.empty()) return {};
+    if (library_value_is_whole(extras_text)) {
+        entry.append("extras", from_library_value(extras));
+        return {};
+    }
+    json::ParseOptions lenient;
+    lenient.duplicate_keys = json::DuplicateKeys::Keep;
+    auto read = json::parse(extras_text, lenient);
+    if (!read) return read.error();
+    entry.append("extras", std::move(*read));
+    return {};
+}
+
+template <typename Entries, typename Fill>
+Status add_list(json::Object& document, std::string_view list, const Entries& entries, const Fill& fill) {
+    json::Array array;
+    array.reserve(entries.size());
+    bool any = false;
+    for (const auto& item : entries) {
+        json::Object entry;
+        if (auto filled = fill(entry, item); !filled) return filled;
+        any = any || !entry.empty();
+        array.emplace_back(std::move(entry));
+    }
+    if (any) document.append(std::string(list), std::move(array));
+    return {};
+}
+
+// What the import reads as written, which the glTF library keeps only as
+// text or not at all, in the shape of the document: buffer and image URIs
+// and the extras of images, materials, meshes and nodes. The document's JSON
+// is parsed once, by the library; only the extras texts are read again.
+Result<json::Value> as_written(const tinygltf::Model& document) {
+    json::Object written;
+    Status status = add_list(written, "buffers", document.buffers, [](json::Object& entry, const tinygltf::Buffer& b) {
+        if (!b.uri.empty()) entry.append("uri", b.uri);
+        return Status{};
+    });
+    const auto with_extras = [](json::Object& entry, const auto& item) {
+        return add_extras(entry, item.extras, item.extras_json_string);
+    };
+    if (status)
+        status = add_list(written, "images", document.images, [](json::Object& entry, const tinygltf::Image& image) {
+            if (!image.uri.empty()) entry.append("uri", image.uri);
+            return add_extras(entry, image.extras, image.extras_json_string);
+        });
+    if (status) status = add_list(written, "materials", document.materials, with_extras);
+    if (status) status = add_list(written, "meshes", document.meshes, with_extras);
+    if (status) status = add_list(written, "nodes", document.nodes, with_extras);
+    if (!status) return status.error().context("gltf: extras");
+    return json::Value(std::move(written));
+}
+
+// The library keeps no data URI of an image: such a document's URIs are
+// taken from our own reading of the whole text.
+bool has_data_uri_image(const tinygltf::Model& document) {
+    return std::any_of(document.images.begin(), document.images.end(),
+                       [](const tinygltf::Image& image) { return image.bufferView < 0 && image.uri.empty(); });
 }
 
 void log_step(const std::string& text) { console_log::log(text, LogLevel::Info, false); }
@@ -199,19 +334,19 @@ Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request) 
         if (!parsed) return parsed.error().context("gltf: can not load " + request.path);
         return parsed;
     };
-    auto parsed = std::make_shared<ParsedFile>();
-    if (needs_own_json(*text)) {
-        auto json = parse_own_json();
-        if (!json) return json.error();
-        parsed->json = std::move(*json);
+    // Our reader's refusal of over-deep nesting, with its message.
+    if (!nesting_within_limit(*text)) {
+        if (auto own = parse_own_json(); !own) return own.error();
     }
 
+    auto parsed = std::make_shared<ParsedFile>();
     tinygltf::Model& document = parsed->document;
     {
         tinygltf::TinyGLTF parser;
         FileAccess access{request.path};
         parser.SetFsCallbacks({&file_exists, &expand_path, &read_whole_file, &refuse_write, &access});
         parser.SetImageLoader(&keep_image_undecoded, nullptr);
+        parser.SetStoreOriginalJSONForExtrasAndExtensions(true);
         std::string error;
         std::string warning;
         const bool binary = file->size() >= 4 && std::memcmp(file->data(), "glTF", 4) == 0;
@@ -226,6 +361,9 @@ Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request) 
             return Error("gltf: can not load " + request.path + ": " + error);
         }
     }
+    auto written = has_data_uri_image(document) ? parse_own_json() : as_written(document);
+    if (!written) return written.error().context("gltf: can not load " + request.path);
+    parsed->json = std::move(*written);
 
     log_step("loading buffers...");
     if (auto loaded = load_buffers(document, parsed->json); !loaded)

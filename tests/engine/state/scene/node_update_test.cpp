@@ -185,6 +185,30 @@ TEST_F(InstanceVisits, LazyNodesVisitOnlyDirtyInstancesAfterAnAddition) {
     node.write()->instances_added = true;
     run();
     EXPECT_EQ(visits, 2);
+
+    // The visit spent the addition: until more come, dirty instances wait.
+    EXPECT_FALSE(node.read()->instances_added);
+    for (auto& i : instances) i.write()->dirty = true;
+    run();
+    EXPECT_EQ(visits, 2);
+    make(1);
+    run();
+    EXPECT_EQ(visits, 2 + 6);
+}
+
+// The list of changed instances the renderer takes stays bounded when nobody
+// takes it: past one entry per instance it gives way to a whole rebuild.
+TEST_F(InstanceVisits, ChangedInstancesAreListedUntilTheListWouldOutgrowTheInstances) {
+    make(3);
+    node.write()->instances_changed = false;
+    for (std::size_t position : {2u, 0u, 2u}) node.write()->note_instance_changed(position);
+    EXPECT_EQ(node.read()->changed_instances, (std::vector<std::size_t>{2, 0, 2}));
+    EXPECT_FALSE(node.read()->instances_changed);
+    node.write()->note_instance_changed(1);
+    EXPECT_TRUE(node.read()->changed_instances.empty());
+    EXPECT_TRUE(node.read()->instances_changed);
+    node.write()->note_instance_changed(1);  // a whole rebuild is due anyway
+    EXPECT_TRUE(node.read()->changed_instances.empty());
 }
 
 TEST_F(InstanceVisits, TenRecomputedInstancesAskForARebuildNineDoNot) {

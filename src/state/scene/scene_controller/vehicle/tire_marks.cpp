@@ -1,6 +1,7 @@
 #include "state/scene/scene_controller/vehicle/tire_marks.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,6 +37,10 @@ void TireMarks::update(Scene& scene, const TireMarkSettings& settings, std::span
         return;
     }
     last_.resize(wheels.size());
+    // Looked up once a frame, at the first piece: nothing between two pieces
+    // takes the node out or moves it.
+    std::optional<bool> node_in_scene;
+    std::optional<instance::NodePlacement> placement;
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const TireMarkWheel& wheel = wheels[i];
         LastPoint& last = last_[i];
@@ -67,22 +72,30 @@ void TireMarks::update(Scene& scene, const TireMarkSettings& settings, std::span
         matrix[2] = glm::vec4(delta, 0.0f);
         matrix[3] = glm::vec4(last.point + lift * n, 1.0f);
 
-        const bool node_in_scene = node_ && [&] {
-            const std::uint32_t id = node_.read()->id;
-            return static_cast<bool>(scene.find_node_by_id(id));
-        }();
-        if (!node_in_scene) {
+        if (!node_in_scene) node_in_scene = in_scene(scene);
+        if (!*node_in_scene) {
             pieces_.clear();
             used_ = 0;
             ring_ = 0;
             build_node(scene, settings);
+            node_in_scene = true;
         }
+        if (!placement) placement = instance::node_placement(node_);
         if (used_ == pieces_.size()) {
-            grow(settings.max_pieces);
+            grow(settings.max_pieces, *placement);
         }
-        lay(matrix, std::clamp(std::max(wheel.slide * settings.opacity, wheel.lock), 0.0f, 1.0f));
+        lay(matrix, std::clamp(std::max(wheel.slide * settings.opacity, wheel.lock), 0.0f, 1.0f), *placement);
         last.point = wheel.point;
     }
+}
+
+bool TireMarks::in_scene(const Scene& scene) const {
+    if (!node_) return false;
+    // The node is put at the top level, where it is found without a walk.
+    if (std::any_of(scene.nodes.begin(), scene.nodes.end(), [this](const NodeItem& n) { return n.same(node_); }))
+        return true;
+    const std::uint32_t id = node_.read()->id;
+    return static_cast<bool>(scene.find_node_by_id(id));
 }
 
 void TireMarks::build_node(Scene& scene, const TireMarkSettings& settings) {
@@ -109,29 +122,50 @@ void TireMarks::build_node(Scene& scene, const TireMarkSettings& settings) {
         node->settings.collision = false;
         node->settings.camera_collision = false;
         node->settings.depth_write = false;
+        // Each piece is placed as it is laid: the node update only has to
+        // pass the pieces by, and the renderer uploads the laid ones.
+        node->lazy_instance_update = true;
         node->instances_changed = true;
     }
     scene.add_node(node_);
 }
 
-void TireMarks::grow(std::uint64_t max_pieces) {
+void TireMarks::grow(std::uint64_t max_pieces, const instance::NodePlacement& placement) {
     const std::uint64_t limit = std::max<std::uint64_t>(max_pieces, 1);
     if (pieces_.size() >= limit) {
         return;
     }
     const std::uint64_t block = pieces_.size() < first_block + 1 ? first_block : pieces_.size();
     const std::uint64_t count = std::min<std::uint64_t>(limit - pieces_.size(), block);
-    auto node = node_.write();
+    // A piece not laid yet is scaled to nothing at the origin, placed at once
+    // so that it is never drawn unplaced.
+    std::vector<Instance> fresh;
+    fresh.reserve(count);
     for (std::uint64_t k = 0; k < count; ++k) {
-        // A piece not laid yet is scaled to nothing at the origin.
-        Transformation transform("Transform");
-        transform.set_from_matrix(glm::scale(glm::mat4(1.0f), glm::vec3(0.0001f)));
-        pieces_.push_back(node->add_instance(Instance::create("tire mark", node_, std::move(transform))));
+        Transformation unlaid("Transform", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0001f));
+        // Laid pieces keep their rotation as a quaternion: no angles to solve
+        // for. A unit one leaves the matrix as it is.
+        unlaid.data_mut().rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        fresh.push_back(Instance::create("tire mark", node_, std::move(unlaid)));
+        Instance& piece = fresh.back();
+        if (k == 0) {
+            instance::recompute(piece, placement);
+            continue;
+        }
+        // Placed alike: the first one's derived values serve them all.
+        piece.world_transform = fresh.front().world_transform;
+        piece.world_alpha = fresh.front().world_alpha;
+        piece.locked_in_hierarchy = fresh.front().locked_in_hierarchy;
+        piece.changed = true;
+        piece.dirty = false;
     }
-    node->instances_added = true;
+    auto node = node_.write();
+    pieces_.reserve(pieces_.size() + fresh.size());
+    node->instances.reserve(node->instances.size() + fresh.size());
+    for (Instance& piece : fresh) pieces_.push_back(node->add_instance(std::move(piece)));
 }
 
-void TireMarks::lay(const glm::mat4& matrix, float alpha) {
+void TireMarks::lay(const glm::mat4& matrix, float alpha, const instance::NodePlacement& placement) {
     std::size_t index = 0;
     if (used_ < pieces_.size()) {
         index = used_++;
@@ -139,20 +173,18 @@ void TireMarks::lay(const glm::mat4& matrix, float alpha) {
         index = static_cast<std::size_t>(ring_ % pieces_.size());
         ++ring_;
     }
-    const InstanceItem& piece = pieces_[index];
-    ComponentItem transform;
     {
-        auto instance = piece.write();
+        auto instance = pieces_[index].write();
         instance->color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
-        instance->changed = true;
-        instance->dirty = true;
-        transform = component::find_first<Transformation>(instance->components);
+        if (ComponentItem transform = component::find_first<Transformation>(instance->components)) {
+            auto guard = transform.write();
+            component::as<Transformation>(*guard)->set_from_matrix(matrix);
+        }
+        instance::recompute(*instance, placement);
     }
-    if (transform) {
-        auto guard = transform.write();
-        component::as<Transformation>(*guard)->set_from_matrix(matrix);
-    }
-    node_.write()->instances_changed = true;
+    // The marks node holds only the pieces, in ring order: a piece's index is
+    // its place in the node's instances.
+    node_.write()->note_instance_changed(index);
 }
 
 void TireMarks::set_color(const glm::vec3& color) {

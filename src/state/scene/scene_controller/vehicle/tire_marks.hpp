@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "state/scene/components/component.hpp"
+#include "state/scene/instance.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 
 namespace tavik {
@@ -54,9 +55,11 @@ private:
         bool valid = false;
         glm::vec3 point{0.0f};
     };
+    // Whether the scene still holds the marks node.
+    bool in_scene(const Scene& scene) const;
     void build_node(Scene& scene, const TireMarkSettings& settings);
-    void grow(std::uint64_t max_pieces);
-    void lay(const glm::mat4& matrix, float alpha);
+    void grow(std::uint64_t max_pieces, const instance::NodePlacement& placement);
+    void lay(const glm::mat4& matrix, float alpha, const instance::NodePlacement& placement);
 
     std::vector<InstanceItem> pieces_;
     std::size_t used_ = 0;

@@ -261,9 +261,8 @@ TEST_F(GltfTest, IndicesOfEveryIntegerTypeGiveTheSameTriangles) {
     }
 }
 
-// Files that name no uri, extras or extensions are not parsed a second time,
-// yet broken JSON still fails with the place where it breaks, whether or not
-// it names them.
+// The JSON is parsed once, by the glTF library; broken JSON still fails with
+// the place where it breaks, whether or not it names extras.
 TEST_F(GltfTest, BrokenJsonNamesWhereItBreaks) {
     for (const std::string text : {R"({"asset":{"version":"2.0"},"nodes":[{"name":"n"},]})",
                                    R"({"asset":{"version":"2.0"},"extras":{},"nodes":[{"name":"n"},]})"}) {
@@ -343,6 +342,57 @@ TEST_F(GltfTest, IntegerExtrasStayExactAndEngineKeysApply) {
     bool warned = false;
     for (const auto& r : console_log::snapshot()) warned |= r.message == "extras: unknown tavik_shape 'mesh'";
     EXPECT_TRUE(warned);
+}
+
+// Extras come from the glTF library's own reading of the file, which keeps
+// whole numbers in 32 bits and drops nulls and empty lists; what it would
+// lose is read again from its text, so every value stays as written.
+TEST_F(GltfTest, ExtrasKeepEveryValueTheGlTFLibraryWouldLose) {
+    struct Case {
+        const char* extras;
+        ExtraValue value;  // of the key "n"
+    };
+    const Case cases[] = {
+        {R"({"n":4294967296})", std::int64_t(4294967296)},
+        {R"({"n":-2147483649})", std::int64_t(-2147483649)},
+        {R"({"n":123456789,"m":[1,2]})", std::int64_t(123456789)},
+        {R"({"n":-7})", std::int64_t(-7)},
+        {R"({"n":0.1})", 0.1},
+        {R"({"n":12345678901.5})", 12345678901.5},
+        {R"({"n":1e300})", 1e300},
+        {R"({"n":"null, [] and 12345678901"})", std::string("null, [] and 12345678901")},
+        {R"({"n":"tab\t\"quoted\" \u00e9"})", std::string("tab\t\"quoted\" \xc3\xa9")},
+        {R"({"n":true,"gone":null,"empty":{},"none":[]})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extras);
+        GltfBuilder b;
+        b.triangle();
+        auto model = load_text("exact.gltf", b.gltf(fmt::format(R"("nodes":[{{"extras":{}}}],"scenes":[{{"nodes":[0]}}])", c.extras)));
+        ASSERT_TRUE(model) << model.error().to_string();
+        const ExtraEntry* entry = child(model->roots[0], 0).read()->extras.find("n");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->value, c.value);
+    }
+}
+
+// Our reader refuses nesting deeper than it allows before the glTF library,
+// which walks extras recursively, sees the file: a hostile depth is an error,
+// never a crash.
+TEST_F(GltfTest, OverDeepNestingIsRefusedBeforeTheLibraryWalksIt) {
+    for (const std::size_t depth : {std::size_t{200}, std::size_t{300000}}) {
+        SCOPED_TRACE(depth);
+        GltfBuilder b;
+        b.triangle();
+        const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+        auto model = load_text("deep.gltf", b.gltf(R"("nodes":[{"extras":{"n":)" + nested + R"(}}],"scenes":[{"nodes":[0]}])"));
+        ASSERT_FALSE(model);
+        EXPECT_NE(model.error().to_string().find("recursion limit exceeded"), std::string::npos) << model.error().to_string();
+    }
+    GltfBuilder b;
+    b.triangle();
+    const std::string allowed = std::string(100, '[') + std::string(100, ']');
+    EXPECT_TRUE(load_text("deep.gltf", b.gltf(R"("nodes":[{"extras":{"n":)" + allowed + R"(}}],"scenes":[{"nodes":[0]}])")));
 }
 
 TEST_F(GltfTest, NodeExtrasHonourOnlyTheirOwnKinds) {

@@ -3,12 +3,15 @@
 
 #include "state/scene/scene_controller/vehicle/tire_marks.hpp"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
+#include "state/scene/update_context.hpp"
 
 namespace tavik {
 namespace {
@@ -90,6 +93,60 @@ TEST(TireMarks, TheRingGrowsInBlocksToItsLimitThenReusesTheOldest) {
     slide_along(single, other, settings, 0.5f, 4);
     EXPECT_EQ(single.pieces(), 1u);
     EXPECT_NEAR(piece_origin(single.piece_items()[0]).x, 1.5f, 1e-5f);
+}
+
+// What the frame step relies on: the pieces are placed as they are laid (the
+// renderer runs after the vehicles, before the next node update), the node's
+// list of changed instances names each laid piece for the renderer, and the
+// node update passes the pieces by.
+TEST(TireMarks, LaidPiecesArePlacedAtOnceListedByIndexAndPassedByTheNodeUpdate) {
+    Scene scene("track");
+    TireMarks marks;
+    TireMarkSettings settings;
+    settings.max_pieces = 300;
+    slide_along(marks, scene, settings, 0.5f, 1);
+    const NodeItem node = marks.node();
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(node.read()->lazy_instance_update);
+    const auto& pieces = marks.piece_items();
+    for (const InstanceItem& piece : pieces) {
+        auto p = piece.read();
+        EXPECT_FALSE(p->dirty);
+        EXPECT_TRUE(p->changed);
+    }
+    // An unlaid piece is placed as nothing, not as a whole quad at the origin.
+    EXPECT_NEAR(pieces[1].read()->world_transform[0].x, 0.0001f, 1e-7f);
+    EXPECT_EQ(pieces[0].read()->world_transform[3], glm::vec4(0.0f, 0.02f, 0.0f, 1.0f));
+
+    // As the renderer does after taking the node's instances.
+    const auto take = [&node] {
+        auto n = node.write();
+        n->instances_changed = false;
+        for (const InstanceItem& piece : n->instances) piece.write()->changed = false;
+        return std::exchange(n->changed_instances, {});
+    };
+    take();
+    int visits = 0;
+    for (const InstanceItem& piece : pieces) piece.write()->on_before_update.add([&visits](Instance&) { ++visits; });
+    UpdateContext context;
+    context.run_mode = 3;
+    for (int frame = 0; frame < 2; ++frame) {
+        slide_along(marks, scene, settings, 0.5f, 1, 1.0f + frame);
+        Node::update(node, context);
+    }
+    EXPECT_EQ(visits, 0);
+    EXPECT_EQ(pieces[4].read()->world_transform[3], glm::vec4(2.0f, 0.02f, 0.0f, 1.0f));
+    EXPECT_TRUE(pieces[4].read()->changed);
+    EXPECT_FALSE(pieces[5].read()->changed);
+    EXPECT_FALSE(node.read()->instances_changed) << "no rebuild of the whole node";
+    EXPECT_EQ(take(), (std::vector<std::size_t>{1, 2, 3, 4}));
+
+    // Reusing the ring names the reused piece.
+    slide_along(marks, scene, settings, 0.5f, 300, 10.0f);
+    take();
+    slide_along(marks, scene, settings, 0.5f, 1, 200.0f);
+    EXPECT_EQ(marks.pieces(), 300u);
+    EXPECT_EQ(take(), (std::vector<std::size_t>{5}));
 }
 
 TEST(TireMarks, AlphaComesFromSlideTimesOpacityOrLock) {
