@@ -134,7 +134,7 @@ public:
             // Full throttle with the wheel swept left and right: the rear
             // slides out in every turn, so marks pile up all the time.
             const float steer = std::sin(seconds * 0.9f + static_cast<float>(i));
-            vehicles_[i]->drive_input = VehicleDriveInput{0.9f, 0.0f, steer, false, false};
+            vehicles_[i]->set_drive_input(VehicleDriveInput{0.9f, 0.0f, steer, false, false});
             const glm::vec3 at(car_nodes_[i].read()->world_transform()[3]);
             if (std::abs(at.x) > level_half_size - 15.0f || std::abs(at.z) > level_half_size - 15.0f || at.y < -5.0f)
                 vehicles_[i]->place_at(scene_, start_of(i), {0, 0, -1});
@@ -146,7 +146,7 @@ public:
 
     std::size_t pieces_in_place() const {
         std::size_t pieces = 0;
-        for (const VehicleController* vehicle : vehicles_) pieces += vehicle->tire_marks.used();
+        for (const VehicleController* vehicle : vehicles_) pieces += vehicle->tire_marks().used();
         return pieces;
     }
 

@@ -398,22 +398,26 @@ void SceneRenderData::refresh_instances(const NodeItem& node, const NodeLook& lo
     }
     std::vector<InstanceItem> instances;
     bool list_changed = false;
+    bool noted = false;
     MeshBounds mesh_bounds;
     {
         auto n = node.read();
         list_changed = n->instances_changed;
-        if (!list_changed) {
+        noted = !n->changed_instances.empty();
+        if (!list_changed && !noted) {
             instances = n->instances;
             mesh_bounds = n->mesh_bounds();
         }
     }
-    // Locked for writing only to clear a raised flag, and read again under
-    // that lock: a write lock marks the node changed for the node update.
-    if (list_changed) {
+    // Locked for writing only to clear a raised flag or take the list of
+    // changed instances (whose records the change marks below find), and read
+    // again under that lock: a write lock marks the node changed for the node update.
+    if (list_changed || noted) {
         auto n = node.write();
         instances = n->instances;
         list_changed = n->instances_changed;
         n->instances_changed = false;
+        n->changed_instances.clear();
         mesh_bounds = n->mesh_bounds();
     }
     if (instances.empty()) return;

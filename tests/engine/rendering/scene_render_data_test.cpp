@@ -99,6 +99,31 @@ TEST_F(SceneRenderDataTest, OneMovedInstanceWritesOneRecordAndANewInstanceMakesA
     EXPECT_EQ(device->buffer_desc(data->instance_set(node_id())->buffer).size, 1001 * sizeof(InstanceRecord));
 }
 
+// Instances named in the node's list of changed ones (as tyre marks lay them) are
+// written one by one, and the render data takes the list: however many are noted
+// over the frames, it never outgrows the instances into a rebuild of them all.
+TEST_F(SceneRenderDataTest, NotedInstancesAreWrittenOneByOneAndTheListIsTaken) {
+    std::vector<InstanceItem> instances;
+    for (int i = 0; i < 10; ++i) instances.push_back(node.write()->add_instance(Instance::create_empty("i", node)));
+    data->update({node});
+    const gpu::BufferHandle buffer = data->instance_set(node_id())->buffer;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::size_t position = static_cast<std::size_t>(frame % 10);
+        {
+            auto moved = instances[position].write();
+            moved->world_transform[3] = glm::vec4(0, float(frame), 0, 1);
+            moved->changed = true;
+        }
+        node.write()->note_instance_changed(position);
+        data->update({node});
+        ASSERT_EQ(data->bytes_uploaded(), sizeof(InstanceRecord)) << "frame " << frame;
+        EXPECT_EQ(data->instance_set(node_id())->buffer, buffer);
+        EXPECT_EQ(data->instance_set(node_id())->matrices[position][3][1], float(frame));
+        EXPECT_TRUE(node.read()->changed_instances.empty());
+        EXPECT_FALSE(node.read()->instances_changed);
+    }
+}
+
 // Whether the sphere holds the unit quad's copy moved by `offset`.
 bool holds_quad_at(const BoundingSphere& sphere, glm::vec3 offset) {
     for (glm::vec3 corner : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)})

@@ -382,7 +382,7 @@ Result<LoadedModel> build_model(ParsedFile& parsed, const ModelLoadRequest& requ
         if (log_steps) log_step(text);
     };
     LoadedModel result(request);
-    Import import{parsed, parsed.document, parsed.json, result, {}, request.path, log_steps};
+    Import import{parsed, parsed.document, parsed.json, result, {}, request.path, log_steps, {}};
 
     step("loading materials...");
     load_materials(import);
