@@ -58,17 +58,20 @@ void BotDriver::clear_timers() {
 namespace bot {
 
 BotDriver driver_factors(std::uint32_t& session_rng, Difficulty difficulty) {
-    const float u1 = random::next_unit(session_rng);
-    const float u2 = random::next_unit(session_rng);
-    const float u3 = random::next_unit(session_rng);
-    const float u4 = random::next_unit(session_rng);
+    std::array<float, 4> draws{};
+    for (float& draw : draws) draw = random::next_unit(session_rng);
+    return driver_from_draws(draws, difficulty);
+}
+
+BotDriver driver_from_draws(const std::array<float, 4>& draws, Difficulty difficulty) {
+    const auto [u1, u2, u3, u4] = draws;
     BotDriver driver;
-    // u1 < 1, so the product stays below 2^32.
-    driver.rng = static_cast<std::uint32_t>(static_cast<double>(u1) * 4294967296.0) | 1u;
+    // Saturating, as a draw of 1 or more would overflow.
+    driver.rng = static_cast<std::uint32_t>(std::clamp(static_cast<double>(u1) * 4294967296.0, 0.0, 4294967295.0)) | 1u;
     driver.lane_offset = (u2 - 0.5f) * lane_reach;
     const SkillRange range = skill_range(difficulty);
     driver.skill = range.lowest + (range.highest - range.lowest) * u3;
-    driver.branch_seed = static_cast<std::uint64_t>(u4 * 1000.0f);
+    driver.branch_seed = static_cast<std::uint64_t>(std::max(u4 * 1000.0f, 0.0f));
     return driver;
 }
 

@@ -3,6 +3,7 @@
 // (lane, pace, branch choice), the slow random wander across the track, and
 // the timers of its reversing and trouble rules.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ inline constexpr float upright = 0.3f;  // the up axis's height below which a ca
 // Four draws of the session's state: the driver's own state, its lane, its
 // skill within the difficulty's range and its branch seed.
 BotDriver driver_factors(std::uint32_t& session_rng, Difficulty difficulty);
+// The same from the four draws, each in [0, 1).
+BotDriver driver_from_draws(const std::array<float, 4>& draws, Difficulty difficulty);
 
 // On the node ahead of the location, facing the branch the seed picks.
 CarReset reset_point(const TrackData& track, const AiLocation& location, std::uint64_t branch_seed,
