@@ -43,6 +43,9 @@ struct RingSpec {
     // metres outside the ring that join it again three nodes on.
     std::optional<std::size_t> fork_at;
     float branch_out = 8.0f;
+    // The radius swells and shrinks twice a lap by this share: corners of
+    // changing tightness in place of one even curve.
+    float wobble = 0.0f;
 };
 
 // The converter's five texts, as JSON values.
@@ -59,7 +62,8 @@ struct TrackTexts {
 // Node i of a ring sits at angle 2 pi i / n; the track runs toward growing angles.
 inline glm::vec3 ring_point(const RingSpec& spec, float node, float radius) {
     const float angle = 2.0f * std::numbers::pi_v<float> * node / static_cast<float>(spec.nodes);
-    return {radius * std::cos(angle), 0.0f, radius * std::sin(angle)};
+    const float r = radius + spec.radius * spec.wobble * std::sin(2.0f * angle);
+    return {r * std::cos(angle), 0.0f, r * std::sin(angle)};
 }
 
 inline TrackTexts ring_texts(const RingSpec& spec = {}) {
@@ -102,12 +106,13 @@ inline TrackTexts ring_texts(const RingSpec& spec = {}) {
     texts.ai_nodes = json::Object{{"nodes", std::move(ai)}};
 
     // The path: the ring's midpoints, the distance to the line falling along it.
-    const float segment = glm::length(mids[1] - mids[0]);
-    const float lap = segment * static_cast<float>(n);
+    std::vector<float> covered{0.0f};
+    for (std::size_t i = 1; i <= n; ++i) covered.push_back(covered.back() + glm::length(mids[i % n] - mids[i - 1]));
+    const float lap = covered.back();
     json::Array path;
     for (std::size_t i = 0; i < n; ++i) {
         path.push_back(json::Object{{"position", vec(mids[i])},
-                                    {"distance", lap - segment * static_cast<float>(i)},
+                                    {"distance", lap - covered[i]},
                                     {"prev", links({(i + n - 1) % n})},
                                     {"next", links({(i + 1) % n})}});
     }
