@@ -4,6 +4,7 @@
 #include "race/ai/race_bot.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -226,6 +227,25 @@ TEST(RaceBot, TheSpeedPlan) {
     EXPECT_GT(controls(bot::drive(bot_driver, zoned, slowed, 0.1f)).brake, 0.0f);
     slowed.speed_factor = 1.0f;
     EXPECT_EQ(controls(bot::drive(bot_driver, zoned, slowed, 0.1f)).throttle, 1.0f);
+}
+
+// A damaged track whose next node lies 1e12 m on: the plan samples a bounded
+// stretch instead of reserving room for 5e11 samples.
+TEST(RaceBot, AFarAwayNodeDoesNotMakeThePlanSampleWithoutBound) {
+    TrackData track = zoned_straight(4);
+    for (std::size_t i : {2u, 3u}) {
+        track.ai_nodes[i].left.z = -1e12f;
+        track.ai_nodes[i].right.z = -1e12f;
+    }
+    // Infinite coordinates make the distances no numbers: one sample, no cast of a NaN.
+    TrackData infinite = track;
+    infinite.ai_nodes[3].left.z = infinite.ai_nodes[3].right.z = std::numeric_limits<float>::infinity();
+    for (const TrackData* damaged : {&track, &infinite})
+        for (const glm::vec3 at : {glm::vec3(0, 0, -5), glm::vec3(0, 0, -1e12f)}) {
+            BotDriver driver = steady_driver();
+            const BotCommand command = bot::drive(driver, *damaged, pose_at(at, 3.0f), 0.1f);
+            EXPECT_TRUE(std::holds_alternative<VehicleDriveInput>(command) || std::holds_alternative<CarReset>(command));
+        }
 }
 
 TEST(RaceBot, SteersTowardTheLineOnTheVehiclesSide) {

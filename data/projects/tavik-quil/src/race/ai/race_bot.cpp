@@ -20,6 +20,9 @@ constexpr float least_curvature = 0.0001f;
 constexpr float side_grip = 18.0f;  // m/s^2
 constexpr float braking = 16.0f;    // m/s^2, twice of it in the formula below
 constexpr float top_speed_margin = 1.1f;
+// The samples reach far past any look-ahead a real track asks for; a damaged
+// track whose next node lies kilometres on gets no more.
+constexpr std::size_t most_samples = 1024;
 
 float horizontal_length(glm::vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -43,10 +46,13 @@ float speed_limit(const BotDriver& driver, const CarPose& pose, std::span<const 
     if (points.size() < 2) return limit;
     const std::span<const PathPoint> ahead = points.subspan(1);
     const float first = ahead.front().s;
-    const auto count = static_cast<long>(std::floor((ahead.back().s - first) / sample_spacing)) + 1;
+    const float span = (ahead.back().s - first) / sample_spacing;
+    // A span that is no number (a track of infinite coordinates) samples the first point only.
+    const std::size_t count =
+        span >= 0.0f ? static_cast<std::size_t>(std::min(std::floor(span), static_cast<float>(most_samples - 1))) + 1 : 1;
     std::vector<PathPoint> samples;
-    samples.reserve(static_cast<std::size_t>(std::max(count, 0L)));
-    for (long k = 0; k < count; ++k) {
+    samples.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
         const float s = first + sample_spacing * static_cast<float>(k);
         samples.push_back({track::point_at_length(ahead, s), s});
     }
