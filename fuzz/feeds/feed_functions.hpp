@@ -26,4 +26,7 @@ Status feed_car_params(std::span<const std::uint8_t> bytes);
 Status feed_vdf(std::span<const std::uint8_t> bytes);
 Status feed_zip_pack(std::span<const std::uint8_t> bytes);
 
+Status feed_track_json(std::span<const std::uint8_t> bytes);
+Status feed_glb_probe(std::span<const std::uint8_t> bytes);
+
 }  // namespace tavik::fuzz

@@ -15,7 +15,7 @@
 namespace tavik::fuzz {
 namespace {
 
-constexpr std::array<Reader, 16> reader_table{{
+constexpr std::array<Reader, 18> reader_table{{
     {"json", feed_json},
     {"project_file", feed_project_file},
     {"scene_file", feed_scene_file},
@@ -32,6 +32,8 @@ constexpr std::array<Reader, 16> reader_table{{
     {"car_params", feed_car_params},
     {"vdf", feed_vdf},
     {"zip_pack", feed_zip_pack},
+    {"track_json", feed_track_json},
+    {"glb_probe", feed_glb_probe},
 }};
 
 // One folder per process, removed when it ends. It is a resource folder, so the

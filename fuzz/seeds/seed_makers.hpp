@@ -29,4 +29,7 @@ Seeds car_params_seeds();
 Seeds vdf_seeds();
 Seeds zip_pack_seeds();
 
+Seeds track_json_seeds();
+Seeds glb_probe_seeds();
+
 }  // namespace tavik::fuzz
