@@ -34,6 +34,8 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"vdf", feed_vdf},
     {"zip_pack", feed_zip_pack},
     {"countdown", feed_countdown},
+    {"track_json", feed_track_json},
+    {"glb_probe", feed_glb_probe},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

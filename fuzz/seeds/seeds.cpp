@@ -40,6 +40,8 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"vdf", tavik::fuzz::vdf_seeds},
     {"zip_pack", tavik::fuzz::zip_pack_seeds},
     {"countdown", tavik::fuzz::countdown_seeds},
+    {"track_json", tavik::fuzz::track_json_seeds},
+    {"glb_probe", tavik::fuzz::glb_probe_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

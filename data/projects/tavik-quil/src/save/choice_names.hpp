@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "helper/json/codec.hpp"
+#include "race/race_modes.hpp"
 
 namespace tavik_quil {
 
-enum class Difficulty : std::uint8_t { Easy, Medium, Hard, Extreme };
-// Stored by display name: JuniorRc is "Junior RC".
-enum class PhysicsMode : std::uint8_t { Simulation, Arcade, Console, JuniorRc };
+// Difficulty and PhysicsMode are the race's (race/race_modes.hpp); a physics
+// mode is stored by its display name: JuniorRc is "Junior RC".
 enum class ShadowQuality : std::uint8_t { Off, Low, Medium, High };
 
 std::string_view difficulty_name(Difficulty difficulty);
