@@ -25,7 +25,11 @@ const RecordForm<NodeSettings>& record_form(const NodeSettings*) {
             with_default("physics", &NodeSettings::physics),
             with_default("layer_mask", &NodeSettings::layer_mask),
         },
-        [] { return NodeSettings{.generated = false}; });
+        [] {
+            NodeSettings settings;
+            settings.generated = false;
+            return settings;
+        });
     return form;
 }
 
@@ -37,7 +41,11 @@ const RecordForm<SceneObjectOptions>& record_form(const SceneObjectOptions*) {
             optional("color", &SceneObjectOptions::color),
             with_default(object_options_keys::settings, &SceneObjectOptions::settings),
         },
-        [] { return SceneObjectOptions{.settings = NodeSettings{.generated = false}}; });
+        [] {
+            SceneObjectOptions options;
+            options.settings.generated = false;
+            return options;
+        });
     return form;
 }
 

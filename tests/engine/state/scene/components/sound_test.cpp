@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../helper/log_watch.hpp"
+#include "engine/state/resources/sound_bytes.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/components/component_json.hpp"
@@ -21,36 +22,14 @@
 namespace tavik {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& b, std::uint32_t v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-void put_tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+using testing_support::Bytes;
 
 // A mono 16-bit WAV file of `frames` frames at 48 kHz, every sample `level`.
 Bytes constant_wav(std::uint32_t frames, std::int16_t level = 8000) {
-    Bytes b;
-    put_tag(b, "RIFF");
-    put32(b, 36 + frames * 2);
-    put_tag(b, "WAVE");
-    put_tag(b, "fmt ");
-    put32(b, 16);
-    put16(b, 1);
-    put16(b, 1);
-    put32(b, 48000);
-    put32(b, 96000);
-    put16(b, 2);
-    put16(b, 16);
-    put_tag(b, "data");
-    put32(b, frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) put16(b, static_cast<std::uint16_t>(level));
-    return b;
+    testing_support::WavLayout layout;
+    layout.rate = 48000;
+    for (std::uint32_t i = 0; i < frames; ++i) testing_support::put16(layout.samples, static_cast<std::uint16_t>(level));
+    return testing_support::build_wav(layout);
 }
 
 struct Fixture {
