@@ -19,37 +19,11 @@ namespace {
 
 using testing::CarTree;
 using testing::car_tree;
+using testing::CarOnScene;
 using testing::put_extra;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
-
-// One car on its own scene, built into a fresh controller.
-struct CarOnScene {
-    tavik::Scene scene{"track"};
-    tavik::VehicleController controller;
-    CarTree tree = car_tree();
-
-    CarOnScene() { scene.cameras.emplace_back("main"); }
-
-    void set_gravity(glm::vec3 gravity) {
-        auto settings = scene.physics_world->settings();
-        settings.gravity = gravity;
-        scene.physics_world->set_settings(settings);
-    }
-    // Builds the car, expecting success, and answers the record.
-    const tavik::VehicleControllerRecord& build() {
-        scene.add_node(tree.car);
-        const auto error = build_vehicle_controller(scene, controller, tree.car, "car", "");
-        EXPECT_FALSE(error.has_value()) << *error;
-        return controller.record;
-    }
-    // The record a car without any car-wide property gets.
-    static tavik::VehicleControllerRecord plain_record() {
-        CarOnScene other;
-        return other.build();
-    }
-};
 
 struct CarBuild : ::testing::Test, CarOnScene {};
 
@@ -197,10 +171,10 @@ TEST(CarBuildInertia, UsableEntriesSetTheInertiaAndBrokenOnesKeepTheBodysOwn) {
         put_extra(fixture.tree.model, "dravon_body_inertia_0", 200.0);
         put_extra(fixture.tree.model, "dravon_body_inertia_4", static_cast<double>(c.entry4));
         put_extra(fixture.tree.model, "dravon_body_inertia_8", std::int64_t{100});
-        const std::size_t warnings = testing::log_lines_with("is not usable - the body's own is kept");
+        const tavik::testing_support::LogWatch watch;
         const auto& record = fixture.build();
         EXPECT_EQ(record.chassis.inertia_auto, !c.usable) << c.entry4;
-        EXPECT_EQ(testing::log_lines_with("is not usable - the body's own is kept"), warnings + (c.usable ? 0 : 1));
+        EXPECT_EQ(testing::lines_with(watch, "is not usable - the body's own is kept"), c.usable ? 0u : 1u);
         if (c.usable) {
             // entries × scale² × mass / body mass
             EXPECT_NEAR(record.chassis.inertia.x, 15.0f, 1e-4f);
@@ -217,9 +191,9 @@ TEST(CarBuildScale, AnUnusableScaleTakesTheDefaultWithOneWarning) {
         put_extra(fixture.tree.model, "dravon_scale", scale);
         put_extra(fixture.tree.model, "dravon_topspeed", 40.0);
         put_extra(fixture.tree.model, "dravon_topend", 3000.0);
-        const std::size_t warnings = testing::log_lines_with("0.01 is taken");
+        const tavik::testing_support::LogWatch watch;
         const auto& record = fixture.build();
-        EXPECT_EQ(testing::log_lines_with("0.01 is taken"), warnings + 1) << scale;
+        EXPECT_EQ(testing::lines_with(watch, "0.01 is taken"), 1u) << scale;
         EXPECT_NEAR(record.wheels[0].radius, 0.3f, 1e-6f);
         EXPECT_TRUE(std::isfinite(record.engine.final_drive));
         EXPECT_NEAR(record.engine.top_speed, 108.0f, 1e-3f);
@@ -241,14 +215,7 @@ TEST_F(CarBuild, TheChaseCameraStandsBehindAndAboveByTheCarsLength) {
 }
 
 TEST_F(CarBuild, TheCarKeepsItsTurnAndIsMeasuredUnrotated) {
-    {
-        tavik::ComponentItem item = tavik::component::find_first<tavik::Transformation>(tree.car.read()->components);
-        auto locked = item.write();
-        auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
-        transformation->data_mut().position = {5.0f, 0.0f, 2.0f};
-        transformation->data_mut().rotation = {0.0f, 1.2f, 0.0f};
-        transformation->update_matrix();
-    }
+    testing::place(tree.car, {5.0f, 0.0f, 2.0f}, {0.0f, 1.2f, 0.0f});
     const glm::mat4 before = tree.car.read()->world_transform();
     const auto& record = build();
     EXPECT_EQ(tree.car.read()->world_transform(), before);
@@ -279,9 +246,9 @@ TEST_F(CarBuild, WithoutAModelTheNamedWheelNodesBecomeTheWheels) {
             "Transformation", places[i], glm::vec3(0.0f), glm::vec3(1.0f)));
         tavik::Node::add_child(tree.car, wheel);
     }
-    const std::size_t lines = testing::log_lines_with("cars: 4 wheels without a model");
+    const tavik::testing_support::LogWatch watch;
     const auto& record = build();
-    EXPECT_EQ(testing::log_lines_with("cars: 4 wheels without a model"), lines + 1);
+    EXPECT_EQ(testing::lines_with(watch, "cars: 4 wheels without a model"), 1u);
     ASSERT_EQ(record.wheels.size(), 4u);
     EXPECT_EQ(record.wheels[3].node_name, "wheel_back_right");
     EXPECT_EQ(record.wheels[3].radius, 0.1f);

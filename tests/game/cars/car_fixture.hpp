@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "cars/car_build.hpp"
+#include "engine/helper/log_watch.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
-#include "helper/console_log.hpp"
+#include "state/scene/camera.hpp"
+#include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
+#include "state/scene/scene.hpp"
 
 namespace tavik_quil::testing {
 
@@ -52,6 +58,15 @@ inline CarTree car_tree(const std::string& name = "car") {
     return tree;
 }
 
+inline void place(const tavik::NodeItem& node, glm::vec3 position, glm::vec3 rotation = glm::vec3(0.0f)) {
+    tavik::ComponentItem item = tavik::component::find_first<tavik::Transformation>(node.read()->components);
+    auto locked = item.write();
+    auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
+    transformation->data_mut().position = position;
+    transformation->data_mut().rotation = rotation;
+    transformation->update_matrix();
+}
+
 // Front wheels steer; `front_powered` / `rear_powered` choose the driven axles.
 inline void set_drive(const CarTree& tree, bool front_powered, bool rear_powered, bool front_turnable = true) {
     for (int i = 0; i < 4; ++i) {
@@ -62,13 +77,40 @@ inline void set_drive(const CarTree& tree, bool front_powered, bool rear_powered
     }
 }
 
-// How many log lines so far hold `text`.
-inline std::size_t log_lines_with(const std::string& text) {
+// How many log lines of the watch hold `text`.
+inline std::size_t lines_with(const tavik::testing_support::LogWatch& watch, const std::string& text) {
     std::size_t count = 0;
-    for (const tavik::LogRecord& record : tavik::console_log::snapshot()) {
+    for (const tavik::LogRecord& record : watch.since()) {
         if (record.message.find(text) != std::string::npos) ++count;
     }
     return count;
 }
+
+// One car on its own scene, built into a fresh controller.
+struct CarOnScene {
+    tavik::Scene scene{"track"};
+    tavik::VehicleController controller;
+    CarTree tree = car_tree();
+
+    CarOnScene() { scene.cameras.emplace_back("main"); }
+
+    void set_gravity(glm::vec3 gravity) {
+        auto settings = scene.physics_world->settings();
+        settings.gravity = gravity;
+        scene.physics_world->set_settings(settings);
+    }
+    // Builds the car, expecting success, and answers the record.
+    const tavik::VehicleControllerRecord& build() {
+        scene.add_node(tree.car);
+        const auto error = cars::build_vehicle_controller(scene, controller, tree.car, "car", "");
+        EXPECT_FALSE(error.has_value()) << error.value_or("");
+        return controller.record;
+    }
+    // The record a car without any car-wide property gets.
+    static tavik::VehicleControllerRecord plain_record() {
+        CarOnScene other;
+        return other.build();
+    }
+};
 
 }  // namespace tavik_quil::testing
