@@ -67,7 +67,7 @@ void restore_transformation(const tavik::NodeItem& car, const tavik::Transformat
 }
 
 // When the set-up found fewer wheels than the car's four named wheel nodes
-// (wheels without a mesh), one wheel per named node takes their place.
+// (wheels without a mesh of their own), one wheel per named node takes their place.
 void wheels_from_named_nodes(tavik::VehicleController& controller, const tavik::NodeItem& car) {
     std::vector<tavik::NodeItem> nodes;
     for (const char* name : wheel_node_names) {
@@ -316,7 +316,7 @@ std::optional<std::string> build_vehicle_controller(tavik::Scene& scene, tavik::
     if (kept) restore_transformation(car, *kept);
     if (!setup.ok()) return setup.error().message();
 
-    if (!model) wheels_from_named_nodes(controller, car);
+    wheels_from_named_nodes(controller, car);
     controller.apply_preset_for_size();
 
     float camera_scale = default_scale;
