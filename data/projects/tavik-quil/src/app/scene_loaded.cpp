@@ -1,6 +1,7 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
 // name and the save on the first call, then, for a scene other than the active
-// boot scene, the level scan and the additive materials.
+// boot scene, the level scan, the additive materials, the level's start cars
+// and its reflecting models.
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "app/level_scan.hpp"
 #include "app/material_edits.hpp"
 #include "app/node_extras.hpp"
+#include "cars/car_roster.hpp"
+#include "cars/env_maps.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -63,6 +66,9 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
                     counts.pickups_and_stars_spinning);
 
     walk_nodes(scene.nodes, additive_blend_visitor);
+
+    if (auto access = engine.scene(scene_id)) cars::setup_start_cars(**access);
+    cars::load_env_map(engine, scene_id, assets_folder(engine));
 }
 
 }  // namespace tavik_quil::app

@@ -1,0 +1,23 @@
+#include "cars/sound_loader.hpp"
+
+#include <fmt/format.h>
+
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "resources/resources.hpp"
+
+namespace tavik_quil::sounds {
+
+tavik::SoundSourceItem load_sound(tavik::Engine& engine, const std::string& assets_folder, const std::string& name) {
+    // Only the source's own name counts: another sound may list this name among its aliases.
+    if (tavik::SoundSourceItem found = engine.find_sound(name); found && found.read()->name == name) return found;
+    const std::string path = fmt::format("{}/sounds/{}.wav", assets_folder, name);
+    auto bytes = tavik::resources::read_file(path);
+    if (!bytes) {
+        tavik::log_warning("tavik_quil::sounds", "sounds: {} - {}", name, bytes.error().to_string());
+        return {};
+    }
+    return engine.add_sound_file(std::move(*bytes), name, path);
+}
+
+}  // namespace tavik_quil::sounds
