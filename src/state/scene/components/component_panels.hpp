@@ -1,0 +1,16 @@
+#pragma once
+// The inspector panels of the small components, each drawn by its kind's
+// panel slot; each answers whether it changed its component. (The Delay's is
+// in delay_panel.hpp.)
+
+#include "state/scene/components/component.hpp"
+#include "state/scene/components/inspector_ui.hpp"
+
+namespace tavik::inspector {
+
+bool alpha_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+bool morph_target_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+bool animation_blending_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+bool look_at_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+
+}  // namespace tavik::inspector

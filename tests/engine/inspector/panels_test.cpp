@@ -1,0 +1,381 @@
+// The inspector's rows and the small components' panels, drawn on the
+// recording InspectorUi with scripted input.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/inspector/recording_inspector_ui.hpp"
+#include "state/scene/components/alpha.hpp"
+#include "state/scene/components/animation.hpp"
+#include "state/scene/components/animation_blending.hpp"
+#include "state/scene/components/component_panel.hpp"
+#include "state/scene/components/component_panels.hpp"
+#include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/delay.hpp"
+#include "state/scene/components/delay_panel.hpp"
+#include "state/scene/components/look_at.hpp"
+#include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/ui_fields.hpp"
+#include "state/scene/node.hpp"
+#include "state/scene/scene_controller/char_controller/character_record.hpp"
+
+namespace tavik {
+namespace {
+
+using testing::Click;
+using testing::RecordingInspectorUi;
+using testing::WidgetKind;
+
+TEST(InspectorRows, LabelAndGlyphAppearOnlyWhenTheirTextIsGiven) {
+    struct Case {
+        std::string label, help;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"", "", {}},
+        {"Width", "", {"Width: "}},
+        {"", "m - across", {"\u2139", "m - across"}},
+        {"Width", "m - across", {"Width: ", "\u2139", "m - across"}},
+    };
+    for (const auto& c : cases) {
+        RecordingInspectorUi ui;
+        float value = 0.5f;
+        ui_fields::slider_row(ui, c.label, c.help, value, {0.02f, 1.5f}, 3);
+        EXPECT_EQ(ui.texts(), c.texts) << "label '" << c.label << "' help '" << c.help << "'";
+        ASSERT_EQ(ui.widgets_of(WidgetKind::slider).size(), 1u);
+    }
+}
+
+TEST(InspectorRows, SliderRowShowsItsDecimalsAndReportsOnlyAMove) {
+    RecordingInspectorUi ui;
+    float value = 0.5f;
+    EXPECT_FALSE(ui_fields::slider_row(ui, "Width", "", value, {0.02f, 1.5f}, 3));
+    const auto* slider = ui.find("Width");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->decimals, 3u);
+    EXPECT_FLOAT_EQ(static_cast<float>(slider->min), 0.02f);
+
+    ui.next_frame();
+    ui.script("Width", 9.0);
+    EXPECT_TRUE(ui_fields::slider_row(ui, "Width", "", value, {0.02f, 1.5f}, 3));
+    EXPECT_FLOAT_EQ(value, 1.5f);  // the slider keeps to its range
+
+    std::uint32_t jumps = 2;
+    ui.script("Max Jumps", 4.0);
+    EXPECT_TRUE(ui_fields::uint_slider_row(ui, "Max Jumps", "", jumps, {1, 10}));
+    EXPECT_EQ(jumps, 4u);
+}
+
+TEST(InspectorRows, ChoiceRowAnswersWhetherTheValueMoved) {
+    const std::array some{CharControlMode::CameraRelative, CharControlMode::Tank};
+    struct Case {
+        CharControlMode start;
+        std::string pick;  // empty: the popup stays shut
+        CharControlMode after;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {CharControlMode::CameraRelative, "", CharControlMode::CameraRelative, false},
+        {CharControlMode::CameraRelative, "Tank", CharControlMode::Tank, true},
+        {CharControlMode::Tank, "Tank", CharControlMode::Tank, false},  // the selected entry
+    };
+    for (const auto& c : cases) {
+        RecordingInspectorUi ui;
+        CharControlMode mode = c.start;
+        if (!c.pick.empty()) {
+            ui.script("char_control_mode", Click{});
+            ui.script("char_control_mode/" + c.pick, Click{});
+        }
+        EXPECT_EQ(ui_fields::choice_row(ui, "char_control_mode", "Control Mode", "", mode, some),
+                  c.changed)
+            << c.pick;
+        EXPECT_EQ(mode, c.after);
+    }
+}
+
+TEST(InspectorRows, ChoiceRowOffersOnlyTheGivenVariantsAndStillNamesAnotherCurrentOne) {
+    RecordingInspectorUi ui;
+    const std::array some{CharControlMode::CameraRelative, CharControlMode::Tank};
+    CharControlMode mode = CharControlMode::CharacterRelativeChaseCam;
+    ui.script("mode", Click{});
+    ui_fields::choice_row(ui, "mode", "", "", mode, some);
+    EXPECT_EQ(ui.find("mode")->text, "CharacterRelativeChaseCam");
+    const auto entries = ui.widgets_of(WidgetKind::selectable);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "CameraRelative");
+    EXPECT_EQ(entries[1].text, "Tank");
+    EXPECT_FALSE(entries[0].selected || entries[1].selected);
+}
+
+TEST(InspectorRows, PositionChoiceCountsEntriesFromOne) {
+    const std::vector<std::string> joints = {"A", "B", "C"};
+    struct Case {
+        std::uint32_t start;
+        std::string face;
+        std::string pick;
+        std::uint32_t after;
+    };
+    const std::vector<Case> cases = {
+        {0, "", "", 0}, {2, "B", "", 2}, {0, "", "1", 1}, {1, "A", "3", 3}, {9, "", "", 9},
+    };
+    for (const auto& c : cases) {
+        RecordingInspectorUi ui;
+        std::uint32_t position = c.start;
+        if (!c.pick.empty()) {
+            ui.script("joint", Click{});
+            ui.script("joint/" + c.pick + "/" + joints[std::stoul(c.pick) - 1], Click{});
+        }
+        EXPECT_EQ(ui_fields::position_choice(ui, "joint", position, joints), c.after != c.start);
+        EXPECT_EQ(position, c.after);
+        EXPECT_EQ(ui.find("joint")->text, c.face);
+    }
+}
+
+TEST(DelayTransport, ElapsedTimeAndItsInverse) {
+    Delay delay("d");
+    delay.last_clock = 5'000'000;
+    EXPECT_EQ(inspector::delay_elapsed(delay), 0.0f);  // idle
+    delay.timer = Delay::armed;
+    EXPECT_EQ(inspector::delay_elapsed(delay), 0.0f);  // armed only
+    delay.timer = 3'500'000;
+    EXPECT_FLOAT_EQ(inspector::delay_elapsed(delay), 1.5f);
+
+    EXPECT_EQ(inspector::delay_start_for_elapsed(5'000'000, 1.5f), 3'500'000u);
+    EXPECT_EQ(inspector::delay_start_for_elapsed(5'000'000, 0.0f), 5'000'000u);
+    // Never the armed marker, never in the future.
+    EXPECT_EQ(inspector::delay_start_for_elapsed(5'000'000, 9.0f), 1u);
+    EXPECT_EQ(inspector::delay_start_for_elapsed(5'000'000, -1.0f), 5'000'000u);
+    EXPECT_EQ(inspector::delay_start_for_elapsed(5'000'000, std::numeric_limits<float>::quiet_NaN()), 5'000'000u);
+}
+
+// A node holding a Delay and a second component it can drive.
+struct DelayFixture {
+    NodeItem node = Node::create("door");
+    ComponentItem delay_item = ComponentItem::make_as<Delay>("timer");
+    ComponentItem light = ComponentItem::make_as<Alpha>("fade", 1.0f);
+
+    DelayFixture() {
+        node.write()->add_component(delay_item);
+        node.write()->add_component(light);
+    }
+    bool draw(RecordingInspectorUi& ui) {
+        auto component = delay_item.write();
+        return inspector::delay_panel(*component, PanelContext{.node = node}, ui);
+    }
+    Delay& delay() { return *const_cast<Delay*>(component::as<Delay>(*delay_item.write())); }
+};
+
+TEST(DelayPanel, TransportIsGreyedWithoutTargetOrDuration) {
+    struct Case {
+        bool target;
+        float seconds;
+        bool disabled;
+    };
+    const std::vector<Case> cases = {
+        {false, 2.0f, true}, {true, 0.0f, true}, {true, 1e-7f, true}, {true, 2.0f, false},
+        {true, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases) {
+        DelayFixture fixture;
+        {
+            auto& delay = fixture.delay();
+            delay.delay = c.seconds;
+            if (c.target) delay.target = RefOrValue<ComponentItem>::value(fixture.light);
+        }
+        RecordingInspectorUi ui;
+        ui.script("\u23F5", Click{});
+        EXPECT_FALSE(fixture.draw(ui) && c.disabled) << c.seconds;
+        EXPECT_EQ(ui.find("\u23F5")->disabled, c.disabled);
+        EXPECT_EQ(ui.find("\u23F9")->disabled, c.disabled);
+        EXPECT_EQ(ui.find("progress")->disabled, c.disabled);  // a click on play enables it at once
+        EXPECT_EQ(fixture.delay().timer.has_value(), !c.disabled);  // the click got through or not
+        EXPECT_EQ(ui.find("target_id")->text, c.target ? "fade" : "");
+    }
+}
+
+TEST(DelayPanel, PlayArmsAndEnablesTheProgressLineInTheSameFrame) {
+    DelayFixture fixture;
+    fixture.delay().delay = 2.0f;
+    fixture.delay().target = RefOrValue<ComponentItem>::value(fixture.light);
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(fixture.draw(ui));
+    EXPECT_TRUE(ui.find("\u23F9")->selected);
+    EXPECT_FALSE(ui.find("\u23F5")->selected);
+    EXPECT_TRUE(ui.find("progress")->disabled);
+
+    ui.next_frame();
+    ui.script("\u23F5", Click{});
+    EXPECT_TRUE(fixture.draw(ui));
+    EXPECT_EQ(fixture.delay().timer, Delay::armed);
+    EXPECT_FALSE(ui.find("progress")->disabled);
+    EXPECT_FALSE(ui.find("\u23F5")->selected);  // read before the block was drawn
+
+    ui.next_frame();
+    fixture.draw(ui);
+    EXPECT_TRUE(ui.find("\u23F5")->selected);
+    ui.next_frame();
+    ui.script("\u23F9", Click{});
+    fixture.draw(ui);
+    EXPECT_FALSE(fixture.delay().timer);
+}
+
+TEST(DelayPanel, ProgressSliderMovesTheStartTime) {
+    DelayFixture fixture;
+    auto& delay = fixture.delay();
+    delay.delay = 4.0f;
+    delay.target = RefOrValue<ComponentItem>::value(fixture.light);
+    delay.timer = 9'000'000;
+    delay.last_clock = 10'000'000;
+    RecordingInspectorUi ui;
+    fixture.draw(ui);
+    EXPECT_DOUBLE_EQ(ui.find("progress")->value, 1.0);
+    ui.next_frame();
+    ui.script("progress", 3.0);
+    EXPECT_TRUE(fixture.draw(ui));
+    EXPECT_EQ(fixture.delay().timer, 7'000'000u);
+}
+
+TEST(DelayPanel, RowsWriteTheirFieldsAndTheDurationStaysInItsLimits) {
+    DelayFixture fixture;
+    RecordingInspectorUi ui;
+    ui.script("target_id", Click{});
+    ui.script("target_id/1/fade", Click{});
+    ui.script("Disable", Click{});
+    ui.script("Repeat", true);
+    ui.script("delay", 5000.0);
+    EXPECT_TRUE(fixture.draw(ui));
+    auto& delay = fixture.delay();
+    ASSERT_TRUE(delay.target.is_value());
+    EXPECT_TRUE(delay.target.unwrap().same(fixture.light));
+    EXPECT_FALSE(delay.state);
+    EXPECT_TRUE(delay.repeat);
+    EXPECT_EQ(delay.delay, 1000.0f);
+    ui.next_frame();
+    ui.script("delay", -3.0);
+    fixture.draw(ui);
+    EXPECT_EQ(fixture.delay().delay, 0.0f);
+}
+
+TEST(DelayPanel, ALiveTargetIsKeptAndTheTargetListNamesTheNodesComponents) {
+    DelayFixture fixture;
+    fixture.delay().target = RefOrValue<ComponentItem>::value(fixture.light);
+    RecordingInspectorUi ui;
+    ui.script("target_id", Click{});
+    EXPECT_FALSE(fixture.draw(ui));
+    const auto entries = ui.widgets_of(WidgetKind::selectable);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "timer");  // itself, read without a second lock
+    EXPECT_EQ(entries[1].text, "fade");
+    EXPECT_TRUE(entries[1].selected);
+    EXPECT_TRUE(fixture.delay().target.is_value());
+}
+
+TEST(AlphaPanel, AMovedSliderWritesBothValuesAndAnIdlePanelWritesNothing) {
+    Alpha alpha("a", 0.8f);
+    alpha.data.alpha_inheritance = false;
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::alpha_panel(alpha, {}, ui));
+    EXPECT_FALSE(alpha.changed);
+    ui.next_frame();
+    ui.script("alpha", 0.25);
+    EXPECT_TRUE(inspector::alpha_panel(alpha, {}, ui));
+    EXPECT_FLOAT_EQ(alpha.data.alpha, 0.25f);
+    EXPECT_FALSE(alpha.data.alpha_inheritance);
+    EXPECT_TRUE(alpha.changed);
+}
+
+TEST(MorphTargetPanel, ResetGivesZeroAndTheRangeFollowsTheSwitch) {
+    MorphTarget morph("m", 0);
+    morph.set_weight(5.0f);
+    morph.changed = false;
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::morph_target_panel(morph, {}, ui));
+    EXPECT_EQ(ui.find("weight")->max, 1.0);
+    EXPECT_EQ(morph.data.weight, 5.0f);  // kept until the slider moves
+    ui.next_frame();
+    ui.script("allow extended weight range (-10..10)", true);
+    EXPECT_TRUE(inspector::morph_target_panel(morph, {}, ui));
+    ui.next_frame();
+    ui.script("weight", -7.0);
+    inspector::morph_target_panel(morph, {}, ui);
+    EXPECT_EQ(ui.find("weight")->min, -10.0);
+    EXPECT_EQ(morph.data.weight, -7.0f);
+    ui.next_frame();
+    morph.changed = false;
+    ui.script("reset", Click{});
+    EXPECT_TRUE(inspector::morph_target_panel(morph, {}, ui));
+    EXPECT_EQ(morph.data.weight, 0.0f);
+    EXPECT_TRUE(morph.changed);
+}
+
+TEST(AnimationBlendingPanel, AnAnimationWithIdZeroStoresNoneAndUntouchedIdsStay) {
+    NodeItem node = Node::create("n");
+    ComponentItem walk = ComponentItem::make_as<Animation>("walk");
+    ComponentItem zero = ComponentItem::make_as<Animation>("zero");
+    zero.write()->base_mut().id = 0;
+    ComponentItem blending_item = ComponentItem::make_as<AnimationBlending>("blend");
+    for (const auto& item : {walk, zero, blending_item}) node.write()->add_component(item);
+    auto guard = blending_item.write();
+    auto& blending = *const_cast<AnimationBlending*>(component::as<AnimationBlending>(*guard));
+    blending.from = 999;  // names no animation of the node
+    blending.to = walk.read()->id();
+
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::animation_blending_panel(blending, {.node = node}, ui));
+    EXPECT_EQ(ui.find("from")->text, "");
+    EXPECT_EQ(ui.find("to")->text, "walk");
+    ui.next_frame();
+    ui.script("speed", 2.5);
+    EXPECT_TRUE(inspector::animation_blending_panel(blending, {.node = node}, ui));
+    EXPECT_EQ(blending.from, 999u);
+    EXPECT_FLOAT_EQ(blending.speed, 2.5f);
+
+    ui.next_frame();
+    ui.script("to", Click{});
+    ui.script("to/1/zero", Click{});
+    EXPECT_TRUE(inspector::animation_blending_panel(blending, {.node = node}, ui));
+    EXPECT_FALSE(blending.to);
+    EXPECT_FALSE(blending.to_uuid);
+}
+
+TEST(LookAtPanel, OffsetStaysWithinOneAndRowsWriteTogether) {
+    LookAt look_at("l");
+    look_at.auto_setup = true;
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::look_at_panel(look_at, {}, ui));
+    EXPECT_TRUE(look_at.auto_setup);  // untouched rows write nothing
+    ui.next_frame();
+    ui.script("offset_y", 4.0);
+    ui.script("target_pos_x", 12.0);
+    EXPECT_TRUE(inspector::look_at_panel(look_at, {}, ui));
+    EXPECT_EQ(look_at.offset.y, 1.0f);
+    EXPECT_EQ(look_at.target_pos.x, 12.0f);
+    EXPECT_FALSE(look_at.animation_id);
+    EXPECT_FALSE(look_at.auto_setup);  // no animation chosen
+}
+
+// Every registered kind's panel, drawn for the kind's default value.
+TEST(ComponentPanels, NoKindsPanelUsesAnIdTwiceAndTwoOfAKindGetTheirOwnScopes) {
+    for (const ComponentKind* kind : component_registry::kinds()) {
+        if (kind->panel == nullptr) continue;
+        NodeItem node = Node::create("n");
+        const ComponentItem first = kind->make("one");
+        const ComponentItem second = kind->make("two");
+        node.write()->add_component(first);
+        node.write()->add_component(second);
+        RecordingInspectorUi ui;
+        const PanelContext context{.node = node};
+        EXPECT_FALSE(inspector::component_section(first, context, ui)) << kind->tag_name;
+        EXPECT_FALSE(inspector::component_section(second, context, ui)) << kind->tag_name;
+        EXPECT_EQ(ui.clashes(), std::vector<std::string>{}) << kind->tag_name;
+        EXPECT_TRUE(ui.scopes_balanced()) << kind->tag_name;
+    }
+}
+
+}  // namespace
+}  // namespace tavik
