@@ -20,6 +20,8 @@
 #include "state/scene/components/delay_panel.hpp"
 #include "state/scene/components/look_at.hpp"
 #include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/components/transformation_panel.hpp"
 #include "state/scene/components/ui_fields.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene_controller/char_controller/character_record.hpp"
@@ -357,6 +359,111 @@ TEST(LookAtPanel, OffsetStaysWithinOneAndRowsWriteTogether) {
     EXPECT_EQ(look_at.target_pos.x, 12.0f);
     EXPECT_FALSE(look_at.animation_id);
     EXPECT_FALSE(look_at.auto_setup);  // no animation chosen
+}
+
+TEST(TransformationEdits, TheLockCopiesTheLaterMovedAxis) {
+    struct Case {
+        glm::vec3 edited;
+        bool lock;
+        glm::vec3 after;
+    };
+    const glm::vec3 before(1.0f, 1.0f, 1.0f);
+    const std::vector<Case> cases = {
+        {{1, 2, 1}, true, {2, 2, 2}},
+        {{3, 2, 1}, true, {2, 2, 2}},  // x and y moved: y is later
+        {{3, 1, 5}, true, {5, 5, 5}},
+        {{1, 1, 1}, true, {1, 1, 1}},
+        {{3, 2, 1}, false, {3, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        glm::vec3 edited = c.edited;
+        inspector::apply_lock(edited, before, c.lock);
+        EXPECT_EQ(edited, c.after) << c.edited.x << " " << c.edited.y << " " << c.edited.z;
+    }
+}
+
+TEST(TransformationEdits, ZeroGuardsAndTheQuaternionOfEulerAngles) {
+    glm::vec3 scale(0.0f, 2.0f, -0.0f);
+    inspector::guard_zero_scale(scale);
+    EXPECT_EQ(scale, glm::vec3(1e-8f, 2.0f, 1e-8f));
+
+    glm::quat zero(0.0f, 0.0f, 0.0f, 0.0f);
+    inspector::guard_zero_quaternion(zero);
+    EXPECT_EQ(zero, glm::quat(1e-8f, 0.0f, 0.0f, 0.0f));
+    glm::quat small(0.0f, 0.5e-6f, 0.0f, 0.0f);
+    inspector::guard_zero_quaternion(small);
+    EXPECT_EQ(small.w, 1e-8f);
+    glm::quat kept(0.0f, 2e-6f, 0.0f, 0.0f);
+    inspector::guard_zero_quaternion(kept);
+    EXPECT_EQ(kept.w, 0.0f);
+
+    for (const glm::vec3 angles : {glm::vec3(0.3f, -1.1f, 2.0f), glm::vec3(0.0f), glm::vec3(3.0f, 0.2f, -0.7f)}) {
+        const glm::quat ours = inspector::euler_to_quaternion(angles);
+        const glm::quat theirs(angles);  // glm's quaternion of pitch x, yaw y, roll z
+        EXPECT_NEAR(std::fabs(glm::dot(ours, theirs)), 1.0f, 1e-5f) << angles.x;
+    }
+}
+
+struct TransformationFixture {
+    Transformation transformation{"t", glm::vec3(1, 2, 3), glm::vec3(0.1f, 0.2f, 0.3f), glm::vec3(1.0f)};
+    RecordingInspectorUi ui;
+    bool draw() {
+        ui.next_frame();
+        return inspector::transformation_panel(transformation, {}, ui);
+    }
+};
+
+TEST(TransformationPanel, LockedScaleAndZeroScaleAndAnIdlePanel) {
+    TransformationFixture f;
+    f.transformation.clear_changed();
+    EXPECT_FALSE(f.draw());
+    EXPECT_FALSE(f.transformation.changed());
+    EXPECT_EQ(f.ui.clashes(), std::vector<std::string>{});
+
+    f.ui.script("scale_Y", 2.0);  // the scale lock is on by default
+    EXPECT_TRUE(f.draw());
+    EXPECT_EQ(f.transformation.data().scale, glm::vec3(2.0f));
+    EXPECT_TRUE(f.transformation.changed());
+
+    f.ui.script("Scale/\U0001F512", Click{});
+    f.draw();
+    EXPECT_FALSE(f.transformation.ui_lock_scale);
+    f.ui.script("scale_X", 0.0);
+    f.draw();
+    EXPECT_EQ(f.transformation.data().scale, glm::vec3(1e-8f, 2.0f, 2.0f));
+    EXPECT_EQ(f.transformation.data().position, glm::vec3(1, 2, 3));
+}
+
+TEST(TransformationPanel, OneRotationFormShowsAndTheButtonsConvert) {
+    TransformationFixture f;
+    f.draw();
+    EXPECT_NE(f.ui.find("rotation_X"), nullptr);
+    EXPECT_EQ(f.ui.find("quaternion_W"), nullptr);
+    f.ui.script("convert to quaternion", Click{});
+    f.draw();
+    ASSERT_TRUE(f.transformation.data().rotation_quat);
+    EXPECT_EQ(f.transformation.data().rotation, glm::vec3(0.0f));
+    EXPECT_NEAR(std::fabs(glm::dot(*f.transformation.data().rotation_quat,
+                                   inspector::euler_to_quaternion({0.1f, 0.2f, 0.3f}))),
+                1.0f, 1e-6f);
+
+    f.draw();
+    EXPECT_EQ(f.ui.find("rotation_X"), nullptr);
+    EXPECT_NE(f.ui.find("quaternion_W"), nullptr);
+    // An all-zero edit gets w = 1e-8; the lock over x, y, z is off by default.
+    f.transformation.data_mut().rotation_quat = glm::quat(0.0f, 0.0f, 0.0f, 0.0f);
+    f.draw();
+    EXPECT_EQ(f.transformation.data().rotation_quat->w, 0.0f);  // untouched: stays zero
+    f.ui.script("quaternion_X", 0.0);
+    f.draw();
+    EXPECT_EQ(*f.transformation.data().rotation_quat, glm::quat(1e-8f, 0.0f, 0.0f, 0.0f));
+
+    f.ui.script("Quaternion Rotation/\u27F2", Click{});
+    f.draw();
+    EXPECT_EQ(*f.transformation.data().rotation_quat, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    f.ui.script("convert to euler", Click{});
+    f.draw();
+    EXPECT_FALSE(f.transformation.data().rotation_quat);
 }
 
 // Every registered kind's panel, drawn for the kind's default value.
