@@ -19,6 +19,8 @@
 #include "state/scene/components/delay.hpp"
 #include "state/scene/components/delay_panel.hpp"
 #include "state/scene/components/look_at.hpp"
+#include "state/scene/components/material.hpp"
+#include "state/scene/components/material_panel.hpp"
 #include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/components/transformation_panel.hpp"
@@ -464,6 +466,93 @@ TEST(TransformationPanel, OneRotationFormShowsAndTheButtonsConvert) {
     f.ui.script("convert to euler", Click{});
     f.draw();
     EXPECT_FALSE(f.transformation.data().rotation_quat);
+}
+
+TEST(MaterialEdits, ColoursToEightBitsAndBack) {
+    struct Case {
+        glm::vec3 colour;
+        std::array<std::uint8_t, 3> channels;
+    };
+    const std::vector<Case> cases = {
+        {{0.0f, 1.0f, 0.5f}, {0, 255, 127}},  // truncated
+        {{1.5f, -0.2f, 0.999f}, {255, 0, 254}},
+        {{std::numeric_limits<float>::quiet_NaN(), 0.2f, 1.0f}, {0, 51, 255}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(inspector::colour_to_8bit(c.colour), c.channels) << c.colour.x;
+    EXPECT_EQ(inspector::colour_from_8bit({255, 0, 51}), glm::vec3(1.0f, 0.0f, 0.2f));
+}
+
+struct MaterialFixture {
+    Material material{"m"};
+    RecordingInspectorUi ui;
+    bool draw() {
+        ui.next_frame();
+        return inspector::material_panel(material, {}, ui);
+    }
+};
+
+TEST(MaterialPanel, AnEditWritesOnlyItsOwnFieldSoColoursSurvive) {
+    MaterialFixture f;
+    f.material.data.base_color = glm::vec3(1.5f, 0.5f, 0.25f);
+    f.material.changed = false;
+    EXPECT_FALSE(f.draw());  // a panel that changes nothing writes nothing
+    EXPECT_FALSE(f.material.changed);
+
+    f.ui.script("alpha", 0.5);
+    EXPECT_TRUE(f.draw());
+    EXPECT_EQ(f.material.data.alpha, 0.5f);
+    EXPECT_EQ(f.material.data.base_color, glm::vec3(1.5f, 0.5f, 0.25f));
+    EXPECT_TRUE(f.material.changed);
+
+    f.ui.script("base color:", std::array<float, 4>{0.2f, 1.0f, 0.0f, 1.0f});
+    f.draw();
+    EXPECT_EQ(f.material.data.base_color, glm::vec3(51 / 255.0f, 1.0f, 0.0f));
+}
+
+TEST(MaterialPanel, MaskShowsTheCutoffAndLeavingItUnsetsIt) {
+    MaterialFixture f;
+    f.material.data.blend_mode = BlendMode::Blend;
+    f.draw();
+    EXPECT_EQ(f.ui.find("alpha cutoff"), nullptr);
+    f.ui.script("Blend Mode:/Mask", Click{});
+    EXPECT_TRUE(f.draw());
+    EXPECT_EQ(f.material.data.alpha_cutoff, 0.0f);  // stored at once
+    f.draw();
+    ASSERT_NE(f.ui.find("alpha cutoff"), nullptr);
+    f.ui.script("alpha cutoff", 0.4);
+    f.draw();
+    EXPECT_FLOAT_EQ(*f.material.data.alpha_cutoff, 0.4f);
+    f.ui.script("Blend Mode:/Opaque", Click{});
+    f.draw();
+    EXPECT_FALSE(f.material.data.alpha_cutoff);
+    EXPECT_EQ(f.material.data.blend_mode, BlendMode::Opaque);
+
+    f.material.changed = false;
+    f.ui.script("Blend Mode:/Opaque", Click{});  // the selected entry again
+    EXPECT_FALSE(f.draw());
+    EXPECT_FALSE(f.material.changed);
+}
+
+TEST(MaterialPanel, TransparencyLine) {
+    struct Case {
+        BlendMode mode;
+        float alpha;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {BlendMode::Additive, 1.0f, true}, {BlendMode::Blend, 1.0f, false},
+        {BlendMode::Blend, 0.9999999f, true},  // truncates to 999,999
+        {BlendMode::Blend, 0.99f, true},   {BlendMode::Mask, 0.5f, false},
+        {BlendMode::Opaque, 0.5f, false},
+    };
+    for (const auto& c : cases) {
+        MaterialFixture f;
+        f.material.data.blend_mode = c.mode;
+        f.material.data.alpha = c.alpha;
+        f.draw();
+        EXPECT_EQ(f.ui.texts().front(), std::string("has transparency: ") + (c.shown ? "true" : "false"))
+            << static_cast<int>(c.mode) << " " << c.alpha;
+    }
 }
 
 // Every registered kind's panel, drawn for the kind's default value.
