@@ -22,6 +22,7 @@
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/material_panel.hpp"
 #include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/morph_target_animation.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/components/transformation_panel.hpp"
 #include "state/scene/components/ui_fields.hpp"
@@ -553,6 +554,33 @@ TEST(MaterialPanel, TransparencyLine) {
         EXPECT_EQ(f.ui.texts().front(), std::string("has transparency: ") + (c.shown ? "true" : "false"))
             << static_cast<int>(c.mode) << " " << c.alpha;
     }
+}
+
+TEST(MorphTargetAnimationPanel, ListsOnlyTheNodesMorphTargetsAndSetsTheChosenOne) {
+    NodeItem node = Node::create("n");
+    ComponentItem animation_item = ComponentItem::make_as<MorphTargetAnimation>("anim");
+    node.write()->add_component(animation_item);
+    auto guard = animation_item.write();
+    auto& animation = *const_cast<MorphTargetAnimation*>(component::as<MorphTargetAnimation>(*guard));
+    RecordingInspectorUi ui;
+    ui.script("target_id", Click{});
+    EXPECT_FALSE(inspector::morph_target_animation_panel(animation, {.node = node}, ui));
+    EXPECT_TRUE(ui.widgets_of(WidgetKind::selectable).empty());  // no MorphTarget on the node
+    EXPECT_EQ(ui.find("keyboad_id")->text, "no key");
+
+    ComponentItem smile = ComponentItem::make_as<MorphTarget>("smile", 3u);
+    node.write()->add_component(ComponentItem::make_as<Alpha>("not a target", 1.0f));
+    node.write()->add_component(smile);
+    ui.next_frame();
+    ui.script("target_id", Click{});
+    ui.script("target_id/0/smile", Click{});
+    EXPECT_TRUE(inspector::morph_target_animation_panel(animation, {.node = node}, ui));
+    EXPECT_EQ(ui.widgets_of(WidgetKind::selectable).size(), 1u);
+    EXPECT_EQ(animation.target_id, smile.read()->id());
+    ui.next_frame();
+    inspector::morph_target_animation_panel(animation, {.node = node}, ui);
+    EXPECT_EQ(ui.find("target_id")->text, "smile");
+    EXPECT_EQ(ui.find("direction")->decimals, 0u);
 }
 
 // Every registered kind's panel, drawn for the kind's default value.
