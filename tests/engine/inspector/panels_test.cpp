@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/material_panel.hpp"
 #include "state/scene/components/morph_target.hpp"
+#include "state/scene/components/resource_info.hpp"
+#include "state/scene/components/sound.hpp"
 #include "state/scene/components/morph_target_animation.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/components/transformation_panel.hpp"
@@ -581,6 +584,39 @@ TEST(MorphTargetAnimationPanel, ListsOnlyTheNodesMorphTargetsAndSetsTheChosenOne
     inspector::morph_target_animation_panel(animation, {.node = node}, ui);
     EXPECT_EQ(ui.find("target_id")->text, "smile");
     EXPECT_EQ(ui.find("direction")->decimals, 0u);
+}
+
+TEST(ResourceInfo, SoundLinesNameThePathHashFormatAndSize) {
+    std::vector<std::uint8_t> bytes(1'048'576, 0);
+    std::memcpy(bytes.data(), "OggS", 4);
+    SoundSource ogg("engine", {}, bytes, "sounds/engine.ogg");
+    const auto lines = inspector::sound_info_lines(ogg);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Path: sounds/engine.ogg");
+    EXPECT_EQ(lines[1], "Hash: " + ogg.hash);
+    EXPECT_EQ(lines[2], "Format: ogg");
+    EXPECT_EQ(lines[3], "Size 1.00 MB");
+    SoundSource raw("raw", {}, {1, 2, 3}, "");
+    EXPECT_EQ(inspector::sound_info_lines(raw)[2], "Format: unknown");
+}
+
+TEST(SoundPanel, ResourceLinesAndSettingsWrittenOnlyOnAChange) {
+    Sound sound("s");
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::sound_panel(sound, {}, ui));
+    EXPECT_EQ(ui.texts().front(), "no sound resource - pick one in the sound settings");
+    EXPECT_FALSE(sound.settings_changed);
+    EXPECT_EQ(ui.find("progress"), nullptr);  // no duration
+
+    sound.sound_source = RefOrValue<SoundSourceItem>::id("1234");
+    ui.next_frame();
+    ui.script("Volume", 0.25);
+    ui.script("Type:/Spatial", Click{});
+    EXPECT_TRUE(inspector::sound_panel(sound, {}, ui));
+    EXPECT_EQ(ui.texts().front(), "\u26A0 no sound resource with the uuid 1234");
+    EXPECT_FLOAT_EQ(sound.data.volume, 0.25f);
+    EXPECT_EQ(sound.data.sound_type, SoundType::Spatial);
+    EXPECT_TRUE(sound.settings_changed);
 }
 
 // Every registered kind's panel, drawn for the kind's default value.

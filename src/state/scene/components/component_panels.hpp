@@ -12,6 +12,7 @@ bool alpha_panel(Component& component, const PanelContext& context, InspectorUi&
 bool morph_target_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 bool animation_blending_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 bool morph_target_animation_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+bool sound_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 bool look_at_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 
 }  // namespace tavik::inspector
