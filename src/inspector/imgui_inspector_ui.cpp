@@ -34,7 +34,7 @@ void ImGuiInspectorUi::strong_label(std::string_view text, float size) {
     // The GUI draws one font; the strong style is the bright colour at the size asked.
     ImFont* font = ImGui::GetFont();
     const float scale = font->Scale;
-    font->Scale = size / font->FontSize;
+    if (size > 0.0f) font->Scale = size / font->FontSize;
     ImGui::PushFont(font);
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
     ImGui::TextUnformatted(begin_of(text), end_of(text));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "state/scene/components/look_at.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/material_panel.hpp"
+#include "state/scene/components/mesh.hpp"
 #include "state/scene/components/morph_target.hpp"
 #include "state/scene/components/resource_info.hpp"
 #include "state/scene/components/sound.hpp"
@@ -617,6 +619,41 @@ TEST(SoundPanel, ResourceLinesAndSettingsWrittenOnlyOnAChange) {
     EXPECT_FLOAT_EQ(sound.data.volume, 0.25f);
     EXPECT_EQ(sound.data.sound_type, SoundType::Spatial);
     EXPECT_TRUE(sound.settings_changed);
+}
+
+TEST(MeshPanel, ResourceLinesFlipFacesAndTheSkinMarginRows) {
+    Mesh mesh("m");
+    const MeshResourceItem resource(std::make_unique<MeshResource>(
+        MeshResource::quad("quad", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0})));
+    mesh.mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+    const Triangle first = resource.read()->indices.front();
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::mesh_panel(mesh, {}, ui));
+    const auto texts = ui.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " \u26AB colors: 0"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " \u26AB vertices: 4"), texts.end());
+    EXPECT_EQ(ui.find("margin"), nullptr);  // no skin bounds: no note, no margin row
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Skinned Mesh BBox Margin"), texts.end());
+
+    ui.next_frame();
+    ui.script("Flip Faces", Click{});
+    inspector::mesh_panel(mesh, {}, ui);
+    const Triangle flipped = resource.read()->indices.front();
+    EXPECT_EQ(flipped[0], first[0]);
+    EXPECT_EQ(flipped[1], first[2]);
+    EXPECT_EQ(flipped[2], first[1]);
+
+    mesh.skin_bounds = BoundingBox{{-1, -1, -1}, {1, 1, 1}};
+    mesh.bounds_changed = false;
+    ui.next_frame();
+    EXPECT_FALSE(inspector::mesh_panel(mesh, {}, ui));
+    EXPECT_FALSE(mesh.bounds_changed);
+    ASSERT_NE(ui.find("margin"), nullptr);
+    ui.next_frame();
+    ui.script("margin", 3.0);
+    EXPECT_TRUE(inspector::mesh_panel(mesh, {}, ui));
+    EXPECT_EQ(mesh.data.b_volume_skin_multiplier, 3.0f);
+    EXPECT_TRUE(mesh.bounds_changed);
 }
 
 // Every registered kind's panel, drawn for the kind's default value.

@@ -3,6 +3,7 @@
 // panel slot; each answers whether it changed its component. (The Delay's is
 // in delay_panel.hpp.)
 
+#include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/inspector_ui.hpp"
 
@@ -13,6 +14,9 @@ bool morph_target_panel(Component& component, const PanelContext& context, Inspe
 bool animation_blending_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 bool morph_target_animation_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 bool sound_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+bool mesh_panel(Component& component, const PanelContext& context, InspectorUi& ui);
+// The mesh panel's action: reverses the winding of every face of the resource.
+void flip_faces_button(InspectorUi& ui, const MeshResourceItem& resource);
 bool look_at_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 
 }  // namespace tavik::inspector

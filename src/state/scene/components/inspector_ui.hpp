@@ -39,7 +39,7 @@ public:
     virtual ~InspectorUi() = default;
 
     virtual void label(std::string_view text) = 0;
-    // A label in a larger, strong style (titles and the big information mark).
+    // A label in a strong style at text size `size` (0: the GUI's own size).
     virtual void strong_label(std::string_view text, float size) = 0;
     // Hover text of the widget drawn last.
     virtual void tooltip(std::string_view text) = 0;

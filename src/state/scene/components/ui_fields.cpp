@@ -58,4 +58,13 @@ bool vector_drag_row(InspectorUi& ui, std::string_view id, std::string_view labe
     return changed;
 }
 
+void big_info_glyph(InspectorUi& ui) { ui.strong_label(info_glyph, 20.0f); }
+
+void info_box(InspectorUi& ui, std::string_view title, std::span<const std::string_view> lines) {
+    big_info_glyph(ui);
+    ui.same_line();
+    if (!title.empty()) ui.strong_label(title, 0.0f);
+    for (const auto line : lines) ui.label(line);
+}
+
 }  // namespace tavik::ui_fields

@@ -79,4 +79,9 @@ bool position_choice(InspectorUi& ui, std::string_view id, std::uint32_t& positi
 bool vector_drag_row(InspectorUi& ui, std::string_view id, std::string_view label, glm::vec3& values,
                      float min = 0.0f, float max = 0.0f);
 
+// The large information mark of the note blocks: "ℹ" at text size 20, strong.
+void big_info_glyph(InspectorUi& ui);
+// A note block: the large mark, then a strong title (when not empty) and the lines.
+void info_box(InspectorUi& ui, std::string_view title, std::span<const std::string_view> lines);
+
 }  // namespace tavik::ui_fields
