@@ -29,6 +29,7 @@
 #include "state/scene/components/sound.hpp"
 #include "state/scene/components/morph_target_animation.hpp"
 #include "state/scene/components/transformation.hpp"
+#include "state/scene/components/transformation_animation.hpp"
 #include "state/scene/components/transformation_panel.hpp"
 #include "state/scene/components/ui_fields.hpp"
 #include "state/scene/node.hpp"
@@ -654,6 +655,40 @@ TEST(MeshPanel, ResourceLinesFlipFacesAndTheSkinMarginRows) {
     EXPECT_TRUE(inspector::mesh_panel(mesh, {}, ui));
     EXPECT_EQ(mesh.data.b_volume_skin_multiplier, 3.0f);
     EXPECT_TRUE(mesh.bounds_changed);
+}
+
+TEST(TransformationAnimationPanel, AddedQuaternionIsAllZeroAndScaleHasNoZeroGuard) {
+    TransformationAnimation animation("a", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::transformation_animation_panel(animation, {}, ui));
+    EXPECT_EQ(ui.find("quaternion/w"), nullptr);
+    ui.next_frame();
+    ui.script("add Quaternion Rotation", Click{});
+    EXPECT_TRUE(inspector::transformation_animation_panel(animation, {}, ui));
+    EXPECT_EQ(animation.data.rotation_quat, glm::quat(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(animation.changed);
+
+    ui.next_frame();
+    ui.script("scale/y", 0.0);  // the scale lock is on: all three follow
+    inspector::transformation_animation_panel(animation, {}, ui);
+    EXPECT_NE(ui.find("quaternion/w"), nullptr);
+    EXPECT_EQ(ui.find("add Quaternion Rotation"), nullptr);
+    EXPECT_EQ(animation.data.scale, glm::vec3(0.0f));
+}
+
+TEST(TransformationPanel, AnimationRowsShowOnlyThePresentChannelsFaded) {
+    TransformationFixture f;
+    f.draw();
+    EXPECT_EQ(f.ui.find("animation_transformation/rotation/x"), nullptr);
+    f.transformation.data_mut().animation_rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    f.ui.script("animation_transformation/rotation/x", 5.0);
+    f.draw();
+    const auto* x = f.ui.find("animation_transformation/rotation/x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(x->disabled);
+    EXPECT_EQ(f.ui.find("animation_transformation/position/x"), nullptr);
+    EXPECT_EQ(f.ui.find("animation_transformation/scale/x"), nullptr);
+    EXPECT_EQ(*f.transformation.data().animation_rotation_quat, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 // Every registered kind's panel, drawn for the kind's default value.

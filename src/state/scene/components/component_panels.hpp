@@ -17,6 +17,7 @@ bool sound_panel(Component& component, const PanelContext& context, InspectorUi&
 bool mesh_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 // The mesh panel's action: reverses the winding of every face of the resource.
 void flip_faces_button(InspectorUi& ui, const MeshResourceItem& resource);
+bool transformation_animation_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 bool look_at_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 
 }  // namespace tavik::inspector

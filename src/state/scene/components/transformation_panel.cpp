@@ -127,6 +127,12 @@ bool transformation_panel(Component& component, const PanelContext& context, Ins
         converted = true;
     }
 
+    const auto& shown = transformation.data();
+    if (shown.animation_position || shown.animation_rotation_quat || shown.animation_scale) {
+        ui.strong_label("Animation Transformation:", 0.0f);
+        animated_transform_rows(false, shown, ui);
+    }
+
     auto& data = transformation.data_mut();
     if (changed) {
         data.position = copy.position;

@@ -31,6 +31,10 @@ bool transform_vector_fields(InspectorUi& ui, std::string_view id, glm::vec3& ve
 // The same for a scale, with the zero guard.
 bool scale_fields(InspectorUi& ui, std::string_view id, glm::vec3& scale, bool lock);
 
+// The read-only rows of the animation's current offsets (position, rotation,
+// scale, each only while present), faded unless `enabled`.
+void animated_transform_rows(bool enabled, const TransformationData& data, InspectorUi& ui);
+
 bool transformation_panel(Component& component, const PanelContext& context, InspectorUi& ui);
 
 }  // namespace tavik::inspector
