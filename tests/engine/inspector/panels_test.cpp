@@ -691,6 +691,39 @@ TEST(TransformationPanel, AnimationRowsShowOnlyThePresentChannelsFaded) {
     EXPECT_EQ(*f.transformation.data().animation_rotation_quat, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
+TEST(AnimationPanel, ProgressNeedsAnEndPauseResumesAndFilterRemovalKeepsOrder) {
+    NodeItem owner = Node::create("owner");
+    NodeItem a = Node::create("A"), b = Node::create("B"), c = Node::create("C");
+    Animation animation("walk");
+    for (const auto& joint : {a, b, c})
+        animation.joint_filter.push_back(JointFilter{.node = RefOrValue<NodeItem>::value(joint), .include = true});
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(inspector::animation_panel(animation, {.node = owner}, ui));
+    EXPECT_EQ(ui.find("progress"), nullptr);  // `to` is 0
+    EXPECT_EQ(ui.texts().front(), "\nDuration: 0\nChannels: 0 (Joints: 0)");
+
+    animation.duration = 4.0f;
+    animation.to = 2.0f;
+    animation.play();
+    animation.pause();
+    ASSERT_TRUE(animation.is_paused());
+    ui.next_frame();
+    ui.script("\u23F8", Click{});
+    ui.script("joint_filter/1/\U0001F5D1", Click{});
+    EXPECT_TRUE(inspector::animation_panel(animation, {.node = owner}, ui));
+    EXPECT_FALSE(animation.is_paused());  // resumed, not paused again
+    ASSERT_NE(ui.find("progress"), nullptr);
+    ASSERT_EQ(animation.joint_filter.size(), 2u);
+    EXPECT_TRUE(animation.joint_filter[0].node.resolved().same(a));
+    EXPECT_TRUE(animation.joint_filter[1].node.resolved().same(c));
+
+    ui.next_frame();
+    ui.script("layer_type_id", Click{});
+    ui.script("layer_type_id/Additive", Click{});
+    EXPECT_TRUE(inspector::animation_panel(animation, {.node = owner}, ui));
+    EXPECT_EQ(animation.layer_type, AnimationLayerType::Additive);
+}
+
 // Every registered kind's panel, drawn for the kind's default value.
 TEST(ComponentPanels, NoKindsPanelUsesAnIdTwiceAndTwoOfAKindGetTheirOwnScopes) {
     for (const ComponentKind* kind : component_registry::kinds()) {
