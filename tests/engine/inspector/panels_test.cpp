@@ -724,6 +724,26 @@ TEST(AnimationPanel, ProgressNeedsAnEndPauseResumesAndFilterRemovalKeepsOrder) {
     EXPECT_EQ(animation.layer_type, AnimationLayerType::Additive);
 }
 
+TEST(LookAtPanel, PickingAJointSetsItUpAtOnceThroughTheSection) {
+    NodeItem model = Node::create("model");
+    NodeItem head = Node::create("head");
+    model.write()->children.push_back(head);
+    ComponentItem look_at = ComponentItem::make_as<LookAt>("look");
+    model.write()->add_component(look_at);
+    ComponentItem earlier = ComponentItem::make_as<Animation>("earlier");
+    model.write()->add_component(earlier);
+    const_cast<LookAt*>(component::as<LookAt>(*look_at.write()))->animation_id = earlier.read()->id();
+
+    RecordingInspectorUi ui;
+    const std::string scope = std::to_string(look_at.read()->id());
+    ui.script(scope + "/target_joint", Click{});
+    ui.script(scope + "/target_joint/0/head", Click{});
+    EXPECT_TRUE(inspector::component_section(look_at, {.node = model}, ui));
+    const auto* set_up = component::as<LookAt>(*look_at.read());
+    EXPECT_TRUE(set_up->target_joint_item.resolved().same(head));
+    EXPECT_EQ(model.read()->components.size(), 3u);  // the look-at animation joined the node
+}
+
 // Every registered kind's panel, drawn for the kind's default value.
 TEST(ComponentPanels, NoKindsPanelUsesAnIdTwiceAndTwoOfAKindGetTheirOwnScopes) {
     for (const ComponentKind* kind : component_registry::kinds()) {
