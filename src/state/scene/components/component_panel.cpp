@@ -7,12 +7,13 @@
 namespace tavik::inspector {
 
 bool component_section(const ComponentItem& item, const PanelContext& context, InspectorUi& ui) {
-    auto component = item.write();
-    IdScope scope(ui, std::to_string(component->id()));
-    const ComponentKind* kind = component_registry::find(typeid(*component));
-    const std::string title = component->base().icon + " " + component->base().type_label + ": " + component->name();
+    auto guard = item.write();
+    Component& component = *guard;
+    IdScope scope(ui, std::to_string(component.id()));
+    const ComponentKind* kind = component_registry::find(typeid(component));
+    const std::string title = component.base().icon + " " + component.base().type_label + ": " + component.name();
     if (!ui.collapsing_header(title) || kind == nullptr || kind->panel == nullptr) return false;
-    return kind->panel(*component, context, ui);
+    return kind->panel(component, context, ui);
 }
 
 }  // namespace tavik::inspector

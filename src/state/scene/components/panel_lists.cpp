@@ -19,8 +19,9 @@ std::vector<Entry> node_components(const PanelContext& context, const Component&
             entries.push_back({item, drawn.id(), drawn.name(), &typeid(drawn)});
             continue;
         }
-        auto component = item.read();
-        entries.push_back({item, component->id(), component->name(), &typeid(*component)});
+        auto guard = item.read();
+        const Component& component = *guard;
+        entries.push_back({item, component.id(), component.name(), &typeid(component)});
     }
     return entries;
 }

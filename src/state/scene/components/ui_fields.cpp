@@ -31,7 +31,8 @@ bool uint_slider_row(InspectorUi& ui, std::string_view label, std::string_view h
 bool position_choice(InspectorUi& ui, std::string_view id, std::uint32_t& position,
                      std::span<const std::string> entries) {
     const std::uint32_t before = position;
-    const std::string_view face = position >= 1 && position <= entries.size() ? entries[position - 1] : "";
+    std::string_view face;
+    if (position >= 1 && position <= entries.size()) face = entries[position - 1];
     if (ui.begin_combo(id, face)) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const auto entry_position = static_cast<std::uint32_t>(i + 1);
