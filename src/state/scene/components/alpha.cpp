@@ -1,6 +1,7 @@
 #include "state/scene/components/alpha.hpp"
 
 #include "state/scene/components/alpha_json.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 
 namespace tavik {
@@ -15,6 +16,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Alpha", .position = 10, .flag = true},
     .read = &component_json::read_alpha,
     .write = &write_as<Component, Alpha, &component_json::write_alpha>,
+    .panel = &inspector::alpha_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

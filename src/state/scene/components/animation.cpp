@@ -8,6 +8,7 @@
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "state/scene/components/animation_json.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/joint.hpp"
 #include "state/scene/components/morph_target.hpp"
@@ -29,6 +30,7 @@ constexpr ComponentKind kind{
     .make = [](std::string name) { return ComponentItem::make_as<Animation>(std::move(name)); },
     .read = &component_json::read_animation,
     .write = &write_as<Component, Animation, &component_json::write_animation>,
+    .panel = &inspector::animation_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -6,6 +6,7 @@
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "state/scene/components/animation_blending_json.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/node.hpp"
 
@@ -23,6 +24,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Animation Blending", .position = 60, .flag = false},
     .read = &component_json::read_animation_blending,
     .write = &write_as<Component, AnimationBlending, &component_json::write_animation_blending>,
+    .panel = &inspector::animation_blending_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -28,7 +28,6 @@ struct ComponentKind;
 struct Node;
 struct Instance;
 struct LoadContext;
-class InspectorUi;  // the inspector's drawing context (owned by the inspector)
 struct Texture;
 struct SoundSource;
 
@@ -98,8 +97,6 @@ public:
     // Called once after the component was read from a file and got a fresh id,
     // before it joins its node; resolves its references against the context.
     virtual void setup(LoadContext& context) { (void)context; }
-    // The component's inspector panel.
-    virtual void ui(InspectorUi& ui) { (void)ui; }
     // Per-frame hook: runs write-locked with its node unlocked.
     virtual void update(const NodeItem& node, UpdateContext& context) {
         (void)node;

@@ -26,6 +26,7 @@
 #include "helper/json/value.hpp"
 #include "helper/result.hpp"
 #include "state/scene/components/component.hpp"
+#include "state/scene/components/inspector_ui.hpp"
 #include "state/scene/components/kind_registry.hpp"
 
 namespace tavik {
@@ -41,8 +42,9 @@ struct ComponentKind {
     // The kind's record in scene and project files; both null while it is not stored.
     Result<ComponentItem> (*read)(const json::Cursor& at) = nullptr;
     json::Value (*write)(const Component& component) = nullptr;
-    // The kind's panel in the inspector; none is drawn by a description yet.
-    void (*panel)(Component& component, InspectorUi& ui) = nullptr;
+    // The kind's panel in the inspector, drawn each frame while its node is
+    // shown; answers whether it changed the component.
+    bool (*panel)(Component& component, const PanelContext& context, InspectorUi& ui) = nullptr;
 };
 
 namespace component_registry {

@@ -4,6 +4,7 @@
 #include "helper/console_log.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/delay_json.hpp"
+#include "state/scene/components/delay_panel.hpp"
 
 namespace tavik {
 namespace {
@@ -19,6 +20,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Delay", .position = 80, .flag = true},
     .read = &component_json::read_delay,
     .write = &write_as<Component, Delay, &component_json::write_delay>,
+    .panel = &inspector::delay_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -37,7 +37,8 @@
 
 namespace tavik {
 
-class InspectorUi;  // the inspector's drawing context (owned by the inspector)
+class InspectorUi;  // the inspector's drawing context (inspector_ui.hpp)
+struct PanelContext;
 
 // A kind's entry in its family's add menu.
 struct MenuSlot {
@@ -199,8 +200,9 @@ struct ControllerKind {
     // The kind's record in scene files; both null while it is not stored.
     Result<std::unique_ptr<Controller>> (*read)(const json::Cursor& at) = nullptr;
     json::Value (*write)(const Controller& controller) = nullptr;
-    // The kind's panel in the inspector; none is drawn by a description yet.
-    void (*panel)(Controller& controller, InspectorUi& ui) = nullptr;
+    // The kind's panel in the inspector, drawn each frame while it is shown;
+    // answers whether it changed the controller.
+    bool (*panel)(Controller& controller, const PanelContext& context, InspectorUi& ui) = nullptr;
 };
 
 // A controller family: its registry and the menu of controllers read from it.

@@ -6,6 +6,7 @@
 #include "helper/fatal.hpp"
 #include "helper/math.hpp"
 #include "state/scene/components/animation.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/look_at_json.hpp"
 #include "state/scene/node.hpp"
@@ -25,6 +26,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Look At", .position = 90, .flag = true},
     .read = &component_json::read_look_at,
     .write = &write_as<Component, LookAt, &component_json::write_look_at>,
+    .panel = &inspector::look_at_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

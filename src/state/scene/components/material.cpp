@@ -4,6 +4,7 @@
 
 #include "helper/console_log.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/material_panel.hpp"
 #include "state/scene/components/material_json.hpp"
 
 namespace tavik {
@@ -20,6 +21,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Material", .position = 20, .flag = false},
     .read = &component_json::read_material,
     .write = &write_as<Component, Material, &component_json::write_material>,
+    .panel = &inspector::material_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -8,6 +8,7 @@
 
 #include "helper/console_log.hpp"
 #include "state/scene/components/component_json.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/mesh_json.hpp"
 #include "state/scene/components/skinning.hpp"
@@ -25,6 +26,7 @@ constexpr ComponentKind kind{
     .make = [](std::string name) { return ComponentItem::make_as<Mesh>(std::move(name)); },
     .read = &component_json::read_mesh,
     .write = &write_as<Component, Mesh, &component_json::write_mesh>,
+    .panel = &inspector::mesh_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

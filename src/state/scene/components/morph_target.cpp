@@ -1,5 +1,6 @@
 #include "state/scene/components/morph_target.hpp"
 
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/morph_target_json.hpp"
 
@@ -14,6 +15,7 @@ constexpr ComponentKind kind{
     .make = [](std::string name) { return ComponentItem::make_as<MorphTarget>(std::move(name), 0); },
     .read = &component_json::read_morph_target,
     .write = &write_as<Component, MorphTarget, &component_json::write_morph_target>,
+    .panel = &inspector::morph_target_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -5,6 +5,7 @@
 #include "helper/checked.hpp"
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/key_gate.hpp"
 #include "state/scene/components/morph_target.hpp"
@@ -25,6 +26,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Morph Target Animation", .position = 50, .flag = false},
     .read = &component_json::read_morph_target_animation,
     .write = &write_as<Component, MorphTargetAnimation, &component_json::write_morph_target_animation>,
+    .panel = &inspector::morph_target_animation_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

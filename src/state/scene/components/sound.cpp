@@ -8,6 +8,7 @@
 #include "helper/console_log.hpp"
 #include "state/resources/sound_decoder.hpp"
 #include "state/scene/components/component_json.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/sound_json.hpp"
 #include "state/scene/instance.hpp"
@@ -29,6 +30,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Sound", .position = 70, .flag = true},
     .read = &component_json::read_sound,
     .write = &write_as<Component, Sound, &component_json::write_sound>,
+    .panel = &inspector::sound_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -9,6 +9,7 @@
 
 #include "helper/math.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/transformation_panel.hpp"
 #include "state/scene/components/transformation_json.hpp"
 
 namespace tavik {
@@ -24,6 +25,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Transform", .position = 30, .flag = true},
     .read = &component_json::read_transformation,
     .write = &write_as<Component, Transformation, &component_json::write_transformation>,
+    .panel = &inspector::transformation_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

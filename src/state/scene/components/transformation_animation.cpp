@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "helper/fatal.hpp"
+#include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/components/key_gate.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -26,6 +27,7 @@ constexpr ComponentKind kind{
     .menu = MenuSlot{.label = "Transform Animation", .position = 40, .flag = true},
     .read = &component_json::read_transformation_animation,
     .write = &write_as<Component, TransformationAnimation, &component_json::write_transformation_animation>,
+    .panel = &inspector::transformation_animation_panel,
 };
 const ComponentKindRegistrar registrar{kind};
 

@@ -1,0 +1,109 @@
+#include "inspector/imgui_inspector_ui.hpp"
+
+#include <string>
+
+#include <imgui.h>
+
+namespace tavik::inspector {
+namespace {
+
+// A widget without a visible label: the id after "##".
+std::string hidden(std::string_view id) { return "##" + std::string(id); }
+
+std::string number_format(const SliderFormat& format) {
+    return std::string(format.prefix) + "%." + std::to_string(format.decimals) + "f" + std::string(format.suffix);
+}
+
+const char* begin_of(std::string_view text) { return text.data(); }
+const char* end_of(std::string_view text) { return text.data() + text.size(); }
+
+int resize_text(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ImGuiInspectorUi::label(std::string_view text) { ImGui::TextUnformatted(begin_of(text), end_of(text)); }
+
+void ImGuiInspectorUi::strong_label(std::string_view text, float size) {
+    // The GUI draws one font; the strong style is the bright colour at the size asked.
+    ImFont* font = ImGui::GetFont();
+    const float scale = font->Scale;
+    if (size > 0.0f) font->Scale = size / font->FontSize;
+    ImGui::PushFont(font);
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+    ImGui::TextUnformatted(begin_of(text), end_of(text));
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    font->Scale = scale;
+}
+
+void ImGuiInspectorUi::tooltip(std::string_view text) {
+    if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(begin_of(text), end_of(text));
+        ImGui::EndTooltip();
+    }
+}
+
+void ImGuiInspectorUi::same_line() { ImGui::SameLine(); }
+
+bool ImGuiInspectorUi::slider_float(std::string_view id, float& value, float min, float max,
+                                    const SliderFormat& format) {
+    return ImGui::SliderFloat(hidden(id).c_str(), &value, min, max, number_format(format).c_str());
+}
+
+bool ImGuiInspectorUi::slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min,
+                                   std::uint32_t max) {
+    return ImGui::SliderScalar(hidden(id).c_str(), ImGuiDataType_U32, &value, &min, &max, "%u");
+}
+
+bool ImGuiInspectorUi::drag_float(std::string_view id, float& value, float speed, float min, float max,
+                                  const SliderFormat& format) {
+    const ImGuiSliderFlags flags = min < max ? ImGuiSliderFlags_AlwaysClamp : ImGuiSliderFlags_None;
+    return ImGui::DragFloat(hidden(id).c_str(), &value, speed, min, max, number_format(format).c_str(), flags);
+}
+
+bool ImGuiInspectorUi::begin_combo(std::string_view id, std::string_view preview) {
+    return ImGui::BeginCombo(hidden(id).c_str(), std::string(preview).c_str());
+}
+
+void ImGuiInspectorUi::end_combo() { ImGui::EndCombo(); }
+
+bool ImGuiInspectorUi::selectable(std::string_view label, bool selected) {
+    return ImGui::Selectable(std::string(label).c_str(), selected);
+}
+
+bool ImGuiInspectorUi::checkbox(std::string_view label, bool& value) {
+    return ImGui::Checkbox(std::string(label).c_str(), &value);
+}
+
+bool ImGuiInspectorUi::button(std::string_view label) { return ImGui::Button(std::string(label).c_str()); }
+
+bool ImGuiInspectorUi::text_field(std::string_view id, std::string& text) {
+    return ImGui::InputText(hidden(id).c_str(), text.data(), text.capacity() + 1, ImGuiInputTextFlags_CallbackResize,
+                            &resize_text, &text);
+}
+
+bool ImGuiInspectorUi::colour_edit(std::string_view id, std::array<float, 4>& rgba) {
+    return ImGui::ColorEdit4(hidden(id).c_str(), rgba.data(), ImGuiColorEditFlags_Float | ImGuiColorEditFlags_HDR);
+}
+
+bool ImGuiInspectorUi::collapsing_header(std::string_view label) {
+    return ImGui::CollapsingHeader(std::string(label).c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+}
+
+void ImGuiInspectorUi::begin_disabled(bool disabled) { ImGui::BeginDisabled(disabled); }
+
+void ImGuiInspectorUi::end_disabled() { ImGui::EndDisabled(); }
+
+void ImGuiInspectorUi::push_id(std::string_view id) { ImGui::PushID(begin_of(id), end_of(id)); }
+
+void ImGuiInspectorUi::pop_id() { ImGui::PopID(); }
+
+}  // namespace tavik::inspector

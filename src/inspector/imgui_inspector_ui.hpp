@@ -1,0 +1,33 @@
+#pragma once
+// The inspector's drawing context over the GUI library: each widget of
+// InspectorUi is the GUI's own, drawn into the current window.
+
+#include "state/scene/components/inspector_ui.hpp"
+
+namespace tavik::inspector {
+
+class ImGuiInspectorUi final : public InspectorUi {
+public:
+    void label(std::string_view text) override;
+    void strong_label(std::string_view text, float size) override;
+    void tooltip(std::string_view text) override;
+    void same_line() override;
+    bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
+    bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) override;
+    bool drag_float(std::string_view id, float& value, float speed, float min, float max,
+                    const SliderFormat& format) override;
+    bool begin_combo(std::string_view id, std::string_view preview) override;
+    void end_combo() override;
+    bool selectable(std::string_view label, bool selected) override;
+    bool checkbox(std::string_view label, bool& value) override;
+    bool button(std::string_view label) override;
+    bool text_field(std::string_view id, std::string& text) override;
+    bool colour_edit(std::string_view id, std::array<float, 4>& rgba) override;
+    bool collapsing_header(std::string_view label) override;
+    void begin_disabled(bool disabled) override;
+    void end_disabled() override;
+    void push_id(std::string_view id) override;
+    void pop_id() override;
+};
+
+}  // namespace tavik::inspector

@@ -1,0 +1,96 @@
+#pragma once
+// The inspector's drawing context: the widgets a property panel draws, one
+// call per widget per frame. Panels see only this face, so the scene code
+// stays free of the GUI library; the inspector supplies the GUI's
+// implementation (src/inspector/) and tests a recording one.
+//
+// Ids: a widget with a label takes its label as its id; the others take the id
+// passed. An id must be unique within its scope (push_id / pop_id, and the
+// popup of a combo box).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "helper/shared.hpp"
+
+namespace tavik {
+
+struct Node;
+struct Scene;
+using NodeItem = Shared<Node>;
+
+// What a panel is drawn with besides its component or controller: the node
+// that owns it (empty for a scene's controllers) and the scene.
+struct PanelContext {
+    NodeItem node;
+    Scene* scene = nullptr;
+};
+
+struct SliderFormat {
+    unsigned decimals = 3;
+    std::string_view prefix = {};
+    std::string_view suffix = {};
+};
+
+class InspectorUi {
+public:
+    virtual ~InspectorUi() = default;
+
+    virtual void label(std::string_view text) = 0;
+    // A label in a strong style at text size `size` (0: the GUI's own size).
+    virtual void strong_label(std::string_view text, float size) = 0;
+    // Hover text of the widget drawn last.
+    virtual void tooltip(std::string_view text) = 0;
+    // The next widget continues the current line.
+    virtual void same_line() = 0;
+
+    virtual bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) = 0;
+    virtual bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) = 0;
+    // A drag value; min == max leaves it unlimited.
+    virtual bool drag_float(std::string_view id, float& value, float speed, float min, float max,
+                            const SliderFormat& format) = 0;
+    // Opens the combo box's popup when it answers true; end_combo closes it then.
+    virtual bool begin_combo(std::string_view id, std::string_view preview) = 0;
+    virtual void end_combo() = 0;
+    // Answers true when clicked.
+    virtual bool selectable(std::string_view label, bool selected) = 0;
+    virtual bool checkbox(std::string_view label, bool& value) = 0;
+    virtual bool button(std::string_view label) = 0;
+    virtual bool text_field(std::string_view id, std::string& text) = 0;
+    virtual bool colour_edit(std::string_view id, std::array<float, 4>& rgba) = 0;
+    // A section that folds open and shut; answers whether it is open.
+    virtual bool collapsing_header(std::string_view label) = 0;
+
+    // Widgets between the two are faded and inert when `disabled`.
+    virtual void begin_disabled(bool disabled) = 0;
+    virtual void end_disabled() = 0;
+    virtual void push_id(std::string_view id) = 0;
+    virtual void pop_id() = 0;
+};
+
+// Scopes of the two pairs above that end with the block.
+class DisabledScope {
+public:
+    DisabledScope(InspectorUi& ui, bool disabled) : ui_(ui) { ui_.begin_disabled(disabled); }
+    ~DisabledScope() { ui_.end_disabled(); }
+    DisabledScope(const DisabledScope&) = delete;
+    DisabledScope& operator=(const DisabledScope&) = delete;
+
+private:
+    InspectorUi& ui_;
+};
+
+class IdScope {
+public:
+    IdScope(InspectorUi& ui, std::string_view id) : ui_(ui) { ui_.push_id(id); }
+    ~IdScope() { ui_.pop_id(); }
+    IdScope(const IdScope&) = delete;
+    IdScope& operator=(const IdScope&) = delete;
+
+private:
+    InspectorUi& ui_;
+};
+
+}  // namespace tavik
