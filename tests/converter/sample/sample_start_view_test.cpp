@@ -52,9 +52,8 @@ protected:
         state.execution_queue.drain(state);
         tavik::Scene& scene = *state.find_scene(id);
         EXPECT_EQ(scene.load_state, tavik::Scene::Loaded);
-        // The level's collision model lies on the road, hidden; the renderer still
-        // draws the children of hidden nodes, so it is left out of this picture.
-        std::erase_if(scene.nodes, [](const tavik::NodeItem& node) { return node.read()->name == "collision"; });
+        // The level's collision model lies on the road, hidden: the picture is the
+        // renderer's own, hidden subtrees included.
 
         tavik::Rendering rendering;
         rendering.msaa = 1;
