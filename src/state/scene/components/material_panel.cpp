@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "state/scene/components/ui_fields.hpp"
+
 namespace tavik::inspector {
 namespace {
 
@@ -27,22 +29,6 @@ bool colour_row(InspectorUi& ui, std::string_view label, glm::vec3& colour) {
         edited[i] = static_cast<std::uint8_t>(std::clamp(std::lround(rgba[i] * 255.0f), 0l, 255l));
     colour = colour_from_8bit(edited);
     return true;
-}
-
-template <typename E>
-bool choice_values(InspectorUi& ui, std::string_view label, E& value,
-                   std::initializer_list<std::pair<std::string_view, E>> entries) {
-    IdScope scope(ui, label);
-    ui.label(label);
-    bool changed = false;
-    for (const auto& [text, entry] : entries) {
-        ui.same_line();
-        if (ui.selectable(text, value == entry) && value != entry) {
-            value = entry;
-            changed = true;
-        }
-    }
-    return changed;
 }
 
 }  // namespace
@@ -78,7 +64,7 @@ bool material_panel(Component& component, const PanelContext& context, Inspector
     bool changed = false;
 
     ui.label(std::string("has transparency: ") + (shows_transparency(material) ? "true" : "false"));
-    if (choice_values(ui, "Blend Mode:", data.blend_mode,
+    if (ui_fields::selectable_choice(ui, "Blend Mode:", data.blend_mode,
                       {{"Blend", BlendMode::Blend}, {"Mask", BlendMode::Mask}, {"Opaque", BlendMode::Opaque},
                        {"Additive", BlendMode::Additive}})) {
         data.alpha_cutoff = data.blend_mode == BlendMode::Mask ? std::optional(data.alpha_cutoff.value_or(0.0f))
@@ -128,9 +114,9 @@ bool material_panel(Component& component, const PanelContext& context, Inspector
         }
         ui.end_combo();
     }
-    changed |= choice_values(ui, "Mapping Space:", data.mapping_space,
+    changed |= ui_fields::selectable_choice(ui, "Mapping Space:", data.mapping_space,
                              {{"Object", MappingSpace::Object}, {"World", MappingSpace::World}});
-    changed |= choice_values(ui, "Mapping Axis:", data.mapping_axis,
+    changed |= ui_fields::selectable_choice(ui, "Mapping Axis:", data.mapping_axis,
                              {{"X", MappingAxis::X}, {"Y", MappingAxis::Y}, {"Z", MappingAxis::Z}});
     changed |= slider(ui, "Mapping Scale", data.mapping_scale, 0.01f, 100.0f);
     changed |= slider(ui, "Triplanar Sharpness", data.mapping_sharpness, 1.0f, 32.0f);

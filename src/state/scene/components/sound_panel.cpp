@@ -6,6 +6,7 @@
 #include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/resource_info.hpp"
 #include "state/scene/components/sound.hpp"
+#include "state/scene/components/ui_fields.hpp"
 
 namespace tavik::inspector {
 namespace {
@@ -44,22 +45,6 @@ void transport(Sound& sound, InspectorUi& ui) {
     }
 }
 
-template <typename E>
-bool choice(InspectorUi& ui, std::string_view label, E& value,
-            std::initializer_list<std::pair<std::string_view, E>> entries) {
-    IdScope scope(ui, label);
-    ui.label(label);
-    bool changed = false;
-    for (const auto& [text, entry] : entries) {
-        ui.same_line();
-        if (ui.selectable(text, value == entry) && value != entry) {
-            value = entry;
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 }  // namespace
 
 bool sound_panel(Component& component, const PanelContext& context, InspectorUi& ui) {
@@ -79,8 +64,8 @@ bool sound_panel(Component& component, const PanelContext& context, InspectorUi&
     changed |= slider("Volume", edited.volume, 0.0f, 1.0f);
     changed |= slider("Speed", edited.speed, 0.01f, 10.0f);
     changed |= slider("Spatial distance scale", edited.spatial_distance_scale, 0.01f, 10.0f);
-    changed |= choice(ui, "Type:", edited.sound_type, {{"Stereo", SoundType::Stereo}, {"Spatial", SoundType::Spatial}});
-    changed |= choice(ui, "Category:", edited.category,
+    changed |= ui_fields::selectable_choice(ui, "Type:", edited.sound_type, {{"Stereo", SoundType::Stereo}, {"Spatial", SoundType::Spatial}});
+    changed |= ui_fields::selectable_choice(ui, "Category:", edited.category,
                       {{"Effects", SoundCategory::Effects}, {"Music", SoundCategory::Music}});
     changed |= ui.checkbox("Delete after playback", edited.delete_after_playback);
     if (!changed) return false;

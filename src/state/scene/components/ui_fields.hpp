@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,24 @@ bool enum_combo_row(InspectorUi& ui, std::string_view id, std::string_view label
     std::array<E, count> all{};
     for (std::size_t i = 0; i < count; ++i) all[i] = static_cast<E>(i);
     return choice_row(ui, id, label, help, value, std::span<const E>(all));
+}
+
+// "<label>" and one selectable per entry on its line, the current value's
+// selected; answers whether a click picked another value.
+template <typename E>
+bool selectable_choice(InspectorUi& ui, std::string_view label, E& value,
+                       std::initializer_list<std::pair<std::string_view, E>> entries) {
+    IdScope scope(ui, label);
+    ui.label(label);
+    bool changed = false;
+    for (const auto& [text, entry] : entries) {
+        ui.same_line();
+        if (ui.selectable(text, value == entry) && value != entry) {
+            value = entry;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // A choice among the entries of a list, by position: 0 is "none", k the k-th
