@@ -29,6 +29,7 @@ Status feed_vdf(std::span<const std::uint8_t> bytes);
 Status feed_zip_pack(std::span<const std::uint8_t> bytes);
 
 Status feed_countdown(std::span<const std::uint8_t> bytes);
+Status feed_car_sound(std::span<const std::uint8_t> bytes);
 Status feed_track_json(std::span<const std::uint8_t> bytes);
 Status feed_glb_probe(std::span<const std::uint8_t> bytes);
 

@@ -34,6 +34,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"vdf", feed_vdf},
     {"zip_pack", feed_zip_pack},
     {"countdown", feed_countdown},
+    {"car_sound", feed_car_sound},
     {"track_json", feed_track_json},
     {"glb_probe", feed_glb_probe},
 });

@@ -32,6 +32,7 @@ Seeds vdf_seeds();
 Seeds zip_pack_seeds();
 
 Seeds countdown_seeds();
+Seeds car_sound_seeds();
 Seeds track_json_seeds();
 Seeds glb_probe_seeds();
 

@@ -40,6 +40,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"vdf", tavik::fuzz::vdf_seeds},
     {"zip_pack", tavik::fuzz::zip_pack_seeds},
     {"countdown", tavik::fuzz::countdown_seeds},
+    {"car_sound", tavik::fuzz::car_sound_seeds},
     {"track_json", tavik::fuzz::track_json_seeds},
     {"glb_probe", tavik::fuzz::glb_probe_seeds},
 };
