@@ -67,6 +67,12 @@ inline glm::mat4 matrix_of(const BodyPose& pose) {
     return glm::translate(glm::mat4(1.0f), pose.translation) * glm::mat4_cast(pose.rotation);
 }
 
+inline glm::vec3 finite_or(const glm::vec3& v, const glm::vec3& fallback) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : fallback;
+}
+
+inline float finite_or(float f, float fallback) { return std::isfinite(f) ? f : fallback; }
+
 inline bool finite(const BodyPose& pose) {
     auto ok = [](float f) { return std::isfinite(f); };
     return ok(pose.rotation.w) && ok(pose.rotation.x) && ok(pose.rotation.y) && ok(pose.rotation.z) &&
