@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "helper/console_log.hpp"
 #include "helper/hash.hpp"
@@ -155,12 +157,11 @@ void load_textures(ParsedFile& parsed, const ModelLoadRequest& request) {
     }
 }
 
-// Whether no array or object of the text opens deeper than our reader
-// allows: the glTF library walks extras and extensions recursively, so a
-// document our reader would refuse never reaches it. A linear look at the
-// brackets outside strings, no parse.
-bool nesting_within_limit(std::string_view text) {
-    std::size_t depth = 0;
+// Walks the JSON text outside its strings (their contents and escapes are
+// skipped): `visit(i)` sees each other character and answers the position to
+// go on after, or none to stop the walk, which then answers false.
+template <typename Visit>
+bool walk_outside_strings(std::string_view text, Visit&& visit) {
     bool in_string = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -171,13 +172,30 @@ bool nesting_within_limit(std::string_view text) {
                 in_string = false;
         } else if (c == '"') {
             in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > json::max_depth) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+        } else if (const std::optional<std::size_t> next = visit(i)) {
+            i = *next;
+        } else {
+            return false;
         }
     }
     return true;
+}
+
+// Whether no array or object of the text opens deeper than our reader
+// allows: the glTF library walks extras and extensions recursively, so a
+// document our reader would refuse never reaches it. A linear look at the
+// brackets outside strings, no parse.
+bool nesting_within_limit(std::string_view text) {
+    std::size_t depth = 0;
+    return walk_outside_strings(text, [&](std::size_t i) -> std::optional<std::size_t> {
+        const char c = text[i];
+        if (c == '[' || c == '{') {
+            if (++depth > json::max_depth) return std::nullopt;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+        return i;
+    });
 }
 
 // Whether the library's value of an extras entry holds all of it. The
@@ -186,29 +204,20 @@ bool nesting_within_limit(std::string_view text) {
 // them. A look at the text, no parse: a string that merely looks like one
 // of them only costs a reading of the text.
 bool library_value_is_whole(std::string_view text) {
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    return walk_outside_strings(text, [&](std::size_t i) -> std::optional<std::size_t> {
         const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c >= '0' && c <= '9') {
+        if (c >= '0' && c <= '9') {
             // A number: more than nine digits of a whole one may not fit 32 bits.
             const std::size_t end = std::min(text.find_first_not_of("0123456789.eE+-", i), text.size());
             const std::string_view number = text.substr(i, end - i);
-            if (number.find_first_of(".eE") == std::string_view::npos && number.size() > 9) return false;
-            i = end - 1;
-        } else if (c == 'n') {
-            return false;  // null: no other bare word of JSON holds an n
-        } else if ((c == '[' || c == '{') && i + 1 < text.size() && (text[i + 1] == ']' || text[i + 1] == '}')) {
-            return false;
+            if (number.find_first_of(".eE") == std::string_view::npos && number.size() > 9) return std::nullopt;
+            return end - 1;
         }
-    }
-    return true;
+        if (c == 'n') return std::nullopt;  // null: no other bare word of JSON holds an n
+        if ((c == '[' || c == '{') && i + 1 < text.size() && (text[i + 1] == ']' || text[i + 1] == '}'))
+            return std::nullopt;
+        return i;
+    });
 }
 
 // The library's value as our reader gives it: whole numbers as integers,
