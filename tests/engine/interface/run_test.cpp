@@ -41,6 +41,35 @@ std::vector<std::string> logged_errors() {
     return errors;
 }
 
+// A screenshot of an automated run, 64 pixels square, RGB.
+struct Screenshot {
+    bool loaded = false;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return rgb.data() + 3 * (y * 64 + x); }
+};
+
+Screenshot read_screenshot(const std::filesystem::path& file) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
+    Screenshot shot;
+    if (pixels != nullptr && width == 64 && height == 64) {
+        shot.loaded = true;
+        shot.rgb.assign(pixels, pixels + 64 * 64 * 3);
+    }
+    if (pixels != nullptr) stbi_image_free(pixels);
+    return shot;
+}
+
+// The project loads on a worker while frames run; enough frames that a busy
+// machine has loaded and drawn it before the last one.
+Screenshot run_project(const std::filesystem::path& project) {
+    RunOptions options = small_run(600);
+    options.project = project.string();
+    options.screenshot = project.parent_path() / "shot.png";
+    run(std::nullopt, options);
+    return read_screenshot(*options.screenshot);
+}
+
 // A first start with the repository's own content: the demo finds its sounds and
 // picture, so the run logs no error line at all, and its scene has a camera that
 // shows the environment picture, not the cleared (black) frame.
@@ -53,21 +82,19 @@ TEST(Run, TheDemoRunsItsFramesWithoutErrorsAndReturns) {
     EXPECT_EQ(logged_errors(), std::vector<std::string>{});
     EXPECT_TRUE(logged("msaa: "));
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no screenshot";
+    const Screenshot shot = read_screenshot(*options.screenshot);
+    ASSERT_TRUE(shot.loaded) << "no 64x64 screenshot";
     const auto brightness = [&](int x, int y) {
-        const unsigned char* p = pixels + 3 * (y * width + x);
+        const unsigned char* p = shot.at(x, y);
         return p[0] + p[1] + p[2];
     };
     int darkest = 3 * 255;
     int brightest = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
             darkest = std::min(darkest, brightness(x, y));
             brightest = std::max(brightest, brightness(x, y));
         }
-    stbi_image_free(pixels);
     // The lawn of the picture fills the view: lit everywhere, with lighter stripes.
     EXPECT_GT(darkest, 100);
     EXPECT_GT(brightest - darkest, 20);
@@ -126,24 +153,14 @@ TEST(Run, TheProjectsModelAppearsInTheScreenshot) {
         "project": {"name": "Shot", "version": "1", "author": "", "description": "", "license": "", "url": "", "build": 1},
         "scenes": [{"path": "scenes/main.scene", "active": true}]})");
 
-    // The project loads on a worker while frames run; enough frames that a busy machine has
-    // loaded and drawn it before the last one.
-    RunOptions options = small_run(600);
-    options.project = (folder / "game.project").string();
-    options.screenshot = folder / "shot.png";
-    run(std::nullopt, options);
-
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no screenshot";
-    ASSERT_EQ(width, 64);
-    const auto at = [&](int x, int y) { return pixels + 3 * (y * width + x); };
+    const Screenshot shot = run_project(folder / "game.project");
+    ASSERT_TRUE(shot.loaded) << "no 64x64 screenshot";
+    const auto at = [&](int x, int y) { return shot.at(x, y); };
     // The camera looks straight at the square's middle: the middle is red, a corner of the frame
     // shows the bluish background.
     EXPECT_GT(at(32, 32)[0], 200);
     EXPECT_LT(at(32, 32)[1], 40);
     EXPECT_LT(at(1, 1)[0], at(1, 1)[2]);
-    stbi_image_free(pixels);
     EXPECT_TRUE(logged_errors().empty()) << logged_errors().front();
 }
 
@@ -158,20 +175,12 @@ TEST(Run, APreloadedSceneThatIsNotActiveLeavesTheActiveScenesPicture) {
         "scenes": [{"path": "scenes/main.scene", "active": true},
                    {"path": "scenes/waiting.scene", "active": false, "preload": true}]})");
 
-    RunOptions options = small_run(600);
-    options.project = (folder / "game.project").string();
-    options.screenshot = folder / "shot.png";
-    run(std::nullopt, options);
-
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no screenshot";
-    ASSERT_EQ(width, 64);
-    const auto at = [&](int x, int y) { return pixels + 3 * (y * width + x); };
+    const Screenshot shot = run_project(folder / "game.project");
+    ASSERT_TRUE(shot.loaded) << "no 64x64 screenshot";
+    const auto at = [&](int x, int y) { return shot.at(x, y); };
     // The active scene's square, not the preloaded scene's cleared frame.
     EXPECT_GT(at(32, 32)[0], 200);
     EXPECT_LT(at(32, 32)[1], 40);
-    stbi_image_free(pixels);
 }
 
 TEST(RunDeathTest, ASecondEventLoopEndsTheProgram) {
