@@ -105,6 +105,27 @@ Pedals pedals_for(float wanted, float speed) {
     return {};
 }
 
+StuckStep reverse_when_stuck(BotDriver& driver, float speed, float dt, Pedals& pedals, float& steering) {
+    if (driver.reverse_timer > 0.0f) {
+        driver.reverse_timer -= dt;
+        steering = -steering;
+        pedals = {0.0f, 1.0f};
+        return StuckStep::Reversing;
+    }
+    if (std::abs(speed) < stuck_speed && pedals.throttle > 0.0f) {
+        driver.stuck_timer += dt;
+        if (driver.stuck_timer <= stuck_seconds) return StuckStep::Watching;
+        driver.stuck_timer = 0.0f;
+        driver.reverse_timer = reverse_seconds;
+        return StuckStep::StartedReversing;
+    }
+    if (speed > drive_off_speed) {
+        driver.stuck_timer = 0.0f;
+        return StuckStep::DroveOff;
+    }
+    return StuckStep::Watching;
+}
+
 }  // namespace bot
 
 }  // namespace tavik_quil

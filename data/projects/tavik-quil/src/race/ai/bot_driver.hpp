@@ -66,6 +66,15 @@ struct Pedals {
 };
 Pedals pedals_for(float wanted, float speed);
 
+// What the stuck watch did this frame.
+enum class StuckStep : std::uint8_t { Reversing, StartedReversing, DroveOff, Watching };
+
+// Backs a bot out of a wall: while it reverses (for reverse_seconds) the pedals
+// brake and the steering turns over; a car that wants to go but stays below
+// stuck_speed for stuck_seconds starts reversing; one faster than
+// drive_off_speed clears the watch.
+StuckStep reverse_when_stuck(BotDriver& driver, float speed, float dt, Pedals& pedals, float& steering);
+
 }  // namespace bot
 
 }  // namespace tavik_quil

@@ -32,19 +32,7 @@ tavik::VehicleDriveInput drive_to_point(BotDriver& driver, const CarPose& pose, 
     const bool recover = upside_down_time > trouble_seconds;
     driver.trouble_timer = recover ? 0.0f : upside_down_time;
 
-    if (driver.reverse_timer > 0.0f) {
-        driver.reverse_timer -= dt;
-        steering = -steering;
-        pedals = {0.0f, 1.0f};
-    } else if (std::abs(pose.speed) < stuck_speed && pedals.throttle > 0.0f) {
-        driver.stuck_timer += dt;
-        if (driver.stuck_timer > stuck_seconds) {
-            driver.stuck_timer = 0.0f;
-            driver.reverse_timer = reverse_seconds;
-        }
-    } else if (pose.speed > drive_off_speed) {
-        driver.stuck_timer = 0.0f;
-    }
+    reverse_when_stuck(driver, pose.speed, dt, pedals, steering);
     return {pedals.throttle, pedals.brake, steering, false, recover};
 }
 

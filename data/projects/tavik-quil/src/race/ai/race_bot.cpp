@@ -90,20 +90,10 @@ BotCommand drive(BotDriver& driver, const TrackData& track, const CarPose& pose,
     float steering = pursuit_steer(pose, points);
     Pedals pedals = pedals_for(speed_limit(driver, pose, points) * pose.speed_factor, pose.speed);
 
-    if (driver.reverse_timer > 0.0f) {
-        driver.reverse_timer -= dt;
-        steering = -steering;
-        pedals = {0.0f, 1.0f};
-    } else if (std::abs(pose.speed) < stuck_speed && pedals.throttle > 0.0f) {
-        driver.stuck_timer += dt;
-        if (driver.stuck_timer > stuck_seconds) {
-            driver.stuck_timer = 0.0f;
-            driver.reverse_timer = reverse_seconds;
-            driver.reverse_count += 1;
-        }
-    } else if (pose.speed > drive_off_speed) {
-        driver.stuck_timer = 0.0f;
-        driver.reverse_count = 0;
+    switch (reverse_when_stuck(driver, pose.speed, dt, pedals, steering)) {
+        case StuckStep::StartedReversing: driver.reverse_count += 1; break;
+        case StuckStep::DroveOff: driver.reverse_count = 0; break;
+        default: break;
     }
     return tavik::VehicleDriveInput{pedals.throttle, pedals.brake, steering, false, false};
 }
