@@ -1,0 +1,45 @@
+#pragma once
+// The 3D-sound objects of the loaded levels: each "Ambient" Sound of a node of
+// object type 49 either loops while its scene is active or, when it does not
+// loop, plays again at random intervals. Inactive scenes are silent; an
+// unloaded scene's entries go, their sounds stopped.
+
+#include <cstdint>
+#include <vector>
+
+#include "state/scene/components/component.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::objects {
+
+struct AmbientSound {
+    tavik::ComponentItem component;  // the node's Sound
+    std::uint32_t scene_id = 0;
+    float timer = 0.0f;  // seconds until the next random start
+    bool random = false;  // not looped: replays at random intervals
+    bool playing = false;
+};
+
+class Ambient {
+public:
+    // Appends the scene's ambient sounds; a component already listed (of any
+    // scene) is not added again.
+    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    // Starts, restarts and stops the sounds; `seconds` is the frame time.
+    void update(const tavik::Engine& engine, float seconds);
+    // Stops and drops the entries of that scene.
+    void scene_unloaded(std::uint32_t scene_id);
+    // Stops every sound and drops every entry.
+    void stop();
+
+    static void start_sound(AmbientSound& entry);
+    static void stop_sound(AmbientSound& entry);
+
+    std::vector<AmbientSound> sounds;
+    std::uint32_t rng = 0;  // seeds itself on the first draw
+};
+
+}  // namespace tavik_quil::objects
