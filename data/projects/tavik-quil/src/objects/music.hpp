@@ -1,0 +1,68 @@
+#pragma once
+// The level music: the converted tracks of a level, one after another from a
+// random first one and round again from that same one, or one fixed track
+// played once. Tracks are sounds of the engine's store named "track" and two
+// digits; a level's root node tells which numbers belong to it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interface/music.hpp"
+#include "state/resources/sound_source.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::objects {
+
+struct MusicTrack {
+    std::string name;
+    tavik::SoundSourceItem sound;
+};
+
+class Music {
+public:
+    // The player of a level scene: none when the scene is not loaded, has no
+    // music node, or none of its tracks is in the sound store. The first
+    // track is drawn from the run's seed, else from the clock.
+    static std::optional<Music> level_tracks(tavik::Engine& engine, std::uint32_t scene_id);
+    // The same with the generator's state given (0 seeds it from the clock).
+    static std::optional<Music> level_tracks(tavik::Engine& engine, std::uint32_t scene_id,
+                                             std::uint32_t random_state);
+    // The single track "track" 14 − number, played once: taken from the sound
+    // store, else read from `folder`/music/. The podium passes its flag "the
+    // place is below 4" as the number: 1 plays track13, 0 track14. None when
+    // the track cannot be read or the number is above 14.
+    static std::optional<Music> start(tavik::Engine& engine, const std::string& folder, std::uint32_t number);
+
+    // Per frame: on to the next track when one ends (a one-track player falls silent).
+    void update(tavik::Engine& engine);
+    // Stops and drops the playing track.
+    void stop();
+    // Starts the track at `index`, replacing the playing one.
+    void play_current(tavik::Engine& engine);
+
+    std::vector<MusicTrack> tracks;
+    std::optional<tavik::MusicHandle> sound;  // the playing track
+    std::size_t loop_start = 0;  // where playback resumes after the last track
+    std::size_t index = 0;
+    bool once = false;
+};
+
+namespace music {
+
+// "track" and the number in two digits at least.
+std::string track_name(std::int64_t number);
+// The first node, depth first over the roots, whose Int64 extras
+// music_track_start and music_track_end hold a range with end ≥ start.
+std::optional<std::pair<std::int64_t, std::int64_t>> find_track_range(const std::vector<tavik::NodeItem>& roots);
+
+}  // namespace music
+
+}  // namespace tavik_quil::objects
