@@ -1,0 +1,218 @@
+#include "objects/animated.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/node_extras.hpp"
+#include "app/object_type.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/sound.hpp"
+
+namespace tavik_quil::objects {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil::animated";
+constexpr std::string_view sounds_log_target = "tavik_quil::object_sounds";
+constexpr float default_scale = 0.01f;
+
+// A Float64 extra, else an Int64 one converted; the caller holds the node's lock.
+std::optional<float> number_extra(const tavik::Extras& extras, const std::string& key) {
+    if (const double* value = app::get_f64(extras, key)) return static_cast<float>(*value);
+    if (const std::int64_t* value = app::get_i64(extras, key)) return static_cast<float>(*value);
+    return std::nullopt;
+}
+
+std::uint8_t object_type_of(const tavik::Node& node) {
+    const std::int64_t* id = app::get_i64(node.extras, "dravon_object_type");
+    if (id == nullptr) return no_object_type;
+    const auto type = object_type::from_id(*id);
+    return type ? static_cast<std::uint8_t>(*type) : no_object_type;
+}
+
+tavik::NodeItem find_descendant_named(const tavik::NodeItem& node, std::string_view name) {
+    tavik::NodeItem found;
+    app::walk_nodes(node.read()->children, [&](const tavik::NodeItem& candidate) {
+        if (!found && candidate.read()->name == name) found = candidate;
+    });
+    return found;
+}
+
+std::optional<Copter> make_copter(const tavik::NodeItem& node, std::uint32_t scene_id) {
+    auto locked = node.read();
+    Copter copter;
+    copter.node = node;
+    copter.scene_id = scene_id;
+    copter.scale = number_extra(locked->extras, "dravon_scale").value_or(default_scale);
+    glm::vec3 position{0.0f};
+    if (const tavik::ComponentItem item = tavik::component::find_transformation(locked->components)) {
+        auto transformation = item.read();
+        const tavik::TransformationData& data = tavik::component::as<tavik::Transformation>(*transformation)->data();
+        copter.saved = data;
+        position = data.position;
+        if (data.rotation_quat) copter.rotation = glm::normalize(*data.rotation_quat);
+    }
+    constexpr const char* parameter_keys[] = {"dravon_param_x_range", "dravon_param_y_range",
+                                              "dravon_param_z_range", "dravon_param_y_offset"};
+    float parameters[4] = {};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto value = number_extra(locked->extras, parameter_keys[k]);
+        if (!value) {
+            tavik::log_warning(log_target, "copter '{}': no {} - skipped", locked->name, parameter_keys[k]);
+            return std::nullopt;
+        }
+        parameters[k] = *value;
+    }
+    // The ranges reach either way from the start, the box raised by the offset.
+    const glm::vec3 reach = glm::abs(glm::vec3(parameters[0], parameters[1], parameters[2])) * copter.scale;
+    const glm::vec3 centre = position + glm::vec3(0.0f, parameters[3] * copter.scale, 0.0f);
+    copter.box = {centre - reach, centre + reach};
+    return copter;
+}
+
+ObjectSoundSet make_sounds(tavik::Engine& engine, const tavik::NodeItem& node, std::uint32_t scene_id) {
+    ObjectSoundSet set{node, scene_id, {}};
+    std::string node_name;
+    std::vector<std::string> names;
+    {
+        auto locked = node.read();
+        node_name = locked->name;
+        for (std::size_t n = 0;; ++n) {
+            const std::string* name = app::get_str(locked->extras, fmt::format("dravon_sound_{}", n));
+            if (name == nullptr) break;
+            names.push_back(*name);
+        }
+    }
+    for (const std::string& name : names) {
+        const tavik::SoundSourceItem source = engine.find_sound(name);
+        if (!source) {
+            tavik::log_warning(sounds_log_target, "{}: sound {} is not in the scene sound list - re-convert the level",
+                               node_name, name);
+            continue;
+        }
+        auto sound = tavik::ComponentItem::make_as<tavik::Sound>(name, source, tavik::SoundType::Spatial, false);
+        node.write()->add_component(sound);
+        set.sounds.push_back(std::move(sound));
+    }
+    return set;
+}
+
+}  // namespace
+
+namespace animated {
+
+std::optional<std::string_view> part_name(std::uint8_t object_type) {
+    switch (static_cast<ObjectType>(object_type)) {
+        case ObjectType::Plane: return "plane";
+        case ObjectType::Creature: return "head";
+        case ObjectType::Horse: return "rock";
+        case ObjectType::Train: return "train";
+        case ObjectType::Sprinkler: return "head";
+        case ObjectType::Slider: return "slide";
+        default: return std::nullopt;
+    }
+}
+
+glm::quat slerp(const glm::quat& from, const glm::quat& to, float t) {
+    const float cosine = glm::dot(from, to);
+    if (cosine < -1.0f + 1e-6f) return from;
+    if (cosine > 1.0f - 1e-6f) return glm::normalize(from * (1.0f - t) + to * t);
+    const float angle = std::acos(std::min(cosine, 1.0f));
+    const float sine = std::sin(angle);
+    return from * (std::sin((1.0f - t) * angle) / sine) + to * (std::sin(t * angle) / sine);
+}
+
+}  // namespace animated
+
+PartPose Animated::pose_at(const PartPose& from, const PartPose& to, float phase) {
+    return {from.position + (to.position - from.position) * phase, animated::slerp(from.rotation, to.rotation, phase)};
+}
+
+void ObjectSoundSet::stop_all() {
+    for (const tavik::ComponentItem& item : sounds) {
+        std::uint32_t id = 0;
+        {
+            auto locked = item.write();
+            tavik::component::as<tavik::Sound>(*locked)->stop();
+            id = locked->id();
+        }
+        node.write()->remove_component(id);
+    }
+    sounds.clear();
+}
+
+void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+    std::string scene_name;
+    std::vector<tavik::NodeItem> roots;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) return;
+        scene_name = (*access)->name;
+        roots = (*access)->nodes;
+    }
+    std::vector<tavik::NodeItem> tagged;
+    app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
+        if (node.read()->tags.contains("dravon_animated")) tagged.push_back(node);
+    });
+
+    std::size_t taken = 0;
+    for (const tavik::NodeItem& node : tagged) {
+        const std::uint8_t type = object_type_of(*node.read());
+        if (type == static_cast<std::uint8_t>(ObjectType::Copter)) {
+            if (auto copter = make_copter(node, scene_id)) {
+                copters.push_back(std::move(*copter));
+                ++taken;
+            }
+            continue;
+        }
+        const auto name = animated::part_name(type);
+        if (!name) continue;
+        tavik::NodeItem part = find_descendant_named(node, *name);
+        if (!part) continue;
+        AnimatedPart record{node, part, scene_id, type, default_scale, 0.0f, 0.0f};
+        {
+            auto locked = node.read();
+            record.scale = number_extra(locked->extras, "dravon_scale").value_or(default_scale);
+            record.phase = number_extra(locked->extras, "dravon_phase").value_or(0.0f);
+            record.ratchet = number_extra(locked->extras, "dravon_ratchet").value_or(0.0f);
+        }
+        sound_sets.push_back(make_sounds(engine, node, scene_id));
+        parts.push_back(std::move(record));
+        ++taken;
+    }
+    if (taken > 0) tavik::log_info(log_target, "scene '{}': {} animated objects", scene_name, taken);
+}
+
+void Animated::scene_unloaded(std::uint32_t scene_id) {
+    const auto of_scene = [&](const auto& record) { return record.scene_id == scene_id; };
+    for (ObjectSoundSet& set : sound_sets)
+        if (set.scene_id == scene_id) set.stop_all();
+    std::erase_if(sound_sets, of_scene);
+    std::erase_if(parts, of_scene);
+    std::erase_if(copters, of_scene);
+}
+
+void Animated::tear_down() {
+    for (const AnimatedPart& part : parts) part.part.read()->stop_animations();
+    parts.clear();
+    for (const Copter& copter : copters) {
+        if (!copter.saved) continue;
+        const tavik::ComponentItem item = tavik::component::find_transformation(copter.node.read()->components);
+        if (!item) continue;
+        auto locked = item.write();
+        auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
+        transformation->data_mut() = *copter.saved;
+        transformation->data_mut().changed = true;
+        transformation->update_matrix();
+    }
+    copters.clear();
+    for (ObjectSoundSet& set : sound_sets) set.stop_all();
+    sound_sets.clear();
+}
+
+}  // namespace tavik_quil::objects

@@ -1,0 +1,244 @@
+// The animated level objects on a headless engine: which tagged nodes they
+// take and what they read, the copters' flight boxes and their restored
+// transformations, the objects' sounds, and the poses between two keys.
+
+#include "objects/animated.hpp"
+
+#include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/helper/log_watch.hpp"
+#include "objects_fixture.hpp"
+#include "state/scene/components/component_lookup.hpp"
+
+namespace tavik_quil::objects {
+namespace {
+
+using testing::add_child;
+using testing::node_with;
+using testing::set_extra;
+
+// A node tagged dravon_animated of that type, with a moving part of that name two levels down.
+tavik::NodeItem animated_object(const std::string& name, std::int64_t type, const std::string& part_name) {
+    tavik::NodeItem object = node_with(name, {"dravon_object", "dravon_animated"});
+    set_extra(object, "dravon_object_type", type);
+    tavik::NodeItem rotation = tavik::Node::create("rotation");
+    add_child(object, rotation);
+    add_child(rotation, tavik::Node::create("decoy"));
+    add_child(rotation, tavik::Node::create(part_name));
+    return object;
+}
+
+tavik::ComponentItem add_transformation(const tavik::NodeItem& node, glm::vec3 position,
+                                        std::optional<glm::quat> rotation = std::nullopt) {
+    auto item = tavik::ComponentItem::make_as<tavik::Transformation>("Transformation", position, glm::vec3(0.0f),
+                                                                     glm::vec3(1.0f));
+    {
+        auto locked = item.write();
+        auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
+        transformation->data_mut().rotation_quat = rotation;
+        transformation->update_matrix();
+    }
+    node.write()->add_component(item);
+    return item;
+}
+
+tavik::TransformationData transformation_data(const tavik::ComponentItem& item) {
+    auto locked = item.read();
+    return tavik::component::as<tavik::Transformation>(*locked)->data();
+}
+
+tavik::NodeItem copter_node(std::initializer_list<std::pair<const char*, std::int64_t>> parameters) {
+    tavik::NodeItem copter = node_with("copter", {"dravon_object", "dravon_animated"});
+    set_extra(copter, "dravon_object_type", std::int64_t{4});
+    for (const auto& [key, value] : parameters) set_extra(copter, key, value);
+    return copter;
+}
+
+void expect_quat_near(const glm::quat& got, const glm::quat& want, const std::string& what) {
+    EXPECT_NEAR(got.w, want.w, 1e-5f) << what;
+    EXPECT_NEAR(got.x, want.x, 1e-5f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-5f) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-5f) << what;
+}
+
+class AnimatedTest : public testing::LevelObjectsTest {
+protected:
+    Animated animated;
+};
+
+TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
+    const tavik::NodeItem horse = animated_object("horse", 12, "rock");
+    set_extra(horse, "dravon_phase", std::int64_t{2});
+    const tavik::NodeItem sprinkler = animated_object("sprinkler", 40, "head");
+    set_extra(sprinkler, "dravon_scale", 0.02);
+    set_extra(sprinkler, "dravon_ratchet", 13.5);
+    add_root(level, horse);
+    add_root(level, sprinkler);
+    add_root(level, animated_object("lame horse", 12, "body"));  // no part named rock
+    add_root(level, animated_object("barrel", 0, "rock"));       // not an animated kind
+    {
+        tavik::NodeItem untagged = testing::object_node("train", 13);
+        add_child(untagged, tavik::Node::create("train"));
+        add_root(level, untagged);
+    }
+    const tavik::testing_support::LogWatch watch;
+    animated.setup(engine, level);
+
+    ASSERT_EQ(animated.parts.size(), 2u);
+    const AnimatedPart& rock = animated.parts[0];
+    EXPECT_EQ(rock.object, horse);
+    EXPECT_EQ(rock.part.read()->name, "rock");
+    EXPECT_EQ(rock.object_type, 12);
+    EXPECT_EQ(rock.scale, 0.01f);
+    EXPECT_EQ(rock.phase, 2.0f);
+    EXPECT_EQ(rock.ratchet, 0.0f);
+    const AnimatedPart& head = animated.parts[1];
+    EXPECT_EQ(head.part.read()->name, "head");
+    EXPECT_FLOAT_EQ(head.scale, 0.02f);
+    EXPECT_FLOAT_EQ(head.ratchet, 13.5f);
+    EXPECT_EQ(animated.sound_sets.size(), 2u);
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "scene 'level': 2 animated objects"));
+}
+
+TEST_F(AnimatedTest, EachSoundExtraInTheStoreBecomesASoundOfTheObjectUntilTheTearDown) {
+    const tavik::SoundSourceItem roar = add_sound("roar");
+    const tavik::NodeItem creature = animated_object("creature", 5, "head");
+    set_extra(creature, "dravon_sound_0", std::string("roar"));
+    set_extra(creature, "dravon_sound_1", std::string("snort"));  // not in the store
+    set_extra(creature, "dravon_sound_3", std::string("roar"));   // after a gap: not read
+    add_root(level, creature);
+    const tavik::testing_support::LogWatch watch;
+    animated.setup(engine, level);
+
+    ASSERT_EQ(animated.sound_sets.size(), 1u);
+    const ObjectSoundSet& set = animated.sound_sets[0];
+    ASSERT_EQ(set.sounds.size(), 1u);
+    {
+        auto locked = set.sounds[0].read();
+        const auto* sound = tavik::component::as<tavik::Sound>(*locked);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->name(), "roar");
+        EXPECT_EQ(sound->sound_source.resolved(), roar);
+        EXPECT_EQ(sound->data.sound_type, tavik::SoundType::Spatial);
+    }
+    EXPECT_EQ(tavik::component::find_all<tavik::Sound>(creature.read()->components).size(), 1u);
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
+                          "creature: sound snort is not in the scene sound list - re-convert the level"));
+
+    animated.tear_down();
+    EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(creature.read()->components).empty());
+    EXPECT_TRUE(animated.parts.empty());
+    EXPECT_TRUE(animated.sound_sets.empty());
+}
+
+TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDown) {
+    const tavik::NodeItem copter = copter_node({{"dravon_param_x_range", 1000},
+                                                {"dravon_param_y_range", 200},
+                                                {"dravon_param_z_range", -500},
+                                                {"dravon_param_y_offset", 300}});
+    const glm::quat turned = glm::angleAxis(0.5f, glm::vec3(0, 1, 0)) * 2.0f;  // not unit
+    const tavik::ComponentItem transformation = add_transformation(copter, {10, 5, -20}, turned);
+    add_root(level, copter);
+    const tavik::TransformationData before = transformation_data(transformation);
+    animated.setup(engine, level);
+
+    ASSERT_EQ(animated.copters.size(), 1u);
+    const Copter& record = animated.copters[0];
+    EXPECT_TRUE(animated.parts.empty());
+    EXPECT_EQ(record.scale, 0.01f);
+    expect_quat_near(record.rotation, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), "normalised rotation");
+    EXPECT_EQ(record.box.min, glm::vec3(0, 6, -25));
+    EXPECT_EQ(record.box.max, glm::vec3(20, 10, -15));
+
+    {
+        auto locked = transformation.write();
+        tavik::component::as<tavik::Transformation>(*locked)->translate({3, 4, 5});
+        tavik::component::as<tavik::Transformation>(*locked)->clear_changed();
+    }
+    animated.tear_down();
+    EXPECT_TRUE(animated.copters.empty());
+    const tavik::TransformationData after = transformation_data(transformation);
+    EXPECT_EQ(after.position, before.position);
+    EXPECT_EQ(after.trans, before.trans);
+    EXPECT_TRUE(after.changed);
+}
+
+TEST_F(AnimatedTest, ACopterWithThreeParametersIsSkippedWithAWarning) {
+    add_root(level, copter_node({{"dravon_param_x_range", 1000},
+                                 {"dravon_param_y_range", 200},
+                                 {"dravon_param_z_range", 500}}));
+    const tavik::NodeItem whole = copter_node({{"dravon_param_x_range", 1},
+                                               {"dravon_param_y_range", 2},
+                                               {"dravon_param_z_range", 3},
+                                               {"dravon_param_y_offset", 4}});
+    add_root(level, whole);
+    const tavik::testing_support::LogWatch watch;
+    animated.setup(engine, level);
+    ASSERT_EQ(animated.copters.size(), 1u);
+    EXPECT_EQ(animated.copters[0].node, whole);
+    EXPECT_FALSE(animated.copters[0].saved) << "a copter without a transformation keeps nothing";
+    EXPECT_EQ(animated.copters[0].rotation, glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "copter 'copter': no dravon_param_y_offset - skipped"));
+}
+
+TEST_F(AnimatedTest, AnUnloadedSceneLeavesNoRecordAndNoSoundBehind) {
+    add_sound("roar");
+    const std::uint32_t other = engine.add_scene("other");
+    const tavik::NodeItem here = animated_object("here", 5, "head");
+    const tavik::NodeItem there = animated_object("there", 5, "head");
+    for (const auto& node : {here, there}) set_extra(node, "dravon_sound_0", std::string("roar"));
+    add_root(level, here);
+    add_root(other, there);
+    add_root(level, copter_node({{"dravon_param_x_range", 1},
+                                 {"dravon_param_y_range", 2},
+                                 {"dravon_param_z_range", 3},
+                                 {"dravon_param_y_offset", 4}}));
+    animated.setup(engine, level);
+    animated.setup(engine, other);
+
+    animated.scene_unloaded(level);
+    ASSERT_EQ(animated.parts.size(), 1u);
+    EXPECT_EQ(animated.parts[0].object, there);
+    ASSERT_EQ(animated.sound_sets.size(), 1u);
+    EXPECT_EQ(animated.sound_sets[0].node, there);
+    EXPECT_TRUE(animated.copters.empty());
+    EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(here.read()->components).empty());
+    EXPECT_EQ(tavik::component::find_all<tavik::Sound>(there.read()->components).size(), 1u);
+}
+
+TEST(AnimatedPose, PositionsMixAndRotationsFollowTheirArc) {
+    const glm::vec3 axis{0, 0, 1};
+    const PartPose start{{0, 0, 0}, glm::angleAxis(0.0f, axis)};
+    struct Case {
+        std::string name;
+        glm::quat to;
+        float phase;
+        glm::quat want;
+    };
+    constexpr float pi = std::numbers::pi_v<float>;
+    const glm::quat q = glm::angleAxis(1.0f, glm::normalize(glm::vec3(1, 2, 3)));
+    const Case cases[] = {
+        {"a quarter turn, half way", glm::angleAxis(pi / 2, axis), 0.5f, glm::angleAxis(pi / 4, axis)},
+        {"the ends", glm::angleAxis(pi / 2, axis), 1.0f, glm::angleAxis(pi / 2, axis)},
+        // 240° has a negative dot product: the motion keeps its long way round.
+        {"a long turn keeps its arc", glm::angleAxis(4 * pi / 3, axis), 0.5f, glm::angleAxis(2 * pi / 3, axis)},
+        {"the same rotation", glm::quat(1, 0, 0, 0), 0.3f, glm::quat(1, 0, 0, 0)},
+        {"the opposite quaternion is the same rotation", glm::quat(-1, 0, 0, 0), 0.5f, glm::quat(1, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const PartPose pose = Animated::pose_at(start, {{4, -2, 8}, c.to}, c.phase);
+        expect_quat_near(pose.rotation, c.want, c.name);
+        EXPECT_NEAR(glm::length(pose.position - glm::vec3(4, -2, 8) * c.phase), 0.0f, 1e-5f) << c.name;
+    }
+    // Away from the identity too: q and −q give the start, at every phase.
+    for (const float phase : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        const glm::quat got = animated::slerp(q, -q, phase);
+        EXPECT_EQ(got, q) << phase;
+    }
+}
+
+}  // namespace
+}  // namespace tavik_quil::objects
