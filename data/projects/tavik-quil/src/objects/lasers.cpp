@@ -1,0 +1,231 @@
+#include "objects/lasers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+
+#include "app/material_edits.hpp"
+#include "app/node_extras.hpp"
+#include "app/object_type.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "race/random.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/sound.hpp"
+
+namespace tavik_quil::objects {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil::laser";
+constexpr float max_length = 100.0f;
+constexpr std::uint32_t measuring_frames = 60;
+constexpr float alarm_seconds = 5.0f;
+constexpr float sound_distance_scale = 6.0f;
+constexpr float sparks_per_second = 60.0f;
+
+float fract(float value) { return value - std::floor(value); }
+
+// A Float64 extra, else an Int64 one converted; the caller holds the node's lock.
+std::optional<float> number_extra(const tavik::Extras& extras, const std::string& key) {
+    if (const double* value = app::get_f64(extras, key)) return static_cast<float>(*value);
+    if (const std::int64_t* value = app::get_i64(extras, key)) return static_cast<float>(*value);
+    return std::nullopt;
+}
+
+bool is_beam(const tavik::Node& node) {
+    if (!node.tags.contains("dravon_object")) return false;
+    const std::int64_t* type = app::get_i64(node.extras, "dravon_object_type");
+    return type != nullptr && object_type::from_id(*type) == ObjectType::Laser;
+}
+
+tavik::ComponentItem add_sound(tavik::Engine& engine, const tavik::NodeItem& node, const std::string* sound_name,
+                               const std::string& component_name) {
+    if (sound_name == nullptr) return {};
+    const tavik::SoundSourceItem source = engine.find_sound(*sound_name);
+    if (!source) return {};
+    auto item = tavik::ComponentItem::make_as<tavik::Sound>(component_name, source, tavik::SoundType::Spatial, true);
+    {
+        auto locked = item.write();
+        tavik::component::as<tavik::Sound>(*locked)->data.spatial_distance_scale = sound_distance_scale;
+    }
+    node.write()->add_component(item);
+    return item;
+}
+
+void play(const tavik::ComponentItem& item) {
+    if (!item) return;
+    auto locked = item.write();
+    tavik::component::as<tavik::Sound>(*locked)->play();
+}
+
+void stop(const tavik::ComponentItem& item) {
+    if (!item) return;
+    auto locked = item.write();
+    tavik::component::as<tavik::Sound>(*locked)->stop();
+}
+
+std::optional<tavik::RayHit> cast(tavik::Engine& engine, std::uint32_t scene_id, const tavik::RayQuery& query) {
+    auto access = engine.scene(scene_id);
+    if (!access || !(*access)->physics_world) return std::nullopt;
+    return (*access)->physics_world->cast_ray(query);
+}
+
+// Stretches the beam to `length` at thickness `thickness`, times its own scale.
+void stretch(const Laser& beam, float thickness, float length) {
+    const tavik::ComponentItem item = tavik::component::find_transformation(beam.node.read()->components);
+    if (!item) return;
+    glm::vec3 scale(thickness, thickness, std::max(length, 0.01f));
+    if (beam.transform) scale *= beam.transform->scale;
+    auto locked = item.write();
+    auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
+    transformation->data_mut().scale = scale;
+    transformation->data_mut().changed = true;
+    transformation->update_matrix();
+}
+
+}  // namespace
+
+void Lasers::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+    std::string scene_name;
+    std::vector<tavik::NodeItem> roots;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) return;
+        scene_name = (*access)->name;
+        roots = (*access)->nodes;
+    }
+    std::vector<tavik::NodeItem> found;
+    app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
+        if (!is_beam(*node.read())) return;
+        const bool listed =
+            std::any_of(beams.begin(), beams.end(), [&](const Laser& beam) { return beam.node == node; });
+        if (!listed) found.push_back(node);
+    });
+
+    for (const tavik::NodeItem& node : found) {
+        Laser beam;
+        beam.node = node;
+        beam.scene_id = scene_id;
+        beam.phase = fract(static_cast<float>(beams.size()) * 0.37f) * 0.1f;
+        std::optional<std::string> hum_name, alarm_name;
+        {
+            auto locked = node.read();
+            if (const tavik::ComponentItem item = tavik::component::find_transformation(locked->components)) {
+                auto transformation = item.read();
+                beam.transform = tavik::component::as<tavik::Transformation>(*transformation)->data();
+            }
+            beam.length = number_extra(locked->extras, "dravon_laser_length");
+            beam.width = number_extra(locked->extras, "dravon_param_width").value_or(0.0f);
+            beam.random = number_extra(locked->extras, "dravon_param_random").value_or(0.0f);
+            const auto object = number_extra(locked->extras, "dravon_param_object");
+            beam.detects = object && *object != 0.0f;
+            if (const std::string* name = app::get_str(locked->extras, "dravon_sound_loop")) hum_name = *name;
+            if (const std::string* name = app::get_str(locked->extras, "dravon_sound_alarm")) alarm_name = *name;
+        }
+        app::walk_nodes({node}, app::edit_material_red_glow);
+        beam.hum = add_sound(engine, node, hum_name ? &*hum_name : nullptr, "Laser Hum");
+        beam.alarm = add_sound(engine, node, alarm_name ? &*alarm_name : nullptr, "Laser Alarm");
+        beams.push_back(std::move(beam));
+    }
+    if (!found.empty()) tavik::log_info(log_target, "scene '{}': {} lasers", scene_name, found.size());
+}
+
+void Lasers::update(tavik::Engine& engine, float dt, std::uint32_t& spark_state, const EmitSparks& emit) {
+    time += dt;
+    std::unordered_map<std::uint32_t, bool> active_by_scene;
+    for (const tavik::SceneInfo& scene : engine.scenes()) active_by_scene[scene.id] = scene.active;
+
+    for (Laser& beam : beams) {
+        const auto scene = active_by_scene.find(beam.scene_id);
+        if (scene == active_by_scene.end()) continue;
+        const bool active = scene->second;
+
+        std::string name;
+        glm::mat4 world(1.0f);
+        {
+            auto locked = beam.node.read();
+            name = locked->name;
+            world = locked->world_transform();
+        }
+        const glm::vec3 origin(world[3]);
+        const glm::vec3 axis(world[2]);
+        const float axis_length = glm::length(axis);
+        if (!(axis_length > 1e-6f)) continue;
+        const glm::vec3 direction = -axis / axis_length;
+
+        if (!beam.length) {
+            ++beam.tries;
+            const auto hit = cast(engine, beam.scene_id, {origin, direction, max_length, tavik::RayFilter::FixedOnly});
+            if (hit || beam.tries > measuring_frames) {
+                beam.length = hit ? hit->distance : max_length;
+                tavik::log_info(log_target, "laser '{}': {:.1f} m", name, *beam.length);
+            }
+        }
+        float length = beam.length.value_or(max_length);
+        if (beam.detects) {
+            const auto hit = cast(engine, beam.scene_id, {origin, direction, length, tavik::RayFilter::MovingOnly});
+            if (hit) {
+                length = hit->distance;
+                beam.alarm_time = alarm_seconds;
+                if (active && emit) {
+                    const float due = sparks_per_second * dt;
+                    auto count = static_cast<std::uint32_t>(std::floor(due));
+                    if (fract(due) > random::next_unit(spark_state)) ++count;
+                    emit({beam.scene_id, origin + direction * length, direction * -2.0f, 2.0f, count});
+                }
+            } else {
+                beam.alarm_time = std::max(beam.alarm_time - dt, 0.0f);
+            }
+        }
+
+        const float thickness = std::max(fract((beam.phase + time) / 0.1f) * beam.random + beam.width, 0.5f) * 0.012f;
+        stretch(beam, thickness, length);
+
+        const LaserSound wanted = !active                  ? LaserSound::Silent
+                                  : beam.alarm_time > 0.0f ? LaserSound::Alarm
+                                                           : LaserSound::Hum;
+        if (wanted != beam.sound_state) {
+            if (wanted == LaserSound::Hum) play(beam.hum);
+            else stop(beam.hum);
+            if (wanted == LaserSound::Alarm) play(beam.alarm);
+            else stop(beam.alarm);
+            beam.sound_state = wanted;
+        }
+    }
+}
+
+void Lasers::scene_unloaded(std::uint32_t scene_id) {
+    for (const Laser& beam : beams) {
+        if (beam.scene_id != scene_id) continue;
+        stop(beam.hum);
+        stop(beam.alarm);
+    }
+    std::erase_if(beams, [&](const Laser& beam) { return beam.scene_id == scene_id; });
+}
+
+void Lasers::clear() {
+    for (const Laser& beam : beams) {
+        if (beam.transform) {
+            if (const tavik::ComponentItem item = tavik::component::find_transformation(beam.node.read()->components)) {
+                auto locked = item.write();
+                auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
+                transformation->data_mut() = *beam.transform;
+                transformation->data_mut().changed = true;
+                transformation->update_matrix();
+            }
+        }
+        for (const tavik::ComponentItem& sound : {beam.hum, beam.alarm}) {
+            if (!sound) continue;
+            stop(sound);
+            const std::uint32_t id = sound.read()->id();
+            beam.node.write()->remove_component(id);
+        }
+    }
+    beams.clear();
+}
+
+}  // namespace tavik_quil::objects
