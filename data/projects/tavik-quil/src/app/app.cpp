@@ -23,6 +23,11 @@ void App::start(tavik::Engine& /*engine*/) { tavik::log_info(log_target, "game s
 void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine.frame_factor()); }
 
 void App::stop(tavik::Engine& engine) {
+    if (music) music->stop();
+    music.reset();
+    ambient.stop();
+    animated.tear_down();
+    lasers.clear();
     cars::restore_part_matrices(car_details);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);

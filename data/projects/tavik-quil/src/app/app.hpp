@@ -13,6 +13,10 @@
 #include "cars/car_details.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
+#include "objects/ambient.hpp"
+#include "objects/animated.hpp"
+#include "objects/lasers.hpp"
+#include "objects/music.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 
@@ -29,6 +33,7 @@ public:
     void update(tavik::Engine& engine) override;
     void stop(tavik::Engine& engine) override;
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
 
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
@@ -46,6 +51,13 @@ public:
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;
     cars::CarDetails car_details;
+
+    // The music of the active level (or the podium's track), and the level
+    // objects of every loaded scene.
+    std::optional<objects::Music> music;
+    objects::Ambient ambient;
+    objects::Animated animated;
+    objects::Lasers lasers;
 
 private:
     Frame frame_steps_;

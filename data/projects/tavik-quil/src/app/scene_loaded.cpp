@@ -1,7 +1,8 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
 // name and the save on the first call, then, for a scene other than the active
-// boot scene, the level scan, the additive materials, the level's start cars
-// and its reflecting models.
+// boot scene, the level's music when it is active and nothing plays, its
+// ambient sounds, animated objects and lasers, the level scan, the additive
+// materials, the level's start cars and its reflecting models.
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,11 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) return;
     // Only the active scene can be the front end.
     const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
+
+    if (scene.active && !(music && music->sound)) music = objects::Music::level_tracks(engine, scene_id);
+    ambient.setup(engine, scene_id);
+    animated.setup(engine, scene_id);
+    lasers.setup(engine, scene_id);
 
     LevelScanCounts counts;
     walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "app/app.hpp"
+#include "app/frame.hpp"
 #include "app/node_extras.hpp"
 #include "app/object_type.hpp"
 #include "helper/console_log.hpp"
@@ -137,5 +139,15 @@ void Ambient::stop_sound(AmbientSound& entry) {
     }
     entry.playing = false;
 }
+
+namespace {
+
+// The waits count the frame's own time, paused or not.
+[[maybe_unused]] const bool registered = app::register_frame_step(
+    {app::FrameSlot::Ambient, app::PauseRule::Runs, "ambient sounds", [](app::FrameContext& frame) {
+         frame.app.ambient.update(frame.engine, frame.engine.frame_factor() / 60.0f);
+     }});
+
+}  // namespace
 
 }  // namespace tavik_quil::objects

@@ -7,6 +7,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/app.hpp"
+#include "app/frame.hpp"
 #include "app/material_edits.hpp"
 #include "app/node_extras.hpp"
 #include "app/object_type.hpp"
@@ -227,5 +229,16 @@ void Lasers::clear() {
     }
     beams.clear();
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = app::register_frame_step(
+    {app::FrameSlot::Laser, app::PauseRule::SkippedWhenPaused, "laser alarms", [](app::FrameContext& frame) {
+         // The game has no particle system yet: until it has, the beams throw no sparks.
+         std::uint32_t no_particles = 0;
+         frame.app.lasers.update(frame.engine, frame.dt, no_particles, {});
+     }});
+
+}  // namespace
 
 }  // namespace tavik_quil::objects

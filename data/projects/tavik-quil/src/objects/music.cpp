@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/app.hpp"
+#include "app/frame.hpp"
 #include "app/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -120,5 +122,15 @@ void Music::play_current(tavik::Engine& engine) {
     sound = engine.play_music(track.sound, tavik::MusicPlay{music_volume, false});
     tavik::log_info(log_target, "music: {} ({} of {})", track.name, index + 1, tracks.size());
 }
+
+namespace {
+
+// While the game is paused the music plays on.
+[[maybe_unused]] const bool registered = app::register_frame_step(
+    {app::FrameSlot::Music, app::PauseRule::Runs, "level music", [](app::FrameContext& frame) {
+         if (frame.app.music) frame.app.music->update(frame.engine);
+     }});
+
+}  // namespace
 
 }  // namespace tavik_quil::objects

@@ -1,0 +1,13 @@
+// App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
+// entries, animated objects and lasers go, their sounds stopped.
+#include "app/app.hpp"
+
+namespace tavik_quil::app {
+
+void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
+    ambient.scene_unloaded(scene_id);
+    animated.scene_unloaded(scene_id);
+    lasers.scene_unloaded(scene_id);
+}
+
+}  // namespace tavik_quil::app
