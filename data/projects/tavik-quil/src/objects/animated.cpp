@@ -8,6 +8,7 @@
 
 #include "app/node_extras.hpp"
 #include "app/object_type.hpp"
+#include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -20,13 +21,6 @@ namespace {
 constexpr std::string_view log_target = "tavik_quil::animated";
 constexpr std::string_view sounds_log_target = "tavik_quil::object_sounds";
 constexpr float default_scale = 0.01f;
-
-// A Float64 extra, else an Int64 one converted; the caller holds the node's lock.
-std::optional<float> number_extra(const tavik::Extras& extras, const std::string& key) {
-    if (const double* value = app::get_f64(extras, key)) return static_cast<float>(*value);
-    if (const std::int64_t* value = app::get_i64(extras, key)) return static_cast<float>(*value);
-    return std::nullopt;
-}
 
 std::uint8_t object_type_of(const tavik::Node& node) {
     const std::int64_t* id = app::get_i64(node.extras, "dravon_object_type");
@@ -48,7 +42,7 @@ std::optional<Copter> make_copter(const tavik::NodeItem& node, std::uint32_t sce
     Copter copter;
     copter.node = node;
     copter.scene_id = scene_id;
-    copter.scale = number_extra(locked->extras, "dravon_scale").value_or(default_scale);
+    copter.scale = cars::extra_number(locked->extras, "dravon_scale").value_or(default_scale);
     glm::vec3 position{0.0f};
     if (const tavik::ComponentItem item = tavik::component::find_transformation(locked->components)) {
         auto transformation = item.read();
@@ -61,7 +55,7 @@ std::optional<Copter> make_copter(const tavik::NodeItem& node, std::uint32_t sce
                                               "dravon_param_z_range", "dravon_param_y_offset"};
     float parameters[4] = {};
     for (std::size_t k = 0; k < 4; ++k) {
-        const auto value = number_extra(locked->extras, parameter_keys[k]);
+        const auto value = cars::extra_number(locked->extras, parameter_keys[k]);
         if (!value) {
             tavik::log_warning(log_target, "copter '{}': no {} - skipped", locked->name, parameter_keys[k]);
             return std::nullopt;
@@ -177,9 +171,9 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
         AnimatedPart record{node, part, scene_id, type, default_scale, 0.0f, 0.0f};
         {
             auto locked = node.read();
-            record.scale = number_extra(locked->extras, "dravon_scale").value_or(default_scale);
-            record.phase = number_extra(locked->extras, "dravon_phase").value_or(0.0f);
-            record.ratchet = number_extra(locked->extras, "dravon_ratchet").value_or(0.0f);
+            record.scale = cars::extra_number(locked->extras, "dravon_scale").value_or(default_scale);
+            record.phase = cars::extra_number(locked->extras, "dravon_phase").value_or(0.0f);
+            record.ratchet = cars::extra_number(locked->extras, "dravon_ratchet").value_or(0.0f);
         }
         sound_sets.push_back(make_sounds(engine, node, scene_id));
         parts.push_back(std::move(record));

@@ -12,6 +12,7 @@
 #include "app/material_edits.hpp"
 #include "app/node_extras.hpp"
 #include "app/object_type.hpp"
+#include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "race/random.hpp"
@@ -31,22 +32,16 @@ constexpr float sparks_per_second = 60.0f;
 
 float fract(float value) { return value - std::floor(value); }
 
-// A Float64 extra, else an Int64 one converted; the caller holds the node's lock.
-std::optional<float> number_extra(const tavik::Extras& extras, const std::string& key) {
-    if (const double* value = app::get_f64(extras, key)) return static_cast<float>(*value);
-    if (const std::int64_t* value = app::get_i64(extras, key)) return static_cast<float>(*value);
-    return std::nullopt;
-}
-
 bool is_beam(const tavik::Node& node) {
     if (!node.tags.contains("dravon_object")) return false;
     const std::int64_t* type = app::get_i64(node.extras, "dravon_object_type");
     return type != nullptr && object_type::from_id(*type) == ObjectType::Laser;
 }
 
-tavik::ComponentItem add_sound(tavik::Engine& engine, const tavik::NodeItem& node, const std::string* sound_name,
-                               const std::string& component_name) {
-    if (sound_name == nullptr) return {};
+// A looped spatial Sound of the stored source of that name; none without one.
+tavik::ComponentItem add_sound(tavik::Engine& engine, const tavik::NodeItem& node,
+                               const std::optional<std::string>& sound_name, const std::string& component_name) {
+    if (!sound_name) return {};
     const tavik::SoundSourceItem source = engine.find_sound(*sound_name);
     if (!source) return {};
     auto item = tavik::ComponentItem::make_as<tavik::Sound>(component_name, source, tavik::SoundType::Spatial, true);
@@ -120,17 +115,17 @@ void Lasers::setup(tavik::Engine& engine, std::uint32_t scene_id) {
                 auto transformation = item.read();
                 beam.transform = tavik::component::as<tavik::Transformation>(*transformation)->data();
             }
-            beam.length = number_extra(locked->extras, "dravon_laser_length");
-            beam.width = number_extra(locked->extras, "dravon_param_width").value_or(0.0f);
-            beam.random = number_extra(locked->extras, "dravon_param_random").value_or(0.0f);
-            const auto object = number_extra(locked->extras, "dravon_param_object");
+            beam.length = cars::extra_number(locked->extras, "dravon_laser_length");
+            beam.width = cars::extra_number(locked->extras, "dravon_param_width").value_or(0.0f);
+            beam.random = cars::extra_number(locked->extras, "dravon_param_random").value_or(0.0f);
+            const auto object = cars::extra_number(locked->extras, "dravon_param_object");
             beam.detects = object && *object != 0.0f;
             if (const std::string* name = app::get_str(locked->extras, "dravon_sound_loop")) hum_name = *name;
             if (const std::string* name = app::get_str(locked->extras, "dravon_sound_alarm")) alarm_name = *name;
         }
         app::walk_nodes({node}, app::edit_material_red_glow);
-        beam.hum = add_sound(engine, node, hum_name ? &*hum_name : nullptr, "Laser Hum");
-        beam.alarm = add_sound(engine, node, alarm_name ? &*alarm_name : nullptr, "Laser Alarm");
+        beam.hum = add_sound(engine, node, hum_name, "Laser Hum");
+        beam.alarm = add_sound(engine, node, alarm_name, "Laser Alarm");
         beams.push_back(std::move(beam));
     }
     if (!found.empty()) tavik::log_info(log_target, "scene '{}': {} lasers", scene_name, found.size());
