@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,26 @@ TEST_F(MusicTest, ALevelsRangeNamesItsTracksTwoOnAndAMissingOneIsLoggedAndLeftOu
     EXPECT_FALSE(player->sound->finished());
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, fmt::format("music: {} ({} of 2)",
                                                              player->tracks[player->index].name, player->index + 1)));
+}
+
+TEST_F(MusicTest, AnEndlessRangeIsCutAndWarnedAbout) {
+    const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    add_tracks({2});
+    const tavik::testing_support::LogWatch watch;
+    add_music_node(level, 0, largest);
+    const auto player = Music::level_tracks(engine, level, 1);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->tracks.size(), 1u);
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
+                          fmt::format("music: the track range 0 to {} is cut to its first 100 numbers", largest)));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "music: track101 is not in the scene sound list"));
+    EXPECT_FALSE(watch.saw(tavik::LogLevel::Warning, "music: track102 "));
+
+    // At the top of the numbers no name is made past the largest one.
+    const std::uint32_t top = engine.add_scene("top");
+    add_music_node(top, largest - 5, largest);
+    EXPECT_FALSE(Music::level_tracks(engine, top, 1));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, fmt::format("music: track{} is not", largest)));
 }
 
 TEST_F(MusicTest, FourTracksFromIndexTwoPlayTwoThreeTwoThree) {

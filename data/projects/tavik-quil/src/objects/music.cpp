@@ -1,5 +1,8 @@
 #include "objects/music.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "app/app.hpp"
@@ -20,6 +23,8 @@ constexpr float music_volume = 0.45f;
 // The converter numbers a level's tracks from 2.
 constexpr std::int64_t level_track_offset = 2;
 constexpr std::uint32_t single_track_base = 14;
+// Far more than the legacy game's tracks.
+constexpr std::uint64_t max_track_numbers = 100;
 
 }  // namespace
 
@@ -56,8 +61,17 @@ std::optional<Music> Music::level_tracks(tavik::Engine& engine, std::uint32_t sc
     const auto range = music::find_track_range(roots);
     if (!range) return std::nullopt;
 
+    // A damaged scene may name any range: only its first numbers are looked up.
+    const std::uint64_t span = static_cast<std::uint64_t>(range->second) - static_cast<std::uint64_t>(range->first);
+    if (span >= max_track_numbers)
+        tavik::log_warning(log_target, "music: the track range {} to {} is cut to its first {} numbers", range->first,
+                           range->second, max_track_numbers);
+    const std::uint64_t count = std::min<std::uint64_t>(span, max_track_numbers - 1) + 1;
+
     Music player;
-    for (std::int64_t number = range->first; number <= range->second; ++number) {
+    for (std::uint64_t k = 0; k < count; ++k) {
+        const std::int64_t number = range->first + static_cast<std::int64_t>(k);
+        if (number > std::numeric_limits<std::int64_t>::max() - level_track_offset) break;
         std::string name = music::track_name(number + level_track_offset);
         tavik::SoundSourceItem sound = engine.find_sound(name);
         if (!sound) {
