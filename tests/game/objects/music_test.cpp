@@ -163,6 +163,11 @@ TEST_F(MusicTest, ThePodiumsTwoPlacesPlayTrackThirteenAndFourteenOnce) {
     EXPECT_EQ(other_place->tracks[0].name, "track14");
     EXPECT_EQ(engine.find_sound("track14"), other_place->tracks[0].sound) << "read into the store";
 
+    add_tracks({0});
+    const auto fourteen = Music::start(engine, assets.string(), 14);
+    ASSERT_TRUE(fourteen);
+    EXPECT_EQ(fourteen->tracks[0].name, "track00");
+
     mix(0.2f);
     other_place->update(engine);
     EXPECT_FALSE(other_place->sound) << "a single track ends silently";
