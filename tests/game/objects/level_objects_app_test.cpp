@@ -98,6 +98,27 @@ TEST_F(LevelObjectsApp, TheStopSilencesTheLevelAndPutsTheBeamsBack) {
     EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(beam.read()->components).empty());
 }
 
+TEST_F(LevelObjectsApp, WhileTheGameIsPausedTheLasersStandStillAndTheMusicPlaysOn) {
+    app.scene_loaded(engine, level);
+    app.update(engine);
+    const float laser_time = app.lasers.time;
+    ASSERT_GT(laser_time, 0.0f);
+    const tavik::MusicHandle first = *app.music->sound;
+
+    engine.set_game_paused(true);
+    mix(1.1f);  // the one-second track ends
+    app.update(engine);
+    EXPECT_EQ(app.lasers.time, laser_time);
+    ASSERT_TRUE(app.music->sound);
+    EXPECT_TRUE(first.finished());
+    EXPECT_FALSE(app.music->sound->finished()) << "the track list starts again";
+    EXPECT_TRUE(is_playing(loop));
+
+    engine.set_game_paused(false);
+    app.update(engine);
+    EXPECT_GT(app.lasers.time, laser_time);
+}
+
 TEST_F(LevelObjectsApp, PlayingMusicIsKeptWhenAnotherSceneLoads) {
     app.scene_loaded(engine, level);
     ASSERT_TRUE(app.music);
