@@ -24,8 +24,15 @@ void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine
 
 void App::stop(tavik::Engine& engine) {
     cars::restore_part_matrices(car_details);
+    particles.teardown(engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
+}
+
+// Nothing of the scene outlives it: its emitter entry and particle record go.
+void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
+    emitters.scene_unloaded(scene_id);
+    particles.scene_unloaded(scene_id);
 }
 
 }  // namespace tavik_quil::app

@@ -13,6 +13,8 @@
 #include "cars/car_details.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
+#include "objects/emitters.hpp"
+#include "objects/particles/particles.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 
@@ -29,6 +31,7 @@ public:
     void update(tavik::Engine& engine) override;
     void stop(tavik::Engine& engine) override;
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
 
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
@@ -46,6 +49,10 @@ public:
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;
     cars::CarDetails car_details;
+
+    // The level objects' particles and what feeds them.
+    particles::Particles particles;
+    emitters::Emitters emitters;
 
 private:
     Frame frame_steps_;
