@@ -192,6 +192,12 @@ TEST_F(ParticlesTest, EachKindIsDrawnAsOneInstancePerParticleOfItsNode) {
     EXPECT_EQ(roots_named(id, "particles 4"), 1u);
     EXPECT_EQ(system.nodes[4]->node.read()->instances.size(), 3u);
     {
+        // Seen only: the world's node scan builds no collider of them.
+        auto scene = scenes.engine.scene(id);
+        (*scene)->physics_world->add_nodes((*scene)->nodes);
+        EXPECT_EQ((*scene)->physics_world->collider_count(), 0u);
+    }
+    {
         // Gravel fades by opacity, sparks by brightness.
         const Particle& gravel = system.lists[4][0];
         auto instance = system.nodes[4]->node.read()->instances[0].read();
