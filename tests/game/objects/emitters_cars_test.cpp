@@ -166,7 +166,7 @@ protected:
         particles.systems.clear();
         auto scene = scenes.engine.scene(scene_id);
         const EmitContext context{particles, rng, scene_id, 1.0f / 60.0f};
-        scrape_sparks(**scene, contacts, budget, context);
+        scrape_sparks(**scene, marks, contacts, budget, context);
         return particles.live_count();
     }
 
@@ -174,6 +174,7 @@ protected:
     std::uint32_t scene_id = 0;
     NodeItem car, wall, crate, carpet;
     particles::Particles particles;
+    NodeMarksCache marks;
     std::uint32_t rng = 0;
 };
 
@@ -216,6 +217,33 @@ TEST_F(ScrapeSparks, OnlyCarsSlidingOnFixedSparkingSurfacesCount) {
         std::uint32_t budget = 12;
         EXPECT_EQ(sparks({c.contact}, budget) > 0, c.sparks) << c.what;
     }
+}
+
+TEST_F(ScrapeSparks, NodeMarksAreReadOnceAndGoWithTheirScene) {
+    const std::uint32_t carpet_id = id_of(carpet);
+    const NodeMarks* found = marks.find(*scenes.engine.scene(scene_id).value(), carpet_id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->surface, 3);
+    EXPECT_FALSE(found->car);
+    const NodeMarks* the_car = marks.find(*scenes.engine.scene(scene_id).value(), id_of(car));
+    ASSERT_NE(the_car, nullptr);
+    EXPECT_TRUE(the_car->car);
+    EXPECT_FALSE(the_car->surface);
+    EXPECT_TRUE(marks.find(*scenes.engine.scene(scene_id).value(), id_of(crate))->moved_by_physics);
+
+    // A node met later is looked for again until it is there.
+    const NodeItem late = testing::node_with("late");
+    EXPECT_EQ(marks.find(*scenes.engine.scene(scene_id).value(), id_of(late)), nullptr);
+    (*scenes.engine.scene(scene_id))->add_node(late);
+    EXPECT_NE(marks.find(*scenes.engine.scene(scene_id).value(), id_of(late)), nullptr);
+
+    // Kept: the carpet is not searched for again, even gone from its scene.
+    (*scenes.engine.scene(scene_id))->remove_root_node(carpet_id);
+    EXPECT_NE(marks.find(*scenes.engine.scene(scene_id).value(), carpet_id), nullptr);
+    marks.forget_scene(scene_id + 1000);
+    EXPECT_NE(marks.find(*scenes.engine.scene(scene_id).value(), carpet_id), nullptr);
+    marks.forget_scene(scene_id);
+    EXPECT_EQ(marks.find(*scenes.engine.scene(scene_id).value(), carpet_id), nullptr);
 }
 
 }  // namespace

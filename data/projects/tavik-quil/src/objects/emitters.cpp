@@ -96,6 +96,7 @@ void Emitters::setup(const tavik::Scene& scene) {
 
 void Emitters::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(scenes, [scene_id](const SceneEmitters& entry) { return entry.scene_id == scene_id; });
+    node_marks.forget_scene(scene_id);
 }
 
 void Emitters::update(tavik::Engine& engine, particles::Particles& particles, float dt) {
@@ -121,8 +122,10 @@ void Emitters::update(tavik::Engine& engine, particles::Particles& particles, fl
             emit_dragons(entry->dragons, context);
             splash_cars(cars, entry->water_boxes, cars_in_water, in_water, context);
         }
-        throw_wheel_dust(scene, cars, car_positions, positions, context);
-        if (scene.physics_world) scrape_sparks(scene, scene.physics_world->contacts(), spark_budget, context);
+        throw_wheel_dust(scene, node_marks, cars, car_positions, positions, context);
+        if (scene.physics_world) {
+            scrape_sparks(scene, node_marks, scene.physics_world->contacts(), spark_budget, context);
+        }
     }
     car_positions = std::move(positions);
     cars_in_water = std::move(in_water);

@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "objects/node_marks.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "state/scene/node.hpp"
 
@@ -82,6 +83,8 @@ public:
     std::uint32_t rng = 0;
     // Shared by every sprinkler: the kind of the next sprinkler particle.
     bool sprinkler_toggle = false;
+    // The markers of the nodes the cars have touched.
+    NodeMarksCache node_marks;
 };
 
 }  // namespace tavik_quil::emitters

@@ -7,7 +7,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/node_extras.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
@@ -60,12 +59,6 @@ std::optional<GroundThrow> ground_throw(std::int64_t surface) {
 bool sparks_from(std::int64_t surface) {
     constexpr std::array<std::int64_t, 12> surfaces = {0, 1, 2, 9, 10, 11, 13, 14, 15, 21, 22, 26};
     return std::find(surfaces.begin(), surfaces.end(), surface) != surfaces.end();
-}
-
-std::optional<std::int64_t> surface_of(const tavik::NodeItem& node) {
-    const std::int64_t* surface = app::get_i64(node.read()->extras, "dravon_surface");
-    if (surface == nullptr) return std::nullopt;
-    return *surface;
 }
 
 bool inside(const WaterBox& box, const glm::vec3& p) {
@@ -126,7 +119,7 @@ void splash_cars(const std::vector<SceneCar>& cars, const std::vector<WaterBox>&
     }
 }
 
-void throw_wheel_dust(const tavik::Scene& scene, const std::vector<SceneCar>& cars,
+void throw_wheel_dust(const tavik::Scene& scene, NodeMarksCache& marks, const std::vector<SceneCar>& cars,
                       const std::unordered_map<std::uint32_t, glm::vec3>& last_positions,
                       std::unordered_map<std::uint32_t, glm::vec3>& positions, const EmitContext& context) {
     for (const SceneCar& car : cars) {
@@ -142,11 +135,9 @@ void throw_wheel_dust(const tavik::Scene& scene, const std::vector<SceneCar>& ca
         const glm::vec3 up = normalised_or(glm::vec3(car.world[1]), {0.0f, 1.0f, 0.0f});
         for (const CarWheel& wheel : car.wheels) {
             if (!wheel.ground) continue;
-            const tavik::NodeItem ground = scene.find_node_by_id(*wheel.ground);
-            if (!ground) continue;
-            const auto surface = surface_of(ground);
-            if (!surface) continue;
-            const auto thrown = ground_throw(*surface);
+            const NodeMarks* ground = marks.find(scene, *wheel.ground);
+            if (ground == nullptr || !ground->surface) continue;
+            const auto thrown = ground_throw(*ground->surface);
             if (!thrown) continue;
             const glm::vec3 contact = transform_point(car.world, wheel.center) - up * wheel.radius;
             if (thrown->chunk && speed > chunk_min_speed) {
@@ -162,17 +153,17 @@ void throw_wheel_dust(const tavik::Scene& scene, const std::vector<SceneCar>& ca
     }
 }
 
-void scrape_sparks(const tavik::Scene& scene, const std::vector<tavik::ContactInfo>& contacts,
+void scrape_sparks(const tavik::Scene& scene, NodeMarksCache& marks, const std::vector<tavik::ContactInfo>& contacts,
                    std::uint32_t& budget, const EmitContext& context) {
     for (const tavik::ContactInfo& any : contacts) {
         if (budget == 0) return;
         const auto contact = car_against_node(any);
         if (!contact) continue;
-        const tavik::NodeItem car = scene.find_node_by_id(std::get<tavik::ContactVehicle>(contact->body_a).node_id);
-        if (!car || !car.read()->tags.contains("dravon_car")) continue;
-        const tavik::NodeItem other = scene.find_node_by_id(std::get<tavik::ContactNode>(contact->body_b).node_id);
-        if (!other || other.read()->tags.contains("dravon_physics")) continue;
-        if (!sparks_from(surface_of(other).value_or(0))) continue;
+        const NodeMarks* car = marks.find(scene, std::get<tavik::ContactVehicle>(contact->body_a).node_id);
+        if (car == nullptr || !car->car) continue;
+        const NodeMarks* other = marks.find(scene, std::get<tavik::ContactNode>(contact->body_b).node_id);
+        if (other == nullptr || other->moved_by_physics) continue;
+        if (!sparks_from(other->surface.value_or(0))) continue;
 
         const glm::vec3 n = contact->normal;
         const glm::vec3 w = contact->relative_velocity;

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "objects/emitters_common.hpp"
+#include "objects/node_marks.hpp"
 #include "state/scene/physics/contacts.hpp"
 
 namespace tavik {
@@ -45,13 +46,13 @@ void splash_cars(const std::vector<SceneCar>& cars, const std::vector<WaterBox>&
 
 // Every car's position goes into `positions`; a car moving faster than 0.7 m/s
 // since last frame throws up its wheels' ground.
-void throw_wheel_dust(const tavik::Scene& scene, const std::vector<SceneCar>& cars,
+void throw_wheel_dust(const tavik::Scene& scene, NodeMarksCache& marks, const std::vector<SceneCar>& cars,
                       const std::unordered_map<std::uint32_t, glm::vec3>& last_positions,
                       std::unordered_map<std::uint32_t, glm::vec3>& positions, const EmitContext& context);
 
 // Sparks where a car slides along a node, at most `budget` of them; the budget
 // left goes back in it.
-void scrape_sparks(const tavik::Scene& scene, const std::vector<tavik::ContactInfo>& contacts,
+void scrape_sparks(const tavik::Scene& scene, NodeMarksCache& marks, const std::vector<tavik::ContactInfo>& contacts,
                    std::uint32_t& budget, const EmitContext& context);
 
 }  // namespace tavik_quil::emitters
