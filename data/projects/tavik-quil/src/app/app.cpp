@@ -29,6 +29,7 @@ void App::stop(tavik::Engine& engine) {
     animated.tear_down();
     lasers.clear();
     cars::restore_part_matrices(car_details);
+    particles.teardown(engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
 }

@@ -2,7 +2,7 @@
 // name and the save on the first call, then, for a scene other than the active
 // boot scene, the level's music when it is active and nothing plays, its
 // ambient sounds, animated objects and lasers, the level scan, the additive
-// materials, the level's start cars and its reflecting models.
+// materials, the level's emitters, its start cars and its reflecting models.
 #include <string_view>
 #include <vector>
 
@@ -73,7 +73,10 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
 
     walk_nodes(scene.nodes, additive_blend_visitor);
 
-    if (auto access = engine.scene(scene_id)) cars::setup_start_cars(**access);
+    if (auto access = engine.scene(scene_id)) {
+        emitters.setup(**access);
+        cars::setup_start_cars(**access);
+    }
     cars::load_env_map(engine, scene_id, assets_folder(engine));
 }
 

@@ -229,9 +229,12 @@ namespace {
 
 [[maybe_unused]] const bool registered = app::register_frame_step(
     {app::FrameSlot::Laser, app::PauseRule::SkippedWhenPaused, "laser alarms", [](app::FrameContext& frame) {
-         // The game has no particle system yet: until it has, the beams throw no sparks.
-         std::uint32_t no_particles = 0;
-         frame.app.lasers.update(frame.engine, frame.dt, no_particles, {});
+         particles::Particles& particles = frame.app.particles;
+         frame.app.lasers.update(frame.engine, frame.dt, particles.rng, [&particles](const SparkBurst& burst) {
+             for (std::uint32_t n = 0; n < burst.count; ++n)
+                 particles.emit(burst.scene_id, particles::ParticleKind::Spark, burst.position, burst.velocity,
+                                burst.spread);
+         });
      }});
 
 }  // namespace
