@@ -23,6 +23,7 @@ void App::start(tavik::Engine& /*engine*/) { tavik::log_info(log_target, "game s
 void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine.frame_factor()); }
 
 void App::stop(tavik::Engine& engine) {
+    setup_run.reset();
     if (music) music->stop();
     music.reset();
     ambient.stop();

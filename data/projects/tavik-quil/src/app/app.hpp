@@ -24,6 +24,7 @@
 #include "objects/particles/particles.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
+#include "setup/setup_run.hpp"
 
 namespace tavik_quil::app {
 
@@ -77,6 +78,12 @@ public:
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;
+
+    // The first-run setup, from the boot scene's load until it hands over to the front end.
+    std::unique_ptr<setup::SetupRun> setup_run;
+    bool setup_started = false;
+    // The converted files' version is logged once, for the first scene after the boot scene.
+    bool assets_version_checked = false;
 
 private:
     Frame frame_steps_;

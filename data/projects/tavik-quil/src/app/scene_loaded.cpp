@@ -4,6 +4,7 @@
 // ambient sounds, animated objects and lasers, the level scan, the additive
 // materials, the level's emitters, its start cars and its reflecting models.
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/app.hpp"
@@ -16,6 +17,7 @@
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "save/document.hpp"
+#include "setup/convert_info.hpp"
 
 namespace tavik_quil::app {
 
@@ -54,7 +56,15 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
         if (!access) return;
         scene = {(*access)->name, (*access)->active, (*access)->nodes};
     }
-    if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) return;
+    if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) {
+        if (!setup_started) {
+            setup_started = true;
+            setup_run = std::make_unique<setup::SetupRun>(engine, scene_id, setup::standard_services());
+        }
+        return;
+    }
+    if (setup_run && setup_run->scene_loaded(engine, scene_id)) setup_run.reset();
+    if (!std::exchange(assets_version_checked, true)) assets::check_converted_version(assets_folder(engine));
     // Only the active scene can be the front end.
     const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
 

@@ -1,0 +1,24 @@
+#include "setup/setup_run.hpp"
+
+#include "app/node_extras.hpp"
+#include "helper/ascii.hpp"
+
+namespace tavik_quil::setup {
+
+SetupRun::SetupRun(tavik::Engine& engine, std::uint32_t boot_scene, SetupServices services)
+    : setup_(boot_scene, app::project_folder(engine), std::move(services)) {}
+
+bool SetupRun::update(tavik::Engine& engine) {
+    const SetupSignals signals = read_signals(*engine.input());
+    if (setup_.update(engine, signals)) return true;
+    screen_.draw(setup_, engine);
+    return false;
+}
+
+bool SetupRun::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) const {
+    if (setup_.frontend_scene() != scene_id) return false;
+    const auto scene = engine.scene(scene_id);
+    return scene && (*scene)->active && tavik::ascii::equals_ignoring_case((*scene)->name, "frontend");
+}
+
+}  // namespace tavik_quil::setup

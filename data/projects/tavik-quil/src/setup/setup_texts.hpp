@@ -1,0 +1,33 @@
+#pragma once
+// What the setup screen says in each state: a title, lines, the warnings line,
+// the progress and the job's step. Paths are shown with "/" separators.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/setup.hpp"
+
+namespace tavik_quil::setup {
+
+// An error message longer than this is cut and ends in "...".
+inline constexpr std::size_t error_message_chars = 90;
+
+struct ScreenTexts {
+    std::string title;               // empty: none
+    std::vector<std::string> lines;
+    std::string warnings;            // empty unless the job warned or failed
+    std::optional<float> progress;   // shown as the bar
+    std::string step;                // the job's step, in the bottom panel
+};
+
+ScreenTexts screen_texts(const Setup& setup);
+
+// The first 90 characters and "..." when the message is longer (UTF-8 characters, never cut).
+std::string shortened_message(std::string_view message);
+// "\" written as "/".
+std::string shown_path(std::string_view path);
+
+}  // namespace tavik_quil::setup
