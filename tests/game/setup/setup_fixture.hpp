@@ -74,6 +74,12 @@ protected:
         tavik::console_log::set_console_enabled(true);
     }
 
+    // The user data folder can not be made: its base is a file.
+    void remove_user_data_folder() {
+        write_text(root / "no-folder", "a file");
+        setenv(variable, (root / "no-folder" / "below").c_str(), 1);
+    }
+
     // The project's scene of that name, its file "proj/<name>.scene".
     std::uint32_t add_scene(const std::string& name, bool loaded = false) {
         auto s = state.write();

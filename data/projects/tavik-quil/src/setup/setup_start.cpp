@@ -56,7 +56,9 @@ void Setup::use_user_data_folder(const std::filesystem::path& data_folder, const
 std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
     std::optional<std::filesystem::path> data_folder = tavik::user_storage::user_data_folder(user_data_name);
     std::error_code error;
-    if (data_folder && !std::filesystem::is_directory(*data_folder, error)) data_folder.reset();
+    // On a first start the user data folder is not there yet: it is made, so that a
+    // read-only project folder still has a place for its converted files.
+    if (data_folder && (std::filesystem::create_directories(*data_folder, error), error)) data_folder.reset();
     std::optional<std::filesystem::path> candidate;
     if (data_folder && !std::filesystem::path(project_folder_).is_absolute())
         candidate = (*data_folder / project_folder_).lexically_normal();

@@ -1,0 +1,149 @@
+// The start-up check on real folders: where the converted files go when the
+// project folder is read only, which scenes count as missing, and the real
+// converter on the sample followed by a start that asks nothing.
+
+#include <gtest/gtest.h>
+
+#include "engine/helper/log_watch.hpp"
+#include "game/setup/setup_fixture.hpp"
+#include "setup/missing_scenes.hpp"
+
+namespace tavik_quil::setup {
+namespace {
+
+using tavik::testing_support::LogWatch;
+using testing::convert_record;
+using testing::write_text;
+
+class SetupStart : public testing::SetupTest {
+protected:
+    // The project folder can not take an assets folder: a file has that name
+    // (read only for every user, the test's root included).
+    void make_project_read_only() { write_text(project / "assets", "not a folder"); }
+};
+
+TEST_F(SetupStart, AReadOnlyProjectFolderConvertsIntoTheUserDataFolder) {
+    make_project_read_only();
+    // A first start: the user data folder is not there yet.
+    std::filesystem::remove_all(user_data);
+    add_scene("frontend", true);
+    const std::filesystem::path candidate = user_data / "proj";
+    {
+        setup::Setup setup = make_setup();
+        const LogWatch watch;
+        frame(setup);
+        EXPECT_EQ(setup.output_folder(), candidate);
+        EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "setup: " + project.generic_string() + " is read only"));
+        EXPECT_TRUE(watch.saw(tavik::LogLevel::Info,
+                              "setup: converted files in the user data folder " + candidate.generic_string()));
+        setup.click(SetupAction::PlaySample);
+        frame(setup);
+        EXPECT_TRUE(run_job(setup));
+    }
+    std::lock_guard lock(work->mutex);
+    EXPECT_EQ(work->settings->project_dir, candidate);
+    EXPECT_EQ(work->settings->source_project_dir, project);
+    // The user data folder comes first for the project's scene files now.
+    EXPECT_TRUE(tavik::resources::exists("proj/frontend.scene"));
+    EXPECT_EQ(*tavik::resources::resolve_path("proj/frontend.scene"), (candidate / "frontend.scene").string());
+
+    // The next start finds the converted files there.
+    setup::Setup again = make_setup();
+    EXPECT_TRUE(frame(again));
+}
+
+TEST_F(SetupStart, AReadOnlyProjectFolderWithoutAUserDataFolderCanNotStart) {
+    make_project_read_only();
+    remove_user_data_folder();
+    setup::Setup setup = make_setup();
+    const LogWatch watch;
+    frame(setup);
+    const auto* error = std::get_if<ErrorState>(&setup.state());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Can not write into " + project.generic_string());
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Error, "setup: Can not write into " + project.generic_string()));
+    EXPECT_FALSE(setup.output_folder());
+}
+
+TEST_F(SetupStart, AProjectFolderGivenInFullHasNoCandidateInTheUserDataFolder) {
+    make_project_read_only();
+    setup::Setup setup = make_setup(project.string());
+    frame(setup);
+    EXPECT_TRUE(std::holds_alternative<ErrorState>(setup.state()));
+}
+
+TEST_F(SetupStart, OnlyScenesOfWhatWasConvertedCountAsMissing) {
+    write_text(project / "assets" / "convert.json", convert_record({}));
+    write_text(project / "garden1_reversed.scene", "{}");
+    for (const char* name : {"frontend", "cars", "garden1", "garden1_reversed", "garden1_mirrored", "toy1",
+                             "toy1_reversed", "nhood1", "powerup_test"})
+        add_scene(name);
+    {
+        auto s = state.write();
+        s->add_scene("made at run time");  // no file
+    }
+    setup::Setup setup = make_setup();
+    const LogWatch watch;
+    frame(setup);
+    EXPECT_EQ(setup.reason(), "4 scenes are missing (frontend, cars, garden1, ...)");
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "setup: convert - 4 scenes are missing (frontend, cars, garden1, ...)"));
+}
+
+TEST(MissingScenes, ASceneStandsForTheLevelEntryItsNameSpells) {
+    EXPECT_EQ(level_entry_of_scene("garden1"), "garden1");
+    EXPECT_EQ(level_entry_of_scene("Garden1_Reversed"), "garden1/reversed");
+    EXPECT_EQ(level_entry_of_scene("garden1_mirrored"), "garden1/mirrored");
+    EXPECT_EQ(level_entry_of_scene("garden1_reversed_mirrored"), "garden1/reversed/mirrored");
+    EXPECT_EQ(level_entry_of_scene("_reversed"), "_reversed");
+
+    const std::vector<std::string> levels{"garden1"};
+    const std::vector<ProjectScene> scenes{
+        {"frontend", "nowhere/frontend.scene", false, false}, {"cars", "nowhere/cars.scene", false, true},
+        {"garden1", "nowhere/garden1.scene", true, false},    {"garden1", std::nullopt, false, false},
+        {"garden1", "nowhere/garden1.scene", false, false},
+    };
+    // Loaded, internal and file-less scenes are not looked at.
+    EXPECT_EQ(missing_scene_files(scenes, levels), (std::vector<std::string>{"frontend", "garden1"}));
+    EXPECT_EQ(missing_scenes_reason({"a", "b", "c"}), "3 scenes are missing (a, b, c)");
+    EXPECT_EQ(missing_scenes_reason({"a"}), "1 scenes are missing (a)");
+}
+
+// The real converter on the game's sample: its front end lies where the
+// converter writes it, and the next start with those files asks nothing.
+TEST_F(SetupStart, AfterTheSampleIsConvertedTheNextStartAsksNothing) {
+    const SetupServices standard = standard_services();
+    services.convert = standard.convert;
+    services.write_sample = standard.write_sample;
+    std::uint32_t frontend = 0;
+    for (const char* name : {"frontend", "cars", "garden1", "garden1_reversed", "garden1_mirrored",
+                             "garden1_reversed_mirrored", "toy1", "toy1_reversed", "toy1_mirrored",
+                             "toy1_reversed_mirrored", "nhood1", "nhood1_reversed"}) {
+        const std::uint32_t id = add_scene(name);
+        if (frontend == 0) frontend = id;
+    }
+    {
+        setup::Setup setup = make_setup();
+        frame(setup);
+        setup.click(SetupAction::PlaySample);
+        frame(setup);
+        ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
+        const std::filesystem::path sample = std::get<ConvertingState>(setup.state()).job.folder();
+        const LogWatch watch;
+        run_job(setup);
+        EXPECT_TRUE(std::holds_alternative<DoneState>(setup.state())) << setup.reason();
+        EXPECT_EQ(setup.frontend_scene(), frontend);
+        EXPECT_TRUE(std::filesystem::exists(project / "frontend.scene"));
+        EXPECT_FALSE(std::filesystem::exists(project / "assets" / "frontend.scene"));
+        EXPECT_TRUE(watch.saw(tavik::LogLevel::Success, "setup: converted (") ||
+                    watch.saw(tavik::LogLevel::Warning, "setup: converted with errors ("));
+        EXPECT_FALSE(std::filesystem::exists(sample));
+    }
+    setup::Setup again = make_setup();
+    const LogWatch watch;
+    frame(again);
+    EXPECT_TRUE(std::holds_alternative<DoneState>(again.state()));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "setup: assets version 34"));
+}
+
+}  // namespace
+}  // namespace tavik_quil::setup
