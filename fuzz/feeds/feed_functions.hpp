@@ -32,5 +32,6 @@ Status feed_countdown(std::span<const std::uint8_t> bytes);
 Status feed_car_sound(std::span<const std::uint8_t> bytes);
 Status feed_track_json(std::span<const std::uint8_t> bytes);
 Status feed_glb_probe(std::span<const std::uint8_t> bytes);
+Status feed_convert_info(std::span<const std::uint8_t> bytes);
 
 }  // namespace tavik::fuzz

@@ -35,5 +35,6 @@ Seeds countdown_seeds();
 Seeds car_sound_seeds();
 Seeds track_json_seeds();
 Seeds glb_probe_seeds();
+Seeds convert_info_seeds();
 
 }  // namespace tavik::fuzz

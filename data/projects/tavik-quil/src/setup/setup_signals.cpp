@@ -37,18 +37,23 @@ constexpr std::array path_keys = std::to_array<PathKey>({
 SetupSignals read_signals(tavik::input::InputState& input) {
     auto& keys = input.keyboard;
     SetupSignals signals;
+    // Every key is asked, so that no click is left over for a later frame.
     const auto clicked = [&](Key key) { return keys.is_key_clicked(key); };
-    signals.previous = clicked(Key::ArrowUp) | clicked(Key::ArrowLeft);
-    signals.next = clicked(Key::ArrowDown) | clicked(Key::ArrowRight);
-    signals.confirm = clicked(Key::Enter) | clicked(Key::NumpadEnter);
+    const auto either = [](bool a, bool b) { return a || b; };
+    signals.previous = either(clicked(Key::ArrowUp), clicked(Key::ArrowLeft));
+    signals.next = either(clicked(Key::ArrowDown), clicked(Key::ArrowRight));
+    signals.confirm = either(clicked(Key::Enter), clicked(Key::NumpadEnter));
     signals.erase = clicked(Key::Backspace);
     signals.cancel = clicked(Key::Escape);
     if (!input.gamepads.empty()) {
         auto& pad = input.gamepads.begin()->second;
-        signals.previous |= pad.is_button_clicked(GamepadButton::DPadUp) | pad.is_button_clicked(GamepadButton::DPadLeft);
-        signals.next |= pad.is_button_clicked(GamepadButton::DPadDown) | pad.is_button_clicked(GamepadButton::DPadRight);
-        signals.confirm |= pad.is_button_clicked(GamepadButton::South);
-        signals.erase |= pad.is_button_clicked(GamepadButton::East);
+        const auto pad_clicked = [&](GamepadButton button) { return pad.is_button_clicked(button); };
+        signals.previous = either(signals.previous, either(pad_clicked(GamepadButton::DPadUp),
+                                                           pad_clicked(GamepadButton::DPadLeft)));
+        signals.next = either(signals.next, either(pad_clicked(GamepadButton::DPadDown),
+                                                   pad_clicked(GamepadButton::DPadRight)));
+        signals.confirm = either(signals.confirm, pad_clicked(GamepadButton::South));
+        signals.erase = either(signals.erase, pad_clicked(GamepadButton::East));
     }
     const bool shift = keys.modifier(Modifier::LeftShift).is_held() || keys.modifier(Modifier::RightShift).is_held();
     for (const PathKey& key : path_keys) {
