@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,7 @@ struct ScriptedWork {
     std::mutex mutex;
     std::optional<ConvertSettings> settings;  // of the last conversion
     ConversionLists lists;
+    std::shared_ptr<std::atomic<bool>> download_cancel;  // of the last download
 };
 
 class SetupTest : public ::testing::Test {
@@ -118,15 +121,28 @@ protected:
             folder_choices.erase(folder_choices.begin());
             return choice;
         };
+        // The workers take copies of what they use as they start: they may end after the test.
         scripted.convert = [this](ConvertSettings settings, ConversionLists lists, Reporter reporter) {
+            const std::shared_ptr<ScriptedWork> record = work;
+            const auto body = converter_body;
             {
-                std::lock_guard lock(work->mutex);
-                work->settings = settings;
-                work->lists = lists;
+                std::lock_guard lock(record->mutex);
+                record->settings = settings;
+                record->lists = lists;
             }
-            converter_body(settings, reporter);
+            body(settings, reporter);
         };
-        scripted.download = [this](std::filesystem::path target, Reporter reporter) { download_body(target, reporter); };
+        scripted.download = [this](std::filesystem::path target, dravon_converter::DownloadSettings settings,
+                                   Reporter reporter) {
+            const std::shared_ptr<ScriptedWork> record = work;
+            const auto body = download_body;
+            EXPECT_EQ(settings.server_host, "downloads.example");
+            {
+                std::lock_guard lock(record->mutex);
+                record->download_cancel = settings.cancel;
+            }
+            body(target, reporter);
+        };
         scripted.write_sample = [this]() -> tavik::Result<std::filesystem::path> { return legacy_folder("sample"); };
         return scripted;
     }

@@ -187,6 +187,40 @@ TEST_F(SetupFlow, OfTwoErrorLinesOfADownloadTheLastIsReported) {
     EXPECT_EQ(labels(setup), (std::vector<std::string>{"Try again", "Choose folder...", "Back", "Quit"}));
 }
 
+TEST_F(SetupFlow, TheEndOfTheSetupCancelsItsDownload) {
+    // The download runs until it is cancelled.
+    const auto ended = std::make_shared<std::atomic<bool>>(false);
+    download_body = [ended, record = work](const std::filesystem::path&, const Reporter& reporter) {
+        std::shared_ptr<std::atomic<bool>> cancel;
+        {
+            std::lock_guard lock(record->mutex);
+            cancel = record->download_cancel;
+        }
+        while (!cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reporter.send(ReportFinished{});
+        *ended = true;
+    };
+    services.download_settings.server_host = "downloads.example";
+    {
+        setup::Setup setup = make_setup();
+        frame(setup);
+        setup.click(SetupAction::Download);
+        frame(setup);
+        setup.click(SetupAction::AgreeDownload);
+        frame(setup);
+        ASSERT_TRUE(std::holds_alternative<DownloadingState>(setup.state()));
+        for (bool started = false; !started; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            std::lock_guard lock(work->mutex);
+            started = work->download_cancel != nullptr;
+        }
+        EXPECT_FALSE(work->download_cancel->load());
+    }
+    EXPECT_TRUE(work->download_cancel->load());
+    while (!*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A second setup downloads under a flag of its own.
+    EXPECT_FALSE(services.download_settings.cancel->load());
+}
+
 TEST_F(SetupFlow, AWorkerThatEndsWithoutFinishedGivesAnError) {
     converter_body = [](const ConvertSettings& settings, const Reporter& reporter) {
         write_converted(settings.project_dir);

@@ -3,7 +3,9 @@
 // conversion live in files of their own.
 #include "setup/setup.hpp"
 
+#include <atomic>
 #include <limits>
+#include <memory>
 
 #include "helper/console_log.hpp"
 #include "resources/resources.hpp"
@@ -26,9 +28,15 @@ Setup::Setup(std::uint32_t boot_scene, std::string project_folder, SetupServices
     : services_(std::move(services)), project_folder_(std::move(project_folder)), boot_scene_(boot_scene) {
     tavik::log_info(log_target, "setup: project folder {}", project_folder_);
     project_path_ = resolved_project_path(project_folder_);
+    // A flag of its own, so that the end of this setup stops only its own download.
+    services_.download_settings.cancel = std::make_shared<std::atomic<bool>>(false);
 }
 
-Setup::~Setup() { remove_sample(); }
+Setup::~Setup() {
+    // A download still running stops at its next chunk; a conversion runs to its end.
+    services_.download_settings.cancel->store(true);
+    remove_sample();
+}
 
 std::vector<SetupButton> Setup::buttons() const {
     if (folder_entry_) return {};

@@ -13,8 +13,8 @@ SetupServices standard_services() {
     SetupServices services;
     services.find_steam_game = [] { return find_steam_game(); };
     services.choose_folder = choose_folder_with_dialog;
-    services.download = [settings = services.download_settings](std::filesystem::path target, Reporter reporter) {
-        download_packs(std::move(target), true, settings, std::move(reporter));
+    services.download = [](std::filesystem::path target, DownloadSettings settings, Reporter reporter) {
+        download_packs(std::move(target), true, std::move(settings), std::move(reporter));
     };
     services.convert = [](ConvertSettings settings, ConversionLists lists, Reporter reporter) {
         Converter::run(std::move(settings), std::move(lists.levels), std::move(lists.cars), std::move(reporter));

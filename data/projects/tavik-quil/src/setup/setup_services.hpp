@@ -21,7 +21,9 @@ namespace tavik_quil::setup {
 struct SetupServices {
     std::function<std::optional<std::filesystem::path>()> find_steam_game;
     std::function<FolderChoice(std::string_view title)> choose_folder;
-    std::function<void(std::filesystem::path target, dravon_converter::Reporter reporter)> download;
+    std::function<void(std::filesystem::path target, dravon_converter::DownloadSettings settings,
+                       dravon_converter::Reporter reporter)>
+        download;
     std::function<void(dravon_converter::ConvertSettings settings, dravon_converter::ConversionLists lists,
                        dravon_converter::Reporter reporter)>
         convert;

@@ -93,8 +93,9 @@ void Setup::start_download() {
     auto [reporter, receiver] = dravon_converter::make_reporter();
     tavik::concurrency::start_thread("pack download",
                                      [download = services_.download, folder = *target,
+                                      settings = services_.download_settings,
                                       reporter = std::move(reporter)]() mutable {
-                                         download(std::move(folder), std::move(reporter));
+                                         download(std::move(folder), std::move(settings), std::move(reporter));
                                      })
         .detach();
     enter(DownloadingState{SetupJob(std::move(receiver), *target)});
