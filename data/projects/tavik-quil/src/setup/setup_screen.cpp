@@ -38,6 +38,8 @@ constexpr float button_y = 340.0f;
 constexpr float button_height = 28.0f;
 constexpr float button_width = 130.0f;
 constexpr float button_gap = 10.0f;
+// What fits into a button with a blank cell to spare, at half the text size a character.
+constexpr std::size_t button_label_chars = static_cast<std::size_t>(button_width / (hud::body_text_size / 2.0f)) - 1;
 
 void push_framed(Overlay2d& overlay, const VirtualRect& rect) {
     overlay.push_rect(centre, rect, frame_fill, frame_border, 2.0f, 8.0f);
@@ -57,7 +59,7 @@ void draw_buttons(Overlay2d& overlay, const std::vector<SetupButton>& buttons, s
         const float text_y = rect.y + (rect.height - hud::body_text_size) / 2.0f;
         hud::draw_gui_text(overlay, centre, {rect.x + rect.width / 2.0f, text_y}, hud::body_text_size,
                            button.enabled ? title_colour : disabled_colour,
-                           text::first_chars(button.label, static_cast<std::size_t>(button_width / 6.5f) - 1),
+                           text::first_chars(button.label, button_label_chars),
                            TextAlign::Centre);
     }
 }

@@ -4,13 +4,15 @@
 #include <fstream>
 #include <system_error>
 
+#include <fmt/format.h>
+
+#include "convert/legacy_scan.hpp"
 #include "helper/console_log.hpp"
 #include "helper/user_storage.hpp"
 #include "resources/resources.hpp"
 #include "setup/convert_info.hpp"
 #include "setup/missing_scenes.hpp"
 #include "setup/setup.hpp"
-#include "convert/legacy_scan.hpp"
 
 namespace tavik_quil::setup {
 
@@ -41,10 +43,7 @@ bool can_write_into(const std::filesystem::path& folder) {
     return std::filesystem::remove(probe, error) && !error;
 }
 
-std::string path_text(const std::filesystem::path& path) {
-    std::string text = path.generic_string();
-    return text;
-}
+std::string path_text(const std::filesystem::path& path) { return path.generic_string(); }
 
 }  // namespace
 
