@@ -181,5 +181,16 @@ TEST_F(HudPagesShell, TextAndTheCountdownShowOnTheLoadedPages) {
     EXPECT_EQ(drawn.at(320, 325), plain.at(320, 325));
 }
 
+// The converter copies the project's own font picture unchanged as the HUD's
+// font page, and every glyph's texture rectangle is taken on a 256 by 256 page:
+// a shorter picture would stretch each glyph over rows of other glyphs.
+TEST(ShippedFontPage, IsTheSquarePageTheTextIsLaidOutOn) {
+    const fs::path font = fs::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project/ui/font.png";
+    int page_width = 0, page_height = 0, channels = 0;
+    ASSERT_EQ(stbi_info(font.string().c_str(), &page_width, &page_height, &channels), 1) << font;
+    EXPECT_EQ(page_width, 256);
+    EXPECT_EQ(page_height, 256);
+}
+
 }  // namespace
 }  // namespace tavik_quil::hud

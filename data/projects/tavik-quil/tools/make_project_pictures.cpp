@@ -84,7 +84,8 @@ void draw_line(Picture& picture, const stbtt_fontinfo& font, float pixel_height,
 // 32 glyphs a row from '!' to '~', cells of 8 by 16 texels, each glyph within
 // the cell's first 7 columns; white, its coverage in alpha.
 Picture font_page(const stbtt_fontinfo& font) {
-    Picture page(256, 48);
+    // The page is square as every HUD page is; the rows below the glyphs stay clear.
+    Picture page(256, 256);
     const float scale = stbtt_ScaleForPixelHeight(&font, 15.0f);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
