@@ -18,7 +18,6 @@ namespace tavik_quil::app {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
-constexpr std::size_t most_viewports = 8;
 constexpr std::string_view stunt_mode_name = "stunt";
 
 std::string_view debug_name(Difficulty difficulty) {
