@@ -225,6 +225,19 @@ TEST_F(LevelSetupOnGarden, AFreeRunWithoutRaceOrStarsGoesBackToTheMenu) {
     EXPECT_EQ(lines_with(log, "stunt: 0 stars, 0 pickups hidden"), 1u);
 }
 
+TEST_F(LevelSetupOnGarden, TheLevelScenesOfEarlierRunsAreUnloaded) {
+    const std::uint32_t earlier = scene_id;
+    const std::uint32_t later = load_level();
+    app.level_scenes = {earlier};
+    RaceRequest r = request("rc_sedan");
+    r.scene_id = later;
+    ASSERT_TRUE(level_setup(app, engine, r));
+    EXPECT_EQ(app.level_scenes, std::vector<std::uint32_t>{later});
+    auto scene = engine.scene(earlier);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_NE((*scene)->load_state, tavik::Scene::Loaded);
+}
+
 TEST(ViewportGrid, CellsFollowThePlayerCount) {
     struct Case {
         std::size_t players, columns, rows;

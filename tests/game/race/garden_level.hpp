@@ -62,6 +62,7 @@ protected:
             // The game's run mode on the active level: its physics steps.
             s->run_mode = 3;
             if (tavik::Scene* scene = s->find_scene(id)) {
+                scene->file = tavik::ResourceFile{path.generic_string(), "", ""};
                 scene->active = true;
                 if (scene->physics_world) scene->physics_world->rebuild(true);
                 scene->notify_run_mode_changed(1, 3);
