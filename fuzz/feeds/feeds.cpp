@@ -38,6 +38,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"track_json", feed_track_json},
     {"glb_probe", feed_glb_probe},
     {"convert_info", feed_convert_info},
+    {"grid", feed_grid},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

@@ -143,6 +143,7 @@ TEST_F(LevelSetupOnGarden, MorePlayersThanSlotsStillGetAPlaceEachAndTheNinthNoCa
     EXPECT_EQ(app.race->expected_racers, 8u);
     expect_no_overlaps(cars);
     for (std::size_t i = 0; i < app.race->racers.size(); ++i) EXPECT_EQ(app.race->racers[i].name, r.players[i].name);
+    EXPECT_EQ(lines_with(log, "menu: no racer for player 9 - its name is left unset"), 1u);
     {
         auto scene = engine.scene(scene_id);
         const tavik::Camera* eighth = (*scene)->find_camera("Dravon player 8");
@@ -161,6 +162,8 @@ TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithIt
     ASSERT_TRUE(level_setup(app, engine, r));
     EXPECT_EQ(lines_with(log, "menu: assets/cars/broken_car/broken_car.glb: "), 1u);
     EXPECT_EQ(lines_with(log, " - the start car drives"), 1u);
+    // The start car races as the first player; the second has no racer to name.
+    EXPECT_EQ(lines_with(log, "menu: no racer for player 2 - its name is left unset"), 1u);
     ASSERT_TRUE(app.level_run.has_value());
     EXPECT_TRUE(app.level_run->player_cars.empty());
     EXPECT_TRUE(app.level_run->camera_ids.empty());
@@ -182,15 +185,32 @@ TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithIt
     ASSERT_TRUE(app.race.has_value());
     ASSERT_EQ(app.race->racers.size(), 1u);
     EXPECT_EQ(app.race->racers[0].node, start_car);
+    EXPECT_EQ(app.race->expected_racers, 4u);
 }
 
-TEST_F(LevelSetupOnGarden, TheStartCarsOwnCarDrivesItself) {
+TEST_F(LevelSetupOnGarden, TheStartCarsOwnCarDrivesItselfAgainstTheBots) {
     ASSERT_TRUE(level_setup(app, engine, request("rc_sedan")));
     EXPECT_TRUE(app.level_run->player_cars.empty());
     ASSERT_EQ(app.race->racers.size(), 1u);
-    auto scene = engine.scene(scene_id);
-    EXPECT_EQ(app.race->racers[0].node, race::find_start_car((*scene)->nodes));
+    tavik::NodeItem start_car;
+    if (auto scene = engine.scene(scene_id)) start_car = race::find_start_car((*scene)->nodes);
+    EXPECT_EQ(app.race->racers[0].node, start_car);
     EXPECT_EQ(app.race->racers[0].name, "Ann");
+    EXPECT_EQ(app.race->expected_racers, 4u);
+    run_until_field();
+    ASSERT_EQ(app.race->racers.size(), 4u);
+    EXPECT_EQ(app.race->racers[0].start_slot, 3u);
+    std::vector<tavik::NodeItem> cars;
+    for (const Racer& racer : app.race->racers) cars.push_back(racer.node);
+    expect_no_overlaps(cars);
+}
+
+TEST_F(LevelSetupOnGarden, AFreeRunWithTheStartCarHasNoBots) {
+    RaceRequest r = request("rc_sedan");
+    r.free_run = true;
+    ASSERT_TRUE(level_setup(app, engine, r));
+    ASSERT_TRUE(app.race.has_value());
+    EXPECT_EQ(app.race->expected_racers, 1u);
 }
 
 TEST_F(LevelSetupOnGarden, AFreeRunWithoutRaceOrStarsGoesBackToTheMenu) {
@@ -203,6 +223,19 @@ TEST_F(LevelSetupOnGarden, AFreeRunWithoutRaceOrStarsGoesBackToTheMenu) {
     EXPECT_FALSE(app.race.has_value());
     EXPECT_EQ(lines_with(log, "menu: no race on this scene - back to the menu"), 1u);
     EXPECT_EQ(lines_with(log, "stunt: 0 stars, 0 pickups hidden"), 1u);
+}
+
+TEST_F(LevelSetupOnGarden, TheLevelScenesOfEarlierRunsAreUnloaded) {
+    const std::uint32_t earlier = scene_id;
+    const std::uint32_t later = load_level();
+    app.level_scenes = {earlier};
+    RaceRequest r = request("rc_sedan");
+    r.scene_id = later;
+    ASSERT_TRUE(level_setup(app, engine, r));
+    EXPECT_EQ(app.level_scenes, std::vector<std::uint32_t>{later});
+    auto scene = engine.scene(earlier);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_NE((*scene)->load_state, tavik::Scene::Loaded);
 }
 
 TEST(ViewportGrid, CellsFollowThePlayerCount) {

@@ -70,6 +70,7 @@ TEST(StartRace, MakesOnePlayerRacerPerCarOrDrivesTheStartCar) {
     EXPECT_FALSE(session->running);
     EXPECT_FALSE(session->track.ai_nodes.empty());
 
+    EXPECT_EQ(race::start_race(level.scene, {}, settings, 0u)->rng, 1u);
     const auto alone = race::start_race(level.scene, {}, settings, std::nullopt);
     ASSERT_TRUE(alone.has_value());
     ASSERT_EQ(alone->racers.size(), 1u);
