@@ -445,6 +445,33 @@ TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
     EXPECT_TRUE(world.contacts().empty());
 }
 
+TEST_F(PhysicsWorldTest, AContactReportSwitchedAfterTheBuildCountsFromTheNextScan) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    NodeItem platform = physics_node("platform", box_mesh(glm::vec3(2, 0.5f, 2)), static_body(ColliderShape::Box), {0, 0, 0});
+    NodeItem holder = Node::create("holder");
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 1.05f, 0}, holder);
+    BulletPhysicsWorld world(settings);
+    world.add_nodes({platform, holder});
+    world.rebuild(true);
+    play(world, 10);
+    EXPECT_TRUE(world.contacts().empty()) << "neither side reports";
+
+    holder.write()->settings.physics.report_contacts = true;  // an ancestor's switch counts
+    play(world, 5);
+    EXPECT_TRUE(world.contacts().empty()) << "the built colliders keep their switch until a scan";
+    world.add_nodes({platform, holder});
+    play(world, 1);
+    ASSERT_EQ(world.contacts().size(), 1u);
+    EXPECT_EQ(world.contacts()[0].kind, ContactKind::Started);
+
+    holder.write()->settings.physics.report_contacts = false;
+    world.add_nodes({platform, holder});
+    play(world, 1);
+    play(world, 1);
+    EXPECT_TRUE(world.contacts().empty());
+}
+
 bool touches(const BulletPhysicsWorld& world, const NodeItem& node) {
     const std::uint32_t id = node.read()->id;
     return std::any_of(world.contacts().begin(), world.contacts().end(), [&](const ContactInfo& c) {
