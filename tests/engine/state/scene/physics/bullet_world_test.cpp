@@ -448,26 +448,34 @@ TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
 TEST_F(PhysicsWorldTest, AFallingCrateMeetsTheFloorAtTheSpeedItFellWith) {
     PhysicsWorldSettings settings;
     settings.ground_plane = false;
-    PhysicsSettings crate_settings = dynamic_body(ColliderShape::Box);
-    crate_settings.report_contacts = true;
-    // Drops whose last step before touching ends at different gaps above the floor.
-    for (const float drop : {1.0f, 1.37f, 2.0f, 2.61f, 3.3f}) {
-        SCOPED_TRACE(drop);
-        NodeItem floor = physics_node("floor", box_mesh(glm::vec3(3, 0.5f, 3)), static_body(ColliderShape::Box), {0, -0.5f, 0});
-        NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), crate_settings, {0, 0.5f + drop, 0});
-        BulletPhysicsWorld world(settings);
-        world.scan_nodes({floor, crate});
-        world.rebuild(true);
-        std::optional<ContactInfo> met;
-        for (int frame = 0; frame < 120 && !met; ++frame) {
-            play(world, 1);
-            for (const auto& c : world.contacts())
-                if (c.kind == ContactKind::Started) met = c;
+    struct Pair {
+        ColliderShape floor;
+        ColliderShape crate;
+    };
+    // On a triangle mesh the library slows the crate already in the step before
+    // they touch: the speed is taken from that step then.
+    for (const Pair pair : {Pair{ColliderShape::Box, ColliderShape::Box}, Pair{ColliderShape::TriMesh, ColliderShape::ConvexHull}}) {
+        PhysicsSettings crate_settings = dynamic_body(pair.crate);
+        crate_settings.report_contacts = true;
+        // Drops whose last step before touching ends at different gaps above the floor.
+        for (float drop = 1.0f; drop < 3.0f; drop += 0.1f) {
+            SCOPED_TRACE(::testing::Message() << "floor " << int(pair.floor) << ", drop " << drop);
+            NodeItem floor = physics_node("floor", box_mesh(glm::vec3(3, 0.5f, 3)), static_body(pair.floor), {0, -0.5f, 0});
+            NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), crate_settings, {0, 0.5f + drop, 0});
+            BulletPhysicsWorld world(settings);
+            world.scan_nodes({floor, crate});
+            world.rebuild(true);
+            std::optional<ContactInfo> met;
+            for (int frame = 0; frame < 120 && !met; ++frame) {
+                play(world, 1);
+                for (const auto& c : world.contacts())
+                    if (c.kind == ContactKind::Started) met = c;
+            }
+            ASSERT_TRUE(met.has_value());
+            const float fall_speed = std::sqrt(2.0f * 9.81f * drop);
+            EXPECT_NEAR(met->impact_speed, fall_speed, 0.1f * fall_speed) << "not the speed left after the solve";
+            EXPECT_GT(-glm::dot(met->normal, met->relative_velocity), 0.9f * fall_speed);
         }
-        ASSERT_TRUE(met.has_value());
-        const float fall_speed = std::sqrt(2.0f * 9.81f * drop);
-        EXPECT_NEAR(met->impact_speed, fall_speed, 0.1f * fall_speed) << "not the speed left after the solve";
-        EXPECT_GT(-glm::dot(met->normal, met->relative_velocity), 0.9f * fall_speed);
     }
 }
 
