@@ -6,16 +6,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/frame.hpp"
+#include "app/level_setup.hpp"
+#include "cars/car_details.hpp"
+#include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
+#include "race/session.hpp"
 #include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
 class App final : public tavik::GameHooks {
 public:
+    // The frame runs every step registered for it.
+    App();
+    // A frame of the caller's own steps (tests).
+    explicit App(Frame frame);
+
     void start(tavik::Engine& engine) override;
+    void update(tavik::Engine& engine) override;
     void stop(tavik::Engine& engine) override;
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
 
@@ -24,6 +38,31 @@ public:
     std::string app_name;
     // The player's save, read by the first scene_loaded.
     save::SaveData save;
+    // The running race, battle or practice run.
+    std::optional<RaceSession> race;
+    // What the last level set-up opened.
+    std::optional<LevelRun> level_run;
+    // The level scenes the game loaded for races and free runs.
+    std::vector<std::uint32_t> level_scenes;
+    // The name and car of each spawned opponent.
+    std::vector<std::pair<std::string, tavik::NodeItem>> opponents;
+    // The race scene's pickups and practice stars the race start hid.
+    std::vector<tavik::NodeItem> pickup_nodes;
+    std::vector<Star> practice_stars;
+    // The nodes the free run's star collection hid.
+    std::vector<tavik::NodeItem> hidden_nodes;
+
+    // Update calls so far; the frame raises it before anything else.
+    std::uint64_t frame = 0;
+    // The value of `frame` when the last level set-up ran.
+    std::uint64_t race_frame = 0;
+
+    // What the cars' frame steps keep between frames.
+    cars::HoverThrottles hover_throttles;
+    cars::CarDetails car_details;
+
+private:
+    Frame frame_steps_;
 };
 
 // A new App with every field at its initial value.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "convert/car_box.hpp"
@@ -222,11 +223,22 @@ LegacyFileBuilder position_nodes(bool reversed) {
     return position_node_file(file);
 }
 
+// Zone i covers corner i and the straight on to the next corner, so a car on
+// the road is always inside a zone.
 LegacyFileBuilder zones(bool reversed) {
     const auto points = driven_points(reversed);
     std::vector<reader::TrackZone> list;
     for (std::int32_t i = 0; i < 4; ++i) {
-        list.push_back({i, points[i], identity_rows, glm::vec3(road_width / 2, 300, road_width / 2)});
+        const glm::vec3 from = points[i];
+        const glm::vec3 to = points[(i + 1) % 4];
+        glm::vec3 low = glm::min(from, to) - glm::vec3(road_width / 2, 0, road_width / 2);
+        glm::vec3 high = glm::max(from, to) + glm::vec3(road_width / 2, 0, road_width / 2);
+        if (to.x > from.x) high.x -= road_width;
+        if (to.x < from.x) low.x += road_width;
+        if (to.z > from.z) high.z -= road_width;
+        if (to.z < from.z) low.z += road_width;
+        const glm::vec3 centre((low.x + high.x) / 2, from.y, (low.z + high.z) / 2);
+        list.push_back({i, centre, identity_rows, glm::vec3((high.x - low.x) / 2, 300, (high.z - low.z) / 2)});
     }
     return track_zone_file(list);
 }
@@ -360,8 +372,9 @@ std::string car_parameters(const CarLayout& car) {
             "  IsPresent true\n"
             "  IsPowered {}\n"
             "  IsTurnable {}\n"
+            "  SteerRatio {}\n"
             "}}\n",
-            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false");
+            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false", wheel < 2 ? "-0.5" : "0.0");
     }
     return text;
 }
