@@ -14,8 +14,10 @@
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
 #include "cars/car_details.hpp"
+#include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
+#include "objects/object_sounds.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 
@@ -60,6 +62,11 @@ public:
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;
     cars::CarDetails car_details;
+    // The car sounds, and the car heard as the player's own (stereo); none while no single car is.
+    cars::CarSounds car_sounds;
+    tavik::NodeItem own_car;
+    // The sounds of the levels' moving props and their wandering objects.
+    objects::ObjectSounds object_sounds;
 
 private:
     Frame frame_steps_;

@@ -1,7 +1,7 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
 // name and the save on the first call, then, for a scene other than the active
-// boot scene, the level scan, the additive materials, the level's start cars
-// and its reflecting models.
+// boot scene, the level scan, the additive materials, the level's start cars,
+// its car sounds (loose objects and water) and its reflecting models.
 #include <string_view>
 #include <vector>
 
@@ -68,6 +68,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     walk_nodes(scene.nodes, additive_blend_visitor);
 
     if (auto access = engine.scene(scene_id)) cars::setup_start_cars(**access);
+    car_sounds.setup(engine, scene_id, assets_folder(engine));
     cars::load_env_map(engine, scene_id, assets_folder(engine));
 }
 
