@@ -362,9 +362,9 @@ void BulletPhysicsWorld::set_node_override(std::uint32_t node_id, const std::opt
 
 BulletPhysicsWorld::BodyVelocities BulletPhysicsWorld::velocities_before_step() {
     BodyVelocities velocities;
+    // Resting and fixed bodies too: one the step wakes or frees has moved only since.
     body_slots_.for_each([&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) {
         const btRigidBody& body = *slot->body;
-        if (body.isStaticOrKinematicObject() || !body.isActive()) return;
         velocities[&body] = {gl(body.getLinearVelocity()), gl(body.getAngularVelocity())};
     });
     return velocities;

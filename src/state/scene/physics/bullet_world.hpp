@@ -329,7 +329,7 @@ private:
     void restore_node_entries();
     std::uint64_t write_node_entries(float alpha);
     void snapshot_node_entries(bool before_last_step);
-    // Each moving body's linear and angular velocity before a sub-step's solve.
+    // Each body's linear and angular velocity before a sub-step's solve.
     using BodyVelocities = std::map<const btCollisionObject*, std::pair<glm::vec3, glm::vec3>>;
     BodyVelocities velocities_before_step();
     void find_touching_pairs(const BodyVelocities& before);

@@ -479,6 +479,31 @@ TEST_F(PhysicsWorldTest, AFallingCrateMeetsTheFloorAtTheSpeedItFellWith) {
     }
 }
 
+TEST_F(PhysicsWorldTest, ABallMeetsACrateAtRestAtTheBallsSpeed) {
+    PhysicsSettings reporting = dynamic_body(ColliderShape::Box);
+    reporting.report_contacts = true;
+    for (const int rest_frames : {20, 45, 120}) {  // awake, asleep, frozen
+        SCOPED_TRACE(rest_frames);
+        NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), reporting, {0, 5, 0});
+        BulletPhysicsWorld world(weightless());
+        world.scan_nodes({crate});
+        world.rebuild(true);
+        play(world, rest_frames);
+        PhysicsSettings thrown = dynamic_body(ColliderShape::Sphere);
+        thrown.linear_velocity = {6, 0, 0};
+        NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.25f)), thrown, {-3, 5, 0});
+        world.scan_nodes({crate, ball});
+        std::optional<ContactInfo> met;
+        for (int frame = 0; frame < 60 && !met; ++frame) {
+            play(world, 1);
+            for (const auto& c : world.contacts())
+                if (c.kind == ContactKind::Started) met = c;
+        }
+        ASSERT_TRUE(met.has_value());
+        EXPECT_NEAR(met->impact_speed, 6.0f, 0.3f);
+    }
+}
+
 TEST_F(PhysicsWorldTest, AContactReportSwitchedAfterTheBuildCountsFromTheNextScan) {
     PhysicsWorldSettings settings;
     settings.ground_plane = false;
