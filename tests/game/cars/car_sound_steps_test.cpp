@@ -89,7 +89,7 @@ TEST_F(CarSoundSteps, WithoutTheSplashSampleWaterIsSilent) {
 }
 
 // A built car standing with each wheel on a floor tile of its own surface.
-struct SquealOnTiles : CarSoundSteps {
+struct CarOnTiles : CarSoundSteps {
     tavik::VehicleController* controller = nullptr;
     tavik::ComponentItem squeal;
     std::uint32_t car_id = 0;
@@ -127,7 +127,7 @@ struct SquealOnTiles : CarSoundSteps {
     }
 };
 
-TEST_F(SquealOnTiles, MostWheelsOnRoughGroundTakeTheRoughSample) {
+TEST_F(CarOnTiles, MostWheelsOnRoughGroundTakeTheRoughSample) {
     struct Case {
         std::vector<std::optional<std::int64_t>> surfaces;
         const char* sample;
@@ -151,7 +151,7 @@ TEST_F(SquealOnTiles, MostWheelsOnRoughGroundTakeTheRoughSample) {
     }
 }
 
-TEST_F(SquealOnTiles, InTheAirTheCarKeepsItsSample) {
+TEST_F(CarOnTiles, InTheAirTheCarKeepsItsSample) {
     sounds.setup(engine, level_id(), assets);
     build({12, 12, 12, 0});
     drive(20);
@@ -161,6 +161,31 @@ TEST_F(SquealOnTiles, InTheAirTheCarKeepsItsSample) {
     EXPECT_FALSE(level->physics_world->wheel_states(car_id).front().in_contact);
     EXPECT_EQ(squeal_sample(), "skid_rough");
     EXPECT_TRUE(sounds.squeal.cars_on_rough.contains(car_id));
+}
+
+TEST_F(CarOnTiles, ACarDrivingIntoARoadConeKnocksIt) {
+    // Tall enough to meet the car's flat front, not its lower edge.
+    tavik::NodeItem cone = physics_node("cone", box_mesh({0.2f, 0.4f, 0.2f}),
+                                        tavik::testing::dynamic_body(tavik::ColliderShape::Box), {0.0f, 0.4f, -5.0f});
+    {
+        auto locked = cone.write();
+        locked->tags["dravon_object"] = tavik::TagData{};
+        locked->tags["dravon_physics"] = tavik::TagData{};
+    }
+    testing::set_extra(cone, "dravon_object_type", std::int64_t{59});
+    level->add_node(cone);
+    sounds.setup(engine, level_id(), assets);
+    build({0, 0, 0, 0});
+    level->add_node(physics_node("road", box_mesh({3.0f, 0.5f, 8.0f}), static_body(tavik::ColliderShape::Box), {0.0f, -0.5f, -6.0f}));
+    drive(15);
+    ASSERT_TRUE(played_named("hood_roadcone").empty());
+    level->physics_world->set_node_velocities(car_id, {0.0f, 0.0f, -6.0f}, glm::vec3(0.0f));  // the nose is -z
+    drive(60);
+    const auto knocks = played_named("hood_roadcone");
+    ASSERT_GE(knocks.size(), 1u);
+    // Met at about 6 m/s: (600 - 150) / 5 of 127.
+    EXPECT_NEAR(knocks[0].volume, 90.0f / 127.0f, 0.05f);
+    EXPECT_LT(knocks[0].position.z, -3.0f);
 }
 
 float servo_volume(const tavik::ComponentItem& item) {
