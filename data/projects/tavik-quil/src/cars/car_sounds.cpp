@@ -111,12 +111,10 @@ void CarSounds::update(tavik::Engine& engine, const std::string& assets_folder, 
     const std::vector<std::uint32_t> active = active_scene_ids(engine);
 
     std::vector<QueuedSound> queue;
-    if (!set_up_scenes.empty()) {
-        for (std::uint32_t id : active) {
-            if (!set_up_scenes.contains(id)) continue;
-            auto scene = engine.scene(id);
-            if (scene && (*scene)->physics_world) hits.collect((*scene)->physics_world->contacts(), update_count, queue);
-        }
+    for (std::uint32_t id : active) {
+        if (!set_up_scenes.contains(id)) continue;
+        auto scene = engine.scene(id);
+        if (scene && (*scene)->physics_world) hits.collect((*scene)->physics_world->contacts(), update_count, queue);
     }
     play_all(engine, queue);
 
