@@ -4,14 +4,13 @@
 #include "cars/sound_loader.hpp"
 #include "cars/sounds_stereo.hpp"
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
+#include "game/cars/car_sounds_fixture.hpp"
 #include "interface/engine.hpp"
 #include "resources/resources.hpp"
 #include "state/scene/components/sound.hpp"
@@ -21,26 +20,7 @@
 namespace tavik_quil {
 namespace {
 
-// A short mono 16-bit wave file of silence.
-std::vector<std::uint8_t> wave_bytes(std::uint32_t samples) {
-    const std::uint32_t data_size = samples * 2;
-    std::vector<std::uint8_t> bytes(44 + data_size, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
-    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); };
-    std::memcpy(bytes.data(), "RIFF", 4);
-    put32(4, 36 + data_size);
-    std::memcpy(bytes.data() + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 22050);
-    put32(28, 44100);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(bytes.data() + 36, "data", 4);
-    put32(40, data_size);
-    return bytes;
-}
+using testing::wave_bytes;
 
 struct SoundLoader : ::testing::Test {
     tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
@@ -49,19 +29,13 @@ struct SoundLoader : ::testing::Test {
 
     void SetUp() override { tavik::resources::add_folder(assets.string()); }
     void TearDown() override { tavik::resources::remove_folder(assets.string()); }
-    void write_wave(const std::string& name, std::uint32_t samples) {
-        std::filesystem::create_directories(assets / "sounds");
-        const auto bytes = wave_bytes(samples);
-        std::ofstream(assets / "sounds" / (name + ".wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
 };
 
 TEST_F(SoundLoader, AStoredSoundIsSharedAndAConvertedOneReadOnce) {
     const tavik::SoundSourceItem stored = engine.add_sound_file(wave_bytes(100), "splash", "elsewhere/splash.wav");
     EXPECT_EQ(sounds::load_sound(engine, assets.string(), "splash"), stored);
 
-    write_wave("servo", 200);
+    testing::write_wave(assets, "servo", 200);
     const tavik::SoundSourceItem servo = sounds::load_sound(engine, assets.string(), "servo");
     ASSERT_TRUE(servo);
     EXPECT_EQ(servo.read()->name, "servo");

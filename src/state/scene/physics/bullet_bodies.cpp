@@ -482,8 +482,13 @@ void BulletPhysicsWorld::refresh_entry(std::size_t index) {
         if (std::abs(object.getFriction() - friction) > 1e-4f) object.setFriction(friction);
         if (std::abs(object.getRestitution() - restitution) > 1e-4f) object.setRestitution(restitution);
     };
-    for (const auto& collider : entry.colliders)
-        if (auto* found = collider_slots_.get(collider.handle); found && (*found)->object) set_material(*(*found)->object);
+    for (const auto& collider : entry.colliders) {
+        auto* found = collider_slots_.get(collider.handle);
+        if (!found) continue;
+        if ((*found)->object) set_material(*(*found)->object);
+        // The game turns a node's contact reports on and off after its body was built.
+        (*found)->reports = reports_contacts(collider.item.node);
+    }
 
     const float density = std::max(settings.density, 0.001f);
     auto* found = entry.body ? body_slots_.get(*entry.body) : nullptr;

@@ -192,10 +192,11 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
         wake_coupled_bodies();
         step_vehicle_wheels(fixed);
         apply_damping(fixed);
+        const BodyVelocities before = velocities_before_step();
         world_->stepSimulation(fixed, 0, fixed);
         track_sleep(fixed);
         ++steps;
-        find_touching_pairs();
+        find_touching_pairs(before);
         step_coupling_loads(fixed);
     }
     collect_contacts();
@@ -359,45 +360,85 @@ void BulletPhysicsWorld::set_node_override(std::uint32_t node_id, const std::opt
         }
 }
 
-void BulletPhysicsWorld::find_touching_pairs() {
+BulletPhysicsWorld::BodyVelocities BulletPhysicsWorld::velocities_before_step() {
+    BodyVelocities velocities;
+    // Resting and fixed bodies too: one the step wakes or frees has moved only since.
+    body_slots_.for_each([&](RigidBodyHandle, std::unique_ptr<BodySlot>& slot) {
+        const btRigidBody& body = *slot->body;
+        velocities[&body] = {gl(body.getLinearVelocity()), gl(body.getAngularVelocity())};
+    });
+    return velocities;
+}
+
+// A pair's contact data comes from the library's state after the solve, when
+// a collision's approach has already been stopped; the velocities from before
+// the solve tell how fast the two met.
+void BulletPhysicsWorld::find_touching_pairs(const BodyVelocities& before) {
     std::map<ColliderPair, ContactData> now;
+    std::map<ColliderPair, glm::vec3> met;  // relative velocity before the solve, oriented as `now`
+    std::map<ColliderPair, glm::vec3> closing;
     const int count = dispatcher_->getNumManifolds();
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
-        const btManifoldPoint* deepest = nullptr;
+        const btManifoldPoint* nearest = nullptr;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() > touching_distance) continue;
-            if (!deepest || point.getDistance() < deepest->getDistance()) deepest = &point;
+            if (!nearest || point.getDistance() < nearest->getDistance()) nearest = &point;
         }
-        if (!deepest) continue;
-        auto first = collider_of(manifold->getBody0(), deepest->m_index0);
-        auto second = collider_of(manifold->getBody1(), deepest->m_index1);
+        if (!nearest) continue;
+        auto first = collider_of(manifold->getBody0(), nearest->m_index0);
+        auto second = collider_of(manifold->getBody1(), nearest->m_index1);
         if (!first || !second || *first == *second) continue;
         const auto* a = collider_slots_.get(*first);
         const auto* b = collider_slots_.get(*second);
         if (!a || !b || (!(*a)->reports && !(*b)->reports)) continue;
 
         ContactData data;
-        data.point = gl(deepest->getPositionWorldOnA());
-        data.normal = -gl(deepest->m_normalWorldOnB);
+        data.point = gl(nearest->getPositionWorldOnA());
+        data.normal = -gl(nearest->m_normalWorldOnB);
         auto velocity_at = [&](const btCollisionObject* object) {
             const btRigidBody* body = btRigidBody::upcast(object);
             if (!body) return glm::vec3(0.0f);
-            return gl(body->getVelocityInLocalPoint(deepest->getPositionWorldOnA() - body->getCenterOfMassPosition()));
+            return gl(body->getVelocityInLocalPoint(nearest->getPositionWorldOnA() - body->getCenterOfMassPosition()));
+        };
+        auto velocity_before_at = [&](const btCollisionObject* object) {
+            const auto found = before.find(object);
+            if (found == before.end()) return velocity_at(object);
+            const btRigidBody* body = btRigidBody::upcast(object);
+            const glm::vec3 arm = gl(nearest->getPositionWorldOnA() - body->getCenterOfMassPosition());
+            return found->second.first + glm::cross(found->second.second, arm);
         };
         data.relative_velocity = velocity_at(manifold->getBody1()) - velocity_at(manifold->getBody0());
-        if (*second < *first) {
-            now.try_emplace({*second, *first}, ContactData{data.point, -data.normal, -data.relative_velocity});
-        } else {
-            now.try_emplace({*first, *second}, data);
+        glm::vec3 meeting = velocity_before_at(manifold->getBody1()) - velocity_before_at(manifold->getBody0());
+        const bool swapped = *second < *first;
+        const ColliderPair pair = swapped ? ColliderPair{*second, *first} : ColliderPair{*first, *second};
+        if (swapped) {
+            data.normal = -data.normal;
+            data.relative_velocity = -data.relative_velocity;
+            meeting = -meeting;
         }
+        if (nearest->getDistance() > touching_distance) {
+            closing[pair] = meeting;
+            continue;
+        }
+        if (now.try_emplace(pair, data).second) met[pair] = meeting;
     }
-    for (const auto& [pair, data] : now)
-        if (!touching_.contains(pair)) collector_.queue({data, pair.first, pair.second, true});
+    auto closing_speed = [](const ContactData& data, const glm::vec3& relative) {
+        return -glm::dot(data.normal, relative);
+    };
+    for (const auto& [pair, data] : now) {
+        if (touching_.contains(pair)) continue;
+        ContactData meeting = data;
+        meeting.relative_velocity = met.at(pair);
+        if (auto near = closing_.find(pair);
+            near != closing_.end() && closing_speed(data, near->second) > closing_speed(meeting, meeting.relative_velocity))
+            meeting.relative_velocity = near->second;
+        collector_.queue({meeting, pair.first, pair.second, true});
+    }
     for (const auto& [pair, data] : touching_)
         if (!now.contains(pair)) collector_.queue({data, pair.first, pair.second, false});
     touching_ = std::move(now);
+    closing_ = std::move(closing);
 }
 
 std::optional<ContactBody> BulletPhysicsWorld::side_of(ColliderHandle handle) const {

@@ -96,6 +96,7 @@ void BulletPhysicsWorld::rebuild_sets() {
     created_bodies_ = 0;
     collector_.clear();
     touching_.clear();
+    closing_.clear();
     moved_bodies_.clear();
     applied_ground_.reset();
     applied_sleep_.reset();
@@ -201,6 +202,7 @@ void BulletPhysicsWorld::rebuild(bool enabled) {
     accumulator_ = 0.0f;
     collector_.clear();
     touching_.clear();
+    closing_.clear();
     just_started_ = enabled;
     refresh_pending_ = true;
     if (enabled) step_counter_ = 0;

@@ -329,7 +329,10 @@ private:
     void restore_node_entries();
     std::uint64_t write_node_entries(float alpha);
     void snapshot_node_entries(bool before_last_step);
-    void find_touching_pairs();
+    // Each body's linear and angular velocity before a sub-step's solve.
+    using BodyVelocities = std::map<const btCollisionObject*, std::pair<glm::vec3, glm::vec3>>;
+    BodyVelocities velocities_before_step();
+    void find_touching_pairs(const BodyVelocities& before);
     void collect_contacts();
     std::optional<ContactBody> side_of(ColliderHandle handle) const;
     struct CharacterSweep;
@@ -395,6 +398,9 @@ private:
     std::map<PhysicsKey, std::pair<ComponentItem, glm::mat4>> saved_poses_;
     ContactCollector collector_;
     std::map<ColliderPair, ContactData> touching_;  // smaller handle first, data oriented that way
+    // Pairs the library keeps near each other but not yet touching: the
+    // relative velocity they closed in with, before the solver slowed them.
+    std::map<ColliderPair, glm::vec3> closing_;
     std::set<RigidBodyHandle> moved_bodies_;        // kinematic or held bodies the scene moved this frame
     std::vector<RestingSupport> resting_supports_;
 

@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "cars/sounds_stereo.hpp"
 #include "helper/console_log.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/engine.hpp"
@@ -31,6 +32,9 @@ void App::stop(tavik::Engine& engine) {
     lasers.clear();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
+    car_sounds.reset(engine);
+    if (own_car) cars::set_sounds_stereo(own_car, false);
+    own_car = {};
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
 }

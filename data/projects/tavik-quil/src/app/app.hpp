@@ -14,6 +14,7 @@
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
 #include "cars/car_details.hpp"
+#include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
@@ -21,6 +22,7 @@
 #include "objects/emitters.hpp"
 #include "objects/lasers.hpp"
 #include "objects/music.hpp"
+#include "objects/object_sounds.hpp"
 #include "objects/particles/particles.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -68,6 +70,11 @@ public:
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;
     cars::CarDetails car_details;
+    // The car sounds, and the car heard as the player's own (stereo); none while no single car is.
+    cars::CarSounds car_sounds;
+    tavik::NodeItem own_car;
+    // The sounds of the levels' moving props and their wandering objects.
+    objects::ObjectSounds object_sounds;
 
     // The music of the active level (or the podium's track), and the level
     // objects of every loaded scene.

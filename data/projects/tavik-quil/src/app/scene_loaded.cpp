@@ -2,7 +2,8 @@
 // name and the save on the first call, then, for a scene other than the active
 // boot scene, the level's music when it is active and nothing plays, its
 // ambient sounds, animated objects and lasers, the level scan, the additive
-// materials, the level's emitters, its start cars and its reflecting models.
+// materials, the level's emitters, its start cars, its car sounds (loose
+// objects and water) and its reflecting models.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -87,6 +88,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
         emitters.setup(**access);
         cars::setup_start_cars(**access);
     }
+    car_sounds.setup(engine, scene_id, assets_folder(engine));
     cars::load_env_map(engine, scene_id, assets_folder(engine));
 }
 

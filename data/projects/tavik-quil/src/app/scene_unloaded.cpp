@@ -1,6 +1,6 @@
 // App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
-// entries, animated objects and lasers go, their sounds stopped, and its
-// emitter entries and particle record.
+// entries, animated objects, lasers and prop sounds go, their sounds stopped,
+// and its emitter entries and particle record.
 #include "app/app.hpp"
 
 namespace tavik_quil::app {
@@ -9,6 +9,7 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     ambient.scene_unloaded(scene_id);
     animated.scene_unloaded(scene_id);
     lasers.scene_unloaded(scene_id);
+    object_sounds.remove_node(scene_id);
     emitters.scene_unloaded(scene_id);
     particles.scene_unloaded(scene_id);
 }

@@ -445,6 +445,92 @@ TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
     EXPECT_TRUE(world.contacts().empty());
 }
 
+TEST_F(PhysicsWorldTest, AFallingCrateMeetsTheFloorAtTheSpeedItFellWith) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    struct Pair {
+        ColliderShape floor;
+        ColliderShape crate;
+    };
+    // On a triangle mesh the library slows the crate already in the step before
+    // they touch: the speed is taken from that step then.
+    for (const Pair pair : {Pair{ColliderShape::Box, ColliderShape::Box}, Pair{ColliderShape::TriMesh, ColliderShape::ConvexHull}}) {
+        PhysicsSettings crate_settings = dynamic_body(pair.crate);
+        crate_settings.report_contacts = true;
+        // Drops whose last step before touching ends at different gaps above the floor.
+        for (float drop = 1.0f; drop < 3.0f; drop += 0.1f) {
+            SCOPED_TRACE(::testing::Message() << "floor " << int(pair.floor) << ", drop " << drop);
+            NodeItem floor = physics_node("floor", box_mesh(glm::vec3(3, 0.5f, 3)), static_body(pair.floor), {0, -0.5f, 0});
+            NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), crate_settings, {0, 0.5f + drop, 0});
+            BulletPhysicsWorld world(settings);
+            world.scan_nodes({floor, crate});
+            world.rebuild(true);
+            std::optional<ContactInfo> met;
+            for (int frame = 0; frame < 120 && !met; ++frame) {
+                play(world, 1);
+                for (const auto& c : world.contacts())
+                    if (c.kind == ContactKind::Started) met = c;
+            }
+            ASSERT_TRUE(met.has_value());
+            const float fall_speed = std::sqrt(2.0f * 9.81f * drop);
+            EXPECT_NEAR(met->impact_speed, fall_speed, 0.1f * fall_speed) << "not the speed left after the solve";
+            EXPECT_GT(-glm::dot(met->normal, met->relative_velocity), 0.9f * fall_speed);
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, ABallMeetsACrateAtRestAtTheBallsSpeed) {
+    PhysicsSettings reporting = dynamic_body(ColliderShape::Box);
+    reporting.report_contacts = true;
+    for (const int rest_frames : {20, 45, 120}) {  // awake, asleep, frozen
+        SCOPED_TRACE(rest_frames);
+        NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), reporting, {0, 5, 0});
+        BulletPhysicsWorld world(weightless());
+        world.scan_nodes({crate});
+        world.rebuild(true);
+        play(world, rest_frames);
+        PhysicsSettings thrown = dynamic_body(ColliderShape::Sphere);
+        thrown.linear_velocity = {6, 0, 0};
+        NodeItem ball = physics_node("ball", box_mesh(glm::vec3(0.25f)), thrown, {-3, 5, 0});
+        world.scan_nodes({crate, ball});
+        std::optional<ContactInfo> met;
+        for (int frame = 0; frame < 60 && !met; ++frame) {
+            play(world, 1);
+            for (const auto& c : world.contacts())
+                if (c.kind == ContactKind::Started) met = c;
+        }
+        ASSERT_TRUE(met.has_value());
+        EXPECT_NEAR(met->impact_speed, 6.0f, 0.3f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, AContactReportSwitchedAfterTheBuildCountsFromTheNextScan) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    NodeItem platform = physics_node("platform", box_mesh(glm::vec3(2, 0.5f, 2)), static_body(ColliderShape::Box), {0, 0, 0});
+    NodeItem holder = Node::create("holder");
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {0, 1.05f, 0}, holder);
+    BulletPhysicsWorld world(settings);
+    world.add_nodes({platform, holder});
+    world.rebuild(true);
+    play(world, 10);
+    EXPECT_TRUE(world.contacts().empty()) << "neither side reports";
+
+    holder.write()->settings.physics.report_contacts = true;  // an ancestor's switch counts
+    play(world, 5);
+    EXPECT_TRUE(world.contacts().empty()) << "the built colliders keep their switch until a scan";
+    world.add_nodes({platform, holder});
+    play(world, 1);
+    ASSERT_EQ(world.contacts().size(), 1u);
+    EXPECT_EQ(world.contacts()[0].kind, ContactKind::Started);
+
+    holder.write()->settings.physics.report_contacts = false;
+    world.add_nodes({platform, holder});
+    play(world, 1);
+    play(world, 1);
+    EXPECT_TRUE(world.contacts().empty());
+}
+
 bool touches(const BulletPhysicsWorld& world, const NodeItem& node) {
     const std::uint32_t id = node.read()->id;
     return std::any_of(world.contacts().begin(), world.contacts().end(), [&](const ContactInfo& c) {
