@@ -12,11 +12,18 @@ constexpr std::string_view log_target = "tavik_quil";
 
 }  // namespace
 
+App::App() : App(registered_frame()) {}
+
+App::App(Frame frame) : frame_steps_(std::move(frame)) {}
+
 std::unique_ptr<tavik::GameHooks> make_app() { return std::make_unique<App>(); }
 
 void App::start(tavik::Engine& /*engine*/) { tavik::log_info(log_target, "game started"); }
 
+void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine.frame_factor()); }
+
 void App::stop(tavik::Engine& engine) {
+    cars::restore_part_matrices(car_details);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
 }

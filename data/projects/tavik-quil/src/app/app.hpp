@@ -6,16 +6,27 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/frame.hpp"
+#include "cars/car_details.hpp"
+#include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
+#include "race/session.hpp"
 #include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
 class App final : public tavik::GameHooks {
 public:
+    // The frame runs every step registered for it.
+    App();
+    // A frame of the caller's own steps (tests).
+    explicit App(Frame frame);
+
     void start(tavik::Engine& engine) override;
+    void update(tavik::Engine& engine) override;
     void stop(tavik::Engine& engine) override;
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
 
@@ -24,6 +35,20 @@ public:
     std::string app_name;
     // The player's save, read by the first scene_loaded.
     save::SaveData save;
+    // The running race, battle or practice run.
+    std::optional<RaceSession> race;
+
+    // Update calls so far; the frame raises it before anything else.
+    std::uint64_t frame = 0;
+    // The value of `frame` when the last level set-up ran.
+    std::uint64_t race_frame = 0;
+
+    // What the cars' frame steps keep between frames.
+    cars::HoverThrottles hover_throttles;
+    cars::CarDetails car_details;
+
+private:
+    Frame frame_steps_;
 };
 
 // A new App with every field at its initial value.
