@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "cars/car_details.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
+#include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 
@@ -42,6 +44,11 @@ public:
     std::uint64_t frame = 0;
     // The value of `frame` when the last level set-up ran.
     std::uint64_t race_frame = 0;
+
+    // Every local device's controls of this frame.
+    pad::Pads pads;
+    // When each car last sounded a hit.
+    CollisionSounds collision_sounds;
 
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;
