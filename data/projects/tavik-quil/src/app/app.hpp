@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
+#include "app/level_setup.hpp"
 #include "cars/car_details.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
@@ -39,6 +42,17 @@ public:
     save::SaveData save;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
+    // What the last level set-up opened.
+    std::optional<LevelRun> level_run;
+    // The level scenes the game loaded for races and free runs.
+    std::vector<std::uint32_t> level_scenes;
+    // The name and car of each spawned opponent.
+    std::vector<std::pair<std::string, tavik::NodeItem>> opponents;
+    // The race scene's pickups and practice stars the race start hid.
+    std::vector<tavik::NodeItem> pickup_nodes;
+    std::vector<Star> practice_stars;
+    // The nodes the free run's star collection hid.
+    std::vector<tavik::NodeItem> hidden_nodes;
 
     // Update calls so far; the frame raises it before anything else.
     std::uint64_t frame = 0;

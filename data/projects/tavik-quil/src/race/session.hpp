@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/start_slots.hpp"
@@ -63,9 +64,18 @@ struct RaceSession {
     bool running = false;   // the bots are in; before that the cars are held
     float after_finish = 0.0f;
     bool over = false;
+    // The cars the field should reach, players and bots; the level set-up sets it.
+    std::size_t expected_racers = 0;
+    bool field_spawned = false;  // the race start has run
 
     // The player racers' indices by player number (then index).
     std::vector<std::size_t> player_racers() const;
+
+    // race_start.cpp: one bot racer per spawned (car folder, car node), on
+    // slots 0, 1, …; then the players take the slots behind the bots.
+    void add_racers(const std::vector<std::pair<std::string, tavik::NodeItem>>& bots);
+    // Every racer back to its start for another run of the same race.
+    void restart();
 };
 
 }  // namespace tavik_quil

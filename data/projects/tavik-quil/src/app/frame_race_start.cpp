@@ -1,0 +1,96 @@
+// The race start of the frame: once the race scene is loaded and the first
+// player's car stands in the physics world, the opponents are spawned on the
+// front of the grid and join the session; then the pickups or the practice
+// stars are set out. It runs once per race.
+#include <string>
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "app/level_scan.hpp"
+#include "app/node_extras.hpp"
+#include "content/special_cars.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "race/field.hpp"
+#include "state/scene/physics/physics_world.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil::field";
+constexpr std::size_t clockwork_field = 30;
+
+std::size_t less_or_zero(std::size_t a, std::size_t b) { return a > b ? a - b : 0; }
+
+// False while the first player's car has no body yet: the start waits a frame.
+bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
+    const auto players = race.player_racers();
+    if (players.empty()) return true;
+    const tavik::NodeItem car = race.racers[players.front()].node;
+    const std::uint32_t car_id = race.racers[players.front()].node_id;
+    {
+        auto access = engine.scene(race.scene_id);
+        if (!access || !(*access)->physics_world) return false;
+        if (!(*access)->physics_world->has_body(car_id)) return false;
+    }
+    std::string folder;
+    {
+        auto locked = car.read();
+        if (const std::string* found = get_str(locked->extras, "dravon_car")) folder = *found;
+    }
+    const std::uint32_t rating = field::car_rating(car);
+    std::vector<std::string> candidates;
+    std::optional<std::string> engine_sound;
+    if (race.settings.clockwork) {
+        candidates.assign(clockwork_field, std::string(content::clockwork_car_folder));
+        engine_sound = std::string(content::clockwork_engine_sound);
+    } else {
+        candidates = field::choose_opponent_cars(folder, rating, race.rng);
+    }
+    const std::size_t wanted = less_or_zero(race.expected_racers, race.racers.size());
+    tavik::log_info(log_target, "field: {} (rating {}), {} opponents", folder, rating, wanted);
+    app.opponents = field::spawn_opponents(engine, race.scene_id, assets_folder(engine), candidates, race.grid, wanted,
+                                           engine_sound);
+    race.add_racers(app.opponents);
+    return true;
+}
+
+// Without pickups they are hidden, and a practice run collects its stars.
+void set_out_pickups(App& app, tavik::Engine& engine, const RaceSession& race) {
+    if (race.settings.pickups) return;
+    std::vector<tavik::NodeItem> nodes;
+    if (auto access = engine.scene(race.scene_id)) nodes = (*access)->nodes;
+    app.pickup_nodes.clear();
+    app.practice_stars.clear();
+    walk_nodes(nodes, [&](const tavik::NodeItem& node) {
+        hide_pickups_and_stars(node, race.settings.battle, race.settings.practice, app.pickup_nodes);
+    });
+    if (race.settings.practice) {
+        walk_nodes(nodes, [&](const tavik::NodeItem& node) { collect_tagged_star_markers(node, app.practice_stars); });
+    }
+    tavik::log_info("tavik_quil::race", "race: no pickups - {} pickups and stars hidden, {} practice stars",
+                    app.pickup_nodes.size(), app.practice_stars.size());
+}
+
+void race_start(FrameContext& frame) {
+    App& app = frame.app;
+    if (!app.race || app.race->field_spawned) return;
+    RaceSession& race = *app.race;
+    {
+        auto access = frame.engine.scene(race.scene_id);
+        if (!access || (*access)->load_state != tavik::Scene::Loaded) return;
+    }
+    if (race.racers.size() < race.expected_racers && !spawn_field(app, frame.engine, race)) return;
+    // A field complete from the start (a time trial) has its players placed and runs all the same.
+    if (!race.running) race.add_racers({});
+    race.field_spawned = true;
+    set_out_pickups(app, frame.engine, race);
+}
+
+[[maybe_unused]] const bool registered =
+    register_frame_step({FrameSlot::RaceStart, PauseRule::Runs, "race: start", race_start});
+
+}  // namespace
+
+}  // namespace tavik_quil::app

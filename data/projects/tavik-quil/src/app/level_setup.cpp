@@ -1,0 +1,277 @@
+#include "app/level_setup.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "app/node_extras.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "race/field.hpp"
+#include "race/grid.hpp"
+#include "race/race_start.hpp"
+#include "race/standings.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil";
+constexpr std::size_t most_viewports = 8;
+constexpr std::string_view stunt_mode_name = "stunt";
+
+std::string_view debug_name(Difficulty difficulty) {
+    constexpr std::string_view names[] = {"Easy", "Medium", "Hard", "Extreme"};
+    return names[static_cast<std::size_t>(difficulty)];
+}
+
+std::string_view debug_name(PhysicsMode mode) {
+    constexpr std::string_view names[] = {"Simulation", "Arcade", "Console", "JuniorRc"};
+    return names[static_cast<std::size_t>(mode)];
+}
+
+std::string debug_text(const menu::RaceSettings& s) {
+    return fmt::format(
+        "RaceSettings {{ laps: {}, cars: {}, difficulty: {}, pickups: {}, practice: {}, trial: {}, kmh: {}, mode: {}, "
+        "battle: {}, battle_bots: {}, one_star: {}, contact: {}, playground: {}, clockwork: {} }}",
+        s.laps, s.cars, debug_name(s.difficulty), s.pickups, s.practice, s.trial, s.kmh, debug_name(s.mode), s.battle,
+        s.battle_bots, s.one_star, s.contact, s.playground, s.clockwork);
+}
+
+std::size_t less_or_zero(std::size_t a, std::size_t b) { return a > b ? a - b : 0; }
+
+std::string player_camera_name(std::size_t player) { return fmt::format("Dravon player {}", player + 1); }
+
+// The players' cars as far as they could be spawned; the first failure ends it.
+struct SpawnedPlayers {
+    std::vector<tavik::NodeItem> cars;
+    std::optional<std::string> error;
+};
+
+SpawnedPlayers spawn_players(tavik::Engine& engine, std::uint32_t scene_id, const std::vector<std::string>& cars,
+                             const std::vector<StartSlot>& slots, const std::string& start_camera) {
+    SpawnedPlayers spawned;
+    const std::string assets = assets_folder(engine);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const std::string camera = i == 0 ? start_camera : player_camera_name(i);
+        auto car = field::spawn_player(engine, scene_id, assets, cars[i], i, slots[i], camera);
+        if (!car) {
+            spawned.error = car.error().to_string();
+            return spawned;
+        }
+        spawned.cars.push_back(car->node);
+    }
+    return spawned;
+}
+
+// The players' names on their racers, in standing order.
+void name_players(RaceSession& session, const RaceRequest& request) {
+    std::vector<StandingsEntry> entries;
+    for (const Racer& racer : session.racers) {
+        entries.push_back({racer.finish_time, racer.laps, racer.lap_fraction, racer.before_line});
+    }
+    std::vector<std::size_t> players;
+    for (std::size_t index : standings::order(entries, session.track.lap_length)) {
+        if (index < session.racers.size() && session.racers[index].is_player()) players.push_back(index);
+    }
+    if (request.players.empty()) {
+        if (!players.empty()) session.racers[players.front()].name = request.player_name;
+        return;
+    }
+    for (std::size_t i = 0; i < request.players.size(); ++i) {
+        if (i >= players.size()) {
+            tavik::log_warning(log_target, "menu: no racer for player {} - its name is left unset", i + 1);
+            continue;
+        }
+        session.racers[players[i]].name = request.players[i].name;
+    }
+}
+
+// Free run: the level's stars, those found before hidden; pickups and other stars hidden.
+std::vector<Star> collect_stars(App& app, const std::vector<tavik::NodeItem>& scene_nodes) {
+    std::vector<Star> stars;
+    walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { collect_star_markers(node, stars); });
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (!app.save.stunt_found.contains(i)) continue;
+        stars[i].found = true;
+        stars[i].node.write()->settings.visible = false;
+    }
+    std::vector<tavik::NodeItem> hidden;
+    walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { hide_for_star_collection(node, hidden); });
+    tavik::log_info(log_target, "{}: {} stars, {} pickups hidden", stunt_mode_name, stars.size(), hidden.size());
+    app.hidden_nodes = std::move(hidden);
+    return stars;
+}
+
+}  // namespace
+
+ViewportGrid viewport_grid(std::size_t players) {
+    if (players <= 1) return {1, 1};
+    if (players == 2) return {2, 1};
+    if (players <= 4) return {2, 2};
+    return {4, 2};
+}
+
+std::vector<tavik::CameraViewport> viewport_cells(std::size_t players) {
+    if (players == 0) return {};
+    const ViewportGrid grid = viewport_grid(players);
+    const float width = 1.0f / static_cast<float>(grid.columns);
+    const float height = 1.0f / static_cast<float>(grid.rows);
+    std::vector<tavik::CameraViewport> cells;
+    for (std::size_t k = 0; k < grid.columns * grid.rows; ++k) {
+        const auto column = static_cast<float>(k % grid.columns);
+        const auto row = static_cast<float>(k / grid.columns);
+        cells.push_back({column * width, 1.0f - (row + 1.0f) * height, width, height});
+    }
+    return cells;
+}
+
+std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::size_t offset,
+                                    const tavik::NodeItem& start_car, std::size_t players) {
+    // Without a grid the start car's place (facing -Z) heads the rows.
+    std::vector<StartSlot> level = grid;
+    if (level.empty()) level = start_slots_for_racers({}, 0, start_car, 1);
+    std::vector<StartSlot> slots = field::grid_for(std::move(level), offset + players);
+    return {slots.begin() + static_cast<std::ptrdiff_t>(offset),
+            slots.begin() + static_cast<std::ptrdiff_t>(offset + players)};
+}
+
+void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uint32_t> keep) {
+    std::vector<std::uint32_t> due;
+    for (const std::uint32_t id : app.level_scenes) {
+        if (keep && id == *keep) continue;
+        auto access = engine.scene(id);
+        if (!access || (*access)->active) continue;
+        due.push_back(id);
+    }
+    for (const std::uint32_t id : due) {
+        if (engine.unload_scene(id)) std::erase(app.level_scenes, id);
+    }
+}
+
+bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
+    const std::uint32_t scene_id = request.scene_id;
+    engine.set_active_scene(scene_id);
+    app.race_frame = app.frame;
+    unload_level_scenes(app, engine, scene_id);
+    if (std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
+        app.level_scenes.push_back(scene_id);
+    }
+    tavik::log_info(log_target, "menu: race on scene {} with {} ({}), {} players", scene_id, request.car,
+                    debug_text(request.settings), std::max<std::size_t>(request.players.size(), 1));
+
+    LevelRun run;
+    run.scene_id = scene_id;
+    if (request.showroom) {
+        // The showroom's cars are the car roster's; no race starts on it.
+        run.is_showroom = true;
+        app.level_run = std::move(run);
+        return true;
+    }
+
+    std::size_t opponents = 0;
+    std::vector<tavik::NodeItem> player_cars;
+    tavik::NodeItem start_car;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) return false;
+        start_car = race::find_start_car((*access)->nodes);
+    }
+    const std::string start_folder = [&] {
+        if (!start_car) return std::string();
+        const std::string* folder = get_str(start_car.read()->extras, "dravon_car");
+        return folder ? *folder : std::string();
+    }();
+    const bool start_car_drives = start_car && start_folder == request.car && request.players.empty();
+    if (start_car && !start_car_drives) {
+        std::vector<std::string> cars;
+        if (request.players.empty()) cars.push_back(request.car);
+        for (const RequestPlayer& player : request.players) cars.push_back(player.car);
+        const std::vector<tavik::CameraViewport> cells = viewport_cells(std::max<std::size_t>(cars.size(), 1));
+        if (cars.size() > cells.size()) {
+            tavik::log_warning(log_target, "menu: {} players - the screen holds {}", cars.size(), cells.size());
+            cars.resize(cells.size());
+        }
+        const std::vector<StartSlot> grid = field::start_grid(start_car, request.settings.clockwork);
+        opponents = request.free_run
+                        ? 0
+                        : std::min(less_or_zero(request.settings.cars, cars.size()), less_or_zero(grid.size(), cars.size()));
+
+        std::optional<StartCarRecord> record;
+        {
+            auto access = engine.scene(scene_id);
+            tavik::Scene& scene = **access;
+            if (auto detached = field::detach_car_controller(scene, start_car)) {
+                record = StartCarRecord{start_car, std::move(detached->controller), detached->camera_name, {}, true};
+                if (tavik::Camera* camera = scene.find_camera(record->camera_name)) {
+                    record->viewport = camera->data.viewport;
+                    record->camera_enabled = camera->enabled;
+                    if (!request.players.empty()) {
+                        const tavik::CameraData data = camera->data;
+                        camera->data.viewport = cells[0];
+                        camera->enabled = true;
+                        for (std::size_t i = 1; i < cars.size(); ++i) {
+                            tavik::Camera added(player_camera_name(i));
+                            added.data = data;
+                            added.data.viewport = cells[i];
+                            run.camera_ids.push_back(added.id);
+                            scene.cameras.push_back(std::move(added));
+                        }
+                    }
+                }
+            }
+        }
+        if (record) {
+            const auto slots = player_slots(grid, opponents, start_car, cars.size());
+            SpawnedPlayers spawned = spawn_players(engine, scene_id, cars, slots, record->camera_name);
+            if (!spawned.error) {
+                player_cars = std::move(spawned.cars);
+                run.start_car = std::move(record);
+            } else {
+                tavik::log_warning(log_target, "menu: {} - the start car drives", *spawned.error);
+                auto access = engine.scene(scene_id);
+                tavik::Scene& scene = **access;
+                field::remove_player_cars(scene, spawned.cars);
+                for (const std::uint32_t id : run.camera_ids) scene.remove_camera(id);
+                run.camera_ids.clear();
+                if (tavik::Camera* camera = scene.find_camera(record->camera_name)) {
+                    camera->enabled = true;
+                    camera->data.viewport = record->viewport;
+                }
+                tavik::VehicleController& controller = *record->controller;
+                scene.controllers.push_back(std::move(record->controller));
+                field::setup_start_car_camera(scene, controller, record->camera_name);
+                opponents = 0;
+            }
+        }
+    }
+    run.player_cars = player_cars;
+
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) return false;
+        std::optional<RaceSession> session =
+            race::start_race(**access, player_cars, request.settings, engine.seed());
+        if (session) {
+            session->expected_racers = session->racers.size() + opponents;
+            app.race = std::move(session);
+        }
+    }
+    if (app.race) name_players(*app.race, request);
+
+    if (request.free_run && !app.race) {
+        std::vector<tavik::NodeItem> nodes;
+        if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
+        run.stars = collect_stars(app, nodes);
+    }
+    const bool has_stars = run.stars && !run.stars->empty();
+    app.level_run = std::move(run);
+    if (!has_stars && !app.race) {
+        tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,88 @@
+#pragma once
+// The set-up of a level the menus asked for: the scene becomes active, the
+// level scenes of earlier runs go, the players' cars stand on the start grid
+// with their cameras in a grid of viewports, and the race session starts. A
+// free run collects the level's stars instead.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/level_scan.hpp"
+#include "app/start_slots.hpp"
+#include "menu/race_settings.hpp"
+#include "state/scene/camera.hpp"
+#include "state/scene/node.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::app {
+
+class App;
+
+// One split-screen player of a request.
+struct RequestPlayer {
+    std::string name;
+    std::string car;  // the car folder it drives
+};
+
+struct RaceRequest {
+    std::string car;  // the car folder the player chose
+    std::string player_name;
+    std::vector<RequestPlayer> players;  // split-screen players; none: one player, the whole screen
+    menu::RaceSettings settings;
+    std::uint32_t scene_id = 0;
+    bool free_run = false;
+    bool showroom = false;
+};
+
+// The level's start car while the players' cars drive: its controller is out
+// of the scene, and its camera's viewport and render flag as they were.
+struct StartCarRecord {
+    tavik::NodeItem node;
+    std::unique_ptr<tavik::VehicleController> controller;
+    std::string camera_name;
+    tavik::CameraViewport viewport;
+    bool camera_enabled = true;
+};
+
+struct LevelRun {
+    std::vector<tavik::NodeItem> player_cars;
+    std::vector<std::uint32_t> camera_ids;  // the further players' cameras
+    std::optional<std::vector<Star>> stars;
+    std::optional<StartCarRecord> start_car;
+    std::uint32_t scene_id = 0;
+    float timer = 10.0f;  // seconds the hint shows
+    bool is_showroom = false;
+};
+
+// Columns and rows of the players' viewports: 1 × 1, 2 × 1, 2 × 2 for three
+// or four, 4 × 2 for five and more (the ninth player on gets no viewport).
+struct ViewportGrid {
+    std::size_t columns = 1;
+    std::size_t rows = 1;
+};
+ViewportGrid viewport_grid(std::size_t players);
+// The cells of the grid, row by row from the top left; none without players.
+std::vector<tavik::CameraViewport> viewport_cells(std::size_t players);
+
+// The players' slots behind `offset` bots: the level's grid, with further
+// rows behind its last slot for players past it; without a grid, rows from
+// the start car's place.
+std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::size_t offset,
+                                    const tavik::NodeItem& start_car, std::size_t players);
+
+// Runs the set-up; false when nothing playable resulted (no race, no stars):
+// the caller goes back to the menu.
+bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request);
+
+// Unloads the App's level scenes but `keep` that are loaded and not active.
+void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uint32_t> keep);
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,84 @@
+#pragma once
+// The converted sample's garden1 level loaded into a headless engine the way
+// the game loads it, with the converted cars to spawn: the sample is
+// converted once per test program. The resources find "assets/…" in the
+// converted project, which is where a headless engine's game looks.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cars/car_roster.hpp"
+#include "converter/sample/sample_conversion.hpp"
+#include "engine/helper/scratch_folder.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "resources/resources.hpp"
+#include "state/frame_context.hpp"
+#include "state/project/loader.hpp"
+#include "state/project/scene_file.hpp"
+#include "state/state.hpp"
+
+namespace tavik_quil::testing {
+
+class GardenLevel : public ::testing::Test {
+protected:
+    static const std::filesystem::path& project() {
+        static const std::filesystem::path folder = [] {
+            const auto scratch = tavik::testing_support::scratch_folder("garden_level");
+            dravon_converter::testing::convert_sample(scratch);
+            return scratch / "project";
+        }();
+        return folder;
+    }
+
+    void SetUp() override {
+        tavik::console_log::set_console_enabled(false);
+        tavik::resources::add_folder(project().string());
+    }
+    void TearDown() override {
+        tavik::resources::remove_folder(project().string());
+        tavik::console_log::set_console_enabled(true);
+    }
+
+    // Loads the level's scene file; its start car is finished as a loaded scene's are.
+    std::uint32_t load_level(const std::string& name = "garden1") {
+        const auto path = project() / (name + ".scene");
+        auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
+        EXPECT_TRUE(file.ok()) << file.error().message();
+        if (!file.ok()) return 0;
+        const std::uint32_t id = state.write()->add_scene(name).id;
+        {
+            auto s = state.write();
+            tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+            std::vector<tavik::SceneFileRequest> requests;
+            requests.push_back({std::move(*file), id, path.generic_string()});
+            loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
+                                     tavik::ProgressCell::make(0.0f), name, [](tavik::State&) {});
+            s->execution_queue.drain(*s);
+        }
+        auto scene = engine.scene(id);
+        EXPECT_TRUE(scene.has_value());
+        if (scene) {
+            EXPECT_EQ((*scene)->load_state, tavik::Scene::Loaded);
+            cars::setup_start_cars(**scene);
+        }
+        return id;
+    }
+
+    // One frame of the scene's controllers and physics at 60 frames a second.
+    void step_scene(std::uint32_t scene_id) {
+        ++frames;
+        auto scene = engine.scene(scene_id);
+        (*scene)->update(frame_context, frames * 16667, 1.0f, frames, 3);
+    }
+
+    tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
+    tavik::Engine engine{state};
+    tavik::FrameContext frame_context;
+    std::uint64_t frames = 0;
+};
+
+}  // namespace tavik_quil::testing
