@@ -31,6 +31,7 @@ Status feed_zip_pack(std::span<const std::uint8_t> bytes);
 Status feed_countdown(std::span<const std::uint8_t> bytes);
 Status feed_car_sound(std::span<const std::uint8_t> bytes);
 Status feed_track_json(std::span<const std::uint8_t> bytes);
+Status feed_grid(std::span<const std::uint8_t> bytes);
 Status feed_glb_probe(std::span<const std::uint8_t> bytes);
 
 }  // namespace tavik::fuzz

@@ -37,6 +37,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"car_sound", feed_car_sound},
     {"track_json", feed_track_json},
     {"glb_probe", feed_glb_probe},
+    {"grid", feed_grid},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

@@ -1,5 +1,5 @@
-// Feeds of the game's track readers: the five track texts of a level node and
-// the glb header probe.
+// Feeds of the game's track readers: the five track texts of a level node, the
+// glb header probe and the start car's grid text.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "helper/json/parse.hpp"
 #include "race/ai/race_bot.hpp"
 #include "race/glb_probe.hpp"
+#include "race/grid.hpp"
 #include "race/steer_assist.hpp"
 #include "race/track_data.hpp"
 
@@ -89,6 +90,35 @@ Status feed_glb_probe(std::span<const std::uint8_t> bytes) {
     if (chunk->size() + tavik_quil::glb::header_size > bytes.size())
         broken_promise("glb probe: a chunk longer than the file");
     if (!tavik_quil::track::read_glb_level_name(path)) return Error("glb probe: no level name");
+    return {};
+}
+
+// The `dravon_grid` text of a start car, read as the race reads it, in both
+// modes, and laid out for a full field.
+Status feed_grid(std::span<const std::uint8_t> bytes) {
+    const NodeItem start_car = Node::create("start car");
+    start_car.write()->extras.insert(
+        tavik_quil::field::grid_key,
+        ExtraEntry{std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), Origin::Scene});
+    const auto usable = [](const std::vector<tavik_quil::StartSlot>& slots) {
+        for (const auto& slot : slots) {
+            const glm::vec3& p = slot.position;
+            const glm::vec3& h = slot.heading;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                broken_promise("grid: a slot out of range");
+            if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z))
+                broken_promise("grid: a heading that is not a number");
+        }
+    };
+    const auto grid = tavik_quil::field::read_grid(start_car);
+    usable(grid);
+    const auto clockwork = tavik_quil::field::start_grid(start_car, true);
+    usable(clockwork);
+    constexpr std::size_t field = 40;
+    const auto full = tavik_quil::field::grid_for(grid, field);
+    if (!grid.empty() && full.size() != field) broken_promise("grid: a field without a slot for every car");
+    usable(full);
+    if (grid.empty() && clockwork.empty()) return Error("grid: no slots");
     return {};
 }
 

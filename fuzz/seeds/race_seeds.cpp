@@ -1,7 +1,9 @@
 // Seeds of the game's track readers: generated rings as the converter writes
-// their texts, and glb headers whole, short and lying about their chunk.
+// their texts, glb headers whole, short and lying about their chunk, and start
+// grids with and without their clockwork slots.
 
 #include "game/race/glb_bytes.hpp"
+#include "game/race/grid_texts.hpp"
 #include "game/race/track_builders.hpp"
 #include "seeds/seed_makers.hpp"
 
@@ -46,6 +48,14 @@ Seeds glb_probe_seeds() {
     std::vector<std::uint8_t> short_file = glb_bytes();
     short_file.resize(19);
     return {glb_bytes(), glb_bytes(lying), glb_bytes(binary), short_file};
+}
+
+Seeds grid_seeds() {
+    using tavik_quil::testing::grid_text;
+    return {text_bytes(grid_text(-90.0, {{5, 0, -6}, {3.8f, 0, -4}, {2.6f, 0, -6}})),
+            text_bytes(grid_text(0.0, {{0, 0, 0}}, {{1, 0, 1}, {2, 0, 2}})),
+            text_bytes(R"({"yaw": 1e300, "slots": [[1, 2], [1e39, 0, 0], [0, 0, 0, 7]]})"),
+            text_bytes(R"({"slots": "none"})")};
 }
 
 }  // namespace tavik::fuzz

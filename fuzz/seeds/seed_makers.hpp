@@ -34,6 +34,7 @@ Seeds zip_pack_seeds();
 Seeds countdown_seeds();
 Seeds car_sound_seeds();
 Seeds track_json_seeds();
+Seeds grid_seeds();
 Seeds glb_probe_seeds();
 
 }  // namespace tavik::fuzz

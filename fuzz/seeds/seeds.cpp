@@ -43,6 +43,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"car_sound", tavik::fuzz::car_sound_seeds},
     {"track_json", tavik::fuzz::track_json_seeds},
     {"glb_probe", tavik::fuzz::glb_probe_seeds},
+    {"grid", tavik::fuzz::grid_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

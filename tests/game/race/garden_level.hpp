@@ -43,7 +43,8 @@ protected:
         tavik::console_log::set_console_enabled(true);
     }
 
-    // Loads the level's scene file; its start car is finished as a loaded scene's are.
+    // Loads the level's scene file as the active scene of the running game; its
+    // start car is finished as a loaded scene's are.
     std::uint32_t load_level(const std::string& name = "garden1") {
         const auto path = project() / (name + ".scene");
         auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
@@ -58,6 +59,14 @@ protected:
             loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
                                      tavik::ProgressCell::make(0.0f), name, [](tavik::State&) {});
             s->execution_queue.drain(*s);
+            // The game's run mode on the active level: its physics steps.
+            s->run_mode = 3;
+            if (tavik::Scene* scene = s->find_scene(id)) {
+                scene->file = tavik::ResourceFile{path.generic_string(), "", ""};
+                scene->active = true;
+                if (scene->physics_world) scene->physics_world->rebuild(true);
+                scene->notify_run_mode_changed(1, 3);
+            }
         }
         auto scene = engine.scene(id);
         EXPECT_TRUE(scene.has_value());

@@ -131,6 +131,19 @@ TEST_F(RacerCar, APlacedCarStandsOnItsWheelsFacingTheHeading) {
     EXPECT_FALSE(race::place_car(scene, id + 1000, {}, {0.0f, 0.0f, -1.0f}));
 }
 
+TEST_F(RacerCar, HoldOrPlaceWritesTheControlsAndPlacesOnlyWhenAsked) {
+    const glm::vec3 before = position();
+    race::hold_or_place_car(scene, id, {race::hold_value, false, {9.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f}});
+    EXPECT_EQ(position(), before);
+    race::hold_or_place_car(scene, id,
+                            {tavik::VehicleDriveInput{0.5f, 0.0f, 0.0f, false, false}, true, {9.0f, 0.0f, 9.0f},
+                             {0.0f, 0.0f, 1.0f}});
+    EXPECT_NEAR(position().x, 9.0f, 1e-4f);
+    EXPECT_NEAR(position().z, 9.0f, 1e-4f);
+    play(1);
+    EXPECT_EQ(vehicle->status().throttle, 0.5f);
+}
+
 TEST(WheelLift, IsTheLowestWheelBottomBelowTheOriginPlusFiveCentimetres) {
     struct Case {
         const char* what;

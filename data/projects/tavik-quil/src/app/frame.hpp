@@ -22,7 +22,8 @@ namespace tavik_quil::app {
 
 class App;
 
-// The slots in the order the frame serves them.
+// The slots in the order the frame serves them, with the pause rule their
+// steps take where the game has one.
 enum class FrameSlot : std::uint8_t {
     CollisionSounds,
     Music,
@@ -31,34 +32,34 @@ enum class FrameSlot : std::uint8_t {
     GameFocus,
     FirstRunSetup,
     FrontEnd,
-    RaceStart,       // the field of a race whose scene is loaded
-    RaceMenu,        // the battle arc, the championship start, the in-race menu
-    RaceMenuClose,   // no race: the in-race menu closes
+    RaceStart,      // the field of a race whose scene is loaded
+    RaceMenu,       // the battle arc, the championship start, the in-race menu
+    RaceMenuClose,  // no race: the in-race menu closes
     CupResults,
-    Records,         // records and notices of the race
-    RaceStep,        // the race frame: controls per player and the race step
-    Throwers,
-    Countdown,
-    BattleFrame,
+    Records,        // records and notices of the race
+    RaceStep,       // skipped when paused, as is the rest of the race frame up to Shots:
+    Throwers,       //   the controls per player and the race step, the throwers,
+    Countdown,      //   the countdown's beeps, the battle's sounds and sparks,
+    BattleFrame,    //   the weapons and the shots
     Weapons,
     Shots,
     SoundPause,
-    OwnCar,          // the car whose sounds run as the player's own
-    CarBodies,
+    OwnCar,            // the car whose sounds run as the player's own
+    CarBodies,         // frozen
     SuspensionModels,
-    CarDetails,
-    CarSounds,
-    PracticeStars,
+    CarDetails,        // frozen
+    CarSounds,         // frozen
+    PracticeStars,     // skipped when paused
     Ambient,
     ObjectSounds,
-    Laser,
-    TexAnim,
-    Pianos,
-    Emitters,
-    Particles,
-    Weather,
-    CarLights,
-    Showroom,
+    Laser,             // skipped when paused
+    TexAnim,           // skipped when paused
+    Pianos,            // skipped when paused
+    Emitters,          // frozen
+    Particles,         // frozen
+    Weather,           // frozen
+    CarLights,         // frozen
+    Showroom,          // skipped when paused
 };
 
 // What a step does while either of the engine's pause flags is set.

@@ -18,7 +18,6 @@ namespace tavik_quil::app {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
-constexpr std::size_t most_viewports = 8;
 constexpr std::string_view stunt_mode_name = "stunt";
 
 std::string_view debug_name(Difficulty difficulty) {
@@ -104,6 +103,97 @@ std::vector<Star> collect_stars(App& app, const std::vector<tavik::NodeItem>& sc
     return stars;
 }
 
+// The opponents wanted for `players` cars on a grid of `slots`; none in a free run.
+std::size_t opponents_for(const RaceRequest& request, std::size_t players, std::size_t slots) {
+    if (request.free_run) return 0;
+    return std::min(less_or_zero(request.settings.cars, players), less_or_zero(slots, players));
+}
+
+struct FieldPlan {
+    std::vector<tavik::NodeItem> player_cars;  // none: the start car drives
+    std::size_t opponents = 0;
+};
+
+// The start car's camera to the first player, a camera per further player in
+// its cell of the grid; their ids go into the run.
+void set_up_cameras(tavik::Scene& scene, StartCarRecord& record, const std::vector<tavik::CameraViewport>& cells,
+                    std::size_t players, bool split_screen, LevelRun& run) {
+    tavik::Camera* camera = scene.find_camera(record.camera_name);
+    if (!camera) return;
+    record.viewport = camera->data.viewport;
+    record.camera_enabled = camera->enabled;
+    if (!split_screen) return;
+    const tavik::CameraData data = camera->data;
+    camera->data.viewport = cells[0];
+    camera->enabled = true;
+    for (std::size_t i = 1; i < players; ++i) {
+        tavik::Camera added(player_camera_name(i));
+        added.data = data;
+        added.data.viewport = cells[i];
+        run.camera_ids.push_back(added.id);
+        scene.cameras.push_back(std::move(added));
+    }
+}
+
+// A player's car failed: the cars spawned so far and the further cameras go,
+// and the start car drives again with its own camera as it was.
+void give_back_start_car(tavik::Scene& scene, StartCarRecord& record, const std::vector<tavik::NodeItem>& spawned,
+                         LevelRun& run) {
+    field::remove_player_cars(scene, spawned);
+    for (const std::uint32_t id : run.camera_ids) scene.remove_camera(id);
+    run.camera_ids.clear();
+    if (tavik::Camera* camera = scene.find_camera(record.camera_name)) {
+        camera->enabled = true;
+        camera->data.viewport = record.viewport;
+    }
+    tavik::VehicleController& controller = *record.controller;
+    scene.controllers.push_back(std::move(record.controller));
+    field::setup_start_car_camera(scene, controller, record.camera_name);
+}
+
+// The players' cars on the grid behind the bots, or the start car as the one player's.
+FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, const tavik::NodeItem& start_car,
+                         LevelRun& run) {
+    std::string start_folder;
+    {
+        auto locked = start_car.read();
+        if (const std::string* folder = get_str(locked->extras, "dravon_car")) start_folder = *folder;
+    }
+    const std::vector<StartSlot> grid = field::start_grid(start_car, request.settings.clockwork);
+    // The start car as the one player's car: the bots still fill the grid before it.
+    FieldPlan start_car_drives{{}, opponents_for(request, 1, grid.size())};
+    if (start_folder == request.car && request.players.empty()) return start_car_drives;
+
+    std::vector<std::string> cars;
+    if (request.players.empty()) cars.push_back(request.car);
+    for (const RequestPlayer& player : request.players) cars.push_back(player.car);
+    const std::vector<tavik::CameraViewport> cells = viewport_cells(cars.size());
+    if (cars.size() > cells.size()) {
+        tavik::log_warning(log_target, "menu: {} players - the screen holds {}", cars.size(), cells.size());
+        cars.resize(cells.size());
+    }
+
+    std::optional<StartCarRecord> record;
+    {
+        auto access = engine.scene(request.scene_id);
+        if (!access) return start_car_drives;
+        auto detached = field::detach_car_controller(**access, start_car);
+        if (!detached) return start_car_drives;
+        record = StartCarRecord{start_car, std::move(detached->controller), detached->camera_name, {}, true};
+        set_up_cameras(**access, *record, cells, cars.size(), !request.players.empty(), run);
+    }
+    const std::size_t opponents = opponents_for(request, cars.size(), grid.size());
+    const auto slots = player_slots(grid, opponents, start_car, cars.size());
+    SpawnedPlayers spawned = spawn_players(engine, request.scene_id, cars, slots, record->camera_name);
+    if (spawned.error) {
+        tavik::log_warning(log_target, "menu: {} - the start car drives", *spawned.error);
+        if (auto access = engine.scene(request.scene_id)) give_back_start_car(**access, *record, spawned.cars, run);
+        return start_car_drives;
+    }
+    run.start_car = std::move(record);
+    return {std::move(spawned.cars), opponents};
+}
+
 }  // namespace
 
 ViewportGrid viewport_grid(std::size_t players) {
@@ -170,82 +260,15 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         return true;
     }
 
-    std::size_t opponents = 0;
-    std::vector<tavik::NodeItem> player_cars;
     tavik::NodeItem start_car;
     {
         auto access = engine.scene(scene_id);
         if (!access) return false;
         start_car = race::find_start_car((*access)->nodes);
     }
-    const std::string start_folder = [&] {
-        if (!start_car) return std::string();
-        const std::string* folder = get_str(start_car.read()->extras, "dravon_car");
-        return folder ? *folder : std::string();
-    }();
-    const bool start_car_drives = start_car && start_folder == request.car && request.players.empty();
-    if (start_car && !start_car_drives) {
-        std::vector<std::string> cars;
-        if (request.players.empty()) cars.push_back(request.car);
-        for (const RequestPlayer& player : request.players) cars.push_back(player.car);
-        const std::vector<tavik::CameraViewport> cells = viewport_cells(std::max<std::size_t>(cars.size(), 1));
-        if (cars.size() > cells.size()) {
-            tavik::log_warning(log_target, "menu: {} players - the screen holds {}", cars.size(), cells.size());
-            cars.resize(cells.size());
-        }
-        const std::vector<StartSlot> grid = field::start_grid(start_car, request.settings.clockwork);
-        opponents = request.free_run
-                        ? 0
-                        : std::min(less_or_zero(request.settings.cars, cars.size()), less_or_zero(grid.size(), cars.size()));
-
-        std::optional<StartCarRecord> record;
-        {
-            auto access = engine.scene(scene_id);
-            tavik::Scene& scene = **access;
-            if (auto detached = field::detach_car_controller(scene, start_car)) {
-                record = StartCarRecord{start_car, std::move(detached->controller), detached->camera_name, {}, true};
-                if (tavik::Camera* camera = scene.find_camera(record->camera_name)) {
-                    record->viewport = camera->data.viewport;
-                    record->camera_enabled = camera->enabled;
-                    if (!request.players.empty()) {
-                        const tavik::CameraData data = camera->data;
-                        camera->data.viewport = cells[0];
-                        camera->enabled = true;
-                        for (std::size_t i = 1; i < cars.size(); ++i) {
-                            tavik::Camera added(player_camera_name(i));
-                            added.data = data;
-                            added.data.viewport = cells[i];
-                            run.camera_ids.push_back(added.id);
-                            scene.cameras.push_back(std::move(added));
-                        }
-                    }
-                }
-            }
-        }
-        if (record) {
-            const auto slots = player_slots(grid, opponents, start_car, cars.size());
-            SpawnedPlayers spawned = spawn_players(engine, scene_id, cars, slots, record->camera_name);
-            if (!spawned.error) {
-                player_cars = std::move(spawned.cars);
-                run.start_car = std::move(record);
-            } else {
-                tavik::log_warning(log_target, "menu: {} - the start car drives", *spawned.error);
-                auto access = engine.scene(scene_id);
-                tavik::Scene& scene = **access;
-                field::remove_player_cars(scene, spawned.cars);
-                for (const std::uint32_t id : run.camera_ids) scene.remove_camera(id);
-                run.camera_ids.clear();
-                if (tavik::Camera* camera = scene.find_camera(record->camera_name)) {
-                    camera->enabled = true;
-                    camera->data.viewport = record->viewport;
-                }
-                tavik::VehicleController& controller = *record->controller;
-                scene.controllers.push_back(std::move(record->controller));
-                field::setup_start_car_camera(scene, controller, record->camera_name);
-                opponents = 0;
-            }
-        }
-    }
+    const FieldPlan plan = start_car ? set_up_players(engine, request, start_car, run) : FieldPlan{};
+    const std::vector<tavik::NodeItem>& player_cars = plan.player_cars;
+    const std::size_t opponents = plan.opponents;
     run.player_cars = player_cars;
 
     {

@@ -1,5 +1,6 @@
 #include "race/race_start.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "app/level_scan.hpp"
@@ -47,7 +48,8 @@ std::optional<RaceSession> start_race(const tavik::Scene& scene, const std::vect
     session.settings = settings;
     session.countdown = initial_countdown(settings);
     session.scene_id = scene.id;
-    session.rng = seed.value_or(0);
+    // A state of 0 would be seeded from the clock: a run's seed of 0 must repeat too.
+    session.rng = seed ? std::max<std::uint32_t>(*seed, 1) : 0;
 
     if (session.grid.empty()) {
         tavik::log_warning(log_target, "race: no start grid on the start car - re-convert the level for opponents");

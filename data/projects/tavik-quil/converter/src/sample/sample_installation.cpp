@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "convert/car_box.hpp"
@@ -223,16 +224,22 @@ LegacyFileBuilder position_nodes(bool reversed) {
     return position_node_file(file);
 }
 
-// Zone i covers the road from corner i to the next, both corners included, so
-// a car on the road is always inside a zone of the lap.
+// Zone i covers corner i and the straight on to the next corner, so a car on
+// the road is always inside a zone.
 LegacyFileBuilder zones(bool reversed) {
     const auto points = driven_points(reversed);
     std::vector<reader::TrackZone> list;
     for (std::int32_t i = 0; i < 4; ++i) {
         const glm::vec3 from = points[i];
         const glm::vec3 to = points[(i + 1) % 4];
-        const glm::vec3 half = glm::abs(to - from) * 0.5f + glm::vec3(road_width / 2, 300, road_width / 2);
-        list.push_back({i, (from + to) * 0.5f, identity_rows, half});
+        glm::vec3 low = glm::min(from, to) - glm::vec3(road_width / 2, 0, road_width / 2);
+        glm::vec3 high = glm::max(from, to) + glm::vec3(road_width / 2, 0, road_width / 2);
+        if (to.x > from.x) high.x -= road_width;
+        if (to.x < from.x) low.x += road_width;
+        if (to.z > from.z) high.z -= road_width;
+        if (to.z < from.z) low.z += road_width;
+        const glm::vec3 centre((low.x + high.x) / 2, from.y, (low.z + high.z) / 2);
+        list.push_back({i, centre, identity_rows, glm::vec3((high.x - low.x) / 2, 300, (high.z - low.z) / 2)});
     }
     return track_zone_file(list);
 }
@@ -368,7 +375,7 @@ std::string car_parameters(const CarLayout& car) {
             "  IsTurnable {}\n"
             "  SteerRatio {}\n"
             "}}\n",
-            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false", wheel < 2 ? "-0.5" : "0");
+            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false", wheel < 2 ? "-0.5" : "0.0");
     }
     return text;
 }

@@ -1,0 +1,82 @@
+// The frame's race start on the converted garden level: it waits while the
+// first player's car has no body, then spawns the opponents once; a field
+// complete from the start spawns none and still runs.
+
+#include <gtest/gtest.h>
+
+#include "app/app.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "game/cars/car_fixture.hpp"
+#include "game/race/garden_level.hpp"
+#include "race/field.hpp"
+#include "race/race_start.hpp"
+
+namespace tavik_quil::app {
+namespace {
+
+using tavik::testing_support::LogWatch;
+using testing::lines_with;
+
+class RaceStartStep : public testing::GardenLevel {
+protected:
+    void SetUp() override {
+        GardenLevel::SetUp();
+        scene_id = load_level();
+    }
+    // A race whose one player drives `car`, wanting `expected` cars.
+    void start(const tavik::NodeItem& car, std::size_t expected, bool pickups = true) {
+        menu::RaceSettings settings;
+        settings.pickups = pickups;
+        auto scene = engine.scene(scene_id);
+        app.race = race::start_race(**scene, {car}, settings, 3u);
+        ASSERT_TRUE(app.race.has_value());
+        app.race->expected_racers = expected;
+    }
+    tavik::NodeItem player_car() {
+        auto car = field::spawn_player(engine, scene_id, "assets", "rc_sedan", 0, {{0, 0, -20}, {1, 0, 0}}, "");
+        EXPECT_TRUE(car.ok()) << car.error().to_string();
+        return car->node;
+    }
+
+    std::uint32_t scene_id = 0;
+    App app;
+};
+
+TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
+    LogWatch log;
+    tavik::NodeItem ghost = tavik::Node::create("ghost");
+    ghost.write()->extras.set_string("dravon_car", "rc_sedan");
+    if (auto scene = engine.scene(scene_id)) (*scene)->add_node(ghost);
+    start(ghost, 3);
+    for (int i = 0; i < 3; ++i) app.update(engine);
+    EXPECT_FALSE(app.race->field_spawned);
+    EXPECT_FALSE(app.race->running);
+    EXPECT_EQ(lines_with(log, "opponents"), 0u);
+
+    const tavik::NodeItem car = player_car();
+    app.race->racers[0] = Racer(car, PlayerDriver{0}, std::nullopt, app.race->track.start_node);
+    for (int i = 0; i < 3; ++i) app.update(engine);
+    EXPECT_TRUE(app.race->field_spawned);
+    EXPECT_TRUE(app.race->running);
+    EXPECT_EQ(lines_with(log, "field: rc_sedan (rating 0), 2 opponents"), 1u);
+    EXPECT_EQ(lines_with(log, "field: 2 opponents: trolley, trolley"), 1u);
+    ASSERT_EQ(app.race->racers.size(), 3u);
+    EXPECT_EQ(app.opponents.size(), 2u);
+    EXPECT_EQ(app.race->racers[0].start_slot, 2u);
+    EXPECT_EQ(app.race->racers[1].start_slot, 0u);
+}
+
+TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
+    LogWatch log;
+    start(player_car(), 1, false);
+    app.update(engine);
+    EXPECT_TRUE(app.race->field_spawned);
+    EXPECT_TRUE(app.race->running);
+    EXPECT_EQ(app.race->racers.size(), 1u);
+    EXPECT_EQ(app.race->racers[0].start_slot, 0u);
+    EXPECT_EQ(lines_with(log, "opponents"), 0u);
+    EXPECT_EQ(lines_with(log, "race: no pickups - "), 1u);
+}
+
+}  // namespace
+}  // namespace tavik_quil::app
