@@ -1,8 +1,8 @@
 // A whole race on the converted sample's garden1 level, run through the
 // game's own frame under a fixed frame time: the level set-up, the race
-// start with three bots, the countdown and two laps each. The player's car
-// is driven through a gamepad's sticks by a driver of its own, the way a
-// player would, so its car follows its own bindings.
+// start with three bots, the countdown and two laps each. The player drives
+// the level's start car through a gamepad's sticks, moved by a driver of its
+// own the way a player would, so the car follows its own bindings.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
     }
     app::RaceRequest request(std::uint32_t laps) const {
         app::RaceRequest r;
-        r.car = "trolley";  // not the start car: the player gets a car of its own
+        r.car = "rc_sedan";  // the level's start car: the player drives it
         r.player_name = "Player";
         r.settings.laps = laps;
         r.settings.cars = 4;
@@ -65,6 +65,9 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
     app::App game;
     ASSERT_TRUE(app::level_setup(game, engine, request(2)));
     ASSERT_TRUE(game.race.has_value());
+    // The opponents' cars and the bots' factors are drawn from the session's
+    // state: a fixed seed makes the run repeat (and gives every bot the sedan).
+    game.race->rng = 20270101u;
     BotDriver player_driver = bot::driver_from_draws({0.5f, 0.5f, 0.5f, 0.0f}, Difficulty::Hard);
 
     constexpr int frame_limit = 60 * 150;

@@ -171,7 +171,7 @@ std::vector<float> update_race(RaceSession& session, tavik::Scene& scene, const 
         const bool resetting = request && std::holds_alternative<CarReset>(*request);
         if (racing && mode->watches_progress() && !racer.is_player() && !racer.finish_time && !resetting &&
             no_progress(racer, progress(racer, session.track.lap_length), dt)) {
-            if (auto skip = bot::skip_ahead(*racer.bot(), session.track, racer.reset_count)) request = *skip;
+            if (auto skip = bot::skip_ahead(std::get<BotDriver>(racer.driver), session.track, racer.reset_count)) request = *skip;
         }
 
         const bool held = !racing || racer.finish_time || (racer.is_player() && session.watched);
