@@ -155,6 +155,32 @@ TEST_F(LevelSetupOnGarden, MorePlayersThanSlotsStillGetAPlaceEachAndTheNinthNoCa
     for (std::size_t i = 0; i < app.race->racers.size(); ++i) EXPECT_EQ(app.race->racers[i].start_slot, i);
 }
 
+// The race session knows its split screen: the HUD draws a cell per player and
+// blacks out the cell no player uses, and the race step may fill that cell.
+TEST_F(LevelSetupOnGarden, ThreePlayersGiveTheSessionTheirCellsAndTheCellNoPlayerUses) {
+    RaceRequest r = request("rc_sedan", 3);
+    for (int i = 0; i < 3; ++i) r.players.push_back({"P" + std::to_string(i + 1), "rc_sedan"});
+    ASSERT_TRUE(level_setup(app, engine, r));
+    ASSERT_TRUE(app.race.has_value());
+    const auto& cells = app.race->screen_cells;
+    ASSERT_EQ(cells.size(), 3u);
+    auto scene = engine.scene(scene_id);
+    const std::vector<tavik::CameraViewport> grid = viewport_cells(3);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i].racer, i);
+        EXPECT_EQ(cells[i].viewport, grid[i]);
+        const tavik::Camera* camera = nullptr;
+        for (const tavik::Camera& each : (*scene)->cameras)
+            if (each.id == cells[i].camera_id) camera = &each;
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->data.viewport, grid[i]);
+    }
+    EXPECT_EQ(cells[1].camera_id, app.level_run->camera_ids[0]);
+    ASSERT_EQ(app.race->free_cells.size(), 1u);
+    EXPECT_EQ(app.race->free_cells[0], (tavik::CameraViewport{0.5f, 0.0f, 0.5f, 0.5f}));
+}
+
 TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithItsCamera) {
     LogWatch log;
     RaceRequest r = request("rc_sedan");

@@ -12,6 +12,7 @@
 #include "race/grid.hpp"
 #include "race/race_start.hpp"
 #include "race/standings.hpp"
+#include "race/viewports.hpp"
 
 namespace tavik_quil::app {
 
@@ -112,12 +113,16 @@ std::size_t opponents_for(const RaceRequest& request, std::size_t players, std::
 struct FieldPlan {
     std::vector<tavik::NodeItem> player_cars;  // none: the start car drives
     std::size_t opponents = 0;
+    // The split screen: each player's cell with its camera, and the grid's cells no player uses.
+    std::vector<ScreenCell> screen_cells;
+    std::vector<tavik::CameraViewport> free_cells;
 };
 
 // The start car's camera to the first player, a camera per further player in
-// its cell of the grid; their ids go into the run.
+// its cell of the grid; their ids go into the run, and each player's cell and
+// the cells no player uses into `cells_out` for the race session.
 void set_up_cameras(tavik::Scene& scene, StartCarRecord& record, const std::vector<tavik::CameraViewport>& cells,
-                    std::size_t players, bool split_screen, LevelRun& run) {
+                    std::size_t players, bool split_screen, LevelRun& run, FieldPlan& cells_out) {
     tavik::Camera* camera = scene.find_camera(record.camera_name);
     if (!camera) return;
     record.viewport = camera->data.viewport;
@@ -126,13 +131,17 @@ void set_up_cameras(tavik::Scene& scene, StartCarRecord& record, const std::vect
     const tavik::CameraData data = camera->data;
     camera->data.viewport = cells[0];
     camera->enabled = true;
+    cells_out.screen_cells.push_back({0, camera->id, cells[0]});
     for (std::size_t i = 1; i < players; ++i) {
         tavik::Camera added(player_camera_name(i));
         added.data = data;
         added.data.viewport = cells[i];
         run.camera_ids.push_back(added.id);
+        cells_out.screen_cells.push_back({i, added.id, cells[i]});
         scene.cameras.push_back(std::move(added));
     }
+    cells_out.free_cells.assign(cells.begin() + static_cast<std::ptrdiff_t>(std::min(players, cells.size())),
+                                cells.end());
 }
 
 // A player's car failed: the cars spawned so far and the further cameras go,
@@ -161,7 +170,7 @@ FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, cons
     }
     const std::vector<StartSlot> grid = field::start_grid(start_car, request.settings.clockwork);
     // The start car as the one player's car: the bots still fill the grid before it.
-    FieldPlan start_car_drives{{}, opponents_for(request, 1, grid.size())};
+    FieldPlan start_car_drives{{}, opponents_for(request, 1, grid.size()), {}, {}};
     if (start_folder == request.car && request.players.empty()) return start_car_drives;
 
     std::vector<std::string> cars;
@@ -174,13 +183,14 @@ FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, cons
     }
 
     std::optional<StartCarRecord> record;
+    FieldPlan split;
     {
         auto access = engine.scene(request.scene_id);
         if (!access) return start_car_drives;
         auto detached = field::detach_car_controller(**access, start_car);
         if (!detached) return start_car_drives;
         record = StartCarRecord{start_car, std::move(detached->controller), detached->camera_name, {}, true};
-        set_up_cameras(**access, *record, cells, cars.size(), !request.players.empty(), run);
+        set_up_cameras(**access, *record, cells, cars.size(), !request.players.empty(), run, split);
     }
     const std::size_t opponents = opponents_for(request, cars.size(), grid.size());
     const auto slots = player_slots(grid, opponents, start_car, cars.size());
@@ -191,7 +201,9 @@ FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, cons
         return start_car_drives;
     }
     run.start_car = std::move(record);
-    return {std::move(spawned.cars), opponents};
+    split.player_cars = std::move(spawned.cars);
+    split.opponents = opponents;
+    return split;
 }
 
 }  // namespace
@@ -206,15 +218,8 @@ ViewportGrid viewport_grid(std::size_t players) {
 std::vector<tavik::CameraViewport> viewport_cells(std::size_t players) {
     if (players == 0) return {};
     const ViewportGrid grid = viewport_grid(players);
-    const float width = 1.0f / static_cast<float>(grid.columns);
-    const float height = 1.0f / static_cast<float>(grid.rows);
-    std::vector<tavik::CameraViewport> cells;
-    for (std::size_t k = 0; k < grid.columns * grid.rows; ++k) {
-        const auto column = static_cast<float>(k % grid.columns);
-        const auto row = static_cast<float>(k / grid.columns);
-        cells.push_back({column * width, 1.0f - (row + 1.0f) * height, width, height});
-    }
-    return cells;
+    return race::split_cells(0, static_cast<int>(grid.columns * grid.rows), static_cast<int>(grid.columns),
+                             1.0f / static_cast<float>(grid.columns), 1.0f / static_cast<float>(grid.rows));
 }
 
 std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::size_t offset,
@@ -278,6 +283,8 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
             race::start_race(**access, player_cars, request.settings, engine.seed());
         if (session) {
             session->expected_racers = session->racers.size() + opponents;
+            session->screen_cells = plan.screen_cells;
+            session->free_cells = plan.free_cells;
             app.race = std::move(session);
         }
     }
