@@ -181,6 +181,16 @@ TEST_F(LevelSetupOnGarden, ThreePlayersGiveTheSessionTheirCellsAndTheCellNoPlaye
     EXPECT_EQ(app.race->free_cells[0], (tavik::CameraViewport{0.5f, 0.0f, 0.5f, 0.5f}));
 }
 
+// The level brings its own music: the set-up drops what played before (the
+// sample's garden lists no track of the store, so no player follows).
+TEST_F(LevelSetupOnGarden, TheSetUpDropsThePreviousMusicForTheLevels) {
+    objects::Music earlier;
+    earlier.tracks.push_back({"earlier", {}});
+    app.music = std::move(earlier);
+    ASSERT_TRUE(level_setup(app, engine, request("rc_sedan")));
+    EXPECT_FALSE(app.music.has_value());
+}
+
 TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithItsCamera) {
     LogWatch log;
     RaceRequest r = request("rc_sedan");

@@ -247,6 +247,9 @@ void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uin
 
 bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     const std::uint32_t scene_id = request.scene_id;
+    // What plays now (the menu's or the last level's music) stops; the level's own follows below.
+    if (app.music) app.music->stop();
+    app.music.reset();
     engine.set_active_scene(scene_id);
     app.race_frame = app.frame;
     unload_level_scenes(app, engine, scene_id);
@@ -289,6 +292,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         }
     }
     if (app.race) name_players(*app.race, request);
+    app.music = objects::Music::level_tracks(engine, scene_id);
 
     if (request.free_run && !app.race) {
         std::vector<tavik::NodeItem> nodes;
