@@ -23,7 +23,7 @@ constexpr std::string_view log_target = "tavik::inspector::imgui_symbols";
 
 // Every code point above U+FFFF the engine's panels and kinds show, ascending;
 // the k-th stands at first_private_point + k.
-constexpr std::array<char32_t, 10> pictographs = {
+constexpr std::array<char32_t, 11> pictographs = {
     0x1F316,  // waning gibbous moon: Alpha
     0x1F39E,  // film frames: Animation
     0x1F3A8,  // palette: Material
@@ -33,6 +33,7 @@ constexpr std::array<char32_t, 10> pictographs = {
     0x1F50A,  // loud speaker: Sound
     0x1F512,  // lock: the lock toggles
     0x1F5D1,  // waste basket: delete buttons
+    0x1F697,  // automobile: Vehicle Controller
     0x1F6A4,  // speedboat: Transformation Animation
 };
 constexpr char32_t first_private_point = 0xE000;

@@ -20,6 +20,7 @@ constexpr std::string_view log_target = "tavik::state::scene::scene_controller::
 
 constexpr SceneControllerKind kind{
     .tag_name = CharacterController::tag,
+    .icon = CharacterController::icon,
     .make = [] { return std::unique_ptr<SceneController>(std::make_unique<CharacterController>()); },
     .menu = MenuSlot{.label = "Character Controller", .position = 10},
     .read = &character_json::read,
@@ -162,6 +163,11 @@ bool CharacterController::action_running() const {
     return std::any_of(clips.actions.begin(), clips.actions.end(), [&](const ComponentItem& clip) {
         return character_clips::running_before_end(clip, record.fade_speed);
     });
+}
+
+void CharacterController::adopt_node(const NodeItem& node) {
+    record.node = RefOrValue<NodeItem>::value(node);
+    record.node_name = node.read()->name;
 }
 
 }  // namespace tavik
