@@ -8,9 +8,12 @@
 
 #include "inspector/imgui_inspector_ui.hpp"
 #include "inspector/imgui_symbols.hpp"
+#include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/components/component_panel.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/node.hpp"
+#include "state/scene/scene.hpp"
+#include "state/scene/scene_controller/scene_controller_registry.hpp"
 
 namespace tavik {
 namespace {
@@ -86,6 +89,33 @@ TEST_F(HeadlessGui, EveryPanelDrawsAFrameWithBalancedStacks) {
         ImGui::End();
         ImGui::Render();
         EXPECT_NE(ImGui::GetDrawData(), nullptr);
+    }
+}
+
+TEST_F(HeadlessGui, EveryControllerPanelDrawsAFrameWithBalancedStacks) {
+    Scene scene("s");
+    const PanelContext context{.node = {}, .scene = &scene};
+    inspector::ImGuiInspectorUi ui;
+    std::vector<std::unique_ptr<CameraController>> cameras;
+    for (const CameraControllerKind* kind : CameraControllerFamily::registry().kinds())
+        if (kind->panel != nullptr && kind->make != nullptr) cameras.push_back(kind->make());
+    std::vector<std::unique_ptr<SceneController>> controllers;
+    for (const SceneControllerKind* kind : SceneControllerFamily::registry().kinds())
+        if (kind->panel != nullptr && kind->make != nullptr) controllers.push_back(kind->make());
+    ASSERT_FALSE(cameras.empty());
+    for (int frame = 0; frame < 2; ++frame) {
+        ImGui::NewFrame();
+        ImGui::Begin("inspector");
+        for (const auto& controller : cameras) {
+            IdScope scope(ui, controller->tag_name());
+            EXPECT_FALSE(CameraControllerFamily::registry().find(controller->tag_name())->panel(*controller, context, ui));
+        }
+        for (const auto& controller : controllers) {
+            IdScope scope(ui, controller->tag_name());
+            SceneControllerFamily::registry().find(controller->tag_name())->panel(*controller, context, ui);
+        }
+        ImGui::End();
+        ImGui::Render();
     }
 }
 
