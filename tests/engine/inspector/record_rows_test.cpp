@@ -11,7 +11,9 @@
 #include "helper/json/record.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/fly_controller.hpp"
+#include "state/scene/camera_controller/follow_controller.hpp"
 #include "state/scene/camera_controller/pan_controller.hpp"
+#include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/components/record_rows.hpp"
 
 namespace tavik {
@@ -138,6 +140,55 @@ TEST(CameraPanels, ThePansZoomOutExtentStaysAtOrAboveAThousandth) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Max zoom out extent: "), texts.end());
     ui.next_frame();
     EXPECT_FALSE(draw_panel(pan, ui)) << "an idle panel changes nothing";
+}
+
+TEST(CameraPanels, TheFollowPanelHoldsPitchWithinEightyNineDegreesAndMarksTheChange) {
+    FollowController follow;
+    RecordingInspectorUi ui;
+    EXPECT_FALSE(draw_panel(follow, ui));
+    EXPECT_FALSE(follow.data.changed);
+    ui.next_frame();
+    ui.script("pitch", 120.0);
+    ui.script("yaw", 90.0);
+    EXPECT_TRUE(draw_panel(follow, ui));
+    EXPECT_FLOAT_EQ(follow.data.pitch, 89.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(follow.data.yaw, 90.0f * 0.017453292f);
+    EXPECT_TRUE(follow.data.changed);
+    ui.next_frame();
+    follow.data.changed = false;
+    ui.script("offset_z", 2.5);
+    EXPECT_TRUE(draw_panel(follow, ui));
+    EXPECT_EQ(follow.data.offset, glm::vec3(0, 0, 2.5f));
+    EXPECT_TRUE(follow.data.changed);
+    EXPECT_EQ(ui.find("pitch")->min, -89.0);
+}
+
+TEST(CameraPanels, TheOrbitRowsEditTheirFieldsAndATinyAutoRotationSwitchesItOff) {
+    TargetRotationController orbit;
+    RecordingInspectorUi ui;
+    ui.script("alpha", 90.0);
+    ui.script("max_radius", 5000.0);
+    ui.script("auto_rotate", 0.02);
+    ui.script("auto_rotate_timeout", 9000.0);
+    ui.script("follow_smoothing_vertical", 0.5);
+    EXPECT_TRUE(draw_panel(orbit, ui));
+    EXPECT_FLOAT_EQ(orbit.data.alpha, 90.0f * 0.017453292f);
+    EXPECT_TRUE(orbit.data.dirty);
+    EXPECT_EQ(orbit.max_radius, 1000.0f);
+    EXPECT_EQ(orbit.auto_rotate, std::optional<float>(0.02f));
+    EXPECT_EQ(orbit.auto_rotate_timeout, 5000u);
+    EXPECT_EQ(orbit.follow_smoothing_vertical, 0.5f);
+    ui.next_frame();
+    ui.script("auto_rotate", 1e-7);
+    EXPECT_TRUE(draw_panel(orbit, ui));
+    EXPECT_FALSE(orbit.auto_rotate);
+    const auto texts = ui.texts();
+    for (const std::string row : {"Radius:", "Offset:", "Zoom limits: ", "Follow smoothing (s): ", "Lateral offset: "})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), row), texts.end()) << row;
+    ui.next_frame();
+    orbit.data.dirty = false;
+    EXPECT_FALSE(draw_panel(orbit, ui));
+    EXPECT_FALSE(orbit.data.dirty) << "an idle panel asks for no pose";
 }
 
 TEST(CameraPanels, NoCameraControllersPanelUsesAnIdTwice) {

@@ -9,5 +9,7 @@ namespace tavik::inspector {
 
 bool fly_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
 bool pan_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
+bool follow_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
+bool target_rotation_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
 
 }  // namespace tavik::inspector
