@@ -102,6 +102,8 @@ bool ImGuiInspectorUi::checkbox(std::string_view label, bool& value) {
 
 bool ImGuiInspectorUi::button(std::string_view label) { return ImGui::Button(gui_text(label).c_str()); }
 
+bool ImGuiInspectorUi::compact_button(std::string_view label) { return ImGui::SmallButton(gui_text(label).c_str()); }
+
 bool ImGuiInspectorUi::text_field(std::string_view id, std::string& text) {
     return ImGui::InputText(hidden(id).c_str(), text.data(), text.capacity() + 1, ImGuiInputTextFlags_CallbackResize,
                             &resize_text, &text);

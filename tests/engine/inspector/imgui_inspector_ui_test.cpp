@@ -119,5 +119,26 @@ TEST_F(HeadlessGui, EveryControllerPanelDrawsAFrameWithBalancedStacks) {
     }
 }
 
+TEST_F(HeadlessGui, ACompactButtonAnswersTrueOnTheFrameItsClickIsReleased) {
+    ImGuiIO& io = ImGui::GetIO();
+    inspector::ImGuiInspectorUi ui;
+    ImVec2 centre;
+    std::vector<bool> clicks;
+    // Frames: lay out, hover, press, release.
+    for (int frame = 0; frame < 4; ++frame) {
+        io.MousePos = centre;
+        io.MouseDown[0] = frame == 2;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::Begin("bindings");
+        clicks.push_back(ui.compact_button("+"));
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        centre = ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2);
+        ImGui::End();
+        ImGui::EndFrame();
+    }
+    EXPECT_EQ(clicks, (std::vector<bool>{false, false, false, true}));
+}
+
 }  // namespace
 }  // namespace tavik

@@ -67,6 +67,7 @@ public:
     bool selectable(std::string_view label, bool selected) override;
     bool checkbox(std::string_view label, bool& value) override;
     bool button(std::string_view label) override;
+    bool compact_button(std::string_view label) override { return button(label); }
     bool text_field(std::string_view id, std::string& text) override;
     bool colour_edit(std::string_view id, std::array<float, 4>& rgba) override;
     bool collapsing_header(std::string_view label) override;

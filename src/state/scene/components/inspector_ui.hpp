@@ -58,6 +58,8 @@ public:
     virtual bool selectable(std::string_view label, bool selected) = 0;
     virtual bool checkbox(std::string_view label, bool& value) = 0;
     virtual bool button(std::string_view label) = 0;
+    // A button without the frame padding, for a glyph inside a row.
+    virtual bool compact_button(std::string_view label) = 0;
     virtual bool text_field(std::string_view id, std::string& text) = 0;
     virtual bool colour_edit(std::string_view id, std::array<float, 4>& rgba) = 0;
     // A section that folds open and shut; answers whether it is open.
