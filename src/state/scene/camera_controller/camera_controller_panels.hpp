@@ -11,5 +11,6 @@ bool fly_controller_panel(CameraController& controller, const PanelContext& cont
 bool pan_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
 bool follow_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
 bool target_rotation_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
+bool path_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui);
 
 }  // namespace tavik::inspector
