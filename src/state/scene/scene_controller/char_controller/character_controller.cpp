@@ -11,6 +11,7 @@
 #include "state/scene/physics/physics_world.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/char_controller/character_controller_json.hpp"
+#include "state/scene/scene_controller/char_controller/character_controller_panel.hpp"
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
 
 namespace tavik {
@@ -25,6 +26,7 @@ constexpr SceneControllerKind kind{
     .menu = MenuSlot{.label = "Character Controller", .position = 10},
     .read = &character_json::read,
     .write = &write_as<SceneController, CharacterController, &character_json::write_controller>,
+    .panel = &inspector::character_controller_panel,
 };
 const SceneControllerKindRegistrar registrar{kind};
 
