@@ -112,6 +112,7 @@ void binding_section(InspectorUi& ui, std::string_view id_salt, std::string_view
     IdScope salt(ui, id_salt);
     IdScope section(ui, label);
     ui.label(label);
+    IndentScope indented(ui);
     binding_list(ui, "sources", binding.sources);
 }
 

@@ -60,6 +60,12 @@ void ImGuiInspectorUi::strong_label(std::string_view text, float size) {
     font->Scale = scale;
 }
 
+void ImGuiInspectorUi::coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) {
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(rgb[0], rgb[1], rgb[2], 255));
+    draw_text(text);
+    ImGui::PopStyleColor();
+}
+
 void ImGuiInspectorUi::tooltip(std::string_view text) {
     if (ImGui::IsItemHovered()) {
         ImGui::BeginTooltip();
@@ -124,5 +130,9 @@ void ImGuiInspectorUi::end_disabled() { ImGui::EndDisabled(); }
 void ImGuiInspectorUi::push_id(std::string_view id) { ImGui::PushID(begin_of(id), end_of(id)); }
 
 void ImGuiInspectorUi::pop_id() { ImGui::PopID(); }
+
+void ImGuiInspectorUi::indent() { ImGui::Indent(); }
+
+void ImGuiInspectorUi::unindent() { ImGui::Unindent(); }
 
 }  // namespace tavik::inspector

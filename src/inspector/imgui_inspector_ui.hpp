@@ -10,6 +10,7 @@ class ImGuiInspectorUi final : public InspectorUi {
 public:
     void label(std::string_view text) override;
     void strong_label(std::string_view text, float size) override;
+    void coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) override;
     void tooltip(std::string_view text) override;
     void same_line() override;
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
@@ -29,6 +30,8 @@ public:
     void end_disabled() override;
     void push_id(std::string_view id) override;
     void pop_id() override;
+    void indent() override;
+    void unindent() override;
 };
 
 }  // namespace tavik::inspector

@@ -260,7 +260,8 @@ inline constexpr bool is_optional<std::optional<T>> = true;
 
 // How the inspector shows a field: a row of a label, an information glyph
 // with the help as hover text, and one widget by the member's type (a
-// checkbox labelled by the label, a slider or drag value, a text field).
+// checkbox labelled by the label, with the help on it, a slider or drag
+// value, a text field).
 struct DisplayHint {
     std::string_view label = {};  // without the ": " the row adds; empty: the key
     std::string_view help = {};

@@ -60,7 +60,7 @@ TEST(RecordRows, EachHintedFieldGetsTheRowOfItsTypeAndTheOthersNone) {
         if (!widget.id.empty()) ids.push_back(widget.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"On", "share", "speed", "fast", "offset_x", "offset_y", "offset_z", "count",
                                              "title"}));
-    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"\u2139", "switches it", "Share: ", "Speed: ", "Offset: ",
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"switches it", "Share: ", "Speed: ", "Offset: ",
                                                     "count: ", "Title: "}))
         << "the continued row has no label; a field without one shows its key";
     EXPECT_EQ(ui.find("share")->kind, WidgetKind::slider);

@@ -56,6 +56,10 @@ public:
 
     void label(std::string_view text) override;
     void strong_label(std::string_view text, float size) override;
+    void coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) override {
+        (void)rgb;
+        label(text);
+    }
     void tooltip(std::string_view text) override;
     void same_line() override {}
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
@@ -75,6 +79,8 @@ public:
     void end_disabled() override;
     void push_id(std::string_view id) override;
     void pop_id() override;
+    void indent() override {}
+    void unindent() override {}
 
 private:
     RecordedWidget& record(WidgetKind kind, std::string_view id, std::string_view text);

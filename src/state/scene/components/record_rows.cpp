@@ -60,11 +60,7 @@ bool field_row(InspectorUi& ui, std::string_view id, const json::DisplayHint& hi
     if (bool* const* flag = std::get_if<bool*>(&member)) {
         if (hint.same_row) ui.same_line();
         const bool changed = ui.checkbox(label_of(id, hint), **flag);
-        if (!hint.help.empty()) {
-            ui.same_line();
-            ui.label(info_glyph);
-            ui.tooltip(hint.help);
-        }
+        if (!hint.help.empty()) ui.tooltip(hint.help);  // on the checkbox itself
         return changed;
     }
     open_row(ui, id, hint);

@@ -11,7 +11,7 @@
 
 namespace tavik::ui_fields {
 
-// One field's row: a checkbox for a bool, a slider or drag value for a
+// One field's row: a checkbox for a bool (the help its hover text), a slider or drag value for a
 // number, one drag value per component of a vector, a text field for a
 // text; `id` identifies its widgets. Nothing for a member without a row.
 // Answers whether the member changed.

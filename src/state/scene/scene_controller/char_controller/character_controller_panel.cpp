@@ -1,5 +1,7 @@
 #include "state/scene/scene_controller/char_controller/character_controller_panel.hpp"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -26,6 +28,7 @@ const json::RecordForm<CharCameraSettings>& camera_form() {
 }
 
 constexpr float third_person_min_distance = 1.0f;
+constexpr std::array<std::uint8_t, 3> warning_orange = {220, 160, 60};
 
 // A heading with its hover text.
 void header_row(InspectorUi& ui, std::string_view label, std::string_view help) {
@@ -75,7 +78,7 @@ bool animation(InspectorUi& ui, CharacterController& controller) {
     if (controller.root_joint_name) {
         ui.label("Root Joint: " + *controller.root_joint_name);
     } else {
-        ui.label("Root Joint: none found - in place has no effect");
+        ui.coloured_label("Root Joint: none found - in place has no effect", warning_orange);
     }
     CharAnimationSettings& settings = controller.record.animation;
     bool in_place = ui_fields::inspect(animation_form(), settings, ui, {"locomotion_in_place"});
