@@ -3,7 +3,6 @@
 // their two queries, how far the binding is pushed and whether it was clicked.
 
 #include <cstdint>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -54,10 +53,5 @@ struct InputBinding {
 
 // Gamepad values at or below this count as untouched.
 inline constexpr float binding_threshold = 0.12f;
-
-namespace input_binding {
-// A GUI button with the given label in the current panel; true when clicked.
-bool ui_button(std::string_view text);
-}  // namespace input_binding
 
 }  // namespace tavik::input

@@ -4,18 +4,35 @@
 
 #include <imgui.h>
 
+#include "inspector/imgui_symbols.hpp"
+
 namespace tavik::inspector {
 namespace {
 
 // A widget without a visible label: the id after "##".
 std::string hidden(std::string_view id) { return "##" + std::string(id); }
 
+// The GUI's printf format: the prefix and suffix shown as they stand ('%' doubled).
 std::string number_format(const SliderFormat& format) {
-    return std::string(format.prefix) + "%." + std::to_string(format.decimals) + "f" + std::string(format.suffix);
+    const auto literal = [](std::string_view text) {
+        std::string out;
+        for (const char c : gui_text(text)) {
+            out += c;
+            if (c == '%') out += '%';
+        }
+        return out;
+    };
+    return literal(format.prefix) + "%." + std::to_string(format.decimals) + "f" + literal(format.suffix);
 }
 
 const char* begin_of(std::string_view text) { return text.data(); }
 const char* end_of(std::string_view text) { return text.data() + text.size(); }
+
+// A text drawn as it stands: its pictographs under their private-use points.
+void draw_text(std::string_view text) {
+    const std::string shown = gui_text(text);
+    ImGui::TextUnformatted(begin_of(shown), end_of(shown));
+}
 
 int resize_text(ImGuiInputTextCallbackData* data) {
     if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
@@ -28,7 +45,7 @@ int resize_text(ImGuiInputTextCallbackData* data) {
 
 }  // namespace
 
-void ImGuiInspectorUi::label(std::string_view text) { ImGui::TextUnformatted(begin_of(text), end_of(text)); }
+void ImGuiInspectorUi::label(std::string_view text) { draw_text(text); }
 
 void ImGuiInspectorUi::strong_label(std::string_view text, float size) {
     // The GUI draws one font; the strong style is the bright colour at the size asked.
@@ -37,16 +54,22 @@ void ImGuiInspectorUi::strong_label(std::string_view text, float size) {
     if (size > 0.0f) font->Scale = size / font->FontSize;
     ImGui::PushFont(font);
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
-    ImGui::TextUnformatted(begin_of(text), end_of(text));
+    draw_text(text);
     ImGui::PopStyleColor();
     ImGui::PopFont();
     font->Scale = scale;
 }
 
+void ImGuiInspectorUi::coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) {
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(rgb[0], rgb[1], rgb[2], 255));
+    draw_text(text);
+    ImGui::PopStyleColor();
+}
+
 void ImGuiInspectorUi::tooltip(std::string_view text) {
     if (ImGui::IsItemHovered()) {
         ImGui::BeginTooltip();
-        ImGui::TextUnformatted(begin_of(text), end_of(text));
+        draw_text(text);
         ImGui::EndTooltip();
     }
 }
@@ -70,20 +93,22 @@ bool ImGuiInspectorUi::drag_float(std::string_view id, float& value, float speed
 }
 
 bool ImGuiInspectorUi::begin_combo(std::string_view id, std::string_view preview) {
-    return ImGui::BeginCombo(hidden(id).c_str(), std::string(preview).c_str());
+    return ImGui::BeginCombo(hidden(id).c_str(), gui_text(preview).c_str());
 }
 
 void ImGuiInspectorUi::end_combo() { ImGui::EndCombo(); }
 
 bool ImGuiInspectorUi::selectable(std::string_view label, bool selected) {
-    return ImGui::Selectable(std::string(label).c_str(), selected);
+    return ImGui::Selectable(gui_text(label).c_str(), selected);
 }
 
 bool ImGuiInspectorUi::checkbox(std::string_view label, bool& value) {
-    return ImGui::Checkbox(std::string(label).c_str(), &value);
+    return ImGui::Checkbox(gui_text(label).c_str(), &value);
 }
 
-bool ImGuiInspectorUi::button(std::string_view label) { return ImGui::Button(std::string(label).c_str()); }
+bool ImGuiInspectorUi::button(std::string_view label) { return ImGui::Button(gui_text(label).c_str()); }
+
+bool ImGuiInspectorUi::compact_button(std::string_view label) { return ImGui::SmallButton(gui_text(label).c_str()); }
 
 bool ImGuiInspectorUi::text_field(std::string_view id, std::string& text) {
     return ImGui::InputText(hidden(id).c_str(), text.data(), text.capacity() + 1, ImGuiInputTextFlags_CallbackResize,
@@ -95,7 +120,7 @@ bool ImGuiInspectorUi::colour_edit(std::string_view id, std::array<float, 4>& rg
 }
 
 bool ImGuiInspectorUi::collapsing_header(std::string_view label) {
-    return ImGui::CollapsingHeader(std::string(label).c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+    return ImGui::CollapsingHeader(gui_text(label).c_str(), ImGuiTreeNodeFlags_DefaultOpen);
 }
 
 void ImGuiInspectorUi::begin_disabled(bool disabled) { ImGui::BeginDisabled(disabled); }
@@ -105,5 +130,9 @@ void ImGuiInspectorUi::end_disabled() { ImGui::EndDisabled(); }
 void ImGuiInspectorUi::push_id(std::string_view id) { ImGui::PushID(begin_of(id), end_of(id)); }
 
 void ImGuiInspectorUi::pop_id() { ImGui::PopID(); }
+
+void ImGuiInspectorUi::indent() { ImGui::Indent(); }
+
+void ImGuiInspectorUi::unindent() { ImGui::Unindent(); }
 
 }  // namespace tavik::inspector

@@ -6,6 +6,7 @@
 #include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
 #include "input/gamepad_pump.hpp"
+#include "inspector/imgui_node_window.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/main_interface.hpp"
 #include "interface/window_settings.hpp"
@@ -37,6 +38,7 @@ void MainInterface::frame_step() {
     update_window_title();
     advance_frame_clocks();
     apply_settings_in_force();
+    pick_in_edit_mode();
     run_gui();
     announce_scene_changes();
     const std::uint8_t run_mode = state_.read()->run_mode;
@@ -146,10 +148,17 @@ void MainInterface::run_gui() {
             const auto hooks_start = FrameStats::Clock::now();
             on_both(builtin_app_, game_app_, [&](GameHooks& h) { h.ui(*engine_, root); });
             ui_hooks_ms = elapsed_ms(hooks_start);
+            inspector::draw_node_window(*state_.write(), edit_selection_);
         },
         pointer_free_);
     frame_stats_.gui_run_time_ms = elapsed_ms(start);
     frame_stats_.ui_hooks_time_ms = ui_hooks_ms;
+}
+
+// A click the GUI left to the view picks the node under it (GUI clicks never
+// reach the engine's input).
+void MainInterface::pick_in_edit_mode() {
+    edit_selection_.pick_on_click(*state_.write(), gui_->screen_size.width, gui_->screen_size.height);
 }
 
 void MainInterface::announce_scene_changes() {

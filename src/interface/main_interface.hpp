@@ -22,6 +22,7 @@
 #include "input/input_forwarding.hpp"
 #include "input/input_script.hpp"
 #include "input/input_state.hpp"
+#include "inspector/edit_selection.hpp"
 #include "input/sdl_gamepad.hpp"
 #include "input/sdl_input.hpp"
 #include "interface/run_options.hpp"
@@ -104,6 +105,7 @@ private:
     void apply_fullscreen();
     void apply_volume();
     void run_gui();
+    void pick_in_edit_mode();
     // Removed nodes, unloaded scenes, then loaded scenes (given default content
     // when they have no camera) go to the hook objects.
     void announce_scene_changes();
@@ -164,6 +166,7 @@ private:
     std::unique_ptr<GameHooks> builtin_app_;
     std::unique_ptr<GameHooks> game_app_;
     bool game_app_started_ = false;
+    inspector::EditSelection edit_selection_;  // the node edit mode shows
     bool gui_active_ = false;
     bool pointer_free_ = true;
     bool cursor_locked_ = false;

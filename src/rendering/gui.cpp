@@ -6,6 +6,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "helper/fatal.hpp"
+#include "inspector/imgui_symbols.hpp"
 
 namespace tavik {
 
@@ -59,6 +60,7 @@ std::unique_ptr<GuiState> GuiState::create(GpuState& gpu, std::shared_ptr<Window
     ImGui::StyleColorsDark();  // the system theme counts as dark
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    inspector::build_fonts(*io.Fonts);
     if (!ImGui_ImplSDL2_InitForOpenGL(window->native(), gpu.context().native()))
         fatal("gui: the window glue could not be set up");
     if (!ImGui_ImplOpenGL3_Init("#version 410 core")) fatal("gui: the GUI renderer could not be set up");

@@ -29,6 +29,10 @@
 //
 // Polymorphic records carry their kind under "type" beside their own keys
 // ({"type": "Delay", "base": {...}, "data": {...}}); see TagRegistry.
+//
+// A field may also say how the inspector shows it, as plain data the GUI code
+// reads (`with_default("speed", &R::speed).shown({.label = "Speed", .drag_speed = 0.1f})`),
+// and every field reaches its member by type for the inspector's rows (FieldRef).
 
 #include <algorithm>
 #include <atomic>
@@ -43,9 +47,12 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "helper/fatal.hpp"
 #include "helper/json/codec.hpp"
@@ -251,6 +258,36 @@ inline constexpr bool is_optional<std::optional<T>> = true;
 
 }  // namespace detail
 
+// How the inspector shows a field: a row of a label, an information glyph
+// with the help as hover text, and one widget by the member's type (a
+// checkbox labelled by the label, with the help on it, a slider or drag
+// value, a text field).
+struct DisplayHint {
+    std::string_view label = {};  // without the ": " the row adds; empty: the key
+    std::string_view help = {};
+    std::optional<std::pair<double, double>> range = std::nullopt;  // inclusive; none: unlimited
+    unsigned decimals = 3;
+    // Before each number; a vector's components get "x: ", "y: ", "z: " when empty.
+    std::string_view prefix = {};
+    std::string_view suffix = {};
+    // Above 0: a drag value at that speed; 0: a slider over the range (a drag
+    // value at 0.1 without a range).
+    float drag_speed = 0.0f;
+    bool same_row = false;  // continues the previous field's row, without a label of its own
+};
+
+// A field's member as the inspector edits it, by type; none for a type that has no row.
+using FieldRef = std::variant<std::monostate, bool*, float*, std::uint32_t*, std::string*, glm::vec2*, glm::vec3*>;
+
+namespace detail {
+
+template <typename Member>
+inline constexpr bool has_row = std::is_same_v<Member, bool> || std::is_same_v<Member, float> ||
+                                std::is_same_v<Member, std::uint32_t> || std::is_same_v<Member, std::string> ||
+                                std::is_same_v<Member, glm::vec2> || std::is_same_v<Member, glm::vec3>;
+
+}  // namespace detail
+
 // One field as listed: built by required(), with_default() and optional() below.
 template <typename Access, typename C>
 struct FieldSpec {
@@ -259,25 +296,39 @@ struct FieldSpec {
     Access access;
     bool omitted_when_none;  // an optional member left out of the object while it holds none
     bool never_written = false;
+    std::optional<DisplayHint> hint = std::nullopt;
+
+    // The same field with a row in the inspector.
+    FieldSpec shown(DisplayHint display) const {
+        FieldSpec copy = *this;
+        copy.hint = display;
+        return copy;
+    }
 };
 
 template <typename R>
 class RecordForm<R>::Field {
 public:
     template <typename Access, typename C>
-    Field(FieldSpec<Access, C> spec) : key_(spec.key), presence_(spec.presence) {  // NOLINT: lists read as tables
+    Field(FieldSpec<Access, C> spec)  // NOLINT: lists read as tables
+        : key_(spec.key), presence_(spec.presence), hint_(spec.hint) {
         using Member = std::remove_cvref_t<decltype(detail::reach(spec.access, std::declval<R&>()))>;
         using Coder = std::conditional_t<std::is_void_v<C>, Codec<Member>, C>;
-        read_ = [spec](ObjectReader& reader, R& record) {
-            reader.read_into<Coder>(spec.key, spec.presence, detail::reach(spec.access, record));
+        if constexpr (detail::has_row<Member>) {
+            member_ = [access = spec.access](R& record) { return FieldRef(&detail::reach(access, record)); };
+        }
+        // The coding needs the field's key, access and flags only, not its display hint.
+        read_ = [key = spec.key, presence = spec.presence, access = spec.access](ObjectReader& reader, R& record) {
+            reader.read_into<Coder>(key, presence, detail::reach(access, record));
         };
-        write_ = [spec](ObjectWriter& writer, const R& record) {
-            if (spec.never_written) return;
-            const Member& member = detail::reach(spec.access, record);
+        write_ = [key = spec.key, access = spec.access, omitted = spec.omitted_when_none,
+                  never = spec.never_written](ObjectWriter& writer, const R& record) {
+            if (never) return;
+            const Member& member = detail::reach(access, record);
             if constexpr (detail::is_optional<Member>) {
-                if (spec.omitted_when_none && !member.has_value()) return;
+                if (omitted && !member.has_value()) return;
             }
-            writer.field(spec.key, Coder::write(member));
+            writer.field(key, Coder::write(member));
         };
     }
 
@@ -285,10 +336,15 @@ public:
     Presence presence() const { return presence_; }
     void read(ObjectReader& reader, R& record) const { read_(reader, record); }
     void write(ObjectWriter& writer, const R& record) const { write_(writer, record); }
+    // How the inspector shows the field; none: it has no row of its own.
+    const std::optional<DisplayHint>& hint() const { return hint_; }
+    FieldRef member(R& record) const { return member_ ? member_(record) : FieldRef(); }
 
 private:
     std::string_view key_;
     Presence presence_;
+    std::optional<DisplayHint> hint_;
+    std::function<FieldRef(R&)> member_;
     std::function<void(ObjectReader&, R&)> read_;
     std::function<void(ObjectWriter&, const R&)> write_;
 };

@@ -1,7 +1,6 @@
 #include "input/input_binding.hpp"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include "engine/input/manual_clock.hpp"
 
@@ -153,35 +152,6 @@ TEST(InputBindingTest, StickNoiseNeverClicks) {
         pad.set_axis_value(GamepadAxis::LeftStickX, noise, window);
         EXPECT_FALSE(both.is_clicked(input, GamepadSelect::any())) << noise;
     }
-}
-
-TEST(InputBindingTest, UiButtonReportsAClickOnRelease) {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(200, 100);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-
-    ImVec2 centre;
-    std::vector<bool> clicks;
-    // Frames: lay out, hover, press, release.
-    for (int frame = 0; frame < 4; ++frame) {
-        io.MousePos = centre;
-        io.MouseDown[0] = frame == 2;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::Begin("bindings");
-        clicks.push_back(input_binding::ui_button("W"));
-        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-        centre = ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2);
-        ImGui::End();
-        ImGui::EndFrame();
-    }
-    ImGui::DestroyContext();
-    EXPECT_EQ(clicks, (std::vector<bool>{false, false, false, true}));
 }
 
 }  // namespace

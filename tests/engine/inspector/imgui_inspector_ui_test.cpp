@@ -7,9 +7,13 @@
 #include <imgui.h>
 
 #include "inspector/imgui_inspector_ui.hpp"
+#include "inspector/imgui_symbols.hpp"
+#include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/components/component_panel.hpp"
 #include "state/scene/components/component_registry.hpp"
 #include "state/scene/node.hpp"
+#include "state/scene/scene.hpp"
+#include "state/scene/scene_controller/scene_controller_registry.hpp"
 
 namespace tavik {
 namespace {
@@ -22,14 +26,51 @@ protected:
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(1280, 720);
         io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        inspector::build_fonts(*io.Fonts);
+        io.Fonts->GetTexDataAsRGBA32(&pixels_, &width_, &height_);
     }
     void TearDown() override { ImGui::DestroyContext(context_); }
 
+    // The atlas pixels a glyph covers, summed over their alpha.
+    unsigned coverage(const ImFontGlyph& glyph) const {
+        unsigned sum = 0;
+        const int x0 = static_cast<int>(glyph.U0 * static_cast<float>(width_));
+        const int x1 = static_cast<int>(glyph.U1 * static_cast<float>(width_));
+        const int y0 = static_cast<int>(glyph.V0 * static_cast<float>(height_));
+        const int y1 = static_cast<int>(glyph.V1 * static_cast<float>(height_));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += pixels_[(y * width_ + x) * 4 + 3];
+        return sum;
+    }
+
     ImGuiContext* context_ = nullptr;
+    unsigned char* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
 };
+
+TEST_F(HeadlessGui, TheLockAndTheWasteBasketHaveDrawnGlyphsInTheAtlas) {
+    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    for (const char32_t code_point : {U'\U0001F512', U'\U0001F5D1'}) {
+        const auto point = inspector::private_point(code_point);
+        ASSERT_TRUE(point.has_value());
+        const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(*point));
+        ASSERT_NE(glyph, nullptr) << std::hex << static_cast<unsigned>(code_point);
+        EXPECT_GT(glyph->X1 - glyph->X0, 4.0f);
+        EXPECT_GT(glyph->Y1, 0.0f);
+        EXPECT_LE(glyph->Y1, font->FontSize + 1.0f) << "the glyph sits on the text line";
+        EXPECT_GT(coverage(*glyph), 255u * 8u) << "the glyph's pixels are drawn";
+    }
+    // A basic-plane symbol of the font comes through under its own point.
+    EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(0x26A0)), nullptr);
+}
+
+TEST(GuiText, PictographsAboveTheBasicPlaneBecomePrivateUsePoints) {
+    const std::string lock = inspector::gui_text("\U0001F512 Lock");
+    EXPECT_EQ(lock, "\uE007 Lock");
+    EXPECT_EQ(inspector::gui_text("\U0001F5D1"), "\uE008");
+    EXPECT_EQ(inspector::gui_text("Pos \u26A0 \xFF"), "Pos \u26A0 \xFF") << "the rest passes unchanged";
+    EXPECT_EQ(inspector::gui_text("\U0001F600"), "\uFFFD") << "a pictograph the engine does not show";
+}
 
 TEST_F(HeadlessGui, EveryPanelDrawsAFrameWithBalancedStacks) {
     NodeItem node = Node::create("n");
@@ -49,6 +90,54 @@ TEST_F(HeadlessGui, EveryPanelDrawsAFrameWithBalancedStacks) {
         ImGui::Render();
         EXPECT_NE(ImGui::GetDrawData(), nullptr);
     }
+}
+
+TEST_F(HeadlessGui, EveryControllerPanelDrawsAFrameWithBalancedStacks) {
+    Scene scene("s");
+    const PanelContext context{.node = {}, .scene = &scene};
+    inspector::ImGuiInspectorUi ui;
+    std::vector<std::unique_ptr<CameraController>> cameras;
+    for (const CameraControllerKind* kind : CameraControllerFamily::registry().kinds())
+        if (kind->panel != nullptr && kind->make != nullptr) cameras.push_back(kind->make());
+    std::vector<std::unique_ptr<SceneController>> controllers;
+    for (const SceneControllerKind* kind : SceneControllerFamily::registry().kinds())
+        if (kind->panel != nullptr && kind->make != nullptr) controllers.push_back(kind->make());
+    ASSERT_FALSE(cameras.empty());
+    for (int frame = 0; frame < 2; ++frame) {
+        ImGui::NewFrame();
+        ImGui::Begin("inspector");
+        for (const auto& controller : cameras) {
+            IdScope scope(ui, controller->tag_name());
+            EXPECT_FALSE(CameraControllerFamily::registry().find(controller->tag_name())->panel(*controller, context, ui));
+        }
+        for (const auto& controller : controllers) {
+            IdScope scope(ui, controller->tag_name());
+            SceneControllerFamily::registry().find(controller->tag_name())->panel(*controller, context, ui);
+        }
+        ImGui::End();
+        ImGui::Render();
+    }
+}
+
+TEST_F(HeadlessGui, ACompactButtonAnswersTrueOnTheFrameItsClickIsReleased) {
+    ImGuiIO& io = ImGui::GetIO();
+    inspector::ImGuiInspectorUi ui;
+    ImVec2 centre;
+    std::vector<bool> clicks;
+    // Frames: lay out, hover, press, release.
+    for (int frame = 0; frame < 4; ++frame) {
+        io.MousePos = centre;
+        io.MouseDown[0] = frame == 2;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::Begin("bindings");
+        clicks.push_back(ui.compact_button("+"));
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        centre = ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2);
+        ImGui::End();
+        ImGui::EndFrame();
+    }
+    EXPECT_EQ(clicks, (std::vector<bool>{false, false, false, true}));
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ public:
 
     void label(std::string_view text) override;
     void strong_label(std::string_view text, float size) override;
+    void coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) override {
+        (void)rgb;
+        label(text);
+    }
     void tooltip(std::string_view text) override;
     void same_line() override {}
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
@@ -67,6 +71,7 @@ public:
     bool selectable(std::string_view label, bool selected) override;
     bool checkbox(std::string_view label, bool& value) override;
     bool button(std::string_view label) override;
+    bool compact_button(std::string_view label) override { return button(label); }
     bool text_field(std::string_view id, std::string& text) override;
     bool colour_edit(std::string_view id, std::array<float, 4>& rgba) override;
     bool collapsing_header(std::string_view label) override;
@@ -74,6 +79,8 @@ public:
     void end_disabled() override;
     void push_id(std::string_view id) override;
     void pop_id() override;
+    void indent() override {}
+    void unindent() override {}
 
 private:
     RecordedWidget& record(WidgetKind kind, std::string_view id, std::string_view text);

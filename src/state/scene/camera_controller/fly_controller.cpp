@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "state/scene/camera_controller/camera_controller_panels.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/camera_input.hpp"
 #include "state/scene/camera_controller/free_camera_json.hpp"
@@ -19,6 +20,7 @@ constexpr CameraControllerKind kind{
     .menu = MenuSlot{.label = "Fly Controller", .position = 10},
     .read = &camera_controller_json::read_fly_controller,
     .write = &write_as<CameraController, FlyController, &camera_controller_json::write_fly_controller>,
+    .panel = &inspector::fly_controller_panel,
 };
 const CameraControllerKindRegistrar registrar{kind};
 

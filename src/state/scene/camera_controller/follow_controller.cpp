@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "helper/math.hpp"
+#include "state/scene/camera_controller/camera_controller_panels.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/camera_input.hpp"
 #include "state/scene/camera_controller/follow_controller_json.hpp"
@@ -19,6 +20,7 @@ constexpr CameraControllerKind kind{
     .make = [] { return std::unique_ptr<CameraController>(std::make_unique<FollowController>()); },
     .read = &camera_controller_json::read_follow_controller,
     .write = &write_as<CameraController, FollowController, &camera_controller_json::write_follow_controller>,
+    .panel = &inspector::follow_controller_panel,
 };
 const CameraControllerKindRegistrar registrar{kind};
 

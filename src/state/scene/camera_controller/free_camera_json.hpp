@@ -6,10 +6,15 @@
 #include <memory>
 
 #include "helper/json/codec.hpp"
+#include "helper/json/record.hpp"
 #include "state/scene/camera_controller/fly_controller.hpp"
 #include "state/scene/camera_controller/pan_controller.hpp"
 
 namespace tavik::camera_controller_json {
+
+// The field tables, whose hints give the inspector's rows too.
+const json::RecordForm<FlyController>& fly_form();
+const json::RecordForm<PanController>& pan_form();
 
 Result<std::unique_ptr<CameraController>> read_fly_controller(const json::Cursor& at);
 json::Value write_fly_controller(const FlyController& controller);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "helper/console_log.hpp"
+#include "state/scene/camera_controller/camera_controller_panels.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/camera_input.hpp"
 #include "state/scene/camera_controller/free_camera_json.hpp"
@@ -19,6 +20,7 @@ constexpr CameraControllerKind kind{
     .menu = MenuSlot{.label = "Pan Controller", .position = 20},
     .read = &camera_controller_json::read_pan_controller,
     .write = &write_as<CameraController, PanController, &camera_controller_json::write_pan_controller>,
+    .panel = &inspector::pan_controller_panel,
 };
 const CameraControllerKindRegistrar registrar{kind};
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "helper/checked.hpp"
+#include "state/scene/camera_controller/camera_controller_panels.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/path_controller_json.hpp"
 #include "state/scene/node.hpp"
@@ -16,6 +17,7 @@ constexpr CameraControllerKind kind{
     .menu = MenuSlot{.label = "Path Controller", .position = 40},
     .read = &camera_controller_json::read_path_controller,
     .write = &write_as<CameraController, PathController, &camera_controller_json::write_path_controller>,
+    .panel = &inspector::path_controller_panel,
 };
 const CameraControllerKindRegistrar registrar{kind};
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "input/clock.hpp"
+#include "state/scene/camera_controller/camera_controller_panels.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/camera_controller/camera_input.hpp"
 #include "state/scene/camera_controller/target_rotation_controller_json.hpp"
@@ -22,6 +23,7 @@ constexpr CameraControllerKind kind{
     .read = &camera_controller_json::read_target_rotation_controller,
     .write = &write_as<CameraController, TargetRotationController,
                        &camera_controller_json::write_target_rotation_controller>,
+    .panel = &inspector::target_rotation_controller_panel,
 };
 const CameraControllerKindRegistrar registrar{kind};
 

@@ -13,6 +13,8 @@ namespace tavik {
 const json::RecordForm<TargetRotationControllerData>& record_form(const TargetRotationControllerData*);
 
 namespace camera_controller_json {
+// The controller's field table; its hints give the inspector's rows of the settings.
+const json::RecordForm<TargetRotationController>& target_rotation_form();
 Result<std::unique_ptr<CameraController>> read_target_rotation_controller(const json::Cursor& at);
 json::Value write_target_rotation_controller(const TargetRotationController& controller);
 }  // namespace camera_controller_json

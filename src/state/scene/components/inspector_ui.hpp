@@ -41,6 +41,8 @@ public:
     virtual void label(std::string_view text) = 0;
     // A label in a strong style at text size `size` (0: the GUI's own size).
     virtual void strong_label(std::string_view text, float size) = 0;
+    // A label in a colour of its own (8-bit red, green and blue).
+    virtual void coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) = 0;
     // Hover text of the widget drawn last.
     virtual void tooltip(std::string_view text) = 0;
     // The next widget continues the current line.
@@ -58,6 +60,8 @@ public:
     virtual bool selectable(std::string_view label, bool selected) = 0;
     virtual bool checkbox(std::string_view label, bool& value) = 0;
     virtual bool button(std::string_view label) = 0;
+    // A button without the frame padding, for a glyph inside a row.
+    virtual bool compact_button(std::string_view label) = 0;
     virtual bool text_field(std::string_view id, std::string& text) = 0;
     virtual bool colour_edit(std::string_view id, std::array<float, 4>& rgba) = 0;
     // A section that folds open and shut; answers whether it is open.
@@ -68,15 +72,29 @@ public:
     virtual void end_disabled() = 0;
     virtual void push_id(std::string_view id) = 0;
     virtual void pop_id() = 0;
+    // Widgets between the two are moved right by one step.
+    virtual void indent() = 0;
+    virtual void unindent() = 0;
 };
 
-// Scopes of the two pairs above that end with the block.
+// Scopes of the pairs above that end with the block.
 class DisabledScope {
 public:
     DisabledScope(InspectorUi& ui, bool disabled) : ui_(ui) { ui_.begin_disabled(disabled); }
     ~DisabledScope() { ui_.end_disabled(); }
     DisabledScope(const DisabledScope&) = delete;
     DisabledScope& operator=(const DisabledScope&) = delete;
+
+private:
+    InspectorUi& ui_;
+};
+
+class IndentScope {
+public:
+    explicit IndentScope(InspectorUi& ui) : ui_(ui) { ui_.indent(); }
+    ~IndentScope() { ui_.unindent(); }
+    IndentScope(const IndentScope&) = delete;
+    IndentScope& operator=(const IndentScope&) = delete;
 
 private:
     InspectorUi& ui_;

@@ -194,6 +194,9 @@ struct KindRegistrar {
 template <typename Controller>
 struct ControllerKind {
     std::string_view tag_name = {};
+    // The pictograph the inspector shows with the kind's label (a camera
+    // controller carries its own in its base instead).
+    std::string_view icon = {};
     // A new controller with its defaults.
     std::unique_ptr<Controller> (*make)() = nullptr;
     std::optional<MenuSlot> menu = std::nullopt;

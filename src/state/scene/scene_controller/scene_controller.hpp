@@ -60,6 +60,12 @@ public:
     virtual void scene_cleared() {}
     // Game code takes the controller out of the scene's list: undo its effects on the scene.
     virtual void detach(Scene& scene) { (void)scene; }
+    // The node the controller drives, empty while it has none; the inspector
+    // shows the controller with that node.
+    virtual NodeItem bound_node() const { return {}; }
+    // The inspector added the controller for this node: it keeps the node as
+    // its own, for its set-up to start from.
+    virtual void adopt_node(const NodeItem& node) { (void)node; }
 };
 
 }  // namespace tavik

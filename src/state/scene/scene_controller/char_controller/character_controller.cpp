@@ -11,6 +11,7 @@
 #include "state/scene/physics/physics_world.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/char_controller/character_controller_json.hpp"
+#include "state/scene/scene_controller/char_controller/character_controller_panel.hpp"
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
 
 namespace tavik {
@@ -20,10 +21,12 @@ constexpr std::string_view log_target = "tavik::state::scene::scene_controller::
 
 constexpr SceneControllerKind kind{
     .tag_name = CharacterController::tag,
+    .icon = CharacterController::icon,
     .make = [] { return std::unique_ptr<SceneController>(std::make_unique<CharacterController>()); },
     .menu = MenuSlot{.label = "Character Controller", .position = 10},
     .read = &character_json::read,
     .write = &write_as<SceneController, CharacterController, &character_json::write_controller>,
+    .panel = &inspector::character_controller_panel,
 };
 const SceneControllerKindRegistrar registrar{kind};
 
@@ -162,6 +165,11 @@ bool CharacterController::action_running() const {
     return std::any_of(clips.actions.begin(), clips.actions.end(), [&](const ComponentItem& clip) {
         return character_clips::running_before_end(clip, record.fade_speed);
     });
+}
+
+void CharacterController::adopt_node(const NodeItem& node) {
+    record.node = RefOrValue<NodeItem>::value(node);
+    record.node_name = node.read()->name;
 }
 
 }  // namespace tavik

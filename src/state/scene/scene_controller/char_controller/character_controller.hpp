@@ -79,6 +79,8 @@ public:
     void scene_cleared() override;
     // The character's capsule leaves the physics world.
     void detach(Scene& scene) override;
+    NodeItem bound_node() const override { return record.node.resolved(); }
+    void adopt_node(const NodeItem& node) override;
 
     // Binds the controller to the node and camera of these names; "auto setup
     // failed - node not found" or "... camera not found" change nothing.

@@ -28,6 +28,7 @@ constexpr std::string_view log_target = "tavik::state::scene::scene_controller::
 
 constexpr SceneControllerKind kind{
     .tag_name = VehicleController::tag,
+    .icon = "\U0001F697",
     .make = [] { return std::unique_ptr<SceneController>(std::make_unique<VehicleController>()); },
     .menu = MenuSlot{.label = "Vehicle Controller", .position = 20},
     .read = &vehicle_json::read,
@@ -536,6 +537,11 @@ void VehicleController::scene_cleared() {
     release_runtime(nullptr);
     status_.chassis_box.reset();
     record.node = {};
+}
+
+void VehicleController::adopt_node(const NodeItem& node) {
+    record.node = RefOrValue<NodeItem>::value(node);
+    record.node_name = node.read()->name;
 }
 
 }  // namespace tavik

@@ -105,6 +105,8 @@ public:
     void scene_cleared() override;
     // Drops the vehicle's couplings and its body from the world, then the run-time state.
     void detach(Scene& scene) override;
+    NodeItem bound_node() const override { return record.node.resolved(); }
+    void adopt_node(const NodeItem& node) override;
 
     void apply_preset();
     vehicle_presets::SizedPreset apply_preset_for_size();

@@ -1,0 +1,144 @@
+#include "inspector/imgui_symbols.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <imgui.h>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#include "helper/console_log.hpp"
+#include "helper/utf8.hpp"
+#include "resources/resources.hpp"
+
+namespace tavik::inspector {
+namespace {
+
+constexpr std::string_view log_target = "tavik::inspector::imgui_symbols";
+
+// Every code point above U+FFFF the engine's panels and kinds show, ascending;
+// the k-th stands at first_private_point + k.
+constexpr std::array<char32_t, 11> pictographs = {
+    0x1F316,  // waning gibbous moon: Alpha
+    0x1F39E,  // film frames: Animation
+    0x1F3A8,  // palette: Material
+    0x1F3C3,  // runner: Character Controller
+    0x1F463,  // footprints: Follow Controller
+    0x1F4CC,  // pushpin: Transformation
+    0x1F50A,  // loud speaker: Sound
+    0x1F512,  // lock: the lock toggles
+    0x1F5D1,  // waste basket: delete buttons
+    0x1F697,  // automobile: Vehicle Controller
+    0x1F6A4,  // speedboat: Transformation Animation
+};
+constexpr char32_t first_private_point = 0xE000;
+
+// The symbol blocks of the basic plane the symbol font covers (arrows to
+// miscellaneous symbols and arrows), and the private-use points above.
+constexpr std::array<ImWchar, 3> basic_plane_symbols = {0x2000, 0x2BFF, 0};
+
+// The GUI's default font is drawn at this height.
+constexpr float font_pixels = 13.0f;
+
+// Read once; empty when the file is missing or unreadable (logged once).
+const std::vector<std::uint8_t>& symbol_font_bytes() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        auto read = resources::read_file(symbol_font_name);
+        if (!read) {
+            log_error(log_target, "symbol font: {} - the inspector shows no pictographs", read.error().to_string());
+            return std::vector<std::uint8_t>{};
+        }
+        return std::move(*read);
+    }();
+    return bytes;
+}
+
+struct PlacedGlyph {
+    char32_t code_point;
+    ImWchar private_point;
+    int rect;
+    int x0, y0;  // bitmap box corner, from the baseline
+};
+
+}  // namespace
+
+std::optional<char32_t> private_point(char32_t code_point) {
+    const auto* found = std::lower_bound(pictographs.begin(), pictographs.end(), code_point);
+    if (found == pictographs.end() || *found != code_point) return std::nullopt;
+    return first_private_point + static_cast<char32_t>(found - pictographs.begin());
+}
+
+std::string gui_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> code = utf8::decode_next(text, pos);
+        if (code && *code > 0xFFFF) {
+            utf8::append(out, private_point(*code).value_or(0xFFFD));
+        } else {
+            out.append(text.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
+void build_fonts(ImFontAtlas& atlas) {
+    atlas.Clear();
+    ImFontConfig base;
+    base.SizePixels = font_pixels;
+    ImFont* font = atlas.AddFontDefault(&base);
+    const std::vector<std::uint8_t>& bytes = symbol_font_bytes();
+    stbtt_fontinfo info{};
+    if (bytes.empty() || stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
+        if (!bytes.empty()) log_error(log_target, "symbol font: {} is no TrueType font", symbol_font_name);
+        atlas.Build();
+        return;
+    }
+
+    ImFontConfig merged;
+    merged.MergeMode = true;
+    merged.FontDataOwnedByAtlas = false;  // the bytes live as long as the program
+    merged.SizePixels = font_pixels;
+    merged.GlyphRanges = basic_plane_symbols.data();
+    atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), font_pixels,
+                               &merged);
+
+    const float scale = stbtt_ScaleForPixelHeight(&info, font_pixels);
+    std::vector<PlacedGlyph> placed;
+    for (std::size_t k = 0; k < pictographs.size(); ++k) {
+        const int code = static_cast<int>(pictographs[k]);
+        if (stbtt_FindGlyphIndex(&info, code) == 0) continue;  // the font lacks it: the GUI's fallback shows
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
+        stbtt_GetCodepointBitmapBox(&info, code, scale, scale, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointHMetrics(&info, code, &advance, &bearing);
+        const auto point = static_cast<ImWchar>(first_private_point + k);
+        const int rect = atlas.AddCustomRectFontGlyph(font, point, std::max(x1 - x0, 1), std::max(y1 - y0, 1),
+                                                      static_cast<float>(advance) * scale,
+                                                      ImVec2(static_cast<float>(x0), static_cast<float>(y0)));
+        placed.push_back({pictographs[k], point, rect, x0, y0});
+    }
+    atlas.Build();
+
+    // Custom glyphs sit from the line's top; the box is from the baseline.
+    const float ascent = std::round(font->Ascent);
+    for (const PlacedGlyph& glyph : placed) {
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(glyph.rect);
+        unsigned char* target = atlas.TexPixelsAlpha8 + rect->Y * atlas.TexWidth + rect->X;
+        stbtt_MakeCodepointBitmap(&info, target, rect->Width, rect->Height, atlas.TexWidth, scale, scale,
+                                  static_cast<int>(glyph.code_point));
+        for (ImFontGlyph& entry : font->Glyphs) {
+            if (entry.Codepoint != glyph.private_point) continue;
+            entry.Y0 += ascent;
+            entry.Y1 += ascent;
+        }
+    }
+}
+
+}  // namespace tavik::inspector
