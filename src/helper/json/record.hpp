@@ -327,6 +327,8 @@ public:
             const Member& member = detail::reach(access, record);
             if constexpr (detail::is_optional<Member>) {
                 if (omitted && !member.has_value()) return;
+            } else {
+                (void)omitted;
             }
             writer.field(key, Coder::write(member));
         };
