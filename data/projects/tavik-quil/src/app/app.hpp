@@ -14,6 +14,7 @@
 #include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
+#include "app/screens.hpp"
 #include "cars/car_details.hpp"
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
@@ -47,6 +48,8 @@ public:
     std::string app_name;
     // The player's save, read by the first scene_loaded.
     save::SaveData save;
+    // The menus and what they asked for; present once the front-end scene is up.
+    std::optional<Frontend> frontend;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
     // What the last level set-up opened.
