@@ -42,6 +42,7 @@ public:
     void stop(tavik::Engine& engine) override;
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    void ui(tavik::Engine& engine, tavik::GuiArea& root) override;
 
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.

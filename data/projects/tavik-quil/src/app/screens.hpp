@@ -16,6 +16,7 @@
 
 #include "app/level_setup.hpp"
 #include "menu/menu.hpp"
+#include "menu/menu_pages.hpp"
 
 namespace tavik {
 class Engine;
@@ -45,6 +46,7 @@ struct Frontend {
     std::vector<menu::LevelEntry> arenas;
     bool scenes_changed = true;  // the level lists are rebuilt in the next menu frame
     std::optional<CameraStation> camera_goal;
+    menu::MenuPages pages;  // read on the first draw
 };
 
 // Builds the front end on the loaded scene `scene_id`; false (logged) when the
