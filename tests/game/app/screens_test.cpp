@@ -32,6 +32,7 @@ protected:
         auto s = state.write();
         tavik::Scene& scene = s->add_scene(name);
         scene.active = active;
+        scene.cameras.emplace_back("camera");
         for (const NodeItem& node : nodes) scene.nodes.push_back(node);
         return scene.id;
     }
@@ -73,6 +74,15 @@ TEST_F(Screens, TheFrontEndSceneBringsTheMenusOnTheirTitleAndEnterGoesToMain) {
     press(tavik::input::Key::ArrowDown);
     EXPECT_EQ(app.frontend->menu.cursor_of(P::Main), 1u);
     EXPECT_TRUE(app.frontend->menu.actions.empty());  // the frame carried them out
+}
+
+TEST_F(Screens, AFrontEndSceneWithoutACameraIsLoggedAndBringsNoMenus) {
+    const std::uint32_t id = add_scene("frontend", {}, true);
+    state.write()->find_scene(id)->cameras.clear();
+    const LogWatch watch;
+    EXPECT_FALSE(enter_front_end(app, engine, id));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: the frontend scene has no camera"));
+    EXPECT_FALSE(app.frontend.has_value());
 }
 
 TEST_F(Screens, ALevelSceneBringsNoFrontEnd) {

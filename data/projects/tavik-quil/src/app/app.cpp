@@ -1,5 +1,7 @@
 #include "app/app.hpp"
 
+#include "app/screens.hpp"
+
 #include "helper/console_log.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/engine.hpp"
@@ -30,6 +32,7 @@ void App::stop(tavik::Engine& engine) {
     lasers.clear();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
+    release_front_end(*this, engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
 }

@@ -9,6 +9,7 @@
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "menu/frontend_view.hpp"
 #include "menu/name_entry.hpp"
 #include "save/document.hpp"
 #include "save/live_settings.hpp"
@@ -165,6 +166,11 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
         save::store(app.save, app.app_name);
         menu.save = app.save;
     }
+    const std::vector<menu::LevelEntry>& offered = arenas ? front.arenas : front.tracks;
+    const menu::FrontendView view = menu::frontend_view(menu, front.cars, offered);
+    const CameraStation station = front_end_camera(view.shot);
+    menu::update_scene(front.scene, engine, view, station.eye, station.look, dt, front.asset_folder);
+
     menu.corner_text = menu.video.show_fps ? fmt::format("{} fps", engine.frames_per_second()) : std::string();
 
     std::vector<menu::MenuAction> actions = std::move(menu.actions);

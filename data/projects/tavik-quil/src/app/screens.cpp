@@ -78,11 +78,19 @@ CameraStation front_end_camera(std::size_t index) {
 }
 
 bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
-    if (!engine.scene(scene_id)) {
-        tavik::log_warning(log_target, "menu: scene {} is no front end - it is not loaded", scene_id);
-        return false;
-    }
     Frontend front;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) {
+            tavik::log_warning(log_target, "menu: scene {} is no front end - it is not loaded", scene_id);
+            return false;
+        }
+        if (!menu::check_scene(front.scene, **access, scene_id)) {
+            tavik::log_warning(log_target, "menu: the frontend scene has no camera");
+            return false;
+        }
+    }
+    release_front_end(app, engine);
     front.scene_id = scene_id;
     front.asset_folder = assets_folder(engine);
     menu::Menu& menu = front.menu;
@@ -94,10 +102,14 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     menu.max_msaa = engine.max_msaa_samples();
     menu.video = save::video_options(app.save.video, menu.max_msaa);
     menu.split_setup = save::split_screen(app.save.multi);
-    front.camera_goal = front_end_camera(0);
     app.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
     return true;
+}
+
+void release_front_end(App& app, tavik::Engine& engine) {
+    if (!app.frontend) return;
+    if (auto access = engine.scene(app.frontend->scene_id)) menu::release_scene(app.frontend->scene, **access);
 }
 
 void leave_level(App& app, tavik::Engine& engine) {
@@ -156,7 +168,7 @@ void back_to_menu(App& app, tavik::Engine& engine) {
     engine.set_active_scene(front.scene_id);
     app.music = objects::Music::level_tracks(engine, front.scene_id);
     front.menu.set_page(menu::MenuPage::Main);
-    front.camera_goal = front_end_camera(1);
+    front.scene.eye.reset();  // the camera stands at Main's station at once
 }
 
 void start_request(App& app, tavik::Engine& engine, RaceRequest request) {

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/level_setup.hpp"
+#include "menu/frontend_scene.hpp"
 #include "menu/menu.hpp"
 #include "menu/menu_pages.hpp"
 
@@ -45,13 +46,15 @@ struct Frontend {
     std::vector<menu::LevelEntry> tracks;
     std::vector<menu::LevelEntry> arenas;
     bool scenes_changed = true;  // the level lists are rebuilt in the next menu frame
-    std::optional<CameraStation> camera_goal;
     menu::MenuPages pages;  // read on the first draw
+    menu::FrontendScene scene;
 };
 
 // Builds the front end on the loaded scene `scene_id`; false (logged) when the
-// engine has no such scene. The menu starts on its title with the save's values.
+// engine has no such scene or it has no camera. The menu starts on its title with the save's values.
 bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+// Gives the front-end scene back what the front end held (its camera's controller, the shown car).
+void release_front_end(App& app, tavik::Engine& engine);
 // Leaves any race or level run and shows the menus on Main.
 void back_to_menu(App& app, tavik::Engine& engine);
 // Undoes the race and the level run: hidden stars and pickups show again, the
