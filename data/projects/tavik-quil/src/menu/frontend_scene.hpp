@@ -21,7 +21,7 @@
 
 namespace tavik {
 class Engine;
-class Scene;
+struct Scene;
 }  // namespace tavik
 
 namespace tavik_quil::menu {
