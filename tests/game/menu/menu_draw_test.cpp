@@ -30,10 +30,10 @@ struct Drawn {
     std::vector<tavik_quil::testing::ShownGlyph> glyphs;
 };
 
-Drawn draw(const Menu& menu, std::span<const CarInfo> cars = {}) {
+Drawn draw(const Menu& menu, std::span<const CarInfo> cars = {}, std::span<const LevelEntry> tracks = {}) {
     Drawn drawn;
     MenuCanvas canvas{drawn.overlay, true, true};
-    draw_menu(canvas, menu, cars);
+    draw_menu(canvas, menu, cars, tracks);
     drawn.glyphs = glyphs_of(drawn.overlay);
     return drawn;
 }
@@ -131,6 +131,27 @@ TEST(MenuDraw, CarBarsRunBetweenTheSmallestAndLargestAndAreFullWhenAllAreAlike) 
     EXPECT_EQ(right_colours[1], Rgba(64, 224, 48, 255));
     EXPECT_EQ(right_colours[0], Rgba(160, 136, 40, 255));
     EXPECT_EQ(line_at(drawn.glyphs, 448.0f), "< 2 / 3 >   Enter: take this car");
+}
+
+TEST(MenuDraw, BestTrialTimesListTheVariantsTimesAndDashesForTheRest) {
+    const auto tracks = testing::two_tracks();
+    Menu menu;
+    menu.page = P::BestTrialTimes;
+    menu.trial_reversed = true;
+    menu.save.trial_times["garden1_reversed"] = {{62.5, "rally", "ANNA"}, {3599.9994, "jeep", "BO"}};
+    menu.save.trial_times["garden1"] = {{10.0, "hatch", "CY"}};
+    const Drawn drawn = draw(menu, {}, tracks);
+    EXPECT_EQ(line_at(drawn.glyphs, 150.0f), "Garden - Reversed");
+    // Places right-aligned in two cells from x 100.
+    EXPECT_EQ(line_at(drawn.glyphs, 174.0f), "1. 01:02:500  rally            ANNA");
+    EXPECT_FLOAT_EQ(words_at(drawn.glyphs, 174.0f).front().x, 108.0f);
+    EXPECT_EQ(line_at(drawn.glyphs, 190.0f), "2. 59:59:999  jeep             BO");
+    EXPECT_EQ(line_at(drawn.glyphs, 206.0f), "3. --:--:---");
+    EXPECT_EQ(line_at(drawn.glyphs, 318.0f), "10. --:--:---");
+    EXPECT_EQ(line_at(drawn.glyphs, 460.0f), "Left/Right: track   Up: mirrored   Down: reversed");
+
+    const Drawn none = draw(menu);
+    EXPECT_EQ(line_at(none.glyphs, 150.0f), "No tracks - convert the levels first");
 }
 
 TEST(MenuDraw, TheMessageBoxReplacesThePage) {

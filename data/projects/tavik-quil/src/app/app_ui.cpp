@@ -19,7 +19,7 @@ void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
     if (const auto& icons = front.pages.pages[static_cast<std::size_t>(menu::MenuPicture::Icons)]) {
         canvas.icons_size = {static_cast<float>(icons->width()), static_cast<float>(icons->height())};
     }
-    menu::draw_menu(canvas, front.menu, front.cars);
+    menu::draw_menu(canvas, front.menu, front.cars, front.tracks);
     std::move(overlay).paint_all(engine.overlay());
 }
 

@@ -227,7 +227,8 @@ void draw_message(MenuCanvas& canvas, const Menu& menu) {
     canvas.overlay.draw_text(OverlayAnchor::Left, 260.0f, 460.0f, 8.0f, 12.0f, colour::grey, "Enter: continue");
 }
 
-void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars) {
+void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars,
+               std::span<const LevelEntry> tracks) {
     Overlay2d& o = canvas.overlay;
     const std::size_t icon = page_icon(menu.page);
     switch (menu.page) {
@@ -281,6 +282,10 @@ void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
             draw_list(canvas, menu, false, 150.0f);
             draw_centred(canvas, battle_hint(menu), 440.0f, 8.0f, 12.0f, colour::grey);
             return;
+        case MenuPage::BestTrialTimes:
+            draw_title(canvas, page_title(menu.page), icon, true);
+            draw_best_times(canvas, menu, tracks);
+            return;
         default:
             draw_title(canvas, page_title(menu.page), icon, true);
             return;
@@ -289,11 +294,12 @@ void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
 
 }  // namespace
 
-void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars) {
+void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars,
+               std::span<const LevelEntry> tracks) {
     if (!menu.message.empty()) {
         draw_message(canvas, menu);
     } else {
-        draw_page(canvas, menu, cars);
+        draw_page(canvas, menu, cars, tracks);
     }
     if (!menu.corner_text.empty()) {
         const float x = 634.0f - 5.0f * length_of(menu.corner_text);

@@ -4,6 +4,7 @@
 // and the corner text) and each page's own.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "hud/overlay2d.hpp"
@@ -40,6 +41,15 @@ void draw_centred(MenuCanvas& canvas, std::string_view text, float y, float char
                   Rgba colour);
 
 // The current page, the message box in its place while one is shown, and the corner text.
-void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars);
+// `tracks` is the track list the best-times page looks through.
+void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars,
+               std::span<const LevelEntry> tracks = {});
+
+// The best trial times of the track at the page's track and variant (draw_tables.cpp).
+void draw_best_times(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
+// "{:02}:{:02}:{:03}" of whole minutes, seconds and milliseconds.
+std::string race_time_text(double seconds);
+// The key of a track variant's records in the save: the folder, then "_reversed" and "_mirrored".
+std::string variant_key(std::string_view folder, bool reversed, bool mirrored);
 
 }  // namespace tavik_quil::menu
