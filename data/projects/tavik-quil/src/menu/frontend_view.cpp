@@ -8,9 +8,7 @@ namespace {
 
 // The cup the cup page highlights: its cursor moved on to an enabled cup, at most the last.
 std::uint8_t cup_shot(const Menu& menu) {
-    Menu cups = menu;
-    cups.page = MenuPage::SelectCup;
-    const std::vector<MenuEntry> list = cups.entries();
+    const std::vector<MenuEntry> list = menu.entries_of(MenuPage::SelectCup);
     if (list.empty()) return 6;
     std::size_t at = std::min<std::size_t>(menu.cursor_of(MenuPage::SelectCup), list.size() - 1);
     for (std::size_t tried = 0; tried < list.size() && !list[at].enabled; ++tried) at = (at + 1) % list.size();

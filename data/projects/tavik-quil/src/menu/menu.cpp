@@ -102,8 +102,8 @@ std::uint32_t stepped_samples(std::uint32_t msaa, std::uint32_t max_msaa, bool u
     return counts[place];
 }
 
-std::vector<MenuEntry> Menu::entries() const {
-    switch (page) {
+std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
+    switch (of) {
         case MenuPage::Main:
             return enabled({"Start Race", "Best Trial Times", "Progress Table", "Options", "Quit"});
         case MenuPage::SelectRace:

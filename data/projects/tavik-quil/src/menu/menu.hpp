@@ -198,7 +198,8 @@ public:
                 float frame_time);
 
     // The entries of the current page, built from the record.
-    std::vector<MenuEntry> entries() const;
+    std::vector<MenuEntry> entries() const { return entries_of(page); }
+    std::vector<MenuEntry> entries_of(MenuPage of) const;
     // Enter on an enabled entry of a list page.
     void choose(std::size_t index);
     // Going back from the current page.
