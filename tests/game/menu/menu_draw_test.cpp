@@ -154,6 +154,29 @@ TEST(MenuDraw, BestTrialTimesListTheVariantsTimesAndDashesForTheRest) {
     EXPECT_EQ(line_at(none.glyphs, 150.0f), "No tracks - convert the levels first");
 }
 
+TEST(MenuDraw, TheProgressTableMarksTheWonVariantsStarsAndCups) {
+    const auto tracks = testing::two_tracks();
+    Menu menu;
+    menu.page = P::ProgressTable;
+    menu.save.tracks["garden1_reversed"].won = true;
+    menu.save.tracks["toy1"].won = true;
+    menu.save.tracks["toy1_mirrored"].won = false;
+    menu.save.practice_stars = {"garden1"};
+    menu.save.cups_won = {1};
+    const Drawn drawn = draw(menu, {}, tracks);
+    const auto cells = [&](float y) {
+        std::vector<std::string> texts;
+        for (const auto& word : words_at(drawn.glyphs, y)) texts.push_back(word.text);
+        return texts;
+    };
+    EXPECT_EQ(cells(128.0f), (std::vector<std::string>{"Norm", "Rev", "Mirr", "Stars"}));
+    EXPECT_EQ(cells(144.0f), (std::vector<std::string>{"Garden", "-", "Yes", "-", "Yes"}));
+    EXPECT_EQ(cells(160.0f), (std::vector<std::string>{"Toy", "Yes", "-", "-", "-"}));
+    EXPECT_EQ(cells(192.0f), (std::vector<std::string>{"Bronze", "Cup", "-"}));
+    EXPECT_EQ(cells(208.0f), (std::vector<std::string>{"Silver", "Cup", "Won"}));
+    EXPECT_FLOAT_EQ(words_at(drawn.glyphs, 208.0f).back().x, 260.0f);
+}
+
 TEST(MenuDraw, TheMessageBoxReplacesThePage) {
     Menu menu;
     menu.page = P::Main;

@@ -282,6 +282,10 @@ void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
             draw_list(canvas, menu, false, 150.0f);
             draw_centred(canvas, battle_hint(menu), 440.0f, 8.0f, 12.0f, colour::grey);
             return;
+        case MenuPage::ProgressTable:
+            draw_title(canvas, page_title(menu.page), icon, true);
+            draw_progress(canvas, menu, tracks);
+            return;
         case MenuPage::BestTrialTimes:
             draw_title(canvas, page_title(menu.page), icon, true);
             draw_best_times(canvas, menu, tracks);

@@ -1,8 +1,11 @@
-// The best-trial-times page: a track's ten best times, or dashes where it has fewer.
+// The best-trial-times page (a track's ten best times, or dashes where it has
+// fewer) and the progress table (races won per variant, practice stars, cups).
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "content/cups.hpp"
 #include "menu/menu_draw.hpp"
 #include "save/save_data.hpp"
 
@@ -54,6 +57,50 @@ void draw_best_times(MenuCanvas& canvas, const Menu& menu, std::span<const Level
         o.draw_text(OverlayAnchor::Left, 100.0f, y, 8.0f, 12.0f, colour::white, line);
     }
     draw_centred(canvas, "Left/Right: track   Up: mirrored   Down: reversed", 460.0f, 8.0f, 12.0f, colour::grey);
+}
+
+}  // namespace tavik_quil::menu
+
+namespace tavik_quil::menu {
+
+void draw_progress(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks) {
+    Overlay2d& o = canvas.overlay;
+    const auto text = [&](float x, float y, Rgba colour, std::string_view what) {
+        o.draw_text(OverlayAnchor::Left, x, y, 8.0f, 12.0f, colour, what);
+    };
+    constexpr float name_x = 60.0f;
+    constexpr std::array<float, 3> variant_x{260.0f, 316.0f, 364.0f};  // normal, reversed, mirrored
+    constexpr float stars_x = 428.0f;
+    const float rows = static_cast<float>(tracks.size() + content::cups.size()) + 3.0f;
+    draw_panel(canvas, OverlayAnchor::Left, {40.0f, 96.0f, 456.0f, 16.0f * rows + 32.0f});
+    // "Won" and "Race" head the variant columns in which the race was won.
+    text(name_x, 112.0f, colour::orange, "Tracks");
+    text(variant_x[0], 112.0f, colour::orange, "Won");
+    text(variant_x[1], 112.0f, colour::orange, "Race");
+    text(variant_x[0], 128.0f, colour::orange, "Norm");
+    text(variant_x[1], 128.0f, colour::orange, "Rev");
+    text(variant_x[2], 128.0f, colour::orange, "Mirr");
+    text(stars_x, 128.0f, colour::orange, "Stars");
+    float y = 144.0f;
+    for (const LevelEntry& track : tracks) {
+        text(name_x, y, colour::white, track.name);
+        const std::array<std::pair<bool, bool>, 3> variants{{{false, false}, {true, false}, {false, true}}};
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            const auto found = menu.save.tracks.find(variant_key(track.folder, variants[v].first, variants[v].second));
+            const bool won = found != menu.save.tracks.end() && found->second.won;
+            text(variant_x[v], y, won ? colour::yellow : colour::dark_grey, won ? "Yes" : "-");
+        }
+        const bool star = menu.save.practice_stars.contains(variant_key(track.folder, false, false));
+        text(stars_x, y, star ? colour::yellow : colour::dark_grey, star ? "Yes" : "-");
+        y += 16.0f;
+    }
+    y += 16.0f;
+    for (std::size_t cup = 0; cup < content::cups.size(); ++cup) {
+        const bool won = menu.save.cups_won.contains(cup);
+        text(name_x, y, colour::white, content::cups[cup].name);
+        text(variant_x[0], y, won ? colour::yellow : colour::dark_grey, won ? "Won" : "-");
+        y += 16.0f;
+    }
 }
 
 }  // namespace tavik_quil::menu

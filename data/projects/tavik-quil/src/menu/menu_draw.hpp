@@ -47,6 +47,8 @@ void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
 
 // The best trial times of the track at the page's track and variant (draw_tables.cpp).
 void draw_best_times(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
+// Per track whether its race was won in each variant and its practice star found, then the cups won.
+void draw_progress(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
 // "{:02}:{:02}:{:03}" of whole minutes, seconds and milliseconds.
 std::string race_time_text(double seconds);
 // The key of a track variant's records in the save: the folder, then "_reversed" and "_mirrored".
