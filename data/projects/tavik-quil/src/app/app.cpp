@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/screens.hpp"
 #include "cars/sounds_stereo.hpp"
 #include "helper/console_log.hpp"
 #include "interface/app_factory.hpp"
@@ -35,6 +36,7 @@ void App::stop(tavik::Engine& engine) {
     car_sounds.reset(engine);
     if (own_car) cars::set_sounds_stereo(own_car, false);
     own_car = {};
+    release_front_end(*this, engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
 }

@@ -14,6 +14,7 @@
 #include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
+#include "app/screens.hpp"
 #include "cars/car_details.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
@@ -44,12 +45,15 @@ public:
     void stop(tavik::Engine& engine) override;
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    void ui(tavik::Engine& engine, tavik::GuiArea& root) override;
 
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
     std::string app_name;
     // The player's save, read by the first scene_loaded.
     save::SaveData save;
+    // The menus and what they asked for; present once the front-end scene is up.
+    std::optional<Frontend> frontend;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
     // What the last level set-up opened.

@@ -3,7 +3,9 @@
 // boot scene, the level's music when it is active and nothing plays, its
 // ambient sounds, animated objects and lasers, the level scan, the additive
 // materials, the level's emitters, its start cars, its car sounds (loose
-// objects and water) and its reflecting models.
+// objects and water) and its reflecting models; last the front end on the
+// front-end scene, and the set-up of the race or run the menus asked for on
+// its scene.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -90,6 +92,9 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     }
     car_sounds.setup(engine, scene_id, assets_folder(engine));
     cars::load_env_map(engine, scene_id, assets_folder(engine));
+
+    if (front_end) enter_front_end(*this, engine, scene_id);
+    request_scene_loaded(*this, engine, scene_id);
 }
 
 }  // namespace tavik_quil::app

@@ -1,0 +1,181 @@
+#include "app/frontend_frame.hpp"
+
+#include <optional>
+#include <string_view>
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "app/screens.hpp"
+#include "helper/ascii.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "menu/frontend_view.hpp"
+#include "menu/name_entry.hpp"
+#include "save/document.hpp"
+#include "save/live_settings.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil";
+
+// The project scenes the menu's test and showroom actions open.
+constexpr std::string_view stunt_scene = "stunts";
+constexpr std::string_view showroom_scene = "cars";
+constexpr std::string_view powerup_test_scene = "powerup_test";
+constexpr std::string_view physics_test_scene = "physics_test";
+
+std::optional<std::uint32_t> scene_named(const tavik::Engine& engine, std::string_view name) {
+    for (const tavik::SceneInfo& info : engine.scenes()) {
+        if (tavik::ascii::equals_ignoring_case(info.name, name)) return info.id;
+    }
+    return std::nullopt;
+}
+
+// A free run of the named scene; none (logged with `missing`) when the project lacks it.
+std::optional<RaceRequest> run_request(const tavik::Engine& engine, std::string_view scene, std::string car,
+                                       std::string name, std::string_view missing) {
+    const auto id = scene_named(engine, scene);
+    if (!id) {
+        tavik::log_warning(log_target, "menu: no {} scene in the project - {}", scene, missing);
+        return std::nullopt;
+    }
+    RaceRequest request;
+    request.scene_id = *id;
+    request.car = std::move(car);
+    request.player_name = std::move(name);
+    request.free_run = true;
+    return request;
+}
+
+RaceRequest race_request(const menu::action::StartRace& start) {
+    RaceRequest request;
+    request.car = start.car;
+    request.player_name = start.name;
+    for (const menu::SplitPlayer& player : start.players) request.players.push_back({player.name, player.car});
+    request.settings = start.settings;
+    request.scene_id = start.scene;
+    return request;
+}
+
+// The single player's values of the menu, as the save keeps them.
+void write_back(const menu::Menu& menu, save::SaveData& save) {
+    save.name = menu.saved_name.value_or(menu.name);
+    save.settings = save::settings_from(menu.settings);
+    save.audio = save::audio_from(menu.volumes);
+    save.video = save::video_from(menu.video);
+    save.multi = save::multi_from(menu.split_setup);
+}
+
+void front_end_step(FrameContext& frame) { menu_frame(frame.app, frame.engine, frame.dt); }
+
+[[maybe_unused]] const bool registered =
+    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "menu: the front end", front_end_step});
+
+}  // namespace
+
+menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed) {
+    menu::MenuInput input;
+    input.up = controls[0];
+    input.down = controls[1];
+    input.left = controls[2];
+    input.right = controls[3];
+    input.confirm = controls[4];
+    input.back = controls[5];
+    input.escape = controls[6];
+    input.confirm2 = controls[11];
+    input.typed = std::move(typed);
+    return input;
+}
+
+void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions) {
+    std::optional<RaceRequest> request;
+    for (menu::MenuAction& action : actions) {
+        std::visit(
+            [&](auto& a) {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, menu::action::StartRace>) {
+                    request = race_request(a);
+                } else if constexpr (std::is_same_v<A, menu::action::StartStunts>) {
+                    if (auto r = run_request(engine, stunt_scene, a.car, a.name, "convert the stunt level")) {
+                        request = std::move(r);
+                    }
+                } else if constexpr (std::is_same_v<A, menu::action::PowerUpTest>) {
+                    if (auto r = run_request(engine, powerup_test_scene, a.car, a.name,
+                                             "re-convert the legacy front-end assets")) {
+                        request = std::move(r);
+                    }
+                } else if constexpr (std::is_same_v<A, menu::action::PhysicsTest>) {
+                    if (auto r = run_request(engine, physics_test_scene, a.car, a.name, "re-convert")) {
+                        request = std::move(r);
+                    }
+                } else if constexpr (std::is_same_v<A, menu::action::CarShowroom>) {
+                    if (auto r = run_request(engine, showroom_scene, {}, {}, "convert the cars")) {
+                        r->free_run = false;
+                        r->showroom = true;
+                        request = std::move(r);
+                    }
+                } else if constexpr (std::is_same_v<A, menu::action::PlaySound>) {
+                    // The menu's figure is the speed the sound plays at.
+                    play_sound(engine, a.sound, {a.volume}, 1.0f);
+                } else if constexpr (std::is_same_v<A, menu::action::Quit>) {
+                    engine.request_quit();
+                }
+            },
+            action);
+    }
+    if (request) start_request(app, engine, std::move(*request));
+}
+
+void menu_frame(App& app, tavik::Engine& engine, float dt) {
+    if (!app.frontend || app.race || app.level_run || app.frontend->race_request) return;
+    Frontend& front = *app.frontend;
+    menu::Menu& menu = front.menu;
+
+    std::vector<std::uint64_t> gamepads;
+    std::string typed;
+    {
+        auto input = engine.input();
+        for (const auto& [id, gamepad] : input->gamepads) {
+            if (gamepad.connected) gamepads.push_back(id);
+        }
+        typed = menu::name_keys(input->keyboard);
+    }
+    menu.gamepads = gamepads;
+
+    pad::MenuControls controls = app.pads.any;
+    const bool player_pages = menu.page == menu::MenuPage::EnterName || menu.page == menu::MenuPage::SelectCar ||
+                              menu.page == menu::MenuPage::CarChosen;
+    if (menu.split && player_pages && menu.current_slot < menu.split_setup.slots.size()) {
+        const auto& device = menu.split_setup.slots[menu.current_slot].device;
+        if (device && std::holds_alternative<pad::Gamepad>(*device)) {
+            controls = pad::device_controls(app.pads, *device).value_or(pad::MenuControls{});
+        } else {
+            controls = app.pads.keyboard;
+        }
+    }
+
+    const bool arenas = menu.mode == menu::GameMode::BattleTag && menu.page == menu::MenuPage::SelectTrack;
+    menu.update(menu_input(controls, std::move(typed)), front.cars, arenas ? front.arenas : front.tracks, dt);
+
+    save::SaveData written = app.save;
+    write_back(menu, written);
+    if (!(written == app.save)) {
+        app.save = std::move(written);
+        save::store(app.save, app.app_name);
+        menu.save = app.save;
+    }
+    const std::vector<menu::LevelEntry>& offered = arenas ? front.arenas : front.tracks;
+    const menu::FrontendView view = menu::frontend_view(menu, front.cars, offered);
+    const CameraStation station = front_end_camera(view.shot);
+    menu::update_scene(front.scene, engine, view, station.eye, station.look, dt, front.asset_folder);
+
+    menu.corner_text = menu.video.show_fps ? fmt::format("{} fps", engine.frames_per_second()) : std::string();
+
+    std::vector<menu::MenuAction> actions = std::move(menu.actions);
+    menu.actions.clear();
+    dispatch_menu_actions(app, engine, std::move(actions));
+}
+
+}  // namespace tavik_quil::app

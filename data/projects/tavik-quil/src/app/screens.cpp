@@ -1,0 +1,217 @@
+#include "app/screens.hpp"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "app/app.hpp"
+#include "app/node_extras.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "race/field.hpp"
+#include "save/live_settings.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil";
+
+void stop_music(App& app) {
+    if (app.music) app.music->stop();
+    app.music.reset();
+}
+
+// Eye and target of each station in the legacy front end's units (x, y, z with
+// y down and z into the screen). Stations 0 to 2 and the eyes of 18, 19 and 23
+// are the legacy game's; the others frame what their page shows from the
+// nearest of those: the car pages the car boxes, the name page the name wheel,
+// the cup, table and settings pages the main view.
+constexpr std::array<std::array<float, 6>, camera_station_count> stations = {{
+    {76.5f, -79.3f, -4462.6f, 109.5f, -155.3f, -3466.1f},     // 0 title
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 1 main
+    {863.5f, -1092.5f, 512.5f, 1491.2f, -561.9f, 1082.2f},    // 2 car boxes
+    {863.5f, -1092.5f, 512.5f, 1491.2f, -561.9f, 1082.2f},    // 3 the chosen car
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, -546.2f, 1965.8f}, // 4 the track screen
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 5
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 6 to 9 the cups
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 10 progress table
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 11 options
+    {76.5f, -79.3f, -4462.6f, 109.5f, -155.3f, -3466.1f},     // 12 the name wheel
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 13
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 14 race choices
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 15 best times
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 16
+    {93.5f, -102.9f, -1926.7f, 110.9f, -296.6f, -945.7f},     // 17 summary
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, -546.2f, 1965.8f}, // 18
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, -546.2f, 1965.8f}, // 19
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, -546.2f, 1965.8f}, // 20
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, -546.2f, 1965.8f}, // 21
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, -546.2f, 1965.8f}, // 22
+    {-1047.1f, -746.2f, 1165.8f, -1647.1f, 0.0f, 1965.8f},    // 23
+}};
+
+glm::vec3 engine_axes(float x, float y, float z) { return glm::vec3(x, -y, -z) * 0.01f; }
+
+void show_again(std::vector<tavik::NodeItem>& nodes) {
+    for (const tavik::NodeItem& node : nodes) node.write()->settings.visible = true;
+    nodes.clear();
+}
+
+}  // namespace
+
+CameraStation front_end_camera(std::size_t index) {
+    const std::size_t at = std::min(index, camera_station_count - 1);
+    const auto& s = stations[at];
+    glm::vec3 eye = engine_axes(s[0], s[1], s[2]);
+    glm::vec3 target = engine_axes(s[3], s[4], s[5]);
+    if (at == 2) {
+        eye += glm::normalize(eye - target) * 2.4f;
+        target.y += 0.9f;
+    } else if (at == 3) {
+        eye += glm::normalize(eye - target) * 1.2f;
+    }
+    return {eye, target - eye};
+}
+
+bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
+    Frontend front;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) {
+            tavik::log_warning(log_target, "menu: scene {} is no front end - it is not loaded", scene_id);
+            return false;
+        }
+        if (!menu::check_scene(front.scene, **access, scene_id)) {
+            tavik::log_warning(log_target, "menu: the frontend scene has no camera");
+            return false;
+        }
+    }
+    release_front_end(app, engine);
+    front.scene_id = scene_id;
+    front.asset_folder = assets_folder(engine);
+    menu::Menu& menu = front.menu;
+    menu.asset_folder = front.asset_folder;
+    menu.save = app.save;
+    menu.name = app.save.name;
+    save::apply_settings(app.save.settings, menu.settings);
+    menu.volumes = save::volume_levels(app.save.audio);
+    menu.max_msaa = engine.max_msaa_samples();
+    menu.video = save::video_options(app.save.video, menu.max_msaa);
+    menu.split_setup = save::split_screen(app.save.multi);
+    app.frontend = std::move(front);
+    tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
+    return true;
+}
+
+void release_front_end(App& app, tavik::Engine& engine) {
+    if (!app.frontend) return;
+    if (auto access = engine.scene(app.frontend->scene_id)) menu::release_scene(app.frontend->scene, **access);
+}
+
+void leave_level(App& app, tavik::Engine& engine) {
+    engine.set_game_paused(false);
+    show_again(app.pickup_nodes);
+    {
+        std::vector<tavik::NodeItem> stars;
+        for (const Star& star : app.practice_stars) stars.push_back(star.node);
+        show_again(stars);
+        app.practice_stars.clear();
+    }
+    if (app.race) {
+        if (auto access = engine.scene(app.race->scene_id)) {
+            std::vector<tavik::NodeItem> opponents;
+            for (const auto& [name, node] : app.opponents) opponents.push_back(node);
+            field::remove_racers(**access, opponents);
+        }
+        app.race.reset();
+    }
+    if (app.level_run) {
+        LevelRun run = std::move(*app.level_run);
+        app.level_run.reset();
+        if (run.stars) {
+            std::vector<tavik::NodeItem> stars;
+            for (const Star& star : *run.stars) stars.push_back(star.node);
+            show_again(stars);
+        }
+        show_again(app.hidden_nodes);
+        if (auto access = engine.scene(run.scene_id)) {
+            tavik::Scene& scene = **access;
+            field::remove_player_cars(scene, run.player_cars);
+            for (const std::uint32_t id : run.camera_ids) scene.remove_camera(id);
+            if (run.start_car) {
+                StartCarRecord& record = *run.start_car;
+                if (tavik::Camera* camera = scene.find_camera(record.camera_name)) {
+                    camera->enabled = record.camera_enabled;
+                    camera->data.viewport = record.viewport;
+                }
+                if (record.controller) {
+                    tavik::VehicleController& controller = *record.controller;
+                    scene.controllers.push_back(std::move(record.controller));
+                    field::setup_start_car_camera(scene, controller, record.camera_name);
+                }
+            }
+        }
+    }
+    app.opponents.clear();
+}
+
+void back_to_menu(App& app, tavik::Engine& engine) {
+    leave_level(app, engine);
+    stop_music(app);
+    if (!app.frontend) return;
+    Frontend& front = *app.frontend;
+    front.race_request.reset();
+    engine.set_active_scene(front.scene_id);
+    app.music = objects::Music::level_tracks(engine, front.scene_id);
+    front.menu.set_page(menu::MenuPage::Main);
+    front.scene.eye.reset();  // the camera stands at Main's station at once
+}
+
+void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
+    const std::uint32_t scene_id = request.scene_id;
+    std::optional<tavik::Scene::LoadState> state;
+    for (const tavik::SceneInfo& info : engine.scenes()) {
+        if (info.id == scene_id) state = info.load_state;
+    }
+    if (!state) {
+        tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
+        return;
+    }
+    if (*state == tavik::Scene::Loaded) {
+        if (app.frontend) app.frontend->race_request.reset();
+        if (!level_setup(app, engine, request)) back_to_menu(app, engine);
+        return;
+    }
+    const bool was_loading = *state == tavik::Scene::Loading;
+    if (!engine.load_scene(scene_id)) {
+        tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
+        return;
+    }
+    if (!was_loading && std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
+        app.level_scenes.push_back(scene_id);
+    }
+    stop_music(app);
+    if (app.frontend) app.frontend->race_request = std::move(request);
+}
+
+void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
+    if (!app.frontend || !app.frontend->race_request || app.frontend->race_request->scene_id != scene_id) return;
+    const RaceRequest request = std::move(*app.frontend->race_request);
+    app.frontend->race_request.reset();
+    if (!level_setup(app, engine, request)) back_to_menu(app, engine);
+}
+
+void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume) {
+    const tavik::SoundSourceItem source = engine.find_sound(std::string(name));
+    if (!source) {
+        tavik::log_warning(log_target, "sound '{}' is not in the scene sound list - re-convert the level", name);
+        return;
+    }
+    for (const float speed : speeds) engine.play_sound(source, {volume, speed});
+}
+
+}  // namespace tavik_quil::app

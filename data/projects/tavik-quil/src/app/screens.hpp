@@ -1,0 +1,72 @@
+#pragma once
+// The front end and the changes of screen. Which screen is up follows from the
+// App's optional records: a pending race request shows the loading screen, a
+// level run or a race their own, and the menus run while the front end holds
+// neither. Every change between them is one of the transitions below.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/level_setup.hpp"
+#include "menu/frontend_scene.hpp"
+#include "menu/menu.hpp"
+#include "menu/menu_pages.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::app {
+
+class App;
+
+// A front-end camera station in metres: where the eye is and where it looks.
+struct CameraStation {
+    glm::vec3 eye{0.0f};
+    glm::vec3 look{0.0f, 0.0f, -1.0f};
+};
+inline constexpr std::size_t camera_station_count = 24;
+// Station `index`; past the last it is the last.
+CameraStation front_end_camera(std::size_t index);
+
+struct Frontend {
+    std::uint32_t scene_id = 0;
+    std::string asset_folder;
+    menu::Menu menu;
+    // The race or level run whose scene is loading.
+    std::optional<RaceRequest> race_request;
+    std::vector<menu::CarInfo> cars;
+    std::vector<menu::LevelEntry> tracks;
+    std::vector<menu::LevelEntry> arenas;
+    bool scenes_changed = true;  // the level lists are rebuilt in the next menu frame
+    menu::MenuPages pages;  // read on the first draw
+    menu::FrontendScene scene;
+};
+
+// Builds the front end on the loaded scene `scene_id`; false (logged) when the
+// engine has no such scene or it has no camera. The menu starts on its title with the save's values.
+bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+// Gives the front-end scene back what the front end held (its camera's controller, the shown car).
+void release_front_end(App& app, tavik::Engine& engine);
+// Leaves any race or level run and shows the menus on Main.
+void back_to_menu(App& app, tavik::Engine& engine);
+// Undoes the race and the level run: hidden stars and pickups show again, the
+// opponents and the players' cars go and the start car drives again.
+void leave_level(App& app, tavik::Engine& engine);
+// Sets the request up at once when its scene is loaded; else asks the engine to
+// load it and keeps it as the front end's pending request. An unknown scene is
+// logged and dropped.
+void start_request(App& app, tavik::Engine& engine, RaceRequest request);
+// The scene-loaded half of a request: when `scene_id` is the pending request's, it is set up.
+void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+// Plays the named sound once at each speed; an unknown name is logged.
+void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume);
+
+}  // namespace tavik_quil::app

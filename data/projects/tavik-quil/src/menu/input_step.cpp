@@ -1,0 +1,265 @@
+// The menu's per-frame input step: the car-chosen page's time, the message
+// box, and each page's handling of the navigation flags.
+#include <algorithm>
+
+#include "menu/menu.hpp"
+
+namespace tavik_quil::menu {
+
+namespace {
+
+constexpr float car_chosen_enter_after = 1.5f;
+constexpr float car_chosen_goes_on_after = 4.5f;
+
+// +1 for Right (which wins), -1 for Left, 0 for neither.
+int step_of(const MenuInput& input) { return input.right ? 1 : input.left ? -1 : 0; }
+
+template <typename T>
+T stepped(T value, int step, T lowest, T highest) {
+    if (step > 0 && value < highest) return static_cast<T>(value + 1);
+    if (step < 0 && value > lowest) return static_cast<T>(value - 1);
+    return std::clamp(value, lowest, highest);
+}
+
+Difficulty stepped(Difficulty value, int step) {
+    return static_cast<Difficulty>(stepped<unsigned>(static_cast<unsigned>(value), step, 0u, 3u));
+}
+
+bool is_settings_page(MenuPage page) {
+    return page == MenuPage::GameSettings || page == MenuPage::AudioSettings || page == MenuPage::VideoSettings ||
+           page == MenuPage::BattleSettings;
+}
+
+// The first enabled entry from `from` on, wrapping; `from` when none is enabled.
+std::size_t enabled_from(const std::vector<MenuEntry>& list, std::size_t from, int direction) {
+    const std::size_t n = list.size();
+    for (std::size_t tried = 0; tried < n; ++tried) {
+        const std::size_t at = direction > 0 ? (from + tried) % n : (from + n - tried) % n;
+        if (list[at].enabled) return at;
+    }
+    return from;
+}
+
+}  // namespace
+
+void Menu::update(const MenuInput& input, std::span<const CarInfo> cars, std::span<const LevelEntry> tracks,
+                  float frame_time) {
+    page_time += frame_time;
+    blink_time += frame_time;
+
+    if (page == MenuPage::CarChosen) {
+        if (page_time >= car_chosen_goes_on_after || (page_time >= car_chosen_enter_after && input.enter())) {
+            car_chosen(cars);
+            return;
+        }
+    }
+    if (page == MenuPage::SplitScreen) assign_devices(std::vector<std::uint64_t>(gamepads), false);
+
+    std::string typed;
+    if ((page == MenuPage::Title || page == MenuPage::EnterName) && !(split && current_slot_on_gamepad())) {
+        typed = input.typed;
+    }
+
+    if (!message.empty()) {
+        if (input.enter() || input.escaped() || input.back) {
+            message.clear();
+            play("menunext");
+        }
+        return;
+    }
+
+    const bool leave = input.escaped() || input.back;
+    switch (page) {
+        case MenuPage::Title:
+            if (input.enter() || !typed.empty()) {
+                play("menunext");
+                set_page(MenuPage::Main);
+            }
+            return;
+        case MenuPage::EnterName:
+            name_step(input, typed);
+            return;
+        case MenuPage::SelectCar:
+            if (!cars.empty()) {
+                // A car kept from the save may lie past the list it is now offered.
+                if (car >= cars.size()) car = 0;
+                if (const int step = step_of(input); step != 0) {
+                    car = step > 0 ? (car + 1) % cars.size() : (car + cars.size() - 1) % cars.size();
+                    play("boxslide");
+                }
+                if (input.enter()) {
+                    play("menunext");
+                    set_page(MenuPage::CarChosen);
+                    return;
+                }
+            }
+            if (leave) back();
+            return;
+        case MenuPage::CarChosen:
+            if (leave) back();
+            return;
+        case MenuPage::SelectTrack:
+            track_step(input, cars, tracks);
+            return;
+        case MenuPage::ControllerSettings:
+        case MenuPage::ProgressTable:
+            if (input.enter() || leave) back();
+            return;
+        case MenuPage::Summary:
+            if (input.enter()) {
+                play("menunext");
+                start_championship(cars);
+            } else if (leave) {
+                back();
+            }
+            return;
+        case MenuPage::BestTrialTimes:
+            if (!tracks.empty()) {
+                if (const int step = step_of(input); step != 0) {
+                    const std::uint64_t n = tracks.size();
+                    const std::uint64_t from = std::min<std::uint64_t>(trial_track, n - 1);
+                    trial_track = step > 0 ? (from + 1) % n : (from + n - 1) % n;
+                    trial_reversed = false;
+                    trial_mirrored = false;
+                    play("menuleftright");
+                }
+                if (input.up || input.down) {
+                    if (input.up) trial_mirrored = !trial_mirrored;
+                    if (input.down) trial_reversed = !trial_reversed;
+                    play("menuupdown");
+                }
+            }
+            if (leave || input.enter()) back();
+            return;
+        case MenuPage::SplitScreen:
+            split_page_step(input);
+            return;
+        default:
+            list_step(input);
+            return;
+    }
+}
+
+// Steps 1 and 2 of a list page: the cursor rests on an enabled entry and moves between them.
+void Menu::list_step(const MenuInput& input) {
+    const std::vector<MenuEntry> list = entries();
+    if (list.empty()) return;
+    std::uint64_t& at = cursor();
+    at = std::min<std::uint64_t>(at, list.size() - 1);
+    if (!list[at].enabled) at = enabled_from(list, at, 1);
+    if (input.down || input.up) {
+        const std::size_t n = list.size();
+        const std::size_t next = input.down ? (at + 1) % n : (at + n - 1) % n;
+        at = enabled_from(list, next, input.down ? 1 : -1);
+        play("menuupdown");
+    }
+    if (page == MenuPage::SplitScreen) return;  // its values and Enter are its own
+    if (const int step = step_of(input); step != 0 && is_settings_page(page)) {
+        change_value(at, step > 0);
+        play("menuleftright");
+    }
+    if (input.enter()) {
+        if (list[at].enabled) {
+            play("menunext");
+            choose(at);
+        }
+    } else if (input.escaped() || input.back) {
+        back();
+    }
+}
+
+void Menu::change_value(std::size_t entry, bool right) {
+    const int step = right ? 1 : -1;
+    switch (page) {
+        case MenuPage::GameSettings:
+            switch (entry) {
+                case 0: settings.cars = stepped<std::uint64_t>(settings.cars, step, 2, 12); return;
+                case 1: settings.laps = stepped<std::uint32_t>(settings.laps, step, 1, 20); return;
+                case 2: settings.difficulty = stepped(settings.difficulty, step); return;
+                case 3: settings.pickups = !settings.pickups; return;
+                case 4: settings.kmh = !settings.kmh; return;
+                default: return;
+            }
+        case MenuPage::AudioSettings:
+            if (entry < volumes.size()) volumes[entry] = stepped<std::uint32_t>(volumes[entry], step, 0, 10);
+            return;
+        case MenuPage::VideoSettings:
+            switch (entry) {
+                case 0: video.fullscreen = !video.fullscreen; return;
+                case 1: video.show_fps = !video.show_fps; return;
+                case 2: video.msaa = stepped_samples(video.msaa, max_msaa, right, false); return;
+                case 3:
+                    video.shadows = static_cast<ShadowQuality>(
+                        stepped<unsigned>(static_cast<unsigned>(video.shadows), step, 0u, 3u));
+                    return;
+                default: return;
+            }
+        case MenuPage::BattleSettings:
+            switch (entry) {
+                case 0:
+                    if (split) {
+                        const std::uint64_t most = 12 - std::min<std::uint64_t>(split_setup.players, 12);
+                        split_setup.opponents = stepped<std::uint64_t>(split_setup.opponents, step, 0, most);
+                    } else {
+                        settings.battle_bots = stepped<std::uint64_t>(settings.battle_bots, step, 0, 11);
+                    }
+                    return;
+                case 1:
+                    if (split) {
+                        split_setup.difficulty = stepped(split_setup.difficulty, step);
+                    } else {
+                        settings.difficulty = stepped(settings.difficulty, step);
+                    }
+                    return;
+                case 2: settings.pickups = !settings.pickups; return;
+                case 3: settings.one_star = !settings.one_star; return;
+                case 4: settings.contact = !settings.contact; return;
+                default: return;
+            }
+        default:
+            return;
+    }
+}
+
+void Menu::track_step(const MenuInput& input, std::span<const CarInfo> cars, std::span<const LevelEntry> tracks) {
+    const bool leave = input.escaped() || input.back;
+    if (tracks.empty()) {
+        if (leave) back();
+        return;
+    }
+    std::uint64_t& at = track_list_cursor();
+    const std::uint64_t n = tracks.size();
+    if (at >= n) at = 0;
+    if (const int step = step_of(input); step != 0) {
+        at = step > 0 ? (at + 1) % n : (at + n - 1) % n;
+        reversed = false;
+        mirrored = false;
+        play("tvstatic");
+    }
+    if (input.up || input.down) {
+        const LevelEntry& track = tracks[at];
+        const std::array<bool, 4> exists{true, track.reversed.has_value(), track.mirrored.has_value(),
+                                         track.reversed_mirrored.has_value()};
+        const unsigned current = (mirrored ? 2u : 0u) + (reversed ? 1u : 0u);
+        for (unsigned tried = 1; tried < 4; ++tried) {
+            const unsigned number = input.down ? (current + tried) % 4 : (current + 4 - tried) % 4;
+            if (!exists[number]) continue;
+            reversed = (number & 1u) != 0;
+            mirrored = (number & 2u) != 0;
+            play("menuupdown");
+            break;
+        }
+    }
+    if (input.enter()) {
+        if (split) {
+            start_split_race(cars, tracks);
+        } else {
+            play("menunext");
+            start_race(cars, tracks);
+        }
+        return;
+    }
+    if (leave) back();
+}
+
+}  // namespace tavik_quil::menu

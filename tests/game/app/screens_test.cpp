@@ -1,0 +1,197 @@
+// The front end and the changes of screen with the real App on small scenes:
+// entering the front end, the menus' frame on the keyboard, race requests for
+// loaded and unknown scenes, going back to the menu and the camera stations.
+
+#include "app/screens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "app/app.hpp"
+#include "app/frontend_frame.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "engine/input/manual_clock.hpp"
+#include "game/app/node_fixture.hpp"
+#include "interface/engine.hpp"
+#include "state/state.hpp"
+
+namespace tavik_quil::app {
+namespace {
+
+using tavik::NodeItem;
+using tavik::testing_support::LogWatch;
+using P = menu::MenuPage;
+
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override { tavik::console_log::set_console_enabled(false); }
+    void TearDown() override { tavik::console_log::set_console_enabled(true); }
+
+    std::uint32_t add_scene(const std::string& name, const std::vector<NodeItem>& nodes, bool active = false) {
+        auto s = state.write();
+        tavik::Scene& scene = s->add_scene(name);
+        scene.active = active;
+        scene.cameras.emplace_back("camera");
+        for (const NodeItem& node : nodes) scene.nodes.push_back(node);
+        return scene.id;
+    }
+    std::optional<std::uint32_t> active_scene() {
+        for (const auto& info : engine.scenes())
+            if (info.active) return info.id;
+        return std::nullopt;
+    }
+    // The front end up on an active "frontend" scene, as its load brings it.
+    std::uint32_t front_end() {
+        const std::uint32_t id = add_scene("frontend", {testing::node_with("stand")}, true);
+        app.app_name = "screens-test";  // the save is not read: nothing is stored
+        app.scene_loaded(engine, id);
+        return id;
+    }
+    void press(tavik::input::Key key) {
+        engine.input()->keyboard.set_key(key, true, std::nullopt);
+        app.update(engine);
+        clock.advance(16);
+        engine.input()->keyboard.set_key(key, false, std::nullopt);
+        engine.input()->end_frame();
+        app.update(engine);
+        engine.input()->end_frame();
+        clock.advance(16);
+    }
+
+    tavik::input::testing::ManualClock clock;
+    tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
+    tavik::Engine engine{state};
+    App app;
+};
+
+TEST_F(Screens, TheFrontEndSceneBringsTheMenusOnTheirTitleAndEnterGoesToMain) {
+    front_end();
+    ASSERT_TRUE(app.frontend.has_value());
+    EXPECT_EQ(app.frontend->menu.page, P::Title);
+    press(tavik::input::Key::Enter);
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    press(tavik::input::Key::ArrowDown);
+    EXPECT_EQ(app.frontend->menu.cursor_of(P::Main), 1u);
+    EXPECT_TRUE(app.frontend->menu.actions.empty());  // the frame carried them out
+}
+
+TEST_F(Screens, AFrontEndSceneWithoutACameraIsLoggedAndBringsNoMenus) {
+    const std::uint32_t id = add_scene("frontend", {}, true);
+    state.write()->find_scene(id)->cameras.clear();
+    const LogWatch watch;
+    EXPECT_FALSE(enter_front_end(app, engine, id));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: the frontend scene has no camera"));
+    EXPECT_FALSE(app.frontend.has_value());
+}
+
+TEST_F(Screens, ALevelSceneBringsNoFrontEnd) {
+    const std::uint32_t id = add_scene("garden1", {testing::node_with("track", {"dravon_level"})}, true);
+    app.app_name = "screens-test";
+    app.scene_loaded(engine, id);
+    EXPECT_FALSE(app.frontend.has_value());
+}
+
+TEST_F(Screens, ARequestForALoadedSceneIsSetUpInThatFrame) {
+    front_end();
+    const std::uint32_t level = add_scene("garden1", {testing::node_with("track", {"dravon_level"})});
+    app.frontend->menu.page = P::SelectTrack;
+    RaceRequest request;
+    request.scene_id = level;
+    start_request(app, engine, request);
+    EXPECT_FALSE(app.frontend->race_request.has_value());
+    // It ran on the level (now active); with no car there nothing was playable and the menus came back.
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_FALSE(app.race.has_value());
+    EXPECT_FALSE(app.level_run.has_value());
+}
+
+TEST_F(Screens, AnUnknownSceneIsLoggedAndDropped) {
+    front_end();
+    const LogWatch watch;
+    RaceRequest request;
+    request.scene_id = 4711;
+    start_request(app, engine, request);
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: scene 4711 can not be loaded"));
+    EXPECT_FALSE(app.frontend->race_request.has_value());
+    EXPECT_TRUE(app.level_scenes.empty());
+}
+
+TEST_F(Screens, OfTwoStartActionsTheLaterWins) {
+    const std::uint32_t front = front_end();
+    const std::uint32_t first = add_scene("garden1", {});
+    const std::uint32_t second = add_scene("toy1", {});
+    const LogWatch watch;
+    std::vector<menu::MenuAction> actions;
+    actions.emplace_back(menu::action::StartRace{{}, "A", "rally", {}, first});
+    actions.emplace_back(menu::action::StartRace{{}, "B", "rally", {}, second});
+    dispatch_menu_actions(app, engine, std::move(actions));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, fmt::format("menu: race on scene {} ", second)));
+    EXPECT_FALSE(watch.saw(tavik::LogLevel::Info, fmt::format("menu: race on scene {} ", first)));
+    EXPECT_EQ(active_scene(), front);  // nothing playable there: back on the front end
+}
+
+TEST_F(Screens, AMissingShowroomSceneIsLoggedAndTheMenuStays) {
+    front_end();
+    app.frontend->menu.page = P::SelectRace;
+    const LogWatch watch;
+    std::vector<menu::MenuAction> actions;
+    actions.emplace_back(menu::action::CarShowroom{});
+    dispatch_menu_actions(app, engine, std::move(actions));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: no cars scene in the project - convert the cars"));
+    EXPECT_EQ(app.frontend->menu.page, P::SelectRace);
+
+    const std::uint32_t cars = add_scene("Cars", {});  // found ignoring case
+    actions.emplace_back(menu::action::CarShowroom{});
+    dispatch_menu_actions(app, engine, std::move(actions));
+    ASSERT_TRUE(app.level_run.has_value());
+    EXPECT_TRUE(app.level_run->is_showroom);
+    EXPECT_EQ(active_scene(), cars);
+}
+
+TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
+    const std::uint32_t front = front_end();
+    const NodeItem pickup = testing::object_node("pickup", 50);
+    const NodeItem star = testing::object_node("star", 50);
+    pickup.write()->settings.visible = false;
+    star.write()->settings.visible = false;
+    const std::uint32_t level = add_scene("garden1", {pickup, star});
+    engine.set_active_scene(level);
+    app.pickup_nodes = {pickup};
+    app.practice_stars = {Star{star, true}};
+    app.frontend->menu.page = P::SelectTrack;
+    engine.set_game_paused(true);
+
+    back_to_menu(app, engine);
+    EXPECT_TRUE(pickup.read()->settings.visible);
+    EXPECT_TRUE(star.read()->settings.visible);
+    EXPECT_TRUE(app.pickup_nodes.empty());
+    EXPECT_TRUE(app.practice_stars.empty());
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_EQ(active_scene(), front);
+    EXPECT_FALSE(engine.paused());
+}
+
+TEST(FrontEndCamera, StationsPastTheLastAreTheLastAndTheCarStationsStepBack) {
+    const CameraStation last = front_end_camera(23);
+    const CameraStation past = front_end_camera(30);
+    EXPECT_EQ(past.eye, last.eye);
+    EXPECT_EQ(past.look, last.look);
+
+    const CameraStation main = front_end_camera(1);
+    EXPECT_NEAR(main.eye.x, 0.935f, 1e-5f);
+    EXPECT_NEAR(main.eye.y, 1.029f, 1e-5f);
+    EXPECT_NEAR(main.eye.z, 19.267f, 1e-4f);
+    EXPECT_NEAR(main.look.z, -9.81f, 1e-4f);
+
+    // Station 2 stands 2.4 m further from its target than the table's eye, the target 0.9 m higher.
+    const glm::vec3 eye2(8.635f, 10.925f, -5.125f);
+    const glm::vec3 target2(14.912f, 5.619f, -10.822f);
+    const CameraStation cars = front_end_camera(2);
+    EXPECT_NEAR(glm::length(cars.eye - eye2), 2.4f, 1e-4f);
+    EXPECT_NEAR((cars.eye + cars.look).y, target2.y + 0.9f, 1e-4f);
+    EXPECT_NEAR(glm::length(front_end_camera(3).look), glm::length(target2 - eye2) + 1.2f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tavik_quil::app

@@ -1,0 +1,146 @@
+// The front end on the converted sample through the real engine and App: its
+// front-end scene comes up with the title page (the logo and "Press Enter"),
+// and after Enter the main page lists its five entries. The pictures are
+// screenshots of the started engine (software GL under xvfb-run).
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/app.hpp"
+#include "engine/interface/started_shell.hpp"
+#include "game/race/garden_level.hpp"
+#include "input/input_state.hpp"
+
+namespace tavik_quil {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+struct Shot {
+    std::vector<unsigned char> rgb;
+    glm::ivec3 at(int x, int y) const {
+        const std::size_t i = std::size_t(3 * (y * width + x));
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Pixels of the rectangle that differ from `other`.
+    int changed(const Shot& other, int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += at(x, y) != other.at(x, y);
+        return count;
+    }
+};
+
+class MenuOnSample : public testing::GardenLevel {
+protected:
+    void SetUp() override {
+        GardenLevel::SetUp();
+        // The logo is the shipped project's own picture.
+        tavik::resources::add_folder(shipped_project);
+        folder = tavik::testing_support::scratch_folder("menu_screenshot");
+        fs::current_path(folder);
+        // The game's App reads and may store its save: in the scratch folder, never the user's.
+        if (const char* old = std::getenv(user_data_variable)) old_user_data = old;
+        setenv(user_data_variable, (folder / "user").c_str(), 1);
+    }
+    void TearDown() override {
+        tavik::resources::remove_folder(shipped_project);
+        if (old_user_data) {
+            setenv(user_data_variable, old_user_data->c_str(), 1);
+        } else {
+            unsetenv(user_data_variable);
+        }
+        GardenLevel::TearDown();
+    }
+
+    // The sample's front-end scene loaded into the started engine, active.
+    std::uint32_t load_front_end(tavik::Engine& shell_engine) {
+        const auto path = project() / "frontend.scene";
+        auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
+        EXPECT_TRUE(file.ok());
+        if (!file.ok()) return 0;
+        const tavik::Shared<tavik::State>& shell_state = shell_engine.state();
+        const std::uint32_t id = shell_state.write()->add_scene("frontend").id;
+        auto s = shell_state.write();
+        tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+        std::vector<tavik::SceneFileRequest> requests;
+        requests.push_back({std::move(*file), id, path.generic_string()});
+        loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
+                                 tavik::ProgressCell::make(0.0f), "frontend", [](tavik::State&) {});
+        s->execution_queue.drain(*s);
+        s->find_scene(id)->active = true;
+        return id;
+    }
+    Shot screenshot(tavik::MainInterface& shell) {
+        shell.engine().request_screenshot();
+        shell.frame_step();
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load("data/screenshot.png", &w, &h, &channels, 3);
+        if (pixels == nullptr || w != width || h != height) {
+            ADD_FAILURE() << "no " << width << "x" << height << " screenshot";
+            if (pixels) stbi_image_free(pixels);
+            return {std::vector<unsigned char>(std::size_t(width * height * 3))};
+        }
+        Shot shot{std::vector<unsigned char>(pixels, pixels + width * height * 3)};
+        stbi_image_free(pixels);
+        return shot;
+    }
+
+    static constexpr const char* user_data_variable = "TAVIK_USER_DATA_DIR";
+    std::string shipped_project = std::string(TAVIK_SOURCE_DIR) + "/data/projects/tavik-quil/project";
+    fs::path folder;
+    std::optional<std::string> old_user_data;
+};
+
+TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    tavik::testing_support::StartedShell shell(options);
+    tavik::Engine& shell_engine = shell.app->engine();
+    load_front_end(shell_engine);
+    // The game's own App, made by its factory in the first frame, takes the loaded front end.
+    shell.app->frame_step();
+    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+    ASSERT_NE(made, nullptr);
+    app::App& game = const_cast<app::App&>(*made);
+    ASSERT_TRUE(game.frontend.has_value());
+    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Title);
+
+    const Shot title = screenshot(*shell.app);
+    std::optional<app::Frontend> hidden = std::move(game.frontend);
+    game.frontend.reset();
+    const Shot plain = screenshot(*shell.app);
+    game.frontend = std::move(hidden);
+
+    // The logo: 480 by 112 at (80, 120); "Press Enter": 11 cells of 8 by 16 at (276, 380).
+    EXPECT_GT(title.changed(plain, 80, 120, 560, 232), 480 * 112 / 10);
+    const int prompt = title.changed(plain, 276, 380, 364, 396);
+    EXPECT_GT(prompt, 60);
+    EXPECT_EQ(title.changed(plain, 0, 400, 560, 460), 0);  // nothing else but the corner's frame rate
+
+    shell_engine.input()->keyboard.set_key(tavik::input::Key::Enter, true, std::nullopt);
+    shell.app->frame_step();
+    shell_engine.input()->keyboard.set_key(tavik::input::Key::Enter, false, std::nullopt);
+    shell.app->frame_step();
+    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
+    game.frontend->menu.page_time = 1.0f;  // faded in
+    const Shot main = screenshot(*shell.app);
+
+    // Five entries, each a row of 12 units from y 280, in a centred list; no prompt any more.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GT(main.changed(plain, 240, 280 + 16 * i, 400, 292 + 16 * i), 40) << "entry " << i;
+    }
+    EXPECT_GT(main.changed(plain, 120, 48, 520, 141), 400 * 93 / 10);  // the logo, higher and smaller
+    EXPECT_EQ(main.changed(plain, 276, 380, 364, 396), 0);
+}
+
+}  // namespace
+}  // namespace tavik_quil
