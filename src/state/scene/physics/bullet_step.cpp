@@ -22,6 +22,8 @@ using namespace physics_glue;
 
 namespace {
 
+ColliderPair ordered_pair(ColliderHandle a, ColliderHandle b) { return b < a ? ColliderPair{b, a} : ColliderPair{a, b}; }
+
 // The matrix the owner's own transformation is multiplied with, and whether it is.
 std::pair<glm::mat4, bool> frame_above(const GeometryItem& item, bool inherits) {
     if (!inherits) return {glm::mat4(1.0f), false};
@@ -192,6 +194,7 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
         wake_coupled_bodies();
         step_vehicle_wheels(fixed);
         apply_damping(fixed);
+        keep_velocities_before_step();
         world_->stepSimulation(fixed, 0, fixed);
         track_sleep(fixed);
         ++steps;
@@ -359,6 +362,16 @@ void BulletPhysicsWorld::set_node_override(std::uint32_t node_id, const std::opt
         }
 }
 
+void BulletPhysicsWorld::keep_velocities_before_step() {
+    velocities_before_step_.clear();
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btRigidBody* body = btRigidBody::upcast(objects[i]);
+        if (!body || body->isStaticObject() || !body->isActive()) continue;
+        velocities_before_step_[body] = {gl(body->getLinearVelocity()), gl(body->getAngularVelocity())};
+    }
+}
+
 void BulletPhysicsWorld::find_touching_pairs() {
     std::map<ColliderPair, ContactData> now;
     const int count = dispatcher_->getNumManifolds();
@@ -381,10 +394,17 @@ void BulletPhysicsWorld::find_touching_pairs() {
         ContactData data;
         data.point = gl(deepest->getPositionWorldOnA());
         data.normal = -gl(deepest->m_normalWorldOnB);
+        const bool started = !touching_.contains(ordered_pair(*first, *second));
         auto velocity_at = [&](const btCollisionObject* object) {
             const btRigidBody* body = btRigidBody::upcast(object);
             if (!body) return glm::vec3(0.0f);
-            return gl(body->getVelocityInLocalPoint(deepest->getPositionWorldOnA() - body->getCenterOfMassPosition()));
+            const btVector3 arm = deepest->getPositionWorldOnA() - body->getCenterOfMassPosition();
+            if (started) {
+                const auto before = velocities_before_step_.find(body);
+                if (before != velocities_before_step_.end())
+                    return before->second.linear + glm::cross(before->second.angular, gl(arm));
+            }
+            return gl(body->getVelocityInLocalPoint(arm));
         };
         data.relative_velocity = velocity_at(manifold->getBody1()) - velocity_at(manifold->getBody0());
         if (*second < *first) {

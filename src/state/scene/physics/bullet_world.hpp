@@ -329,6 +329,10 @@ private:
     void restore_node_entries();
     std::uint64_t write_node_entries(float alpha);
     void snapshot_node_entries(bool before_last_step);
+    // Keeps each moving body's velocities before a step: a pair that starts
+    // touching in the step is measured by how fast it approached, which the
+    // solver has taken away by the step's end.
+    void keep_velocities_before_step();
     void find_touching_pairs();
     void collect_contacts();
     std::optional<ContactBody> side_of(ColliderHandle handle) const;
@@ -395,6 +399,11 @@ private:
     std::map<PhysicsKey, std::pair<ComponentItem, glm::mat4>> saved_poses_;
     ContactCollector collector_;
     std::map<ColliderPair, ContactData> touching_;  // smaller handle first, data oriented that way
+    struct BodyVelocity {
+        glm::vec3 linear{0.0f};
+        glm::vec3 angular{0.0f};
+    };
+    std::map<const void*, BodyVelocity> velocities_before_step_;  // by collision object
     std::set<RigidBodyHandle> moved_bodies_;        // kinematic or held bodies the scene moved this frame
     std::vector<RestingSupport> resting_supports_;
 

@@ -214,7 +214,8 @@ LegacyFileBuilder position_nodes(bool reversed) {
     for (std::int32_t i = 0; i < 4; ++i) {
         reader::PositionNode node;
         node.position = points[i];
-        node.distance = static_cast<float>(i) * (loop_size - road_width);
+        // The distance still to go to the line: it falls along the driving direction.
+        node.distance = static_cast<float>(4 - i) * (loop_size - road_width);
         node.prev = {(i + 3) % 4, -1, -1, -1};
         node.next = {(i + 1) % 4, -1, -1, -1};
         file.nodes.push_back(node);
@@ -222,11 +223,16 @@ LegacyFileBuilder position_nodes(bool reversed) {
     return position_node_file(file);
 }
 
+// Zone i covers the road from corner i to the next, both corners included, so
+// a car on the road is always inside a zone of the lap.
 LegacyFileBuilder zones(bool reversed) {
     const auto points = driven_points(reversed);
     std::vector<reader::TrackZone> list;
     for (std::int32_t i = 0; i < 4; ++i) {
-        list.push_back({i, points[i], identity_rows, glm::vec3(road_width / 2, 300, road_width / 2)});
+        const glm::vec3 from = points[i];
+        const glm::vec3 to = points[(i + 1) % 4];
+        const glm::vec3 half = glm::abs(to - from) * 0.5f + glm::vec3(road_width / 2, 300, road_width / 2);
+        list.push_back({i, (from + to) * 0.5f, identity_rows, half});
     }
     return track_zone_file(list);
 }
@@ -360,8 +366,9 @@ std::string car_parameters(const CarLayout& car) {
             "  IsPresent true\n"
             "  IsPowered {}\n"
             "  IsTurnable {}\n"
+            "  SteerRatio {}\n"
             "}}\n",
-            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false");
+            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false", wheel < 2 ? "-0.5" : "0");
     }
     return text;
 }
