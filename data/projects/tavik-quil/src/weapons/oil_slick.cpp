@@ -1,11 +1,22 @@
-// Oil Slick: drops behind the car that make the wheels that touch them slide.
+// Oil Slick: three drops behind the car in its next second; a wheel that
+// touches one slides for 2.2 s (the slicks and the wheels are the car effects').
 #include "weapons/registry.hpp"
+#include "weapons/shots.hpp"
 
 namespace tavik_quil::weapons {
 
 namespace {
 
-[[maybe_unused]] const bool registered = register_weapon({WeaponKind::OilSlick, {"Oil Slick", 1, 192.0f, 224.0f}, {}, {}});
+void launch(ShotContext& context, std::size_t car) {
+    CarShotState& state = context.shots.cars[car];
+    state.oil_drop = 1.0f;
+    state.oil_drops = 0;
+    state.last_drop.reset();
+    context.sounds.push_back({"oildrop", context.poses[car].position, 1.0f});
+}
+
+[[maybe_unused]] const bool registered =
+    register_weapon({WeaponKind::OilSlick, {"Oil Slick", 1, 192.0f, 224.0f}, launch, {}});
 
 }  // namespace
 
