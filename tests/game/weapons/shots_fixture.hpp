@@ -79,7 +79,7 @@ struct ShotsWorld : ResourceScratch {
                                                            tavik::testing::static_body(tavik::ColliderShape::Box), centre);
         auto scene = scenes.engine.scene(scene_id);
         (*scene)->add_node(box);
-        (*scene)->physics_world->add_nodes({box});
+        (*scene)->physics_world->add_nodes((*scene)->nodes);  // the whole scene, as its node scan hands it
         return box;
     }
 
