@@ -26,6 +26,8 @@
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
+#include "weapons/shots.hpp"
+#include "weapons/weapons.hpp"
 
 namespace tavik_quil::app {
 
@@ -84,6 +86,12 @@ public:
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;
+
+    // The race's weapon slots and pickups (a race with pickups only), the
+    // shots of the race scene, and the shots the weapons asked for this frame.
+    std::optional<weapons::Weapons> weapons;
+    std::optional<weapons::Shots> shots;
+    std::vector<weapons::FireRequest> fire_requests;
 
 private:
     Frame frame_steps_;

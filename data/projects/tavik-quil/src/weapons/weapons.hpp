@@ -46,6 +46,7 @@ struct Weapons {
     std::vector<std::optional<WeaponKind>> endless;  // one per car
     std::uint32_t rng = 0;                       // 0: seeded on the first draw
     bool playground = false;                     // the race runs in the weapons playground
+    std::uint32_t scene_id = 0;                  // the level scene of the pickups
 
     // At race start: the level's pickups (hidden, some released) and, when
     // included, its global stars; `sound_of` finds a sound source by name.
