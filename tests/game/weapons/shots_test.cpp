@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "game/weapons/shots_fixture.hpp"
+#include "game/weapons/weapons_fixture.hpp"
 #include "weapons/car_effects.hpp"
 #include "weapons/shot_ops.hpp"
 #include "weapons/shots.hpp"
+#include "weapons/target_markers.hpp"
 
 namespace tavik_quil::weapons {
 namespace {
@@ -162,6 +164,34 @@ TEST_F(CarEffectsTest, TheFuseRunsOutIntoABlastThatThrowsTheCarUp) {
     EXPECT_FALSE(shots.cars[0].bomb);
     auto scene = scenes.engine.scene(scene_id);
     EXPECT_GT((*scene)->physics_world->body_state(racers[0].node_id)->linear_velocity.y, 5.0f);
+}
+
+}  // namespace
+}  // namespace tavik_quil::weapons
+
+namespace tavik_quil::weapons {
+namespace {
+
+TEST(TargetMarkers, APlayersLockOnShowsWhereItsCameraSeesTheTarget) {
+    testing::RaceFixture fixture;
+    fixture.add(PlayerDriver{0}, {0, 0, 0});
+    fixture.add(BotDriver{}, {0, -0.2f, -10});
+    fixture.add(BotDriver{}, {0, 0, 20});
+    tavik::Camera camera("player");
+    camera.set_eye_and_dir({0, 0, 5}, {0, 0, -1});
+    camera.set_viewport_and_resolution({0, 0, 1, 1}, 640, 480);
+    const std::uint32_t camera_id = camera.id;
+    fixture.scene.cameras.push_back(std::move(camera));
+    fixture.race.screen_cells.push_back({0, camera_id, {}});
+
+    Shots shots(0, "assets", 3);
+    shots.lock_on = {1, std::nullopt, 0};
+    const std::vector<TargetMarker> markers = target_markers(shots, fixture.scene, fixture.race);
+    ASSERT_EQ(markers.size(), 1u) << "the bot's own lock-on shows nothing";
+    EXPECT_NEAR(markers[0].x, 0.5f, 1e-4f);
+    EXPECT_NEAR(markers[0].y, 0.5f, 1e-4f);
+    shots.lock_on[0] = 2;  // behind the camera
+    EXPECT_TRUE(target_markers(shots, fixture.scene, fixture.race).empty());
 }
 
 }  // namespace

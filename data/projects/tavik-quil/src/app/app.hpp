@@ -27,6 +27,7 @@
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 #include "weapons/shots.hpp"
+#include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
 
 namespace tavik_quil::app {
@@ -92,6 +93,8 @@ public:
     std::optional<weapons::Weapons> weapons;
     std::optional<weapons::Shots> shots;
     std::vector<weapons::FireRequest> fire_requests;
+    // The players' lock-on markers of this frame, for the HUD.
+    std::vector<weapons::TargetMarker> target_markers;
 
 private:
     Frame frame_steps_;

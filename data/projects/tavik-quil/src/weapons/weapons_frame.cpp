@@ -12,6 +12,7 @@
 #include "interface/engine.hpp"
 #include "race/pad.hpp"
 #include "weapons/shots.hpp"
+#include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
 
 namespace tavik_quil::weapons {
@@ -66,6 +67,7 @@ void shots_step(app::FrameContext& frame) {
         app.shots->teardown(frame.engine, wanted ? app.race->racers : std::vector<Racer>{});
         app.shots.reset();
     }
+    app.target_markers.clear();
     if (!wanted) return;
     const RaceSession& race = *app.race;
     if (!app.shots) {
@@ -78,6 +80,7 @@ void shots_step(app::FrameContext& frame) {
     const std::vector<std::optional<WeaponKind>> held =
         app.weapons ? app.weapons->held_weapons() : std::vector<std::optional<WeaponKind>>{};
     app.shots->update(frame.engine, race.racers, can_collect, held, app.particles, frame.dt);
+    if (auto scene = frame.engine.scene(race.scene_id)) app.target_markers = target_markers(*app.shots, **scene, race);
 }
 
 [[maybe_unused]] const bool weapons_registered = app::register_frame_step(
