@@ -128,6 +128,58 @@ TEST_F(CarEffectsTest, TurboBatteryEndsAZapWithImmunityElseRunsEightSeconds) {
     EXPECT_FLOAT_EQ(shots.cars[0].turbo, 8.0f);
 }
 
+TEST_F(CarEffectsTest, AnElectroPulseArcsToCloseCarsAndZapsThoseNotImmune) {
+    add_car({0, 0.2f, 0});
+    add_car({2.5f, 0.2f, 0});
+    add_car({-2.5f, 0.2f, 0});
+    add_car({0, 0.2f, 8.0f});  // out of reach
+    Shots& shots = make_shots();
+    shots.cars[2].zap_immunity = 2.0f;
+    shots.fire(scenes.engine, racers, 0, WeaponKind::ElectroPulse);
+    ASSERT_TRUE(shots.electro_arcs);
+    EXPECT_FLOAT_EQ(shots.cars[0].electro, 9.0f);
+    update(0.1f);
+    EXPECT_EQ(shots.arcs.size(), 2u);
+    EXPECT_FLOAT_EQ(shots.cars[1].zap, 3.0f);
+    EXPECT_EQ(shots.cars[2].zap, 0.0f);
+    EXPECT_EQ(shots.cars[3].zap, 0.0f);
+    update(9.0f);
+    update(0.1f);
+    EXPECT_EQ(shots.cars[0].electro, 0.0f);
+    EXPECT_TRUE(shots.arcs.empty());
+}
+
+TEST_F(CarEffectsTest, OilDropsBehindTheCarAndOilsTheWheelsThatTouchIt) {
+    const std::size_t dropper = add_car({0, 0.2f, 0});
+    const std::size_t other = add_car({4.0f, 0.2f, 0});
+    play(30);
+    Shots& shots = make_shots();
+    shots.fire(scenes.engine, racers, dropper, WeaponKind::OilSlick);
+    update(0.1f);
+    ASSERT_EQ(shots.oil_slicks.size(), 1u);
+    EXPECT_FLOAT_EQ(shots.oil_slicks[0].size, 1.25f);
+    EXPECT_NEAR(shots.oil_slicks[0].position.y, 0.0f, 1e-3f);
+    EXPECT_GT(shots.oil_slicks[0].position.z, 0.0f) << "behind a car whose nose points to -z";
+    update(0.1f);
+    EXPECT_EQ(shots.oil_slicks.size(), 1u) << "a standing car drops no more within 0.62 m";
+    // The dropper's own slick counts only once older than 1.5 s; another car's wheels at once.
+    EXPECT_EQ(shots.cars[dropper].wheel_oil, std::vector<float>(4, 0.0f));
+    OilSlick under_other = shots.oil_slicks[0];
+    under_other.dropper = dropper;
+    under_other.position = glm::vec3(4.0f, 0.0f, 0.0f);
+    under_other.size = 3.0f;
+    under_other.age = 5.0f;
+    shots.oil_slicks.push_back(under_other);
+    update(0.1f);
+    EXPECT_EQ(shots.cars[other].wheel_oil, std::vector<float>(4, 2.2f));
+    update(1.5f);
+    EXPECT_EQ(shots.cars[dropper].wheel_oil[2], 0.0f);
+    update(0.1f);
+    EXPECT_FLOAT_EQ(shots.cars[dropper].wheel_oil[2], 2.2f) << "its rear wheels stand in its own slick now";
+    update(28.0f);
+    EXPECT_TRUE(shots.oil_slicks.empty());
+}
+
 TEST_F(CarEffectsTest, ABombPassedBetweenTwoTouchingCarsIsBlockedForThreeSeconds) {
     add_car({0, 0.2f, 0});
     add_car({1.62f, 0.2f, 0});  // no physics step: the cars stay where they were put

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/material_edits.hpp"
+#include "app/node_extras.hpp"
 #include "interface/engine.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -261,6 +263,9 @@ void update_sprites(ShotContext& context) {
             position = tavik::component::as<tavik::Transformation>(*locked)->data().position;
         }
         shots::set_transform(sprite.node, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(scale));
+        if (sprite.node)
+            app::walk_nodes({sprite.node},
+                            [&](const tavik::NodeItem& node) { app::edit_material_alpha_blended(node, 1.0f - t); });
         if (t < 1.0f) {
             ++i;
             continue;

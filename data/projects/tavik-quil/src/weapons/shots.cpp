@@ -109,8 +109,6 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
         effects::update_cars(context);
         effects::update_oil_slicks(context);
         effects::update_sprites(context);
-    } else {
-        arcs.clear();
     }
     if (electro_arcs) {
         if (auto access = engine.scene(scene_id)) electro_arcs->update_arc(**access, arcs, dt);
