@@ -80,6 +80,27 @@ TEST_F(FlightsTest, AShockwaveTurnsOffWallsButNotOffRamps) {
     EXPECT_EQ(shots.sprites.size(), 2u);
 }
 
+TEST_F(FlightsTest, AShockwavesSpritesFaceTheNearestCameraHolder) {
+    Shots& shots = make_shots();
+    tavik::NodeItem holder = plain_node("camera holder", {0.0f, 0.8f, 10.0f}).node;
+    {
+        auto scene = scenes.engine.scene(scene_id);
+        (*scene)->cameras.front().node = tavik::RefOrValue<tavik::NodeItem>::value(holder);
+    }
+    Shockwave wave;
+    wave.sprites = {plain_node("sprite", {}), plain_node("sprite", {})};
+    wave.owner = 99;
+    wave.position = {0.0f, 0.8f, 0.0f};
+    wave.direction = {1, 0, 0};
+    shots.shockwaves.push_back(wave);
+    update(0.001f);
+    const glm::mat4 world = wave.sprites[0].node.read()->world_transform();
+    const glm::vec3 facing = glm::normalize(glm::vec3(world[1]));
+    ASSERT_EQ(shots.shockwaves.size(), 1u);
+    const glm::vec3 wanted = glm::normalize(glm::vec3(0.0f, 0.8f, 10.0f) - shots.shockwaves[0].position);
+    EXPECT_NEAR(glm::dot(facing, wanted), 1.0f, 1e-3f);
+}
+
 TEST_F(FlightsTest, AShockwavePushesOnlyDynamicBodies) {
     const std::size_t shooter = add_car({0, 0.2f, 6.0f});
     const std::size_t target = add_car({-3, 0.2f, 0.0f});

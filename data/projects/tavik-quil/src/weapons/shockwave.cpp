@@ -2,11 +2,13 @@
 // and spins the cars it passes; it ends on the first car it touches or at 2 s.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "interface/engine.hpp"
+#include "objects/lightning.hpp"
 #include "race/random.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shot_ops.hpp"
@@ -89,6 +91,18 @@ void end(ShotContext& context, Shockwave& wave) {
     }
 }
 
+// The unit direction from the point to the nearest visible camera holder of
+// the level, or to 5 above and 5 along z without one.
+glm::vec3 toward_viewer(ShotContext& context, const glm::vec3& point) {
+    std::vector<tavik::NodeItem> holders;
+    if (auto access = context.engine.scene(context.shots.scene_id))
+        for (const tavik::Camera& camera : (*access)->cameras)
+            if (tavik::NodeItem node = camera.node.resolved()) holders.push_back(node);
+    const glm::vec3 viewer = lightning::nearest_node_point(point, holders).value_or(point + glm::vec3(0.0f, 5.0f, 5.0f));
+    const glm::vec3 offset = viewer - point;
+    return glm::length(offset) > 1e-6f ? glm::normalize(offset) : glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
 // True when the shockwave ended this frame.
 bool fly_one(ShotContext& context, Shockwave& wave) {
     const float dt = context.dt;
@@ -119,7 +133,7 @@ bool fly_one(ShotContext& context, Shockwave& wave) {
     bool touching = false;
     push_cars(context, wave, touching);
 
-    const glm::vec3 view_axis = glm::normalize(glm::vec3(0.0f, 5.0f, 5.0f));
+    const glm::vec3 view_axis = toward_viewer(context, wave.position);
     const glm::quat facing = shots::look_rotation(view_axis);
     shots::set_transform(wave.sprites[0].node, wave.position, glm::angleAxis(wave.age * 3.0f, view_axis) * facing,
                          glm::vec3(sprite_scale));
