@@ -6,6 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "app/node_extras.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "engine/state/resources/picture_bytes.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "weapons/shot_ops.hpp"
 #include "weapons/shots.hpp"
@@ -172,6 +175,34 @@ TEST_F(FlightsTest, ABallBearingRollsAndLeavesTheWorldAtAge25) {
     play(1);
     auto scene = scenes.engine.scene(scene_id);
     EXPECT_FALSE((*scene)->physics_world->has_body(id));
+}
+
+TEST_F(FlightsTest, TheBallBearingShinesWithTheEnvironmentPictureOrLogsOnceWithout) {
+    add_car({0, 0.2f, 0});
+    {
+        const tavik::testing_support::LogWatch watch;
+        Shots& shots = make_shots();
+        shots.fire(scenes.engine, racers, 0, WeaponKind::BallBearing);
+        shots.fire(scenes.engine, racers, 0, WeaponKind::BallBearing);
+        EXPECT_EQ(testing::lines_with(watch, "envroll.png"), 1u);
+        EXPECT_EQ(testing::lines_with(watch, "- plain skins"), 1u);
+    }
+    const std::vector<std::uint8_t> png = tavik::testing_support::png_bytes(4, 4, 3);
+    std::filesystem::create_directories(folder / "gfx");
+    std::ofstream(folder / "gfx" / "envroll.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    Shots& shots = make_shots();
+    shots.fire(scenes.engine, racers, 0, WeaponKind::BallBearing);
+    ASSERT_EQ(shots.ball_bearings.size(), 1u);
+    std::size_t textured = 0;
+    app::walk_nodes({shots.ball_bearings[0].ball.node}, [&](const tavik::NodeItem& node) {
+        const tavik::ComponentItem material = tavik::component::find_material(node.read()->components);
+        if (!material) return;
+        auto locked = material.read();
+        const auto& base = tavik::component::as<tavik::Material>(*locked)->data.texture_base;
+        if (base && base->item.resolved()) ++textured;
+    });
+    EXPECT_EQ(textured, 1u);
 }
 
 TEST_F(FlightsTest, AClonePickupsNodeIsGoneAfter60Seconds) {

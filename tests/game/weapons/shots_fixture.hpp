@@ -37,7 +37,8 @@ inline std::vector<std::uint8_t> cube_glb(const std::string& name) {
     while (bin.size() % 4 != 0) bin.push_back(0);
     const std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
         "nodes":[{"name":")" + name + R"(","mesh":0}],
-        "meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1,"material":0}]}],
+        "materials":[{"name":"steel"}],
         "buffers":[{"byteLength":)" + std::to_string(bin.size()) + R"(}],
         "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":96},{"buffer":0,"byteOffset":96,"byteLength":72}],
         "accessors":[{"bufferView":0,"componentType":5126,"count":8,"type":"VEC3","min":[-0.2,-0.2,-0.2],"max":[0.2,0.2,0.2]},

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/material_edits.hpp"
 #include "app/node_extras.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/components/sound.hpp"
@@ -39,6 +40,14 @@ void launch(ShotContext& context, std::size_t car) {
     auto ball = shots::spawn_model(context, "ball_bearing", "ball_bearing", std::string("ball"));
     if (!ball) return;
     shots::set_transform(ball->node, start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(0.5f));
+    if (const auto& texture = context.shots.env_texture(context.engine))
+        app::walk_nodes({ball->node}, [&](const tavik::NodeItem& node) {
+            app::edit_material(node, [&](tavik::MaterialData& material) {
+                tavik::TextureState base;
+                base.item = tavik::RefOrValue<tavik::TextureItem>::value(*texture);
+                material.texture_base = base;
+            });
+        });
     // The shots' models come without collisions: the ball is the one that rolls.
     app::walk_nodes({ball->node}, [](const tavik::NodeItem& node) { node.write()->settings.collision = true; });
     ball->node.write()->settings.physics = ball_physics(pose.velocity - 5.0f * pose.forward);

@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/node_extras.hpp"
+#include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "objects/particles/particles.hpp"
 #include "weapons/car_bounds.hpp"
@@ -44,6 +45,18 @@ Shots Shots::create(tavik::Engine& engine, std::uint32_t scene_id, std::string a
             shots.pickup_model = locked->model_source->path;
     });
     return shots;
+}
+
+const std::optional<tavik::TextureItem>& Shots::env_texture(tavik::Engine& engine) {
+    if (env_texture_tried) return env_texture_item;
+    env_texture_tried = true;
+    const std::string path = assets_folder + "/gfx/envroll.png";
+    auto texture = engine.load_texture_file(path, std::string("png"));
+    if (texture)
+        env_texture_item = *texture;
+    else
+        tavik::log_warning("tavik_quil::shots", "shots: {}: {} - plain skins", path, texture.error().to_string());
+    return env_texture_item;
 }
 
 std::vector<CarPose> car_poses(tavik::Engine& engine, std::uint32_t scene_id, const std::vector<Racer>& racers) {

@@ -19,6 +19,7 @@
 #include "objects/lightning.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "race/racer.hpp"
+#include "state/resources/texture.hpp"
 #include "state/scene/node.hpp"
 #include "weapons/weapon_kind.hpp"
 
@@ -189,7 +190,12 @@ public:
     void update(tavik::Engine& engine, const std::vector<Racer>& racers, const std::vector<bool>& can_collect,
                 const std::vector<std::optional<WeaponKind>>& held, particles::Particles& particles, float dt);
 
+    // assets/gfx/envroll.png, loaded on first use (logged once when it cannot be).
+    const std::optional<tavik::TextureItem>& env_texture(tavik::Engine& engine);
+
     std::string assets_folder;
+    std::optional<tavik::TextureItem> env_texture_item;
+    bool env_texture_tried = false;
     std::vector<CarShotState> cars;
     std::vector<Shockwave> shockwaves;
     std::vector<Firework> fireworks;
