@@ -1,5 +1,6 @@
 // Oil Slick: three drops behind the car in its next second; a wheel that
 // touches one slides for 2.2 s (the slicks and the wheels are the car effects').
+#include "weapons/oil_node.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shots.hpp"
 
@@ -8,6 +9,7 @@ namespace tavik_quil::weapons {
 namespace {
 
 void launch(ShotContext& context, std::size_t car) {
+    if (!context.shots.oil_node) context.shots.oil_node = oil::make_oil_node();
     CarShotState& state = context.shots.cars[car];
     state.oil_drop = 1.0f;
     state.oil_drops = 0;

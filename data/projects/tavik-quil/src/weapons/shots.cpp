@@ -14,6 +14,7 @@
 #include "objects/particles/particles.hpp"
 #include "weapons/car_bounds.hpp"
 #include "weapons/car_effects.hpp"
+#include "weapons/oil_node.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shot_ops.hpp"
 
@@ -123,8 +124,9 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
         effects::update_oil_slicks(context);
         effects::update_sprites(context);
     }
-    if (electro_arcs) {
-        if (auto access = engine.scene(scene_id)) electro_arcs->update_arc(**access, arcs, dt);
+    if (auto access = engine.scene(scene_id)) {
+        if (electro_arcs) electro_arcs->update_arc(**access, arcs, dt);
+        oil::draw_slicks(*this, **access);
     }
     effects::write_modifiers(context);
 
@@ -163,6 +165,12 @@ void Shots::teardown(tavik::Engine& engine, const std::vector<Racer>& racers) {
     clones.clear();
     sprites.clear();
     oil_slicks.clear();
+    if (oil_node) {
+        ShotNode node{oil_node, {}};
+        shots::despawn(engine, scene_id, node);
+        oil_node = {};
+        oil_instances.clear();
+    }
     if (electro_arcs) {
         ShotNode node{electro_arcs->node, {}};
         shots::despawn(engine, scene_id, node);

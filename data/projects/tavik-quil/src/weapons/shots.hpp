@@ -207,6 +207,8 @@ public:
     std::vector<lightning::ArcSegment> arcs;
     std::vector<std::optional<std::size_t>> lock_on;
     std::optional<std::string> pickup_model;
+    tavik::NodeItem oil_node;  // made by the first Oil Slick
+    std::vector<tavik::InstanceItem> oil_instances;
     std::optional<lightning::Lightning> electro_arcs;
     std::uint32_t scene_id = 0;
     std::uint32_t rng = 0;  // 0: seeded on the first draw
