@@ -30,6 +30,9 @@
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 #include "setup/setup_run.hpp"
+#include "weapons/shots.hpp"
+#include "weapons/target_markers.hpp"
+#include "weapons/weapons.hpp"
 
 namespace tavik_quil::app {
 
@@ -102,6 +105,13 @@ public:
     bool setup_started = false;
     // The converted files' version is logged once, for the first scene after the boot scene.
     bool assets_version_checked = false;
+    // The race's weapon slots and pickups (a race with pickups only), the
+    // shots of the race scene, and the shots the weapons asked for this frame.
+    std::optional<weapons::Weapons> weapons;
+    std::optional<weapons::Shots> shots;
+    std::vector<weapons::FireRequest> fire_requests;
+    // The players' lock-on markers of this frame, for the HUD.
+    std::vector<weapons::TargetMarker> target_markers;
 
 private:
     Frame frame_steps_;

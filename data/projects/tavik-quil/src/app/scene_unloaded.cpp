@@ -1,6 +1,6 @@
 // App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
 // entries, animated objects, lasers and prop sounds go, their sounds stopped,
-// and its emitter entries and particle record.
+// and its emitter entries and particle record, its shots and its pickups.
 #include "app/app.hpp"
 
 namespace tavik_quil::app {
@@ -12,6 +12,9 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     object_sounds.remove_node(scene_id);
     emitters.scene_unloaded(scene_id);
     particles.scene_unloaded(scene_id);
+    // The shots' nodes and the pickups went with the scene.
+    if (shots && shots->scene_id == scene_id) shots.reset();
+    if (weapons && weapons->scene_id == scene_id) weapons.reset();
 }
 
 }  // namespace tavik_quil::app

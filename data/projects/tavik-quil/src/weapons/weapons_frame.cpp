@@ -1,0 +1,94 @@
+// The weapons' frame steps. While a race with pickups runs, the weapons step
+// moves the pickups, rolls and fires the slots (the players by their fire
+// control, the bots by their delays) and plays its sounds; the shots step
+// launches what was fired and advances the race scene's shots. Both records
+// go, their nodes put back, when the race ends.
+#include <utility>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "app/node_extras.hpp"
+#include "interface/engine.hpp"
+#include "race/pad.hpp"
+#include "weapons/shots.hpp"
+#include "weapons/target_markers.hpp"
+#include "weapons/weapons.hpp"
+
+namespace tavik_quil::weapons {
+
+namespace {
+
+bool race_with_field(const app::App& app) { return app.race && app.race->field_spawned; }
+
+// One byte per local player number, 1 while its fire control went down this frame.
+std::vector<std::uint8_t> fire_inputs(const app::App& app) {
+    const std::vector<pad::MenuControls> players{app.pads.any};
+    std::vector<std::uint8_t> inputs;
+    for (const pad::MenuControls& controls : players) inputs.push_back(controls[pad::control_fire] ? 1 : 0);
+    return inputs;
+}
+
+void weapons_step(app::FrameContext& frame) {
+    app::App& app = frame.app;
+    const bool wanted = race_with_field(app) && app.race->settings.pickups;
+    if (app.weapons && (!wanted || app.weapons->scene_id != app.race->scene_id)) {
+        app.weapons->restore_nodes();
+        app.weapons.reset();
+    }
+    app.fire_requests.clear();
+    if (!wanted) return;
+    const RaceSession& race = *app.race;
+    if (!app.weapons) {
+        std::vector<tavik::NodeItem> roots;
+        if (auto scene = frame.engine.scene(race.scene_id)) roots = (*scene)->nodes;
+        app.weapons = Weapons::setup_pickups(
+            roots, race.racers.size(), [&](const std::string& name) { return frame.engine.find_sound(name); },
+            !race.settings.battle, race.settings.playground);
+        app.weapons->scene_id = race.scene_id;
+        if (frame.engine.seed()) app.weapons->rng = *frame.engine.seed() | 1u;
+    }
+    WeaponsFrame result;
+    {
+        auto scene = frame.engine.scene(race.scene_id);
+        if (!scene) return;
+        result = app.weapons->update(**scene, race, fire_inputs(app), frame.dt);
+    }
+    for (const StereoSound& sound : result.sounds)
+        if (const tavik::SoundSourceItem source = frame.engine.find_sound(sound.name))
+            frame.engine.play_sound(source, {sound.volume, 1.0f});
+    app.fire_requests = std::move(result.fires);
+}
+
+void shots_step(app::FrameContext& frame) {
+    app::App& app = frame.app;
+    const bool wanted = race_with_field(app);
+    if (app.shots && (!wanted || app.shots->scene_id != app.race->scene_id)) {
+        app.shots->teardown(frame.engine, wanted ? app.race->racers : std::vector<Racer>{});
+        app.shots.reset();
+    }
+    app.target_markers.clear();
+    if (!wanted) return;
+    const RaceSession& race = *app.race;
+    if (!app.shots) {
+        app.shots = Shots::create(frame.engine, race.scene_id, app::assets_folder(frame.engine), race.racers.size());
+        if (frame.engine.seed()) app.shots->rng = *frame.engine.seed() | 1u;
+    }
+    for (const FireRequest& request : app.fire_requests) app.shots->fire(frame.engine, race.racers, request.car, request.kind);
+    app.fire_requests.clear();
+    const std::vector<bool> can_collect = app.weapons ? app.weapons->can_collect() : std::vector<bool>{};
+    const std::vector<std::optional<WeaponKind>> held =
+        app.weapons ? app.weapons->held_weapons() : std::vector<std::optional<WeaponKind>>{};
+    app.shots->update(frame.engine, race.racers, can_collect, held, app.particles, frame.dt);
+    if (auto scene = frame.engine.scene(race.scene_id)) app.target_markers = target_markers(*app.shots, **scene, race);
+}
+
+[[maybe_unused]] const bool weapons_registered = app::register_frame_step(
+    {app::FrameSlot::Weapons, app::PauseRule::SkippedWhenPaused, "weapons: slots and pickups", weapons_step});
+// Paused, the shots hold still but the cars keep their modifiers.
+[[maybe_unused]] const bool shots_registered =
+    app::register_frame_step({app::FrameSlot::Shots, app::PauseRule::Frozen, "weapons: shots", shots_step});
+
+}  // namespace
+
+}  // namespace tavik_quil::weapons

@@ -1,0 +1,154 @@
+// The weapons' frame steps in the game's frame: the records come with a race
+// with pickups, a player's fire control fires its weapon into the shots, and
+// both records go, the pickups put back, when the race ends.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "game/app/node_fixture.hpp"
+#include "game/weapons/shots_fixture.hpp"
+#include "game/weapons/weapons_fixture.hpp"
+
+namespace tavik_quil::weapons {
+namespace {
+
+app::Frame weapons_frame() {
+    app::Frame frame;
+    const app::Frame all = app::registered_frame();
+    for (const app::FrameStep& step : all.steps())
+        if (step.slot == app::FrameSlot::Weapons || step.slot == app::FrameSlot::Shots) frame.add(step);
+    return frame;
+}
+
+struct WeaponsFrameTest : testing::ShotsWorld {};
+
+TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBack) {
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    tavik::NodeItem pickup = testing::placed_node("pickup", {3, 0.5f, 3});
+    testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
+    {
+        auto scene = scenes.engine.scene(scene_id);
+        (*scene)->add_node(pickup);
+    }
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->countdown = 0.0;
+    app.race->settings.pickups = true;
+    const app::Frame frame = weapons_frame();
+    frame.run(app, scenes.engine, 1.0f);
+    ASSERT_TRUE(app.weapons);
+    ASSERT_TRUE(app.shots);
+    EXPECT_EQ(app.weapons->pickups.size(), 1u);
+    EXPECT_FALSE(pickup.read()->settings.visible);
+
+    app.weapons->slots[0].weapon = WeaponKind::TurboBattery;
+    app.weapons->slots[0].shots = 1;
+    app.pads.any.pressed[pad::control_fire] = true;
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons->slots[0].weapon);
+    EXPECT_GT(app.shots->cars[0].turbo, 7.9f);
+
+    app.race.reset();
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons);
+    EXPECT_FALSE(app.shots);
+    EXPECT_TRUE(pickup.read()->settings.visible);
+    EXPECT_EQ(pickup.read()->components.size(), 1u);
+}
+
+TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->settings.pickups = false;
+    weapons_frame().run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons);
+    EXPECT_TRUE(app.shots);
+}
+
+// The modifiers on the real controller: a car driven flat out on a long floor.
+struct DrivenCar : testing::ShotsWorld {
+    void SetUp() override {
+        ShotsWorld::SetUp();
+        add_static_box("runway", {0.0f, -0.5f, -150.0f}, {40.0f, 0.5f, 160.0f});
+    }
+    std::size_t fast_car(glm::vec3 position) {
+        const std::size_t car = add_car(position);
+        testing::set_drive(trees[car], false, true);
+        testing::put_extra(trees[car].model, "dravon_topspeed", 40.0);
+        testing::put_extra(trees[car].model, "dravon_topend", 3000.0);  // 30 m/s
+        const std::string name = trees[car].car.read()->name;
+        auto scene = scenes.engine.scene(scene_id);
+        auto* controller = race::find_car_controller((*scene)->controllers, racers[car].node_id);
+        const auto error = cars::build_vehicle_controller(**scene, *controller, trees[car].car, name, "");
+        EXPECT_FALSE(error.has_value()) << error.value_or("");
+        controller->run_mode_changed(**scene, 1, 3);
+        return car;
+    }
+    void drive(std::size_t car, const tavik::VehicleDriveInput& input) {
+        auto scene = scenes.engine.scene(scene_id);
+        race::set_car_controls((*scene)->controllers, racers[car].node_id, input);
+    }
+    glm::vec3 velocity(std::size_t car) {
+        auto scene = scenes.engine.scene(scene_id);
+        return (*scene)->physics_world->body_state(racers[car].node_id)->linear_velocity;
+    }
+    // Frames of play with the shots' update before each.
+    void run(int frames, const std::function<void()>& before = {}) {
+        for (int i = 0; i < frames; ++i) {
+            if (before) before();
+            update(1.0f / 60.0f);
+            play(1);
+        }
+    }
+};
+
+TEST_F(DrivenCar, AZappedCarCannotPassAThirdOfItsTopSpeed) {
+    const std::size_t free_car = fast_car({-10.0f, 0.2f, 0.0f});
+    const std::size_t zapped = fast_car({10.0f, 0.2f, 0.0f});
+    Shots& shots = make_shots();
+    drive(free_car, {1.0f, 0.0f, 0.0f, false, false});
+    drive(zapped, {1.0f, 0.0f, 0.0f, false, false});
+    float zapped_top = 0.0f;
+    run(360, [&] {
+        shots.cars[zapped].zap = 3.0f;
+        zapped_top = std::max(zapped_top, glm::length(velocity(zapped)));
+    });
+    EXPECT_GT(glm::length(velocity(free_car)), 12.0f);
+    EXPECT_LT(zapped_top, 10.0f);
+}
+
+TEST_F(DrivenCar, OiledWheelsSlideThroughACornerTheCarHoldsWithoutOil) {
+    const std::size_t clean = fast_car({-10.0f, 0.2f, 0.0f});
+    const std::size_t oiled = fast_car({10.0f, 0.2f, 0.0f});
+    Shots& shots = make_shots();
+    drive(clean, {1.0f, 0.0f, 0.0f, false, false});
+    drive(oiled, {1.0f, 0.0f, 0.0f, false, false});
+    run(150);
+    drive(clean, {0.6f, 0.0f, 1.0f, false, false});
+    drive(oiled, {0.6f, 0.0f, 1.0f, false, false});
+    auto side_speed = [&](std::size_t car) {
+        const glm::mat4 world = racers[car].node.read()->world_transform();
+        return std::abs(glm::dot(velocity(car), glm::normalize(glm::vec3(world[0]))));
+    };
+    float clean_slide = 0.0f;
+    float oiled_slide = 0.0f;
+    run(90, [&] {
+        shots.cars[oiled].wheel_oil.assign(4, 2.2f);
+        clean_slide = std::max(clean_slide, side_speed(clean));
+        oiled_slide = std::max(oiled_slide, side_speed(oiled));
+    });
+    EXPECT_GT(oiled_slide, 2.0f * clean_slide);
+    EXPECT_GT(oiled_slide, 2.0f);
+}
+
+}  // namespace
+}  // namespace tavik_quil::weapons
