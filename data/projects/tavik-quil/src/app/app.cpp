@@ -28,7 +28,7 @@ void App::stop(tavik::Engine& engine) {
     if (music) music->stop();
     music.reset();
     ambient.stop();
-    animated.tear_down();
+    animated.tear_down(object_sounds);
     lasers.clear();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);

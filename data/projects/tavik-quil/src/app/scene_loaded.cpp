@@ -71,7 +71,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
 
     if (scene.active && !(music && music->sound)) music = objects::Music::level_tracks(engine, scene_id);
     ambient.setup(engine, scene_id);
-    animated.setup(engine, scene_id);
+    animated.setup(engine, scene_id, object_sounds);
     lasers.setup(engine, scene_id);
 
     LevelScanCounts counts;
