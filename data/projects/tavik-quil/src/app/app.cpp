@@ -30,6 +30,7 @@ void App::stop(tavik::Engine& engine) {
     ambient.stop();
     animated.tear_down(object_sounds);
     lasers.clear();
+    tex_anim.restore();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
     car_sounds.reset(engine);

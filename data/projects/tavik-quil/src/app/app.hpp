@@ -24,6 +24,7 @@
 #include "objects/music.hpp"
 #include "objects/object_sounds.hpp"
 #include "objects/particles/particles.hpp"
+#include "objects/texture_animation.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 #include "setup/setup_run.hpp"
@@ -82,6 +83,7 @@ public:
     objects::Ambient ambient;
     objects::Animated animated;
     objects::Lasers lasers;
+    objects::TexAnim tex_anim;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;
