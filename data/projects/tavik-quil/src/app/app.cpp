@@ -31,6 +31,7 @@ void App::stop(tavik::Engine& engine) {
     animated.tear_down(object_sounds);
     lasers.clear();
     tex_anim.restore();
+    conveyors.stop(engine);
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
     car_sounds.reset(engine);

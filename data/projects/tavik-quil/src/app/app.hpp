@@ -18,6 +18,7 @@
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
+#include "objects/conveyors.hpp"
 #include "objects/animated.hpp"
 #include "objects/emitters.hpp"
 #include "objects/lasers.hpp"
@@ -84,6 +85,7 @@ public:
     objects::Animated animated;
     objects::Lasers lasers;
     objects::TexAnim tex_anim;
+    objects::Conveyors conveyors;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;

@@ -74,6 +74,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     animated.setup(engine, scene_id, object_sounds);
     lasers.setup(engine, scene_id);
     tex_anim.setup(engine, scene_id);
+    conveyors.setup(engine, scene_id);
 
     LevelScanCounts counts;
     walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });

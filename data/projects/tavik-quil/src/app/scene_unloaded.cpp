@@ -10,6 +10,7 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     animated.scene_unloaded(scene_id);
     lasers.scene_unloaded(scene_id);
     tex_anim.scene_unloaded(scene_id);
+    conveyors.scene_unloaded(scene_id);
     object_sounds.remove_node(scene_id);
     emitters.scene_unloaded(scene_id);
     particles.scene_unloaded(scene_id);
