@@ -40,6 +40,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"convert_info", feed_convert_info},
     {"grid", feed_grid},
     {"texanim_frames", feed_texanim_frames},
+    {"piano", feed_piano},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

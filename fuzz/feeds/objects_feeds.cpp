@@ -1,9 +1,10 @@
-// Feeds of the level objects' texts: the texture animation frames.
+// Feeds of the level objects' texts: the texture animation frames and the piano.
 
 #include <cmath>
 #include <string_view>
 
 #include "feeds/feed_functions.hpp"
+#include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
 
 namespace tavik::fuzz {
@@ -21,6 +22,26 @@ Status feed_texanim_frames(std::span<const std::uint8_t> bytes) {
         const TextureTransform transform = tavik_quil::objects::texanim_transform(frames->front(), (*frames)[index]);
         if (!std::isfinite(transform.offset.x + transform.offset.y + transform.scale.x + transform.scale.y))
             broken_promise("texanim_frames: a transform that is not a number");
+    }
+    return {};
+}
+
+// A layout that reads finds only its own keys, each some semitones up, and
+// places every trigger's centre inside it.
+Status feed_piano(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto layout = tavik_quil::objects::read_piano_layout(text);
+    if (!layout) return layout.error();
+    const int keys = static_cast<int>(layout->white_keys + layout->black.size());
+    for (const auto& trigger : layout->triggers) {
+        if (!tavik_quil::objects::in_piano_trigger(*layout, trigger.center))
+            broken_promise("piano: a trigger without its own centre");
+        const auto key = tavik_quil::objects::piano_key_at(*layout, trigger.center);
+        if (!key) continue;
+        if (key->black ? key->index >= layout->black.size() : key->index >= layout->white_keys)
+            broken_promise("piano: a key beyond the keyboard");
+        const int semitone = tavik_quil::objects::piano_semitone(*layout, *key);
+        if (semitone < 0 || semitone >= keys) broken_promise("piano: a semitone beyond the keys");
     }
     return {};
 }

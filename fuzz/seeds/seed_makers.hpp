@@ -37,6 +37,7 @@ Seeds track_json_seeds();
 Seeds grid_seeds();
 
 Seeds texanim_frames_seeds();
+Seeds piano_seeds();
 Seeds glb_probe_seeds();
 Seeds convert_info_seeds();
 

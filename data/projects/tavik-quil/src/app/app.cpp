@@ -32,6 +32,8 @@ void App::stop(tavik::Engine& engine) {
     lasers.clear();
     tex_anim.restore();
     conveyors.stop(engine);
+    for (objects::Piano& piano : pianos) piano.release_keys();
+    pianos.clear();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
     car_sounds.reset(engine);

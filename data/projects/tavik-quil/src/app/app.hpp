@@ -25,6 +25,7 @@
 #include "objects/music.hpp"
 #include "objects/object_sounds.hpp"
 #include "objects/particles/particles.hpp"
+#include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -86,6 +87,7 @@ public:
     objects::Lasers lasers;
     objects::TexAnim tex_anim;
     objects::Conveyors conveyors;
+    std::vector<objects::Piano> pianos;  // at most one per scene
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;

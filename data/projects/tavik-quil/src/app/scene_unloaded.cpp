@@ -1,6 +1,6 @@
 // App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
 // entries, animated objects, lasers and prop sounds go, their sounds stopped,
-// and its emitter entries and particle record.
+// and its animated textures, belts, piano, emitter entries and particle record.
 #include "app/app.hpp"
 
 namespace tavik_quil::app {
@@ -11,6 +11,7 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     lasers.scene_unloaded(scene_id);
     tex_anim.scene_unloaded(scene_id);
     conveyors.scene_unloaded(scene_id);
+    std::erase_if(pianos, [&](const objects::Piano& piano) { return piano.scene_id == scene_id; });
     object_sounds.remove_node(scene_id);
     emitters.scene_unloaded(scene_id);
     particles.scene_unloaded(scene_id);
