@@ -176,10 +176,14 @@ TEST_F(PianoLevel, APianoWhoseTextDoesNotReadIsSkippedWithAWarning) {
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the piano is skipped - x0 is not a number"));
 }
 
-TEST_F(PianoLevel, WithoutItsSoundTheKeysLightUpSilently) {
+TEST_F(PianoLevel, OnlyAnActiveSceneIsPlayedAndWithoutItsSoundTheKeysLightUpSilently) {
     add_piano(false, false);
     add_car(over_white(0, false));
     app.scene_loaded(engine, level);
+    set_active(level, false);
+    app.update(engine);
+    EXPECT_FALSE(keys[0].read()->settings.visible);
+    set_active(level, true);
     app.update(engine);
     EXPECT_TRUE(keys[0].read()->settings.visible);
     EXPECT_TRUE(sounds_of(keys[0]).empty());

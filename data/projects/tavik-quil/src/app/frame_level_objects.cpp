@@ -13,12 +13,15 @@ namespace {
     {FrameSlot::TexAnim, PauseRule::SkippedWhenPaused, "texture animation",
      [](FrameContext& frame) { frame.app.tex_anim.update(frame.dt); }});
 
-// The cars of the piano's scene play it.
+// The cars of the piano's scene play it while the scene is active.
 void play_pianos(FrameContext& frame) {
     for (objects::Piano& piano : frame.app.pianos) {
         std::vector<tavik::NodeItem> nodes;
-        if (auto access = frame.engine.scene(piano.scene_id))
+        {
+            auto access = frame.engine.scene(piano.scene_id);
+            if (!access || !(*access)->active) continue;
             walk_nodes((*access)->nodes, [&](const tavik::NodeItem& node) { collect_car_nodes(node, nodes); });
+        }
         std::vector<glm::vec3> cars;
         for (const tavik::NodeItem& car : nodes) cars.emplace_back(car.read()->world_transform()[3]);
         piano.update(cars);
