@@ -35,4 +35,7 @@ Status feed_grid(std::span<const std::uint8_t> bytes);
 Status feed_glb_probe(std::span<const std::uint8_t> bytes);
 Status feed_convert_info(std::span<const std::uint8_t> bytes);
 
+Status feed_texanim_frames(std::span<const std::uint8_t> bytes);
+Status feed_piano(std::span<const std::uint8_t> bytes);
+
 }  // namespace tavik::fuzz

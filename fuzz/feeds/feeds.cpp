@@ -39,6 +39,8 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"glb_probe", feed_glb_probe},
     {"convert_info", feed_convert_info},
     {"grid", feed_grid},
+    {"texanim_frames", feed_texanim_frames},
+    {"piano", feed_piano},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

@@ -35,6 +35,9 @@ Seeds countdown_seeds();
 Seeds car_sound_seeds();
 Seeds track_json_seeds();
 Seeds grid_seeds();
+
+Seeds texanim_frames_seeds();
+Seeds piano_seeds();
 Seeds glb_probe_seeds();
 Seeds convert_info_seeds();
 

@@ -45,6 +45,8 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"glb_probe", tavik::fuzz::glb_probe_seeds},
     {"convert_info", tavik::fuzz::convert_info_seeds},
     {"grid", tavik::fuzz::grid_seeds},
+    {"texanim_frames", tavik::fuzz::texanim_frames_seeds},
+    {"piano", tavik::fuzz::piano_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -67,6 +67,7 @@ void expect_quat_near(const glm::quat& got, const glm::quat& want, const std::st
 class AnimatedTest : public testing::LevelObjectsTest {
 protected:
     Animated animated;
+    ObjectSounds sounds;
 };
 
 TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
@@ -85,7 +86,7 @@ TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
         add_root(level, untagged);
     }
     const tavik::testing_support::LogWatch watch;
-    animated.setup(engine, level);
+    animated.setup(engine, level, sounds);
 
     ASSERT_EQ(animated.parts.size(), 2u);
     const AnimatedPart& rock = animated.parts[0];
@@ -99,7 +100,11 @@ TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
     EXPECT_EQ(head.part.read()->name, "head");
     EXPECT_FLOAT_EQ(head.scale, 0.02f);
     EXPECT_FLOAT_EQ(head.ratchet, 13.5f);
-    EXPECT_EQ(animated.sound_sets.size(), 2u);
+    ASSERT_EQ(sounds.entries.size(), 2u);
+    EXPECT_EQ(sounds.entries[0].node, horse);
+    EXPECT_EQ(sounds.entries[0].phase, 2.0f);
+    EXPECT_FLOAT_EQ(sounds.entries[1].rate, 13.5f);
+    EXPECT_FLOAT_EQ(sounds.entries[1].scale, 0.02f);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "scene 'level': 2 animated objects"));
 }
 
@@ -111,13 +116,14 @@ TEST_F(AnimatedTest, EachSoundExtraInTheStoreBecomesASoundOfTheObjectUntilTheTea
     set_extra(creature, "dravon_sound_3", std::string("roar"));   // after a gap: not read
     add_root(level, creature);
     const tavik::testing_support::LogWatch watch;
-    animated.setup(engine, level);
+    animated.setup(engine, level, sounds);
 
-    ASSERT_EQ(animated.sound_sets.size(), 1u);
-    const ObjectSoundSet& set = animated.sound_sets[0];
-    ASSERT_EQ(set.sounds.size(), 1u);
+    ASSERT_EQ(sounds.entries.size(), 1u);
+    const ObjectSoundEntry& entry = sounds.entries[0];
+    ASSERT_EQ(entry.sounds.size(), 1u);
+    ASSERT_TRUE(entry.sounds.contains("roar"));
     {
-        auto locked = set.sounds[0].read();
+        auto locked = entry.sounds.at("roar").read();
         const auto* sound = tavik::component::as<tavik::Sound>(*locked);
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(sound->name(), "roar");
@@ -128,10 +134,55 @@ TEST_F(AnimatedTest, EachSoundExtraInTheStoreBecomesASoundOfTheObjectUntilTheTea
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
                           "creature: sound snort is not in the scene sound list - re-convert the level"));
 
-    animated.tear_down();
+    animated.tear_down(sounds);
     EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(creature.read()->components).empty());
     EXPECT_TRUE(animated.parts.empty());
-    EXPECT_TRUE(animated.sound_sets.empty());
+    EXPECT_TRUE(sounds.entries.empty());
+}
+
+TEST_F(AnimatedTest, TheConvertersMomentKeysAndTheLoopBecomeTheEntrysSounds) {
+    // Sounds of one content are one sound: each its own length.
+    add_sound("level_roar", 4801);
+    add_sound("level_hum", 4802);
+    add_sound("level_whistle", 4803);
+    const tavik::NodeItem creature = animated_object("creature", 5, "head");
+    set_extra(creature, "dravon_sound_roar", std::string("level_roar"));
+    set_extra(creature, "dravon_sound_loop", std::string("level_hum"));
+    const tavik::NodeItem train = animated_object("train", 13, "train");
+    set_extra(train, "dravon_sound_whistle", std::string("level_whistle"));
+    set_extra(train, "dravon_scale", 0.05);
+    const tavik::NodeItem car = node_with("car", {"dravon_car"});
+    add_root(level, creature);
+    add_root(level, train);
+    add_root(level, car);
+    animated.setup(engine, level, sounds);
+
+    ASSERT_EQ(sounds.entries.size(), 2u);
+    const ObjectSoundEntry& roaring = sounds.entries[0];
+    ASSERT_TRUE(roaring.sounds.contains("roar"));
+    {
+        auto locked = roaring.sounds.at("roar").read();
+        EXPECT_EQ(tavik::component::as<tavik::Sound>(*locked)->name(), "level_roar");
+    }
+    ASSERT_TRUE(roaring.loop_sound);
+    {
+        auto locked = roaring.loop_sound.read();
+        const auto* hum = tavik::component::as<tavik::Sound>(*locked);
+        EXPECT_EQ(hum->name(), "level_hum");
+        EXPECT_TRUE(hum->data.looped);
+    }
+    EXPECT_GT(roaring.creak_threshold, 0.0f) << "a rocking prop can creak from the start";
+    const ObjectSoundEntry& whistling = sounds.entries[1];
+    EXPECT_TRUE(whistling.sounds.contains("whistle"));
+    EXPECT_EQ(whistling.cars, std::vector<tavik::NodeItem>{car});
+    EXPECT_TRUE(whistling.latch) << "no car was near: the first that comes gets a whistle";
+    EXPECT_FLOAT_EQ(whistling.scale, 0.05f);
+    EXPECT_EQ(tavik::component::find_all<tavik::Sound>(creature.read()->components).size(), 2u);
+
+    animated.tear_down(sounds);
+    EXPECT_EQ(tavik::component::find_all<tavik::Sound>(creature.read()->components).size(), 1u)
+        << "the silent loop sound stays";
+    EXPECT_TRUE(sounds.entries.empty());
 }
 
 TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDown) {
@@ -143,7 +194,7 @@ TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDow
     const tavik::ComponentItem transformation = add_transformation(copter, {10, 5, -20}, turned);
     add_root(level, copter);
     const tavik::TransformationData before = transformation_data(transformation);
-    animated.setup(engine, level);
+    animated.setup(engine, level, sounds);
 
     ASSERT_EQ(animated.copters.size(), 1u);
     const Copter& record = animated.copters[0];
@@ -152,13 +203,21 @@ TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDow
     expect_quat_near(record.rotation, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), "normalised rotation");
     EXPECT_EQ(record.box.min, glm::vec3(0, 6, -25));
     EXPECT_EQ(record.box.max, glm::vec3(20, 10, -15));
+    ASSERT_EQ(sounds.wandering.size(), 1u);
+    const WanderingObject& wanderer = sounds.wandering[0];
+    EXPECT_EQ(wanderer.node, copter);
+    EXPECT_EQ(wanderer.scene_id, level);
+    EXPECT_EQ(wanderer.position, glm::vec3(10, 5, -20));
+    EXPECT_EQ(wanderer.min, record.box.min);
+    EXPECT_EQ(wanderer.max, record.box.max);
+    EXPECT_EQ(wanderer.scale, 0.01f);
 
     {
         auto locked = transformation.write();
         tavik::component::as<tavik::Transformation>(*locked)->translate({3, 4, 5});
         tavik::component::as<tavik::Transformation>(*locked)->clear_changed();
     }
-    animated.tear_down();
+    animated.tear_down(sounds);
     EXPECT_TRUE(animated.copters.empty());
     const tavik::TransformationData after = transformation_data(transformation);
     EXPECT_EQ(after.position, before.position);
@@ -176,7 +235,7 @@ TEST_F(AnimatedTest, ACopterWithThreeParametersIsSkippedWithAWarning) {
                                                {"dravon_param_y_offset", 4}});
     add_root(level, whole);
     const tavik::testing_support::LogWatch watch;
-    animated.setup(engine, level);
+    animated.setup(engine, level, sounds);
     ASSERT_EQ(animated.copters.size(), 1u);
     EXPECT_EQ(animated.copters[0].node, whole);
     EXPECT_FALSE(animated.copters[0].saved) << "a copter without a transformation keeps nothing";
@@ -196,15 +255,18 @@ TEST_F(AnimatedTest, AnUnloadedSceneLeavesNoRecordAndNoSoundBehind) {
                                  {"dravon_param_y_range", 2},
                                  {"dravon_param_z_range", 3},
                                  {"dravon_param_y_offset", 4}}));
-    animated.setup(engine, level);
-    animated.setup(engine, other);
+    animated.setup(engine, level, sounds);
+    animated.setup(engine, other, sounds);
 
+    ASSERT_EQ(sounds.wandering.size(), 1u);
     animated.scene_unloaded(level);
+    sounds.remove_node(level);
     ASSERT_EQ(animated.parts.size(), 1u);
     EXPECT_EQ(animated.parts[0].object, there);
-    ASSERT_EQ(animated.sound_sets.size(), 1u);
-    EXPECT_EQ(animated.sound_sets[0].node, there);
+    ASSERT_EQ(sounds.entries.size(), 1u);
+    EXPECT_EQ(sounds.entries[0].node, there);
     EXPECT_TRUE(animated.copters.empty());
+    EXPECT_TRUE(sounds.wandering.empty());
     EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(here.read()->components).empty());
     EXPECT_EQ(tavik::component::find_all<tavik::Sound>(there.read()->components).size(), 1u);
 }

@@ -76,10 +76,34 @@ TEST_F(LevelObjectsApp, ALoadedLevelPlaysAndAnUnloadedOneLeavesNothingBehind) {
     app.scene_unloaded(engine, level);
     EXPECT_TRUE(app.ambient.sounds.empty());
     EXPECT_TRUE(app.animated.parts.empty());
-    EXPECT_TRUE(app.animated.sound_sets.empty());
+    EXPECT_TRUE(app.object_sounds.entries.empty());
     EXPECT_TRUE(app.lasers.beams.empty());
     EXPECT_FALSE(is_playing(loop));
     EXPECT_FALSE(is_playing(hum));
+}
+
+TEST_F(LevelObjectsApp, AnAnimatedPropSoundsByItsClockThroughTheFrame) {
+    add_sound("level_roar", 4802);  // a content of its own
+    tavik::NodeItem creature = object_node("creature", 5);
+    creature.write()->tags["dravon_animated"] = tavik::TagData{};
+    add_child(creature, tavik::Node::create("head"));
+    set_extra(creature, "dravon_sound_roar", std::string("level_roar"));
+    add_root(level, creature);
+    app.scene_loaded(engine, level);
+    ASSERT_EQ(app.object_sounds.entries.size(), 2u) << "the horse and the creature";
+    const ObjectSoundEntry& entry = app.object_sounds.entries[1];
+    ASSERT_EQ(entry.node, creature);
+    const tavik::ComponentItem roar = entry.sounds.at("roar");
+
+    // The first roar comes at 2 s of the prop's own clock, a frame being 1/60 s.
+    for (int frame = 0; frame < 119; ++frame) app.update(engine);
+    EXPECT_FALSE(is_playing(roar));
+    for (int frame = 0; frame < 2; ++frame) app.update(engine);
+    EXPECT_TRUE(is_playing(roar));
+
+    app.stop(engine);
+    EXPECT_FALSE(is_playing(roar));
+    EXPECT_TRUE(app.object_sounds.entries.empty());
 }
 
 TEST_F(LevelObjectsApp, TheStopSilencesTheLevelAndPutsTheBeamsBack) {

@@ -350,12 +350,22 @@ void BulletPhysicsWorld::set_node_override(std::uint32_t node_id, const std::opt
             const btCollisionObject* object = slot && (*slot)->object ? (*slot)->object.get() : rigid_body(belt);
             if (!object || !object->getBroadphaseHandle()) continue;
             const btBroadphaseProxy& reach = *object->getBroadphaseHandle();
+            const auto touches = [&](const btCollisionObject& other) {
+                const btBroadphaseProxy* proxy = other.getBroadphaseHandle();
+                return proxy && TestAabbAgainstAabb2(reach.m_aabbMin, reach.m_aabbMax, proxy->m_aabbMin, proxy->m_aabbMax);
+            };
             for (std::size_t i = 0; i < bodies_.size(); ++i) {
                 const btRigidBody* body = rigid_body(bodies_[i]);
-                if (!body || bodies_[i].held || !body->getBroadphaseHandle()) continue;
-                const btBroadphaseProxy& other = *body->getBroadphaseHandle();
-                if (TestAabbAgainstAabb2(reach.m_aabbMin, reach.m_aabbMax, other.m_aabbMin, other.m_aabbMax))
-                    wake_body(i);
+                if (body && !bodies_[i].held && touches(*body)) wake_body(i);
+            }
+            // A vehicle stands on its wheel rays, which reach below its chassis box.
+            for (auto& [vehicle, entry] : node_entries_) {
+                auto* chassis = body_slots_.get(entry.body);
+                if (!chassis) continue;
+                const auto& wheels = entry.wheels.wheels();
+                const bool on_belt = std::ranges::any_of(
+                    wheels, [&](const RaycastWheel& wheel) { return wheel.state.ground_collider == collider.handle; });
+                if (on_belt || touches(*(*chassis)->body)) (*chassis)->body->activate(true);
             }
         }
 }

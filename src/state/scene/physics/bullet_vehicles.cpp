@@ -458,9 +458,13 @@ std::optional<std::uint8_t> BulletPhysicsWorld::collider_flag(ColliderHandle han
 
 void BulletPhysicsWorld::step_vehicle_wheels(float dt) {
     const GroundLookup lookup = [this](const btCollisionObject* object, int part) {
-        std::pair<std::optional<ColliderHandle>, std::optional<ContactBody>> ground;
-        ground.first = collider_of(object, part);
-        if (ground.first) ground.second = side_of(*ground.first);
+        WheelGround ground;
+        ground.collider = collider_of(object, part);
+        if (!ground.collider) return ground;
+        ground.side = side_of(*ground.collider);
+        if (const auto* slot = collider_slots_.get(*ground.collider); slot && (*slot)->source_node)
+            if (auto belt = node_overrides_.find(*(*slot)->source_node); belt != node_overrides_.end())
+                ground.surface_velocity = belt->second;
         return ground;
     };
     for (auto& [id, entry] : node_entries_) {

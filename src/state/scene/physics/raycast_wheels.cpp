@@ -61,11 +61,17 @@ btRigidBody* movable(const btCollisionObject* object) {
 
 struct Contact {
     const btCollisionObject* object = nullptr;
+    btVector3 surface_velocity{0, 0, 0};  // a belt's, along the ground
     btVector3 point{0, 0, 0};
     btVector3 normal{0, 1, 0};
     btVector3 axle{0, 0, 1};
     btVector3 forward{1, 0, 0};
 };
+
+// How fast the ground moves at the contact: a dynamic body's own motion and a belt's.
+btVector3 ground_velocity(const Contact& contact) {
+    return velocity_at(movable(contact.object), contact.point) + contact.surface_velocity;
+}
 
 }  // namespace
 
@@ -121,11 +127,12 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         contact.point = ray.m_hitPointWorld;
         contact.normal = ray.m_hitNormalWorld.length2() > 1e-12f ? ray.m_hitNormalWorld.normalized() : -direction;
         const int part = body_part_on_ray(*ray.m_collisionObject, from, to, ray.m_closestHitFraction);
-        auto [collider, side] = lookup ? lookup(ray.m_collisionObject, part)
-                                       : std::pair<std::optional<ColliderHandle>, std::optional<ContactBody>>{};
+        const WheelGround ground = lookup ? lookup(ray.m_collisionObject, part) : WheelGround{};
+        contact.surface_velocity = bt(ground.surface_velocity);
+        contact.surface_velocity -= contact.normal * contact.normal.dot(contact.surface_velocity);
         state.in_contact = true;
-        state.ground_collider = collider;
-        state.ground = side;
+        state.ground_collider = ground.collider;
+        state.ground = ground.side;
         state.ground_friction = static_cast<float>(ray.m_collisionObject->getFriction());
         state.contact_point = gl(contact.point);
         state.contact_normal = gl(contact.normal);
@@ -138,7 +145,7 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         btScalar spring_speed = 0.0f;
         btScalar leverage = 10.0f;
         if (facing < -0.1f) {
-            const btVector3 relative = velocity_at(&chassis, contact.point) - velocity_at(movable(contact.object), contact.point);
+            const btVector3 relative = velocity_at(&chassis, contact.point) - ground_velocity(contact);
             leverage = -1.0f / facing;
             spring_speed = contact.normal.dot(relative) * leverage;
         }
@@ -177,7 +184,7 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         btRigidBody* ground = movable(c.object);
         const btVector3 ra = c.point - chassis.getCenterOfMassPosition();
         const btVector3 rb = ground ? c.point - ground->getCenterOfMassPosition() : btVector3(0, 0, 0);
-        const btVector3 relative = velocity_at(&chassis, c.point) - velocity_at(ground, c.point);
+        const btVector3 relative = velocity_at(&chassis, c.point) - ground_velocity(c);
 
         const btScalar side_mass = inverse_effective_mass(chassis, ra, ground, rb, c.axle);
         if (side_mass > 0)
@@ -232,7 +239,7 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         WheelState& state = wheels_[i].state;
         if (state.in_contact) {
             const Contact& c = contacts[i];
-            const btVector3 relative = velocity_at(&chassis, c.point) - velocity_at(movable(c.object), c.point);
+            const btVector3 relative = velocity_at(&chassis, c.point) - ground_velocity(c);
             const float radius = std::max(wheels_[i].spec.radius, 1e-3f);
             state.delta_rotation = static_cast<float>(relative.dot(c.forward)) * dt / radius;
         } else {

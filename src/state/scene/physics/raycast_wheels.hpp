@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/handle_table.hpp"
 #include "state/scene/physics/vehicle_body.hpp"
@@ -29,8 +31,14 @@ struct RaycastWheel {
 };
 
 // What the world knows of a hit collision object (and the compound part hit).
-using GroundLookup = std::function<std::pair<std::optional<ColliderHandle>, std::optional<ContactBody>>(
-    const btCollisionObject* object, int part)>;
+struct WheelGround {
+    std::optional<ColliderHandle> collider;
+    std::optional<ContactBody> side;
+    // The surface slides along itself at this speed (a conveyor belt): the
+    // tires grip it as moving ground, so the vehicle is carried.
+    glm::vec3 surface_velocity{0.0f};
+};
+using GroundLookup = std::function<WheelGround(const btCollisionObject* object, int part)>;
 
 class RaycastWheels {
 public:

@@ -29,8 +29,12 @@ void App::stop(tavik::Engine& engine) {
     if (music) music->stop();
     music.reset();
     ambient.stop();
-    animated.tear_down();
+    animated.tear_down(object_sounds);
     lasers.clear();
+    tex_anim.restore();
+    conveyors.stop(engine);
+    for (objects::Piano& piano : pianos) piano.release_keys();
+    pianos.clear();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
     car_sounds.reset(engine);

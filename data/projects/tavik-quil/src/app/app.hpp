@@ -20,12 +20,15 @@
 #include "cars/hover_step.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
+#include "objects/conveyors.hpp"
 #include "objects/animated.hpp"
 #include "objects/emitters.hpp"
 #include "objects/lasers.hpp"
 #include "objects/music.hpp"
 #include "objects/object_sounds.hpp"
 #include "objects/particles/particles.hpp"
+#include "objects/piano.hpp"
+#include "objects/texture_animation.hpp"
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -96,6 +99,9 @@ public:
     objects::Ambient ambient;
     objects::Animated animated;
     objects::Lasers lasers;
+    objects::TexAnim tex_anim;
+    objects::Conveyors conveyors;
+    std::vector<objects::Piano> pianos;  // at most one per scene
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;

@@ -1,7 +1,8 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
 // name and the save on the first call, then, for a scene other than the active
 // boot scene, the level's music when it is active and nothing plays, its
-// ambient sounds, animated objects and lasers, the level scan, the additive
+// ambient sounds, animated objects, lasers, animated textures, conveyor belts
+// and piano, the level scan, the additive
 // materials, the level's emitters, its start cars, its car sounds (loose
 // objects and water) and its reflecting models; last the front end on the
 // front-end scene, and the set-up of the race or run the menus asked for on
@@ -73,8 +74,11 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
 
     if (scene.active && !(music && music->sound)) music = objects::Music::level_tracks(engine, scene_id);
     ambient.setup(engine, scene_id);
-    animated.setup(engine, scene_id);
+    animated.setup(engine, scene_id, object_sounds);
     lasers.setup(engine, scene_id);
+    tex_anim.setup(engine, scene_id);
+    conveyors.setup(engine, scene_id);
+    if (auto piano = objects::Piano::setup(engine, scene_id)) pianos.push_back(std::move(*piano));
 
     LevelScanCounts counts;
     walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });

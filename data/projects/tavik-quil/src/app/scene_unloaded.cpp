@@ -1,6 +1,7 @@
 // App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
 // entries, animated objects, lasers and prop sounds go, their sounds stopped,
-// and its emitter entries and particle record, its shots and its pickups.
+// its animated textures, belts, piano, emitter entries and particle record,
+// its shots and its pickups.
 #include "app/app.hpp"
 
 namespace tavik_quil::app {
@@ -9,6 +10,9 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     ambient.scene_unloaded(scene_id);
     animated.scene_unloaded(scene_id);
     lasers.scene_unloaded(scene_id);
+    tex_anim.scene_unloaded(scene_id);
+    conveyors.scene_unloaded(scene_id);
+    std::erase_if(pianos, [&](const objects::Piano& piano) { return piano.scene_id == scene_id; });
     object_sounds.remove_node(scene_id);
     emitters.scene_unloaded(scene_id);
     particles.scene_unloaded(scene_id);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "app/level_scan.hpp"
 #include "app/node_extras.hpp"
 #include "app/object_type.hpp"
 #include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "objects/object_sound_rules.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -21,6 +26,8 @@ namespace {
 constexpr std::string_view log_target = "tavik_quil::animated";
 constexpr std::string_view sounds_log_target = "tavik_quil::object_sounds";
 constexpr float default_scale = 0.01f;
+// The rocking creaks as its sine passes this, then as it passes the negative.
+constexpr float creak_threshold = 0.9f;
 
 std::uint8_t object_type_of(const tavik::Node& node) {
     const std::int64_t* id = app::get_i64(node.extras, "dravon_object_type");
@@ -31,9 +38,7 @@ std::uint8_t object_type_of(const tavik::Node& node) {
 
 tavik::NodeItem find_descendant_named(const tavik::NodeItem& node, std::string_view name) {
     tavik::NodeItem found;
-    app::walk_nodes(node.read()->children, [&](const tavik::NodeItem& candidate) {
-        if (!found && candidate.read()->name == name) found = candidate;
-    });
+    app::walk_nodes(node.read()->children, keep_first_named(std::string(name), found));
     return found;
 }
 
@@ -69,31 +74,73 @@ std::optional<Copter> make_copter(const tavik::NodeItem& node, std::uint32_t sce
     return copter;
 }
 
-ObjectSoundSet make_sounds(tavik::Engine& engine, const tavik::NodeItem& node, std::uint32_t scene_id) {
-    ObjectSoundSet set{node, scene_id, {}};
+tavik::ComponentItem add_sound(tavik::Engine& engine, const tavik::NodeItem& node, const std::string& node_name,
+                               const std::string& name, bool looped) {
+    const tavik::SoundSourceItem source = engine.find_sound(name);
+    if (!source) {
+        tavik::log_warning(sounds_log_target, "{}: sound {} is not in the scene sound list - re-convert the level",
+                           node_name, name);
+        return {};
+    }
+    auto sound = tavik::ComponentItem::make_as<tavik::Sound>(name, source, tavik::SoundType::Spatial, looped);
+    node.write()->add_component(sound);
+    return sound;
+}
+
+// The sounds of an object: "dravon_sound_0", "_1", ... each name a sound
+// known by that name; the converter names its keys by the moment they sound
+// ("dravon_sound_roar", "_creak", ...), known by that moment, and
+// "dravon_sound_loop" plays while the scene is active.
+void add_sounds(tavik::Engine& engine, ObjectSoundEntry& entry) {
     std::string node_name;
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> named;  // (key in the entry, sound name)
+    std::optional<std::string> loop;
     {
-        auto locked = node.read();
+        auto locked = entry.node.read();
         node_name = locked->name;
         for (std::size_t n = 0;; ++n) {
             const std::string* name = app::get_str(locked->extras, fmt::format("dravon_sound_{}", n));
             if (name == nullptr) break;
-            names.push_back(*name);
+            named.emplace_back(*name, *name);
         }
+        for (const std::string_view moment : called_sound_names)
+            if (const std::string* name = app::get_str(locked->extras, fmt::format("dravon_sound_{}", moment)))
+                named.emplace_back(std::string(moment), *name);
+        if (const std::string* name = app::get_str(locked->extras, "dravon_sound_loop")) loop = *name;
     }
-    for (const std::string& name : names) {
-        const tavik::SoundSourceItem source = engine.find_sound(name);
-        if (!source) {
-            tavik::log_warning(sounds_log_target, "{}: sound {} is not in the scene sound list - re-convert the level",
-                               node_name, name);
-            continue;
-        }
-        auto sound = tavik::ComponentItem::make_as<tavik::Sound>(name, source, tavik::SoundType::Spatial, false);
-        node.write()->add_component(sound);
-        set.sounds.push_back(std::move(sound));
+    for (const auto& [key, name] : named) {
+        if (entry.sounds.contains(key)) continue;
+        if (tavik::ComponentItem sound = add_sound(engine, entry.node, node_name, name, false))
+            entry.sounds.emplace(key, std::move(sound));
     }
-    return set;
+    if (loop) entry.loop_sound = add_sound(engine, entry.node, node_name, *loop, true);
+}
+
+ObjectSoundEntry make_entry(tavik::Engine& engine, const AnimatedPart& part, const std::vector<tavik::NodeItem>& cars) {
+    ObjectSoundEntry entry;
+    entry.node = part.object;
+    entry.scene_id = part.scene_id;
+    entry.object_type = part.object_type;
+    entry.scale = part.scale;
+    entry.phase = part.phase;
+    entry.rate = part.ratchet;
+    entry.creak_threshold = creak_threshold;
+    entry.latch = part.object_type == static_cast<std::uint8_t>(ObjectType::Train);  // no car near yet
+    if (entry.latch) entry.cars = cars;
+    add_sounds(engine, entry);
+    return entry;
+}
+
+WanderingObject make_wanderer(const Copter& copter) {
+    WanderingObject wanderer;
+    wanderer.scene_id = copter.scene_id;
+    wanderer.node = copter.node;
+    wanderer.position = copter.saved ? copter.saved->position : (copter.box.min + copter.box.max) * 0.5f;
+    wanderer.target = wanderer.position;  // arrived: the first step draws a target
+    wanderer.min = copter.box.min;
+    wanderer.max = copter.box.max;
+    wanderer.scale = copter.scale;
+    return wanderer;
 }
 
 }  // namespace
@@ -127,20 +174,7 @@ PartPose Animated::pose_at(const PartPose& from, const PartPose& to, float phase
     return {from.position + (to.position - from.position) * phase, animated::slerp(from.rotation, to.rotation, phase)};
 }
 
-void ObjectSoundSet::stop_all() {
-    for (const tavik::ComponentItem& item : sounds) {
-        std::uint32_t id = 0;
-        {
-            auto locked = item.write();
-            tavik::component::as<tavik::Sound>(*locked)->stop();
-            id = locked->id();
-        }
-        node.write()->remove_component(id);
-    }
-    sounds.clear();
-}
-
-void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds) {
     std::string scene_name;
     std::vector<tavik::NodeItem> roots;
     {
@@ -150,8 +184,10 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
         roots = (*access)->nodes;
     }
     std::vector<tavik::NodeItem> tagged;
+    std::vector<tavik::NodeItem> cars;
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
         if (node.read()->tags.contains("dravon_animated")) tagged.push_back(node);
+        app::collect_car_nodes(node, cars);
     });
 
     std::size_t taken = 0;
@@ -159,6 +195,7 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
         const std::uint8_t type = object_type_of(*node.read());
         if (type == static_cast<std::uint8_t>(ObjectType::Copter)) {
             if (auto copter = make_copter(node, scene_id)) {
+                sounds.wandering.push_back(make_wanderer(*copter));
                 copters.push_back(std::move(*copter));
                 ++taken;
             }
@@ -175,7 +212,7 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
             record.phase = cars::extra_number(locked->extras, "dravon_phase").value_or(0.0f);
             record.ratchet = cars::extra_number(locked->extras, "dravon_ratchet").value_or(0.0f);
         }
-        sound_sets.push_back(make_sounds(engine, node, scene_id));
+        sounds.entries.push_back(make_entry(engine, record, cars));
         parts.push_back(std::move(record));
         ++taken;
     }
@@ -184,14 +221,11 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id) {
 
 void Animated::scene_unloaded(std::uint32_t scene_id) {
     const auto of_scene = [&](const auto& record) { return record.scene_id == scene_id; };
-    for (ObjectSoundSet& set : sound_sets)
-        if (set.scene_id == scene_id) set.stop_all();
-    std::erase_if(sound_sets, of_scene);
     std::erase_if(parts, of_scene);
     std::erase_if(copters, of_scene);
 }
 
-void Animated::tear_down() {
+void Animated::tear_down(ObjectSounds& sounds) {
     for (const AnimatedPart& part : parts) part.part.read()->stop_animations();
     parts.clear();
     for (const Copter& copter : copters) {
@@ -205,8 +239,9 @@ void Animated::tear_down() {
         transformation->update_matrix();
     }
     copters.clear();
-    for (ObjectSoundSet& set : sound_sets) set.stop_all();
-    sound_sets.clear();
+    sounds.wandering.clear();
+    for (ObjectSoundEntry& entry : sounds.entries) ObjectSounds::stop_all(entry);
+    sounds.entries.clear();
 }
 
 }  // namespace tavik_quil::objects

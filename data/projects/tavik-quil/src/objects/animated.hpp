@@ -1,9 +1,10 @@
 #pragma once
 // The level objects whose model carries its own animation (planes, copters,
 // fire-breathers, horses, trains, sprinklers, sliders): set-up finds the
-// moving part of each, reads its parameters and gives it its sounds; the
-// per-frame motion and the object sounds read these records; the tear-down
-// stops the animations and sounds and puts the copters back where they were.
+// moving part of each, reads its parameters and gives it its sounds as an
+// entry of the object sounds, and each copter a wandering object in its
+// flight box; the tear-down stops the animations and sounds and puts the
+// copters back where they were.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "objects/object_sounds.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
@@ -50,16 +52,6 @@ struct Copter {
     FlightBox box;
 };
 
-// The Sound components set-up added to an object, one per sound extra.
-struct ObjectSoundSet {
-    tavik::NodeItem node;
-    std::uint32_t scene_id = 0;
-    std::vector<tavik::ComponentItem> sounds;
-
-    // Stops each sound and takes it off the node.
-    void stop_all();
-};
-
 struct PartPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -67,13 +59,15 @@ struct PartPose {
 
 class Animated {
 public:
-    // Adds the scene's objects tagged dravon_animated.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
-    // Stops and drops what belongs to that scene; its nodes are gone.
+    // Adds the scene's objects tagged dravon_animated; their sounds become
+    // entries of `sounds`, the copters its wandering objects.
+    void setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds);
+    // Drops the records of that scene; its nodes are gone (the object sounds
+    // drop their own part of it).
     void scene_unloaded(std::uint32_t scene_id);
     // Stops the animations, puts each copter's transformation back, stops the
-    // sounds and empties the lists.
-    void tear_down();
+    // objects' sounds and empties the lists.
+    void tear_down(ObjectSounds& sounds);
 
     // The pose a phase of the way (0 to 1) from `from` to `to`: position by
     // linear interpolation, rotation by slerp (see animated::slerp).
@@ -81,7 +75,6 @@ public:
 
     std::vector<AnimatedPart> parts;
     std::vector<Copter> copters;
-    std::vector<ObjectSoundSet> sound_sets;
 };
 
 namespace animated {

@@ -17,7 +17,7 @@ bool crossed(float t0, float t1, float offset, float period) {
 
 // A roar every 8 s, the first at 2 s.
 void roar(float t0, float t1, std::vector<CalledSound>& called) {
-    if (crossed(t0, t1, 2.0f, 8.0f)) called.push_back({"roar", 1.0f});
+    if (crossed(t0, t1, 2.0f, 8.0f)) called.push_back({roar_sound, 1.0f});
 }
 
 // A creak each time the rocking passes its threshold, the other way each time.
@@ -25,7 +25,7 @@ void creak(ObjectSoundEntry& entry, float t1, std::vector<CalledSound>& called) 
     const float s = std::sin(4.0f * t1 + entry.phase);
     const float threshold = entry.creak_threshold;
     if ((threshold > 0.0f && s > threshold) || (threshold < 0.0f && s < threshold)) {
-        called.push_back({"creak", threshold > 0.0f ? 1.0f : low_creak_speed});
+        called.push_back({creak_sound, threshold > 0.0f ? 1.0f : low_creak_speed});
         entry.creak_threshold = -threshold;
     }
 }
@@ -40,7 +40,7 @@ void whistle(ObjectSoundEntry& entry, glm::vec3 prop, const std::vector<glm::vec
         const float dx = (prop.x - car.x) / entry.scale;
         if (-400.0f < dz && dz < 800.0f && std::abs(dx) < 400.0f) near = true;
     }
-    if (near && entry.latch) called.push_back({"whistle", 1.0f});
+    if (near && entry.latch) called.push_back({whistle_sound, 1.0f});
     entry.latch = !near;
 }
 
@@ -51,15 +51,15 @@ void tick(ObjectSoundEntry& entry, float t1, std::vector<CalledSound>& called) {
         entry.latch = true;
         entry.tick_peak = s;
     } else if (entry.latch) {
-        called.push_back({"tick", 1.0f});
+        called.push_back({tick_sound, 1.0f});
         entry.latch = false;
     }
 }
 
 // A door cycle of 3 s: it opens on whole multiples of 3 s and closes half-way.
 void door(float t0, float t1, std::vector<CalledSound>& called) {
-    if (crossed(t0, t1, 1.5f, 3.0f)) called.push_back({"close", 1.0f});
-    if (crossed(t0, t1, 0.0f, 3.0f)) called.push_back({"open", 1.0f});
+    if (crossed(t0, t1, 1.5f, 3.0f)) called.push_back({close_sound, 1.0f});
+    if (crossed(t0, t1, 0.0f, 3.0f)) called.push_back({open_sound, 1.0f});
 }
 
 }  // namespace

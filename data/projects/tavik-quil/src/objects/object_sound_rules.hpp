@@ -3,6 +3,7 @@
 // clock from t0 to t1 calls for, and at what speed. The rules keep their own
 // state in the entry (the creak's threshold, the whistle's and ratchet's latch).
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,16 @@
 #include "objects/object_sounds.hpp"
 
 namespace tavik_quil::objects {
+
+// The names the rules call an entry's sounds by.
+inline constexpr std::string_view roar_sound = "roar";
+inline constexpr std::string_view creak_sound = "creak";
+inline constexpr std::string_view whistle_sound = "whistle";
+inline constexpr std::string_view tick_sound = "tick";
+inline constexpr std::string_view open_sound = "open";
+inline constexpr std::string_view close_sound = "close";
+inline constexpr std::array<std::string_view, 6> called_sound_names = {roar_sound,  creak_sound, whistle_sound,
+                                                                       tick_sound,  open_sound,  close_sound};
 
 struct CalledSound {
     std::string_view name;

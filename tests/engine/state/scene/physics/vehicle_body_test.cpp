@@ -143,6 +143,38 @@ TEST_F(VehicleBodyTest, EngineForceDrivesTheWheelsRollAlongAndTheBrakeStopsTheCa
     EXPECT_LT(glm::length(world.vehicle_body_state(id)->linear_velocity), 0.05f);
 }
 
+TEST_F(VehicleBodyTest, ABeltUnderTheWheelsCarriesTheCarAtItsSpeedUntilItIsCleared) {
+    // Along the car, across it, and a belt that also points up the floor: only its run along the floor carries.
+    struct Case {
+        glm::vec3 belt;
+        glm::vec3 carried;
+    };
+    for (const Case& c : {Case{{2, 0, 0}, {2, 0, 0}}, Case{{0, 0, -1.5f}, {0, 0, -1.5f}}, Case{{1, 3, 0}, {1, 0, 0}}}) {
+        BulletPhysicsWorld world(without_ground());
+        NodeItem floor = physics_node("belt", flat_mesh(50.0f), static_body(ColliderShape::TriMesh), {0, 0, 0});
+        NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
+        world.scan_nodes({floor});
+        world.build_vehicle_body(car, Car::request(), Car::wheels());
+        world.rebuild(true);
+        const std::uint32_t id = id_of(car);
+        world.set_wheel_inputs(id, std::vector<WheelInput>(4, WheelInput{0.0f, 8000.0f, 0.0f}));  // parked
+        play(world, 60);
+
+        world.set_node_override(floor.read()->id, c.belt);
+        play(world, 60);
+        const glm::vec3 from = world_position(car);
+        play(world, 60);
+        const glm::vec3 moved = world_position(car) - from;
+        EXPECT_NEAR(moved.x, c.carried.x, 0.05f) << c.belt.x;
+        EXPECT_NEAR(moved.y, 0.0f, 0.01f) << c.belt.y;
+        EXPECT_NEAR(moved.z, c.carried.z, 0.05f) << c.belt.z;
+
+        world.set_node_override(floor.read()->id, std::nullopt);
+        play(world, 120);
+        EXPECT_LT(glm::length(world.vehicle_body_state(id)->linear_velocity), 0.05f) << "the brakes hold it again";
+    }
+}
+
 TEST_F(VehicleBodyTest, SteeredFrontWheelsTurnTheCarLeft) {
     NodeItem car = placed_node("car", {0.0f, Car::radius, 0.0f});
     BulletPhysicsWorld world;

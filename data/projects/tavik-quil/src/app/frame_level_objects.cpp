@@ -1,0 +1,36 @@
+// The level objects' frame steps: the animated textures and the pianos stand
+// still while the game is paused.
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "app/level_scan.hpp"
+#include "interface/engine.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+[[maybe_unused]] const bool texture_animation_step = register_frame_step(
+    {FrameSlot::TexAnim, PauseRule::SkippedWhenPaused, "texture animation",
+     [](FrameContext& frame) { frame.app.tex_anim.update(frame.dt); }});
+
+// The cars of the piano's scene play it while the scene is active.
+void play_pianos(FrameContext& frame) {
+    for (objects::Piano& piano : frame.app.pianos) {
+        std::vector<tavik::NodeItem> nodes;
+        {
+            auto access = frame.engine.scene(piano.scene_id);
+            if (!access || !(*access)->active) continue;
+            walk_nodes((*access)->nodes, [&](const tavik::NodeItem& node) { collect_car_nodes(node, nodes); });
+        }
+        std::vector<glm::vec3> cars;
+        for (const tavik::NodeItem& car : nodes) cars.emplace_back(car.read()->world_transform()[3]);
+        piano.update(cars);
+    }
+}
+
+[[maybe_unused]] const bool piano_step =
+    register_frame_step({FrameSlot::Pianos, PauseRule::SkippedWhenPaused, "pianos", play_pianos});
+
+}  // namespace
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,25 @@
+// Seeds of the level objects' texts, from the tests' builders, and a few the
+// readers refuse.
+
+#include "game/objects/piano_texts.hpp"
+#include "game/objects/texanim_texts.hpp"
+#include "seeds/seed_makers.hpp"
+
+namespace tavik::fuzz {
+
+Seeds texanim_frames_seeds() {
+    using tavik_quil::testing::texanim_text;
+    return {text_bytes(texanim_text({{0.5, 3}, {0.5, 7, {0.5f, 0.0f}}, {0.5, 9, {0.0f, 0.5f}}})),
+            text_bytes(texanim_text({{1.0, 0x70007}, {1.0, 7, {0.25f, 0.0f}, {0.0f, 0.25f}}})),
+            text_bytes(texanim_text({{0.0, 3}, {0.0, 3, {0.5f, 0.5f}}})),
+            text_bytes(R"([{"delay": null, "texture": 0, "uvs": [[0,0],[1,0],[1,1],[0,1]]}])"),
+            text_bytes(R"([{"delay": 0.5, "texture": 0, "uvs": [[0,0],[1,0],[1,1]]}])")};
+}
+
+Seeds piano_seeds() {
+    using tavik_quil::testing::piano_text;
+    return {text_bytes(piano_text(false)), text_bytes(piano_text(true)),
+            text_bytes(R"({"x0": null, "y": 0, "z0": 0, "key_width": 1, "depth": 1, "black_from": 0.5})")};
+}
+
+}  // namespace tavik::fuzz
