@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
 #include "cars/car_details.hpp"
@@ -24,6 +25,7 @@
 #include "objects/music.hpp"
 #include "objects/object_sounds.hpp"
 #include "objects/particles/particles.hpp"
+#include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 #include "setup/setup_run.hpp"
@@ -66,6 +68,11 @@ public:
     std::uint64_t frame = 0;
     // The value of `frame` when the last level set-up ran.
     std::uint64_t race_frame = 0;
+
+    // Every local device's controls of this frame.
+    pad::Pads pads;
+    // When each car last sounded a hit.
+    CollisionSounds collision_sounds;
 
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;

@@ -401,6 +401,30 @@ TEST_F(PhysicsWorldTest, StopPutsBackTheLocalTransformationOfAChildOfAMovedParen
     EXPECT_NEAR(glm::distance(world_position(crate), start), 0.0f, 1e-4f) << "a second stop changes nothing";
 }
 
+TEST_F(PhysicsWorldTest, AStartedContactMeasuresTheSpeedOfApproachBeforeTheSolverStopsIt) {
+    PhysicsWorldSettings settings;
+    settings.ground_plane = false;
+    settings.gravity = {0.0f, -10.0f, 0.0f};
+    PhysicsSettings platform_settings = static_body(ColliderShape::Box);
+    platform_settings.report_contacts = true;
+    PhysicsSettings crate_settings = dynamic_body(ColliderShape::Box);
+    crate_settings.report_contacts = true;
+    NodeItem platform = physics_node("platform", box_mesh(glm::vec3(2, 0.5f, 2)), platform_settings, {0, 0, 0});
+    // Falling 5 m onto the platform: about 10 m/s at the touch.
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), crate_settings, {0, 6.0f, 0});
+    BulletPhysicsWorld world(settings);
+    world.scan_nodes({platform, crate});
+    world.rebuild(true);
+    std::optional<float> impact;
+    for (int frame = 0; frame < 120 && !impact; ++frame) {
+        play(world, 1);
+        for (const auto& c : world.contacts())
+            if (c.kind == ContactKind::Started) impact = c.impact_speed;
+    }
+    ASSERT_TRUE(impact.has_value());
+    EXPECT_NEAR(*impact, 10.0f, 0.6f);
+}
+
 TEST_F(PhysicsWorldTest, TouchingBoxesStartPersistAndEndOneContact) {
     PhysicsWorldSettings settings;
     settings.ground_plane = false;

@@ -215,7 +215,8 @@ LegacyFileBuilder position_nodes(bool reversed) {
     for (std::int32_t i = 0; i < 4; ++i) {
         reader::PositionNode node;
         node.position = points[i];
-        node.distance = static_cast<float>(i) * (loop_size - road_width);
+        // The distance still to go to the line: it falls along the driving direction.
+        node.distance = static_cast<float>(4 - i) * (loop_size - road_width);
         node.prev = {(i + 3) % 4, -1, -1, -1};
         node.next = {(i + 1) % 4, -1, -1, -1};
         file.nodes.push_back(node);

@@ -1,0 +1,221 @@
+// The CPU of a game race frame with twelve bots: the race step (track
+// following, laps, places, the bots' driving and the help rules), the vehicle
+// controllers and the physics on a 100k-triangle level, and then the render
+// submission of the chase camera's view (scene render data, draw lists and
+// the recorded GL calls, in thread CPU time; the GPU's own work excluded).
+// The bots race round a ring of AI nodes 120 m across for 30 simulated
+// seconds; the figures are the medians of the last 10. Goals: the race
+// without the render submission at most 0.85 ms a frame (`sim_to_goal` at
+// most 1), the whole frame at most a quarter of a 60 Hz frame
+// (`frame_to_goal` at most 1). The submission is split into its preparation
+// (render data, draw lists, uploads: `prepare_ms`) and its recording
+// (`record_ms`), which on a software renderer holds the driver's vertex work
+// on this thread. The render part needs an OpenGL 4.5 context (run under
+// xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "game/race/track_builders.hpp"
+#include "helper/console_log.hpp"
+#include "hidden_gl.hpp"
+#include "race/ai/bot_driver.hpp"
+#include "race/race_step.hpp"
+#include "race/race_step_rules.hpp"
+#include "race/session.hpp"
+#include "race_rig.hpp"
+#include "rendering/render_state.hpp"
+#include "rendering/scene_renderer.hpp"
+#include "state/frame_context.hpp"
+#include "state/scene/camera.hpp"
+#include "state/scene/physics/physics_world.hpp"
+#include "state/scene/scene.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
+#include "state/state.hpp"
+
+namespace {
+
+using namespace tavik;
+using namespace tavik_quil;
+
+constexpr int cars = 12;
+constexpr int frames_per_second = 60;
+constexpr int run_seconds = 30;
+constexpr int timed_seconds = 10;
+constexpr int warm_up_frames = 10;
+constexpr double sim_goal_ms = 0.85;
+constexpr double quarter_of_a_60_hz_frame_ms = 1000.0 / 60.0 / 4.0;
+constexpr std::uint32_t frame_width = 1280;
+constexpr std::uint32_t frame_height = 720;
+
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+testing::RingSpec ring() {
+    testing::RingSpec spec;
+    spec.nodes = 48;
+    spec.radius = 60.0f;  // 120 m across
+    spec.width = 14.0f;
+    spec.zones = 8;
+    spec.wobble = 0.1f;
+    return spec;
+}
+
+// The race: the level, twelve bots on the ring, and the session that drives them.
+class BotRace {
+public:
+    BotRace() {
+        scene_.physics_world->set_settings(bench::converted_level_settings());
+        scene_.add_node(bench::level_node());
+        tavik::Camera& camera = scene_.cameras.emplace_back("main");
+        camera::set_viewport_and_resolution(camera.data, camera.data.viewport, frame_width, frame_height);
+        const testing::RingSpec spec = ring();
+        session_.track = testing::ring_track(spec);
+        session_.running = true;
+        session_.countdown = 0.0;
+        session_.settings.laps = 100;
+        session_.rng = 7;
+        std::vector<NodeItem> nodes;
+        for (int i = 0; i < cars; ++i) {
+            // Two abreast, 6 m apart along the ring, behind the line.
+            const float along = -0.6f * static_cast<float>(i / 2) - 0.3f;
+            const float side = (i % 2 == 0 ? -3.0f : 3.0f);
+            glm::vec3 at = testing::ring_point(spec, along, spec.radius + side);
+            at.y = 0.6f;
+            nodes.push_back(bench::car_node("bot " + std::to_string(i), at));
+            scene_.add_node(nodes.back());
+            auto controller = std::make_unique<VehicleController>();
+            vehicles_.push_back(controller.get());
+            scene_.controllers.push_back(std::move(controller));
+        }
+        for (int i = 0; i < cars; ++i) {
+            if (!vehicles_[i]->auto_setup(scene_, "bot " + std::to_string(i), i == 0 ? "main" : "").ok()) return;
+            vehicles_[i]->record.sound.enabled = false;
+        }
+        scene_.physics_world->rebuild(true);
+        for (const auto& controller : scene_.controllers) controller->run_mode_changed(scene_, 1, 3);
+        for (int i = 0; i < cars; ++i) {
+            session_.racers.emplace_back(nodes[i], bot::driver_factors(session_.rng, Difficulty::Hard), std::nullopt,
+                                         session_.track.start_node);
+            const float angle = 2.0f * std::numbers::pi_v<float> * (-0.6f * static_cast<float>(i / 2)) /
+                                static_cast<float>(spec.nodes);
+            const glm::vec3 at(nodes[i].read()->world_transform()[3]);
+            vehicles_[i]->place_at(scene_, at, {-std::sin(angle), 0.0f, std::cos(angle)});
+        }
+        set_up_ = true;
+    }
+    bool set_up() const { return set_up_; }
+    Scene& scene() { return scene_; }
+
+    // The race step and the scene update (vehicles, physics) of one frame, in thread CPU ms.
+    double step() {
+        ++frame_;
+        const double start = thread_cpu_ms();
+        race::update_race(session_, scene_, {}, {}, 1.0f / frames_per_second);
+        scene_.update(frame_context_, frame_ * 16667, 1.0f, frame_, 3);
+        return thread_cpu_ms() - start;
+    }
+    // The metres the leader covered past the start line.
+    float leader_progress() const {
+        float most = 0.0f;
+        for (const Racer& racer : session_.racers) most = std::max(most, race::progress(racer, session_.track.lap_length));
+        return most;
+    }
+
+private:
+    Scene scene_{"race"};
+    RaceSession session_;
+    FrameContext frame_context_;
+    std::vector<VehicleController*> vehicles_;
+    std::uint64_t frame_ = 0;
+    bool set_up_ = false;
+};
+
+void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
+    console_log::set_console_enabled(false);
+    bench::HiddenGl gl;
+    std::vector<double> sims, prepares, records, whole;
+    float progress = 0.0f;
+    for (auto _ : state) {
+        BotRace race;
+        if (!race.set_up()) {
+            state.SkipWithError("vehicle set-up failed");
+            return;
+        }
+        Rendering rendering;
+        std::unique_ptr<SceneRenderer> renderer;
+        std::unique_ptr<RenderState> render_state;
+        gpu::TextureHandle target;
+        State stores;
+        if (gl.device) {
+            renderer = std::make_unique<SceneRenderer>(
+                *gl.device, rendering, race.scene().settings,
+                SceneRendererOptions{.width = frame_width, .height = frame_height});
+            render_state = std::make_unique<RenderState>(*gl.device);
+            gpu::TextureDesc desc;
+            desc.label = "bench target";
+            desc.width = frame_width;
+            desc.height = frame_height;
+            desc.format = gpu::TextureFormat::Rgba8Unorm;
+            desc.usage = gpu::TextureUsage::RenderAttachment;
+            target = gl.device->create_texture(desc);
+        }
+        constexpr int frames = run_seconds * frames_per_second;
+        constexpr int first_timed = (run_seconds - timed_seconds) * frames_per_second;
+        for (int f = 1; f <= frames; ++f) {
+            const double sim = race.step();
+            double prepare = 0.0;
+            double record = 0.0;
+            if (renderer && f > first_timed - warm_up_frames) {
+                const double start = thread_cpu_ms();
+                renderer->update(race.scene(), rendering);
+                Scene* scenes[] = {&race.scene()};
+                render_state->update(stores, scenes, renderer->draw_lists().materials);
+                const double prepared = thread_cpu_ms();
+                renderer->render_camera({target, {}, frame_width, frame_height}, race.scene(), *render_state, 3);
+                gl.device->submit();
+                prepare = prepared - start;
+                record = thread_cpu_ms() - prepared;
+                glFinish();
+            }
+            if (f <= first_timed) continue;
+            sims.push_back(sim);
+            prepares.push_back(prepare);
+            records.push_back(record);
+            whole.push_back(sim + prepare + record);
+        }
+        progress = race.leader_progress();
+        if (gl.device) gl.device->destroy(target);
+    }
+    const double sim = median(sims);
+    state.counters["sim_ms"] = sim;
+    state.counters["sim_to_goal"] = sim / sim_goal_ms;
+    if (gl.device) {
+        const double frame = median(whole);
+        state.counters["prepare_ms"] = median(prepares);
+        state.counters["record_ms"] = median(records);
+        state.counters["frame_ms"] = frame;
+        state.counters["frame_to_goal"] = frame / quarter_of_a_60_hz_frame_ms;
+    }
+    state.counters["leader_metres"] = progress;
+}
+BENCHMARK(BM_GameRaceFrameOfTwelveBots)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

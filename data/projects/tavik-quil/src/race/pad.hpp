@@ -1,0 +1,70 @@
+#pragma once
+// The per-frame menu and race controls of every local input device, the
+// label of each device and the car bindings each device gives a car.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "input/input_state.hpp"
+#include "race/control_device.hpp"
+#include "state/scene/scene.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
+
+namespace tavik_quil::pad {
+
+inline constexpr std::size_t menu_control_count = 14;
+// Controls with a fixed meaning in the race.
+inline constexpr std::size_t control_up = 0;
+inline constexpr std::size_t control_reset = 8;
+inline constexpr std::size_t control_watch = 9;
+inline constexpr std::size_t control_split_view = 10;
+
+// One device's controls of a frame: true in the frame its key or button goes down.
+struct MenuControls {
+    std::array<bool, menu_control_count> pressed{};
+
+    bool operator[](std::size_t control) const { return control < pressed.size() && pressed[control]; }
+    bool operator==(const MenuControls&) const = default;
+};
+
+struct Pads {
+    MenuControls any;  // every device below together
+    MenuControls keyboard;
+    MenuControls wasd;
+    MenuControls arrows;
+    std::map<std::uint64_t, MenuControls> gamepads;  // one entry per connected gamepad
+    // Per gamepad: up, down, left, right latched by the stick.
+    std::map<std::uint64_t, std::array<bool, 4>> stick_latches;
+
+    // What each device held at the last read: a key counts once, when it goes down.
+    struct Held {
+        MenuControls keyboard;
+        MenuControls wasd;
+        MenuControls arrows;
+        std::map<std::uint64_t, MenuControls> gamepads;
+    } held;
+};
+
+// Refreshes the records once a frame; without `letters` the keys P, B, V, Q and E count as up.
+void read_controls(Pads& pads, const tavik::input::InputState& input, bool letters);
+// The record of one device; none for a gamepad that is not connected.
+std::optional<MenuControls> device_controls(const Pads& pads, const ControlDevice& device);
+
+// "Keyboard", "Keyboard WASD", "Keyboard Arrows" or "Gamepad {id}".
+std::string scheme_label(const ControlDevice& device);
+
+// The bindings a car driven with the device gets.
+tavik::VehicleControls car_controls(const ControlDevice& device);
+
+}  // namespace tavik_quil::pad
+
+namespace tavik_quil::race {
+
+// Gives the vehicle controller of the car the bindings of the device; false without one.
+bool assign_car_controls(tavik::Scene& scene, std::uint32_t car_node_id, const pad::ControlDevice& device);
+
+}  // namespace tavik_quil::race

@@ -1,0 +1,46 @@
+// The race step's frame steps: every device's controls early in the frame,
+// and the race frame itself (the players' controls, the race step and its
+// countdown sounds) while the game is not paused.
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "interface/engine.hpp"
+#include "race/race_step.hpp"
+
+namespace tavik_quil::race {
+
+namespace {
+
+constexpr float countdown_volume = 0.4f;
+
+void read_controls_step(app::FrameContext& frame) {
+    // Letter keys drive the race's keys only while a race runs.
+    const bool in_game = frame.app.race.has_value();
+    pad::read_controls(frame.app.pads, *frame.engine.input(), in_game);
+}
+
+void race_step(app::FrameContext& frame) {
+    if (!frame.app.race) return;
+    RaceSession& session = *frame.app.race;
+    const std::vector<pad::MenuControls> players{frame.app.pads.any};
+    std::vector<float> rates;
+    {
+        auto scene = frame.engine.scene(session.scene_id);
+        if (!scene) return;
+        rates = update_race(session, **scene, players.front(), players, frame.dt);
+    }
+    if (rates.empty()) return;
+    const tavik::SoundSourceItem countdown = frame.engine.find_sound("countdown");
+    if (!countdown) return;
+    for (const float rate : rates) frame.engine.play_sound(countdown, {countdown_volume, rate});
+}
+
+[[maybe_unused]] const bool controls = app::register_frame_step(
+    {app::FrameSlot::Controls, app::PauseRule::Runs, "race: controls", read_controls_step});
+[[maybe_unused]] const bool step = app::register_frame_step(
+    {app::FrameSlot::RaceStep, app::PauseRule::SkippedWhenPaused, "race: step", race_step});
+
+}  // namespace
+
+}  // namespace tavik_quil::race
