@@ -279,6 +279,8 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         if (session) {
             session->expected_racers = session->racers.size() + opponents;
             app.race = std::move(session);
+            const tavik::Scene& scene = **access;
+            app.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
         }
     }
     if (app.race) name_players(*app.race, request);
