@@ -14,6 +14,7 @@
 #include "engine/state/resources/sound_bytes.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
+#include "race/field.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/components/sound.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -88,7 +89,7 @@ struct Hits : ::testing::Test {
             node->add_component(tavik::ComponentItem::make_as<tavik::Sound>("Hit", soft, tavik::SoundType::Spatial, false));
             node->add_component(
                 tavik::ComponentItem::make_as<tavik::Sound>("Hit Hard", hard, tavik::SoundType::Spatial, false));
-            if (bot) node->extras.set_bool("dravon_bot", true);
+            if (bot) node->tags.insert_or_assign(field::bot_tag, tavik::TagData{});
         }
         // Stopped: a hit has to start them again.
         for (const tavik::ComponentItem& item : car.read()->components) {

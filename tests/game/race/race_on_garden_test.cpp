@@ -1,8 +1,8 @@
 // A whole race on the converted sample's garden1 level, run through the
 // game's own frame under a fixed frame time: the level set-up, the race
-// start with three bots, the countdown and two laps each. The player's car
-// is driven through a gamepad's sticks by a driver of its own, the way a
-// player would, so its car follows its own bindings.
+// start with three bots, the countdown and two laps each. The player drives
+// the level's start car through a gamepad's sticks, moved by a driver of its
+// own the way a player would, so the car follows its own bindings.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
     }
     app::RaceRequest request(std::uint32_t laps) const {
         app::RaceRequest r;
-        r.car = "trolley";  // not the start car: the player gets a car of its own
+        r.car = "rc_sedan";  // the level's start car: the player drives it
         r.player_name = "Player";
         r.settings.laps = laps;
         r.settings.cars = 4;
@@ -65,6 +65,9 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
     app::App game;
     ASSERT_TRUE(app::level_setup(game, engine, request(2)));
     ASSERT_TRUE(game.race.has_value());
+    // The opponents' cars and the bots' factors are drawn from the session's
+    // state: a fixed seed makes the run repeat (and gives every bot the sedan).
+    game.race->rng = 20270101u;
     BotDriver player_driver = bot::driver_from_draws({0.5f, 0.5f, 0.5f, 0.0f}, Difficulty::Hard);
 
     constexpr int frame_limit = 60 * 150;
@@ -92,6 +95,130 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
     EXPECT_TRUE(game.race->over);
     EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: go"));
     EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: over - Enter starts it again"));
+}
+
+// The split view (V) shows every car in a grid of cells and gives the
+// player's camera back its own viewport; the watch key (B) hands the
+// camera from car to car and back to the own car.
+TEST_F(RaceOnGarden, TheSplitViewAndTheWatchKeyMoveTheCameras) {
+    const tavik::testing_support::LogWatch log;
+    app::App game;
+    ASSERT_TRUE(app::level_setup(game, engine, request(2)));
+    game.race->rng = 20270101u;
+    for (int frame = 0; frame < 30 && game.race->racers.size() < 4; ++frame) {
+        game.update(engine);
+        step_scene(scene_id);
+    }
+    ASSERT_EQ(game.race->racers.size(), 4u);
+    RaceSession& race = *game.race;
+    pad::MenuControls split;
+    split.pressed[pad::control_split_view] = true;
+    pad::MenuControls watch;
+    watch.pressed[pad::control_watch] = true;
+    const auto press = [&](const pad::MenuControls& keys) {
+        auto scene = engine.scene(scene_id);
+        race::update_race(race, **scene, keys, {}, 1.0f / 60.0f);
+    };
+    std::size_t cameras_before = 0;
+    {
+        auto scene = engine.scene(scene_id);
+        cameras_before = (*scene)->cameras.size();
+    }
+
+    press(split);
+    ASSERT_EQ(race.split_cells.size(), 4u);
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: split view of 4 cars - V goes back"));
+    {
+        auto scene = engine.scene(scene_id);
+        EXPECT_EQ((*scene)->cameras.size(), cameras_before + 3);
+        ASSERT_TRUE(race.camera_name.has_value());
+        const tavik::Camera* own = (*scene)->find_camera(*race.camera_name);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->data.viewport, (tavik::CameraViewport{0.0f, 0.5f, 0.5f, 0.5f})) << "2 x 2 on a wide window";
+        const tavik::Camera* fourth = (*scene)->find_camera("Dravon view 3");
+        ASSERT_NE(fourth, nullptr);
+        EXPECT_EQ(fourth->data.viewport, (tavik::CameraViewport{0.5f, 0.0f, 0.5f, 0.5f}));
+    }
+    press(watch);
+    EXPECT_FALSE(race.watched.has_value()) << "no watching in the split view";
+
+    press(split);
+    EXPECT_TRUE(race.split_cells.empty());
+    {
+        auto scene = engine.scene(scene_id);
+        EXPECT_EQ((*scene)->cameras.size(), cameras_before);
+        EXPECT_EQ((*scene)->find_camera(*race.camera_name)->data.viewport, *race.saved_viewport);
+    }
+
+    const std::vector<std::size_t> bots = race::other_racers(race.racers);
+    ASSERT_EQ(bots.size(), 3u);
+    for (const std::size_t bot : bots) {
+        press(watch);
+        EXPECT_EQ(race.watched, bot);
+    }
+    {
+        auto scene = engine.scene(scene_id);
+        const auto* watched = race::find_car_controller((*scene)->controllers, race.racers[bots.back()].node_id);
+        ASSERT_NE(watched, nullptr);
+        EXPECT_EQ(watched->record.cam_name, *race.camera_name) << "the watched car drives the player's camera";
+    }
+    press(watch);
+    EXPECT_FALSE(race.watched.has_value());
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: back in the own car"));
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "- B for the next car"));
+}
+
+// A split screen's spare cell shows a bot once; leaving the race takes that
+// camera out again, gives the cars their chassis settings back and lets
+// every car follow its own bindings.
+TEST_F(RaceOnGarden, ASpareCellShowsABotUntilTheRaceIsLeft) {
+    app::App game;
+    app::RaceRequest simulation = request(2);
+    simulation.settings.mode = PhysicsMode::Simulation;
+    ASSERT_TRUE(app::level_setup(game, engine, simulation));
+    game.race->rng = 20270101u;
+    for (int frame = 0; frame < 30 && game.race->racers.size() < 4; ++frame) {
+        game.update(engine);
+        step_scene(scene_id);
+    }
+    ASSERT_EQ(game.race->racers.size(), 4u);
+    RaceSession& race = *game.race;
+    std::size_t cameras_before = 0;
+    {
+        auto scene = engine.scene(scene_id);
+        cameras_before = (*scene)->cameras.size();
+        const tavik::Camera* own = (*scene)->find_camera("");
+        ASSERT_NE(own, nullptr);
+        race.screen_cells.push_back({0, own->id, {0.0f, 0.0f, 0.5f, 1.0f}});
+    }
+    race.free_cells = {{0.5f, 0.0f, 0.5f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.5f}};
+    race.countdown = 0.0;
+    for (int frame = 0; frame < 2; ++frame) {
+        auto scene = engine.scene(scene_id);
+        race::update_race(race, **scene, {}, {}, 1.0f / 60.0f);
+    }
+    ASSERT_EQ(race.kept_cameras.size(), 2u) << "two spare cells, three bots";
+    EXPECT_TRUE(race.free_cells.empty());
+    EXPECT_EQ(race.screen_cells.size(), 3u);
+    ASSERT_EQ(race.control_changes.size(), 1u) << "the Simulation player's chassis, once";
+    const float wall_slide_before = race.control_changes.front().wall_slide;
+    EXPECT_GT(wall_slide_before, 0.0f);
+    {
+        auto scene = engine.scene(scene_id);
+        EXPECT_EQ((*scene)->cameras.size(), cameras_before + 2);
+        ASSERT_NE((*scene)->find_camera("Dravon cell 1"), nullptr);
+        EXPECT_EQ((*scene)->find_camera("Dravon cell 1")->data.viewport, (tavik::CameraViewport{0.5f, 0.5f, 0.5f, 0.5f}));
+        EXPECT_EQ(race::find_car_controller((*scene)->controllers, race.racers[0].node_id)->record.chassis.wall_slide,
+                  0.0f);
+
+        race::apply_queued_changes(race, **scene);
+        EXPECT_EQ((*scene)->cameras.size(), cameras_before);
+        EXPECT_TRUE(race.screen_cells.empty());
+        EXPECT_TRUE(race.kept_cameras.empty());
+        EXPECT_TRUE(race.control_changes.empty());
+        EXPECT_EQ(race::find_car_controller((*scene)->controllers, race.racers[0].node_id)->record.chassis.wall_slide,
+                  wall_slide_before);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "helper/console_log.hpp"
+#include "race/field.hpp"
 #include "state/scene/components/sound.hpp"
 #include "state/scene/node.hpp"
 
@@ -15,7 +16,12 @@ namespace tavik_quil::app {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil::sounds";
-const std::string bot_extra = "dravon_bot";
+
+// A bot's car: the field tags it; an extra of the same key counts as well.
+bool is_bot(const tavik::NodeItem& node) {
+    auto locked = node.read();
+    return locked->tags.contains(field::bot_tag) || locked->extras.find(field::bot_tag) != nullptr;
+}
 
 // The first side that is a car: a car against a car is one hit.
 std::optional<std::uint32_t> car_side(const tavik::ContactInfo& contact) {
@@ -53,7 +59,7 @@ void CollisionSounds::gather(const tavik::Scene& scene, std::span<const tavik::C
         if (last != hit_cooldowns_.end() && frame - last->second < hit_cooldown_frames) continue;
         hit_cooldowns_[*car] = frame;
         Impact impact{contact.impact_speed, *car, scene.find_node_by_id(*car)};
-        if (impact.node && !positional_for_all && !impact.node.read()->extras.find(bot_extra)) impact.node = {};
+        if (impact.node && !positional_for_all && !is_bot(impact.node)) impact.node = {};
         impacts.push_back(std::move(impact));
     }
 }

@@ -120,9 +120,9 @@ void help_player(RaceSession& session, tavik::Scene& scene, std::size_t index, c
     racer.assist_strength = approach_strength(racer.assist_strength, target ? target->strength : 0.0f, dt);
     tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer.node_id);
     if (vehicle) {
-        vehicle->set_steering_help(racer.assist_strength > 0.0f
-                                       ? std::optional(tavik::SteeringHelp{racer.assist_steering, racer.assist_strength})
-                                       : std::nullopt);
+        std::optional<tavik::SteeringHelp> help;
+        if (racer.assist_strength > 0.0f) help = tavik::SteeringHelp{racer.assist_steering, racer.assist_strength};
+        vehicle->set_steering_help(help);
     }
 
     if (help_runs) track::damp_tilt(scene, racer.node_id, racer.mode, dt);
@@ -171,7 +171,8 @@ std::vector<float> update_race(RaceSession& session, tavik::Scene& scene, const 
         const bool resetting = request && std::holds_alternative<CarReset>(*request);
         if (racing && mode->watches_progress() && !racer.is_player() && !racer.finish_time && !resetting &&
             no_progress(racer, progress(racer, session.track.lap_length), dt)) {
-            if (auto skip = bot::skip_ahead(*racer.bot(), session.track, racer.reset_count)) request = *skip;
+            auto skip = bot::skip_ahead(std::get<BotDriver>(racer.driver), session.track, racer.reset_count);
+            if (skip) request = *skip;
         }
 
         const bool held = !racing || racer.finish_time || (racer.is_player() && session.watched);

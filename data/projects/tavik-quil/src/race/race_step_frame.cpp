@@ -5,6 +5,8 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "app/node_extras.hpp"
+#include "cars/sound_loader.hpp"
 #include "interface/engine.hpp"
 #include "race/race_step.hpp"
 
@@ -31,7 +33,8 @@ void race_step(app::FrameContext& frame) {
         rates = update_race(session, **scene, players.front(), players, frame.dt);
     }
     if (rates.empty()) return;
-    const tavik::SoundSourceItem countdown = frame.engine.find_sound("countdown");
+    const tavik::SoundSourceItem countdown =
+        sounds::load_sound(frame.engine, app::assets_folder(frame.engine), "countdown");
     if (!countdown) return;
     for (const float rate : rates) frame.engine.play_sound(countdown, {countdown_volume, rate});
 }

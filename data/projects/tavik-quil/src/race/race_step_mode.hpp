@@ -31,7 +31,8 @@ public:
     // The car frame follows zones, laps and signs.
     virtual bool follows_track() const = 0;
     // The racer's request of this frame, while the race runs (the countdown is over, not `over`).
-    virtual std::optional<BotCommand> drive(DriveFrame& frame, std::size_t racer, const std::optional<CarPose>& pose) = 0;
+    virtual std::optional<BotCommand> drive(DriveFrame& frame, std::size_t racer,
+                                            const std::optional<CarPose>& pose) = 0;
     // Bots whose driving stalls are skipped ahead.
     virtual bool watches_progress() const = 0;
     virtual void rank(RaceSession& session, float dt) = 0;

@@ -25,7 +25,7 @@ std::optional<BotCommand> LapRace::drive(DriveFrame& frame, std::size_t index, c
     if (!pose) return std::nullopt;
     CarPose paced = *pose;
     paced.speed_factor = catch_up_factor(session.racers, racer, session.track.lap_length);
-    return bot::drive(*racer.bot(), session.track, paced, frame.dt);
+    return bot::drive(std::get<BotDriver>(racer.driver), session.track, paced, frame.dt);
 }
 
 void LapRace::rank(RaceSession& session, float /*dt*/) { rank_lap_race(session.racers, session.track.lap_length); }

@@ -115,7 +115,8 @@ void add_filler_cells(RaceSession& session, tavik::Scene& scene) {
         session.kept_cameras.push_back(id);
         session.screen_cells.push_back({others[i], id, cell});
     }
-    session.free_cells.erase(session.free_cells.begin(), session.free_cells.begin() + static_cast<std::ptrdiff_t>(pairs));
+    const auto paired_end = session.free_cells.begin() + static_cast<std::ptrdiff_t>(pairs);
+    session.free_cells.erase(session.free_cells.begin(), paired_end);
 }
 
 void serve_view_keys(RaceSession& session, tavik::Scene& scene, const pad::MenuControls& first) {
@@ -180,7 +181,8 @@ void apply_queued_changes(RaceSession& session, tavik::Scene& scene) {
     }
     session.control_changes.clear();
     for (const Racer& racer : session.racers) {
-        if (auto* vehicle = find_car_controller(scene.controllers, racer.node_id)) vehicle->set_steering_help(std::nullopt);
+        auto* vehicle = find_car_controller(scene.controllers, racer.node_id);
+        if (vehicle) vehicle->set_steering_help(std::nullopt);
     }
     if (!session.split_cells.empty()) split_view_off(session, scene);
     for (const ScreenCell& cell : session.screen_cells) {
