@@ -13,6 +13,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "game/race/garden_level.hpp"
+#include "hud/race_standings.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -117,6 +118,14 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     ASSERT_TRUE(game.hud.has_value());
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
     ASSERT_TRUE(game.race->running);
+    // The HUD reads the race's racers, players first, and its cells.
+    const hud::Standings standings = hud::race_standings(*game.race);
+    ASSERT_EQ(standings.racers.size(), game.race->racers.size());
+    EXPECT_TRUE(standings.racers.front().player);
+    EXPECT_EQ(standings.racers.front().name, game.race->racers.front().name);
+    EXPECT_FALSE(standings.racers.back().player);
+    EXPECT_EQ(standings.settings.laps, 2u);
+    EXPECT_EQ(standings.screen_cells.size(), game.race->screen_cells.size());
     EXPECT_FALSE(game.hud->pages_failed());
     EXPECT_FALSE(log.saw(tavik::LogLevel::Warning, "hud: ")) << "the converted pages and countdown are there";
 

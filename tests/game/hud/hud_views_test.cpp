@@ -12,6 +12,9 @@
 #include "hud/compact_layout.hpp"
 #include "hud/full_layout.hpp"
 #include "hud/views.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "interface/engine.hpp"
+#include "state/state.hpp"
 
 namespace tavik_quil::hud {
 namespace {
@@ -309,6 +312,28 @@ TEST(Hud, AdvanceSumsTheClockAndGivesEveryRacerItsLights) {
     EXPECT_FLOAT_EQ(hud.speed_lights[0][0], 1.0f);
     EXPECT_FLOAT_EQ(hud.speed_lights[0][2], 0.5f);
     EXPECT_FLOAT_EQ(hud.speed_lights[1][0], 0.0f);
+}
+
+// An engine that cannot make the pages (here one without a GPU) leaves the race
+// without a HUD after one warning; the HUD's clock still runs.
+TEST(Hud, PagesThatDoNotLoadWarnOnceAndDrawNothing) {
+    const tavik::testing_support::LogWatch watch;
+    auto state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
+    tavik::Engine engine{state};
+    Hud hud("no/such/assets");
+    const Standings race = race_of({racer_named("Ann", true, 1)});
+    for (int frame = 0; frame < 3; ++frame) hud.draw(engine, race, 60, 0.5f);
+    EXPECT_TRUE(hud.pages_failed());
+    EXPECT_DOUBLE_EQ(hud.clock, 1.5);
+    EXPECT_TRUE(engine.overlay().empty());
+    const auto records = watch.since();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const tavik::LogRecord& r) {
+                                return r.level == tavik::LogLevel::Warning &&
+                                       r.message.starts_with("hud: no/such/assets/gfx/font.png: ") &&
+                                       r.message.ends_with(" - re-convert to get the HUD pages");
+                            }),
+              1);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ struct Racer {
     bool is_player() const { return std::holds_alternative<PlayerDriver>(driver); }
     // None for a bot.
     std::optional<std::uint32_t> player_number() const;
-    BotDriver* bot() { return std::get_if<BotDriver>(&driver); }
 
     std::optional<std::size_t> start_slot;  // into the session's grid
     std::optional<AiLocation> location;
