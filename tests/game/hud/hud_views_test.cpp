@@ -26,7 +26,6 @@ using testing::Word;
 using testing::words_at;
 using Words = std::vector<Word>;
 
-constexpr Rgba white{255, 255, 255, 255};
 constexpr Rgba orange{255, 170, 34, 255};
 
 const std::vector<tavik::overlay::OverlayTexture> pages{{tavik::gpu::TextureHandle{11}, {}},
