@@ -1,7 +1,7 @@
 // The race HUD on the converted sample's garden1 level, through the real
 // engine and the game's own frame: the pages and the countdown come from the
-// converted assets, and the HUD's glyphs show in the screenshot where the lap
-// counter stands.
+// converted assets, the HUD's glyphs show in the screenshot where the lap
+// counter stands, and four split-screen cells still cost one draw per page.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -92,6 +92,50 @@ protected:
     fs::path folder;
     fs::path working_folder;
 };
+
+// Four players on the level: each cell has its HUD, and the glyphs and icons
+// of all four still go to one mesh per page, one draw each.
+TEST_F(HudOnGarden, FourSplitScreenCellsCostOneDrawPerPage) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    auto made = std::make_unique<app::App>();
+    app::App& game = *made;
+    shell.app->set_builtin_app(std::move(made));
+    const std::uint32_t scene_id = load_into(*shell.app);
+    ASSERT_NE(scene_id, 0u);
+    shell.app->frame_step();
+
+    app::RaceRequest request;
+    request.car = "trolley";
+    request.players = {{"Ann", "trolley"}, {"Bo", "rc_sedan"}, {"Cy", "trolley"}, {"Di", "rc_sedan"}};
+    request.settings.cars = 4;
+    request.settings.pickups = false;
+    request.scene_id = scene_id;
+    ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
+    // A cell of the window for each player's racer, as the race launch lays them out.
+    ASSERT_EQ(game.race->player_racers().size(), 4u);
+    const std::vector<std::size_t> players = game.race->player_racers();
+    const tavik::CameraViewport quarters[] = {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f},
+                                              {0.5f, 0, 0.5f, 0.5f}};
+    for (std::size_t i = 0; i < 4; ++i) game.race->screen_cells.push_back({players[i], 0, quarters[i]});
+    for (int frame = 0; frame < 10; ++frame) shell.app->frame_step();
+    ASSERT_FALSE(game.hud->pages_failed());
+
+    std::vector<tavik::overlay::OverlayTexture> textured;
+    std::size_t quads = 0;
+    for (const auto& batch : shell.app->engine().overlay().batches()) {
+        if (batch.texture == tavik::overlay::OverlayTexture{}) continue;
+        textured.push_back(batch.texture);
+        quads += batch.vertices.size() / 4;
+    }
+    ASSERT_EQ(textured.size(), 2u) << "the font page and the effects page";
+    EXPECT_FALSE(textured[0] == textured[1]);
+    // Each cell's lap, times, place and speed: dozens of glyphs a cell.
+    EXPECT_GT(quads, 4u * 40u);
+}
 
 TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     const tavik::testing_support::LogWatch log;
