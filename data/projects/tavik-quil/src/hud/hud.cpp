@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 #include "app/node_extras.hpp"
 #include "hud/notice.hpp"
