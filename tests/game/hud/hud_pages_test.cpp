@@ -82,6 +82,8 @@ class HudPagesShell : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = tavik::testing_support::scratch_folder("hud_pages_test");
+        // The screenshot goes to the working folder; the next test gets its own back.
+        working_folder = fs::current_path();
         fs::current_path(folder);
         tavik::resources::add_folder(folder.string());
         assets = (folder / "assets").generic_string();
@@ -90,7 +92,10 @@ protected:
         options.window_width = width;
         options.window_height = height;
     }
-    void TearDown() override { tavik::resources::remove_folder(folder.string()); }
+    void TearDown() override {
+        tavik::resources::remove_folder(folder.string());
+        fs::current_path(working_folder);
+    }
 
     void write_pages() {
         // 'A' (code 65) is the first glyph of the font's second row; '!' stays clear.
@@ -108,6 +113,7 @@ protected:
         }));
     }
 
+    fs::path working_folder;
     fs::path folder;
     std::string assets;
     tavik::RunOptions options;

@@ -71,7 +71,7 @@ TEST(Results, OneColumnSortsStablyByPlaceAndShowsRaceOrBattleTimes) {
     }
     EXPECT_EQ(line_at(glyphs, 120 + 48 + 60 + 16), "Enter: menu");
 
-    standings.battle = BattleStandings{.holder = 0, .times = {33.25}};
+    standings.battle = BattleStandings{.holder = 0, .times = {33.25}, .star_pointers = {}};
     Overlay2d battle = plain_overlay();
     draw_results(battle, standings, false);
     const auto battle_glyphs = glyphs_of(battle);

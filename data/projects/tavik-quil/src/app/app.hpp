@@ -18,6 +18,7 @@
 #include "cars/car_details.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
+#include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
 #include "objects/animated.hpp"
@@ -62,6 +63,8 @@ public:
     std::optional<Frontend> frontend;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
+    // The HUD of that race, made with it.
+    std::optional<hud::Hud> hud;
     // What the last level set-up opened.
     std::optional<LevelRun> level_run;
     // The level scenes the game loaded for races and free runs.

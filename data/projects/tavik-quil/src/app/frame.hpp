@@ -60,6 +60,7 @@ enum class FrameSlot : std::uint8_t {
     Weather,           // frozen
     CarLights,         // frozen
     Showroom,          // skipped when paused
+    Hud,               // frozen
 };
 
 // What a step does while either of the engine's pause flags is set.

@@ -289,6 +289,8 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
             session->screen_cells = plan.screen_cells;
             session->free_cells = plan.free_cells;
             app.race = std::move(session);
+            const tavik::Scene& scene = **access;
+            app.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
         }
     }
     if (app.race) name_players(*app.race, request);

@@ -44,14 +44,38 @@ struct StandingsSettings {
     bool playground = false;
 };
 
+// Where the star lies for a racer who does not hold it.
+struct StarPointer {
+    float angle = 0.0f;     // radians, as the direction marker turns
+    float distance = 0.0f;  // metres
+};
+
 // Battle tag: who holds the star and every racer's hold time left.
 struct BattleStandings {
     static constexpr double full_hold_time = 120.0;
 
     std::optional<std::size_t> holder;
     std::vector<double> times;  // by racer index; a racer without an entry has the full time
+    std::vector<std::optional<StarPointer>> star_pointers;  // by racer index; none: no arrow
 
     double time_left(std::size_t racer) const { return racer < times.size() ? times[racer] : full_hold_time; }
+    std::optional<StarPointer> star_pointer(std::size_t racer) const {
+        return racer < star_pointers.size() ? star_pointers[racer] : std::nullopt;
+    }
+};
+
+// A part of the window as fractions of its size, measured from the bottom left.
+struct CellRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+};
+
+// One racer's view in a cell of the window.
+struct ViewCell {
+    std::size_t racer = 0;
+    CellRect rect;
 };
 
 struct Standings {
@@ -63,6 +87,9 @@ struct Standings {
     bool over = false;
     bool running = false;
     std::optional<std::size_t> watched;
+    std::vector<ViewCell> screen_cells;  // split screen: one cell per local player, then the fillers
+    std::vector<ViewCell> split_cells;   // split view: the cars one player watches
+    std::vector<CellRect> free_cells;    // split-screen cells no player uses
 };
 
 }  // namespace tavik_quil::hud

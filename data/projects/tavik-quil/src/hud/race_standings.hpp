@@ -1,0 +1,12 @@
+#pragma once
+// What the HUD shows of a running race session: its racers in race order, its
+// settings, clock and cells, as the HUD's own standings value.
+
+#include "hud/standings.hpp"
+#include "race/session.hpp"
+
+namespace tavik_quil::hud {
+
+Standings race_standings(const RaceSession& race);
+
+}  // namespace tavik_quil::hud

@@ -1,0 +1,198 @@
+// The race HUD on the converted sample's garden1 level, through the real
+// engine and the game's own frame: the pages and the countdown come from the
+// converted assets, the HUD's glyphs show in the screenshot where the lap
+// counter stands, and four split-screen cells still cost one draw per page.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "app/app.hpp"
+#include "app/level_setup.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "engine/interface/started_shell.hpp"
+#include "game/race/garden_level.hpp"
+#include "hud/race_standings.hpp"
+
+namespace tavik_quil {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+struct Shot {
+    std::vector<unsigned char> rgb;
+    glm::ivec3 at(int x, int y) const {
+        const std::size_t i = std::size_t(3 * (y * width + x));
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Pixels of the box (x, y, w, h) that the colour test picks out.
+    template <typename Test>
+    int count(int x0, int y0, int w, int h, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += test(at(x, y));
+        return n;
+    }
+};
+
+class HudOnGarden : public testing::GardenLevel {
+protected:
+    void SetUp() override {
+        GardenLevel::SetUp();
+        folder = tavik::testing_support::scratch_folder("hud_on_garden");
+        working_folder = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(working_folder);
+        GardenLevel::TearDown();
+    }
+
+    // Loads garden1 into the shell's state as the active scene of the running game.
+    std::uint32_t load_into(tavik::MainInterface& shell) {
+        const auto path = project() / "garden1.scene";
+        auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
+        EXPECT_TRUE(file.ok());
+        if (!file.ok()) return 0;
+        auto s = shell.state().write();
+        const std::uint32_t id = s->add_scene("garden1").id;
+        tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+        std::vector<tavik::SceneFileRequest> requests;
+        requests.push_back({std::move(*file), id, path.generic_string()});
+        loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
+                                 tavik::ProgressCell::make(0.0f), "garden1", [](tavik::State&) {});
+        s->execution_queue.drain(*s);
+        if (tavik::Scene* scene = s->find_scene(id)) {
+            scene->file = tavik::ResourceFile{path.generic_string(), "", ""};
+            scene->active = true;
+            if (scene->physics_world) scene->physics_world->rebuild(true);
+        }
+        return id;
+    }
+
+    Shot screenshot_of(tavik::MainInterface& shell) {
+        shell.engine().request_screenshot();
+        shell.frame_step();
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load("data/screenshot.png", &w, &h, &channels, 3);
+        if (pixels == nullptr || w != width || h != height) {
+            ADD_FAILURE() << "no " << width << "x" << height << " screenshot";
+            if (pixels) stbi_image_free(pixels);
+            return {std::vector<unsigned char>(std::size_t(width * height * 3))};
+        }
+        Shot shot{std::vector<unsigned char>(pixels, pixels + width * height * 3)};
+        stbi_image_free(pixels);
+        return shot;
+    }
+
+    fs::path folder;
+    fs::path working_folder;
+};
+
+// Four players on the level: each cell has its HUD, and the glyphs and icons
+// of all four still go to one mesh per page, one draw each.
+TEST_F(HudOnGarden, FourSplitScreenCellsCostOneDrawPerPage) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    auto made = std::make_unique<app::App>();
+    app::App& game = *made;
+    shell.app->set_builtin_app(std::move(made));
+    const std::uint32_t scene_id = load_into(*shell.app);
+    ASSERT_NE(scene_id, 0u);
+    shell.app->frame_step();
+
+    app::RaceRequest request;
+    request.car = "trolley";
+    request.players = {{"Ann", "trolley"}, {"Bo", "rc_sedan"}, {"Cy", "trolley"}, {"Di", "rc_sedan"}};
+    request.settings.cars = 4;
+    request.settings.pickups = false;
+    request.scene_id = scene_id;
+    ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
+    // A cell of the window for each player's racer, as the race launch lays them out.
+    ASSERT_EQ(game.race->player_racers().size(), 4u);
+    const std::vector<std::size_t> players = game.race->player_racers();
+    const tavik::CameraViewport quarters[] = {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f},
+                                              {0.5f, 0, 0.5f, 0.5f}};
+    for (std::size_t i = 0; i < 4; ++i) game.race->screen_cells.push_back({players[i], 0, quarters[i]});
+    for (int frame = 0; frame < 10; ++frame) shell.app->frame_step();
+    ASSERT_FALSE(game.hud->pages_failed());
+
+    std::vector<tavik::overlay::OverlayTexture> textured;
+    std::size_t quads = 0;
+    for (const auto& batch : shell.app->engine().overlay().batches()) {
+        if (batch.texture == tavik::overlay::OverlayTexture{}) continue;
+        textured.push_back(batch.texture);
+        quads += batch.vertices.size() / 4;
+    }
+    ASSERT_EQ(textured.size(), 2u) << "the font page and the effects page";
+    EXPECT_FALSE(textured[0] == textured[1]);
+    // Each cell's lap, times, place and speed: dozens of glyphs a cell.
+    EXPECT_GT(quads, 4u * 40u);
+}
+
+TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
+    const tavik::testing_support::LogWatch log;
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    auto made = std::make_unique<app::App>();
+    app::App& game = *made;
+    shell.app->set_builtin_app(std::move(made));
+    const std::uint32_t scene_id = load_into(*shell.app);
+    ASSERT_NE(scene_id, 0u);
+    shell.app->frame_step();
+
+    app::RaceRequest request;
+    request.car = "trolley";
+    request.player_name = "Player";
+    request.settings.laps = 2;
+    request.settings.cars = 2;
+    request.settings.pickups = false;
+    request.scene_id = scene_id;
+    ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
+    ASSERT_TRUE(game.hud.has_value());
+    for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
+    ASSERT_TRUE(game.race->running);
+    // The HUD reads the race's racers, players first, and its cells.
+    const hud::Standings standings = hud::race_standings(*game.race);
+    ASSERT_EQ(standings.racers.size(), game.race->racers.size());
+    EXPECT_TRUE(standings.racers.front().player);
+    EXPECT_EQ(standings.racers.front().name, game.race->racers.front().name);
+    EXPECT_FALSE(standings.racers.back().player);
+    EXPECT_EQ(standings.settings.laps, 2u);
+    EXPECT_EQ(standings.screen_cells.size(), game.race->screen_cells.size());
+    EXPECT_FALSE(game.hud->pages_failed());
+    EXPECT_FALSE(log.saw(tavik::LogLevel::Warning, "hud: ")) << "the converted pages and countdown are there";
+
+    const Shot drawn = screenshot_of(*shell.app);
+    // "Lap" in cyan at (16, 16) and the count "1/2" in white at (16, 32), 8 × 16 a character.
+    const auto cyan = [](glm::ivec3 c) { return c.r < 80 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(drawn.count(16, 16, 24, 16, cyan), 24 * 16 / 4);
+
+    // Without the HUD the same place shows the level only: no cyan, and the
+    // count's glyphs are brighter than the level behind them.
+    game.hud.reset();
+    const Shot plain = screenshot_of(*shell.app);
+    EXPECT_EQ(plain.count(16, 16, 24, 16, cyan), 0);
+    int brighter = 0;
+    for (int y = 32; y < 48; ++y) {
+        for (int x = 16; x < 40; ++x) {
+            const glm::ivec3 hud = drawn.at(x, y);
+            const glm::ivec3 level = plain.at(x, y);
+            brighter += hud.r > 160 && hud.g > 160 && hud.b > 160 && hud.r + hud.g + hud.b > level.r + level.g + level.b + 60;
+        }
+    }
+    EXPECT_GT(brighter, 24 * 16 / 4) << "the white count \"1/2\"";
+}
+
+}  // namespace
+}  // namespace tavik_quil
