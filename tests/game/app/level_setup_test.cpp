@@ -18,6 +18,7 @@
 #include "game/race/garden_level.hpp"
 #include "game/race/grid_texts.hpp"
 #include "race/grid.hpp"
+#include "race/pad.hpp"
 #include "race/race_start.hpp"
 
 namespace tavik_quil::app {
@@ -189,6 +190,27 @@ TEST_F(LevelSetupOnGarden, TheSetUpDropsThePreviousMusicForTheLevels) {
     app.music = std::move(earlier);
     ASSERT_TRUE(level_setup(app, engine, request("rc_sedan")));
     EXPECT_FALSE(app.music.has_value());
+}
+
+// Each split-screen player drives with the device the menu gave it: the two
+// keyboard halves drive two cars, not both cars at once.
+TEST_F(LevelSetupOnGarden, EachSplitScreenPlayersCarTakesThatPlayersDevice) {
+    RaceRequest r = request("rc_sedan", 2);
+    r.players.push_back({"Ann", "rc_sedan", pad::ControlDevice{pad::Wasd{}}});
+    r.players.push_back({"Bob", "rc_sedan", pad::ControlDevice{pad::Arrows{}}});
+    ASSERT_TRUE(level_setup(app, engine, r));
+    const auto& cars = app.level_run->player_cars;
+    ASSERT_EQ(cars.size(), 2u);
+    const std::uint32_t ann_id = cars[0].read()->id;
+    const std::uint32_t bob_id = cars[1].read()->id;
+    auto scene = engine.scene(scene_id);
+    const tavik::VehicleController* ann = race::find_car_controller((*scene)->controllers, ann_id);
+    const tavik::VehicleController* bob = race::find_car_controller((*scene)->controllers, bob_id);
+    ASSERT_NE(ann, nullptr);
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(ann->record.controls.throttle, pad::car_controls(pad::Wasd{}).throttle);
+    EXPECT_EQ(bob->record.controls.throttle, pad::car_controls(pad::Arrows{}).throttle);
+    EXPECT_NE(ann->record.controls.throttle, bob->record.controls.throttle);
 }
 
 TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithItsCamera) {

@@ -53,7 +53,8 @@ RaceRequest race_request(const menu::action::StartRace& start) {
     RaceRequest request;
     request.car = start.car;
     request.player_name = start.name;
-    for (const menu::SplitPlayer& player : start.players) request.players.push_back({player.name, player.car});
+    for (const menu::SplitPlayer& player : start.players)
+        request.players.push_back({player.name, player.car, player.device});
     request.settings = start.settings;
     request.scene_id = start.scene;
     return request;

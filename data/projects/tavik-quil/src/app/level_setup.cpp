@@ -10,6 +10,7 @@
 #include "interface/engine.hpp"
 #include "race/field.hpp"
 #include "race/grid.hpp"
+#include "race/pad.hpp"
 #include "race/race_start.hpp"
 #include "race/standings.hpp"
 #include "race/viewports.hpp"
@@ -49,16 +50,23 @@ struct SpawnedPlayers {
     std::optional<std::string> error;
 };
 
-SpawnedPlayers spawn_players(tavik::Engine& engine, std::uint32_t scene_id, const std::vector<std::string>& cars,
+// Each player's car on its slot; a split-screen player's car takes the
+// controls of that player's device.
+SpawnedPlayers spawn_players(tavik::Engine& engine, const RaceRequest& request, const std::vector<std::string>& cars,
                              const std::vector<StartSlot>& slots, const std::string& start_camera) {
     SpawnedPlayers spawned;
     const std::string assets = assets_folder(engine);
     for (std::size_t i = 0; i < cars.size(); ++i) {
         const std::string camera = i == 0 ? start_camera : player_camera_name(i);
-        auto car = field::spawn_player(engine, scene_id, assets, cars[i], i, slots[i], camera);
+        auto car = field::spawn_player(engine, request.scene_id, assets, cars[i], i, slots[i], camera);
         if (!car) {
             spawned.error = car.error().to_string();
             return spawned;
+        }
+        if (i < request.players.size() && request.players[i].device) {
+            const std::uint32_t car_id = car->node.read()->id;  // released before the controllers look at it
+            if (auto access = engine.scene(request.scene_id))
+                race::assign_car_controls(**access, car_id, *request.players[i].device);
         }
         spawned.cars.push_back(car->node);
     }
@@ -194,7 +202,7 @@ FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, cons
     }
     const std::size_t opponents = opponents_for(request, cars.size(), grid.size());
     const auto slots = player_slots(grid, opponents, start_car, cars.size());
-    SpawnedPlayers spawned = spawn_players(engine, request.scene_id, cars, slots, record->camera_name);
+    SpawnedPlayers spawned = spawn_players(engine, request, cars, slots, record->camera_name);
     if (spawned.error) {
         tavik::log_warning(log_target, "menu: {} - the start car drives", *spawned.error);
         if (auto access = engine.scene(request.scene_id)) give_back_start_car(**access, *record, spawned.cars, run);

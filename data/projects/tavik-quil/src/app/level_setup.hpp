@@ -14,6 +14,7 @@
 #include "app/level_scan.hpp"
 #include "app/start_slots.hpp"
 #include "menu/race_settings.hpp"
+#include "race/control_device.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
@@ -30,6 +31,7 @@ class App;
 struct RequestPlayer {
     std::string name;
     std::string car;  // the car folder it drives
+    std::optional<pad::ControlDevice> device = std::nullopt;  // the controls its car takes; none: the car's own
 };
 
 struct RaceRequest {
