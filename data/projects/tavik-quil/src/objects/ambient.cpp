@@ -11,6 +11,7 @@
 #include "app/object_type.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "objects/scene_roots.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -29,14 +30,10 @@ bool is_sound_object(const tavik::Node& node) {
 }  // namespace
 
 void Ambient::setup(tavik::Engine& engine, std::uint32_t scene_id) {
-    std::string scene_name;
-    std::vector<tavik::NodeItem> roots;
-    {
-        auto access = engine.scene(scene_id);
-        if (!access) return;
-        scene_name = (*access)->name;
-        roots = (*access)->nodes;
-    }
+    const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
+    if (!scene) return;
+    const std::string& scene_name = scene->name;
+    const std::vector<tavik::NodeItem>& roots = scene->nodes;
     std::vector<tavik::NodeItem> nodes;
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) { nodes.push_back(node); });
 

@@ -16,6 +16,7 @@
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "objects/object_sound_rules.hpp"
+#include "objects/scene_roots.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -175,14 +176,10 @@ PartPose Animated::pose_at(const PartPose& from, const PartPose& to, float phase
 }
 
 void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds) {
-    std::string scene_name;
-    std::vector<tavik::NodeItem> roots;
-    {
-        auto access = engine.scene(scene_id);
-        if (!access) return;
-        scene_name = (*access)->name;
-        roots = (*access)->nodes;
-    }
+    const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
+    if (!scene) return;
+    const std::string& scene_name = scene->name;
+    const std::vector<tavik::NodeItem>& roots = scene->nodes;
     std::vector<tavik::NodeItem> tagged;
     std::vector<tavik::NodeItem> cars;
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) {

@@ -15,6 +15,7 @@
 #include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "objects/scene_roots.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/sound.hpp"
@@ -87,14 +88,10 @@ void stretch(const Laser& beam, float thickness, float length) {
 }  // namespace
 
 void Lasers::setup(tavik::Engine& engine, std::uint32_t scene_id) {
-    std::string scene_name;
-    std::vector<tavik::NodeItem> roots;
-    {
-        auto access = engine.scene(scene_id);
-        if (!access) return;
-        scene_name = (*access)->name;
-        roots = (*access)->nodes;
-    }
+    const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
+    if (!scene) return;
+    const std::string& scene_name = scene->name;
+    const std::vector<tavik::NodeItem>& roots = scene->nodes;
     std::vector<tavik::NodeItem> found;
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
         if (!is_beam(*node.read())) return;

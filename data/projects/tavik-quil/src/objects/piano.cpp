@@ -13,6 +13,7 @@
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"
+#include "objects/scene_roots.hpp"
 #include "state/scene/components/sound.hpp"
 
 namespace tavik_quil::objects {
@@ -151,12 +152,9 @@ int piano_semitone(const PianoLayout& layout, PianoKey key) {
 std::string piano_key_name(PianoKey key) { return fmt::format("{}_{:02}", key.black ? "black" : "white", key.index); }
 
 std::optional<Piano> Piano::setup(tavik::Engine& engine, std::uint32_t scene_id) {
-    std::vector<tavik::NodeItem> roots;
-    {
-        auto access = engine.scene(scene_id);
-        if (!access) return std::nullopt;
-        roots = (*access)->nodes;
-    }
+    const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
+    if (!scene) return std::nullopt;
+    const std::vector<tavik::NodeItem>& roots = scene->nodes;
     tavik::NodeItem node;
     app::walk_nodes(roots, [&](const tavik::NodeItem& candidate) {
         if (!node && candidate.read()->tags.contains("dravon_piano")) node = candidate;

@@ -12,6 +12,7 @@
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"
+#include "objects/scene_roots.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
 namespace tavik_quil::objects {
@@ -137,12 +138,9 @@ tavik::TextureTransform texanim_transform(const TexAnimFrame& first, const TexAn
 }
 
 void TexAnim::setup(tavik::Engine& engine, std::uint32_t scene_id) {
-    std::vector<tavik::NodeItem> roots;
-    {
-        auto access = engine.scene(scene_id);
-        if (!access) return;
-        roots = (*access)->nodes;
-    }
+    const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
+    if (!scene) return;
+    const std::vector<tavik::NodeItem>& roots = scene->nodes;
     std::size_t taken = 0;
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
         std::string name;
