@@ -61,22 +61,37 @@ float screen_space_occlusion() {
 #include "common/environment.glsl"
 #include "common/output.glsl"
 
+// What a surface reflects along `d`: its material's own environment picture
+// when it has one (a reflection map of the same latitude-longitude layout),
+// else the scene's, blurred more as the surface gets rougher.
+vec3 reflected_radiance(vec3 d, float roughness) {
+    if (has_slot(SLOT_ENVIRONMENT)) {
+        const float top = float(textureQueryLevels(slot_textures[SLOT_ENVIRONMENT]) - 1);
+        return textureLod(slot_textures[SLOT_ENVIRONMENT], environment_uv(d), roughness * top).rgb;
+    }
+    return environment_radiance(d, roughness * max(environment_top_level() - 3.0, 0.0));
+}
+
 // Image-based light: diffuse from a level a few steps above the top (the
 // picture averaged over a wide cone), specular along the reflected view at a
 // level growing with roughness, weighted by the analytic fit of the split-sum
 // environment BRDF from "Physically Based Shading on Mobile" (Karis, 2014).
+// Without a scene picture only a material's own picture is reflected.
 vec3 shade_environment(ShadingInput s) {
-    const float diffuse_level = max(environment_top_level() - 3.0, 0.0);
-    const vec3 albedo = mix(s.base_color, vec3(0.0), s.metallic);
-    const vec3 diffuse = albedo * environment_radiance(s.normal, diffuse_level) * scene.environment.x *
-                         material.ibl_diffuse_intensity;
+    vec3 diffuse = vec3(0.0);
+    if (scene.environment.y > 0.0) {
+        const float diffuse_level = max(environment_top_level() - 3.0, 0.0);
+        const vec3 albedo = mix(s.base_color, vec3(0.0), s.metallic);
+        diffuse = albedo * environment_radiance(s.normal, diffuse_level) * scene.environment.x *
+                  material.ibl_diffuse_intensity;
+    }
 
     const float n_dot_v = clamp(dot(s.normal, s.view), 1e-4, 1.0);
     const vec4 r = s.roughness * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
     const float a004 = min(r.x * r.x, exp2(-9.28 * n_dot_v)) * r.x + r.y;
     const vec2 scale_bias = vec2(-1.04, 1.04) * a004 + r.zw;
     const vec3 f0 = mix(vec3(0.04), s.base_color, s.metallic);
-    const vec3 reflected = environment_radiance(reflect(-s.view, s.normal), s.roughness * diffuse_level);
+    const vec3 reflected = reflected_radiance(reflect(-s.view, s.normal), s.roughness);
     return diffuse + reflected * (f0 * scale_bias.x + scale_bias.y);
 }
 
@@ -111,7 +126,7 @@ void fs_main() {
         s.roughness = clamp(material.roughness * SLOT_SAMPLE(SLOT_ROUGHNESS, v_uv0, v_uv1, vec4(1.0)).g, 0.0, 1.0);
         s.ambient_occlusion = screen_space_occlusion();
         vec3 light = shade_lights(s, material.receive_shadow != 0u);
-        if (scene.environment.y > 0.0) light += shade_environment(s) * s.ambient_occlusion;
+        if (scene.environment.y > 0.0 || has_slot(SLOT_ENVIRONMENT)) light += shade_environment(s) * s.ambient_occlusion;
         shaded = light * SLOT_SAMPLE(SLOT_OCCLUSION, v_uv0, v_uv1, vec4(1.0)).r;
     }
     shaded += material.ambient_color.rgb * SLOT_SAMPLE(SLOT_EMISSIVE, v_uv0, v_uv1, vec4(1.0)).rgb;

@@ -45,6 +45,7 @@ const uint SLOT_ALPHA = 4u;
 const uint SLOT_ROUGHNESS = 5u;
 const uint SLOT_OCCLUSION = 6u;
 const uint SLOT_METALLIC = 7u;
+const uint SLOT_ENVIRONMENT = 9u;
 
 layout(binding = 0) uniform sampler2D slot_textures[14];
 

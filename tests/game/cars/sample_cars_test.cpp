@@ -10,9 +10,12 @@
 #include "converter/sample/sample_conversion.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "interface/engine.hpp"
+#include "race/racer.hpp"
 #include "resources/resources.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/camera.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/transformation.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 #include "state/state.hpp"
 
@@ -57,7 +60,22 @@ TEST_P(SampleCars, BuildsFromItsModelAndDrivesTenMetres) {
     ASSERT_FALSE(error.has_value()) << *error;
     EXPECT_FALSE(vehicle.record.camera.distance_auto);
     EXPECT_EQ(vehicle.record.wheels.size(), 4u);
+    // The body's collision box stays above the wheels' lowest points.
+    ASSERT_TRUE(vehicle.status().chassis_box.has_value());
+    for (const tavik::VehicleWheel& wheel : vehicle.record.wheels) {
+        EXPECT_GT(vehicle.status().chassis_box->min.y, wheel.center.y - wheel.radius);
+    }
     scene->controllers.push_back(std::move(controller));
+    // Placed as the race field places a car: its wheels just above the level.
+    {
+        const tavik::ComponentItem found = tavik::component::find_transformation(root.read()->components);
+        ASSERT_TRUE(found);
+        auto locked = found.write();
+        auto* transformation = tavik::component::as<tavik::Transformation>(*locked);
+        transformation->data_mut().position = glm::vec3(0.0f, race::wheel_lift(vehicle), 0.0f);
+        transformation->data_mut().changed = true;
+        transformation->update_matrix();
+    }
 
     scene->physics_world->rebuild(true);
     for (const auto& each : scene->controllers) each->run_mode_changed(*scene, 1, 3);
@@ -75,11 +93,13 @@ TEST_P(SampleCars, BuildsFromItsModelAndDrivesTenMetres) {
         distance = std::hypot(moved.x, moved.z);
     }
     EXPECT_GE(distance, 10.0f);
+    // It drives on all four wheels, level, not on a corner of its body.
+    for (const tavik::WheelState& wheel : scene->physics_world->wheel_states(id)) EXPECT_TRUE(wheel.in_contact);
+    const glm::vec3 up = scene->physics_world->body_state(id)->rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    EXPECT_GT(up.y, 0.99f);
 }
 
-// The sample trolley is left out: built the same way it rests on one wheel and
-// does not get going (see the cars notes in the README).
-INSTANTIATE_TEST_SUITE_P(Converted, SampleCars, ::testing::Values("rc_sedan"));
+INSTANTIATE_TEST_SUITE_P(Converted, SampleCars, ::testing::Values("rc_sedan", "trolley"));
 
 }  // namespace
 }  // namespace tavik_quil::cars

@@ -36,6 +36,10 @@ void App::stop(tavik::Engine& engine) {
     for (objects::Piano& piano : pianos) piano.release_keys();
     pianos.clear();
     cars::restore_part_matrices(car_details);
+    if (car_roster) {
+        if (auto scene = engine.scene(car_roster->scene_id)) cars::stop(*car_roster, **scene);
+        car_roster.reset();
+    }
     particles.teardown(engine);
     car_sounds.reset(engine);
     if (own_car) cars::set_sounds_stereo(own_car, false);

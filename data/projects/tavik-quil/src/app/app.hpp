@@ -16,6 +16,7 @@
 #include "app/level_setup.hpp"
 #include "app/screens.hpp"
 #include "cars/car_details.hpp"
+#include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
 #include "hud/hud.hpp"
@@ -90,6 +91,8 @@ public:
     // What the cars' frame steps keep between frames.
     cars::HoverThrottles hover_throttles;
     cars::CarDetails car_details;
+    // The car scene driven one car at a time; at most one, from the first scene that makes one.
+    std::optional<cars::CarRoster> car_roster;
     // The car sounds, and the car heard as the player's own (stereo); none while no single car is.
     cars::CarSounds car_sounds;
     tavik::NodeItem own_car;

@@ -129,8 +129,12 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
     if (request) start_request(app, engine, std::move(*request));
 }
 
+bool menu_shown(const App& app) {
+    return app.frontend && !app.race && !app.level_run && !app.frontend->race_request;
+}
+
 void menu_frame(App& app, tavik::Engine& engine, float dt) {
-    if (!app.frontend || app.race || app.level_run || app.frontend->race_request) return;
+    if (!menu_shown(app)) return;
     Frontend& front = *app.frontend;
     menu::Menu& menu = front.menu;
 

@@ -22,6 +22,9 @@ menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed)
 void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions);
 
 // One menu frame of `dt` seconds: nothing while a race, a level run or a request is under way.
+// Whether the menus are on the screen: a front end, and no race, level run
+// or request of it under way.
+bool menu_shown(const App& app);
 void menu_frame(App& app, tavik::Engine& engine, float dt);
 
 }  // namespace tavik_quil::app

@@ -93,6 +93,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     if (auto access = engine.scene(scene_id)) {
         emitters.setup(**access);
         cars::setup_start_cars(**access);
+        if (!car_roster) car_roster = cars::start(**access);
     }
     car_sounds.setup(engine, scene_id, assets_folder(engine));
     cars::load_env_map(engine, scene_id, assets_folder(engine));

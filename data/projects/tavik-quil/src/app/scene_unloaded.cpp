@@ -1,7 +1,7 @@
 // App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
 // entries, animated objects, lasers and prop sounds go, their sounds stopped,
 // its animated textures, belts, piano, emitter entries and particle record,
-// its shots and its pickups.
+// its shots and its pickups, and the car roster made of it.
 #include "app/app.hpp"
 
 namespace tavik_quil::app {
@@ -19,6 +19,7 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     // The shots' nodes and the pickups went with the scene.
     if (shots && shots->scene_id == scene_id) shots.reset();
     if (weapons && weapons->scene_id == scene_id) weapons.reset();
+    if (car_roster && car_roster->scene_id == scene_id) car_roster.reset();
 }
 
 }  // namespace tavik_quil::app

@@ -19,6 +19,8 @@ namespace tavik_quil::pad {
 inline constexpr std::size_t menu_control_count = 14;
 // Controls with a fixed meaning in the race.
 inline constexpr std::size_t control_up = 0;
+inline constexpr std::size_t control_confirm = 4;
+inline constexpr std::size_t control_back = 5;
 inline constexpr std::size_t control_fire = 7;
 inline constexpr std::size_t control_reset = 8;
 inline constexpr std::size_t control_watch = 9;

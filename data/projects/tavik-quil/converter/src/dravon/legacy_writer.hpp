@@ -304,21 +304,25 @@ inline LegacyFileBuilder object_file(std::span<const reader::ObjectRecord> objec
     return b;
 }
 
-// The hull of an axis-aligned cube of half size h about `centre`: 8 corners, 6 faces.
-inline reader::ConvexHull cube_hull(const glm::vec3& centre, float h) {
+// The hull of an axis-aligned box of half sizes `half` about `centre`: 8 corners, 6 faces.
+inline reader::ConvexHull box_hull(const glm::vec3& centre, const glm::vec3& half) {
     reader::ConvexHull hull;
     for (int k = 0; k < 8; ++k) {
-        hull.vertices.push_back(centre + glm::vec3((k & 1) ? h : -h, (k & 2) ? h : -h, (k & 4) ? h : -h));
+        hull.vertices.push_back(centre + glm::vec3((k & 1) ? half.x : -half.x, (k & 2) ? half.y : -half.y,
+                                                   (k & 4) ? half.z : -half.z));
     }
     for (int axis = 0; axis < 3; ++axis) {
         for (float sign : {1.0f, -1.0f}) {
             glm::vec3 normal(0.0f);
             normal[axis] = sign;
-            hull.faces.push_back({normal, -(sign * centre[axis] + h)});
+            hull.faces.push_back({normal, -(sign * centre[axis] + half[axis])});
         }
     }
     return hull;
 }
+
+// The hull of an axis-aligned cube of half size h about `centre`.
+inline reader::ConvexHull cube_hull(const glm::vec3& centre, float h) { return box_hull(centre, glm::vec3(h)); }
 
 // A box of quads from (low) to (high), legacy axes, textured with `page`.
 inline reader::MeshBlock box_model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {

@@ -383,12 +383,14 @@ std::string car_parameters(const CarLayout& car) {
 void add_car(Installation& out, const CarLayout& car, Pixel tint) {
     const std::string folder = "cars/" + car.folder + "/";
     out.add_text(folder + "parameters.txt", car_parameters(car));
-    out.add(folder + "body.m", model(glm::vec3(-car.half_width, -15, -car.half_length),
-                                     glm::vec3(car.half_width, 5, car.half_length), 0));
+    const glm::vec3 body_centre(0, -5, 0);
+    const glm::vec3 body_half(car.half_width, 10, car.half_length);
+    out.add(folder + "body.m", model(body_centre - body_half, body_centre + body_half, 0));
     out.add(folder + "wheel.m", model(glm::vec3(-5, -10, -10), glm::vec3(5, 10, 10), 0));
     out.add(folder + "car.bmp", picture(32, tint, true));
     reader::HullFile hulls;
-    hulls.hulls.push_back(cube_hull(glm::vec3(0, -5, 0), car.half_width));
+    // The hull is the body's own box, which stays above the wheels' lowest points.
+    hulls.hulls.push_back(box_hull(body_centre, body_half));
     hulls.spheres = {{glm::vec3(0, -5, 0), car.half_length}};
     out.add(folder + car.folder + ".hul", hull_file(hulls));
 }
