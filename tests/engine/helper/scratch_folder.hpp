@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tavik::testing_support {
 
@@ -30,6 +31,25 @@ inline std::filesystem::path scratch_folder(const std::filesystem::path& area = 
     std::filesystem::create_directories(folder);
     return folder;
 }
+
+// The working folder is `folder` while the guard lives (the engine writes its
+// screenshots below it) and the one before again after, so that no later test
+// runs in a folder that may be gone.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
 
 // Writes a file, creating its folders.
 inline void write_file(const std::filesystem::path& path, std::string_view content = {}) {

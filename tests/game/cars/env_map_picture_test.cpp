@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "car_fixture.hpp"
 #include "cars/env_maps.hpp"
@@ -63,7 +64,7 @@ class EnvMapPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = tavik::testing_support::scratch_folder("env_map_picture_test");
-        fs::current_path(folder);
+        working.emplace(folder);
         tavik::resources::add_folder(folder.string());
         base = (folder / "assets").generic_string();
         fs::create_directories(folder / "assets" / "gfx");
@@ -75,7 +76,10 @@ protected:
         options.window_width = size;
         options.window_height = size;
     }
-    void TearDown() override { tavik::resources::remove_folder(folder.string()); }
+    void TearDown() override {
+        tavik::resources::remove_folder(folder.string());
+        working.reset();
+    }
 
     // The middle pixel of a frame showing the panel car from 3 m in front.
     glm::ivec3 middle_pixel(double env_channel) {
@@ -109,6 +113,7 @@ protected:
     }
 
     fs::path folder;
+    std::optional<tavik::testing_support::WorkingFolder> working;
     std::string base;
     tavik::RunOptions options;
 };

@@ -7,10 +7,12 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/app.hpp"
 #include "app/level_setup.hpp"
 #include "engine/helper/log_watch.hpp"
+#include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "game/race/garden_level.hpp"
 #include "hud/race_standings.hpp"
@@ -44,11 +46,10 @@ protected:
     void SetUp() override {
         GardenLevel::SetUp();
         folder = tavik::testing_support::scratch_folder("hud_on_garden");
-        working_folder = fs::current_path();
-        fs::current_path(folder);
+        working.emplace(folder);
     }
     void TearDown() override {
-        fs::current_path(working_folder);
+        working.reset();
         GardenLevel::TearDown();
     }
 
@@ -90,7 +91,7 @@ protected:
     }
 
     fs::path folder;
-    fs::path working_folder;
+    std::optional<tavik::testing_support::WorkingFolder> working;
 };
 
 // Four players on the level: each cell has its HUD, and the glyphs and icons

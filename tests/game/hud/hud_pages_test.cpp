@@ -9,6 +9,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
@@ -83,8 +84,7 @@ protected:
     void SetUp() override {
         folder = tavik::testing_support::scratch_folder("hud_pages_test");
         // The screenshot goes to the working folder; the next test gets its own back.
-        working_folder = fs::current_path();
-        fs::current_path(folder);
+        working.emplace(folder);
         tavik::resources::add_folder(folder.string());
         assets = (folder / "assets").generic_string();
         fs::create_directories(folder / "assets" / "gfx");
@@ -94,7 +94,7 @@ protected:
     }
     void TearDown() override {
         tavik::resources::remove_folder(folder.string());
-        fs::current_path(working_folder);
+        working.reset();
     }
 
     void write_pages() {
@@ -113,7 +113,7 @@ protected:
         }));
     }
 
-    fs::path working_folder;
+    std::optional<tavik::testing_support::WorkingFolder> working;
     fs::path folder;
     std::string assets;
     tavik::RunOptions options;

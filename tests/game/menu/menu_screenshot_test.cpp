@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/app.hpp"
+#include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
@@ -45,12 +46,13 @@ protected:
         // The logo is the shipped project's own picture.
         tavik::resources::add_folder(shipped_project);
         folder = tavik::testing_support::scratch_folder("menu_screenshot");
-        fs::current_path(folder);
+        working.emplace(folder);
         // The game's App reads and may store its save: in the scratch folder, never the user's.
         if (const char* old = std::getenv(user_data_variable)) old_user_data = old;
         setenv(user_data_variable, (folder / "user").c_str(), 1);
     }
     void TearDown() override {
+        working.reset();
         tavik::resources::remove_folder(shipped_project);
         if (old_user_data) {
             setenv(user_data_variable, old_user_data->c_str(), 1);
@@ -96,6 +98,7 @@ protected:
     static constexpr const char* user_data_variable = "TAVIK_USER_DATA_DIR";
     std::string shipped_project = std::string(TAVIK_SOURCE_DIR) + "/data/projects/tavik-quil/project";
     fs::path folder;
+    std::optional<tavik::testing_support::WorkingFolder> working;
     std::optional<std::string> old_user_data;
 };
 
@@ -103,6 +106,8 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     tavik::RunOptions options = tavik::testing_support::small_run();
     options.window_width = width;
     options.window_height = height;
+    // The prompt blinks by the frame time: a fixed one keeps it lit in the frames read here.
+    options.fixed_dt = 1.0 / 60.0;
     tavik::testing_support::StartedShell shell(options);
     tavik::Engine& shell_engine = shell.app->engine();
     load_front_end(shell_engine);
