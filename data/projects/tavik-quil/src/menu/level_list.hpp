@@ -1,0 +1,37 @@
+#pragma once
+// The levels the menus offer, collected from the project's scenes: one entry
+// per race track and per battle arena, each with the scenes of its reversed
+// and mirrored variants.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/menu_lists.hpp"
+#include "state/scene/node.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::menu {
+
+struct LevelLists {
+    std::vector<LevelEntry> tracks;
+    std::vector<LevelEntry> arenas;
+};
+
+// The four legacy battle arenas, by level folder.
+bool is_battle_arena(std::string_view folder);
+
+// The "name" extra of the scene's level node (the node tagged dravon_level).
+std::optional<std::string> level_display_name(const std::vector<tavik::NodeItem>& scene_nodes);
+
+// In the project's scene order. A track is a scene with track data (from the
+// loaded scene, else from its file); an arena is named as one. Scenes named
+// with a variant's suffix are variants, never entries of their own. The name
+// is the level's own, else the folder.
+LevelLists collect_levels(const tavik::Engine& engine);
+
+}  // namespace tavik_quil::menu
