@@ -125,5 +125,26 @@ TEST_F(CollectLevels, ASceneNotLoadedTakesItsNameFromItsFiles) {
     EXPECT_EQ(lists.tracks[1].name, "garden1") << "a level without a name shows its folder";
 }
 
+TEST(BuildLevelLists, RankedFirstThenByNameAndTiesKeepTheirOrder) {
+    const auto entry = [](std::string folder, std::uint32_t scene) {
+        menu::LevelEntry e;
+        e.folder = std::move(folder);
+        e.scene = scene;
+        return e;
+    };
+    const std::vector<menu::LevelEntry> tracks = menu::build_track_list(
+        {entry("zoo", 1), entry("toy1", 2), entry("ab", 3), entry("garden1", 4), entry("abc", 5), entry("ab", 6)});
+    std::vector<std::pair<std::string, std::uint32_t>> order;
+    for (const menu::LevelEntry& e : tracks) order.emplace_back(e.folder, e.scene);
+    EXPECT_EQ(order, (std::vector<std::pair<std::string, std::uint32_t>>{
+                         {"garden1", 4}, {"toy1", 2}, {"ab", 3}, {"ab", 6}, {"abc", 5}, {"zoo", 1}}));
+    const std::vector<menu::LevelEntry> arenas =
+        menu::build_arena_list({entry("zeta", 1), entry("arena2", 2), entry("alpha", 3), entry("arena1", 4)});
+    std::vector<std::string> folders;
+    for (const menu::LevelEntry& e : arenas) folders.push_back(e.folder);
+    EXPECT_EQ(folders, (std::vector<std::string>{"arena1", "arena2", "zeta", "alpha"}))
+        << "unranked arenas keep the order found";
+}
+
 }  // namespace
 }  // namespace tavik_quil

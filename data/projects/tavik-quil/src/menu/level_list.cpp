@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/level_order.hpp"
 #include "app/node_extras.hpp"
 #include "content/level_ranks.hpp"
 #include "interface/engine.hpp"
@@ -88,6 +89,20 @@ LevelLists collect_levels(const tavik::Engine& engine) {
         (arena ? lists.arenas : lists.tracks).push_back(std::move(entry));
     }
     return lists;
+}
+
+std::vector<LevelEntry> build_track_list(std::vector<LevelEntry> tracks) {
+    std::stable_sort(tracks.begin(), tracks.end(), [](const LevelEntry& a, const LevelEntry& b) {
+        return app::track_order_before(a.folder, b.folder);
+    });
+    return tracks;
+}
+
+std::vector<LevelEntry> build_arena_list(std::vector<LevelEntry> arenas) {
+    std::stable_sort(arenas.begin(), arenas.end(), [](const LevelEntry& a, const LevelEntry& b) {
+        return app::arena_order_before(a.folder, b.folder);
+    });
+    return arenas;
 }
 
 }  // namespace tavik_quil::menu

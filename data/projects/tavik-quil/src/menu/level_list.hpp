@@ -34,4 +34,9 @@ std::optional<std::string> level_display_name(const std::vector<tavik::NodeItem>
 // is the level's own, else the folder.
 LevelLists collect_levels(const tavik::Engine& engine);
 
+// The lists as the menu shows them, sorted stably: tracks in the track order,
+// arenas in the arena order.
+std::vector<LevelEntry> build_track_list(std::vector<LevelEntry> tracks);
+std::vector<LevelEntry> build_arena_list(std::vector<LevelEntry> arenas);
+
 }  // namespace tavik_quil::menu
