@@ -90,7 +90,7 @@ TEST_F(CollectLevels, OneEntryPerLevelWithItsThreeVariantsAndTheArenasApart) {
     const std::uint32_t arena = loaded_level("arena2", "Arena Two", false);
     loaded_level("scenery", "Not a level", false);  // a level node but no track
 
-    const menu::LevelLists lists = menu::collect_levels(engine);
+    const menu::LevelLists lists = menu::collect_levels(engine, std::nullopt);
     ASSERT_EQ(lists.tracks.size(), 1u) << "variants are no entries of their own";
     const menu::LevelEntry& x = lists.tracks[0];
     EXPECT_EQ(x.folder, "x");
@@ -116,8 +116,9 @@ TEST_F(CollectLevels, ASceneNotLoadedTakesItsNameFromItsFiles) {
         broken.file = tavik::ResourceFile{(folder / "missing.scene").string(), {}, {}};
         broken.load_state = tavik::Scene::NotLoaded;
     }
-    const menu::LevelLists lists = menu::collect_levels(engine);
-    ASSERT_EQ(lists.tracks.size(), 2u) << "a scene whose file does not read is no track";
+    const std::uint32_t front_end = loaded_level("frontend", "Front");
+    const menu::LevelLists lists = menu::collect_levels(engine, front_end);
+    ASSERT_EQ(lists.tracks.size(), 2u) << "a scene whose file does not read is no track, nor is the front end";
     EXPECT_EQ(lists.tracks[0].folder, "toy1");
     EXPECT_EQ(lists.tracks[0].name, "Toy Box");
     EXPECT_EQ(lists.tracks[0].scene, on_disk);

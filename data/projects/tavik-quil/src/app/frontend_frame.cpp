@@ -159,7 +159,7 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
     }
 
     if (std::exchange(front.scenes_changed, false)) {
-        menu::LevelLists levels = menu::collect_levels(engine);
+        menu::LevelLists levels = menu::collect_levels(engine, front.scene_id);
         front.tracks = menu::build_track_list(std::move(levels.tracks));
         front.arenas = menu::build_arena_list(std::move(levels.arenas));
     }

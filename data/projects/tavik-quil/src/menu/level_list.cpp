@@ -70,11 +70,11 @@ std::optional<std::string> level_display_name(const std::vector<tavik::NodeItem>
     return name;
 }
 
-LevelLists collect_levels(const tavik::Engine& engine) {
+LevelLists collect_levels(const tavik::Engine& engine, std::optional<std::uint32_t> front_end_scene) {
     const std::vector<tavik::SceneInfo> scenes = engine.scenes();
     LevelLists lists;
     for (const tavik::SceneInfo& info : scenes) {
-        if (is_variant(info.name)) continue;
+        if (info.id == front_end_scene || is_variant(info.name)) continue;
         const bool arena = is_battle_arena(info.name);
         LevelFacts facts = facts_of(engine, info, arena);
         if (!arena && !facts.length) continue;

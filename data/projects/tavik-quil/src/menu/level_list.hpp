@@ -31,8 +31,9 @@ std::optional<std::string> level_display_name(const std::vector<tavik::NodeItem>
 // In the project's scene order. A track is a scene with track data (from the
 // loaded scene, else from its file); an arena is named as one. Scenes named
 // with a variant's suffix are variants, never entries of their own. The name
-// is the level's own, else the folder.
-LevelLists collect_levels(const tavik::Engine& engine);
+// is the level's own, else the folder. The front end's own scene, which holds
+// a track for its cars, is no level.
+LevelLists collect_levels(const tavik::Engine& engine, std::optional<std::uint32_t> front_end_scene);
 
 // The lists as the menu shows them, sorted stably: tracks in the track order,
 // arenas in the arena order.
