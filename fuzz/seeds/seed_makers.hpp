@@ -38,6 +38,7 @@ Seeds grid_seeds();
 
 Seeds texanim_frames_seeds();
 Seeds piano_seeds();
+Seeds car_info_seeds();
 Seeds glb_probe_seeds();
 Seeds convert_info_seeds();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,29 @@ TEST(SaveBestTimes, TheEntryKeepsItsCarAndNameAndOtherTracksStayApart) {
     EXPECT_TRUE(save.trial_times.at("toy1 ").empty());
     EXPECT_EQ(save.insert_trial_time("garden1", 50.0, "", ""), 0u);
     EXPECT_EQ(save.trial_times.size(), 3u);
+}
+
+TEST(SaveTrackRecords, AFasterTimeIsARecordAndAnEqualOneIsNot) {
+    SaveData save;
+    EXPECT_TRUE(save.set_best_lap("garden1", 30.0, "rally", "Ann")) << "the first lap of a track";
+    EXPECT_FALSE(save.set_best_lap("garden1", 30.0, "hatch", "Bob")) << "equal to the best lap";
+    EXPECT_FALSE(save.set_best_lap("garden1", 31.0, "hatch", "Bob"));
+    EXPECT_FALSE(save.set_best_lap("garden1", std::nan(""), "hatch", "Bob"));
+    EXPECT_EQ(save.tracks["garden1"].best_lap, (Record{30.0, "rally", "Ann"}));
+    EXPECT_TRUE(save.set_best_lap("garden1", 29.5, "hatch", "Bob"));
+    EXPECT_EQ(save.tracks["garden1"].best_lap, (Record{29.5, "hatch", "Bob"}));
+
+    EXPECT_TRUE(save.set_best_race("garden1", 3, 95.0, "rally", "Ann"));
+    EXPECT_TRUE(save.set_best_race("garden1", 5, 160.0, "rally", "Ann")) << "each lap count apart";
+    EXPECT_FALSE(save.set_best_race("garden1", 3, 95.0, "hatch", "Bob"));
+    EXPECT_TRUE(save.set_best_race("garden1", 3, 94.0, "hatch", "Bob"));
+    EXPECT_EQ(save.tracks["garden1"].best_race.at(3), (Record{94.0, "hatch", "Bob"}));
+    EXPECT_EQ(save.tracks["garden1"].best_race.at(5).time, 160.0);
+
+    EXPECT_TRUE(save.set_won("toy1")) << "a track without an entry gets one";
+    EXPECT_FALSE(save.set_won("toy1"));
+    EXPECT_TRUE(save.tracks["toy1"].won);
+    EXPECT_FALSE(save.tracks["toy1"].best_lap);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
@@ -10,6 +11,7 @@
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "menu/frontend_view.hpp"
+#include "menu/level_list.hpp"
 #include "menu/name_entry.hpp"
 #include "save/document.hpp"
 #include "save/live_settings.hpp"
@@ -161,6 +163,11 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
         }
     }
 
+    if (std::exchange(front.scenes_changed, false)) {
+        menu::LevelLists levels = menu::collect_levels(engine, front.scene_id);
+        front.tracks = menu::build_track_list(std::move(levels.tracks));
+        front.arenas = menu::build_arena_list(std::move(levels.arenas));
+    }
     const bool arenas = menu.mode == menu::GameMode::BattleTag && menu.page == menu::MenuPage::SelectTrack;
     menu.update(menu_input(controls, std::move(typed)), front.cars, arenas ? front.arenas : front.tracks, dt);
 

@@ -99,6 +99,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     cars::load_env_map(engine, scene_id, assets_folder(engine));
 
     if (front_end) enter_front_end(*this, engine, scene_id);
+    if (frontend) frontend->scenes_changed = true;
     request_scene_loaded(*this, engine, scene_id);
 }
 

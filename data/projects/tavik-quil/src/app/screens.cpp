@@ -8,6 +8,7 @@
 #include "app/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "menu/car_list.hpp"
 #include "race/field.hpp"
 #include "save/live_settings.hpp"
 
@@ -93,6 +94,7 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     release_front_end(app, engine);
     front.scene_id = scene_id;
     front.asset_folder = assets_folder(engine);
+    front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
     menu.save = app.save;

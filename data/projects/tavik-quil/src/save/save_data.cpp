@@ -1,6 +1,8 @@
 #include "save/save_data.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <tuple>
 
 namespace tavik_quil::save {
@@ -34,6 +36,32 @@ std::optional<std::size_t> SaveData::insert_trial_time(std::string_view track, d
     if (list.size() > trial_times_kept) list.resize(trial_times_kept);
     return place;
 }
+
+namespace {
+
+bool beats(const std::optional<Record>& stored, double time) {
+    return std::isfinite(time) && !(stored && stored->time <= time);
+}
+
+}  // namespace
+
+bool SaveData::set_best_lap(std::string_view track, double time, std::string_view car, std::string_view player) {
+    std::optional<Record>& best = tracks[std::string(track)].best_lap;
+    if (!beats(best, time)) return false;
+    best = Record{time, std::string(car), std::string(player)};
+    return true;
+}
+
+bool SaveData::set_best_race(std::string_view track, std::uint32_t laps, double time, std::string_view car,
+                             std::string_view player) {
+    BestRaces& races = tracks[std::string(track)].best_race;
+    const auto found = races.find(laps);
+    if (!beats(found == races.end() ? std::nullopt : std::optional<Record>(found->second), time)) return false;
+    races[laps] = Record{time, std::string(car), std::string(player)};
+    return true;
+}
+
+bool SaveData::set_won(std::string_view track) { return !std::exchange(tracks[std::string(track)].won, true); }
 
 bool SaveData::operator==(const SaveData& other) const {
     auto fields = [](const SaveData& s) {

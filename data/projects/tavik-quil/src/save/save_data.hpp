@@ -42,6 +42,14 @@ public:
     std::optional<std::size_t> insert_trial_time(std::string_view track, double time, std::string_view car,
                                                  std::string_view player);
 
+    // The records of `track` (its entry made when missing); each answers whether
+    // the save changed. A time equal to the stored one is no new record, and
+    // neither is a time that is no finite number.
+    bool set_best_lap(std::string_view track, double time, std::string_view car, std::string_view player);
+    bool set_best_race(std::string_view track, std::uint32_t laps, double time, std::string_view car,
+                       std::string_view player);
+    bool set_won(std::string_view track);
+
     // Whether this record came from save::load, which may then store it: a record the
     // game made before the save was read must never replace the user's file.
     bool loaded() const { return loaded_; }

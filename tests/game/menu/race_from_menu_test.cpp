@@ -1,0 +1,81 @@
+// The converted sample through the App's menu frame, driven by keys: the menu
+// offers the sample's cars and its garden1 level, and choosing them starts a
+// race on garden1 with the chosen car.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/app.hpp"
+#include "app/frontend_frame.hpp"
+#include "game/race/garden_level.hpp"
+#include "input/input_state.hpp"
+#include "interface/main_interface.hpp"
+#include "race/pad.hpp"
+
+namespace tavik_quil {
+namespace {
+
+using P = menu::MenuPage;
+using tavik::input::Key;
+
+class RaceFromMenu : public testing::GardenLevel {
+protected:
+    // One frame of the menu with `key` held (none: no key), then one with it released.
+    void press(std::optional<Key> key, float dt = 1.0f / 60.0f) {
+        frame(key, true, dt);
+        frame(key, false, 1.0f / 60.0f);
+    }
+    void frame(std::optional<Key> key, bool down, float dt) {
+        if (key) engine.input()->keyboard.set_key(*key, down, std::nullopt);
+        pad::read_controls(game.pads, *engine.input(), false);
+        app::menu_frame(game, engine, dt);
+    }
+
+    app::App game;
+};
+
+TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRace) {
+    const std::uint32_t garden = load_level("garden1");
+    const std::uint32_t front = load_level("frontend");
+    {
+        auto s = state.write();
+        s->find_scene(garden)->active = false;
+        tavik::Scene* scene = s->find_scene(front);
+        if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
+    }
+    game.app_name = "race-from-menu-test";  // the save is not read: nothing is stored
+    game.scene_loaded(engine, front);
+    ASSERT_TRUE(game.frontend.has_value());
+    frame(std::nullopt, false, 1.0f / 60.0f);
+
+    const app::Frontend& offered = *game.frontend;
+    ASSERT_FALSE(offered.cars.empty()) << "the sample's cars";
+    for (const menu::CarInfo& car : offered.cars) {
+        EXPECT_FALSE(car.name.empty()) << car.folder;
+        EXPECT_TRUE(std::isfinite(car.top_speed)) << car.folder;
+    }
+    ASSERT_EQ(offered.tracks.size(), 1u) << "the front end is no level";
+    EXPECT_EQ(offered.tracks[0].folder, "garden1");
+    EXPECT_EQ(offered.tracks[0].scene, garden);
+    EXPECT_GT(offered.tracks[0].length, 0.0f);
+    EXPECT_TRUE(offered.arenas.empty());
+
+    // Title, Main, the race kinds, a single race and its settings.
+    for (int i = 0; i < 4; ++i) press(Key::Enter);
+    ASSERT_EQ(game.frontend->menu.page, P::EnterName);
+    press(Key::A);
+    press(Key::Enter);
+    ASSERT_EQ(game.frontend->menu.page, P::SelectCar);
+    press(Key::Enter);
+    press(std::nullopt, 4.5f);  // the chosen car's page runs out
+    ASSERT_EQ(game.frontend->menu.page, P::SelectTrack);
+    press(Key::Enter);
+
+    ASSERT_TRUE(game.race.has_value()) << "the race on the loaded level is set up at once";
+    EXPECT_EQ(game.race->scene_id, garden);
+}
+
+}  // namespace
+}  // namespace tavik_quil
