@@ -9,6 +9,8 @@
 #include "game/cars/car_fixture.hpp"
 #include "game/race/grid_texts.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "hud/race_standings.hpp"
+#include "race/battle_frame.hpp"
 #include "race/race_start.hpp"
 #include "race/race_step.hpp"
 
@@ -92,6 +94,39 @@ TEST_F(BattleArena, LeavingTheRacePutsTheStarsBack) {
     EXPECT_TRUE(star.read()->settings.visible);
     EXPECT_EQ(testing::transform_of(star).position, glm::vec3(0.0f, 0.0f, -20.0f));
     EXPECT_EQ(testing::transform_of(star).scale, glm::vec3(1.0f));
+}
+
+TEST_F(BattleArena, TheHudStandingsCarryTheHolderTimesAndPointers) {
+    RaceSession session = start();
+    session.battle->update(scene, session.racers, false, 0.0, 0.0f);
+    session.battle->holder = 1;
+    session.battle->times[1] = 42.0;
+    const hud::Standings shown = hud::race_standings(session);
+    ASSERT_TRUE(shown.battle);
+    EXPECT_EQ(shown.battle->holder, 1u);
+    EXPECT_EQ(shown.battle->time_left(1), 42.0);
+    ASSERT_EQ(shown.battle->star_pointers.size(), 4u);
+    EXPECT_FALSE(shown.battle->star_pointer(1)) << "the holder gets no arrow";
+    ASSERT_TRUE(shown.battle->star_pointer(0));
+    EXPECT_NEAR(shown.battle->star_pointer(0)->distance, 10.0f, 1e-4f) << "from the player at x 30 to the holder at 40";
+
+    settings.battle = false;
+    settings.playground = true;
+    EXPECT_FALSE(hud::race_standings(*race::start_race(scene, {}, settings, 1u)).battle);
+}
+
+TEST(BattleSparks, FiftyASecondWithTheFractionDrawn) {
+    std::uint32_t rng = 3;
+    EXPECT_EQ(battle::spark_count(0.02f, rng), 1u);
+    EXPECT_EQ(battle::spark_count(0.0f, rng), 0u);
+    int extra = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::uint32_t count = battle::spark_count(0.25f, rng);
+        ASSERT_TRUE(count == 12u || count == 13u) << count;
+        extra += count == 13u ? 1 : 0;
+    }
+    EXPECT_GT(extra, 150) << "one more about half the time";
+    EXPECT_LT(extra, 250);
 }
 
 }  // namespace
