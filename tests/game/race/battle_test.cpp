@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/state/scene/scene_fakes.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
 
@@ -163,6 +164,31 @@ TEST_F(BattleField, TheCloseRuleTakesByDistanceRaceOrderAndCooldown) {
     race.racers[1].finish_time = 11.0;
     step(battle, 0.01f);
     EXPECT_EQ(battle.holder, 2u);
+}
+
+TEST_F(BattleField, TheContactRuleTakesOnAnyCarSideAndSkipsEndedRecords) {
+    tavik::testing::Log log;
+    auto world = std::make_unique<tavik::testing::FakePhysicsWorld>(&log);
+    auto* fake = world.get();
+    scene.physics_world = std::move(world);
+    add(BotDriver{}, {0.0f, 0.0f, 0.0f});
+    add(BotDriver{}, {30.0f, 0.0f, 0.0f});
+    add(BotDriver{}, {0.0f, 0.0f, 1.0f});
+    const std::uint32_t holder = race.racers[0].node_id;
+    const std::uint32_t rammer = race.racers[1].node_id;
+    Battle battle = start(false, true);
+    step(battle, 0.0f);
+    battle.give_star(race.racers, 0, false, 0);
+
+    tavik::ContactInfo ended{tavik::ContactVehicle{rammer}, tavik::ContactVehicle{holder}};
+    ended.kind = tavik::ContactKind::Ended;
+    fake->no_contacts = {ended, {tavik::ContactNode{9999, std::nullopt}, tavik::ContactVehicle{holder}}};
+    step(battle, 0.01f);
+    EXPECT_EQ(battle.holder, 0u) << "an ended contact and a side that is no car take nothing, nor does closeness";
+
+    fake->no_contacts = {{tavik::ContactVehicle{rammer}, tavik::ContactVehicle{holder}}};
+    step(battle, 0.01f);
+    EXPECT_EQ(battle.holder, 1u) << "the rammer's vehicle side counts";
 }
 
 TEST_F(BattleField, OnlyTheHoldersTimeRunsDownAndItWinsAtZero) {
