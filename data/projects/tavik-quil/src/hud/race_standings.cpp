@@ -20,6 +20,18 @@ std::vector<ViewCell> cells_of(const std::vector<ScreenCell>& cells) {
     return views;
 }
 
+BattleStandings battle_standings(const RaceSession& race, const Battle& battle) {
+    BattleStandings shown;
+    shown.holder = battle.holder;
+    shown.times = battle.times;
+    for (std::size_t i = 0; i < race.racers.size(); ++i) {
+        const auto pointer = battle.star_pointer(i, race.racers);
+        shown.star_pointers.push_back(pointer ? std::optional<StarPointer>(StarPointer{pointer->angle, pointer->distance})
+                                              : std::nullopt);
+    }
+    return shown;
+}
+
 }  // namespace
 
 Standings race_standings(const RaceSession& race) {
@@ -44,6 +56,7 @@ Standings race_standings(const RaceSession& race) {
         shown.labels = {label_of(racer.labels.first), label_of(racer.labels.second)};
     }
     standings.settings = {race.settings.laps, race.settings.kmh, race.settings.practice, race.settings.playground};
+    if (race.battle) standings.battle = battle_standings(race, *race.battle);
     standings.countdown = race.countdown;
     standings.clock = race.clock;
     standings.over = race.over;

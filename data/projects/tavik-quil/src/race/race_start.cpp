@@ -61,6 +61,12 @@ std::optional<RaceSession> start_race(const tavik::Scene& scene, const std::vect
                     session.track.zones.size(), session.track.path.size(), session.track.ai_nodes.size(),
                     session.track.lap_length, settings.laps);
 
+    if (settings.battle) {
+        std::vector<glm::vec3> slots;
+        for (const StartSlot& slot : session.grid) slots.push_back(slot.position);
+        session.battle = Battle::start(scene, slots, settings.one_star, settings.contact, session.rng);
+    }
+
     const std::vector<tavik::NodeItem> cars = player_cars.empty() ? std::vector<tavik::NodeItem>{start_car} : player_cars;
     for (std::size_t i = 0; i < cars.size(); ++i) {
         Racer racer(cars[i], PlayerDriver{static_cast<std::uint32_t>(i)}, std::nullopt, session.track.start_node);
@@ -78,6 +84,7 @@ void RaceSession::add_racers(const std::vector<std::pair<std::string, tavik::Nod
         if (settings.clockwork) racer.name = std::string(race::clockwork_driver_name(j));
         racers.push_back(std::move(racer));
     }
+    if (battle) battle->resize_car_timers(racers.size());
     // Players past the level's grid stand in further rows behind it, each on a spot of its own.
     const std::size_t players = racers.size() - bots.size();
     grid = field::grid_for(std::move(grid), bots.size() + players);
@@ -103,6 +110,7 @@ void RaceSession::restart() {
     clock = 0.0;
     after_finish = 0.0f;
     over = false;
+    if (battle) battle->reset_timers();
     tavik::log_info(log_target, "race: restart");
 }
 

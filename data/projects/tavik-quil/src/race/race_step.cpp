@@ -159,7 +159,7 @@ std::vector<float> update_race(RaceSession& session, tavik::Scene& scene, const 
     std::vector<float> rates;
     run_countdown(session, dt, rates);
 
-    const std::unique_ptr<RaceMode> mode = mode_for(session.settings);
+    const std::unique_ptr<RaceMode> mode = mode_for(session, scene);
     DriveFrame frame{session, scene, players, dt};
     const bool racing = session.countdown <= 0.0 && !session.over;
     for (std::size_t i = 0; i < session.racers.size(); ++i) {

@@ -59,7 +59,7 @@ public:
     void end(RaceSession&, float) override {}
 };
 
-// The mode of the session's settings.
-std::unique_ptr<RaceMode> mode_for(const menu::RaceSettings& settings);
+// The mode of the session: battle tag when it holds a battle, else by its settings.
+std::unique_ptr<RaceMode> mode_for(const RaceSession& session, tavik::Scene& scene);
 
 }  // namespace tavik_quil::race

@@ -1,6 +1,7 @@
 // The lap race and the playground behind the race step's mode interface.
 #include "race/ai/race_bot.hpp"
 #include "race/ai/roam_bot.hpp"
+#include "race/battle_mode.hpp"
 #include "race/player_driver.hpp"
 #include "race/race_step_mode.hpp"
 #include "race/race_step_rules.hpp"
@@ -45,8 +46,9 @@ std::optional<BotCommand> Playground::drive(DriveFrame& frame, std::size_t index
                      frame.dt);
 }
 
-std::unique_ptr<RaceMode> mode_for(const menu::RaceSettings& settings) {
-    if (settings.playground) return std::make_unique<Playground>();
+std::unique_ptr<RaceMode> mode_for(const RaceSession& session, tavik::Scene& scene) {
+    if (session.battle) return std::make_unique<BattleTag>(scene);
+    if (session.settings.playground) return std::make_unique<Playground>();
     return std::make_unique<LapRace>();
 }
 

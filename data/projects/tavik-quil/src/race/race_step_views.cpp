@@ -173,6 +173,7 @@ void split_view_off(RaceSession& session, tavik::Scene& scene) {
 }
 
 void apply_queued_changes(RaceSession& session, tavik::Scene& scene) {
+    if (session.battle) session.battle->reset_state();
     for (const ControlChange& change : session.control_changes) {
         if (auto* vehicle = find_car_controller(scene.controllers, change.node_id)) {
             vehicle->record.chassis.wall_slide = change.wall_slide;

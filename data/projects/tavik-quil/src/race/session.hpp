@@ -13,6 +13,7 @@
 
 #include "app/start_slots.hpp"
 #include "menu/race_settings.hpp"
+#include "race/battle.hpp"
 #include "race/racer.hpp"
 #include "race/track_data.hpp"
 #include "state/scene/camera.hpp"
@@ -56,6 +57,7 @@ struct RaceSession {
     std::vector<ControlChange> control_changes;
     std::optional<std::string> camera_name;
     menu::RaceSettings settings;
+    std::optional<Battle> battle;  // set for a battle race
     double countdown = 5.0;
     double clock = 0.0;
     std::optional<tavik::CameraViewport> saved_viewport;
