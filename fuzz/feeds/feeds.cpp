@@ -41,6 +41,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"grid", feed_grid},
     {"texanim_frames", feed_texanim_frames},
     {"piano", feed_piano},
+    {"throw_triggers", feed_throw_triggers},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

@@ -1,11 +1,16 @@
-// Feeds of the level objects' texts: the texture animation frames and the piano.
+// Feeds of the level objects' texts: the texture animation frames, the piano
+// and the throw triggers.
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+
+#include <glm/geometric.hpp>
 
 #include "feeds/feed_functions.hpp"
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
+#include "objects/throwers.hpp"
 
 namespace tavik::fuzz {
 
@@ -42,6 +47,29 @@ Status feed_piano(std::span<const std::uint8_t> bytes) {
             broken_promise("piano: a key beyond the keyboard");
         const int semitone = tavik_quil::objects::piano_semitone(*layout, *key);
         if (semitone < 0 || semitone >= keys) broken_promise("piano: a semitone beyond the keys");
+    }
+    return {};
+}
+
+// Triggers that read hold their own centres with unit axes, and a car driven
+// through each one enters it once.
+Status feed_throw_triggers(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto triggers = tavik_quil::objects::read_throw_triggers(text);
+    if (!triggers) return triggers.error();
+    tavik_quil::objects::TriggerEntries entries;
+    for (std::size_t i = 0; i < triggers->boxes.size(); ++i) {
+        const auto& box = triggers->boxes[i];
+        if (!box.contains(box.center)) broken_promise("throw_triggers: a trigger without its own centre");
+        for (const auto& axis : box.axes)
+            if (!(std::abs(glm::length(axis) - 1.0f) < 1e-3f)) broken_promise("throw_triggers: an axis not of unit length");
+        const auto car = static_cast<std::uint32_t>(i);
+        const auto first = entries.entered(triggers->boxes, car, box.center);
+        if (std::find(first.begin(), first.end(), i) == first.end())
+            broken_promise("throw_triggers: a car at a trigger's centre did not enter it");
+        if (!entries.entered(triggers->boxes, car, box.center).empty())
+            broken_promise("throw_triggers: a car standing still entered again");
+        entries.keep_only({});
     }
     return {};
 }

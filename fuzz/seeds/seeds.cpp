@@ -47,6 +47,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"grid", tavik::fuzz::grid_seeds},
     {"texanim_frames", tavik::fuzz::texanim_frames_seeds},
     {"piano", tavik::fuzz::piano_seeds},
+    {"throw_triggers", tavik::fuzz::throw_triggers_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -35,6 +35,7 @@ void App::stop(tavik::Engine& engine) {
     conveyors.stop(engine);
     for (objects::Piano& piano : pianos) piano.release_keys();
     pianos.clear();
+    throwers.stop(engine);
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
     car_sounds.reset(engine);

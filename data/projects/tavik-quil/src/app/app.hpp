@@ -30,6 +30,7 @@
 #include "objects/particles/particles.hpp"
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
+#include "objects/throwers.hpp"
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -105,6 +106,7 @@ public:
     objects::TexAnim tex_anim;
     objects::Conveyors conveyors;
     std::vector<objects::Piano> pianos;  // at most one per scene
+    objects::Throwers throwers;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;
