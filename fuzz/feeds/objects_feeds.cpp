@@ -1,13 +1,15 @@
-// Feeds of the level objects' texts: the texture animation frames, the piano
-// and the throw triggers.
+// Feeds of the level objects' texts: the texture animation frames, the piano,
+// the throw triggers and the car lights.
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "feeds/feed_functions.hpp"
+#include "objects/car_lights.hpp"
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
 #include "objects/throwers.hpp"
@@ -70,6 +72,25 @@ Status feed_throw_triggers(std::span<const std::uint8_t> bytes) {
         if (!entries.entered(triggers->boxes, car, box.center).empty())
             broken_promise("throw_triggers: a car standing still entered again");
         entries.keep_only({});
+    }
+    return {};
+}
+
+// Lights that read tint a car by a finite factor no brighter than double,
+// wherever it stands: at each light, beside it and far off.
+Status feed_car_lights(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto lights = tavik_quil::objects::read_car_lights(text);
+    if (!lights) return lights.error();
+    std::vector<glm::vec3> places{glm::vec3(0.0f), glm::vec3(1e30f)};
+    for (const auto& light : *lights) {
+        places.push_back(light.position);
+        places.push_back(light.position + glm::vec3(0.5f * light.reach, 0.0f, 0.0f));
+    }
+    for (const glm::vec3& place : places) {
+        const glm::vec3 tint = tavik_quil::objects::car_light_tint(*lights, place);
+        for (glm::length_t k = 0; k < 3; ++k)
+            if (!(tint[k] >= 0.0f && tint[k] <= 2.0f)) broken_promise("car_lights: a tint beyond 0 to 2");
     }
     return {};
 }

@@ -36,6 +36,7 @@ void App::stop(tavik::Engine& engine) {
     for (objects::Piano& piano : pianos) piano.release_keys();
     pianos.clear();
     throwers.stop(engine);
+    car_lights.clear();
     cars::restore_part_matrices(car_details);
     particles.teardown(engine);
     car_sounds.reset(engine);

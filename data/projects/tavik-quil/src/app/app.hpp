@@ -22,6 +22,7 @@
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
 #include "objects/animated.hpp"
+#include "objects/car_lights.hpp"
 #include "objects/conveyors.hpp"
 #include "objects/emitters.hpp"
 #include "objects/lasers.hpp"
@@ -107,6 +108,7 @@ public:
     objects::Conveyors conveyors;
     std::vector<objects::Piano> pianos;  // at most one per scene
     objects::Throwers throwers;
+    objects::CarLights car_lights;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;
