@@ -196,8 +196,10 @@ void CarLights::scene_unloaded(std::uint32_t scene_id) {
 }
 
 void CarLights::clear() {
-    for (const auto& [id, entry] : untinted)
+    for (const auto& item : untinted) {
+        const Untinted& entry = item.second;
         app::edit_material(entry.node, [&](tavik::MaterialData& material) { material.base_color = entry.base_color; });
+    }
     untinted.clear();
     levels.clear();
 }
