@@ -38,5 +38,7 @@ Status feed_convert_info(std::span<const std::uint8_t> bytes);
 Status feed_texanim_frames(std::span<const std::uint8_t> bytes);
 Status feed_piano(std::span<const std::uint8_t> bytes);
 Status feed_car_info(std::span<const std::uint8_t> bytes);
+Status feed_throw_triggers(std::span<const std::uint8_t> bytes);
+Status feed_car_lights(std::span<const std::uint8_t> bytes);
 
 }  // namespace tavik::fuzz

@@ -42,6 +42,8 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"texanim_frames", feed_texanim_frames},
     {"piano", feed_piano},
     {"car_info", feed_car_info},
+    {"throw_triggers", feed_throw_triggers},
+    {"car_lights", feed_car_lights},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

@@ -1,11 +1,18 @@
-// Feeds of the level objects' texts: the texture animation frames and the piano.
+// Feeds of the level objects' texts: the texture animation frames, the piano,
+// the throw triggers and the car lights.
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "feeds/feed_functions.hpp"
+#include "objects/car_lights.hpp"
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
+#include "objects/throwers.hpp"
 
 namespace tavik::fuzz {
 
@@ -42,6 +49,48 @@ Status feed_piano(std::span<const std::uint8_t> bytes) {
             broken_promise("piano: a key beyond the keyboard");
         const int semitone = tavik_quil::objects::piano_semitone(*layout, *key);
         if (semitone < 0 || semitone >= keys) broken_promise("piano: a semitone beyond the keys");
+    }
+    return {};
+}
+
+// Triggers that read hold their own centres with unit axes, and a car driven
+// through each one enters it once.
+Status feed_throw_triggers(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto triggers = tavik_quil::objects::read_throw_triggers(text);
+    if (!triggers) return triggers.error();
+    tavik_quil::objects::TriggerEntries entries;
+    for (std::size_t i = 0; i < triggers->boxes.size(); ++i) {
+        const auto& box = triggers->boxes[i];
+        if (!box.contains(box.center)) broken_promise("throw_triggers: a trigger without its own centre");
+        for (const auto& axis : box.axes)
+            if (!(std::abs(glm::length(axis) - 1.0f) < 1e-3f)) broken_promise("throw_triggers: an axis not of unit length");
+        const auto car = static_cast<std::uint32_t>(i);
+        const auto first = entries.entered(triggers->boxes, car, box.center);
+        if (std::find(first.begin(), first.end(), i) == first.end())
+            broken_promise("throw_triggers: a car at a trigger's centre did not enter it");
+        if (!entries.entered(triggers->boxes, car, box.center).empty())
+            broken_promise("throw_triggers: a car standing still entered again");
+        entries.keep_only({});
+    }
+    return {};
+}
+
+// Lights that read tint a car by a finite factor no brighter than double,
+// wherever it stands: at each light, beside it and far off.
+Status feed_car_lights(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto lights = tavik_quil::objects::read_car_lights(text);
+    if (!lights) return lights.error();
+    std::vector<glm::vec3> places{glm::vec3(0.0f), glm::vec3(1e30f)};
+    for (const auto& light : *lights) {
+        places.push_back(light.position);
+        places.push_back(light.position + glm::vec3(0.5f * light.reach, 0.0f, 0.0f));
+    }
+    for (const glm::vec3& place : places) {
+        const glm::vec3 tint = tavik_quil::objects::car_light_tint(*lights, place);
+        for (glm::length_t k = 0; k < 3; ++k)
+            if (!(tint[k] >= 0.0f && tint[k] <= 2.0f)) broken_promise("car_lights: a tint beyond 0 to 2");
     }
     return {};
 }

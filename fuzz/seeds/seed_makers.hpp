@@ -39,6 +39,8 @@ Seeds grid_seeds();
 Seeds texanim_frames_seeds();
 Seeds piano_seeds();
 Seeds car_info_seeds();
+Seeds throw_triggers_seeds();
+Seeds car_lights_seeds();
 Seeds glb_probe_seeds();
 Seeds convert_info_seeds();
 

@@ -48,6 +48,8 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"texanim_frames", tavik::fuzz::texanim_frames_seeds},
     {"piano", tavik::fuzz::piano_seeds},
     {"car_info", tavik::fuzz::car_info_seeds},
+    {"throw_triggers", tavik::fuzz::throw_triggers_seeds},
+    {"car_lights", tavik::fuzz::car_lights_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -35,6 +35,8 @@ void App::stop(tavik::Engine& engine) {
     conveyors.stop(engine);
     for (objects::Piano& piano : pianos) piano.release_keys();
     pianos.clear();
+    throwers.stop(engine);
+    car_lights.clear();
     cars::restore_part_matrices(car_details);
     if (car_roster) {
         if (auto scene = engine.scene(car_roster->scene_id)) cars::stop(*car_roster, **scene);

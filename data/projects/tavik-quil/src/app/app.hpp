@@ -23,6 +23,7 @@
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
 #include "objects/animated.hpp"
+#include "objects/car_lights.hpp"
 #include "objects/conveyors.hpp"
 #include "objects/emitters.hpp"
 #include "objects/lasers.hpp"
@@ -31,6 +32,7 @@
 #include "objects/particles/particles.hpp"
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
+#include "objects/throwers.hpp"
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -108,6 +110,8 @@ public:
     objects::TexAnim tex_anim;
     objects::Conveyors conveyors;
     std::vector<objects::Piano> pianos;  // at most one per scene
+    objects::Throwers throwers;
+    objects::CarLights car_lights;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;

@@ -1,5 +1,6 @@
-// The level objects' frame steps: the animated textures and the pianos stand
-// still while the game is paused.
+// The level objects' frame steps: the animated textures, the pianos and the
+// throwers stand still while the game is paused; the car lights follow the
+// cars whenever they move.
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/level_scan.hpp"
@@ -30,6 +31,14 @@ void play_pianos(FrameContext& frame) {
 
 [[maybe_unused]] const bool piano_step =
     register_frame_step({FrameSlot::Pianos, PauseRule::SkippedWhenPaused, "pianos", play_pianos});
+
+[[maybe_unused]] const bool throwers_step = register_frame_step(
+    {FrameSlot::Throwers, PauseRule::SkippedWhenPaused, "throwers",
+     [](FrameContext& frame) { frame.app.throwers.update(frame.engine); }});
+
+[[maybe_unused]] const bool car_lights_step =
+    register_frame_step({FrameSlot::CarLights, PauseRule::Frozen, "car lights",
+                         [](FrameContext& frame) { frame.app.car_lights.update(frame.engine); }});
 
 }  // namespace
 
