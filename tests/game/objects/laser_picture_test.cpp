@@ -3,33 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/rendering/lit_scene_fixture.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "game/app/node_fixture.hpp"
-#include "interface/engine.hpp"
+#include "game/objects/level_picture_fixture.hpp"
 #include "objects/lasers.hpp"
-#include "rendering/camera_viewport.hpp"
-#include "state/state.hpp"
 
 namespace tavik_quil::objects {
 namespace {
 
-class LaserPictureTest : public tavik::testing::LitSceneFixture {
+class LaserPictureTest : public testing::LevelPicture {
 protected:
     void SetUp() override {
-        GpuFixture::SetUp();
-        start_renderer(96, settings());
-        level = engine.add_scene("level");
+        start_level({0, 6, 2}, {0, -6, -4}, 1.2f);
         auto access = engine.scene(level);
         tavik::Scene& scene = **access;
-        scene.active = true;
-        scene.lights.push_back({tavik::Light::new_hemispheric("sky", {0, 1, 0}, {1, 1, 1}, {0, 0, 0}, 1.0f)});
-        tavik::Camera camera("above");
-        camera.data.eye_pos = {0, 6, 2};
-        camera.data.dir = {0, -6, -4};
-        camera.data.fovy = 1.2f;
-        tavik::camera::set_viewport_and_resolution(camera.data, {0, 0, 1, 1}, size, size);
-        scene.cameras.push_back(std::move(camera));
 
         // A unit beam along −z from the origin, a metre wide; the wall that ends it at z = -4.5.
         beam = testing::object_node("beam", 33);
@@ -52,41 +39,8 @@ protected:
         scene.physics_world = std::make_unique<tavik::BulletPhysicsWorld>(tavik::testing::weightless());
         scene.physics_world->add_nodes({wall});
     }
-    static tavik::Rendering settings() {
-        tavik::Rendering rendering;
-        rendering.occlusion_culling = false;
-        return rendering;
-    }
 
-    // One frame step of the state (the node update places the instances), then the picture.
-    tavik::image::ReadbackImage draw_level() {
-        state.write()->update(0, 1.0f, ++frame_number);
-        auto access = engine.scene(level);
-        tavik::Scene& scene = **access;
-        renderer->update(scene, settings());
-        tavik::Scene* scenes[] = {&scene};
-        render_state->update(stores, scenes, renderer->draw_lists().materials);
-        stats = renderer->render_camera({target, {}, size, size}, scene, *render_state, 3);
-        camera = scene.cameras[0].data;
-        return device->read_texture(target);
-    }
-    // Red over green at the point of the world: 2 and more for the glowing beam.
-    float redness_at(const tavik::image::ReadbackImage& picture, glm::vec3 point) const {
-        const glm::vec4 clip = camera.projection * camera.view * glm::vec4(point, 1);
-        const tavik::PixelViewport v = tavik::viewport_pixels(camera.viewport, size, size);
-        const std::uint32_t pixel =
-            picture.at(static_cast<std::uint32_t>(v.x + (clip.x / clip.w * 0.5f + 0.5f) * v.width),
-                       static_cast<std::uint32_t>(v.y + (0.5f - clip.y / clip.w * 0.5f) * v.height));
-        const auto green = static_cast<float>((pixel >> 8) & 0xFF);
-        return static_cast<float>(red(pixel)) / std::max(green, 1.0f);
-    }
-
-    tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
-    tavik::Engine engine{state};
-    std::uint32_t level = 0;
     tavik::NodeItem beam;
-    tavik::CameraData camera;
-    std::uint64_t frame_number = 0;
     Lasers lasers;
 };
 
