@@ -82,7 +82,8 @@ TEST(SetupProgram, AScriptedPlayTheSampleConvertsAndTheFrontEndLoads) {
 
     const auto [exit_code, output] =
         run_in(folder,
-               {TAVIK_QUIL_PROGRAM, "--project", "firstrun/app.project", "--frames", "40", "--input-script", "run.input"},
+               {TAVIK_QUIL_PROGRAM, "--project", "firstrun/app.project", "--frames", "120", "--fixed-dt", "0.02",
+                "--input-script", "run.input"},
                {"TAVIK_USER_DATA_DIR=" + (folder / "user").string(), "HOME=" + (folder / "home").string(),
                 "PATH=/nonexistent"});
     EXPECT_EQ(exit_code, 0) << output;
