@@ -14,6 +14,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
+#include "game/helper/shell_screenshot.hpp"
 #include "game/race/garden_level.hpp"
 #include "hud/race_standings.hpp"
 
@@ -24,22 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr int width = 640;
 constexpr int height = 480;
-
-struct Shot {
-    std::vector<unsigned char> rgb;
-    glm::ivec3 at(int x, int y) const {
-        const std::size_t i = std::size_t(3 * (y * width + x));
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // Pixels of the box (x, y, w, h) that the colour test picks out.
-    template <typename Test>
-    int count(int x0, int y0, int w, int h, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) n += test(at(x, y));
-        return n;
-    }
-};
 
 class HudOnGarden : public testing::GardenLevel {
 protected:
@@ -73,21 +58,6 @@ protected:
             if (scene->physics_world) scene->physics_world->rebuild(true);
         }
         return id;
-    }
-
-    Shot screenshot_of(tavik::MainInterface& shell) {
-        shell.engine().request_screenshot();
-        shell.frame_step();
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load("data/screenshot.png", &w, &h, &channels, 3);
-        if (pixels == nullptr || w != width || h != height) {
-            ADD_FAILURE() << "no " << width << "x" << height << " screenshot";
-            if (pixels) stbi_image_free(pixels);
-            return {std::vector<unsigned char>(std::size_t(width * height * 3))};
-        }
-        Shot shot{std::vector<unsigned char>(pixels, pixels + width * height * 3)};
-        stbi_image_free(pixels);
-        return shot;
     }
 
     fs::path folder;
@@ -174,7 +144,7 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     EXPECT_FALSE(game.hud->pages_failed());
     EXPECT_FALSE(log.saw(tavik::LogLevel::Warning, "hud: ")) << "the converted pages and countdown are there";
 
-    const Shot drawn = screenshot_of(*shell.app);
+    const testing::ShellShot drawn = testing::shell_screenshot(*shell.app, width, height);
     // "Lap" in cyan at (16, 16) and the count "1/2" in white at (16, 32), 8 × 16 a character.
     const auto cyan = [](glm::ivec3 c) { return c.r < 80 && c.g > 200 && c.b > 200; };
     EXPECT_GT(drawn.count(16, 16, 24, 16, cyan), 24 * 16 / 4);
@@ -182,7 +152,7 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     // Without the HUD the same place shows the level only: no cyan, and the
     // count's glyphs are brighter than the level behind them.
     game.hud.reset();
-    const Shot plain = screenshot_of(*shell.app);
+    const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(plain.count(16, 16, 24, 16, cyan), 0);
     int brighter = 0;
     for (int y = 32; y < 48; ++y) {

@@ -14,6 +14,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
+#include "game/helper/shell_screenshot.hpp"
 #include "game/hud/countdown_file.hpp"
 #include "helper/image.hpp"
 #include "hud/countdown.hpp"
@@ -55,29 +56,6 @@ public:
     HudPageLoader loader;
     bool draw = true;
 };
-
-struct Shot {
-    std::vector<unsigned char> rgb;
-    glm::ivec3 at(int x, int y) const {
-        const std::size_t i = std::size_t(3 * (y * width + x));
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Shot screenshot_of(tavik::MainInterface& app) {
-    app.engine().request_screenshot();
-    app.frame_step();
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load("data/screenshot.png", &w, &h, &channels, 3);
-    if (pixels == nullptr || w != width || h != height) {
-        ADD_FAILURE() << "no " << width << "x" << height << " screenshot";
-        if (pixels) stbi_image_free(pixels);
-        return {std::vector<unsigned char>(std::size_t(width * height * 3))};
-    }
-    Shot shot{std::vector<unsigned char>(pixels, pixels + width * height * 3)};
-    stbi_image_free(pixels);
-    return shot;
-}
 
 class HudPagesShell : public ::testing::Test {
 protected:
@@ -169,9 +147,9 @@ TEST_F(HudPagesShell, TextAndTheCountdownShowOnTheLoadedPages) {
     auto made = std::make_unique<PagesHooks>(assets);
     PagesHooks& hooks = *made;
     shell.app->set_builtin_app(std::move(made));
-    const Shot drawn = screenshot_of(*shell.app);
+    const testing::ShellShot drawn = testing::shell_screenshot(*shell.app, width, height);
     hooks.draw = false;
-    const Shot plain = screenshot_of(*shell.app);
+    const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(warnings_with(watch, "hud: "), 0u);
 
     // 'A' covers its cell of 8 by 16 pixels at (16, 32) in white; the clear '!' beside it leaves the scene.

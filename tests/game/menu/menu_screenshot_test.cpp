@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
+#include "game/helper/shell_screenshot.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
 
@@ -23,21 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr int width = 640;
 constexpr int height = 480;
-
-struct Shot {
-    std::vector<unsigned char> rgb;
-    glm::ivec3 at(int x, int y) const {
-        const std::size_t i = std::size_t(3 * (y * width + x));
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // Pixels of the rectangle that differ from `other`.
-    int changed(const Shot& other, int x0, int y0, int x1, int y1) const {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) count += at(x, y) != other.at(x, y);
-        return count;
-    }
-};
 
 class MenuOnSample : public testing::GardenLevel {
 protected:
@@ -80,21 +66,6 @@ protected:
         s->find_scene(id)->active = true;
         return id;
     }
-    Shot screenshot(tavik::MainInterface& shell) {
-        shell.engine().request_screenshot();
-        shell.frame_step();
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load("data/screenshot.png", &w, &h, &channels, 3);
-        if (pixels == nullptr || w != width || h != height) {
-            ADD_FAILURE() << "no " << width << "x" << height << " screenshot";
-            if (pixels) stbi_image_free(pixels);
-            return {std::vector<unsigned char>(std::size_t(width * height * 3))};
-        }
-        Shot shot{std::vector<unsigned char>(pixels, pixels + width * height * 3)};
-        stbi_image_free(pixels);
-        return shot;
-    }
-
     static constexpr const char* user_data_variable = "TAVIK_USER_DATA_DIR";
     std::string shipped_project = std::string(TAVIK_SOURCE_DIR) + "/data/projects/tavik-quil/project";
     fs::path folder;
@@ -119,10 +90,10 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     ASSERT_TRUE(game.frontend.has_value());
     EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Title);
 
-    const Shot title = screenshot(*shell.app);
+    const testing::ShellShot title = testing::shell_screenshot(*shell.app, width, height);
     std::optional<app::Frontend> hidden = std::move(game.frontend);
     game.frontend.reset();
-    const Shot plain = screenshot(*shell.app);
+    const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
     game.frontend = std::move(hidden);
 
     // The logo: 480 by 112 at (80, 120); "Press Enter": 11 cells of 8 by 16 at (276, 380).
@@ -137,7 +108,7 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     shell.app->frame_step();
     EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
     game.frontend->menu.page_time = 1.0f;  // faded in
-    const Shot main = screenshot(*shell.app);
+    const testing::ShellShot main = testing::shell_screenshot(*shell.app, width, height);
 
     // Five entries, each a row of 12 units from y 280, in a centred list; no prompt any more.
     for (int i = 0; i < 5; ++i) {
