@@ -93,6 +93,7 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     }
     release_front_end(app, engine);
     front.scene_id = scene_id;
+    front.base_volumes = engine.mixer_volumes();
     front.asset_folder = assets_folder(engine);
     front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
@@ -115,6 +116,7 @@ void release_front_end(App& app, tavik::Engine& engine) {
 }
 
 void leave_level(App& app, tavik::Engine& engine) {
+    app.race_menu.reset();
     engine.set_game_paused(false);
     show_again(app.pickup_nodes);
     {
@@ -183,6 +185,7 @@ void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
         tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
         return;
     }
+    if (app.frontend) app.frontend->last_request = request;
     if (*state == tavik::Scene::Loaded) {
         if (app.frontend) app.frontend->race_request.reset();
         if (!level_setup(app, engine, request)) back_to_menu(app, engine);
