@@ -1,6 +1,6 @@
 // App::ui: the menu page over the front-end scene while the menus run.
 #include "app/app.hpp"
-#include "app/node_extras.hpp"
+#include "app/menu_overlay.hpp"
 #include "hud/overlay2d.hpp"
 #include "interface/engine.hpp"
 #include "menu/menu_draw.hpp"
@@ -10,17 +10,12 @@ namespace tavik_quil::app {
 void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
     if (!frontend || race || level_run || frontend->race_request) return;
     Frontend& front = *frontend;
-    menu::load_menu_pages(front.pages, engine, front.asset_folder, project_folder(engine));
-    if (!front.pages.has(menu::MenuPicture::Font)) return;
-
-    const glm::vec2 screen = engine.screen_size();
-    Overlay2d overlay = Overlay2d::fitted({{0.0f, 0.0f}, screen}, front.pages.overlay_pages());
-    menu::MenuCanvas canvas{overlay, front.pages.has(menu::MenuPicture::Icons), front.pages.has(menu::MenuPicture::Logo)};
-    if (const auto& icons = front.pages.pages[static_cast<std::size_t>(menu::MenuPicture::Icons)]) {
-        canvas.icons_size = {static_cast<float>(icons->width()), static_cast<float>(icons->height())};
-    }
+    front.menu.version_text = version_text(engine);
+    std::optional<Overlay2d> overlay = menu_overlay(engine, front);
+    if (!overlay) return;
+    menu::MenuCanvas canvas = menu_canvas(*overlay, front);
     menu::draw_menu(canvas, front.menu, front.cars, front.tracks);
-    std::move(overlay).paint_all(engine.overlay());
+    std::move(*overlay).paint_all(engine.overlay());
 }
 
 }  // namespace tavik_quil::app

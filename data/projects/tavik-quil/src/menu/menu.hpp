@@ -164,6 +164,7 @@ public:
     std::vector<std::string> message;  // lines of the message box; blocks all input while shown
     std::vector<MenuAction> actions;
     std::string corner_text;  // the frames-per-second text
+    std::string version_text;  // "{} v{}" of the project, set before each draw
 
     // Split screen: the players' slots, mode and opponents, and the connected
     // gamepads' ids in connection order.

@@ -30,6 +30,7 @@ struct MenuCanvas {
     Overlay2d& overlay;
     bool icons = false;
     bool logo = false;
+    bool loading = false;  // the loading picture
     glm::vec2 icons_size{256.0f};  // texels of the icon page
 };
 
