@@ -33,9 +33,11 @@ void draw_race_summary(tavik::Engine& engine, Frontend& front, menu::MenuCanvas&
 }  // namespace
 
 void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
-    if (!frontend || race || level_run) return;
+    if (!frontend || race) return;
     Frontend& front = *frontend;
+    // The level runs' text screens show it too.
     front.menu.version_text = version_text(engine);
+    if (level_run) return;
     std::optional<Overlay2d> overlay = menu_overlay(engine, front);
     if (!overlay) return;
     menu::MenuCanvas canvas = menu_canvas(*overlay, front);
