@@ -1,0 +1,104 @@
+// The level-run half of the front end's frame: the showroom's hint timer and
+// menu, and the star hunt's stars and pause menu.
+#include "app/level_run_frame.hpp"
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "app/level_scan.hpp"
+#include "app/race_menu_frame.hpp"
+#include "app/screens.hpp"
+#include "interface/engine.hpp"
+#include "race/grid.hpp"
+#include "race/racer.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/transformation.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+// The menu controls that open the run's menu: the pause key, and the keyboard's Enter and Backspace.
+constexpr std::size_t control_pause = 6;
+constexpr std::size_t control_enter_key = 12;
+constexpr std::size_t control_backspace_key = 13;
+
+void showroom_frame(App& app, tavik::Engine& engine, float dt) {
+    LevelRun& run = *app.level_run;
+    run.timer = std::max(0.0f, run.timer - dt);
+    if (app.race_menu) {
+        if (serve_race_menu(app, engine) == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
+    } else if (app.pads.any[control_pause]) {
+        open_race_menu(app, engine, menu::RaceMenuKind::Showroom);
+    }
+}
+
+void run_frame(App& app, tavik::Engine& engine) {
+    if (app.level_run->stars && !engine.paused()) collect_stunt_stars(app, engine);
+    if (app.race_menu) {
+        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(app, engine);
+        if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
+        if (choice == menu::RaceMenuChoice::Restart) restart_level_run(app, engine);
+        return;
+    }
+    const pad::MenuControls& controls = app.pads.any;
+    if (controls[control_pause] || controls[control_enter_key] || controls[control_backspace_key])
+        open_race_menu(app, engine, menu::RaceMenuKind::StarHunt);
+}
+
+void level_run_step(FrameContext& frame) { level_run_frame(frame.app, frame.engine, frame.dt); }
+
+[[maybe_unused]] const bool registered =
+    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "level run: menu and stars", level_run_step});
+
+}  // namespace
+
+void level_run_frame(App& app, tavik::Engine& engine, float dt) {
+    if (!app.frontend || !app.level_run || app.race) return;
+    if (app.level_run->is_showroom) {
+        showroom_frame(app, engine, dt);
+    } else {
+        run_frame(app, engine);
+    }
+}
+
+std::optional<glm::vec3> world_position(const tavik::NodeItem& node) {
+    if (!node) return std::nullopt;
+    auto locked = node.read();
+    if (!tavik::component::find_transformation(locked->components)) return std::nullopt;
+    return glm::vec3(locked->world_transform()[3]);
+}
+
+namespace {
+
+// The run's first player car, else the first node of its scene that `test` accepts.
+template <typename Test>
+tavik::NodeItem run_car(tavik::Engine& engine, const LevelRun& run, Test test) {
+    if (!run.player_cars.empty()) return run.player_cars.front();
+    tavik::NodeItem found;
+    std::vector<tavik::NodeItem> roots;
+    if (auto access = engine.scene(run.scene_id)) roots = (*access)->nodes;
+    walk_nodes(roots, [&](const tavik::NodeItem& node) {
+        if (!found && test(*node.read())) found = node;
+    });
+    return found;
+}
+
+}  // namespace
+
+tavik::NodeItem level_run_car(tavik::Engine& engine, const LevelRun& run) {
+    return run_car(engine, run, [](const tavik::Node& node) { return node.tags.contains("dravon_car"); });
+}
+
+void restart_level_run(App& app, tavik::Engine& engine) {
+    if (!app.frontend || !app.level_run) return;
+    const LevelRun& run = *app.level_run;
+    const tavik::NodeItem car = run_car(engine, run, is_start_car);
+    if (!car) return;
+    // The grid rides on the level's start car; a car spawned for the run has none of its own.
+    const std::vector<StartSlot> grid = field::read_grid(run.start_car ? run.start_car->node : car);
+    if (grid.empty()) return;
+    const std::uint32_t car_id = car.read()->id;
+    if (auto access = engine.scene(run.scene_id)) race::place_car(**access, car_id, grid.front().position, grid.front().heading);
+}
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,116 @@
+// A level run from the menus in the real App's frame on a headless engine:
+// the showroom's hint time and menu, the star hunt's menu and its stars.
+
+#include "app/level_run_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/app.hpp"
+#include "game/app/node_fixture.hpp"
+#include "game/objects/objects_fixture.hpp"
+#include "state/scene/components/transformation.hpp"
+
+namespace tavik_quil::app {
+namespace {
+
+using tavik::input::Key;
+using K = menu::RaceMenuKind;
+
+Frame run_frame_steps() {
+    const Frame all = registered_frame();
+    Frame frame;
+    for (const FrameStep& step : all.steps())
+        if (step.slot == FrameSlot::Controls || step.name.starts_with("level run")) frame.add(step);
+    return frame;
+}
+
+tavik::NodeItem placed(const std::string& name, std::initializer_list<const char*> tags, glm::vec3 position) {
+    tavik::NodeItem node = testing::node_with(name, tags);
+    node.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
+        "Transformation", position, glm::vec3(0.0f), glm::vec3(1.0f)));
+    return node;
+}
+
+class LevelRunFrame : public testing::LevelObjectsTest {
+protected:
+    LevelRunFrame() {
+        app.app_name = "level-run-frame-test";  // the save is not read: nothing is stored
+        Frontend front;
+        front.scene_id = engine.add_scene("frontend");
+        front.menu.page = menu::MenuPage::SelectRace;
+        app.frontend = std::move(front);
+        LevelRun run;
+        run.scene_id = level;
+        app.level_run = std::move(run);
+    }
+    void press(Key key) {
+        engine.input()->keyboard.set_key(key, true, std::nullopt);
+        app.update(engine);
+        engine.input()->end_frame();
+        engine.input()->keyboard.set_key(key, false, std::nullopt);
+        app.update(engine);
+        engine.input()->end_frame();
+    }
+
+    App app{run_frame_steps()};
+};
+
+TEST_F(LevelRunFrame, TheShowroomsHintRunsOutAndItsMenuLeadsBackToTheMenus) {
+    app.level_run->is_showroom = true;
+    app.level_run->timer = 0.05f;
+    app.update(engine);
+    EXPECT_NEAR(app.level_run->timer, 0.05f - 1.0f / 60.0f, 1e-6f);
+    for (int i = 0; i < 5; ++i) app.update(engine);
+    EXPECT_EQ(app.level_run->timer, 0.0f);
+
+    press(Key::Enter);
+    EXPECT_FALSE(app.race_menu.has_value()) << "Enter steps the showroom's cars";
+    press(Key::Escape);
+    ASSERT_TRUE(app.race_menu.has_value());
+    EXPECT_EQ(app.race_menu->kind, K::Showroom);
+    EXPECT_TRUE(engine.paused());
+    press(Key::ArrowDown);
+    press(Key::Enter);
+    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_FALSE(app.level_run.has_value());
+    EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(app.frontend->menu.page, menu::MenuPage::Main);
+}
+
+TEST_F(LevelRunFrame, TheStarHuntsMenuOpensOnEnterAndResumesOnEscape) {
+    app.level_run->stars = std::vector<Star>{};
+    press(Key::Enter);
+    ASSERT_TRUE(app.race_menu.has_value());
+    EXPECT_EQ(app.race_menu->kind, K::StarHunt);
+    EXPECT_EQ(app.race_menu->items.size(), 3u);
+    EXPECT_TRUE(engine.paused());
+    press(Key::Escape);
+    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_FALSE(engine.paused());
+    EXPECT_TRUE(app.level_run.has_value());
+}
+
+TEST_F(LevelRunFrame, StarsTheCarReachesAreFoundHiddenAndKeptInTheSave) {
+    const tavik::NodeItem car = placed("car", {"dravon_car"}, {0.0f, 0.0f, 0.0f});
+    const tavik::NodeItem near = placed("near", {}, {1.0f, 0.0f, 0.0f});
+    const tavik::NodeItem far = placed("far", {}, {0.0f, 0.0f, 2.0f});
+    for (const auto& node : {car, near, far}) add_root(level, node);
+    app.level_run->stars = std::vector<Star>{{far, false}, {near, false}};
+    app.save.stunt_stars = 0;
+
+    engine.set_game_paused(true);
+    app.update(engine);
+    EXPECT_FALSE((*app.level_run->stars)[1].found) << "not while paused";
+    engine.set_game_paused(false);
+    app.update(engine);
+    EXPECT_FALSE((*app.level_run->stars)[0].found);
+    EXPECT_TRUE((*app.level_run->stars)[1].found);
+    EXPECT_FALSE(near.read()->settings.visible);
+    EXPECT_TRUE(far.read()->settings.visible);
+    EXPECT_EQ(app.save.stunt_found, (std::set<std::uint64_t>{1}));
+    EXPECT_EQ(app.save.stunt_stars, 1u);
+    EXPECT_EQ(app.frontend->menu.save.stunt_found, app.save.stunt_found);
+}
+
+}  // namespace
+}  // namespace tavik_quil::app
