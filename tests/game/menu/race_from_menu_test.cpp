@@ -1,6 +1,7 @@
 // The converted sample through the App's menu frame, driven by keys: the menu
 // offers the sample's cars and its garden1 level, and choosing them starts a
-// race on garden1 with the chosen car.
+// race on garden1 with the chosen car; through the App's whole frame the
+// keyboard goes on into the race's menu and back to the menus.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,70 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
 
     ASSERT_TRUE(game.race.has_value()) << "the race on the loaded level is set up at once";
     EXPECT_EQ(game.race->scene_id, garden);
+}
+
+// The App's whole frame, one key tap at a time: down in one frame, up in the next.
+class RaceMenuFromTitle : public testing::GardenLevel {
+protected:
+    void tap(Key key) {
+        engine.input()->keyboard.set_key(key, true, std::nullopt);
+        game.update(engine);
+        engine.input()->end_frame();
+        engine.input()->keyboard.set_key(key, false, std::nullopt);
+        game.update(engine);
+        engine.input()->end_frame();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) game.update(engine);
+    }
+
+    app::App game;
+};
+
+TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1AndThroughItsMenuBackToMain) {
+    const std::uint32_t garden = load_level("garden1");
+    const std::uint32_t front = load_level("frontend");
+    {
+        auto s = state.write();
+        s->find_scene(garden)->active = false;
+        tavik::Scene* scene = s->find_scene(front);
+        if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
+    }
+    game.app_name = "race-menu-from-title-test";  // the save is not read: nothing is stored
+    game.scene_loaded(engine, front);
+    ASSERT_TRUE(game.frontend.has_value());
+    frames(1);
+
+    // Title, Main, the race kinds, a single race and its settings; a name, the first car, garden1.
+    for (int i = 0; i < 4; ++i) tap(Key::Enter);
+    ASSERT_EQ(game.frontend->menu.page, P::EnterName);
+    tap(Key::A);
+    tap(Key::Enter);
+    ASSERT_EQ(game.frontend->menu.page, P::SelectCar);
+    tap(Key::Enter);
+    frames(4 * 60 + 40);  // the chosen car's page runs its time
+    ASSERT_EQ(game.frontend->menu.page, P::SelectTrack);
+    tap(Key::Enter);
+    ASSERT_TRUE(game.race.has_value());
+    EXPECT_EQ(game.race->scene_id, garden);
+    frames(2);
+
+    tap(Key::Escape);
+    ASSERT_TRUE(game.race_menu.has_value()) << "Escape opens the race's menu";
+    EXPECT_EQ(game.race_menu->kind, menu::RaceMenuKind::RaceRunning);
+    EXPECT_TRUE(engine.paused());
+    for (int i = 0; i < 3; ++i) tap(Key::ArrowDown);
+    ASSERT_EQ(game.race_menu->items[game.race_menu->cursor].label, "Main Menu");
+    tap(Key::Enter);
+
+    EXPECT_FALSE(game.race_menu.has_value());
+    EXPECT_FALSE(game.race.has_value());
+    EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(game.frontend->menu.page, P::Main);
+    const auto active = engine.find_scene("frontend");
+    ASSERT_TRUE(active.has_value());
+    EXPECT_TRUE(active->active) << "the front end's scene is the active one again";
+    game.stop(engine);
 }
 
 }  // namespace
