@@ -16,6 +16,7 @@
 #include "game/helper/shell_screenshot.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
+#include "menu/race_menu.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -149,6 +150,38 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
     // The bottom panel under the hint; nothing loads, so no bar.
     EXPECT_GT(loading.count(20, 438, 100, 30, panel), 2500);
     EXPECT_EQ(loading.count(14, 438, 612, 30, [](glm::ivec3 c) { return c.b > 120 && c.r < 40; }), 0);
+}
+
+TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    load_front_end(shell.app->engine());
+    shell.app->frame_step();
+    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+    ASSERT_NE(made, nullptr);
+    app::App& game = const_cast<app::App&>(*made);
+    ASSERT_TRUE(game.frontend.has_value());
+    // A star hunt without stars keeps the menu open and draws only its hint at the bottom.
+    game.level_run.emplace();
+    game.level_run->stars.emplace();
+    const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
+
+    game.race_menu = menu::RaceMenu::open(menu::RaceMenuKind::StarHunt, game.frontend->asset_folder, true);
+    game.race_menu->cursor = 1;
+    const testing::ShellShot shown = testing::shell_screenshot(*shell.app, width, height);
+    ASSERT_TRUE(game.race_menu->font.has_value()) << "the sample's font page";
+
+    // "Stunt Arena" (11) in glyphs twice as wide: the panel is 216 by 108 units at (212, 164);
+    // the title from y 176, the items from 212, 16 apart.
+    EXPECT_GT(shown.changed(plain, 212, 164, 428, 272), 216 * 108 / 4);
+    EXPECT_EQ(shown.changed(plain, 0, 276, 640, 420), 0) << "nothing below the panel";
+    EXPECT_EQ(shown.changed(plain, 0, 164, 208, 272), 0) << "nothing beside it";
+    const auto orange = [](glm::ivec3 c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 90; };
+    EXPECT_GT(shown.count(260, 228, 120, 12, orange), 20) << "\"Restart\" under the cursor";
+    EXPECT_EQ(shown.count(260, 212, 120, 12, orange), 0) << "\"Resume\"";
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "game/hud/overlay_reading.hpp"
 #include "game/menu/menu_script.hpp"
+#include "interface/engine.hpp"
 #include "menu/menu_draw.hpp"
+#include "state/state.hpp"
 
 namespace tavik_quil::menu {
 namespace {
@@ -152,6 +155,24 @@ TEST(RaceMenu, TheRaceOverPanelSitsAboveTheBottomAndATitleLongerThanTheItemsWide
 
     const RaceMenu showroom = RaceMenu::open(K::Showroom, "assets", false);
     EXPECT_FLOAT_EQ(race_menu_panel(showroom).height, 76.0f);
+}
+
+TEST(RaceMenu, AFontPageThatCanNotBeReadIsLoggedOnceAndNotTriedAgain) {
+    tavik::console_log::set_console_enabled(false);
+    const tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make();
+    tavik::Engine engine{state};
+    RaceMenu menu = RaceMenu::open(K::RaceRunning, "no-such-folder", true);
+    {
+        const tavik::testing_support::LogWatch watch;
+        menu.load_font(engine);
+        EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "race menu: no-such-folder/gfx/font.png: "));
+    }
+    EXPECT_TRUE(menu.font_failed);
+    EXPECT_FALSE(menu.font.has_value());
+    const tavik::testing_support::LogWatch again;
+    menu.load_font(engine);
+    EXPECT_FALSE(again.saw(tavik::LogLevel::Warning, "race menu: "));
+    tavik::console_log::set_console_enabled(true);
 }
 
 }  // namespace
