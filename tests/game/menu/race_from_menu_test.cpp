@@ -10,10 +10,14 @@
 
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
+#include "app/level_run_frame.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
 #include "interface/main_interface.hpp"
+#include "race/grid.hpp"
 #include "race/pad.hpp"
+#include "race/race_start.hpp"
+#include "race/racer.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -140,6 +144,32 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
     ASSERT_TRUE(active.has_value());
     EXPECT_TRUE(active->active) << "the front end's scene is the active one again";
     game.stop(engine);
+}
+
+TEST_F(RaceMenuFromTitle, RestartingALevelRunPutsItsCarBackOnTheLevelsFirstStartSlot) {
+    const std::uint32_t garden = load_level("garden1");
+    game.frontend.emplace();
+    game.level_run.emplace();
+    game.level_run->scene_id = garden;
+    game.level_run->stars.emplace();
+
+    tavik::NodeItem car;
+    std::uint32_t car_id = 0;
+    {
+        auto scene = engine.scene(garden);
+        car = race::find_start_car((*scene)->nodes);
+        ASSERT_TRUE(car);
+        car_id = car.read()->id;
+        ASSERT_TRUE(race::place_car(**scene, car_id, {40.0f, 5.0f, 40.0f}, {1.0f, 0.0f, 0.0f}));
+    }
+    ASSERT_NEAR(app::world_position(car).value_or(glm::vec3(0.0f)).x, 40.0f, 1e-3f) << "moved away";
+    const std::vector<StartSlot> grid = field::read_grid(car);
+    ASSERT_FALSE(grid.empty());
+    app::restart_level_run(game, engine);
+    const glm::vec3 at = app::world_position(car).value_or(glm::vec3(1e9f));
+    EXPECT_NEAR(at.x, grid[0].position.x, 1e-3f);
+    EXPECT_NEAR(at.z, grid[0].position.z, 1e-3f);
+    EXPECT_LT(std::abs(at.y - grid[0].position.y), 2.0f) << "lifted onto its wheels";
 }
 
 }  // namespace
