@@ -149,6 +149,15 @@ TEST_F(VideoSettings, TheMenusVolumesScaleTheMixersAndTheEngineGetsItsOwnBackWhe
     }
     EXPECT_EQ(in_force().msaa, 1u) << "the menus' copy, held to the headless adapter's one sample";
 
+    front_end();  // built again: the volumes from before the first front end stay the base
+    app.frontend->menu.volumes = {10, 10, 5};
+    app.update(engine);
+    {
+        auto output = audio.read();
+        EXPECT_FLOAT_EQ(output->master_volume, 0.8f);
+        EXPECT_FLOAT_EQ(output->effects_volume, 0.5f);
+    }
+
     app.stop(engine);
     auto output = audio.read();
     EXPECT_FLOAT_EQ(output->master_volume, 0.8f);

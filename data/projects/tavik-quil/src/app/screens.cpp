@@ -93,7 +93,8 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     }
     release_front_end(app, engine);
     front.scene_id = scene_id;
-    front.base_volumes = engine.mixer_volumes();
+    // A front end built again keeps the volumes from before the first: the mixer's are scaled by now.
+    front.base_volumes = app.frontend ? app.frontend->base_volumes : engine.mixer_volumes();
     front.asset_folder = assets_folder(engine);
     front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
