@@ -18,7 +18,6 @@ enum class PodiumStage : std::uint8_t { Waiting = 0, Placing = 1, Showing = 2, F
 inline constexpr std::size_t overview_station = 19;
 constexpr std::size_t slot_station(std::size_t slot) { return 20 + slot; }
 inline constexpr std::size_t player_slot = 3;
-inline constexpr std::size_t podium_slot_count = 4;
 
 // What one placing step drops.
 struct PlacingStep {
