@@ -1,7 +1,8 @@
 // The podium's text box on the screen: the converted sample's front end in the
 // started engine (software GL under xvfb-run) with a podium in place of the
 // menus, read back from screenshots: the box, its red edge and its yellow
-// lines where the box belongs, and nothing else changed.
+// lines where the box belongs, nothing else changed, and no box once the
+// first car dropped.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,13 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
     EXPECT_GT(boxed.count(242, 198, 156, 24, yellow), 100);  // "YOU CAME 1st!"
     EXPECT_GT(boxed.count(152, 226, 336, 24, yellow), 200);  // "Well done, you have mastered"
     EXPECT_EQ(plain.count(132, 186, 376, 104, yellow), 0);
+
+    // The box goes when the first car drops; without the cars the picture is the plain one again.
+    game.podium->update(shell_engine, game.particles, 3.0f);
+    ASSERT_EQ(game.podium->timeline().stage, podium::PodiumStage::Placing);
+    game.podium->leave(shell_engine);
+    const testing::ShellShot placing = testing::shell_screenshot(*shell.app, width, height);
+    EXPECT_EQ(placing.changed(plain, 0, 0, width, height), 0);
 }
 
 }  // namespace
