@@ -50,20 +50,24 @@ protected:
                                                       }));
     }
 
+    podium::Podium second_place() {
+        podium::PodiumStart start;
+        start.scene_id = game.frontend->scene_id;
+        start.assets = game.frontend->asset_folder;
+        start.player_car = "trolley";
+        start.finishers = {{"rc_sedan", "Ann"}, {"trolley", "Bob"}, {"rc_sedan", "Cy"}};
+        start.place = 2;
+        start.seed = 5;
+        return podium::Podium::start(std::move(start));
+    }
+
     app::App game;
     app::Frame frame;
 };
 
 TEST_F(PodiumFrame, RunsInPlaceOfTheMenusOnItsCameraStationsUntilItIsOverThenTheMenusComeBack) {
     ASSERT_TRUE(game.frontend.has_value());
-    podium::PodiumStart start;
-    start.scene_id = game.frontend->scene_id;
-    start.assets = game.frontend->asset_folder;
-    start.player_car = "trolley";
-    start.finishers = {{"rc_sedan", "Ann"}, {"trolley", "Bob"}, {"rc_sedan", "Cy"}};
-    start.place = 2;
-    start.seed = 5;
-    game.podium = podium::Podium::start(std::move(start));
+    game.podium = second_place();
     game.frontend->menu.set_page(menu::MenuPage::Main);
     const float page_time = game.frontend->menu.page_time;
 
@@ -83,6 +87,21 @@ TEST_F(PodiumFrame, RunsInPlaceOfTheMenusOnItsCameraStationsUntilItIsOverThenThe
     EXPECT_EQ(podium_cars(), 0u);
     run(1);
     EXPECT_GT(game.frontend->menu.page_time, page_time);  // the menus run again
+}
+
+TEST_F(PodiumFrame, TheGamesStopTakesThePodiumAndItsCarsOut) {
+    ASSERT_TRUE(game.frontend.has_value());
+    const std::uint32_t scene_id = game.frontend->scene_id;
+    game.podium = second_place();
+    run(24);
+    ASSERT_EQ(podium_cars(), 1u);
+    game.stop(engine);
+    EXPECT_FALSE(game.podium.has_value());
+    auto scene = engine.scene(scene_id);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_TRUE(std::none_of((*scene)->nodes.begin(), (*scene)->nodes.end(), [](const tavik::NodeItem& node) {
+        return node.read()->name.starts_with("podium_");
+    }));
 }
 
 }  // namespace
