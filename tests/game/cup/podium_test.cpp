@@ -311,5 +311,18 @@ TEST_F(PodiumOnGarden, ACarThatDoesNotSpawnIsSkippedWithAWarningAndThePodiumGoes
     podium.leave(engine);
 }
 
+TEST_F(PodiumOnGarden, APodiumCarsVehicleBodyHopsByFiveMetresASecond) {
+    const tavik::NodeItem car = spawn_podium_car(engine, scene_id, "assets", "rc_sedan", 0);
+    ASSERT_TRUE(car);
+    const std::uint32_t id = car.read()->id;
+    for (int i = 0; i < 5; ++i) step_scene(scene_id);  // falling from the drop height
+    auto scene = engine.scene(scene_id);
+    tavik::PhysicsWorld& world = *(*scene)->physics_world;
+    const float before = world.body_state(id)->linear_velocity.y;
+    ASSERT_LT(before, 0.0f);
+    EXPECT_TRUE(hop(world, id));
+    EXPECT_NEAR(world.body_state(id)->linear_velocity.y - before, 5.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace tavik_quil::podium
