@@ -19,6 +19,7 @@
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
+#include "cup/podium.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
@@ -64,6 +65,8 @@ public:
     save::SaveData save;
     // The menus and what they asked for; present once the front-end scene is up.
     std::optional<Frontend> frontend;
+    // The podium after a championship, shown instead of the menus until it is over.
+    std::optional<podium::Podium> podium;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
     // The HUD of that race, made with it.
