@@ -98,9 +98,8 @@ struct VehiclePanelTest : ::testing::Test {
     NodeItem part(const std::string& name) const { return node::find_node_by_name(scene.nodes, name); }
     std::size_t wheel_of(const std::string& node_name) const {
         const auto& wheels = vehicle.record.wheels;
-        return static_cast<std::size_t>(
-            std::find_if(wheels.begin(), wheels.end(), [&](const VehicleWheel& w) { return w.node_name == node_name; }) -
-            wheels.begin());
+        const auto named = [&](const VehicleWheel& wheel) { return wheel.node_name == node_name; };
+        return static_cast<std::size_t>(std::find_if(wheels.begin(), wheels.end(), named) - wheels.begin());
     }
 };
 

@@ -89,7 +89,8 @@ bool VehiclePanel::header(VehicleController& vehicle, Scene* scene, InspectorUi&
     bool edited = false;
     text_row(ui, "node_name", "Vehicle Target Name", {}, record.node_name, edited);
     const bool trailer = shown_type == VehicleType::Trailer;
-    if (!trailer) text_row(ui, "cam_name", "Camera Target Name", "leave empty for main active camera", record.cam_name, edited);
+    if (!trailer)
+        text_row(ui, "cam_name", "Camera Target Name", "leave empty for main active camera", record.cam_name, edited);
 
     edited |= ui_fields::enum_combo_row(ui, "vehicle_type", "Vehicle Type", {}, record.vehicle_type);
     ui.same_line();
@@ -141,7 +142,8 @@ bool VehiclePanel::header(VehicleController& vehicle, Scene* scene, InspectorUi&
         (void)vehicle.auto_setup(*scene, node_name, camera_name);
         edited = true;
     }
-    ui.tooltip("finds the wheels (by name, otherwise by shape), the chassis, the steering wheel and sets up the camera");
+    ui.tooltip(
+        "finds the wheels (by name, otherwise by shape), the chassis, the steering wheel and sets up the camera");
     if (!record.frame) ui.coloured_label("not set up yet - run the auto setup", warning_orange);
     return edited;
 }

@@ -64,8 +64,8 @@ bool engine_section(InspectorUi& ui, EngineSettings& engine) {
 
 bool camera_section(InspectorUi& ui, VehicleCameraSettings& camera) {
     bool edited = hinted_rows(ui, camera, {"enabled"});
-    edited |= ui_fields::enum_combo_row(ui, "vehicle_camera_mode", "Mode", "C or the right stick switches while driving",
-                                        camera.mode);
+    edited |= ui_fields::enum_combo_row(ui, "vehicle_camera_mode", "Mode",
+                                        "C or the right stick switches while driving", camera.mode);
     edited |= hinted_rows(ui, camera,
                           {"distance_auto", "distance", "height", "pitch", "follow", "follow_speed", "follow_delay",
                            "slide_follow", "cockpit_auto", "cockpit_offset"});

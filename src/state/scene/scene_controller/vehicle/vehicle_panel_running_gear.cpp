@@ -112,7 +112,8 @@ bool brakes_section(InspectorUi& ui, VehicleBrakeSettings& brakes) {
 }
 
 bool drift_section(InspectorUi& ui, VehicleDriftSettings& drift) {
-    return hinted_rows(ui, drift, {"handbrake_grip", "handbrake_side_grip", "grip_recovery", "throttle_hold", "counter_steer"});
+    return hinted_rows(ui, drift,
+                       {"handbrake_grip", "handbrake_side_grip", "grip_recovery", "throttle_hold", "counter_steer"});
 }
 
 bool balance_section(InspectorUi& ui, VehicleBalanceSettings& balance) {
