@@ -13,6 +13,7 @@
 
 #include "engine/inspector/recording_inspector_ui.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
+#include "state/frame_context.hpp"
 #include "state/scene/components/sound.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/scene.hpp"
@@ -503,6 +504,53 @@ TEST_F(VehiclePanelTest, ASoundLayerPicksASoundComponentOfTheVehicleNode) {
     ui.script("vehicle_sound/vehicle_sound_layer_0/" + trash, Click{});
     draw(ui);
     EXPECT_TRUE(vehicle.record.sound.engine_layers.empty());
+}
+
+TEST_F(VehiclePanelTest, AHitchEditHasTheCouplingEvaluatedAgain) {
+    scene.physics_world.reset();  // the vehicle keeps its own request of the coupling
+    scene.add_node(testing_support::box_node("caravan", {0.0f, 0.9f, 5.0f}, {1.8f, 1.8f, 3.0f}));
+    vehicle.record.hitch.trailer_name = "caravan";
+    vehicle.record.hitch.point_auto = false;
+    set_up();
+    FrameContext frame;
+    vehicle.run_mode_changed(scene, 1, 3);
+    vehicle.update(scene, frame, 1.0f);
+    ASSERT_TRUE(vehicle.hitch_request().has_value());
+    EXPECT_FLOAT_EQ(vehicle.hitch_request()->yaw_limit, glm::radians(85.0f));
+
+    vehicle.record.hitch.yaw_limit = 30.0f;  // not through the panel: the coupling stays as it was
+    vehicle.update(scene, frame, 1.0f);
+    EXPECT_FLOAT_EQ(vehicle.hitch_request()->yaw_limit, glm::radians(85.0f));
+
+    RecordingInspectorUi ui;
+    ui.script("vehicle_hitch/yaw_limit", 45.0);
+    EXPECT_TRUE(draw(ui));
+    vehicle.update(scene, frame, 1.0f);
+    EXPECT_FLOAT_EQ(vehicle.hitch_request()->yaw_limit, glm::radians(45.0f));
+}
+
+TEST_F(VehiclePanelTest, TheTelemetryReadsTheRunTimeState) {
+    set_up();
+    RecordingInspectorUi ui;
+    draw(ui);
+    EXPECT_TRUE(has_text(ui, fmt::format("0 km/h, {:.0f} rpm, gear 1", vehicle.engine_state().rpm)));
+    EXPECT_TRUE(has_text(ui, "throttle 0.00, brake 0.00, steer 0.00"));
+    EXPECT_TRUE(has_text(ui, "the wheels show while the vehicle drives"));
+    EXPECT_TRUE(has_text(ui, "springs carry 1.00x the own weight"));
+
+    FrameContext frame;
+    vehicle.run_mode_changed(scene, 1, 3);
+    vehicle.update(scene, frame, 1.0f);
+    vehicle.update_after_physics(scene, frame, 1.0f);
+    ASSERT_EQ(vehicle.status().wheels.size(), 4u);
+    ui.next_frame();
+    draw(ui);
+    const auto texts = ui.texts();
+    const auto wheel_lines = std::count_if(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.starts_with("wheel ") && text.find("compression") != std::string::npos;
+    });
+    EXPECT_EQ(wheel_lines, 4);
+    EXPECT_FALSE(has_text(ui, "the wheels show while the vehicle drives"));
 }
 
 }  // namespace
