@@ -21,6 +21,7 @@
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
+#include "cup/podium.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "menu/race_menu.hpp"
@@ -36,6 +37,7 @@
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
 #include "objects/throwers.hpp"
+#include "objects/weather.hpp"
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -67,6 +69,8 @@ public:
     save::SaveData save;
     // The menus and what they asked for; present once the front-end scene is up.
     std::optional<Frontend> frontend;
+    // The podium after a championship, shown instead of the menus until it is over.
+    std::optional<podium::Podium> podium;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
     // The HUD of that race, made with it.
@@ -121,6 +125,7 @@ public:
     std::vector<objects::Piano> pianos;  // at most one per scene
     objects::Throwers throwers;
     objects::CarLights car_lights;
+    objects::Weather weather;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;

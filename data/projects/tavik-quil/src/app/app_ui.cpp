@@ -53,6 +53,10 @@ void draw_front_end(App& app, tavik::Engine& engine) {
         }
         return;
     }
+    if (app.podium) {
+        app.podium->draw(engine);
+        return;
+    }
     std::optional<Overlay2d> overlay = menu_overlay(engine, front);
     if (!overlay) return;
     menu::MenuCanvas canvas = menu_canvas(*overlay, front);
