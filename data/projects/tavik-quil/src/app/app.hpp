@@ -14,6 +14,7 @@
 #include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
+#include "app/records.hpp"
 #include "app/screens.hpp"
 #include "cars/car_details.hpp"
 #include "cars/car_roster.hpp"
@@ -79,6 +80,8 @@ public:
     std::vector<Star> practice_stars;
     // The nodes the free run's star collection hid.
     std::vector<tavik::NodeItem> hidden_nodes;
+    // The local players' laps and finishes as the records last saw them.
+    RecordsSeen records_seen;
 
     // Update calls so far; the frame raises it before anything else.
     std::uint64_t frame = 0;
