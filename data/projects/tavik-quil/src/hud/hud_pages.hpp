@@ -25,8 +25,11 @@ struct HudPages {
     std::vector<tavik::overlay::OverlayTexture> overlay_pages() const;
 };
 
-// "<asset folder>/gfx/<name>.png", decoded and registered as the GUI texture
-// "dravon_<name>" (linear, clamped, no mipmaps). The error reads "<path>: <why>".
+// The PNG picture at `path`, decoded and registered as the GUI texture
+// `texture_name` (linear, clamped, no mipmaps). The error reads "<path>: <why>".
+tavik::Result<tavik::GuiTexture> load_texture(tavik::Engine& engine, const std::string& path,
+                                              const std::string& texture_name);
+// "<asset folder>/gfx/<name>.png" as the GUI texture "dravon_<name>".
 tavik::Result<tavik::GuiTexture> load_page(tavik::Engine& engine, std::string_view asset_folder, std::string_view name);
 
 // The countdown models of "<asset folder>/models/countdown.json"; empty ones
