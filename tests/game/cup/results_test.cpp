@@ -23,6 +23,7 @@ using testing::words_at;
 // A cup of `rows` rows in table order, the player first.
 Cup table_of(std::size_t rows) {
     Cup cup;
+    cup.tracks.assign(content::cups[0].tracks.begin(), content::cups[0].tracks.end());
     for (std::size_t i = 0; i < rows; ++i) {
         CupRow row;
         row.name = i == 0 ? "ANNA" : "car" + std::to_string(i);
@@ -136,7 +137,6 @@ TEST(CupResults, VerdictsByState) {
         Cup cup = table_of(c.rows);
         cup.state = c.state;
         cup.race = c.race;
-        cup.cup = 0;
         cup.tries = c.tries;
         cup.rows[1].new_points = c.new_points;
         Overlay2d overlay = testing::plain_overlay();

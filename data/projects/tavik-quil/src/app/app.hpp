@@ -19,6 +19,8 @@
 #include "cars/car_details.hpp"
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
+#include "cup/cup.hpp"
+#include "cup/results.hpp"
 #include "cars/hover_step.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
@@ -80,6 +82,9 @@ public:
     std::vector<Star> practice_stars;
     // The nodes the free run's star collection hid.
     std::vector<tavik::NodeItem> hidden_nodes;
+    // The running championship, and its results screens (made on their first showing).
+    std::optional<cup::Cup> cup;
+    std::optional<cup::CupScreen> cup_screen;
     // The local players' laps and finishes as the records last saw them.
     RecordsSeen records_seen;
 

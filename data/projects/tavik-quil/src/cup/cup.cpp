@@ -10,7 +10,6 @@
 
 #include "app/node_extras.hpp"
 #include "content/car_table.hpp"
-#include "content/cups.hpp"
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "race/random.hpp"
@@ -96,6 +95,8 @@ Cup Cup::start(std::size_t index, std::string car, std::string name, const menu:
     const content::CupInfo& info = info_of(index);
     Cup cup;
     cup.cup = index;
+    cup.title = info.name;
+    cup.tracks.assign(info.tracks.begin(), info.tracks.end());
     cup.rng = seed;
     cup.car = std::move(car);
     cup.name = std::move(name);
@@ -108,7 +109,7 @@ Cup Cup::start(std::size_t index, std::string car, std::string name, const menu:
     for (const std::string& opponent : cup.opponents) cup.rows.push_back({opponent, opponent, {}, 0, 0, false});
     cup.order.resize(cup.rows.size());
     std::iota(cup.order.begin(), cup.order.end(), std::size_t{0});
-    tavik::log_info(log_target, "championship: {} with {} against {}", info.name, cup.car,
+    tavik::log_info(log_target, "championship: {} with {} against {}", cup.title, cup.car,
                     fmt::join(cup.opponents, ", "));
     return cup;
 }
@@ -248,17 +249,13 @@ std::vector<std::pair<std::string, std::string>> Cup::table_names(std::size_t n)
     return names;
 }
 
-std::size_t Cup::race_count() const { return info_of(cup).tracks.size(); }
-
 std::uint32_t Cup::race_laps() const {
-    const auto tracks = info_of(cup).tracks;
+    if (tracks.empty()) tavik::fatal("cup: a cup without races");
     return tracks[std::min(race, tracks.size() - 1)].laps;
 }
 
-std::string_view Cup::cup_name() const { return info_of(cup).name; }
-
 std::string Cup::track_scene_name() const {
-    const auto tracks = info_of(cup).tracks;
+    if (tracks.empty()) tavik::fatal("cup: a cup without races");
     const content::CupTrack& track = tracks[std::min(race, tracks.size() - 1)];
     std::string scene(track.folder);
     if (track.reversed) scene += "_reversed";

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "content/cups.hpp"
 #include "menu/menu_lists.hpp"
 #include "menu/race_settings.hpp"
 #include "race/pad.hpp"
@@ -90,11 +91,12 @@ public:
     std::vector<std::pair<std::string, std::string>> table_names(std::size_t n) const;
     // The scene of the current race: the folder, "_reversed", "_mirrored" as the race has them.
     std::string track_scene_name() const;
-    // The cup's races, and the current one (the index clamped to the last).
-    std::size_t race_count() const;
+    // The cup's races, and the laps of the current one (the index clamped to the last).
+    std::size_t race_count() const { return tracks.size(); }
     std::uint32_t race_laps() const;
-    std::string_view cup_name() const;
 
+    std::string title;                       // the cup's name
+    std::vector<content::CupTrack> tracks;   // its races, from the cup table
     std::vector<CupRow> rows;             // player first, then the opponents in draw order
     std::vector<std::string> opponents;   // car folders, in draw order
     std::string car;
