@@ -1,7 +1,7 @@
 // The championship through the App: its end stores a first win of a cup once,
 // a cup whose track was not converted ends with the notice "TRACK MISSING",
 // and a two-race cup on the converted sample's levels runs from its first
-// race to its end with places fed into the races.
+// race through the podium to the menus with places fed into the races.
 
 #include "cup/championship.hpp"
 
@@ -123,7 +123,7 @@ protected:
     app::App game;
 };
 
-TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceToItsEnd) {
+TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTheMenus) {
     const std::uint32_t garden = load_level("garden1");
     const std::uint32_t toy = load_level("toy1");
     const std::uint32_t front = load_level("frontend");
@@ -176,6 +176,12 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceToItsEnd) {
 
     EXPECT_FALSE(game.cup.has_value());
     EXPECT_FALSE(game.race.has_value());
+    ASSERT_TRUE(game.podium.has_value()) << "first in the table: the podium";
+    EXPECT_EQ(game.podium->scene_id(), front);
+    EXPECT_EQ(game.save.cups_won, (std::set<std::uint64_t>{0}));
+    // The podium runs its course over the menus, which then come back on Main.
+    for (int i = 0; i < 2400 && game.podium; ++i) game.update(engine);
+    EXPECT_FALSE(game.podium.has_value());
     EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
 }
 

@@ -22,6 +22,7 @@
 #include "cup/cup.hpp"
 #include "cup/results.hpp"
 #include "cars/hover_step.hpp"
+#include "cup/podium.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
@@ -67,6 +68,8 @@ public:
     save::SaveData save;
     // The menus and what they asked for; present once the front-end scene is up.
     std::optional<Frontend> frontend;
+    // The podium after a championship, shown instead of the menus until it is over.
+    std::optional<podium::Podium> podium;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
     // The HUD of that race, made with it.

@@ -9,6 +9,10 @@ namespace tavik_quil::app {
 
 void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
     if (!frontend || race || level_run || frontend->race_request) return;
+    if (podium) {
+        podium->draw(engine);
+        return;
+    }
     Frontend& front = *frontend;
     menu::load_menu_pages(front.pages, engine, front.asset_folder, project_folder(engine));
     if (!front.pages.has(menu::MenuPicture::Font)) return;

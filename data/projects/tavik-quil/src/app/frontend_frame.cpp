@@ -141,7 +141,7 @@ bool menu_shown(const App& app) {
 }
 
 void menu_frame(App& app, tavik::Engine& engine, float dt) {
-    if (!menu_shown(app)) return;
+    if (!menu_shown(app) || app.podium) return;
     Frontend& front = *app.frontend;
     menu::Menu& menu = front.menu;
 

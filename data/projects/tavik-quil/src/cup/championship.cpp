@@ -70,7 +70,8 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
     if (!app.cup) return;
     const Cup cup = std::move(*app.cup);
     app.cup.reset();
-    if (place == 1u && app.save.cups_won.insert(cup.cup).second) {
+    const bool newly_won = place == 1u && app.save.cups_won.insert(cup.cup).second;
+    if (newly_won) {
         save::store(app.save, app.app_name);
         if (app.frontend) app.frontend->menu.save = app.save;
     }
@@ -82,6 +83,11 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
         app.music = objects::Music::start(engine, app.frontend->asset_folder, *place < 4 ? 1 : 0);
     }
     if (!lines.empty()) app.frontend->menu.message = std::move(lines);
+    if (!place) return;
+    podium::PodiumStart podium{app.frontend->scene_id, app.frontend->asset_folder, cup.car, {}, *place, cup.cup,
+                               newly_won, engine.seed().value_or(0)};
+    for (auto& [car, name] : cup.table_names(3)) podium.finishers.push_back({std::move(car), std::move(name)});
+    app.podium = podium::Podium::start(std::move(podium));
 }
 
 void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAction>& actions) {

@@ -109,7 +109,7 @@ void compose_results(Overlay2d& overlay, const Cup& cup) {
 void CupScreen::draw(tavik::Engine& engine, const Cup& cup) {
     if (!font_ && !font_failed_) {
         tavik::Result<tavik::GuiTexture> page =
-            hud::load_texture(engine, folder_ + "/gfx/font.png", std::string(results_font_name));
+            hud::load_page(engine, folder_, "font", std::string(results_font_name));
         if (page) {
             font_ = std::move(*page);
         } else {
