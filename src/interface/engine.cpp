@@ -47,6 +47,12 @@ void Engine::request_video(const VideoRequest& request) {
     rendering.apply(wanted, s->settings.gpu_limits);
 }
 
+VideoRequest Engine::video_in_force() const {
+    auto s = state_.read();
+    const Rendering& values = s->settings.rendering.values;
+    return {values.msaa, values.shadow, values.shadow_map_resolution};
+}
+
 std::uint32_t Engine::max_msaa_samples() const { return shell_ ? std::max(shell_->gpu_info.max_msaa_samples, 1u) : 1; }
 
 Result<TextureItem> Engine::load_texture_file(const std::string& path, std::optional<std::string> extension) {

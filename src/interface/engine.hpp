@@ -81,6 +81,13 @@ struct SoundPlay {
     float speed = 1.0f;
 };
 
+// The audio output's master, music and effects volumes.
+struct MixerVolumes {
+    float master = 1.0f;
+    float music = 1.0f;
+    float effects = 1.0f;
+};
+
 struct VideoRequest {
     std::uint32_t msaa = 1;  // samples per pixel, held to what the GPU allows
     bool shadows = true;
@@ -152,6 +159,10 @@ public:
     MusicHandle play_music(const SoundSourceItem& source, MusicPlay play);
     // The frame step's part: the playing music follows the output's volumes.
     void follow_music_volumes();
+    // All 1 without an audio output.
+    MixerVolumes mixer_volumes() const;
+    // Stores all three when any differs from the output's (a NaN always does); every sound follows.
+    void set_mixer_volumes(const MixerVolumes& volumes);
 
     // --- GUI (engine_gui.cpp).
 
@@ -173,6 +184,8 @@ public:
     // Either pause is set.
     bool paused() const;
     void request_video(const VideoRequest& request);
+    // The MSAA and shadow settings in force, as a request would set them.
+    VideoRequest video_in_force() const;
     std::uint32_t max_msaa_samples() const;
     // A picture file of the resources into the texture store, within the texture size in force.
     Result<TextureItem> load_texture_file(const std::string& path, std::optional<std::string> extension);

@@ -144,6 +144,27 @@ MusicHandle Engine::play_music(const SoundSourceItem& source, MusicPlay play) {
     return MusicHandle(playback);
 }
 
+MixerVolumes Engine::mixer_volumes() const {
+    auto s = state_.read();
+    if (!s->frame_context.audio_output) return {};
+    auto output = s->frame_context.audio_output.read();
+    return {output->master_volume, output->music_volume, output->effects_volume};
+}
+
+void Engine::set_mixer_volumes(const MixerVolumes& volumes) {
+    auto s = state_.write();
+    if (!s->frame_context.audio_output) return;
+    auto output = s->frame_context.audio_output.write();
+    // Written out so that a NaN on either side counts as a change.
+    const bool same = output->master_volume == volumes.master && output->music_volume == volumes.music &&
+                      output->effects_volume == volumes.effects;
+    if (same) return;
+    output->master_volume = volumes.master;
+    output->music_volume = volumes.music;
+    output->effects_volume = volumes.effects;
+    output->volume_changed = true;
+}
+
 void Engine::follow_music_volumes() {
     std::erase_if(music_, [](const auto& weak) { return weak.expired(); });
     for (const auto& weak : music_)

@@ -341,6 +341,31 @@ TEST_F(HeadlessEngine, SoundsAreFoundByNameAndPlayWithTheirVolumeAndSpeed) {
     EXPECT_FLOAT_EQ(spatial->spatial_player->speed(), 0.75f);
 }
 
+TEST_F(HeadlessEngine, MixerVolumesAreWrittenOnlyWhenOneChanges) {
+    EXPECT_FLOAT_EQ(engine->mixer_volumes().music, 1.0f);
+    audio.write()->volume_changed = false;
+    engine->set_mixer_volumes({1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(audio.read()->volume_changed) << "the same three volumes";
+
+    engine->set_mixer_volumes({0.5f, 0.25f, 1.0f});
+    {
+        auto output = audio.read();
+        EXPECT_TRUE(output->volume_changed);
+        EXPECT_FLOAT_EQ(output->master_volume, 0.5f);
+        EXPECT_FLOAT_EQ(output->music_volume, 0.25f);
+        EXPECT_FLOAT_EQ(output->effects_volume, 1.0f);
+    }
+    audio.write()->volume_changed = false;
+    engine->set_mixer_volumes({0.5f, 0.25f, NAN});
+    EXPECT_TRUE(audio.read()->volume_changed);
+    audio.write()->volume_changed = false;
+    engine->set_mixer_volumes({0.5f, 0.25f, NAN});
+    EXPECT_TRUE(audio.read()->volume_changed) << "a NaN is never the same";
+    const MixerVolumes read = engine->mixer_volumes();
+    EXPECT_FLOAT_EQ(read.master, 0.5f);
+    EXPECT_FLOAT_EQ(read.music, 0.25f);
+}
+
 TEST_F(HeadlessEngine, ShortMusicPlaysOnceAndIsThenFinished) {
     SoundSourceItem tune = engine->add_sound_file(level_wav(960), "tune", "music/tune.wav");
     MusicHandle music = engine->play_music(tune, {.volume = 1.0f, .looped = false});
@@ -418,6 +443,11 @@ TEST_F(HeadlessEngine, PauseVideoRequestsAndTheHeadlessDefaults) {
         EXPECT_TRUE(rendering.shadow_changed);
         EXPECT_EQ(rendering.values.shadow_map_resolution, 4096u);
     }
+
+    const VideoRequest in_force = engine->video_in_force();
+    EXPECT_EQ(in_force.msaa, 4u);
+    EXPECT_FALSE(in_force.shadows);
+    EXPECT_EQ(in_force.shadow_map_size, 4096u);
 
     EXPECT_EQ(engine->frame_factor(), 1.0f);
     EXPECT_EQ(engine->frames_per_second(), 0u);

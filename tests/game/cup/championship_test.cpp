@@ -120,24 +120,31 @@ protected:
         return game.race->racers.front();
     }
 
+    // The sample's two levels and its front end, the front end up.
+    void load_sample() {
+        garden = load_level("garden1");
+        toy = load_level("toy1");
+        front = load_level("frontend");
+        {
+            auto s = state.write();
+            s->find_scene(garden)->active = false;
+            s->find_scene(toy)->active = false;
+            tavik::Scene* scene = s->find_scene(front);
+            if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
+        }
+        game.app_name = "championship-on-sample-test";  // the save is not read: nothing is stored
+        game.scene_loaded(engine, front);
+    }
+
     app::App game;
+    std::uint32_t garden = 0;
+    std::uint32_t toy = 0;
+    std::uint32_t front = 0;
 };
 
 TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTheMenus) {
-    const std::uint32_t garden = load_level("garden1");
-    const std::uint32_t toy = load_level("toy1");
-    const std::uint32_t front = load_level("frontend");
-    {
-        auto s = state.write();
-        s->find_scene(garden)->active = false;
-        s->find_scene(toy)->active = false;
-        tavik::Scene* scene = s->find_scene(front);
-        if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-    }
-    game.app_name = "championship-on-sample-test";  // the save is not read: nothing is stored
-    game.scene_loaded(engine, front);
+    load_sample();
     ASSERT_TRUE(game.frontend.has_value());
-
     game.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 11);
     const std::set<std::string> drawn(game.cup->opponents.begin(), game.cup->opponents.end());
     EXPECT_EQ(drawn, (std::set<std::string>{"rc_sedan", "trolley"})) << "only the sample's two cars";
@@ -182,6 +189,52 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     // The podium runs its course over the menus, which then come back on Main.
     for (int i = 0; i < 2400 && game.podium; ++i) game.update(engine);
     EXPECT_FALSE(game.podium.has_value());
+    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
+}
+
+TEST_F(ChampionshipOnSample, TheRaceMenuGivesUpATryOrEndsTheChampionship) {
+    load_sample();
+    ASSERT_TRUE(game.frontend.has_value());
+    game.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 5);
+    game.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
+    start_race(game, engine);
+    run_until_the_field_is_out();
+
+    press(Key::Escape);
+    ASSERT_TRUE(game.race_menu.has_value());
+    EXPECT_EQ(game.race_menu->kind, menu::RaceMenuKind::Championship);
+    EXPECT_TRUE(engine.paused());
+    press(Key::ArrowDown);
+    press(Key::Enter);  // "Give Up Try": the same race again, one try used
+    EXPECT_FALSE(game.race_menu.has_value());
+    ASSERT_TRUE(game.cup.has_value());
+    EXPECT_EQ(game.cup->tries, 2u);
+    EXPECT_EQ(game.cup->race, 0u);
+    ASSERT_TRUE(game.race.has_value());
+    EXPECT_EQ(game.race->scene_id, garden);
+    run_until_the_field_is_out();
+
+    // Finished: the confirm records the race once, and no menu opens on it.
+    player().finish_time = 30.0;
+    game.update(engine);
+    press(Key::Enter);
+    EXPECT_FALSE(game.race_menu.has_value());
+    ASSERT_EQ(game.cup->state, CupState::Table);
+    EXPECT_EQ(game.cup->rows[0].places, (std::vector<std::uint32_t>{1}));
+    press(Key::Enter);  // all points at once
+    EXPECT_EQ(game.cup->rows[0].points, 10u) << "recorded once";
+
+    press(Key::Enter);  // race 2
+    ASSERT_TRUE(game.race.has_value());
+    EXPECT_EQ(game.race->scene_id, toy);
+    run_until_the_field_is_out();
+    press(Key::Escape);
+    press(Key::ArrowUp);  // round to the last: "End Championship"
+    press(Key::Enter);
+    EXPECT_FALSE(game.cup.has_value());
+    EXPECT_FALSE(game.race.has_value());
+    EXPECT_FALSE(game.podium.has_value()) << "ended without a place";
+    EXPECT_FALSE(engine.paused());
     EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
 }
 

@@ -136,11 +136,12 @@ TEST_F(LevelObjectsApp, WhileTheGameIsPausedTheLasersStandStillAndTheMusicPlaysO
     ASSERT_TRUE(app.music->sound);
     EXPECT_TRUE(first.finished());
     EXPECT_FALSE(app.music->sound->finished()) << "the track list starts again";
-    EXPECT_TRUE(is_playing(loop));
+    EXPECT_FALSE(is_playing(loop)) << "the pause holds the level's sounds";
 
     engine.set_game_paused(false);
     app.update(engine);
     EXPECT_GT(app.lasers.time, laser_time);
+    EXPECT_TRUE(is_playing(loop));
 }
 
 TEST_F(LevelObjectsApp, PlayingMusicIsKeptWhenAnotherSceneLoads) {

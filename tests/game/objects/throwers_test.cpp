@@ -193,6 +193,26 @@ TEST_F(ThrowerLevel, ACarEnteringTheTriggerThrowsOncePerEntryAtMostReuseAlive) {
     EXPECT_TRUE(app.throwers.levels.empty());
 }
 
+TEST_F(ThrowerLevel, ARaceRunAgainClearsTheThrownObjectsAndTheThrowerThrowsOnceMore) {
+    app.scene_loaded(engine, level);
+    drive_through();
+    drive_through();
+    ASSERT_EQ(alive().size(), 2u);
+    std::vector<std::uint32_t> ids;
+    for (const tavik::NodeItem& node : alive()) ids.push_back(node.read()->id);
+
+    app.throwers.clear_thrown(engine, level + 1);
+    EXPECT_EQ(alive().size(), 2u) << "another scene's";
+    app.throwers.clear_thrown(engine, level);
+    EXPECT_TRUE(alive().empty());
+    for (const std::uint32_t id : ids) {
+        EXPECT_FALSE(physics().has_body(id));
+        EXPECT_FALSE((*engine.scene(level))->find_node_by_id(id));
+    }
+    drive_through();
+    EXPECT_EQ(alive().size(), 1u) << "the thrower stays ready";
+}
+
 TEST_F(ThrowerLevel, AnUnreadableTriggerTextOrASourceOutsideTheProjectThrowsNothing) {
     const tavik::testing_support::LogWatch watch;
     add_root(level, marker("escape", 5, "../../outside.obj", 1));

@@ -48,9 +48,12 @@ void App::stop(tavik::Engine& engine) {
     car_sounds.reset(engine);
     if (own_car) cars::set_sounds_stereo(own_car, false);
     own_car = {};
+    race_menu.reset();
+    if (frontend) engine.set_mixer_volumes(frontend->base_volumes);
     release_front_end(*this, engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
+    give_back_window(*this, engine);
 }
 
 }  // namespace tavik_quil::app

@@ -14,17 +14,20 @@
 #include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
+#include "app/pause.hpp"
 #include "app/records.hpp"
 #include "app/screens.hpp"
+#include "app/video_settings.hpp"
 #include "cars/car_details.hpp"
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
-#include "cup/cup.hpp"
-#include "cup/results.hpp"
 #include "cars/hover_step.hpp"
+#include "cup/cup.hpp"
 #include "cup/podium.hpp"
+#include "cup/results.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
+#include "menu/race_menu.hpp"
 #include "objects/ambient.hpp"
 #include "objects/animated.hpp"
 #include "objects/car_lights.hpp"
@@ -90,6 +93,12 @@ public:
     std::optional<cup::CupScreen> cup_screen;
     // The local players' laps and finishes as the records last saw them.
     RecordsSeen records_seen;
+    // The in-race menu while it is open, over a race or a level run.
+    std::optional<menu::RaceMenu> race_menu;
+    // The sounds the pause holds; none while nothing is paused.
+    std::optional<std::vector<PausedSound>> paused_sounds;
+    // The display settings asked of the engine, and the engine's own from before.
+    VideoSettingsState video_settings;
 
     // Update calls so far; the frame raises it before anything else.
     std::uint64_t frame = 0;

@@ -10,7 +10,7 @@
 #include "interface/engine.hpp"
 #include "menu/car_list.hpp"
 #include "race/field.hpp"
-#include "save/live_settings.hpp"
+#include "menu/save_exchange.hpp"
 
 namespace tavik_quil::app {
 
@@ -93,17 +93,13 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     }
     release_front_end(app, engine);
     front.scene_id = scene_id;
+    front.base_volumes = engine.mixer_volumes();
     front.asset_folder = assets_folder(engine);
     front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
-    menu.save = app.save;
-    menu.name = app.save.name;
-    save::apply_settings(app.save.settings, menu.settings);
-    menu.volumes = save::volume_levels(app.save.audio);
     menu.max_msaa = engine.max_msaa_samples();
-    menu.video = save::video_options(app.save.video, menu.max_msaa);
-    menu.split_setup = save::split_screen(app.save.multi);
+    menu::load_from_save(menu, app.save);
     app.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
     return true;
@@ -115,6 +111,7 @@ void release_front_end(App& app, tavik::Engine& engine) {
 }
 
 void leave_level(App& app, tavik::Engine& engine) {
+    app.race_menu.reset();
     engine.set_game_paused(false);
     show_again(app.pickup_nodes);
     {
@@ -183,6 +180,7 @@ void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
         tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
         return;
     }
+    if (app.frontend) app.frontend->last_request = request;
     if (*state == tavik::Scene::Loaded) {
         if (app.frontend) app.frontend->race_request.reset();
         if (!level_setup(app, engine, request)) back_to_menu(app, engine);

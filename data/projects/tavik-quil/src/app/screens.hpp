@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/level_setup.hpp"
+#include "interface/engine.hpp"
 #include "menu/frontend_scene.hpp"
 #include "menu/menu.hpp"
 #include "menu/menu_pages.hpp"
@@ -42,6 +43,10 @@ struct Frontend {
     menu::Menu menu;
     // The race or level run whose scene is loading.
     std::optional<RaceRequest> race_request;
+    // The last request started: "Next Track" follows on from it.
+    std::optional<RaceRequest> last_request;
+    // The mixer's volumes when the front end came up; the menu's levels scale them.
+    tavik::MixerVolumes base_volumes;
     std::vector<menu::CarInfo> cars;
     std::vector<menu::LevelEntry> tracks;
     std::vector<menu::LevelEntry> arenas;

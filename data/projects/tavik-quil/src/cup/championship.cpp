@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "app/race_menu_frame.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -100,6 +101,18 @@ void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAc
             end(app, engine, std::get<action::End>(action).position, {});
             return;
         }
+    }
+}
+
+void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice choice) {
+    switch (choice) {
+        case menu::RaceMenuChoice::MainMenu: end(app, engine, std::nullopt, {}); return;
+        case menu::RaceMenuChoice::GiveUpTry:
+            if (app.cup) apply_actions(app, engine, app.cup->restart_race());
+            return;
+        case menu::RaceMenuChoice::Resume:
+        case menu::RaceMenuChoice::Restart:
+        case menu::RaceMenuChoice::NextTrack: app::carry_out_race_choice(app, engine, choice); return;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "cup/cup.hpp"
 #include "menu/menu.hpp"
+#include "menu/race_menu.hpp"
 
 namespace tavik {
 class Engine;
@@ -34,6 +35,10 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
 
 // Carries the actions out in order, stopping at the first End.
 void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAction>& actions);
+
+// A choice of the race menu in a championship: "End Championship" ends it
+// without a place, "Give Up Try" runs the race again while tries are left.
+void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice choice);
 
 // The cup race's result is due: a cup is racing, no player is still on the track.
 bool results_due(const app::App& app);

@@ -1,11 +1,10 @@
 // The championship's frame steps: a confirm after the players finished the
 // cup race records it, the results screens take the input while they show,
 // and they are drawn over the HUD.
-#include <algorithm>
-
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/node_extras.hpp"
+#include "app/race_menu_frame.hpp"
 #include "cup/championship.hpp"
 #include "cup/results.hpp"
 #include "interface/engine.hpp"
@@ -16,16 +15,11 @@ namespace {
 
 constexpr std::size_t second_confirm = 11;
 
-bool players_done(const RaceSession& race) {
-    return std::none_of(race.racers.begin(), race.racers.end(),
-                        [](const Racer& racer) { return racer.is_player() && !racer.finish_time; });
-}
-
 void record_step(app::FrameContext& frame) {
     app::App& app = frame.app;
-    if (!app.cup || !app.race || app.cup->state != CupState::Racing) return;
+    if (!app.cup || !app.race || app.race_menu || app.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
-    if (app.frame == app.race_frame || !players_done(*app.race)) return;
+    if (app.frame == app.race_frame || !app::players_done(*app.race)) return;
     const pad::MenuControls& controls = app.pads.any;
     if (!controls[pad::control_confirm] && !controls[second_confirm]) return;
     apply_actions(app, frame.engine, app.cup->record_race(*app.race));
@@ -33,7 +27,7 @@ void record_step(app::FrameContext& frame) {
 
 void results_step(app::FrameContext& frame) {
     app::App& app = frame.app;
-    if (!results_due(app)) return;
+    if (!results_due(app) || app.race_menu) return;
     apply_actions(app, frame.engine, app.cup->handle_results_input(app.pads.any, frame.dt));
 }
 

@@ -312,4 +312,20 @@ void Throwers::stop(tavik::Engine& engine) {
     levels.clear();
 }
 
+void Throwers::clear_thrown(tavik::Engine& engine, std::uint32_t scene_id) {
+    for (Level& level : levels) {
+        if (level.scene_id != scene_id) continue;
+        for (const auto& thrower : level.throwers) {
+            for (tavik::SpawnHandle& handle : thrower->spawning) handle.cancel();
+            thrower->spawning.clear();
+            for (const tavik::NodeItem& node : thrower->alive) {
+                retire(engine, scene_id, node);
+                const std::uint32_t id = node.read()->id;
+                if (auto access = engine.scene(scene_id)) (*access)->delete_node(id, false, false, false, false);
+            }
+            thrower->alive.clear();
+        }
+    }
+}
+
 }  // namespace tavik_quil::objects

@@ -79,6 +79,8 @@ public:
     void scene_unloaded(std::uint32_t scene_id);
     // Stops the spawns and hides every thrown object and takes it out of the physics.
     void stop(tavik::Engine& engine);
+    // A race run again: the scene's thrown objects go and their spawns stop; its throwers stay.
+    void clear_thrown(tavik::Engine& engine, std::uint32_t scene_id);
 
     struct Level {
         std::uint32_t scene_id = 0;

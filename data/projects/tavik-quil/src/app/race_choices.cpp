@@ -1,0 +1,105 @@
+// What the in-race menu's choices do to a race outside a championship.
+#include <array>
+#include <utility>
+
+#include "app/app.hpp"
+#include "app/node_extras.hpp"
+#include "app/race_menu_frame.hpp"
+#include "app/screens.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+constexpr std::string_view log_target = "tavik_quil";
+
+struct Variant {
+    bool reversed = false;
+    bool mirrored = false;
+};
+
+// The variant of the entry whose scene is `scene_id`; none when no variant of it is.
+std::optional<Variant> variant_of(const menu::LevelEntry& entry, std::uint32_t scene_id) {
+    if (entry.scene == scene_id) return Variant{};
+    if (entry.reversed == scene_id) return Variant{true, false};
+    if (entry.mirrored == scene_id) return Variant{false, true};
+    if (entry.reversed_mirrored == scene_id) return Variant{true, true};
+    return std::nullopt;
+}
+
+void stop_music(App& app) {
+    if (app.music) app.music->stop();
+    app.music.reset();
+}
+
+}  // namespace
+
+void carry_out_race_choice(App& app, tavik::Engine& engine, menu::RaceMenuChoice choice) {
+    switch (choice) {
+        case menu::RaceMenuChoice::Resume: return;
+        case menu::RaceMenuChoice::Restart: restart_race(app, engine); return;
+        case menu::RaceMenuChoice::NextTrack: start_next_track(app, engine); return;
+        case menu::RaceMenuChoice::MainMenu: back_to_menu(app, engine); return;
+        case menu::RaceMenuChoice::GiveUpTry: return;  // a championship's alone
+    }
+}
+
+void restart_race(App& app, tavik::Engine& engine) {
+    if (!app.race) return;
+    RaceSession& race = *app.race;
+    race.restart();
+    app.throwers.clear_thrown(engine, race.scene_id);
+    for (Star& star : app.practice_stars) {
+        star.node.write()->settings.visible = true;
+        star.found = false;
+    }
+    std::vector<tavik::NodeItem> roots;
+    if (auto access = engine.scene(race.scene_id)) roots = (*access)->nodes;
+    if (app.weapons) {
+        const bool stars = !app.weapons->stars.empty();
+        const bool playground = app.weapons->playground;
+        app.weapons->restore_nodes();
+        const weapons::SoundLookup sound_of = [&engine](const std::string& name) { return engine.find_sound(name); };
+        app.weapons = weapons::Weapons::setup_pickups(roots, race.racers.size(), sound_of, stars, playground);
+        app.weapons->scene_id = race.scene_id;
+    }
+    if (app.shots) {
+        app.shots->teardown(engine, race.racers);
+        app.shots = weapons::Shots::create(engine, race.scene_id, app.shots->assets_folder, race.racers.size());
+    }
+}
+
+std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {
+    if (list.empty()) return std::nullopt;
+    std::size_t next = 0;
+    Variant variant;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (const auto found = variant_of(list[i], scene_id)) {
+            next = (i + 1) % list.size();
+            variant = *found;
+            break;
+        }
+    }
+    return NextTrack{next, menu::variant_scene(list[next], variant.reversed, variant.mirrored)};
+}
+
+void start_next_track(App& app, tavik::Engine& engine) {
+    if (!app.frontend || !app.frontend->last_request) return;
+    Frontend& front = *app.frontend;
+    RaceRequest request = *front.last_request;
+    const bool arenas = request.settings.battle;
+    const std::vector<menu::LevelEntry>& list = arenas ? front.arenas : front.tracks;
+    const std::uint32_t current = app.race ? app.race->scene_id : request.scene_id;
+    const std::optional<NextTrack> next = next_track(list, current);
+    if (!next) return;
+    tavik::log_info(log_target, "menu: next track {}", list[next->index].folder);
+    front.menu.track_cursor[arenas ? 1 : 0] = next->index;
+    request.scene_id = next->scene_id;
+    leave_level(app, engine);
+    stop_music(app);
+    start_request(app, engine, std::move(request));
+}
+
+}  // namespace tavik_quil::app

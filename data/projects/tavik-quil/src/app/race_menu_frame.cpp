@@ -1,0 +1,87 @@
+// The in-race menu's frame steps: during a race it opens on the pause keys
+// (or on confirm once the players are through) and is served; without a race
+// a menu left over from a level run that is gone closes.
+#include "app/race_menu_frame.hpp"
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "app/frontend_frame.hpp"
+#include "app/node_extras.hpp"
+#include "cup/championship.hpp"
+#include "interface/engine.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+// The menu controls that open the menu during a race.
+constexpr std::size_t control_pause = 6;
+constexpr std::size_t control_second_confirm = 11;
+constexpr std::size_t control_enter_key = 12;
+
+void race_menu_step(FrameContext& frame) {
+    App& app = frame.app;
+    if (!app.race) return;
+    if (app.race_menu) {
+        if (const auto choice = serve_race_menu(app, frame.engine)) {
+            if (app.cup) {
+                cup::carry_out_choice(app, frame.engine, *choice);
+            } else {
+                carry_out_race_choice(app, frame.engine, *choice);
+            }
+        }
+        return;
+    }
+    if (app.frame == app.race_frame) return;  // the key that started the level
+    const pad::MenuControls& controls = app.pads.any;
+    const bool done = players_done(*app.race);
+    // Once the players are through, a championship's confirm is its results'.
+    if (app.cup && (done || cup::results_due(app))) return;
+    if (done) {
+        if (controls[pad::control_confirm] || controls[control_second_confirm])
+            open_race_menu(app, frame.engine, menu::RaceMenuKind::RaceOver);
+    } else if (controls[control_second_confirm] || controls[control_enter_key] ||
+               (controls[control_pause] && app.frontend)) {
+        open_race_menu(app, frame.engine,
+                       app.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
+    }
+}
+
+// A menu with nothing under it any more: no race, and no star hunt or showroom run.
+void race_menu_close_step(FrameContext& frame) {
+    App& app = frame.app;
+    if (app.race || !app.race_menu) return;
+    const bool run_kept = app.frontend && app.level_run && (app.level_run->stars || app.level_run->is_showroom);
+    if (!run_kept) app.race_menu.reset();
+}
+
+[[maybe_unused]] const bool race_menu_registered =
+    register_frame_step({FrameSlot::RaceMenu, PauseRule::Runs, "race menu: open and serve", race_menu_step});
+[[maybe_unused]] const bool close_registered =
+    register_frame_step({FrameSlot::RaceMenuClose, PauseRule::Runs, "race menu: close", race_menu_close_step});
+
+}  // namespace
+
+void open_race_menu(App& app, tavik::Engine& engine, menu::RaceMenuKind kind) {
+    app.race_menu = menu::RaceMenu::open(kind, assets_folder(engine), app.frontend.has_value());
+    if (kind != menu::RaceMenuKind::RaceOver) engine.set_game_paused(true);
+    play_sound(engine, "menunext", {2.0f}, 1.0f);
+}
+
+std::optional<menu::RaceMenuChoice> serve_race_menu(App& app, tavik::Engine& engine) {
+    if (!app.race_menu) return std::nullopt;
+    const menu::RaceMenuStep step = app.race_menu->handle_input(menu_input(app.pads.any, {}));
+    for (const menu::RaceMenuSound& sound : step.sounds) play_sound(engine, sound.name, {sound.speed}, 1.0f);
+    if (step.choice == menu::no_race_menu_choice) return std::nullopt;
+    app.race_menu.reset();
+    engine.set_game_paused(false);
+    return static_cast<menu::RaceMenuChoice>(step.choice);
+}
+
+bool players_done(const RaceSession& race) {
+    for (const Racer& racer : race.racers)
+        if (racer.is_player() && !racer.finish_time) return false;
+    return true;
+}
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,95 @@
+#include "app/video_settings.hpp"
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "save/document.hpp"
+#include "save/live_settings.hpp"
+
+namespace tavik_quil::app {
+
+namespace {
+
+// A save without a display record: 8 samples, Medium shadows, a window, the fps shown.
+save::Video default_video() {
+    save::Video video;
+    video.show_fps = true;
+    video.msaa = 8;
+    video.shadows = ShadowQuality::Medium;
+    return video;
+}
+
+// The F key switches fullscreen everywhere but on the name page, where it is a letter.
+bool f_key_counts(const App& app) {
+    if (!app.frontend) return true;
+    return app.level_run.has_value() || app.frontend->menu.page != menu::MenuPage::EnterName;
+}
+
+void toggle_fullscreen(App& app) {
+    if (app.frontend) {
+        menu::VideoOptions& video = app.frontend->menu.video;
+        video.fullscreen = !video.fullscreen;
+        app.save.video = save::video_from(video);
+    } else {
+        save::Video video = app.save.video.value_or(default_video());
+        video.fullscreen = !video.fullscreen;
+        app.save.video = video;
+    }
+    save::store(app.save, app.app_name);
+    if (app.frontend) app.frontend->menu.save = app.save;
+}
+
+void video_settings_step(FrameContext& frame) { apply_video_settings(frame.app, frame.engine); }
+
+[[maybe_unused]] const bool registered =
+    register_frame_step({FrameSlot::VideoSettings, PauseRule::Runs, "video: settings", video_settings_step});
+
+}  // namespace
+
+std::optional<std::uint32_t> shadow_map_size(ShadowQuality level) {
+    switch (level) {
+        case ShadowQuality::Off: return std::nullopt;
+        case ShadowQuality::Low: return 1024;
+        case ShadowQuality::Medium: return 2048;
+        case ShadowQuality::High: return 4096;
+    }
+    return std::nullopt;
+}
+
+menu::VideoOptions wanted_video(const App& app) {
+    if (app.frontend) return app.frontend->menu.video;
+    const save::Video stored = app.save.video.value_or(default_video());
+    menu::VideoOptions video;
+    video.msaa = stored.msaa.value_or(8);
+    video.shadows = stored.shadows.value_or(ShadowQuality::Medium);
+    video.fullscreen = stored.fullscreen;
+    video.show_fps = stored.show_fps;
+    return video;
+}
+
+void apply_video_settings(App& app, tavik::Engine& engine) {
+    VideoSettingsState& state = app.video_settings;
+    const menu::VideoOptions wanted = wanted_video(app);
+    const AppliedVideo asked{wanted.msaa, wanted.shadows};
+    if (state.applied != asked) {
+        const tavik::VideoRequest in_force = engine.video_in_force();
+        if (!state.saved_window) state.saved_window = in_force;
+        const std::optional<std::uint32_t> map_size = shadow_map_size(wanted.shadows);
+        engine.request_video({wanted.msaa, map_size.has_value(), map_size.value_or(in_force.shadow_map_size)});
+        state.applied = asked;
+    }
+
+    const bool f_pressed = engine.input()->keyboard.is_key_down(tavik::input::Key::F);
+    if (f_pressed && f_key_counts(app)) toggle_fullscreen(app);
+
+    const bool fullscreen = wanted_video(app).fullscreen;
+    if (state.applied_fullscreen != fullscreen) {
+        engine.request_fullscreen(fullscreen);
+        state.applied_fullscreen = fullscreen;
+    }
+}
+
+void give_back_window(App& app, tavik::Engine& engine) {
+    if (auto saved = std::exchange(app.video_settings.saved_window, std::nullopt)) engine.request_video(*saved);
+}
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,43 @@
+#pragma once
+// The display settings put in force every frame: the MSAA and shadow level
+// and fullscreen of the menus' copy (or of the save without menus) are asked
+// of the engine whenever they differ from what was last asked, and the F key
+// switches fullscreen. The engine's own settings from before the first request
+// go back to it when the game stops.
+
+#include <cstdint>
+#include <optional>
+
+#include "interface/engine.hpp"
+#include "menu/video_options.hpp"
+#include "save/choice_names.hpp"
+
+namespace tavik_quil::app {
+
+class App;
+
+struct AppliedVideo {
+    std::uint32_t msaa = 8;
+    ShadowQuality shadows = ShadowQuality::Medium;
+    bool operator==(const AppliedVideo&) const = default;
+};
+
+struct VideoSettingsState {
+    std::optional<AppliedVideo> applied;     // none: nothing asked yet
+    std::optional<bool> applied_fullscreen;  // none: nothing asked yet
+    std::optional<tavik::VideoRequest> saved_window;
+};
+
+// The shadow map size of a level; none for Off.
+std::optional<std::uint32_t> shadow_map_size(ShadowQuality level);
+
+// The menus' working copy when the front end is up, else the save's (its defaults when it has none).
+menu::VideoOptions wanted_video(const App& app);
+
+// The frame's part: requests what changed and serves the F key.
+void apply_video_settings(App& app, tavik::Engine& engine);
+
+// The engine's own MSAA and shadow settings back, once the game stops.
+void give_back_window(App& app, tavik::Engine& engine);
+
+}  // namespace tavik_quil::app
