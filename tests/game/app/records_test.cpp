@@ -255,5 +255,48 @@ TEST_F(RecordsFrame, ARaceWhoseSceneIsGoneStoresNothing) {
     EXPECT_TRUE(app.save.tracks.empty());
 }
 
+tavik::NodeItem placed_node(const std::string& name, glm::vec3 position) {
+    tavik::NodeItem node = tavik::Node::create(name);
+    node.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
+        "Transformation", position, glm::vec3(0.0f), glm::vec3(1.0f)));
+    return node;
+}
+
+TEST_F(RecordsFrame, APracticeStarNearTheCarIsFoundAndKeptInTheSave) {
+    App app;
+    app.race = scripted_race(1, 0);
+    app.race->settings.practice = true;
+    app.race->scene_id = engine.add_scene("garden1");
+    app.race->racers[0].node = placed_node("car", {0.0f, 0.0f, 0.0f});
+    app.hud.emplace("assets");
+    app.practice_stars = {{placed_node("near", {0.0f, 1.0f, 0.0f})}, {placed_node("far", {5.0f, 0.0f, 0.0f})}};
+    app.update(engine);
+    EXPECT_TRUE(app.practice_stars[0].found);
+    EXPECT_FALSE(app.practice_stars[1].found);
+    EXPECT_EQ(app.hud->notice, "Star found! 1 left");
+    EXPECT_EQ(app.save.practice_stars, (std::set<std::string>{"garden1"}));
+
+    app.race->racers[0].node = placed_node("car", {5.0f, 0.5f, 0.0f});
+    app.update(engine);
+    EXPECT_EQ(app.hud->notice, "Star found!");
+}
+
+TEST_F(RecordsFrame, AStuntLevelStarCountsItsPlaceInTheList) {
+    App app;
+    app.frontend.emplace();
+    LevelRun run;
+    run.scene_id = engine.add_scene("stunts");
+    run.player_cars = {placed_node("car", {0.0f, 0.0f, 0.0f})};
+    run.stars = std::vector<Star>{{placed_node("far", {9.0f, 0.0f, 0.0f})}, {placed_node("near", {0.0f, 0.0f, 1.0f})}};
+    app.level_run = std::move(run);
+    app.save.stunt_found = {5};
+    app.update(engine);
+    EXPECT_TRUE((*app.level_run->stars)[1].found);
+    EXPECT_FALSE((*app.level_run->stars)[1].node.read()->settings.visible);
+    EXPECT_EQ(app.save.stunt_found, (std::set<std::uint64_t>{1, 5}));
+    EXPECT_EQ(app.save.stunt_stars, 2u);
+    EXPECT_EQ(app.frontend->menu.save, app.save);
+}
+
 }  // namespace
 }  // namespace tavik_quil::app
