@@ -97,6 +97,7 @@ void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAc
             app::play_sound(engine, sound->name, {sound->value}, 1.0f);
         } else if (std::holds_alternative<action::StartRace>(action)) {
             start_race(app, engine);
+            if (!app.cup) return;  // its track was missing: it ended
         } else {
             end(app, engine, std::get<action::End>(action).position, {});
             return;
