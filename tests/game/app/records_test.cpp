@@ -7,11 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/app.hpp"
-#include "engine/helper/scratch_folder.hpp"
+#include "game/helper/scratch_user_data.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "save/document.hpp"
@@ -192,35 +190,12 @@ TEST(Stars, AreFoundWithinReachAndHidden) {
     EXPECT_EQ(star_notice(0), "Star found!");
 }
 
-// The per-user storage of one test: a scratch folder, the variable restored after.
-class ScratchUserData {
-public:
-    ScratchUserData() : folder_(tavik::testing_support::scratch_folder("records_test")) {
-        if (const char* old = std::getenv(variable)) old_ = old;
-        setenv(variable, folder_.c_str(), 1);
-    }
-    ~ScratchUserData() {
-        if (old_) {
-            setenv(variable, old_->c_str(), 1);
-        } else {
-            unsetenv(variable);
-        }
-    }
-    ScratchUserData(const ScratchUserData&) = delete;
-    ScratchUserData& operator=(const ScratchUserData&) = delete;
-
-private:
-    static constexpr const char* variable = "TAVIK_USER_DATA_DIR";
-    std::filesystem::path folder_;
-    std::optional<std::string> old_;
-};
-
 class RecordsFrame : public ::testing::Test {
 protected:
     void SetUp() override { tavik::console_log::set_console_enabled(false); }
     void TearDown() override { tavik::console_log::set_console_enabled(true); }
 
-    ScratchUserData user_data;
+    testing::ScratchUserData user_data{"records_test"};
     tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
     tavik::Engine engine{state};
 };

@@ -7,13 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/app.hpp"
 #include "engine/helper/log_watch.hpp"
-#include "engine/helper/scratch_folder.hpp"
 #include "game/cars/car_fixture.hpp"
+#include "game/helper/scratch_user_data.hpp"
 #include "game/race/garden_level.hpp"
 #include "helper/console_log.hpp"
 #include "input/input_state.hpp"
@@ -29,35 +27,12 @@ using tavik::input::Key;
 using tavik::testing_support::LogWatch;
 using tavik_quil::testing::lines_with;
 
-// The per-user storage of one test: a scratch folder, the variable restored after.
-class ScratchUserData {
-public:
-    ScratchUserData() : folder_(tavik::testing_support::scratch_folder("championship_test")) {
-        if (const char* old = std::getenv(variable)) old_ = old;
-        setenv(variable, folder_.c_str(), 1);
-    }
-    ~ScratchUserData() {
-        if (old_) {
-            setenv(variable, old_->c_str(), 1);
-        } else {
-            unsetenv(variable);
-        }
-    }
-    ScratchUserData(const ScratchUserData&) = delete;
-    ScratchUserData& operator=(const ScratchUserData&) = delete;
-
-private:
-    static constexpr const char* variable = "TAVIK_USER_DATA_DIR";
-    std::filesystem::path folder_;
-    std::optional<std::string> old_;
-};
-
 class ChampionshipEnd : public ::testing::Test {
 protected:
     void SetUp() override { tavik::console_log::set_console_enabled(false); }
     void TearDown() override { tavik::console_log::set_console_enabled(true); }
 
-    ScratchUserData user_data;
+    testing::ScratchUserData user_data{"championship_test"};
     tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
     tavik::Engine engine{state};
 };
