@@ -40,5 +40,6 @@ Status feed_piano(std::span<const std::uint8_t> bytes);
 Status feed_car_info(std::span<const std::uint8_t> bytes);
 Status feed_throw_triggers(std::span<const std::uint8_t> bytes);
 Status feed_car_lights(std::span<const std::uint8_t> bytes);
+Status feed_weather(std::span<const std::uint8_t> bytes);
 
 }  // namespace tavik::fuzz

@@ -44,6 +44,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"car_info", feed_car_info},
     {"throw_triggers", feed_throw_triggers},
     {"car_lights", feed_car_lights},
+    {"weather", feed_weather},
 });
 
 // One folder per process, removed when it ends. It is a resource folder, so the

@@ -1,5 +1,5 @@
 // Feeds of the level objects' texts: the texture animation frames, the piano,
-// the throw triggers and the car lights.
+// the throw triggers, the car lights and the weather's extras.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,9 @@
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
 #include "objects/throwers.hpp"
+#include "objects/weather.hpp"
+#include "helper/json/parse.hpp"
+#include "state/scene/loader/gltf.hpp"
 
 namespace tavik::fuzz {
 
@@ -91,6 +94,30 @@ Status feed_car_lights(std::span<const std::uint8_t> bytes) {
         const glm::vec3 tint = tavik_quil::objects::car_light_tint(*lights, place);
         for (glm::length_t k = 0; k < 3; ++k)
             if (!(tint[k] >= 0.0f && tint[k] <= 2.0f)) broken_promise("car_lights: a tint beyond 0 to 2");
+    }
+    return {};
+}
+
+// A glTF extras object read as the loader reads it, then as a level's fog
+// values and as a fog box: a fog of finite values with a density above 0 and
+// its colour in 0 to 1, a box of finite corners, the first below the second.
+Status feed_weather(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto parsed = json::parse(text);
+    if (!parsed) return parsed.error();
+    Extras extras;
+    gltf::merge_json_extras(extras, &*parsed);
+    const tavik::DistanceFog fog = tavik_quil::objects::read_level_fog(extras).fog;
+    for (const float number : {fog.color.r, fog.color.g, fog.color.b, fog.density, fog.start, fog.end})
+        if (!std::isfinite(number)) broken_promise("weather: a fog value that is not a number");
+    if (!(fog.density > 0.0f)) broken_promise("weather: a fog without density");
+    for (glm::length_t k = 0; k < 3; ++k)
+        if (!(fog.color[k] >= 0.0f && fog.color[k] <= 1.0f)) broken_promise("weather: a fog colour beyond 0 to 1");
+    if (const auto box = tavik_quil::objects::read_fog_box(extras, glm::vec3(0.0f))) {
+        for (glm::length_t k = 0; k < 3; ++k) {
+            if (!std::isfinite(box->min[k]) || !std::isfinite(box->max[k]) || !(box->min[k] < box->max[k]))
+                broken_promise("weather: a fog box without finite corners in order");
+        }
     }
     return {};
 }

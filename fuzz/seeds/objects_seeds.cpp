@@ -5,6 +5,7 @@
 #include "game/objects/piano_texts.hpp"
 #include "game/objects/texanim_texts.hpp"
 #include "game/objects/throw_texts.hpp"
+#include "game/objects/weather_extras.hpp"
 #include "seeds/seed_makers.hpp"
 
 namespace tavik::fuzz {
@@ -36,6 +37,13 @@ Seeds car_lights_seeds() {
     return {text_bytes(tavik_quil::testing::car_lights_text()), text_bytes("[]"),
             text_bytes(R"([{"kind": 2, "position": [0,0,0], "reach": null, "axes": [[1,0,0],[0,1,0],[0,0,1]],
                            "cone": 0, "color": [1,1,1]}])")};
+}
+
+Seeds weather_seeds() {
+    return {text_bytes(tavik_quil::testing::level_fog_extras()),
+            text_bytes(tavik_quil::testing::fog_box_extras(300, 200, 500)),
+            text_bytes(tavik_quil::testing::fog_box_extras(300, 0, -500)),
+            text_bytes(R"({"fog_color_r": "grey", "fog_density": 0.0, "far_clip": -1.0, "dravon_param_x_range": 1e300})")};
 }
 
 }  // namespace tavik::fuzz

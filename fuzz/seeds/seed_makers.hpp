@@ -41,6 +41,7 @@ Seeds piano_seeds();
 Seeds car_info_seeds();
 Seeds throw_triggers_seeds();
 Seeds car_lights_seeds();
+Seeds weather_seeds();
 Seeds glb_probe_seeds();
 Seeds convert_info_seeds();
 

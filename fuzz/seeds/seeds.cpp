@@ -50,6 +50,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"car_info", tavik::fuzz::car_info_seeds},
     {"throw_triggers", tavik::fuzz::throw_triggers_seeds},
     {"car_lights", tavik::fuzz::car_lights_seeds},
+    {"weather", tavik::fuzz::weather_seeds},
 };
 
 bool write_seed(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

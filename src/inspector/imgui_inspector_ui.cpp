@@ -67,7 +67,8 @@ void ImGuiInspectorUi::coloured_label(std::string_view text, std::array<std::uin
 }
 
 void ImGuiInspectorUi::tooltip(std::string_view text) {
-    if (ImGui::IsItemHovered()) {
+    // A greyed widget still explains itself, or why it is greyed.
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
         ImGui::BeginTooltip();
         draw_text(text);
         ImGui::EndTooltip();
@@ -75,6 +76,8 @@ void ImGuiInspectorUi::tooltip(std::string_view text) {
 }
 
 void ImGuiInspectorUi::same_line() { ImGui::SameLine(); }
+
+void ImGuiInspectorUi::separator() { ImGui::Separator(); }
 
 bool ImGuiInspectorUi::slider_float(std::string_view id, float& value, float min, float max,
                                     const SliderFormat& format) {
@@ -121,6 +124,11 @@ bool ImGuiInspectorUi::colour_edit(std::string_view id, std::array<float, 4>& rg
 
 bool ImGuiInspectorUi::collapsing_header(std::string_view label) {
     return ImGui::CollapsingHeader(gui_text(label).c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+}
+
+bool ImGuiInspectorUi::collapsing_section(std::string_view id, std::string_view title) {
+    // The GUI identifies a label by what follows "###".
+    return ImGui::CollapsingHeader((gui_text(title) + "###" + std::string(id)).c_str());
 }
 
 void ImGuiInspectorUi::begin_disabled(bool disabled) { ImGui::BeginDisabled(disabled); }

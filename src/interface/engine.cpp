@@ -2,12 +2,19 @@
 // and the video settings. Scenes, spawns, sound and the GUI have files of their own.
 #include "interface/engine.hpp"
 
+#include <cmath>
+
+#include "helper/console_log.hpp"
 #include "interface/frame_stats.hpp"
 #include "rendering/gpu_state.hpp"
 #include "rendering/gui.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
+
+namespace {
+constexpr std::string_view log_target = "tavik::interface::engine";
+}
 
 InputAccess::InputAccess(WriteGuard<State> state)
     : state_(std::move(state)), input_(&state_->frame_context.input) {}
@@ -54,6 +61,30 @@ VideoRequest Engine::video_in_force() const {
 }
 
 std::uint32_t Engine::max_msaa_samples() const { return shell_ ? std::max(shell_->gpu_info.max_msaa_samples, 1u) : 1; }
+
+DistanceFog Engine::fog() const {
+    auto s = state_.read();
+    const Rendering& values = s->settings.rendering.values;
+    return {values.fog, values.fog_color, values.fog_density, values.fog_start, values.fog_end};
+}
+
+bool Engine::set_fog(const DistanceFog& fog) {
+    const float numbers[] = {fog.color.r, fog.color.g, fog.color.b, fog.density, fog.start, fog.end};
+    for (const float number : numbers) {
+        if (!std::isfinite(number)) {
+            log_warning(log_target, "fog: a value that is not a number - the fog stays as it is");
+            return false;
+        }
+    }
+    auto s = state_.write();
+    Rendering& values = s->settings.rendering.values;
+    values.fog = fog.on;
+    values.fog_color = fog.color;
+    values.fog_density = fog.density;
+    values.fog_start = fog.start;
+    values.fog_end = fog.end;
+    return true;
+}
 
 Result<TextureItem> Engine::load_texture_file(const std::string& path, std::optional<std::string> extension) {
     auto s = state_.write();

@@ -88,6 +88,19 @@ struct MixerVolumes {
     float effects = 1.0f;
 };
 
+// The distance fog of every scene drawn: past `start` metres the picture
+// takes `density` of the fog colour a metre, all of it from `end` when that
+// lies beyond the start.
+struct DistanceFog {
+    bool on = false;
+    glm::vec3 color{0.0f};  // linear
+    float density = 0.0f;
+    float start = 0.0f;
+    float end = 0.0f;
+
+    bool operator==(const DistanceFog&) const = default;
+};
+
 struct VideoRequest {
     std::uint32_t msaa = 1;  // samples per pixel, held to what the GPU allows
     bool shadows = true;
@@ -187,6 +200,10 @@ public:
     // The MSAA and shadow settings in force, as a request would set them.
     VideoRequest video_in_force() const;
     std::uint32_t max_msaa_samples() const;
+    // The fog in force (the project file's until a game sets its own).
+    DistanceFog fog() const;
+    // A fog with a value that is not a finite number is refused (logged): false.
+    bool set_fog(const DistanceFog& fog);
     // A picture file of the resources into the texture store, within the texture size in force.
     Result<TextureItem> load_texture_file(const std::string& path, std::optional<std::string> extension);
 

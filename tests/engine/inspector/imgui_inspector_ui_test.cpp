@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "inspector/imgui_inspector_ui.hpp"
 #include "inspector/imgui_symbols.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
@@ -14,6 +15,7 @@
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
 namespace tavik {
 namespace {
@@ -114,6 +116,36 @@ TEST_F(HeadlessGui, EveryControllerPanelDrawsAFrameWithBalancedStacks) {
             IdScope scope(ui, controller->tag_name());
             SceneControllerFamily::registry().find(controller->tag_name())->panel(*controller, context, ui);
         }
+        ImGui::End();
+        ImGui::Render();
+    }
+}
+
+TEST_F(HeadlessGui, ASetUpVehicleDrawsEverySectionOpenWithBalancedStacks) {
+    Scene scene("s");
+    scene.add_node(testing_support::four_wheeler("car", glm::vec3(0.0f), {1.8f, 0.8f, 4.0f}));
+    scene.cameras.emplace_back("main");
+    VehicleController vehicle;
+    vehicle.record.seats.resize(2);
+    vehicle.record.sound.engine_layers.resize(1);
+    vehicle.record.drive = VehicleDrive::Tracked;
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    const SceneControllerKind* kind = SceneControllerFamily::registry().find(VehicleController::tag);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(kind->panel, nullptr);
+    inspector::ImGuiInspectorUi ui;
+    for (int frame = 0; frame < 2; ++frame) {
+        ImGui::NewFrame();
+        ImGui::Begin("inspector");
+        // The sections start shut: open each by its id, which outlives its title.
+        for (const char* id : {"vehicle_wheels", "vehicle_chassis", "vehicle_suspension", "vehicle_tires",
+                               "vehicle_steering", "vehicle_brakes", "vehicle_drift", "vehicle_balance",
+                               "vehicle_tracks", "vehicle_engine", "vehicle_camera", "vehicle_seats", "vehicle_recover",
+                               "vehicle_hitch", "vehicle_controls", "vehicle_sound", "vehicle_tire_marks",
+                               "vehicle_telemetry"})
+            ImGui::GetStateStorage()->SetInt(ImGui::GetID((std::string("###") + id).c_str()), 1);
+        EXPECT_FALSE(kind->panel(vehicle, {.node = {}, .scene = &scene}, ui));
+        EXPECT_GT(ImGui::GetCursorPosY(), 2000.0f) << "the open sections laid out their rows";
         ImGui::End();
         ImGui::Render();
     }

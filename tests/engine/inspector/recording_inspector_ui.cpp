@@ -146,6 +146,11 @@ bool RecordingInspectorUi::collapsing_header(std::string_view label) {
     return true;
 }
 
+bool RecordingInspectorUi::collapsing_section(std::string_view id, std::string_view title) {
+    record(WidgetKind::header, id, title);
+    return true;
+}
+
 void RecordingInspectorUi::begin_disabled(bool disabled) {
     disabled_.push_back(disabled);
     if (disabled) ++disabled_depth_;

@@ -62,6 +62,7 @@ public:
     }
     void tooltip(std::string_view text) override;
     void same_line() override {}
+    void separator() override {}
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
     bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) override;
     bool drag_float(std::string_view id, float& value, float speed, float min, float max,
@@ -75,6 +76,8 @@ public:
     bool text_field(std::string_view id, std::string& text) override;
     bool colour_edit(std::string_view id, std::array<float, 4>& rgba) override;
     bool collapsing_header(std::string_view label) override;
+    // Recorded as a header of that id with the title as its text; open.
+    bool collapsing_section(std::string_view id, std::string_view title) override;
     void begin_disabled(bool disabled) override;
     void end_disabled() override;
     void push_id(std::string_view id) override;

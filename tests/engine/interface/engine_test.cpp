@@ -459,5 +459,32 @@ TEST_F(HeadlessEngine, PauseVideoRequestsAndTheHeadlessDefaults) {
     EXPECT_FALSE(engine->load_texture_file(path("missing.png"), "png"));
 }
 
+TEST_F(HeadlessEngine, TheFogIsSetInForceAndABrokenOneRefused) {
+    const Rendering defaults;
+    EXPECT_EQ(engine->fog(), (DistanceFog{.on = false, .color = defaults.fog_color, .density = defaults.fog_density,
+                                          .start = defaults.fog_start, .end = defaults.fog_end}))
+        << "the settings in force";
+    const DistanceFog grey{.on = true, .color = {0.5f, 0.5f, 0.5f}, .density = 0.03f, .start = 2.0f, .end = 100.0f};
+    EXPECT_TRUE(engine->set_fog(grey));
+    {
+        auto s = state.read();
+        const Rendering& values = s->settings.rendering.values;
+        EXPECT_TRUE(values.fog);
+        EXPECT_EQ(values.fog_color, glm::vec3(0.5f));
+        EXPECT_EQ(values.fog_density, 0.03f);
+        EXPECT_EQ(values.fog_start, 2.0f);
+        EXPECT_EQ(values.fog_end, 100.0f);
+    }
+    EXPECT_EQ(engine->fog(), grey);
+
+    LogWatch watch;
+    DistanceFog broken = grey;
+    broken.on = false;
+    broken.density = std::nanf("");
+    EXPECT_FALSE(engine->set_fog(broken));
+    EXPECT_TRUE(watch.saw(LogLevel::Warning, "fog: a value that is not a number"));
+    EXPECT_EQ(engine->fog(), grey) << "the fog in force stays";
+}
+
 }  // namespace
 }  // namespace tavik

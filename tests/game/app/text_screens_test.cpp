@@ -11,7 +11,12 @@
 #include <array>
 #include <vector>
 
+#include "app/screens.hpp"
+#include "engine/helper/log_watch.hpp"
 #include "game/hud/overlay_reading.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
+#include "state/state.hpp"
 
 namespace tavik_quil::app {
 namespace {
@@ -147,6 +152,21 @@ TEST(TextScreens, TheVersionKeepsToTheRightEdgeOfAWideScreen) {
     ASSERT_EQ(glyphs.size(), 2u);
     EXPECT_FLOAT_EQ(glyphs.back().max.x, 1274.0f);
     EXPECT_FLOAT_EQ(glyphs.front().max.y - glyphs.front().min.y, 7.5f);
+}
+
+TEST(TextScreens, WithoutTheMenusFontNothingIsPainted) {
+    tavik::console_log::set_console_enabled(false);
+    tavik::testing_support::LogWatch log;
+    tavik::Engine engine{tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make())};
+    Frontend front;
+    front.asset_folder = "/nonexistent/text-screens-test";
+    const std::array<bool, 2> found{true, false};
+    draw_stars_screen(engine, front, {.found = found, .race_menu_open = false});
+    draw_showroom_screen(engine, front, {.car_name = "Rc Sedan", .race_menu_open = false, .hint_running = true});
+    tavik::console_log::set_console_enabled(true);
+    EXPECT_TRUE(engine.overlay().empty());
+    EXPECT_TRUE(front.pages.tried);
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Warning, "font.png"));
 }
 
 }  // namespace

@@ -324,5 +324,26 @@ TEST_F(PodiumOnGarden, APodiumCarsVehicleBodyHopsByFiveMetresASecond) {
     EXPECT_NEAR(world.body_state(id)->linear_velocity.y - before, 5.0f, 1e-3f);
 }
 
+TEST_F(PodiumOnGarden, APodiumCarIsHeldStillWhileTheKeysOfItsBindingsAreDown) {
+    const tavik::NodeItem podium_car = spawn_podium_car(engine, scene_id, "assets", "rc_sedan", 0);
+    ASSERT_TRUE(podium_car);
+    // A bot racer without a driver, for the contrast: it follows its bindings.
+    auto loose = field::spawn_racer(engine, scene_id, "assets", "rc_sedan", "loose", {{0.0f, 1.0f, -20.0f}, {1, 0, 0}},
+                                    std::nullopt, std::nullopt);
+    ASSERT_TRUE(loose.ok());
+    frame_context.input.keyboard.set_key(tavik::input::Key::W, true, std::nullopt);
+    frame_context.input.keyboard.set_key(tavik::input::Key::ArrowUp, true, std::nullopt);
+    for (int i = 0; i < 3; ++i) step_scene(scene_id);
+    const std::uint32_t held_id = podium_car.read()->id;
+    const std::uint32_t driven_id = loose->node.read()->id;
+    auto scene = engine.scene(scene_id);
+    const auto* held = race::find_car_controller((*scene)->controllers, held_id);
+    const auto* driven = race::find_car_controller((*scene)->controllers, driven_id);
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(driven, nullptr);
+    EXPECT_EQ(driven->status().throttle, 1.0f);
+    EXPECT_EQ(held->status().throttle, 0.0f);
+}
+
 }  // namespace
 }  // namespace tavik_quil::podium

@@ -41,12 +41,25 @@ protected:
         return rendering;
     }
 
+    // The picture's settings with the fog the engine has in force.
+    tavik::Rendering settings_with_fog() const {
+        tavik::Rendering rendering = settings();
+        const tavik::DistanceFog fog = engine.fog();
+        rendering.fog = fog.on;
+        rendering.fog_color = fog.color;
+        rendering.fog_density = fog.density;
+        rendering.fog_start = fog.start;
+        rendering.fog_end = fog.end;
+        return rendering;
+    }
+
     // One frame step of the state (the node update places the instances), then the picture.
     tavik::image::ReadbackImage draw_level() {
+        const tavik::Rendering rendering = settings_with_fog();
         state.write()->update(0, 1.0f, ++frame_number);
         auto access = engine.scene(level);
         tavik::Scene& scene = **access;
-        renderer->update(scene, settings());
+        renderer->update(scene, rendering);
         tavik::Scene* scenes[] = {&scene};
         render_state->update(stores, scenes, renderer->draw_lists().materials);
         stats = renderer->render_camera({target, {}, size, size}, scene, *render_state, 3);

@@ -47,6 +47,8 @@ public:
     virtual void tooltip(std::string_view text) = 0;
     // The next widget continues the current line.
     virtual void same_line() = 0;
+    // A line across the panel between two groups of rows.
+    virtual void separator() = 0;
 
     virtual bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) = 0;
     virtual bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) = 0;
@@ -66,6 +68,9 @@ public:
     virtual bool colour_edit(std::string_view id, std::array<float, 4>& rgba) = 0;
     // A section that folds open and shut; answers whether it is open.
     virtual bool collapsing_header(std::string_view label) = 0;
+    // The same, shut at first, identified by `id` so that its state outlives
+    // a change of its title.
+    virtual bool collapsing_section(std::string_view id, std::string_view title) = 0;
 
     // Widgets between the two are faded and inert when `disabled`.
     virtual void begin_disabled(bool disabled) = 0;

@@ -39,6 +39,7 @@ void App::stop(tavik::Engine& engine) {
     car_lights.clear();
     if (podium) podium->leave(engine);
     podium.reset();
+    weather.clear(engine);
     cars::restore_part_matrices(car_details);
     if (car_roster) {
         if (auto scene = engine.scene(car_roster->scene_id)) cars::stop(*car_roster, **scene);

@@ -40,6 +40,7 @@
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
 #include "objects/throwers.hpp"
+#include "objects/weather.hpp"
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
@@ -132,6 +133,7 @@ public:
     std::vector<objects::Piano> pianos;  // at most one per scene
     objects::Throwers throwers;
     objects::CarLights car_lights;
+    objects::Weather weather;
     // The level objects' particles and what feeds them.
     particles::Particles particles;
     emitters::Emitters emitters;

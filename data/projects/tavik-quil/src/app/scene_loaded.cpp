@@ -73,6 +73,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     if (auto piano = objects::Piano::setup(engine, scene_id)) pianos.push_back(std::move(*piano));
     throwers.setup(engine, scene_id);
     car_lights.setup(engine, scene_id);
+    weather.setup(engine, scene_id);
 
     LevelScanCounts counts;
     walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });

@@ -14,6 +14,7 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     conveyors.scene_unloaded(scene_id);
     throwers.scene_unloaded(scene_id);
     car_lights.scene_unloaded(scene_id);
+    weather.scene_unloaded(scene_id);
     std::erase_if(pianos, [&](const objects::Piano& piano) { return piano.scene_id == scene_id; });
     object_sounds.remove_node(scene_id);
     emitters.scene_unloaded(scene_id);

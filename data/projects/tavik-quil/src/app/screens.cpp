@@ -107,6 +107,7 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
 
 void release_front_end(App& app, tavik::Engine& engine) {
     if (!app.frontend) return;
+    if (app.frontend->dinky) app.frontend->dinky->remove(engine);
     if (auto access = engine.scene(app.frontend->scene_id)) menu::release_scene(app.frontend->scene, **access);
 }
 

@@ -19,6 +19,7 @@
 #include "menu/frontend_scene.hpp"
 #include "menu/menu.hpp"
 #include "menu/menu_pages.hpp"
+#include "objects/dinky.hpp"
 
 namespace tavik {
 class Engine;
@@ -53,6 +54,9 @@ struct Frontend {
     bool scenes_changed = true;  // the level lists are rebuilt in the next menu frame
     menu::MenuPages pages;  // read on the first draw
     menu::FrontendScene scene;
+    // The clockwork toy car, tried once on the first menu frame.
+    std::optional<objects::Dinky> dinky;
+    bool dinky_tried = false;
 };
 
 // Builds the front end on the loaded scene `scene_id`; false (logged) when the

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "core/legacy_content.hpp"
 
 namespace tavik_quil::content {
@@ -14,6 +16,12 @@ inline constexpr std::string_view hover_car_engine_sound = dravon_converter::leg
 
 inline constexpr std::string_view clockwork_car_folder = dravon_converter::legacy_content::clockwork_car_folder;
 inline constexpr std::string_view clockwork_engine_sound = dravon_converter::legacy_content::clockwork_engine_sound;
+
+// Where the clockwork toy car of the front end starts (metres, a hand above
+// the floor) and the way it faces: our choice, on the floor before the
+// counter, to be checked against the legacy front end.
+inline constexpr glm::vec3 clockwork_frontend_start{2.0f, 0.3f, -2.0f};
+inline constexpr glm::vec3 clockwork_frontend_heading{0.0f, 0.0f, -1.0f};
 
 // Its spinner turns about the car's up axis with the steering.
 inline constexpr std::string_view steered_spinner_car_folder = "rally";

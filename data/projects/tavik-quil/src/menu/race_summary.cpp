@@ -1,7 +1,6 @@
 #include "menu/race_summary.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 

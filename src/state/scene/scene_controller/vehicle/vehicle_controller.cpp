@@ -19,6 +19,7 @@
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_axles.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_hitch.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_panel.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_setup.hpp"
 
 namespace tavik {
@@ -33,6 +34,7 @@ constexpr SceneControllerKind kind{
     .menu = MenuSlot{.label = "Vehicle Controller", .position = 20},
     .read = &vehicle_json::read,
     .write = &write_as<SceneController, VehicleController, &vehicle_json::write_controller>,
+    .panel = &inspector::VehiclePanel::draw,
 };
 const SceneControllerKindRegistrar registrar{kind};
 

@@ -36,6 +36,9 @@
 namespace tavik {
 
 struct Scene;
+namespace inspector {
+class VehiclePanel;
+}
 
 // Inputs that game code (race start, computer drivers) sets in place of the bindings.
 struct VehicleDriveInput {
@@ -163,6 +166,10 @@ public:
     VehicleControllerRecord record;
 
 private:
+    // The inspector's panel reads the measurements and raises the rebuild and
+    // coupling flags as a part of the controller.
+    friend class inspector::VehiclePanel;
+
     // Run-time state, never stored.
     std::optional<VehicleDriveInput> drive_input;
     std::optional<SteeringHelp> steering_help;

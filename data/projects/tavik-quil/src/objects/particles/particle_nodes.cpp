@@ -23,25 +23,6 @@ constexpr float stretch_min_speed = 0.1f;
 constexpr float stretch_per_speed = 0.025f * 0.5f;
 constexpr float bright_fade = 1.4f;
 
-// The camera's right, up and backward axes (world space).
-struct ViewAxes {
-    glm::vec3 right{1.0f, 0.0f, 0.0f};
-    glm::vec3 up{0.0f, 1.0f, 0.0f};
-    glm::vec3 back{0.0f, 0.0f, 1.0f};
-};
-
-ViewAxes view_axes(const tavik::Scene& scene) {
-    for (const tavik::Camera& camera : scene.cameras) {
-        if (!camera.enabled) continue;
-        const glm::mat4& inverse = camera.data.view_inverse;
-        const glm::vec3 right(inverse[0]);
-        const glm::vec3 up(inverse[1]);
-        const glm::vec3 back(inverse[2]);
-        if (glm::length(right) < 1e-6f || glm::length(up) < 1e-6f || glm::length(back) < 1e-6f) continue;
-        return {glm::normalize(right), glm::normalize(up), glm::normalize(back)};
-    }
-    return {};
-}
 
 // A unit quad centred on its node in the node's x-y plane, showing `sprite`
 // (left, top, width, height; texture rows run downwards).
@@ -88,78 +69,9 @@ tavik::NodeItem make_quad_node(const std::string& name, const glm::vec4& sprite,
     return node;
 }
 
-// Places the instances of a node: grows or shrinks them to the count the
-// writer asks for, then writes each one.
-class InstanceWriter {
-public:
-    InstanceWriter(KindNode& target, std::size_t count) : target_(target) {
-        resize(count);
-        placement_ = tavik::instance::node_placement(target_.node);
-    }
 
-    void place(std::size_t index, const glm::mat4& matrix, const glm::vec4& color) {
-        auto instance = target_.instances[index].write();
-        instance->color = color;
-        if (tavik::ComponentItem transform = tavik::component::find_first<tavik::Transformation>(instance->components)) {
-            auto guard = transform.write();
-            tavik::component::as<tavik::Transformation>(*guard)->set_from_matrix(matrix);
-        }
-        tavik::instance::recompute(*instance, placement_);
-    }
 
-private:
-    void resize(std::size_t count) {
-        std::vector<tavik::InstanceItem>& instances = target_.instances;
-        auto node = target_.node.write();
-        // Every instance moves each frame: the renderer takes them as a whole.
-        node->instances_changed = true;
-        if (count < instances.size()) {
-            instances.resize(count);
-            node->instances.resize(count);
-            return;
-        }
-        node->instances.reserve(count);
-        for (std::size_t i = instances.size(); i < count; ++i) {
-            tavik::Transformation transform("Transform", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
-            transform.data_mut().rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-            instances.push_back(node->add_instance(
-                tavik::Instance::create(fmt::format("particle_{}", i), target_.node, std::move(transform))));
-        }
-    }
 
-    KindNode& target_;
-    tavik::instance::NodePlacement placement_;
-};
-
-// Whether the record's node is still in the scene (the scene may have been
-// cleared and loaded again).
-bool in_scene(const KindNode& slot, const tavik::Scene& scene) {
-    for (const tavik::NodeItem& root : scene.nodes) {
-        if (root.same(slot.node)) return true;
-    }
-    return false;
-}
-
-KindNode& ensure_node(std::optional<KindNode>& slot, tavik::Scene& scene, const std::string& name,
-                      const glm::vec4& sprite, const glm::vec3& color, bool additive,
-                      const std::optional<tavik::TextureItem>& texture) {
-    if (slot && !in_scene(*slot, scene)) slot.reset();
-    if (!slot) {
-        slot = KindNode{make_quad_node(name, sprite, color, additive, texture), {}};
-        scene.add_node(slot->node);
-    }
-    return *slot;
-}
-
-glm::mat4 billboard(const glm::vec3& position, const glm::vec3& x_axis, const glm::vec3& y_axis,
-                    const glm::vec3& z_axis) {
-    glm::mat4 matrix(1.0f);
-    matrix[0] = glm::vec4(x_axis, 0.0f);
-    matrix[1] = glm::vec4(y_axis, 0.0f);
-    matrix[2] = glm::vec4(z_axis, 0.0f);
-    matrix[3] = glm::vec4(position, 1.0f);
-    return matrix;
-}
 
 glm::mat4 particle_matrix(std::size_t kind, const Particle& particle, const ParticleParams& row,
                           const ViewAxes& view) {
@@ -240,14 +152,89 @@ void draw_trails(SceneParticles& system, tavik::Scene& scene, std::size_t style,
     }
 }
 
-void remove_slot(std::optional<KindNode>& slot, tavik::Scene& scene) {
+}  // namespace
+
+ViewAxes view_axes(const tavik::Scene& scene) {
+    for (const tavik::Camera& camera : scene.cameras) {
+        if (!camera.enabled) continue;
+        const glm::mat4& inverse = camera.data.view_inverse;
+        const glm::vec3 right(inverse[0]);
+        const glm::vec3 up(inverse[1]);
+        const glm::vec3 back(inverse[2]);
+        if (glm::length(right) < 1e-6f || glm::length(up) < 1e-6f || glm::length(back) < 1e-6f) continue;
+        return {glm::normalize(right), glm::normalize(up), glm::normalize(back)};
+    }
+    return {};
+}
+
+InstanceWriter::InstanceWriter(KindNode& target, std::size_t count) : target_(target) {
+    resize(count);
+    placement_ = tavik::instance::node_placement(target_.node);
+}
+
+void InstanceWriter::place(std::size_t index, const glm::mat4& matrix, const glm::vec4& color) {
+    auto instance = target_.instances[index].write();
+    instance->color = color;
+    if (tavik::ComponentItem transform = tavik::component::find_first<tavik::Transformation>(instance->components)) {
+        auto guard = transform.write();
+        tavik::component::as<tavik::Transformation>(*guard)->set_from_matrix(matrix);
+    }
+    tavik::instance::recompute(*instance, placement_);
+}
+
+void InstanceWriter::resize(std::size_t count) {
+    std::vector<tavik::InstanceItem>& instances = target_.instances;
+    auto node = target_.node.write();
+    // Every instance moves each frame: the renderer takes them as a whole.
+    node->instances_changed = true;
+    if (count < instances.size()) {
+        instances.resize(count);
+        node->instances.resize(count);
+        return;
+    }
+    node->instances.reserve(count);
+    for (std::size_t i = instances.size(); i < count; ++i) {
+        tavik::Transformation transform("Transform", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+        transform.data_mut().rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        instances.push_back(node->add_instance(
+            tavik::Instance::create(fmt::format("particle_{}", i), target_.node, std::move(transform))));
+    }
+}
+
+bool in_scene(const KindNode& slot, const tavik::Scene& scene) {
+    for (const tavik::NodeItem& root : scene.nodes) {
+        if (root.same(slot.node)) return true;
+    }
+    return false;
+}
+
+KindNode& ensure_node(std::optional<KindNode>& slot, tavik::Scene& scene, const std::string& name,
+                      const glm::vec4& sprite, const glm::vec3& color, bool additive,
+                      const std::optional<tavik::TextureItem>& texture) {
+    if (slot && !in_scene(*slot, scene)) slot.reset();
+    if (!slot) {
+        slot = KindNode{make_quad_node(name, sprite, color, additive, texture), {}};
+        scene.add_node(slot->node);
+    }
+    return *slot;
+}
+
+glm::mat4 billboard(const glm::vec3& position, const glm::vec3& x_axis, const glm::vec3& y_axis,
+                    const glm::vec3& z_axis) {
+    glm::mat4 matrix(1.0f);
+    matrix[0] = glm::vec4(x_axis, 0.0f);
+    matrix[1] = glm::vec4(y_axis, 0.0f);
+    matrix[2] = glm::vec4(z_axis, 0.0f);
+    matrix[3] = glm::vec4(position, 1.0f);
+    return matrix;
+}
+
+void remove_kind_node(std::optional<KindNode>& slot, tavik::Scene& scene) {
     if (!slot) return;
     const std::uint32_t id = slot->node.read()->id;
     scene.remove_root_node(id);
     slot.reset();
 }
-
-}  // namespace
 
 void draw_particles(SceneParticles& system, tavik::Scene& scene) {
     const ViewAxes view = view_axes(scene);
@@ -256,8 +243,8 @@ void draw_particles(SceneParticles& system, tavik::Scene& scene) {
 }
 
 void remove_particle_nodes(SceneParticles& system, tavik::Scene& scene) {
-    for (auto& slot : system.nodes) remove_slot(slot, scene);
-    for (auto& slot : system.trail_nodes) remove_slot(slot, scene);
+    for (auto& slot : system.nodes) remove_kind_node(slot, scene);
+    for (auto& slot : system.trail_nodes) remove_kind_node(slot, scene);
 }
 
 }  // namespace tavik_quil::particles

@@ -1,5 +1,5 @@
 // A node holding a box mesh: the parts vehicle tests and benchmarks build their
-// cars, bikes and trailers from.
+// cars, bikes and trailers from, and the box car built of them.
 #pragma once
 
 #include <string>
@@ -32,6 +32,21 @@ inline NodeItem box_node(const std::string& name, glm::vec3 position, glm::vec3 
     }
     if (parent) {
         Node::add_child(parent, node);
+    }
+    return node;
+}
+
+// The box car: a vehicle node with a body box and four named wheels 2.8 m
+// apart, the nose toward -z.
+inline NodeItem four_wheeler(const std::string& name, glm::vec3 at, glm::vec3 body_size) {
+    NodeItem node = Node::create(name);
+    node.write()->add_component(
+        ComponentItem::make_as<Transformation>("Transformation", at, glm::vec3(0.0f), glm::vec3(1.0f)));
+    box_node("body", {0, 0.9f, 0}, body_size, node);
+    const char* names[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+    const glm::vec3 places[] = {{-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}, {-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}};
+    for (int i = 0; i < 4; ++i) {
+        box_node(names[i], places[i], {0.25f, 0.7f, 0.7f}, node);
     }
     return node;
 }
