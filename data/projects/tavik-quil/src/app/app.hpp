@@ -15,13 +15,16 @@
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
 #include "app/pause.hpp"
+#include "app/records.hpp"
 #include "app/screens.hpp"
 #include "app/video_settings.hpp"
 #include "cars/car_details.hpp"
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
+#include "cup/cup.hpp"
 #include "cup/podium.hpp"
+#include "cup/results.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "menu/race_menu.hpp"
@@ -86,6 +89,11 @@ public:
     std::vector<Star> practice_stars;
     // The nodes the free run's star collection hid.
     std::vector<tavik::NodeItem> hidden_nodes;
+    // The running championship, and its results screens (made on their first showing).
+    std::optional<cup::Cup> cup;
+    std::optional<cup::CupScreen> cup_screen;
+    // The local players' laps and finishes as the records last saw them.
+    RecordsSeen records_seen;
     // The in-race menu while it is open, over a race or a level run.
     std::optional<menu::RaceMenu> race_menu;
     // The sounds the pause holds; none while nothing is paused.

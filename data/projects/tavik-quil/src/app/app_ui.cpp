@@ -53,7 +53,7 @@ void draw_front_end(App& app, tavik::Engine& engine) {
         }
         return;
     }
-    if (app.podium) {
+    if (app.podium && !front.race_request) {
         app.podium->draw(engine);
         return;
     }

@@ -7,6 +7,7 @@
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
 #include "app/node_extras.hpp"
+#include "cup/championship.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {
@@ -22,17 +23,27 @@ void race_menu_step(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race) return;
     if (app.race_menu) {
-        if (const auto choice = serve_race_menu(app, frame.engine)) carry_out_race_choice(app, frame.engine, *choice);
+        if (const auto choice = serve_race_menu(app, frame.engine)) {
+            if (app.cup) {
+                cup::carry_out_choice(app, frame.engine, *choice);
+            } else {
+                carry_out_race_choice(app, frame.engine, *choice);
+            }
+        }
         return;
     }
     if (app.frame == app.race_frame) return;  // the key that started the level
     const pad::MenuControls& controls = app.pads.any;
-    if (players_done(*app.race)) {
+    const bool done = players_done(*app.race);
+    // Once the players are through, a championship's confirm is its results'.
+    if (app.cup && (done || cup::results_due(app))) return;
+    if (done) {
         if (controls[pad::control_confirm] || controls[control_second_confirm])
             open_race_menu(app, frame.engine, menu::RaceMenuKind::RaceOver);
     } else if (controls[control_second_confirm] || controls[control_enter_key] ||
                (controls[control_pause] && app.frontend)) {
-        open_race_menu(app, frame.engine, menu::RaceMenuKind::RaceRunning);
+        open_race_menu(app, frame.engine,
+                       app.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }
 }
 

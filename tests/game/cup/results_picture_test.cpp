@@ -1,0 +1,122 @@
+// The championship's table on the screen: the converted sample's front end in
+// the started engine (software GL under xvfb-run) with a cup showing its
+// results, read back from screenshots: the panel with its red edge, the green
+// places and yellow points where the table puts them, and nothing changed
+// outside the table and its texts.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/app.hpp"
+#include "engine/helper/scratch_folder.hpp"
+#include "engine/interface/started_shell.hpp"
+#include "game/helper/shell_screenshot.hpp"
+#include "game/race/garden_level.hpp"
+
+namespace tavik_quil {
+namespace {
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+class CupResultsPicture : public testing::GardenLevel {
+protected:
+    void SetUp() override {
+        GardenLevel::SetUp();
+        folder = tavik::testing_support::scratch_folder("cup_results_picture");
+        working.emplace(folder);
+        // The App may store its save: in the scratch folder, never the user's.
+        if (const char* old = std::getenv(user_data_variable)) old_user_data = old;
+        setenv(user_data_variable, (folder / "user").c_str(), 1);
+    }
+    void TearDown() override {
+        working.reset();
+        if (old_user_data) {
+            setenv(user_data_variable, old_user_data->c_str(), 1);
+        } else {
+            unsetenv(user_data_variable);
+        }
+        GardenLevel::TearDown();
+    }
+
+    // The sample's front-end scene loaded into the started engine, active.
+    void load_front_end(tavik::Engine& shell_engine) {
+        const auto path = project() / "frontend.scene";
+        auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
+        ASSERT_TRUE(file.ok());
+        const tavik::Shared<tavik::State>& shell_state = shell_engine.state();
+        const std::uint32_t id = shell_state.write()->add_scene("frontend").id;
+        auto s = shell_state.write();
+        tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+        std::vector<tavik::SceneFileRequest> requests;
+        requests.push_back({std::move(*file), id, path.generic_string()});
+        loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
+                                 tavik::ProgressCell::make(0.0f), "frontend", [](tavik::State&) {});
+        s->execution_queue.drain(*s);
+        s->find_scene(id)->active = true;
+    }
+
+    static constexpr const char* user_data_variable = "TAVIK_USER_DATA_DIR";
+    std::filesystem::path folder;
+    std::optional<tavik::testing_support::WorkingFolder> working;
+    std::optional<std::string> old_user_data;
+};
+
+TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    load_front_end(shell.app->engine());
+    shell.app->frame_step();
+    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+    ASSERT_NE(made, nullptr);
+    app::App& game = const_cast<app::App&>(*made);
+    ASSERT_TRUE(game.frontend.has_value());
+    // The menus stand still on Main with the camera at its station, no frame rate in the corner.
+    game.frontend->menu.video.show_fps = false;
+    game.frontend->menu.set_page(menu::MenuPage::Main);
+    game.frontend->menu.page_time = 10.0f;
+    game.frontend->scene.eye.reset();
+    for (int i = 0; i < 3; ++i) shell.app->frame_step();
+    const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
+
+    // The first race counted: eight rows, each with its place and points.
+    cup::Cup table = cup::Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 3);
+    table.rows.resize(8);
+    for (std::size_t i = 0; i < 8; ++i) {
+        cup::CupRow& row = table.rows[i];
+        row.name = "CAR" + std::to_string(i);
+        row.places = {static_cast<std::uint32_t>(i + 1)};
+        row.points = cup::points_for_place(static_cast<std::uint32_t>(i + 1));
+    }
+    table.order = {0, 1, 2, 3, 4, 5, 6, 7};
+    table.state = cup::CupState::Table;
+    game.cup = std::move(table);
+    shell.app->frame_step();
+    const testing::ShellShot shown = testing::shell_screenshot(*shell.app, width, height);
+    ASSERT_FALSE(game.cup_screen->font_failed());
+
+    // The panel spans x 184 to 456 and y 164 to 348; the texts lie between y 100 and 376.
+    EXPECT_EQ(shown.changed(plain, 0, 0, width, 98), 0);
+    EXPECT_EQ(shown.changed(plain, 0, 378, width, height), 0);
+    EXPECT_EQ(shown.changed(plain, 0, 98, 182, 378), 0);
+    EXPECT_EQ(shown.changed(plain, 458, 98, width, 378), 0);
+    EXPECT_GT(shown.changed(plain, 190, 170, 450, 340), 260 * 170 * 9 / 10);
+    const auto red = [](glm::ivec3 c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    EXPECT_GT(shown.count(184, 170, 2, 170, red), 170);
+    // The places from x 344, the points from x 404, one row every 16 from y 208.
+    const auto green = [](glm::ivec3 c) { return c.g > 180 && c.r < 100 && c.b < 100; };
+    const auto yellow = [](glm::ivec3 c) { return c.r > 180 && c.g > 180 && c.b < 100; };
+    EXPECT_GT(shown.count(344, 208, 24, 128, green), 100);
+    EXPECT_GT(shown.count(404, 208, 16, 128, yellow), 80);
+    EXPECT_EQ(shown.count(190, 208, 150, 128, green), 0);
+    EXPECT_EQ(plain.count(344, 208, 24, 128, green), 0);
+}
+
+}  // namespace
+}  // namespace tavik_quil
