@@ -20,7 +20,7 @@ Frame run_frame_steps() {
     const Frame all = registered_frame();
     Frame frame;
     for (const FrameStep& step : all.steps())
-        if (step.slot == FrameSlot::Controls || step.name.starts_with("level run")) frame.add(step);
+        if (step.slot == FrameSlot::Controls || step.name.starts_with("level run") || step.name == "records: stars") frame.add(step);
     return frame;
 }
 

@@ -11,6 +11,7 @@
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
 #include "app/level_run_frame.hpp"
+#include "app/records.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
 #include "interface/main_interface.hpp"

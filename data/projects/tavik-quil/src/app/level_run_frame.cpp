@@ -1,5 +1,5 @@
 // The level-run half of the front end's frame: the showroom's hint timer and
-// menu, and the star hunt's stars and pause menu.
+// menu, and the star hunt's pause menu (its stars are the records' step).
 #include "app/level_run_frame.hpp"
 
 #include "app/app.hpp"
@@ -33,7 +33,6 @@ void showroom_frame(App& app, tavik::Engine& engine, float dt) {
 }
 
 void run_frame(App& app, tavik::Engine& engine) {
-    if (app.level_run->stars && !engine.paused()) collect_stunt_stars(app, engine);
     if (app.race_menu) {
         const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(app, engine);
         if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
@@ -48,7 +47,7 @@ void run_frame(App& app, tavik::Engine& engine) {
 void level_run_step(FrameContext& frame) { level_run_frame(frame.app, frame.engine, frame.dt); }
 
 [[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "level run: menu and stars", level_run_step});
+    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "level run: menu", level_run_step});
 
 }  // namespace
 
@@ -59,13 +58,6 @@ void level_run_frame(App& app, tavik::Engine& engine, float dt) {
     } else {
         run_frame(app, engine);
     }
-}
-
-std::optional<glm::vec3> world_position(const tavik::NodeItem& node) {
-    if (!node) return std::nullopt;
-    auto locked = node.read();
-    if (!tavik::component::find_transformation(locked->components)) return std::nullopt;
-    return glm::vec3(locked->world_transform()[3]);
 }
 
 namespace {
@@ -84,10 +76,6 @@ tavik::NodeItem run_car(tavik::Engine& engine, const LevelRun& run, Test test) {
 }
 
 }  // namespace
-
-tavik::NodeItem level_run_car(tavik::Engine& engine, const LevelRun& run) {
-    return run_car(engine, run, [](const tavik::Node& node) { return node.tags.contains("dravon_car"); });
-}
 
 void restart_level_run(App& app, tavik::Engine& engine) {
     if (!app.frontend || !app.level_run) return;

@@ -115,6 +115,7 @@ std::vector<std::size_t> collect_stars_near(std::span<Star> stars, const glm::ve
 }
 
 std::optional<glm::vec3> world_position(const tavik::NodeItem& node) {
+    if (!node) return std::nullopt;
     auto locked = node.read();
     if (!tavik::component::find_transformation(locked->components)) return std::nullopt;
     return glm::vec3(locked->world_transform()[3]);
