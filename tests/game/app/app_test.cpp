@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "game/app/node_fixture.hpp"
+#include "game/helper/scratch_user_data.hpp"
 #include "helper/user_storage.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/engine.hpp"
@@ -24,35 +23,12 @@ using tavik::NodeItem;
 using tavik::testing_support::LogWatch;
 using testing::material_data;
 
-// The per-user storage of one test: a scratch folder, the variable restored after.
-class ScratchUserData {
-public:
-    ScratchUserData() : folder_(tavik::testing_support::scratch_folder("app_test")) {
-        if (const char* old = std::getenv(variable)) old_ = old;
-        setenv(variable, folder_.c_str(), 1);
-    }
-    ~ScratchUserData() {
-        if (old_) {
-            setenv(variable, old_->c_str(), 1);
-        } else {
-            unsetenv(variable);
-        }
-    }
-    ScratchUserData(const ScratchUserData&) = delete;
-    ScratchUserData& operator=(const ScratchUserData&) = delete;
-
-private:
-    static constexpr const char* variable = "TAVIK_USER_DATA_DIR";
-    std::filesystem::path folder_;
-    std::optional<std::string> old_;
-};
-
 class AppHooks : public ::testing::Test {
 protected:
     void SetUp() override { tavik::console_log::set_console_enabled(false); }
     void TearDown() override { tavik::console_log::set_console_enabled(true); }
 
-    ScratchUserData user_data;
+    testing::ScratchUserData user_data{"app_test"};
 
     // A loaded scene of that name holding the nodes.
     std::uint32_t add_scene(const std::string& name, const std::vector<NodeItem>& nodes, bool active = false) {

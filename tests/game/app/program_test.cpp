@@ -17,6 +17,7 @@
 
 #include <stb_image.h>
 
+#include "engine/helper/scoped_environment.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/camera_json.hpp"
 
@@ -62,17 +63,9 @@ std::filesystem::path scratch_folder(const std::string& name = "shipped") {
 
 // Runs the program with its save in the folder, not the user's.
 ProgramRun run_game(const std::filesystem::path& folder, std::vector<std::string> options) {
-    const char* old = std::getenv("TAVIK_USER_DATA_DIR");
-    const std::optional<std::string> kept = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-    setenv("TAVIK_USER_DATA_DIR", (folder / "user").c_str(), 1);
+    const tavik::testing_support::ScopedEnvironment user_data("TAVIK_USER_DATA_DIR", (folder / "user").c_str());
     options.insert(options.begin(), TAVIK_QUIL_PROGRAM);
-    ProgramRun run = run_program(std::move(options), folder / "output.txt");
-    if (kept) {
-        setenv("TAVIK_USER_DATA_DIR", kept->c_str(), 1);
-    } else {
-        unsetenv("TAVIK_USER_DATA_DIR");
-    }
-    return run;
+    return run_program(std::move(options), folder / "output.txt");
 }
 
 void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }

@@ -11,10 +11,9 @@
 #include <optional>
 
 #include "app/app.hpp"
-#include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "game/helper/shell_screenshot.hpp"
-#include "game/race/garden_level.hpp"
+#include "game/helper/front_end_picture.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -22,42 +21,9 @@ namespace {
 constexpr int width = 640;
 constexpr int height = 480;
 
-class PodiumPicture : public testing::GardenLevel {
+class PodiumPicture : public testing::FrontEndPicture {
 protected:
-    void SetUp() override {
-        GardenLevel::SetUp();
-        folder = tavik::testing_support::scratch_folder("podium_picture");
-        working.emplace(folder);
-        // The App may store its save: in the scratch folder, never the user's.
-        if (const char* old = std::getenv(user_data_variable)) old_user_data = old;
-        setenv(user_data_variable, (folder / "user").c_str(), 1);
-    }
-    void TearDown() override {
-        working.reset();
-        if (old_user_data) {
-            setenv(user_data_variable, old_user_data->c_str(), 1);
-        } else {
-            unsetenv(user_data_variable);
-        }
-        GardenLevel::TearDown();
-    }
-
-    // The sample's front-end scene loaded into the started engine, active.
-    void load_front_end(tavik::Engine& shell_engine) {
-        const auto path = project() / "frontend.scene";
-        auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
-        ASSERT_TRUE(file.ok());
-        const tavik::Shared<tavik::State>& shell_state = shell_engine.state();
-        const std::uint32_t id = shell_state.write()->add_scene("frontend").id;
-        auto s = shell_state.write();
-        tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
-        std::vector<tavik::SceneFileRequest> requests;
-        requests.push_back({std::move(*file), id, path.generic_string()});
-        loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
-                                 tavik::ProgressCell::make(0.0f), "frontend", [](tavik::State&) {});
-        s->execution_queue.drain(*s);
-        s->find_scene(id)->active = true;
-    }
+    PodiumPicture() : FrontEndPicture("podium_picture") {}
     static podium::Podium podium_of(const app::Frontend& front, std::size_t place) {
         podium::PodiumStart start;
         start.scene_id = front.scene_id;
@@ -70,11 +36,6 @@ protected:
         start.seed = 3;
         return podium::Podium::start(std::move(start));
     }
-
-    static constexpr const char* user_data_variable = "TAVIK_USER_DATA_DIR";
-    std::filesystem::path folder;
-    std::optional<tavik::testing_support::WorkingFolder> working;
-    std::optional<std::string> old_user_data;
 };
 
 TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChanges) {

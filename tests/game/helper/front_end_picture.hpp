@@ -1,0 +1,62 @@
+#pragma once
+// The converted sample's front end in a started engine, for the tests that
+// read its pictures back from screenshots: the test works in a scratch folder
+// that also keeps the App's save (never the user's), and the front-end scene
+// is loaded into the started engine and made active.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/helper/scoped_environment.hpp"
+#include "engine/helper/scratch_folder.hpp"
+#include "game/race/garden_level.hpp"
+
+namespace tavik_quil::testing {
+
+class FrontEndPicture : public GardenLevel {
+protected:
+    explicit FrontEndPicture(std::string name) : name_(std::move(name)) {}
+
+    void SetUp() override {
+        GardenLevel::SetUp();
+        folder = tavik::testing_support::scratch_folder(name_);
+        working_.emplace(folder);
+        user_data_.emplace("TAVIK_USER_DATA_DIR", (folder / "user").c_str());
+    }
+    void TearDown() override {
+        user_data_.reset();
+        working_.reset();
+        GardenLevel::TearDown();
+    }
+
+    // The scene's id; 0 (with a failure) when its file does not read.
+    std::uint32_t load_front_end(tavik::Engine& shell_engine) {
+        const auto path = project() / "frontend.scene";
+        auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
+        EXPECT_TRUE(file.ok());
+        if (!file.ok()) return 0;
+        const tavik::Shared<tavik::State>& shell_state = shell_engine.state();
+        const std::uint32_t id = shell_state.write()->add_scene("frontend").id;
+        auto s = shell_state.write();
+        tavik::ProjectLoader loader(tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+        std::vector<tavik::SceneFileRequest> requests;
+        requests.push_back({std::move(*file), id, path.generic_string()});
+        loader.load_scenes_async(*s, std::move(requests), tavik::LoadingFlag::make(false),
+                                 tavik::ProgressCell::make(0.0f), "frontend", [](tavik::State&) {});
+        s->execution_queue.drain(*s);
+        s->find_scene(id)->active = true;
+        return id;
+    }
+
+    std::filesystem::path folder;
+
+private:
+    std::string name_;
+    std::optional<tavik::testing_support::WorkingFolder> working_;
+    std::optional<tavik::testing_support::ScopedEnvironment> user_data_;
+};
+
+}  // namespace tavik_quil::testing
