@@ -1,6 +1,7 @@
 // The weapons' frame steps in the game's frame: the records come with a race
 // with pickups, a player's fire control fires its weapon into the shots, and
-// both records go, the pickups put back, when the race ends.
+// both records go, the pickups put back, when the race ends, and a restart
+// builds both afresh.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::weapons {
 namespace {
@@ -59,6 +61,67 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
     EXPECT_FALSE(app.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_EQ(pickup.read()->components.size(), 1u);
+}
+
+// A restart: the pickups go back and are laid out again, the slots start
+// empty, and the shots' nodes leave the scene with their record.
+TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    add_car({6, 0.2f, 0});
+    tavik::NodeItem pickup = testing::placed_node("pickup", {3, 0.5f, 3});
+    testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
+    {
+        auto scene = scenes.engine.scene(scene_id);
+        (*scene)->add_node(pickup);
+    }
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->countdown = 0.0;
+    app.race->settings.pickups = true;
+    const app::Frame frame = weapons_frame();
+    frame.run(app, scenes.engine, 1.0f);
+    ASSERT_TRUE(app.weapons && app.shots);
+
+    // Mid-race: the pickup shown and carried off, a slot filled, an oil slick dropped.
+    app.weapons->pickups[0].state = PickupState::Collected;
+    app.weapons->pickups[0].timer = 0.5f;
+    app.weapons->pickups[0].fly_velocity = {0.0f, 0.64f, 0.0f};
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_TRUE(pickup.read()->settings.visible);
+    EXPECT_NE(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3)) << "flying off";
+    app.weapons->slots[1].weapon = WeaponKind::Firework;
+    app.weapons->slots[1].shots = 1;
+    app.shots->fire(scenes.engine, racers, 0, WeaponKind::OilSlick);
+    app.shots->fire(scenes.engine, racers, 0, WeaponKind::TurboBattery);
+    ASSERT_TRUE(app.shots->oil_node);
+    const std::uint32_t oil_id = app.shots->oil_node.read()->id;
+    const std::size_t car_components = racers[0].node.read()->components.size();
+
+    restart_weapons(app, scenes.engine);
+    ASSERT_TRUE(app.weapons && app.shots);
+    EXPECT_EQ(app.weapons->pickups.size(), 1u);
+    EXPECT_EQ(app.weapons->pickups[0].state, PickupState::Waiting) << "released again";
+    EXPECT_FALSE(pickup.read()->settings.visible);
+    EXPECT_EQ(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3));
+    EXPECT_EQ(app.weapons->slots.size(), 2u);
+    EXPECT_FALSE(app.weapons->slots[1].weapon);
+    EXPECT_EQ(app.shots->cars[0].turbo, 0.0f);
+    EXPECT_FALSE(app.shots->oil_node);
+    {
+        auto scene = scenes.engine.scene(scene_id);
+        EXPECT_FALSE((*scene)->find_node_by_id(oil_id)) << "the old oil node is despawned";
+    }
+    EXPECT_LE(racers[0].node.read()->components.size(), car_components) << "the turbo's sound is gone";
+
+    // Without a race both records just go.
+    app.race.reset();
+    restart_weapons(app, scenes.engine);
+    EXPECT_FALSE(app.weapons);
+    EXPECT_FALSE(app.shots);
+    EXPECT_TRUE(pickup.read()->settings.visible);
 }
 
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
