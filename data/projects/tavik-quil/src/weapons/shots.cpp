@@ -22,6 +22,10 @@ namespace tavik_quil::weapons {
 
 namespace {
 
+// A rocket's smoke leaves 0.15 behind it, in the grey trail style.
+constexpr float firework_trail_offset = 0.15f;
+constexpr std::uint8_t firework_trail_style = 1;
+
 glm::vec3 unit_or(const glm::vec3& v, const glm::vec3& fallback, float least) {
     const float length = glm::length(v);
     return length > least ? v / length : fallback;
@@ -134,7 +138,23 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
     for (const FrameParticles& entry : context.particles)
         for (std::uint32_t k = 0; k < entry.count; ++k)
             particles.emit(scene_id, entry.kind, entry.point, entry.velocity, entry.parameter);
+    update_trails(particles);
     effects::attach_fuse_sounds(context);
+}
+
+void Shots::update_trails(particles::Particles& particles) {
+    for (const std::uint32_t id : finished_trails) particles.finish_trail(scene_id, id);
+    finished_trails.clear();
+    for (Firework& firework : fireworks) {
+        const float speed = glm::length(firework.velocity);
+        const glm::vec3 back = speed > 0.0f ? firework.velocity / speed : glm::vec3(0.0f);
+        const glm::vec3 point = firework.position - back * firework_trail_offset;
+        if (firework.trail) {
+            particles.move_trail(scene_id, *firework.trail, point);
+        } else {
+            firework.trail = particles.add_trail(scene_id, firework_trail_style, point);
+        }
+    }
 }
 
 void Shots::teardown(tavik::Engine& engine, const std::vector<Racer>& racers) {

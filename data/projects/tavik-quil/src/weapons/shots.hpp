@@ -98,6 +98,7 @@ struct Firework {
     glm::vec3 aim_offset{0.0f};
     float turn_rate = 9.0f;  // rad/s
     float age = 0.0f;
+    std::optional<std::uint32_t> trail;  // the smoke trail's id in the level's particles, from its first frame
 };
 
 struct WaterBalloon {
@@ -213,9 +214,13 @@ public:
     std::uint32_t scene_id = 0;
     std::uint32_t rng = 0;  // 0: seeded on the first draw
     float global_flash = 0.0f;
+    // The trails of the rockets that exploded this frame, finished at its end.
+    std::vector<std::uint32_t> finished_trails;
 
 private:
     ShotContext context(tavik::Engine& engine, const std::vector<Racer>& racers, float dt);
+    // Each rocket's trail follows it (made on its first frame); those that exploded are finished.
+    void update_trails(particles::Particles& particles);
 };
 
 // The car poses of this frame, one per racer.
