@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "game/cars/car_fixture.hpp"
 #include "app/frame.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/shots_fixture.hpp"
@@ -122,6 +124,61 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
     EXPECT_FALSE(app.weapons);
     EXPECT_FALSE(app.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
+}
+
+// The playground's keys 1 to 9, 0 and Minus pick the table's weapons for the
+// first player, to keep; the Putty Bomb's key fires the bomb at once instead.
+TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
+    const tavik::testing_support::LogWatch log;
+    add_car({6, 0.2f, 0});
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->countdown = 0.0;
+    app.race->settings.pickups = true;
+    app.race->settings.playground = true;
+    const app::Frame frame = weapons_frame();
+    const auto press = [&](tavik::input::Key key, bool down) {
+        scenes.engine.input()->keyboard.set_key(key, down, std::nullopt);
+    };
+    using tavik::input::Key;
+
+    press(Key::Key3, true);
+    frame.run(app, scenes.engine, 1.0f);
+    ASSERT_TRUE(app.weapons);
+    EXPECT_EQ(app.weapons->slots[1].weapon, WeaponKind::FireworkPack) << "the player's car, second in the race";
+    EXPECT_EQ(app.weapons->slots[1].shots, 3u);
+    EXPECT_EQ(app.weapons->endless[1], WeaponKind::FireworkPack);
+    EXPECT_FALSE(app.weapons->slots[0].weapon);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_EQ(testing::lines_with(log, "weapons: endless Firework Pack"), 1u) << "a held key counts once";
+    press(Key::Key3, false);
+
+    // Two keys in one frame: the lower in the order 1 … 9, 0, Minus.
+    press(Key::Minus, true);
+    press(Key::Key0, true);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_EQ(app.weapons->endless[1], WeaponKind::ClonePickup);
+    press(Key::Minus, false);
+    press(Key::Key0, false);
+
+    press(Key::Key4, true);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons->slots[1].weapon);
+    EXPECT_FALSE(app.weapons->endless[1]);
+    ASSERT_TRUE(app.shots);
+    EXPECT_TRUE(app.shots->cars[1].bomb) << "fired at once";
+    EXPECT_FALSE(app.shots->cars[0].bomb);
+
+    // Outside the playground the keys do nothing.
+    press(Key::Key4, false);
+    app.race->settings.playground = false;
+    press(Key::Key2, true);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons->endless[1]);
 }
 
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {

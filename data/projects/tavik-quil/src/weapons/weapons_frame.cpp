@@ -1,7 +1,8 @@
 // The weapons' frame steps. While a race with pickups runs, the weapons step
 // moves the pickups, rolls and fires the slots (the players by their fire
 // control, the bots by their delays) and plays its sounds; the shots step
-// launches what was fired and advances the race scene's shots. Both records
+// launches what was fired and advances the race scene's shots. In the
+// playground the number keys pick the first player's weapon. Both records
 // go, their nodes put back, when the race ends, and are built afresh when it
 // restarts.
 #include "weapons/weapons_restart.hpp"
@@ -15,6 +16,7 @@
 #include "interface/engine.hpp"
 #include "race/pad.hpp"
 #include "weapons/shots.hpp"
+#include "weapons/playground_keys.hpp"
 #include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
 
@@ -76,6 +78,15 @@ void weapons_step(app::FrameContext& frame) {
     if (!wanted) return;
     const RaceSession& race = *app.race;
     if (!app.weapons) app.weapons = build_weapons(frame.engine, race);
+    std::vector<FireRequest> fired_by_key;
+    if (race.settings.playground) {
+        std::optional<WeaponKind> picked;
+        {
+            tavik::InputAccess input = frame.engine.input();
+            picked = playground_key(input->keyboard);
+        }
+        if (picked) choose_playground_weapon(*app.weapons, race, *picked, fired_by_key);
+    }
     WeaponsFrame result;
     {
         auto scene = frame.engine.scene(race.scene_id);
@@ -85,7 +96,8 @@ void weapons_step(app::FrameContext& frame) {
     for (const StereoSound& sound : result.sounds)
         if (const tavik::SoundSourceItem source = frame.engine.find_sound(sound.name))
             frame.engine.play_sound(source, {sound.volume, 1.0f});
-    app.fire_requests = std::move(result.fires);
+    app.fire_requests = std::move(fired_by_key);
+    app.fire_requests.insert(app.fire_requests.end(), result.fires.begin(), result.fires.end());
 }
 
 void shots_step(app::FrameContext& frame) {
