@@ -14,6 +14,7 @@
 #include "objects/particles/particles.hpp"
 #include "weapons/car_bounds.hpp"
 #include "weapons/car_effects.hpp"
+#include "weapons/car_shells.hpp"
 #include "weapons/oil_node.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shot_ops.hpp"
@@ -125,6 +126,7 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
             if (entry.flight) entry.flight(context);
         }
         effects::update_cars(context);
+        shells::update_shells(context);
         effects::update_oil_slicks(context);
         effects::update_sprites(context);
     }
@@ -140,6 +142,7 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
             particles.emit(scene_id, entry.kind, entry.point, entry.velocity, entry.parameter);
     update_trails(particles);
     effects::attach_fuse_sounds(context);
+    shells::create_shells(context);
 }
 
 void Shots::update_trails(particles::Particles& particles) {
@@ -158,6 +161,7 @@ void Shots::update_trails(particles::Particles& particles) {
 }
 
 void Shots::teardown(tavik::Engine& engine, const std::vector<Racer>& racers) {
+    shells::remove_shells(*this, engine);
     for (Shockwave& wave : shockwaves)
         for (ShotNode& sprite : wave.sprites) shots::despawn(engine, scene_id, sprite);
     for (Firework& firework : fireworks) shots::despawn(engine, scene_id, firework.rocket);

@@ -16,6 +16,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "interface/model_spawn.hpp"
 #include "objects/lightning.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "race/racer.hpp"
@@ -72,6 +73,16 @@ struct CarShotState {
     bool aerial_searched = false;
     tavik::NodeItem aerial_top;
     float particle_timer = 0.0f;
+    // The glowing shells, slot 0 for zap and electro, slot 1 for bomb and
+    // turbo: the car's model loaded again, made once when first needed.
+    struct EffectShell {
+        tavik::NodeItem node;    // the shell's "model" node, beside the car's own
+        tavik::SpawnHandle spawn;  // the car model being loaded again
+        std::shared_ptr<tavik::NodeItem> made;  // the shell once the load is done
+        bool requested = false;
+    };
+    std::array<EffectShell, 2> shells;
+    std::array<float, 2> shell_phase{};
 };
 
 // A shot's node with the looping sound it carries (an empty handle: silent).
