@@ -1,13 +1,14 @@
 // The shots through the real renderer, made of the converted sample's shot
 // models: the shockwave's sprites, the firework's rocket, the water balloon
 // and the ball bearing each show where they are after their launch, and leave
-// the picture with the shots record.
+// the picture with the shots record; a car on turbo glows in its shell.
 
 #include <gtest/gtest.h>
 
 #include "game/objects/level_picture_fixture.hpp"
 #include "game/race/garden_level.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "objects/particles/particles.hpp"
 #include "weapons/shots.hpp"
 
 namespace tavik_quil::weapons {
@@ -104,6 +105,46 @@ TEST_F(ShotsPicture, TheBallBearingShowsBehindTheCar) {
     EXPECT_GT(changed_near(shown, bare, at), 3u);
     shots->teardown(engine, racers);
     EXPECT_EQ(changed_near(draw_level(), bare, at), 0u);
+}
+
+// The converted sample car on turbo: its shell adds light over its body.
+TEST_F(ShotsPicture, ACarOnTurboGlowsInItsShell) {
+    tavik::NodeItem car;
+    {
+        auto spawned = engine.spawn_model({level, "assets/cars/rc_sedan/rc_sedan.glb", "sedan", {}, std::nullopt});
+        ASSERT_TRUE(spawned) << spawned.error().message();
+        car = *spawned;
+    }
+    std::vector<Racer> sedan;
+    sedan.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
+    shots = std::make_unique<Shots>(Shots::create(engine, level, "assets", 1));
+    particles::Particles particles;
+    const auto update = [&](float dt) {
+        shots->update(engine, sedan, {false}, {std::nullopt}, particles, dt);
+        engine.wait_for_spawns();
+        engine.finish_spawns();
+    };
+    update(0.1f);
+    const tavik::image::ReadbackImage bare = draw_level();
+    shots->fire(engine, sedan, 0, WeaponKind::TurboBattery);
+    update(0.1f);
+    update(0.5f);
+    ASSERT_TRUE(shots->cars[0].shells[1].node) << "the shell is made";
+    const tavik::image::ReadbackImage glowing = draw_level();
+    std::size_t brighter = 0;
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const std::uint32_t a = glowing.at(x, y);
+            const std::uint32_t b = bare.at(x, y);
+            brighter += red(a) + green(a) + (a & 0xFF) > red(b) + green(b) + (b & 0xFF) + 30;
+        }
+    }
+    EXPECT_GT(brighter, 20u) << "the additive shell over the body";
+    EXPECT_EQ(changed_near(glowing, bare, {0.0f, 0.0f, -1.6f}), 0u) << "nothing away from the car";
+
+    shots->teardown(engine, sedan);
+    const tavik::image::ReadbackImage after = draw_level();
+    EXPECT_EQ(changed_near(after, bare, {0.0f, 0.0f, -0.6f}, 40), 0u) << "the teardown takes the shell out";
 }
 
 }  // namespace
