@@ -336,7 +336,7 @@ TEST_F(BattleField, TheArcJoinsTheHolderToTheNearestCarInReach) {
 }
 
 // The battle draws its arc, when it has one, between this frame's end points,
-// and nothing while no car is in reach.
+// nothing while no car is in reach, and nothing once it is left.
 TEST_F(BattleField, TheArcObjectFollowsTheEndPoints) {
     add(BotDriver{}, {0.0f, 0.0f, 0.0f});
     add(BotDriver{}, {3.0f, 0.0f, 4.0f});
@@ -370,6 +370,15 @@ TEST_F(BattleField, TheArcObjectFollowsTheEndPoints) {
     step(battle, 0.03f);
     EXPECT_FALSE(battle.arc_on);
     for (const glm::vec3& v : vertices()) EXPECT_EQ(v, glm::vec3(0.0f)) << "no arc out of reach";
+
+    // Leaving the battle takes the last arc away with the stars.
+    move_node(race.racers[1].node, {3.0f, 0.0f, 4.0f});
+    step(battle, 0.03f);
+    ASSERT_GT(vertices().size(), 4u);
+    battle.reset_state();
+    const std::vector<glm::vec3> left = vertices();
+    EXPECT_EQ(left.size(), 4u);
+    for (const glm::vec3& v : left) EXPECT_EQ(v, glm::vec3(0.0f));
 }
 
 }  // namespace

@@ -212,6 +212,11 @@ void Lightning::update_arc(const tavik::Scene& scene, std::span<const ArcSegment
             add_piece(points[k - 1], points[k], reference, width, vertices, triangles);
         }
     }
+    write_ribbons(std::move(vertices), std::move(triangles));
+    set_base_colour(mesh_node, colour ? *colour * brightness : glm::vec3(dim, dim, brightness));
+}
+
+void Lightning::write_ribbons(std::vector<glm::vec3> vertices, std::vector<tavik::Triangle> triangles) {
     if (vertices.empty()) vertices.assign(4, glm::vec3(0.0f));
     std::vector<glm::vec2> uvs;
     uvs.reserve(vertices.size());
@@ -238,8 +243,9 @@ void Lightning::update_arc(const tavik::Scene& scene, std::span<const ArcSegment
             *r = std::move(arc);
         }
     }
-    set_base_colour(mesh_node, colour ? *colour * brightness : glm::vec3(dim, dim, brightness));
 }
+
+void Lightning::clear() { write_ribbons({}, {}); }
 
 void Lightning::set_arcs(const tavik::Scene& scene, std::span<const std::pair<glm::vec3, glm::vec3>> pairs, float dt) {
     std::vector<ArcSegment> segments;

@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "state/resources/mesh_resource.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -46,6 +47,8 @@ public:
     // The same with one segment of intensity 1 per start and end pair.
     void set_arcs(const tavik::Scene& scene, std::span<const std::pair<glm::vec3, glm::vec3>> pairs, float dt);
     std::uint32_t node_id() const;
+    // No arc is drawn until the next update.
+    void clear();
 
     tavik::NodeItem node;       // the arc's root
     tavik::NodeItem mesh_node;  // the node whose mesh holds the ribbons
@@ -53,6 +56,10 @@ public:
     int variant = 0;        // the current shape, 0 to 23
     std::uint32_t rng = 0;  // the arc's own random state
     float timer = 0.0f;     // seconds until the shape is drawn anew
+
+private:
+    // The ribbons into the mesh; without any, an empty quad.
+    void write_ribbons(std::vector<glm::vec3> vertices, std::vector<tavik::Triangle> triangles);
 };
 
 // The world position of the nearest node of the list to the point, among the

@@ -103,8 +103,8 @@ struct Battle {
     std::optional<StarPointer> star_pointer(std::size_t i, const std::vector<Racer>& racers) const;
     // A fresh start on the same field.
     void reset_timers();
-    // Every star node back as it was before the battle.
-    void reset_state() const;
+    // Every star node back as it was before the battle, and no arc drawn.
+    void reset_state();
 
 private:
     void lay_out_stars();
