@@ -221,7 +221,8 @@ public:
     std::optional<std::string> pickup_model;
     tavik::NodeItem oil_node;  // made by the first Oil Slick
     std::vector<tavik::InstanceItem> oil_instances;
-    std::optional<lightning::Lightning> electro_arcs;
+    std::optional<lightning::Lightning> electro_arcs;  // in "models/lightning_blue.glb", made by the first Electro Pulse
+    bool electro_arcs_tried = false;
     std::uint32_t scene_id = 0;
     std::uint32_t rng = 0;  // 0: seeded on the first draw
     float global_flash = 0.0f;
