@@ -1,7 +1,8 @@
 // The race HUD on the converted sample's garden1 level, through the real
 // engine and the game's own frame: the pages and the countdown come from the
 // converted assets, the HUD's glyphs show in the screenshot where the lap
-// counter stands, and four split-screen cells still cost one draw per page.
+// counter stands, the weapon slot's icon inside its frame, and four
+// split-screen cells still cost one draw per page.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -163,6 +164,58 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
         }
     }
     EXPECT_GT(brighter, 24 * 16 / 4) << "the white count \"1/2\"";
+}
+
+// The player's held weapon: its icon, added onto the frame from the effects
+// page, brightens the slot. (The count of a three-shot weapon lies on the font
+// page, beneath the frame: the sample's frame texels are opaque, so the
+// overlay tests read it.)
+TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    auto made = std::make_unique<app::App>();
+    app::App& game = *made;
+    shell.app->set_builtin_app(std::move(made));
+    const std::uint32_t scene_id = load_into(*shell.app);
+    ASSERT_NE(scene_id, 0u);
+    shell.app->frame_step();
+
+    app::RaceRequest request;
+    request.car = "trolley";
+    request.player_name = "Player";
+    request.settings.cars = 2;
+    request.settings.pickups = true;
+    request.scene_id = scene_id;
+    ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
+    for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
+    ASSERT_TRUE(game.weapons.has_value());
+    ASSERT_FALSE(game.weapons->slots.empty());
+    ASSERT_GT(game.race->countdown, 0.0) << "nothing fires yet";
+
+    const testing::ShellShot empty = testing::shell_screenshot(*shell.app, width, height);
+    game.weapons->slots[0].weapon = weapons::WeaponKind::WaterBalloons;
+    game.weapons->slots[0].shots = 3;
+    const testing::ShellShot held = testing::shell_screenshot(*shell.app, width, height);
+    ASSERT_EQ(game.weapons->slots[0].shots, 3u);
+
+    int brighter = 0;
+    for (int y = 72; y < 104; ++y) {
+        for (int x = 32; x < 64; ++x) {
+            const glm::ivec3 icon = held.at(x, y);
+            const glm::ivec3 frame = empty.at(x, y);
+            brighter += icon.r + icon.g + icon.b > frame.r + frame.g + frame.b + 60;
+        }
+    }
+    EXPECT_GT(brighter, 32 * 32 / 3) << "the icon's texels add onto the slot";
+
+    // A Global Pulse flashes the screen pale blue for its 0.3 s.
+    ASSERT_TRUE(game.shots.has_value());
+    game.shots->global_flash = 0.3f;
+    shell.app->frame_step();
+    EXPECT_NEAR(game.hud->flashes.blue_flash, (0.3f - 1.0f / 60.0f) / 0.3f, 1e-3f);
 }
 
 }  // namespace

@@ -147,5 +147,16 @@ TEST(BuildLevelLists, RankedFirstThenByNameAndTiesKeepTheirOrder) {
         << "unranked arenas keep the order found";
 }
 
+// The arena list names the four arenas; the folder's letter case does not
+// matter, but only whole names count.
+TEST(BattleArenas, TheFourArenasInAnyLetterCase) {
+    for (const char* folder : {"arena1", "arena2", "arena3", "arena4", "Arena2", "ARENA4"}) {
+        EXPECT_TRUE(menu::is_battle_arena(folder)) << folder;
+    }
+    for (const char* folder : {"arena5", "arena", "arena10", "garden1", "", "arena1_mirrored"}) {
+        EXPECT_FALSE(menu::is_battle_arena(folder)) << folder;
+    }
+}
+
 }  // namespace
 }  // namespace tavik_quil

@@ -1,5 +1,6 @@
 // The lightning arc: how long a shape holds, how many pieces a segment gets,
-// the zig-zag's points and which way the ribbons face.
+// the zig-zag's points, which way the ribbons face, and an arc drawn in a
+// loaded beam model.
 
 #include "objects/lightning.hpp"
 
@@ -9,6 +10,7 @@
 
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/material.hpp"
 #include "state/scene/components/mesh.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/scene.hpp"
@@ -26,7 +28,7 @@ NodeItem node_at(const std::string& name, glm::vec3 position) {
 }
 
 std::vector<glm::vec3> arc_vertices(const Lightning& arc) {
-    tavik::ComponentItem item = tavik::component::find_mesh(arc.node.read()->components);
+    tavik::ComponentItem item = tavik::component::find_mesh(arc.mesh_node.read()->components);
     auto guard = item.read();
     const auto* mesh = tavik::component::as<tavik::Mesh>(*guard);
     return mesh->mesh_resource.resolved().read()->vertices;
@@ -139,6 +141,57 @@ TEST(Lightning, TheRibbonsFaceTheNearestNodeOrTheSky) {
     const std::pair<glm::vec3, glm::vec3> pairs[] = {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 0, 1}}};
     arc.set_arcs(scene, pairs, 0.01f);
     EXPECT_EQ(arc_vertices(arc).size(), 4u * (13u + 13u)) << "two segments of 13 pieces";
+}
+
+// A loaded model as the battle's arc: its mesh node draws the ribbons in world
+// space, in a mesh of its own, and its material glows in the arc's colour.
+TEST(Lightning, AnArcInALoadedModelDrawsInTheModelsMeshNode) {
+    tavik::Scene scene("battle");
+    const NodeItem model = node_at("battle_arc", {3.0f, 1.0f, 0.0f});
+    const NodeItem beam = node_at("lightning", {0.0f, 0.5f, 0.0f});
+    const tavik::MeshResourceItem shared = tavik::MeshResourceItem::make(
+        tavik::MeshResource::quad("beam", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}));
+    {
+        tavik::ComponentItem mesh = tavik::ComponentItem::make_as<tavik::Mesh>("beam");
+        tavik::component::as<tavik::Mesh>(*mesh.write())->mesh_resource =
+            tavik::RefOrValue<tavik::MeshResourceItem>::value(shared);
+        beam.write()->add_component(mesh);
+        beam.write()->add_component(tavik::ComponentItem::make_as<tavik::Material>("beam"));
+    }
+    ASSERT_TRUE(tavik::Node::add_child(model, beam));
+    scene.add_node(model);
+
+    const glm::vec3 glow{0.3f, 1.2f, 0.2f};
+    Lightning arc(model, glow);
+    EXPECT_TRUE(arc.node.same(model));
+    EXPECT_TRUE(arc.mesh_node.same(beam));
+    EXPECT_EQ(scene.nodes.size(), 1u) << "no node of its own";
+    EXPECT_EQ(glm::vec3(beam.read()->world_transform()[3]), glm::vec3(0.0f)) << "the ribbons are in world space";
+
+    const ArcSegment segment{{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f};
+    arc.update_arc(scene, std::span(&segment, 1), 0.01f);
+    const std::vector<glm::vec3> vertices = arc_vertices(arc);
+    EXPECT_EQ(vertices.size(), 4u * 26u) << "26 pieces of 2 m";
+    for (const glm::vec3& v : vertices) {
+        EXPECT_GT(v.y, 0.3f) << "raised by 0.45, bowed up and bent a little";
+        EXPECT_LT(v.y, 0.8f);
+        EXPECT_LT(std::abs(v.x), 1.2f);
+    }
+    EXPECT_EQ(shared.read()->vertices.size(), 4u) << "the model's own mesh resource is left alone";
+
+    tavik::ComponentItem item = tavik::component::find_material(beam.read()->components);
+    auto guard = item.read();
+    const tavik::MaterialData& material = tavik::component::as<tavik::Material>(*guard)->data;
+    EXPECT_EQ(material.blend_mode, tavik::BlendMode::Additive);
+    EXPECT_TRUE(material.unlit_shading);
+    EXPECT_FALSE(material.cast_shadow);
+    EXPECT_FALSE(material.receive_shadow);
+    // The glow flickers in brightness but keeps its colour.
+    const float brightness = material.base_color.g / glow.g;
+    EXPECT_GE(brightness, 0.15f);
+    EXPECT_LE(brightness, 1.0f);
+    EXPECT_NEAR(material.base_color.r, glow.r * brightness, 1e-5f);
+    EXPECT_NEAR(material.base_color.b, glow.b * brightness, 1e-5f);
 }
 
 }  // namespace

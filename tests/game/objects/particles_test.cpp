@@ -180,6 +180,37 @@ TEST(ParticleTrail, ARedParticleLaysAPointEvery25MsAndEachLasts300Ms) {
     EXPECT_NEAR(red.trail->points.back().position.x, red.position.x, 1e-5f) << "laid at the head";
 }
 
+// A loose trail follows what moves it by id, laying its style's points at its
+// head; one left unmoved for 0.5 s stops as a finished one does, and goes once
+// its points have faded. Ids of trails that are gone are passed over.
+TEST_F(ParticlesTest, ALooseTrailFollowsItsIdUntilFinishedOrLeftAlone) {
+    const std::uint32_t scene_id = scenes.add_scene("level");
+    const std::uint32_t moved = particles.add_trail(scene_id, 1, {0, 0, 0});
+    const std::uint32_t left = particles.add_trail(scene_id, 7, {5, 0, 0});
+    EXPECT_NE(moved, 0u);
+    EXPECT_NE(moved, left);
+    const std::vector<LooseTrail>& trails = particles.system_for(scene_id).trails;
+    ASSERT_EQ(trails.size(), 2u);
+    EXPECT_EQ(trails[1].trail.style, trail_style_count - 1) << "a style past the table takes the last row";
+
+    // Style 1 lays a point every 0.4 / 12 s; moved every frame, it never stops.
+    for (int frame = 1; frame <= 30; ++frame) {
+        particles.move_trail(scene_id, moved, {0.1f * static_cast<float>(frame), 0, 0});
+        particles.update(scenes.engine, 0.02f);
+    }
+    ASSERT_EQ(trails.size(), 2u);
+    EXPECT_FALSE(trails[0].trail.stopped);
+    EXPECT_TRUE(trails[1].trail.stopped) << "not moved for 0.5 s";
+    EXPECT_GE(trails[0].trail.points.size(), 11u);
+    EXPECT_NEAR(trails[0].trail.points.back().position.x, 3.0f, 0.11f) << "laid at the head";
+
+    particles.finish_trail(scene_id, moved);
+    particles.move_trail(scene_id, 999, {1, 1, 1});
+    for (int frame = 0; frame < 21; ++frame) particles.update(scenes.engine, 0.02f);
+    EXPECT_TRUE(trails.empty()) << "both faded out";
+    particles.finish_trail(scene_id, moved);
+}
+
 TEST_F(ParticlesTest, EachKindIsDrawnAsOneInstancePerParticleOfItsNode) {
     const std::uint32_t id = scenes.add_scene("level", glm::vec3(0.0f));
     for (int i = 0; i < 3; ++i) particles.emit(id, ParticleKind::Gravel, {0, 0, 0}, {}, 0.0f);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/state/scene/scene_fakes.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/mesh.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
 
@@ -331,6 +333,52 @@ TEST_F(BattleField, TheArcJoinsTheHolderToTheNearestCarInReach) {
     move_node(race.racers[2].node, {50.0f, 0.0f, 0.0f});
     step(battle, 0.01f);
     EXPECT_FALSE(battle.arc_on) << "5.2 m is out of reach";
+}
+
+// The battle draws its arc, when it has one, between this frame's end points,
+// nothing while no car is in reach, and nothing once it is left.
+TEST_F(BattleField, TheArcObjectFollowsTheEndPoints) {
+    add(BotDriver{}, {0.0f, 0.0f, 0.0f});
+    add(BotDriver{}, {3.0f, 0.0f, 4.0f});
+    Battle battle = start();
+    battle.arc.emplace(scene);
+    step(battle, 0.0f);
+    battle.give_star(race.racers, 0, false, 0);
+    battle.cooldowns = {0.0f, 5.0f};
+    const auto vertices = [&] {
+        tavik::ComponentItem item = tavik::component::find_mesh(battle.arc->mesh_node.read()->components);
+        auto guard = item.read();
+        return tavik::component::as<tavik::Mesh>(*guard)->mesh_resource.resolved().read()->vertices;
+    };
+    step(battle, 0.03f);
+    ASSERT_TRUE(battle.arc_on);
+    const std::vector<glm::vec3> drawn = vertices();
+    ASSERT_GT(drawn.size(), 4u);
+    // From 0.2 along the way out of the holder to 0.2 short of the other car, raised by 0.1 and 0.45.
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const glm::vec3& v : drawn) {
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    EXPECT_NEAR(low.x, 0.12f, 0.15f);
+    EXPECT_NEAR(high.x, 2.88f, 0.15f);
+    EXPECT_NEAR(low.z, 0.16f, 0.15f);
+    EXPECT_NEAR(high.z, 3.84f, 0.15f);
+    EXPECT_GT(low.y, 0.3f);
+
+    move_node(race.racers[1].node, {30.0f, 0.0f, 0.0f});
+    step(battle, 0.03f);
+    EXPECT_FALSE(battle.arc_on);
+    for (const glm::vec3& v : vertices()) EXPECT_EQ(v, glm::vec3(0.0f)) << "no arc out of reach";
+
+    // Leaving the battle takes the last arc away with the stars.
+    move_node(race.racers[1].node, {3.0f, 0.0f, 4.0f});
+    step(battle, 0.03f);
+    ASSERT_GT(vertices().size(), 4u);
+    battle.reset_state();
+    const std::vector<glm::vec3> left = vertices();
+    EXPECT_EQ(left.size(), 4u);
+    for (const glm::vec3& v : left) EXPECT_EQ(v, glm::vec3(0.0f));
 }
 
 }  // namespace

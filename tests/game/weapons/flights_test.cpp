@@ -152,6 +152,42 @@ TEST_F(FlightsTest, AFireworkWithoutATargetFliesLevelAndExplodesAt1_6Seconds) {
     EXPECT_FALSE(in_scene(rocket));
 }
 
+// The rocket's smoke: a trail of the level's particles made on its first
+// frame, following 0.15 behind it, finished when it explodes.
+TEST_F(FlightsTest, AFireworksTrailFollowsItAndIsFinishedWhenItExplodes) {
+    add_car({0, 0.2f, 0});
+    play(10);
+    Shots& shots = make_shots();
+    shots.fire(scenes.engine, racers, 0, WeaponKind::Firework);
+    ASSERT_EQ(shots.fireworks.size(), 1u);
+    EXPECT_FALSE(shots.fireworks[0].trail) << "made by the first flight";
+    const auto trail = [&](std::uint32_t id) -> const particles::LooseTrail* {
+        for (const particles::LooseTrail& loose : particles.system_for(scene_id).trails)
+            if (loose.id == id) return &loose;
+        return nullptr;
+    };
+    update(0.1f);
+    ASSERT_TRUE(shots.fireworks[0].trail);
+    const std::uint32_t id = *shots.fireworks[0].trail;
+    const Firework& flying = shots.fireworks[0];
+    ASSERT_NE(trail(id), nullptr);
+    const glm::vec3 behind = flying.position - glm::normalize(flying.velocity) * 0.15f;
+    EXPECT_LT(glm::distance(trail(id)->trail.head, behind), 1e-4f);
+    EXPECT_EQ(trail(id)->trail.style, 1u);
+    particles.update(scenes.engine, 0.1f);
+    update(0.1f);
+    particles.update(scenes.engine, 0.1f);
+    EXPECT_GE(trail(id)->trail.points.size(), 2u) << "points laid along the flight";
+    EXPECT_FALSE(trail(id)->trail.stopped);
+
+    update(1.5f);
+    ASSERT_TRUE(shots.fireworks.empty()) << "exploded at 1.6 s";
+    ASSERT_NE(trail(id), nullptr);
+    EXPECT_TRUE(trail(id)->trail.stopped);
+    for (int i = 0; i < 5; ++i) particles.update(scenes.engine, 0.1f);
+    EXPECT_EQ(trail(id), nullptr) << "gone once its points have faded";
+}
+
 TEST_F(FlightsTest, ABallBearingRollsAndLeavesTheWorldAtAge25) {
     add_car({0, 0.2f, 0});
     play(10);

@@ -65,7 +65,7 @@ struct ShotsWorld : ResourceScratch {
     void SetUp() override {
         ResourceScratch::SetUp();
         std::filesystem::create_directories(folder / "models");
-        for (const char* model : {"shock_sprite", "firework", "water_balloon", "ball_bearing", "pickup"}) {
+        for (const char* model : {"shock_sprite", "firework", "water_balloon", "ball_bearing", "pickup", "lightning_blue"}) {
             const auto bytes = cube_glb(model);
             std::ofstream(folder / "models" / (std::string(model) + ".glb"), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

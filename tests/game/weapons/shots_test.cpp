@@ -137,6 +137,7 @@ TEST_F(CarEffectsTest, AnElectroPulseArcsToCloseCarsAndZapsThoseNotImmune) {
     shots.cars[2].zap_immunity = 2.0f;
     shots.fire(scenes.engine, racers, 0, WeaponKind::ElectroPulse);
     ASSERT_TRUE(shots.electro_arcs);
+    EXPECT_EQ(shots.electro_arcs->node.read()->name, "blue_arcs") << "in the blue arc's model";
     EXPECT_FLOAT_EQ(shots.cars[0].electro, 9.0f);
     update(0.1f);
     EXPECT_EQ(shots.arcs.size(), 2u);
@@ -147,6 +148,20 @@ TEST_F(CarEffectsTest, AnElectroPulseArcsToCloseCarsAndZapsThoseNotImmune) {
     update(0.1f);
     EXPECT_EQ(shots.cars[0].electro, 0.0f);
     EXPECT_TRUE(shots.arcs.empty());
+}
+
+// Without the blue arc's model there is no arc to see, but the pulse still zaps.
+TEST_F(CarEffectsTest, AnElectroPulseWithoutItsArcModelStillZaps) {
+    std::filesystem::remove(folder / "models" / "lightning_blue.glb");
+    add_car({0, 0.2f, 0});
+    add_car({2.5f, 0.2f, 0});
+    Shots& shots = make_shots();
+    shots.fire(scenes.engine, racers, 0, WeaponKind::ElectroPulse);
+    EXPECT_FALSE(shots.electro_arcs);
+    EXPECT_TRUE(shots.electro_arcs_tried);
+    update(0.1f);
+    EXPECT_EQ(shots.arcs.size(), 1u);
+    EXPECT_FLOAT_EQ(shots.cars[1].zap, 3.0f);
 }
 
 TEST_F(CarEffectsTest, OilDropsBehindTheCarAndOilsTheWheelsThatTouchIt) {

@@ -1,15 +1,19 @@
 // The weapons' frame steps in the game's frame: the records come with a race
 // with pickups, a player's fire control fires its weapon into the shots, and
-// both records go, the pickups put back, when the race ends.
+// both records go, the pickups put back, when the race ends, and a restart
+// builds both afresh.
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "game/cars/car_fixture.hpp"
 #include "app/frame.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::weapons {
 namespace {
@@ -59,6 +63,122 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
     EXPECT_FALSE(app.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_EQ(pickup.read()->components.size(), 1u);
+}
+
+// A restart: the pickups go back and are laid out again, the slots start
+// empty, and the shots' nodes leave the scene with their record.
+TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    add_car({6, 0.2f, 0});
+    tavik::NodeItem pickup = testing::placed_node("pickup", {3, 0.5f, 3});
+    testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
+    {
+        auto scene = scenes.engine.scene(scene_id);
+        (*scene)->add_node(pickup);
+    }
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->countdown = 0.0;
+    app.race->settings.pickups = true;
+    const app::Frame frame = weapons_frame();
+    frame.run(app, scenes.engine, 1.0f);
+    ASSERT_TRUE(app.weapons && app.shots);
+
+    // Mid-race: the pickup shown and carried off, a slot filled, an oil slick dropped.
+    app.weapons->pickups[0].state = PickupState::Collected;
+    app.weapons->pickups[0].timer = 0.5f;
+    app.weapons->pickups[0].fly_velocity = {0.0f, 0.64f, 0.0f};
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_TRUE(pickup.read()->settings.visible);
+    EXPECT_NE(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3)) << "flying off";
+    app.weapons->slots[1].weapon = WeaponKind::Firework;
+    app.weapons->slots[1].shots = 1;
+    app.shots->fire(scenes.engine, racers, 0, WeaponKind::OilSlick);
+    app.shots->fire(scenes.engine, racers, 0, WeaponKind::TurboBattery);
+    ASSERT_TRUE(app.shots->oil_node);
+    const std::uint32_t oil_id = app.shots->oil_node.read()->id;
+    const std::size_t car_components = racers[0].node.read()->components.size();
+
+    restart_weapons(app, scenes.engine);
+    ASSERT_TRUE(app.weapons && app.shots);
+    EXPECT_EQ(app.weapons->pickups.size(), 1u);
+    EXPECT_EQ(app.weapons->pickups[0].state, PickupState::Waiting) << "released again";
+    EXPECT_FALSE(pickup.read()->settings.visible);
+    EXPECT_EQ(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3));
+    EXPECT_EQ(app.weapons->slots.size(), 2u);
+    EXPECT_FALSE(app.weapons->slots[1].weapon);
+    EXPECT_EQ(app.shots->cars[0].turbo, 0.0f);
+    EXPECT_FALSE(app.shots->oil_node);
+    {
+        auto scene = scenes.engine.scene(scene_id);
+        EXPECT_FALSE((*scene)->find_node_by_id(oil_id)) << "the old oil node is despawned";
+    }
+    EXPECT_LE(racers[0].node.read()->components.size(), car_components) << "the turbo's sound is gone";
+
+    // Without a race both records just go.
+    app.race.reset();
+    restart_weapons(app, scenes.engine);
+    EXPECT_FALSE(app.weapons);
+    EXPECT_FALSE(app.shots);
+    EXPECT_TRUE(pickup.read()->settings.visible);
+}
+
+// The playground's keys 1 to 9, 0 and Minus pick the table's weapons for the
+// first player, to keep; the Putty Bomb's key fires the bomb at once instead.
+TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
+    const tavik::testing_support::LogWatch log;
+    add_car({6, 0.2f, 0});
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->countdown = 0.0;
+    app.race->settings.pickups = true;
+    app.race->settings.playground = true;
+    const app::Frame frame = weapons_frame();
+    const auto press = [&](tavik::input::Key key, bool down) {
+        scenes.engine.input()->keyboard.set_key(key, down, std::nullopt);
+    };
+    using tavik::input::Key;
+
+    press(Key::Key3, true);
+    frame.run(app, scenes.engine, 1.0f);
+    ASSERT_TRUE(app.weapons);
+    EXPECT_EQ(app.weapons->slots[1].weapon, WeaponKind::FireworkPack) << "the player's car, second in the race";
+    EXPECT_EQ(app.weapons->slots[1].shots, 3u);
+    EXPECT_EQ(app.weapons->endless[1], WeaponKind::FireworkPack);
+    EXPECT_FALSE(app.weapons->slots[0].weapon);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_EQ(testing::lines_with(log, "weapons: endless Firework Pack"), 1u) << "a held key counts once";
+    press(Key::Key3, false);
+
+    // Two keys in one frame: the lower in the order 1 … 9, 0, Minus.
+    press(Key::Minus, true);
+    press(Key::Key0, true);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_EQ(app.weapons->endless[1], WeaponKind::ClonePickup);
+    press(Key::Minus, false);
+    press(Key::Key0, false);
+
+    press(Key::Key4, true);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons->slots[1].weapon);
+    EXPECT_FALSE(app.weapons->endless[1]);
+    ASSERT_TRUE(app.shots);
+    EXPECT_TRUE(app.shots->cars[1].bomb) << "fired at once";
+    EXPECT_FALSE(app.shots->cars[0].bomb);
+
+    // Outside the playground the keys do nothing.
+    press(Key::Key4, false);
+    app.race->settings.playground = false;
+    press(Key::Key2, true);
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_FALSE(app.weapons->endless[1]);
 }
 
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {

@@ -1,6 +1,9 @@
 // The race HUD's frame step, the last of the frame: the HUD of the running
 // race is drawn onto the engine's overlay with the race as the step found it.
-// Its clock stands still while the game is paused.
+// Its clock stands still while the game is paused. The weapons give it the
+// slots, the lock-on markers and the Global Pulse's flash.
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "app/app.hpp"
@@ -13,6 +16,14 @@ namespace tavik_quil::app {
 
 namespace {
 
+// The players' lock-on markers of the weapons, as the HUD draws them.
+std::vector<hud::ScreenMarker> screen_markers(const std::vector<weapons::TargetMarker>& markers) {
+    std::vector<hud::ScreenMarker> shown;
+    shown.reserve(markers.size());
+    for (const weapons::TargetMarker& marker : markers) shown.push_back({marker.x, marker.y, marker.kind != 0});
+    return shown;
+}
+
 void draw_hud(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race || !app.hud) return;
@@ -21,7 +32,11 @@ void draw_hud(FrameContext& frame) {
     hud.status_line = fmt::format("{} v{}", project.name, project.version);
     hud.show_fps = app.save.video && app.save.video->show_fps;
     hud.own_results = !cup::results_due(app);
-    hud.draw(frame.engine, hud::race_standings(*app.race), frame.engine.frames_per_second(), frame.dt);
+    hud.target_markers = screen_markers(app.target_markers);
+    // The Global Pulse's flash, full at the pulse and gone after its 0.3 s.
+    hud.flashes.blue_flash = app.shots ? app.shots->global_flash / 0.3f : 0.0f;
+    const weapons::Weapons* weapons = app.weapons ? &*app.weapons : nullptr;
+    hud.draw(frame.engine, hud::race_standings(*app.race, weapons), frame.engine.frames_per_second(), frame.dt);
 }
 
 [[maybe_unused]] const bool registered = register_frame_step({FrameSlot::Hud, PauseRule::Frozen, "hud", draw_hud});

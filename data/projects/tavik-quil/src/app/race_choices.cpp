@@ -8,6 +8,7 @@
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::app {
 
@@ -55,20 +56,7 @@ void restart_race(App& app, tavik::Engine& engine) {
         star.node.write()->settings.visible = true;
         star.found = false;
     }
-    std::vector<tavik::NodeItem> roots;
-    if (auto access = engine.scene(race.scene_id)) roots = (*access)->nodes;
-    if (app.weapons) {
-        const bool stars = !app.weapons->stars.empty();
-        const bool playground = app.weapons->playground;
-        app.weapons->restore_nodes();
-        const weapons::SoundLookup sound_of = [&engine](const std::string& name) { return engine.find_sound(name); };
-        app.weapons = weapons::Weapons::setup_pickups(roots, race.racers.size(), sound_of, stars, playground);
-        app.weapons->scene_id = race.scene_id;
-    }
-    if (app.shots) {
-        app.shots->teardown(engine, race.racers);
-        app.shots = weapons::Shots::create(engine, race.scene_id, app.shots->assets_folder, race.racers.size());
-    }
+    weapons::restart_weapons(app, engine);
 }
 
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {

@@ -7,6 +7,7 @@
 #include "hud/style.hpp"
 #include "hud/text.hpp"
 #include "hud/time_format.hpp"
+#include "hud/weapon_slot.hpp"
 
 namespace tavik_quil::hud {
 
@@ -54,6 +55,7 @@ void draw_battle_hud(Overlay2d& overlay, const Standings& standings, std::size_t
     overlay.draw_text(l, 16.0f, 32.0f, 8.0f, 16.0f, battle.holder == racer ? orange : white,
                       format_time(battle.time_left(racer)));
     draw_weapon_frame(overlay);
+    if (const auto& slot = standings.racers[racer].weapon_slot) draw_weapon_slot(overlay, *slot);
     if (options.player_cells) draw_player_name(overlay, standings.racers[racer]);
     draw_holder(overlay, standings, battle, racer);
     draw_star_or_arrow(overlay, standings, battle, racer, options.clock);

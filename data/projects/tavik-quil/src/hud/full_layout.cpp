@@ -11,6 +11,7 @@
 #include "hud/time_format.hpp"
 #include "hud/track_sign.hpp"
 #include "hud/warning_icon.hpp"
+#include "hud/weapon_slot.hpp"
 
 namespace tavik_quil::hud {
 
@@ -29,6 +30,7 @@ void draw_race_hud(Overlay2d& overlay, const Standings& standings, std::size_t i
     overlay.draw_text(l, 16.0f, 16.0f, 8.0f, 16.0f, cyan, "Lap");
     overlay.draw_text(l, 16.0f, 32.0f, 8.0f, 16.0f, white, fmt::format("{}/{}", std::min(laps, racer.laps + 1), laps));
     draw_weapon_frame(overlay);
+    if (racer.weapon_slot) draw_weapon_slot(overlay, *racer.weapon_slot);
     if (options.player_cells) draw_player_name(overlay, racer);
 
     draw_lap_time(overlay, 560.0f, 16.0f, "Last Lap", racer.last_lap.value_or(0.0));

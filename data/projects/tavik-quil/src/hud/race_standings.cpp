@@ -32,9 +32,18 @@ BattleStandings battle_standings(const RaceSession& race, const Battle& battle) 
     return shown;
 }
 
+WeaponSlotStanding slot_of(const weapons::WeaponSlot& slot) {
+    WeaponSlotStanding shown;
+    if (slot.weapon) shown.weapon = weapons::index_of(*slot.weapon);
+    shown.coming = weapons::index_of(slot.coming);
+    shown.shots = slot.shots;
+    shown.roll_timer = slot.roll_timer;
+    return shown;
+}
+
 }  // namespace
 
-Standings race_standings(const RaceSession& race) {
+Standings race_standings(const RaceSession& race, const weapons::Weapons* weapons) {
     Standings standings;
     standings.racers.reserve(race.racers.size());
     for (const Racer& racer : race.racers) {
@@ -54,6 +63,8 @@ Standings race_standings(const RaceSession& race) {
         shown.sign_slide = racer.sign_slide;
         shown.wrong_way = racer.wrong_way;
         shown.labels = {label_of(racer.labels.first), label_of(racer.labels.second)};
+        const std::size_t index = standings.racers.size() - 1;
+        if (weapons && index < weapons->slots.size()) shown.weapon_slot = slot_of(weapons->slots[index]);
     }
     standings.settings = {race.settings.laps, race.settings.kmh, race.settings.practice, race.settings.playground};
     if (race.battle) standings.battle = battle_standings(race, *race.battle);

@@ -17,6 +17,14 @@ struct RacerLabel {
     float distance = 0.0f;
 };
 
+// A racer's weapon slot: the held weapon, or the one being rolled in.
+struct WeaponSlotStanding {
+    std::optional<std::size_t> weapon;  // the held kind's row of the weapon table; none: empty
+    std::size_t coming = 0;             // the row of the kind being rolled
+    std::uint32_t shots = 0;            // shots left of the held weapon
+    float roll_timer = 0.0f;            // seconds of the roll left; 0: no roll
+};
+
 // One racer, in race order.
 struct RacerStanding {
     std::string name;
@@ -35,6 +43,7 @@ struct RacerStanding {
     bool wrong_way = false;
     // The car ahead (shown with a minus) and the car behind (with a plus).
     std::array<std::optional<RacerLabel>, 2> labels;
+    std::optional<WeaponSlotStanding> weapon_slot;  // only in a race with weapons
 };
 
 struct StandingsSettings {

@@ -12,6 +12,7 @@
 #include "hud/results.hpp"
 #include "hud/style.hpp"
 #include "hud/text.hpp"
+#include "hud/weapon_slot.hpp"
 
 namespace tavik_quil::hud {
 
@@ -117,7 +118,10 @@ void draw_single_view(Overlay2d& overlay, const Hud& hud, const Standings& race,
     const SpeedLightLevels* lights = lights_of(hud, *shown);
     if (race.settings.practice || race.settings.playground) {
         draw_speed_lights(overlay, lights, racer.speed, race.settings.kmh);
-        if (race.settings.playground) draw_weapon_frame(overlay);
+        if (race.settings.playground) {
+            draw_weapon_frame(overlay);
+            if (racer.weapon_slot) draw_weapon_slot(overlay, *racer.weapon_slot);
+        }
         draw_fps_counter(overlay, 16.0f, fps);
         draw_status_line(overlay, hud);
         if (!race.settings.playground) draw_countdown(overlay, models, race, hud.mirrored);

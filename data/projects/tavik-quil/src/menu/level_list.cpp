@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "app/level_order.hpp"
 #include "app/node_extras.hpp"
@@ -56,7 +57,11 @@ LevelFacts facts_of(const tavik::Engine& engine, const tavik::SceneInfo& info, b
 }  // namespace
 
 bool is_battle_arena(std::string_view folder) {
-    return std::find(content::ranked_arenas.begin(), content::ranked_arenas.end(), folder) !=
+    // Folder names are compared in lower case: the legacy data is read from Windows folders.
+    std::string lower(folder);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(content::ranked_arenas.begin(), content::ranked_arenas.end(), lower) !=
            content::ranked_arenas.end();
 }
 

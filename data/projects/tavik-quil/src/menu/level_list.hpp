@@ -22,7 +22,7 @@ struct LevelLists {
     std::vector<LevelEntry> arenas;
 };
 
-// The four legacy battle arenas, by level folder.
+// The four legacy battle arenas, by level folder in any letter case.
 bool is_battle_arena(std::string_view folder);
 
 // The "name" extra of the scene's level node (the node tagged dravon_level).

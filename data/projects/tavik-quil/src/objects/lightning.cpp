@@ -7,6 +7,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/material_edits.hpp"
+#include "app/node_extras.hpp"
 #include "race/random.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -70,6 +72,64 @@ void add_piece(const glm::vec3& a, const glm::vec3& b, const glm::vec3& toward, 
     triangles.push_back({first, first + 2, first + 3});
 }
 
+void set_identity(const tavik::NodeItem& item) {
+    tavik::ComponentItem found = tavik::component::find_transformation(item.read()->components);
+    if (!found) return;
+    auto guard = found.write();
+    auto* transformation = tavik::component::as<tavik::Transformation>(*guard);
+    tavik::TransformationData& data = transformation->data_mut();
+    data.position = glm::vec3(0.0f);
+    data.rotation = glm::vec3(0.0f);
+    data.rotation_quat.reset();
+    data.scale = glm::vec3(1.0f);
+    transformation->update_matrix();
+}
+
+// The node's mesh becomes the arc's own (a quad until the first arc; a loaded
+// model's mesh resource may be shared, so it is left alone) and its material
+// an unlit, additive glow that casts and takes no shadows.
+void give_arc_mesh(const tavik::NodeItem& item) {
+    const auto own_quad = [] {
+        return tavik::RefOrValue<tavik::MeshResourceItem>::value(tavik::MeshResourceItem::make(tavik::MeshResource::quad(
+            "lightning", {-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.0f})));
+    };
+    tavik::ComponentItem mesh = mesh_of(item);
+    if (!mesh) {
+        mesh = tavik::ComponentItem::make_as<tavik::Mesh>("lightning");
+        item.write()->add_component(mesh);
+    }
+    tavik::component::as<tavik::Mesh>(*mesh.write())->mesh_resource = own_quad();
+    tavik::ComponentItem material = material_of(item);
+    if (!material) {
+        material = tavik::ComponentItem::make_as<tavik::Material>("lightning");
+        item.write()->add_component(material);
+    }
+    {
+        auto guard = material.write();
+        auto* m = tavik::component::as<tavik::Material>(*guard);
+        m->data.blend_mode = tavik::BlendMode::Additive;
+        m->data.unlit_shading = true;
+        m->data.cast_shadow = false;
+        m->data.receive_shadow = false;
+        m->data.backface_culling = false;
+        m->changed = true;
+    }
+    auto n = item.write();
+    n->settings.pickable = false;
+    n->settings.collision = false;
+    n->settings.camera_collision = false;
+    n->settings.depth_write = false;
+}
+
+void set_base_colour(const tavik::NodeItem& item, glm::vec3 colour) {
+    if (tavik::ComponentItem found = material_of(item)) {
+        auto guard = found.write();
+        auto* material = tavik::component::as<tavik::Material>(*guard);
+        material->data.base_color = colour;
+        material->changed = true;
+    }
+}
+
 }  // namespace
 
 int piece_count(float length) {
@@ -99,37 +159,27 @@ std::vector<glm::vec3> arc_points(const ArcSegment& segment, int segment_index, 
 }
 
 Lightning::Lightning(tavik::Scene& scene) {
-    tavik::ComponentItem mesh = tavik::ComponentItem::make_as<tavik::Mesh>("lightning");
-    tavik::component::as<tavik::Mesh>(*mesh.write())->mesh_resource =
-        tavik::RefOrValue<tavik::MeshResourceItem>::value(tavik::MeshResourceItem::make(tavik::MeshResource::quad(
-            "lightning", {-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.0f})));
-    tavik::ComponentItem material = tavik::ComponentItem::make_as<tavik::Material>("lightning");
-    {
-        auto guard = material.write();
-        auto* m = tavik::component::as<tavik::Material>(*guard);
-        m->data.blend_mode = tavik::BlendMode::Additive;
-        m->data.unlit_shading = true;
-        m->data.cast_shadow = false;
-        m->data.receive_shadow = false;
-        m->data.backface_culling = false;
-    }
     node = tavik::Node::create("lightning");
-    {
-        auto n = node.write();
-        n->add_component(tavik::ComponentItem::make_as<tavik::Transformation>("Transform", glm::vec3(0.0f),
-                                                                               glm::vec3(0.0f), glm::vec3(1.0f)));
-        n->add_component(mesh);
-        n->add_component(material);
-        n->settings.pickable = false;
-        n->settings.collision = false;
-        n->settings.camera_collision = false;
-        n->settings.depth_write = false;
-    }
+    node.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
+        "Transform", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
+    mesh_node = node;
+    give_arc_mesh(mesh_node);
     node.write()->add_instance(tavik::Instance::create_empty("lightning", node));
     scene.add_node(node);
 }
 
-void Lightning::update_arc(tavik::Scene& scene, std::span<const ArcSegment> segments, float dt) {
+Lightning::Lightning(const tavik::NodeItem& model, glm::vec3 glow) : node(model), colour(glow) {
+    app::walk_nodes({model}, [this](const tavik::NodeItem& item) {
+        set_identity(item);
+        if (!mesh_node && mesh_of(item)) mesh_node = item;
+    });
+    if (!mesh_node) mesh_node = node;
+    give_arc_mesh(mesh_node);
+    app::edit_material_emissive(mesh_node, glow);
+    set_base_colour(mesh_node, glow);
+}
+
+void Lightning::update_arc(const tavik::Scene& scene, std::span<const ArcSegment> segments, float dt) {
     timer -= dt;
     if (timer <= 0.0f) {
         timer = shape_hold;
@@ -162,16 +212,22 @@ void Lightning::update_arc(tavik::Scene& scene, std::span<const ArcSegment> segm
             add_piece(points[k - 1], points[k], reference, width, vertices, triangles);
         }
     }
+    write_ribbons(std::move(vertices), std::move(triangles));
+    set_base_colour(mesh_node, colour ? *colour * brightness : glm::vec3(dim, dim, brightness));
+}
+
+void Lightning::write_ribbons(std::vector<glm::vec3> vertices, std::vector<tavik::Triangle> triangles) {
     if (vertices.empty()) vertices.assign(4, glm::vec3(0.0f));
     std::vector<glm::vec2> uvs;
     uvs.reserve(vertices.size());
     for (std::size_t v = 0; v < vertices.size(); ++v) {
-        constexpr std::array<glm::vec2, 4> corner = {glm::vec2{0, 0}, glm::vec2{0, 1}, glm::vec2{1, 1},
-                                                     glm::vec2{1, 0}};
+        // u across the ribbon and v along it, as a beam model's strip lies.
+        constexpr std::array<glm::vec2, 4> corner = {glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1},
+                                                     glm::vec2{0, 1}};
         uvs.push_back(corner[v % 4]);
     }
 
-    if (tavik::ComponentItem item = mesh_of(node)) {
+    if (tavik::ComponentItem item = mesh_of(mesh_node)) {
         auto guard = item.write();
         auto* mesh = tavik::component::as<tavik::Mesh>(*guard);
         const tavik::MeshResourceItem resource = mesh->mesh_resource.resolved();
@@ -187,15 +243,11 @@ void Lightning::update_arc(tavik::Scene& scene, std::span<const ArcSegment> segm
             *r = std::move(arc);
         }
     }
-    if (tavik::ComponentItem item = material_of(node)) {
-        auto guard = item.write();
-        auto* material = tavik::component::as<tavik::Material>(*guard);
-        material->data.base_color = {dim, dim, brightness};
-        material->changed = true;
-    }
 }
 
-void Lightning::set_arcs(tavik::Scene& scene, std::span<const std::pair<glm::vec3, glm::vec3>> pairs, float dt) {
+void Lightning::clear() { write_ribbons({}, {}); }
+
+void Lightning::set_arcs(const tavik::Scene& scene, std::span<const std::pair<glm::vec3, glm::vec3>> pairs, float dt) {
     std::vector<ArcSegment> segments;
     segments.reserve(pairs.size());
     for (const auto& [start, end] : pairs) segments.push_back({start, end, 1.0f});

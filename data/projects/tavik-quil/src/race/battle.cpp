@@ -144,7 +144,9 @@ void Battle::reset_timers() {
     lay_out_stars();
 }
 
-void Battle::reset_state() const {
+void Battle::reset_state() {
+    // The arc's node stays in the scene with the model; the last arc must not.
+    if (arc) arc->clear();
     for (const BattleStar& star : stars) {
         if (!star.node) continue;
         tavik::ComponentItem item;

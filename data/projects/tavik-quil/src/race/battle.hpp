@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "objects/lightning.hpp"
 #include "race/racer.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
@@ -76,6 +77,10 @@ struct Battle {
     bool arc_on = false;
     glm::vec3 arc_from{0.0f};
     glm::vec3 arc_to{0.0f};
+    // The arc drawn between them, made by the game once the arena is up;
+    // `arc_set_up` once it tried (a model that fails to load leaves no arc).
+    std::optional<lightning::Lightning> arc;
+    bool arc_set_up = false;
     std::uint32_t rng = 0;  // 0: seeded from the clock on the first draw
     bool one_star = false;
     bool contact = false;
@@ -98,15 +103,15 @@ struct Battle {
     std::optional<StarPointer> star_pointer(std::size_t i, const std::vector<Racer>& racers) const;
     // A fresh start on the same field.
     void reset_timers();
-    // Every star node back as it was before the battle.
-    void reset_state() const;
+    // Every star node back as it was before the battle, and no arc drawn.
+    void reset_state();
 
 private:
     void lay_out_stars();
     void pick_up(const tavik::Scene& scene, const std::vector<Racer>& racers);
     std::optional<std::size_t> close_taker(const tavik::Scene& scene, const std::vector<Racer>& racers) const;
     std::optional<std::size_t> contact_taker(const tavik::Scene& scene, const std::vector<Racer>& racers) const;
-    void update_arc();
+    void update_arc(const tavik::Scene& scene, float dt);
     bool may_take(const std::vector<Racer>& racers, std::size_t i) const;
 };
 

@@ -2,6 +2,8 @@
 // star changing hands, the hold times and the arc to the nearest car.
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -93,7 +95,7 @@ void Battle::update(const tavik::Scene& scene, std::vector<Racer>& racers, bool 
             battle::place_star(star, false, 1.0f, star.home);
         }
     }
-    update_arc();
+    update_arc(scene, dt);
 }
 
 // Only stars out in the arena (the rise runs before this).
@@ -149,9 +151,18 @@ std::optional<std::size_t> Battle::contact_taker(const tavik::Scene& scene, cons
     return std::nullopt;
 }
 
-void Battle::update_arc() {
+void Battle::update_arc(const tavik::Scene& scene, float dt) {
     arc_on = false;
-    if (!holder) return;
+    const auto draw = [&] {
+        if (!arc) return;
+        if (arc_on) {
+            const std::pair<glm::vec3, glm::vec3> ends{arc_from, arc_to};
+            arc->set_arcs(scene, std::span(&ends, 1), dt);
+        } else {
+            arc->update_arc(scene, {}, dt);
+        }
+    };
+    if (!holder) return draw();
     const glm::vec3 at = positions[*holder];
     std::optional<std::size_t> nearest;
     float nearest_distance = 0.0f;
@@ -162,13 +173,14 @@ void Battle::update_arc() {
         nearest = i;
         nearest_distance = distance;
     }
-    if (!nearest) return;
+    if (!nearest) return draw();
     const glm::vec3 other = positions[*nearest];
     const glm::vec3 inset = nearest_distance <= 1e-6f ? glm::vec3{arc_inset, 0.0f, 0.0f}
                                                       : arc_inset * (other - at) / nearest_distance;
     arc_from = at + inset + arc_lift;
     arc_to = other - inset + arc_lift;
     arc_on = true;
+    draw();
 }
 
 }  // namespace tavik_quil

@@ -10,10 +10,15 @@ namespace tavik_quil::weapons {
 
 namespace {
 
+constexpr glm::vec3 blue_glow{0.3f, 0.5f, 1.4f};
+
 void launch(ShotContext& context, std::size_t car) {
     Shots& shots = context.shots;
-    if (!shots.electro_arcs) {
-        if (auto access = context.engine.scene(shots.scene_id)) shots.electro_arcs.emplace(**access);
+    // The first pulse of a level loads the blue arc's model; without it the arcs still zap, unseen.
+    if (!shots.electro_arcs_tried) {
+        shots.electro_arcs_tried = true;
+        if (auto model = shots::spawn_model(context, "lightning_blue", "blue_arcs", std::nullopt))
+            shots.electro_arcs.emplace(model->node, blue_glow);
     }
     CarShotState& state = shots.cars[car];
     state.electro = effects::electro_seconds;

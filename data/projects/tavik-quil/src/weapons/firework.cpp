@@ -61,6 +61,7 @@ void launch(ShotContext& context, std::size_t car) {
 
 void explode(ShotContext& context, Firework& firework) {
     shots::despawn(context.engine, context.shots.scene_id, firework.rocket);
+    if (firework.trail) context.shots.finished_trails.push_back(*firework.trail);
     shots::blast(context, firework.position, {5.0f, {8.0f, 11.0f}, {2.4f, 3.5f}, 0.75f, 0.5f});
     context.sounds.push_back({"firebang", firework.position, 1.0f});
     shots::burst(context, firework.position);

@@ -14,6 +14,7 @@
 #include "objects/particles/particles.hpp"
 #include "weapons/car_bounds.hpp"
 #include "weapons/car_effects.hpp"
+#include "weapons/car_shells.hpp"
 #include "weapons/oil_node.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shot_ops.hpp"
@@ -21,6 +22,10 @@
 namespace tavik_quil::weapons {
 
 namespace {
+
+// A rocket's smoke leaves 0.15 behind it, in the grey trail style.
+constexpr float firework_trail_offset = 0.15f;
+constexpr std::uint8_t firework_trail_style = 1;
 
 glm::vec3 unit_or(const glm::vec3& v, const glm::vec3& fallback, float least) {
     const float length = glm::length(v);
@@ -121,6 +126,7 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
             if (entry.flight) entry.flight(context);
         }
         effects::update_cars(context);
+        shells::update_shells(context);
         effects::update_oil_slicks(context);
         effects::update_sprites(context);
     }
@@ -134,10 +140,28 @@ void Shots::update(tavik::Engine& engine, const std::vector<Racer>& racers, cons
     for (const FrameParticles& entry : context.particles)
         for (std::uint32_t k = 0; k < entry.count; ++k)
             particles.emit(scene_id, entry.kind, entry.point, entry.velocity, entry.parameter);
+    update_trails(particles);
     effects::attach_fuse_sounds(context);
+    shells::create_shells(context);
+}
+
+void Shots::update_trails(particles::Particles& particles) {
+    for (const std::uint32_t id : finished_trails) particles.finish_trail(scene_id, id);
+    finished_trails.clear();
+    for (Firework& firework : fireworks) {
+        const float speed = glm::length(firework.velocity);
+        const glm::vec3 back = speed > 0.0f ? firework.velocity / speed : glm::vec3(0.0f);
+        const glm::vec3 point = firework.position - back * firework_trail_offset;
+        if (firework.trail) {
+            particles.move_trail(scene_id, *firework.trail, point);
+        } else {
+            firework.trail = particles.add_trail(scene_id, firework_trail_style, point);
+        }
+    }
 }
 
 void Shots::teardown(tavik::Engine& engine, const std::vector<Racer>& racers) {
+    shells::remove_shells(*this, engine);
     for (Shockwave& wave : shockwaves)
         for (ShotNode& sprite : wave.sprites) shots::despawn(engine, scene_id, sprite);
     for (Firework& firework : fireworks) shots::despawn(engine, scene_id, firework.rocket);

@@ -16,6 +16,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "interface/model_spawn.hpp"
 #include "objects/lightning.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "race/racer.hpp"
@@ -72,6 +73,16 @@ struct CarShotState {
     bool aerial_searched = false;
     tavik::NodeItem aerial_top;
     float particle_timer = 0.0f;
+    // The glowing shells, slot 0 for zap and electro, slot 1 for bomb and
+    // turbo: the car's model loaded again, made once when first needed.
+    struct EffectShell {
+        tavik::NodeItem node;    // the shell's "model" node, beside the car's own
+        tavik::SpawnHandle spawn;  // the car model being loaded again
+        std::shared_ptr<tavik::NodeItem> made;  // the shell once the load is done
+        bool requested = false;
+    };
+    std::array<EffectShell, 2> shells;
+    std::array<float, 2> shell_phase{};
 };
 
 // A shot's node with the looping sound it carries (an empty handle: silent).
@@ -98,6 +109,7 @@ struct Firework {
     glm::vec3 aim_offset{0.0f};
     float turn_rate = 9.0f;  // rad/s
     float age = 0.0f;
+    std::optional<std::uint32_t> trail;  // the smoke trail's id in the level's particles, from its first frame
 };
 
 struct WaterBalloon {
@@ -209,13 +221,18 @@ public:
     std::optional<std::string> pickup_model;
     tavik::NodeItem oil_node;  // made by the first Oil Slick
     std::vector<tavik::InstanceItem> oil_instances;
-    std::optional<lightning::Lightning> electro_arcs;
+    std::optional<lightning::Lightning> electro_arcs;  // in "models/lightning_blue.glb", made by the first Electro Pulse
+    bool electro_arcs_tried = false;
     std::uint32_t scene_id = 0;
     std::uint32_t rng = 0;  // 0: seeded on the first draw
     float global_flash = 0.0f;
+    // The trails of the rockets that exploded this frame, finished at its end.
+    std::vector<std::uint32_t> finished_trails;
 
 private:
     ShotContext context(tavik::Engine& engine, const std::vector<Racer>& racers, float dt);
+    // Each rocket's trail follows it (made on its first frame); those that exploded are finished.
+    void update_trails(particles::Particles& particles);
 };
 
 // The car poses of this frame, one per racer.

@@ -1,8 +1,12 @@
 // The weapons' frame steps. While a race with pickups runs, the weapons step
 // moves the pickups, rolls and fires the slots (the players by their fire
 // control, the bots by their delays) and plays its sounds; the shots step
-// launches what was fired and advances the race scene's shots. Both records
-// go, their nodes put back, when the race ends.
+// launches what was fired and advances the race scene's shots. In the
+// playground the number keys pick the first player's weapon. Both records
+// go, their nodes put back, when the race ends, and are built afresh when it
+// restarts.
+#include "weapons/weapons_restart.hpp"
+
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "interface/engine.hpp"
 #include "race/pad.hpp"
 #include "weapons/shots.hpp"
+#include "weapons/playground_keys.hpp"
 #include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
 
@@ -20,6 +25,39 @@ namespace tavik_quil::weapons {
 namespace {
 
 bool race_with_field(const app::App& app) { return app.race && app.race->field_spawned; }
+
+// The race scene's pickups, hidden and some released, and a slot per car.
+Weapons build_weapons(tavik::Engine& engine, const RaceSession& race) {
+    std::vector<tavik::NodeItem> roots;
+    if (auto scene = engine.scene(race.scene_id)) roots = (*scene)->nodes;
+    Weapons weapons = Weapons::setup_pickups(
+        roots, race.racers.size(), [&](const std::string& name) { return engine.find_sound(name); },
+        !race.settings.battle, race.settings.playground);
+    weapons.scene_id = race.scene_id;
+    if (engine.seed()) weapons.rng = *engine.seed() | 1u;
+    return weapons;
+}
+
+Shots build_shots(tavik::Engine& engine, const RaceSession& race) {
+    Shots shots = Shots::create(engine, race.scene_id, app::assets_folder(engine), race.racers.size());
+    if (engine.seed()) shots.rng = *engine.seed() | 1u;
+    return shots;
+}
+
+// Both records out: the pickups back as the level had them, every node and
+// sound of the shots gone.
+void drop_records(app::App& app, tavik::Engine& engine, const std::vector<Racer>& racers) {
+    if (app.weapons) {
+        app.weapons->restore_nodes();
+        app.weapons.reset();
+    }
+    if (app.shots) {
+        app.shots->teardown(engine, racers);
+        app.shots.reset();
+    }
+    app.fire_requests.clear();
+    app.target_markers.clear();
+}
 
 // One byte per local player number, 1 while its fire control went down this frame.
 std::vector<std::uint8_t> fire_inputs(const app::App& app) {
@@ -39,14 +77,15 @@ void weapons_step(app::FrameContext& frame) {
     app.fire_requests.clear();
     if (!wanted) return;
     const RaceSession& race = *app.race;
-    if (!app.weapons) {
-        std::vector<tavik::NodeItem> roots;
-        if (auto scene = frame.engine.scene(race.scene_id)) roots = (*scene)->nodes;
-        app.weapons = Weapons::setup_pickups(
-            roots, race.racers.size(), [&](const std::string& name) { return frame.engine.find_sound(name); },
-            !race.settings.battle, race.settings.playground);
-        app.weapons->scene_id = race.scene_id;
-        if (frame.engine.seed()) app.weapons->rng = *frame.engine.seed() | 1u;
+    if (!app.weapons) app.weapons = build_weapons(frame.engine, race);
+    std::vector<FireRequest> fired_by_key;
+    if (race.settings.playground) {
+        std::optional<WeaponKind> picked;
+        {
+            tavik::InputAccess input = frame.engine.input();
+            picked = playground_key(input->keyboard);
+        }
+        if (picked) choose_playground_weapon(*app.weapons, race, *picked, fired_by_key);
     }
     WeaponsFrame result;
     {
@@ -57,7 +96,8 @@ void weapons_step(app::FrameContext& frame) {
     for (const StereoSound& sound : result.sounds)
         if (const tavik::SoundSourceItem source = frame.engine.find_sound(sound.name))
             frame.engine.play_sound(source, {sound.volume, 1.0f});
-    app.fire_requests = std::move(result.fires);
+    app.fire_requests = std::move(fired_by_key);
+    app.fire_requests.insert(app.fire_requests.end(), result.fires.begin(), result.fires.end());
 }
 
 void shots_step(app::FrameContext& frame) {
@@ -70,10 +110,7 @@ void shots_step(app::FrameContext& frame) {
     app.target_markers.clear();
     if (!wanted) return;
     const RaceSession& race = *app.race;
-    if (!app.shots) {
-        app.shots = Shots::create(frame.engine, race.scene_id, app::assets_folder(frame.engine), race.racers.size());
-        if (frame.engine.seed()) app.shots->rng = *frame.engine.seed() | 1u;
-    }
+    if (!app.shots) app.shots = build_shots(frame.engine, race);
     for (const FireRequest& request : app.fire_requests) app.shots->fire(frame.engine, race.racers, request.car, request.kind);
     app.fire_requests.clear();
     const std::vector<bool> can_collect = app.weapons ? app.weapons->can_collect() : std::vector<bool>{};
@@ -90,5 +127,12 @@ void shots_step(app::FrameContext& frame) {
     app::register_frame_step({app::FrameSlot::Shots, app::PauseRule::Frozen, "weapons: shots", shots_step});
 
 }  // namespace
+
+void restart_weapons(app::App& app, tavik::Engine& engine) {
+    drop_records(app, engine, app.race ? app.race->racers : std::vector<Racer>{});
+    if (!race_with_field(app)) return;
+    if (app.race->settings.pickups) app.weapons = build_weapons(engine, *app.race);
+    app.shots = build_shots(engine, *app.race);
+}
 
 }  // namespace tavik_quil::weapons

@@ -97,9 +97,42 @@ void update_scene(SceneParticles& system, tavik::Scene& scene, float dt) {
     for (LooseTrail& loose : system.trails) {
         loose.elapsed += dt;
         if (loose.elapsed > loose_trail_time) loose.trail.stopped = true;
-        age_trail_points(loose.trail, dt);
+        step_trail(loose.trail, dt);
     }
+    std::erase_if(system.trails, [](const LooseTrail& loose) { return loose.trail.stopped && loose.trail.points.empty(); });
     draw_particles(system, scene);
+}
+
+namespace {
+
+LooseTrail* find_trail(std::vector<SceneParticles>& systems, std::uint32_t scene_id, std::uint32_t id) {
+    for (SceneParticles& system : systems) {
+        if (system.scene_id != scene_id) continue;
+        for (LooseTrail& loose : system.trails)
+            if (loose.id == id) return &loose;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::uint32_t Particles::add_trail(std::uint32_t scene_id, std::uint8_t style, glm::vec3 head) {
+    const std::uint32_t id = next_trail_id++;
+    if (next_trail_id == 0) next_trail_id = 1;
+    const auto row = static_cast<std::uint8_t>(std::min<std::size_t>(style, trail_style_count - 1));
+    system_for(scene_id).trails.push_back({Trail{{}, head, 0.0f, row, false}, 0.0f, id});
+    return id;
+}
+
+void Particles::move_trail(std::uint32_t scene_id, std::uint32_t id, glm::vec3 head) {
+    if (LooseTrail* loose = find_trail(systems, scene_id, id)) {
+        loose->trail.head = head;
+        loose->elapsed = 0.0f;
+    }
+}
+
+void Particles::finish_trail(std::uint32_t scene_id, std::uint32_t id) {
+    if (LooseTrail* loose = find_trail(systems, scene_id, id)) loose->trail.stopped = true;
 }
 
 void Particles::update(tavik::Engine& engine, float dt) {

@@ -38,10 +38,13 @@ struct Trail {
     bool stopped = false;  // no more points are laid
 };
 
-// A trail no particle drags, fading out on its own.
+// A trail no particle drags: an emitter that another part of the game moves
+// by its id (a firework's smoke). It lays points at its head until it is
+// finished or has not been moved for 0.5 s, and goes once they have faded.
 struct LooseTrail {
     Trail trail;
-    float elapsed = 0.0f;
+    float elapsed = 0.0f;  // seconds since it was last moved
+    std::uint32_t id = 0;
 };
 
 struct Particle {
@@ -86,6 +89,13 @@ public:
     void emit(std::uint32_t scene_id, ParticleKind kind, glm::vec3 position, glm::vec3 velocity, float spread);
     // The scene's record, created when missing.
     SceneParticles& system_for(std::uint32_t scene_id);
+    // A loose trail of the style (a row of the trail style table) starting at
+    // `head` in the scene; answers its id, never 0.
+    std::uint32_t add_trail(std::uint32_t scene_id, std::uint8_t style, glm::vec3 head);
+    // The trail's head moves on; a trail that is gone is passed over.
+    void move_trail(std::uint32_t scene_id, std::uint32_t id, glm::vec3 head);
+    // The trail lays no more points.
+    void finish_trail(std::uint32_t scene_id, std::uint32_t id);
     // Moves and expires the particles of every scene still there and refreshes
     // their nodes; the texture is loaded the first time a scene needs it.
     void update(tavik::Engine& engine, float dt);
@@ -99,6 +109,7 @@ public:
     // The particles' own random state; the emitters draw from it too.
     std::uint32_t rng = 0;
     std::vector<SceneParticles> systems;
+    std::uint32_t next_trail_id = 1;
 
 private:
     bool warned_bad_kind_ = false;

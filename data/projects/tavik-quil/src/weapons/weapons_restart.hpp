@@ -1,0 +1,19 @@
+#pragma once
+// A race run again on the same field: its weapons start as at the race start.
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::app {
+class App;
+}
+
+namespace tavik_quil::weapons {
+
+// The pickups put back and set up afresh (slots empty, some released again),
+// and the shots torn down, every node and car sound they made gone, and made
+// anew for the race scene. Without a race whose field is in, both just go.
+void restart_weapons(app::App& app, tavik::Engine& engine);
+
+}  // namespace tavik_quil::weapons

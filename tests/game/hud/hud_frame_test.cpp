@@ -1,0 +1,45 @@
+// The HUD's frame step hands the HUD what the weapons left for it this frame:
+// the players' lock-on markers and the Global Pulse's flash.
+
+#include <gtest/gtest.h>
+
+#include "app/app.hpp"
+#include "app/frame.hpp"
+#include "game/objects/particle_fixture.hpp"
+
+namespace tavik_quil::hud {
+namespace {
+
+app::Frame hud_frame() {
+    app::Frame frame;
+    const app::Frame all = app::registered_frame();
+    for (const app::FrameStep& step : all.steps())
+        if (step.slot == app::FrameSlot::Hud) frame.add(step);
+    return frame;
+}
+
+TEST(HudFrame, TheWeaponsMarkersAndFlashReachTheHud) {
+    testing::EngineScenes scenes;
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.hud.emplace("nowhere");
+    app.target_markers = {{0.25f, 0.5f, 0}, {0.75f, 0.1f, 1}};
+    app.shots.emplace(0, "assets", 0);
+    app.shots->global_flash = 0.15f;
+    hud_frame().run(app, scenes.engine, 1.0f);
+    ASSERT_EQ(app.hud->target_markers.size(), 2u);
+    EXPECT_EQ(app.hud->target_markers[0].x, 0.25f);
+    EXPECT_EQ(app.hud->target_markers[0].y, 0.5f);
+    EXPECT_FALSE(app.hud->target_markers[0].locked) << "a firework's lock-on";
+    EXPECT_TRUE(app.hud->target_markers[1].locked);
+    EXPECT_FLOAT_EQ(app.hud->flashes.blue_flash, 0.5f) << "half the pulse's 0.3 s left";
+
+    app.shots.reset();
+    app.target_markers.clear();
+    hud_frame().run(app, scenes.engine, 1.0f);
+    EXPECT_TRUE(app.hud->target_markers.empty());
+    EXPECT_EQ(app.hud->flashes.blue_flash, 0.0f);
+}
+
+}  // namespace
+}  // namespace tavik_quil::hud
