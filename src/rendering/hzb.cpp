@@ -72,15 +72,28 @@ std::vector<gpu::TextureHandle> create_mip_views(gpu::Device& device, gpu::Textu
     return views;
 }
 
+std::vector<HzbDownsampleStep> hzb_downsample_steps(std::uint32_t mip_count) {
+    std::vector<HzbDownsampleStep> steps;
+    for (std::uint32_t level = 1; level < mip_count; level += 2)
+        steps.push_back({level, std::min(2u, mip_count - level)});
+    return steps;
+}
+
 std::vector<gpu::BindGroupHandle> create_hzb_downsample_bind_groups(gpu::Device& device, const gpu::Texture& hzb) {
     // views[0] is the whole texture, views[1 + m] the view of mip m.
+    const auto mip_view = [&](std::uint32_t mip) { return hzb.views[1 + mip]; };
     std::vector<gpu::BindGroupHandle> groups;
-    for (std::size_t mip = 1; mip + 1 < hzb.views.size(); ++mip) {
+    const auto mip_count = static_cast<std::uint32_t>(hzb.views.size() - 1);
+    for (const HzbDownsampleStep& step : hzb_downsample_steps(mip_count)) {
         gpu::BindGroupDesc desc;
         desc.label = "hzb downsample";
-        desc.entries = {{hzb_binding::source, gpu::TextureBinding{hzb.views[mip], {}}},
+        desc.entries = {{hzb_binding::source, gpu::TextureBinding{mip_view(step.first_level - 1), {}}},
                         {hzb_binding::target,
-                         gpu::StorageTextureBinding{hzb.views[mip + 1], 0, gpu::StorageAccess::WriteOnly}}};
+                         gpu::StorageTextureBinding{mip_view(step.first_level), 0, gpu::StorageAccess::WriteOnly}}};
+        if (step.levels == 2)
+            desc.entries.push_back({hzb_binding::second_target,
+                                    gpu::StorageTextureBinding{mip_view(step.first_level + 1), 0,
+                                                               gpu::StorageAccess::WriteOnly}});
         groups.push_back(device.create_bind_group(desc));
     }
     return groups;

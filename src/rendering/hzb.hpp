@@ -16,10 +16,11 @@
 namespace tavik {
 
 // Binding points of the HZB shaders (resources/shader/depth_export.glsl and
-// compute/hzb_downsample.glsl): one texture unit, one image unit, one block.
+// compute/hzb_downsample.glsl): one texture unit, two image units, one block.
 namespace hzb_binding {
-inline constexpr std::uint32_t source = 0;    // texture unit: the level or depth read
-inline constexpr std::uint32_t target = 0;    // image unit: the level written
+inline constexpr std::uint32_t source = 0;         // texture unit: the level or depth read
+inline constexpr std::uint32_t target = 0;         // image unit: the level written
+inline constexpr std::uint32_t second_target = 1;  // image unit: the level above it, in a two-level pass
 inline constexpr std::uint32_t viewport = 0;  // uniform block of the depth export
 }  // namespace hzb_binding
 
@@ -45,7 +46,15 @@ gpu::Texture create_hzb_texture(gpu::Device& device, std::uint32_t width, std::u
 // One "HZB Mip View" per level from `first`, in level order.
 std::vector<gpu::TextureHandle> create_mip_views(gpu::Device& device, gpu::TextureHandle texture,
                                                  std::uint32_t first, std::uint32_t count);
-// Group i reads level i and writes level i + 1 ("hzb downsample").
+// One downsample pass: it reads level `first_level - 1` and writes `levels` (1 or 2) levels from `first_level`.
+struct HzbDownsampleStep {
+    std::uint32_t first_level = 1;
+    std::uint32_t levels = 1;
+    bool operator==(const HzbDownsampleStep&) const = default;
+};
+// The passes that fill the levels above mip 0: two levels a pass, an odd last level alone.
+std::vector<HzbDownsampleStep> hzb_downsample_steps(std::uint32_t mip_count);
+// One group a step of `hzb_downsample_steps`, in its order ("hzb downsample").
 std::vector<gpu::BindGroupHandle> create_hzb_downsample_bind_groups(gpu::Device& device, const gpu::Texture& hzb);
 
 // The depth export's viewport buffer and bind group of one camera.

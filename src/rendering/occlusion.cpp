@@ -42,24 +42,29 @@ OcclusionCulling::OcclusionCulling(gpu::Device& device, bool reverse_z)
 OcclusionCulling::~OcclusionCulling() {
     for (auto& [id, camera] : cameras_) release(camera);
     if (downsample_) device_.destroy(*downsample_);
+    if (downsample_pair_) device_.destroy(*downsample_pair_);
     if (check_) device_.destroy(*check_);
     device_.destroy(downsample_module_);
     device_.destroy(check_module_);
 }
 
 void OcclusionCulling::build_pipelines(bool rebuild) {
-    const std::vector<gpu::PipelineConstant> constants{{"REVERSE_Z", reverse_z_ ? 1.0 : 0.0}};
+    const gpu::PipelineConstant reverse_z{"REVERSE_Z", reverse_z_ ? 1.0 : 0.0};
     auto build = [&](std::optional<gpu::ComputePipelineHandle>& pipeline, gpu::ShaderHandle module,
-                     const char* label, const char* rebuild_message) {
+                     const char* label, const char* rebuild_message, std::vector<gpu::PipelineConstant> constants) {
         if (rebuild) log_info(log_target, "{}", rebuild_message);
         if (pipeline) device_.destroy(*pipeline);
         pipeline.reset();
         if (!module) return;
-        auto made = device_.create_compute_pipeline({label, {module, "main", constants}});
+        auto made = device_.create_compute_pipeline({label, {module, "main", std::move(constants)}});
         if (made) pipeline = *made;  // a refusal is logged by the device
     };
-    build(downsample_, downsample_module_, "HZB Downsample Pipeline", "recreating hzb downsample compute pipeline");
-    build(check_, check_module_, "HZB Occlusion Check Pipeline", "recreating hzb occlusion check compute pipeline");
+    build(downsample_, downsample_module_, "HZB Downsample Pipeline", "recreating hzb downsample compute pipeline",
+          {reverse_z, {"LEVELS", 1.0}});
+    build(downsample_pair_, downsample_module_, "HZB Two-Level Downsample Pipeline",
+          "recreating hzb two-level downsample compute pipeline", {reverse_z, {"LEVELS", 2.0}});
+    build(check_, check_module_, "HZB Occlusion Check Pipeline", "recreating hzb occlusion check compute pipeline",
+          {reverse_z});
 }
 
 void OcclusionCulling::set_reverse_z(bool reverse_z) {
@@ -197,10 +202,12 @@ void OcclusionCulling::build_hzb(std::uint32_t camera_id, gpu::PipelineHandle de
         pass.set_bind_group(0, c.depth_export->group);
         pass.draw(3, 1);
     }
-    for (std::size_t i = 0; i < c.downsample_groups.size(); ++i) {
-        const auto [x, y, z] = hzb_downsample_dispatch(c.hzb.width, c.hzb.height, static_cast<std::uint32_t>(i + 1));
+    const std::vector<HzbDownsampleStep> steps = hzb_downsample_steps(static_cast<std::uint32_t>(c.hzb.views.size() - 1));
+    for (std::size_t i = 0; i < steps.size() && i < c.downsample_groups.size(); ++i) {
+        const HzbDownsampleStep& step = steps[i];
+        const auto [x, y, z] = hzb_downsample_dispatch(c.hzb.width, c.hzb.height, step.first_level + step.levels - 1);
         gpu::ComputePass pass = device_.begin_compute_pass({"HZB Downsample", std::nullopt});
-        pass.set_pipeline(*downsample_);
+        pass.set_pipeline(step.levels == 2 ? *downsample_pair_ : *downsample_);
         pass.set_bind_group(0, c.downsample_groups[i]);
         pass.dispatch_workgroups(x, y, z);
     }

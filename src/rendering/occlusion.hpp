@@ -63,7 +63,7 @@ public:
     OcclusionCulling& operator=(const OcclusionCulling&) = delete;
 
     void set_reverse_z(bool reverse_z);
-    bool has_pipelines() const { return downsample_ && check_; }
+    bool has_pipelines() const { return downsample_ && downsample_pair_ && check_; }
 
     // Once a frame before the cameras: on becoming active after a frame it was
     // not, every camera's visibility counts as visible again and its arguments
@@ -79,7 +79,7 @@ public:
     // Whether the camera's passes run this frame: active, pipelines built, and its resources made.
     bool runs_for(std::uint32_t camera_id) const;
 
-    // Depth export into mip 0 with `depth_export_pipeline`, then one compute pass per higher mip.
+    // Depth export into mip 0 with `depth_export_pipeline`, then one compute pass per two higher mips.
     void build_hzb(std::uint32_t camera_id, gpu::PipelineHandle depth_export_pipeline,
                    const std::optional<gpu::PassTimestampWrites>& timestamps);
     // The check pass, then the copies of its results to the previous-frame and read-back buffers.
@@ -115,7 +115,8 @@ private:
     std::optional<std::string> check_text_;
     gpu::ShaderHandle downsample_module_;
     gpu::ShaderHandle check_module_;
-    std::optional<gpu::ComputePipelineHandle> downsample_;
+    std::optional<gpu::ComputePipelineHandle> downsample_;       // one level a pass
+    std::optional<gpu::ComputePipelineHandle> downsample_pair_;  // two levels a pass
     std::optional<gpu::ComputePipelineHandle> check_;
     bool active_ = false;
     std::unordered_map<std::uint32_t, CameraResources> cameras_;

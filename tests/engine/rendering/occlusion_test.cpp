@@ -299,3 +299,81 @@ TEST_F(OcclusionScene, ANodeAddedWhileCullingRunsIsCheckedWithTheOthers) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// Level `size` of the HZB from the level below as the downsample rule has it: the
+// farthest of the texels a texel covers, the last row and column taking the odd rest.
+std::vector<float> farthest_level(const std::vector<float>& below, std::uint32_t below_w, std::uint32_t below_h,
+                                  std::uint32_t w, std::uint32_t h, bool reverse_z) {
+    std::vector<float> out(std::size_t{w} * h);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::uint32_t x1 = x + 1 == w ? below_w - 1 : std::min(2 * x + 1, below_w - 1);
+            const std::uint32_t y1 = y + 1 == h ? below_h - 1 : std::min(2 * y + 1, below_h - 1);
+            float depth = reverse_z ? 1.0f : 0.0f;
+            for (std::uint32_t by = std::min(2 * y, below_h - 1); by <= y1; ++by)
+                for (std::uint32_t bx = std::min(2 * x, below_w - 1); bx <= x1; ++bx) {
+                    const float d = below[std::size_t{by} * below_w + bx];
+                    depth = reverse_z ? std::min(depth, d) : std::max(depth, d);
+                }
+            out[std::size_t{y} * w + x] = depth;
+        }
+    }
+    return out;
+}
+
+std::vector<float> as_floats(const image::ReadbackImage& image) {
+    std::vector<float> out(image.pixels.size());
+    std::memcpy(out.data(), image.pixels.data(), out.size() * sizeof(float));
+    return out;
+}
+
+// Odd sizes leave a rest in every other level; the camera looks at the wall at a
+// slant so that every texel's depth differs and a missed one shows.
+TEST_F(OcclusionScene, EveryHzbLevelHoldsTheFarthestDepthOfTheLevelBelowAtOddSizes) {
+    constexpr std::uint32_t width = 45, height = 23;
+    scene.cameras[0].data.eye_pos = {1.0f, 0.5f, 3.0f};
+    scene.cameras[0].data.dir = glm::normalize(glm::vec3{-0.4f, -0.3f, -1.0f});
+    for (bool reverse_z : {false, true}) {
+        SCOPED_TRACE(reverse_z ? "reverse-Z" : "ordinary depth");
+        Rendering rendering = settings(true, reverse_z);
+        SceneRenderer renderer(*device, rendering, scene.settings, SceneRendererOptions{.width = width, .height = height});
+        const gpu::TextureHandle target = targets.emplace_back(colour_target(width, height));
+        renderer.update(scene, rendering);
+        Scene* scenes[] = {&scene};
+        render_state->update(stores, scenes, renderer.draw_lists().materials);
+        renderer.render_camera({target, {}, width, height}, scene, *render_state, 3);
+        device->submit();
+        ASSERT_NE(renderer.occlusion(), nullptr);
+        const gpu::Texture* hzb = renderer.occlusion()->hzb_texture(scene.cameras[0].id);
+        ASSERT_NE(hzb, nullptr);
+        ASSERT_EQ(hzb->views.size(), 1u + hzb_mip_count(width, height));
+        image::ReadbackImage below = device->read_texture(hzb->views[1]);
+        ASSERT_EQ(below.width, width);
+        const std::vector<float> first = as_floats(below);
+        EXPECT_NE(*std::min_element(first.begin(), first.end()), *std::max_element(first.begin(), first.end()));
+        for (std::size_t mip = 1; mip + 1 < hzb->views.size(); ++mip) {
+            SCOPED_TRACE("mip " + std::to_string(mip));
+            const image::ReadbackImage level = device->read_texture(hzb->views[mip + 1]);
+            ASSERT_EQ(level.width, std::max(width >> mip, 1u));
+            ASSERT_EQ(level.height, std::max(height >> mip, 1u));
+            EXPECT_EQ(as_floats(level), farthest_level(as_floats(below), below.width, below.height, level.width,
+                                                       level.height, reverse_z));
+            below = level;
+        }
+    }
+}
+
+TEST(Hzb, DownsamplePassesWriteTwoLevelsEachAndAnOddLastLevelAlone) {
+    using Steps = std::vector<HzbDownsampleStep>;
+    EXPECT_EQ(hzb_downsample_steps(1), Steps{});
+    EXPECT_EQ(hzb_downsample_steps(2), (Steps{{1, 1}}));
+    EXPECT_EQ(hzb_downsample_steps(3), (Steps{{1, 2}}));
+    EXPECT_EQ(hzb_downsample_steps(6), (Steps{{1, 2}, {3, 2}, {5, 1}}));
+    EXPECT_EQ(hzb_downsample_steps(11), (Steps{{1, 2}, {3, 2}, {5, 2}, {7, 2}, {9, 2}}));
+}
+
+}  // namespace
+}  // namespace tavik
