@@ -267,6 +267,15 @@ TEST_F(PodiumOnGarden, SecondPlaceLaunchesFireworksThatRiseBurstAndGoAndLeaveTak
     const PodiumEffect first = podium.effects().front();
     EXPECT_TRUE(first.rocket);
     EXPECT_FALSE(first.burst_started);
+    // The rocket lays its smoke from its first frame, 0.3 m below it, until it bursts.
+    const auto smoke = [&](std::uint32_t id) -> const particles::LooseTrail* {
+        for (const particles::LooseTrail& trail : particles.system_for(scene_id).trails)
+            if (trail.id == id) return &trail;
+        return nullptr;
+    };
+    ASSERT_TRUE(first.trail);
+    ASSERT_NE(smoke(*first.trail), nullptr);
+    EXPECT_FALSE(smoke(*first.trail)->trail.stopped);
     // Behind the podium, 6 to 7 m up.
     EXPECT_GE(first.start.x, -18.84f);
     EXPECT_LE(first.start.x, -13.72f);
@@ -280,6 +289,8 @@ TEST_F(PodiumOnGarden, SecondPlaceLaunchesFireworksThatRiseBurstAndGoAndLeaveTak
     EXPECT_TRUE(burst->burst);
     EXPECT_FALSE(first.rocket.read()->settings.visible);
     EXPECT_GE(particles.live_count(), 48u);
+    ASSERT_NE(smoke(*first.trail), nullptr);
+    EXPECT_TRUE(smoke(*first.trail)->trail.stopped);
 
     run_until(podium, 14.75f);
     EXPECT_TRUE(std::none_of(podium.effects().begin(), podium.effects().end(),

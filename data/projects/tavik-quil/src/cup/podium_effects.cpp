@@ -11,6 +11,7 @@
 #include "cars/sound_loader.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "objects/particles/particle_kinds.hpp"
 #include "objects/particles/particles.hpp"
 #include "race/field.hpp"
 #include "race/random.hpp"
@@ -30,6 +31,7 @@ constexpr float burst_first_scale = 0.01f;
 constexpr float burst_full_scale = 2.5f;
 constexpr float burst_swell_time = 0.6f;
 constexpr int burst_sparks = 48;
+constexpr float trail_below_rocket = 0.3f;
 constexpr float burst_spark_spread = 5.0f;
 
 tavik::NodeItem spawn_named(tavik::Engine& engine, std::uint32_t scene_id, const std::string& assets,
@@ -46,6 +48,7 @@ tavik::NodeItem spawn_named(tavik::Engine& engine, std::uint32_t scene_id, const
 void burst(EffectsContext& context, PodiumEffect& effect) {
     effect.burst_started = true;
     if (effect.rocket) effect.rocket.write()->settings.visible = false;
+    if (effect.trail) context.particles.finish_trail(context.scene_id, *effect.trail);
     const glm::vec3 top = effect.start + glm::vec3(0.0f, burst_height, 0.0f);
     const float r = random::next_unit(context.rng);
     const std::size_t colour = std::min(static_cast<std::size_t>(std::floor(4.0f * r)), burst_colours.size() - 1);
@@ -111,7 +114,14 @@ void update_effects(EffectsContext& context, std::vector<PodiumEffect>& effects,
         effect.clock += dt;
         if (!effect.burst_started) {
             const float rise = std::min(effect.clock, rise_time);
-            place_model(effect.rocket, effect.start + glm::vec3(0.0f, burst_height * rise, 0.0f), 1.0f);
+            const glm::vec3 rocket = effect.start + glm::vec3(0.0f, burst_height * rise, 0.0f);
+            place_model(effect.rocket, rocket, 1.0f);
+            const glm::vec3 smoke = rocket - glm::vec3(0.0f, trail_below_rocket, 0.0f);
+            if (effect.trail) {
+                context.particles.move_trail(context.scene_id, *effect.trail, smoke);
+            } else if (effect.rocket) {
+                effect.trail = context.particles.add_trail(context.scene_id, particles::smoke_trail_style, smoke);
+            }
             if (effect.clock >= rise_time) burst(context, effect);
         } else {
             const float swell = std::min((effect.clock - rise_time) / burst_swell_time, 1.0f);

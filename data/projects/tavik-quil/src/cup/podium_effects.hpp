@@ -5,6 +5,7 @@
 // operations the podium's cars and effects share.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct EffectsContext {
 
 // A firework (rocket, then its burst) or the putty bomb's burst alone.
 struct PodiumEffect {
+    std::optional<std::uint32_t> trail;  // the rocket's smoke, from its first frame to its burst
     tavik::NodeItem rocket;  // none for the putty burst, or when the model did not load
     tavik::NodeItem burst;   // none until it bursts, or when the model did not load
     glm::vec3 start{0.0f};   // the launch point; the burst stands 6 m above it

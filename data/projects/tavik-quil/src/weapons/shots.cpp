@@ -25,7 +25,6 @@ namespace {
 
 // A rocket's smoke leaves 0.15 behind it, in the grey trail style.
 constexpr float firework_trail_offset = 0.15f;
-constexpr std::uint8_t firework_trail_style = 1;
 
 glm::vec3 unit_or(const glm::vec3& v, const glm::vec3& fallback, float least) {
     const float length = glm::length(v);
@@ -155,7 +154,7 @@ void Shots::update_trails(particles::Particles& particles) {
         if (firework.trail) {
             particles.move_trail(scene_id, *firework.trail, point);
         } else {
-            firework.trail = particles.add_trail(scene_id, firework_trail_style, point);
+            firework.trail = particles.add_trail(scene_id, particles::smoke_trail_style, point);
         }
     }
 }

@@ -93,6 +93,8 @@ struct TrailStyle {
 };
 
 inline constexpr std::size_t trail_style_count = 2;
+// The style of the smoke a firework's rocket leaves.
+inline constexpr std::uint8_t smoke_trail_style = 1;
 // Points laid per maximum age: a point every max_age / points_per_life seconds.
 inline constexpr float points_per_life = 12.0f;
 
