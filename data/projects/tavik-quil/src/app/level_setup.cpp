@@ -296,6 +296,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
             session->expected_racers = session->racers.size() + opponents;
             session->screen_cells = plan.screen_cells;
             session->free_cells = plan.free_cells;
+            for (const RequestPlayer& player : request.players) session->player_devices.push_back(player.device);
             app.race = std::move(session);
             const tavik::Scene& scene = **access;
             app.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
