@@ -72,6 +72,7 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->engine_ = std::make_unique<Engine>(
         app->state_, EngineShell{*app->gui_, *app->gpu_, app->gpu_info_, app->frame_stats_});
     app->engine_->seed_ = options.seed;
+    app->engine_->repeats_frames_ = options.fixed_dt.has_value();
     // Without a gamepad facility the engine runs without gamepads, silently.
     if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads_ = std::move(pads).value();
     {
