@@ -144,33 +144,9 @@ void copy_shipped_project(const std::filesystem::path& to) {
     write_file(to / "app.project", *tavik::json::to_text(value));
 }
 
-// The program from a fresh start in its own folder: a copy of the shipped
-// project, an empty user data folder, no Steam, no sound card.
-ProgramRun run_game(const std::string& name, const Script& script, int frames) {
-    ProgramRun run;
-    run.folder = tavik::testing_support::scratch_folder("end_to_end") / name;
-    std::filesystem::remove_all(run.folder);
-    copy_shipped_project(run.folder / "quil");
-    std::filesystem::create_directories(run.folder / "user");
-    std::filesystem::create_directories(run.folder / "home");
-    write_file(run.folder / "run.input", script.text());
-    if (::testing::Test::HasFatalFailure()) return run;
-
-    std::vector<std::string> arguments = {TAVIK_QUIL_PROGRAM,
-                                          "--project",
-                                          "quil/app.project",
-                                          "--fixed-dt",
-                                          "0.0166667",
-                                          "--frames",
-                                          std::to_string(frames),
-                                          "--input-script",
-                                          "run.input",
-                                          "--window-width",
-                                          std::to_string(window_width),
-                                          "--window-height",
-                                          std::to_string(window_height),
-                                          "--screenshot",
-                                          "last.png"};
+// The program in the run's folder with these arguments, its user data in the folder's "user".
+ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), TAVIK_QUIL_PROGRAM);
     const std::vector<std::string> variables = {"TAVIK_USER_DATA_DIR=" + (run.folder / "user").string(),
                                                 "HOME=" + (run.folder / "home").string(), "SDL_AUDIODRIVER=dummy"};
     std::vector<std::string> environment;
@@ -209,6 +185,24 @@ ProgramRun run_game(const std::string& name, const Script& script, int frames) {
     text << std::ifstream(output).rdbuf();
     run.output = text.str();
     return run;
+}
+
+// The program from a fresh start in its own folder: a copy of the shipped
+// project, an empty user data folder, no Steam, no sound card.
+ProgramRun run_game(const std::string& name, const Script& script, int frames) {
+    ProgramRun run;
+    run.folder = tavik::testing_support::scratch_folder("end_to_end") / name;
+    std::filesystem::remove_all(run.folder);
+    copy_shipped_project(run.folder / "quil");
+    std::filesystem::create_directories(run.folder / "user");
+    std::filesystem::create_directories(run.folder / "home");
+    write_file(run.folder / "run.input", script.text());
+    if (::testing::Test::HasFatalFailure()) return run;
+
+    return run_program(std::move(run), {"--project", "quil/app.project", "--fixed-dt", "0.0166667", "--frames",
+                                        std::to_string(frames), "--input-script", "run.input", "--window-width",
+                                        std::to_string(window_width), "--window-height",
+                                        std::to_string(window_height), "--screenshot", "last.png"});
 }
 
 // The log's error lines: they are printed in red.
@@ -269,6 +263,16 @@ constexpr std::size_t drawn_colours = 200;
 const ProgramRun& single_race_run() {
     static const ProgramRun run = run_game("single_race", single_race(), front_end_frame + 60 * frames_per_second);
     return run;
+}
+
+TEST(EndToEnd, TheHelpListsEveryOptionOfTheGameAndTheEngine) {
+    ProgramRun run;
+    run.folder = tavik::testing_support::scratch_folder("end_to_end");
+    run = run_program(std::move(run), {"--help"});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
+                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--help"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option << " is not listed:\n" << run.output;
 }
 
 TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
