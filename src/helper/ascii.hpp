@@ -11,5 +11,7 @@ namespace tavik::ascii {
 // A to Z become a to z; every other byte stays.
 std::string to_lower(std::string_view text);
 bool equals_ignoring_case(std::string_view a, std::string_view b);
+// Without the ASCII blanks (space, tab, line breaks) at either end.
+std::string trimmed(std::string_view text);
 
 }  // namespace tavik::ascii

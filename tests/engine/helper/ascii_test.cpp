@@ -41,5 +41,11 @@ TEST(LetterCase, AsciiComparisonIgnoresOnlyAsciiCase) {
     EXPECT_FALSE(ascii::equals_ignoring_case("\u00C4", "\u00E4"));
 }
 
+TEST(LetterCase, TrimmingTakesOnlyTheAsciiBlanksAtEitherEnd) {
+    EXPECT_EQ(ascii::trimmed(" \t Tavik Quil\r\n"), "Tavik Quil");
+    EXPECT_EQ(ascii::trimmed(" \n "), "");
+    EXPECT_EQ(ascii::trimmed("\u00A0x\u00A0"), "\u00A0x\u00A0");
+}
+
 }  // namespace
 }  // namespace tavik

@@ -118,5 +118,38 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     EXPECT_EQ(main.changed(plain, 276, 380, 364, 396), 0);
 }
 
+TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
+    tavik::RunOptions options = tavik::testing_support::small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = 1.0 / 60.0;
+    tavik::testing_support::StartedShell shell(options);
+    const std::uint32_t front_end = load_front_end(shell.app->engine());
+    shell.app->frame_step();
+    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+    ASSERT_NE(made, nullptr);
+    app::App& game = const_cast<app::App&>(*made);
+    ASSERT_TRUE(game.frontend.has_value());
+    const testing::ShellShot title = testing::shell_screenshot(*shell.app, width, height);
+
+    app::RaceRequest request;
+    request.scene_id = front_end;
+    request.car = "rc_sedan";
+    game.frontend->race_request = request;
+    const testing::ShellShot loading = testing::shell_screenshot(*shell.app, width, height);
+
+    const auto cyan = [](glm::ivec3 c) { return c.r < 40 && c.g > 200 && c.b > 200; };
+    const auto panel = [](glm::ivec3 c) { return c.r < 20 && c.g < 20 && c.b > 10 && c.b < 30; };
+    // The rows' values from x 328: the mode, the players and the car, 24 units apart from y 150.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_GT(loading.count(328, 150 + 24 * row, 96, 16, cyan), 20) << "row " << row;
+        EXPECT_EQ(title.count(328, 150 + 24 * row, 96, 16, cyan), 0) << "row " << row;
+    }
+    EXPECT_EQ(loading.count(328, 150 + 24 * 3, 96, 16, cyan), 0);
+    // The bottom panel under the hint; nothing loads, so no bar.
+    EXPECT_GT(loading.count(20, 438, 100, 30, panel), 2500);
+    EXPECT_EQ(loading.count(14, 438, 612, 30, [](glm::ivec3 c) { return c.b > 120 && c.r < 40; }), 0);
+}
+
 }  // namespace
 }  // namespace tavik_quil

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helper/json/codec.hpp"
+#include "menu/save_exchange.hpp"
 #include "save/live_settings.hpp"
 
 namespace tavik_quil::save {
@@ -145,7 +146,7 @@ TEST(SaveApplyMulti, PlayersOpponentsAndModesTakeTheirBounds) {
         {R"({"battle": true, "difficulty": "Extreme"})", 2, 0, Difficulty::Extreme, false, true},
     };
     for (const Case& c : cases) {
-        const menu::SplitScreen live = split_screen(read<Multi>(c.stored));
+        const menu::SplitScreen live = menu::multi_from_save(read<Multi>(c.stored));
         EXPECT_EQ(live.players, c.players) << c.stored;
         EXPECT_EQ(live.opponents, c.opponents) << c.stored;
         EXPECT_EQ(live.difficulty, c.difficulty) << c.stored;
@@ -153,7 +154,7 @@ TEST(SaveApplyMulti, PlayersOpponentsAndModesTakeTheirBounds) {
         EXPECT_EQ(live.battle, c.battle) << c.stored;
         EXPECT_EQ(live.slots, menu::SplitScreen{}.slots) << c.stored;
     }
-    const menu::SplitScreen none = split_screen(std::nullopt);
+    const menu::SplitScreen none = menu::multi_from_save(std::nullopt);
     EXPECT_EQ(none, menu::SplitScreen{});
     EXPECT_EQ(none.players, 2u);
     EXPECT_EQ(none.opponents, 4u);
@@ -168,7 +169,7 @@ TEST(SaveApplyMulti, SlotsTakeTheirDevicesAndModesByName) {
         {"Dee", "", 0, "Console"},        {"E", "wasd", 0, ""},               {"F", "arrows", 0, "Arcade"},
         {"G", "pad+0", 0, "arcade"},      {"H", "pad-1", 0, "Console"},       {"I", "pad5", 9, "Console"},
     };
-    const menu::SplitScreen live = split_screen(stored);
+    const menu::SplitScreen live = menu::multi_from_save(stored);
     using pad::ControlDevice;
     const std::vector<menu::PlayerSlot> expected = {
         {ControlDevice(pad::Gamepad{12}), "Ann", 3, PhysicsMode::JuniorRc},
@@ -185,7 +186,7 @@ TEST(SaveApplyMulti, SlotsTakeTheirDevicesAndModesByName) {
 
     Multi two;
     two.slots = {{"Ann", "pad1", 1, "Console"}};
-    const menu::SplitScreen partial = split_screen(two);
+    const menu::SplitScreen partial = menu::multi_from_save(two);
     EXPECT_EQ(partial.slots[0].name, "Ann");
     EXPECT_EQ(partial.slots[1], menu::PlayerSlot{});  // beyond the stored ones: defaults
 }
@@ -206,7 +207,7 @@ TEST(SaveApplyMulti, AFilledMultiStoresEveryLiveSlotAndAppliesBack) {
     EXPECT_EQ(stored.slots[0], (MultiSlot{"Ann", "pad18446744073709551615", 4, "Junior RC"}));
     EXPECT_EQ(stored.slots[1], (MultiSlot{"Bo", "arrows", 2, "Simulation"}));
     EXPECT_EQ(stored.slots[7], (MultiSlot{"", "", 0, "Arcade"}));
-    EXPECT_EQ(split_screen(stored), live);
+    EXPECT_EQ(menu::multi_from_save(stored), live);
     live.opponents = 5;
     EXPECT_TRUE(multi_from(live).bots);
 }

@@ -13,8 +13,8 @@
 #include "menu/frontend_view.hpp"
 #include "menu/level_list.hpp"
 #include "menu/name_entry.hpp"
+#include "menu/save_exchange.hpp"
 #include "save/document.hpp"
-#include "save/live_settings.hpp"
 
 namespace tavik_quil::app {
 
@@ -60,15 +60,6 @@ RaceRequest race_request(const menu::action::StartRace& start) {
     request.settings = start.settings;
     request.scene_id = start.scene;
     return request;
-}
-
-// The single player's values of the menu, as the save keeps them.
-void write_back(const menu::Menu& menu, save::SaveData& save) {
-    save.name = menu.saved_name.value_or(menu.name);
-    save.settings = save::settings_from(menu.settings);
-    save.audio = save::audio_from(menu.volumes);
-    save.video = save::video_from(menu.video);
-    save.multi = save::multi_from(menu.split_setup);
 }
 
 void front_end_step(FrameContext& frame) { menu_frame(frame.app, frame.engine, frame.dt); }
@@ -168,13 +159,10 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
         front.tracks = menu::build_track_list(std::move(levels.tracks));
         front.arenas = menu::build_arena_list(std::move(levels.arenas));
     }
-    const bool arenas = menu.mode == menu::GameMode::BattleTag && menu.page == menu::MenuPage::SelectTrack;
+    const bool arenas = menu.offers_arenas();
     menu.update(menu_input(controls, std::move(typed)), front.cars, arenas ? front.arenas : front.tracks, dt);
 
-    save::SaveData written = app.save;
-    write_back(menu, written);
-    if (!(written == app.save)) {
-        app.save = std::move(written);
+    if (menu::apply_to_save(menu, app.save)) {
         save::store(app.save, app.app_name);
         menu.save = app.save;
     }

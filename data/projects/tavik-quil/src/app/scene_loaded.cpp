@@ -30,14 +30,6 @@ namespace {
 constexpr std::string_view log_target = "tavik_quil";
 constexpr std::string_view default_app_name = "Tavik-Quil";
 
-std::string trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
-}
-
 struct LoadedScene {
     std::string name;
     bool active = false;
@@ -48,7 +40,7 @@ struct LoadedScene {
 
 void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     if (app_name.empty()) {
-        app_name = trimmed(engine.project_info().name);
+        app_name = tavik::ascii::trimmed(engine.project_info().name);
         if (app_name.empty()) app_name = default_app_name;
         save = save::load(app_name);
         tavik::log_info(log_target, "save: loaded for '{}' ({} tracks with records)", app_name, save.tracks.size());

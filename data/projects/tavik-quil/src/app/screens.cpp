@@ -10,7 +10,7 @@
 #include "interface/engine.hpp"
 #include "menu/car_list.hpp"
 #include "race/field.hpp"
-#include "save/live_settings.hpp"
+#include "menu/save_exchange.hpp"
 
 namespace tavik_quil::app {
 
@@ -97,13 +97,8 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
-    menu.save = app.save;
-    menu.name = app.save.name;
-    save::apply_settings(app.save.settings, menu.settings);
-    menu.volumes = save::volume_levels(app.save.audio);
     menu.max_msaa = engine.max_msaa_samples();
-    menu.video = save::video_options(app.save.video, menu.max_msaa);
-    menu.split_setup = save::split_screen(app.save.multi);
+    menu::load_from_save(menu, app.save);
     app.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
     return true;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view fallback_name = "Player 1";
 constexpr std::uint64_t last_cup = 3;
-constexpr std::size_t clockwork_cars = 30;
 
 bool is_test_mode(GameMode mode) { return mode == GameMode::PowerUpTest || mode == GameMode::PhysicsTest; }
 

@@ -7,6 +7,7 @@
 
 #include "hud/text.hpp"
 #include "menu/menu_draw.hpp"
+#include "menu/track_page.hpp"
 
 namespace tavik_quil::menu {
 
@@ -285,6 +286,10 @@ void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
         case MenuPage::ProgressTable:
             draw_title(canvas, page_title(menu.page), icon, true);
             draw_progress(canvas, menu, tracks);
+            return;
+        case MenuPage::SelectTrack:
+            draw_title(canvas, page_title(menu.page), icon, true);
+            draw_track_page(canvas, menu, tracks);
             return;
         case MenuPage::BestTrialTimes:
             draw_title(canvas, page_title(menu.page), icon, true);

@@ -1,5 +1,6 @@
 // The best-trial-times page (a track's ten best times, or dashes where it has
 // fewer) and the progress table (races won per variant, practice stars, cups).
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -11,8 +12,6 @@
 
 namespace tavik_quil::menu {
 
-namespace {
-
 std::string_view variant_name(bool reversed, bool mirrored) {
     if (reversed && mirrored) return "Reversed Mirrored";
     if (reversed) return "Reversed";
@@ -20,10 +19,11 @@ std::string_view variant_name(bool reversed, bool mirrored) {
     return "Normal";
 }
 
-}  // namespace
-
 std::string race_time_text(double seconds) {
-    const auto millis = static_cast<std::uint64_t>(std::llround(std::max(seconds, 0.0) * 1000.0));
+    // Whole milliseconds, cut rather than rounded; the small allowance keeps 1.001 s (a hair
+    // below in binary) at its own millisecond.
+    if (!std::isfinite(seconds)) seconds = 0.0;
+    const auto millis = static_cast<std::uint64_t>(std::floor(std::clamp(seconds, 0.0, 1e12) * 1000.0 + 1e-6));
     return fmt::format("{:02}:{:02}:{:03}", millis / 60000, millis / 1000 % 60, millis % 1000);
 }
 

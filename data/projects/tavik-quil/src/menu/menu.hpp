@@ -73,6 +73,9 @@ inline constexpr std::uint64_t letter_end = 29;
 inline constexpr std::uint64_t letter_count = 30;
 inline constexpr std::size_t name_length_max = 14;
 
+// The wind-up battle's field: the player among this many clockwork cars.
+inline constexpr std::size_t clockwork_cars = 30;
+
 // The built-in car of a start whose car index lies past the car list.
 std::string_view default_car_folder();
 
@@ -164,6 +167,7 @@ public:
     std::vector<std::string> message;  // lines of the message box; blocks all input while shown
     std::vector<MenuAction> actions;
     std::string corner_text;  // the frames-per-second text
+    std::string version_text;  // "{} v{}" of the project, set before each draw
 
     // Split screen: the players' slots, mode and opponents, and the connected
     // gamepads' ids in connection order.
@@ -218,6 +222,8 @@ public:
     std::string value_text(std::size_t entry) const;
     // Blinking elements show while this holds.
     bool blink_on() const;
+    // Whether the page shows the arena list (the track page of a battle tag), not the track list.
+    bool offers_arenas() const { return mode == GameMode::BattleTag && page == MenuPage::SelectTrack; }
     // The cursor of the list the track page offers in the current mode.
     std::uint64_t& track_list_cursor() { return track_cursor[mode == GameMode::BattleTag ? 1 : 0]; }
 

@@ -30,6 +30,7 @@ struct MenuCanvas {
     Overlay2d& overlay;
     bool icons = false;
     bool logo = false;
+    bool loading = false;  // the loading picture
     glm::vec2 icons_size{256.0f};  // texels of the icon page
 };
 
@@ -41,7 +42,7 @@ void draw_centred(MenuCanvas& canvas, std::string_view text, float y, float char
                   Rgba colour);
 
 // The current page, the message box in its place while one is shown, and the corner text.
-// `tracks` is the track list the best-times page looks through.
+// `tracks` is the list the page offers: the arenas when `Menu::offers_arenas`, else the tracks.
 void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> cars,
                std::span<const LevelEntry> tracks = {});
 
@@ -49,8 +50,10 @@ void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
 void draw_best_times(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
 // Per track whether its race was won in each variant and its practice star found, then the cups won.
 void draw_progress(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
-// "{:02}:{:02}:{:03}" of whole minutes, seconds and milliseconds.
+// "{:02}:{:02}:{:03}" of whole minutes, seconds and milliseconds (none below 0; 0 for no number).
 std::string race_time_text(double seconds);
+// "Normal", "Reversed", "Mirrored" or "Reversed Mirrored".
+std::string_view variant_name(bool reversed, bool mirrored);
 // The key of a track variant's records in the save: the folder, then "_reversed" and "_mirrored".
 std::string variant_key(std::string_view folder, bool reversed, bool mirrored);
 

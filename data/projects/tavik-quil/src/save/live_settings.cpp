@@ -10,10 +10,6 @@ constexpr std::uint64_t most_cars = 12;
 constexpr std::uint32_t most_laps = 20;
 constexpr std::uint64_t most_battle_bots = 11;
 constexpr std::uint32_t full_volume = 10;
-constexpr std::uint64_t most_players = 8;
-constexpr std::uint64_t fewest_players = 2;
-constexpr std::uint64_t most_racers = 12;  // players and opponents together
-constexpr std::uint64_t default_opponents = 4;
 
 // 0 means "not chosen": one; else at most `most`.
 template <typename T>
@@ -72,28 +68,6 @@ menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32
 
 Video video_from(const menu::VideoOptions& live) {
     return Video{.fullscreen = live.fullscreen, .show_fps = live.show_fps, .msaa = live.msaa, .shadows = live.shadows};
-}
-
-menu::SplitScreen split_screen(const std::optional<Multi>& stored) {
-    menu::SplitScreen live;
-    if (!stored) return live;
-    live.trial = stored->trial;
-    live.battle = stored->battle && !stored->trial;
-    live.players = stored->players < 3 ? fewest_players : std::min(stored->players, most_players);
-    const std::uint64_t opponents = stored->opponents.value_or(stored->bots ? default_opponents : 0);
-    live.opponents = std::min(opponents, most_racers - live.players);
-    live.difficulty = difficulty_from_name(stored->difficulty).value_or(Difficulty::Medium);
-    const std::size_t slots = std::min(stored->slots.size(), live.slots.size());
-    for (std::size_t i = 0; i < slots; ++i) {
-        const MultiSlot& slot = stored->slots[i];
-        live.slots[i] = menu::PlayerSlot{
-            .device = pad::scheme_from_name(slot.device),
-            .name = slot.name,
-            .car = slot.car,
-            .mode = physics_mode_from_name(slot.mode).value_or(PhysicsMode::Arcade),
-        };
-    }
-    return live;
 }
 
 Multi multi_from(const menu::SplitScreen& live) {

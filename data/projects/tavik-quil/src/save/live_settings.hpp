@@ -31,8 +31,7 @@ Audio audio_from(const VolumeLevels& levels);
 menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa);
 Video video_from(const menu::VideoOptions& live);
 
-menu::SplitScreen split_screen(const std::optional<Multi>& stored);
-// One slot record for each of the eight live slots.
+// One slot record for each of the eight live slots (the menu reads them back, menu/save_exchange.hpp).
 Multi multi_from(const menu::SplitScreen& live);
 
 }  // namespace tavik_quil::save
