@@ -42,6 +42,8 @@ void App::stop(tavik::Engine& engine) {
     pianos.clear();
     throwers.stop(engine);
     car_lights.clear();
+    if (podium) podium->leave(engine);
+    podium.reset();
     cars::restore_part_matrices(car_details);
     if (car_roster) {
         if (auto scene = engine.scene(car_roster->scene_id)) cars::stop(*car_roster, **scene);

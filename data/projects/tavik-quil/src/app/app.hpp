@@ -14,11 +14,15 @@
 #include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
+#include "app/records.hpp"
 #include "app/screens.hpp"
 #include "cars/car_details.hpp"
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
+#include "cup/cup.hpp"
+#include "cup/results.hpp"
 #include "cars/hover_step.hpp"
+#include "cup/podium.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "objects/ambient.hpp"
@@ -64,6 +68,8 @@ public:
     save::SaveData save;
     // The menus and what they asked for; present once the front-end scene is up.
     std::optional<Frontend> frontend;
+    // The podium after a championship, shown instead of the menus until it is over.
+    std::optional<podium::Podium> podium;
     // The running race, battle or practice run.
     std::optional<RaceSession> race;
     // The HUD of that race, made with it.
@@ -79,6 +85,11 @@ public:
     std::vector<Star> practice_stars;
     // The nodes the free run's star collection hid.
     std::vector<tavik::NodeItem> hidden_nodes;
+    // The running championship, and its results screens (made on their first showing).
+    std::optional<cup::Cup> cup;
+    std::optional<cup::CupScreen> cup_screen;
+    // The local players' laps and finishes as the records last saw them.
+    RecordsSeen records_seen;
 
     // Update calls so far; the frame raises it before anything else.
     std::uint64_t frame = 0;

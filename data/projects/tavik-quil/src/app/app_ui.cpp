@@ -38,6 +38,10 @@ void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
     // The level runs' text screens show it too.
     front.menu.version_text = version_text(engine);
     if (level_run) return;
+    if (podium && !front.race_request) {
+        podium->draw(engine);
+        return;
+    }
     std::optional<Overlay2d> overlay = menu_overlay(engine, front);
     if (!overlay) return;
     menu::MenuCanvas canvas = menu_canvas(*overlay, front);

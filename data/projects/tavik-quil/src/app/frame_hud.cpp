@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "cup/championship.hpp"
 #include "hud/race_standings.hpp"
 #include "interface/engine.hpp"
 
@@ -19,6 +20,7 @@ void draw_hud(FrameContext& frame) {
     const tavik::ProjectData project = frame.engine.project_info();
     hud.status_line = fmt::format("{} v{}", project.name, project.version);
     hud.show_fps = app.save.video && app.save.video->show_fps;
+    hud.own_results = !cup::results_due(app);
     hud.draw(frame.engine, hud::race_standings(*app.race), frame.engine.frames_per_second(), frame.dt);
 }
 

@@ -45,6 +45,8 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     if (race.settings.clockwork) {
         candidates.assign(clockwork_field, std::string(content::clockwork_car_folder));
         engine_sound = std::string(content::clockwork_engine_sound);
+    } else if (app.cup) {
+        candidates = app.cup->opponents;
     } else {
         candidates = field::choose_opponent_cars(folder, rating, race.rng);
     }

@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/screens.hpp"
+#include "cup/championship.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -85,6 +86,7 @@ menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed)
 
 void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions) {
     std::optional<RaceRequest> request;
+    std::optional<menu::action::StartChampionship> championship;
     for (menu::MenuAction& action : actions) {
         std::visit(
             [&](auto& a) {
@@ -115,11 +117,14 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
                     play_sound(engine, a.sound, {a.volume}, 1.0f);
                 } else if constexpr (std::is_same_v<A, menu::action::Quit>) {
                     engine.request_quit();
+                } else if constexpr (std::is_same_v<A, menu::action::StartChampionship>) {
+                    championship = std::move(a);
                 }
             },
             action);
     }
     if (request) start_request(app, engine, std::move(*request));
+    if (championship) cup::begin(app, engine, *championship);
 }
 
 bool menu_shown(const App& app) {
@@ -127,7 +132,7 @@ bool menu_shown(const App& app) {
 }
 
 void menu_frame(App& app, tavik::Engine& engine, float dt) {
-    if (!menu_shown(app)) return;
+    if (!menu_shown(app) || app.podium) return;
     Frontend& front = *app.frontend;
     menu::Menu& menu = front.menu;
 

@@ -21,7 +21,8 @@ menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed)
 // Carries the actions out in order; of several race starts in one list the last one is requested.
 void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions);
 
-// One menu frame of `dt` seconds: nothing while a race, a level run or a request is under way.
+// One menu frame of `dt` seconds: nothing while a race, a level run or a request is under way,
+// nor while the podium is up.
 // Whether the menus are on the screen: a front end, and no race, level run
 // or request of it under way.
 bool menu_shown(const App& app);

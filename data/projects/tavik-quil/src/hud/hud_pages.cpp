@@ -13,8 +13,12 @@ std::vector<tavik::overlay::OverlayTexture> HudPages::overlay_pages() const {
 }
 
 tavik::Result<tavik::GuiTexture> load_page(tavik::Engine& engine, std::string_view asset_folder, std::string_view name) {
+    return load_page(engine, asset_folder, name, fmt::format("dravon_{}", name));
+}
+
+tavik::Result<tavik::GuiTexture> load_page(tavik::Engine& engine, std::string_view asset_folder, std::string_view name,
+                                           const std::string& texture_name) {
     const std::string path = fmt::format("{}/gfx/{}.png", asset_folder, name);
-    const std::string texture_name = fmt::format("dravon_{}", name);
     const auto failed = [&](const tavik::Error& error) { return tavik::Error(fmt::format("{}: {}", path, error.to_string())); };
     tavik::Result<std::vector<std::uint8_t>> bytes = tavik::resources::read_file(path);
     if (!bytes) return failed(bytes.error());

@@ -28,6 +28,9 @@ struct HudPages {
 // "<asset folder>/gfx/<name>.png", decoded and registered as the GUI texture
 // "dravon_<name>" (linear, clamped, no mipmaps). The error reads "<path>: <why>".
 tavik::Result<tavik::GuiTexture> load_page(tavik::Engine& engine, std::string_view asset_folder, std::string_view name);
+// The same picture registered under a name of the caller's.
+tavik::Result<tavik::GuiTexture> load_page(tavik::Engine& engine, std::string_view asset_folder, std::string_view name,
+                                           const std::string& texture_name);
 
 // The countdown models of "<asset folder>/models/countdown.json"; empty ones
 // (warned) when the file is missing or broken.

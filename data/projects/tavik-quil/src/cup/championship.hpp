@@ -1,0 +1,41 @@
+#pragma once
+// The championship's changes of screen: its start from the menus, the start
+// of each cup race, carrying out the cup's action lists, and its end, which
+// stores a won cup and goes to the podium or back to the menus.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cup/cup.hpp"
+#include "menu/menu.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::app {
+class App;
+}
+
+namespace tavik_quil::cup {
+
+// The championship the menu asked for replaces any other, and its first race starts.
+void begin(app::App& app, tavik::Engine& engine, const menu::action::StartChampionship& start);
+
+// Starts the current cup race on its scene; a project without that scene ends
+// the championship with the notice "TRACK MISSING".
+void start_race(app::App& app, tavik::Engine& engine);
+
+// Ends the championship in `place` (none: given up or out of tries); the
+// notice lines show on the menu. A first win of the cup goes into the save.
+void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place, std::vector<std::string> lines);
+
+// Carries the actions out in order, stopping at the first End.
+void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAction>& actions);
+
+// The cup race's result is due: a cup is racing, no player is still on the track.
+bool results_due(const app::App& app);
+
+}  // namespace tavik_quil::cup

@@ -1,0 +1,189 @@
+// The championship through the App: its end stores a first win of a cup once,
+// a cup whose track was not converted ends with the notice "TRACK MISSING",
+// and a two-race cup on the converted sample's levels runs from its first
+// race through the podium to the menus with places fed into the races.
+
+#include "cup/championship.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.hpp"
+#include "engine/helper/log_watch.hpp"
+#include "engine/helper/scratch_folder.hpp"
+#include "game/cars/car_fixture.hpp"
+#include "game/race/garden_level.hpp"
+#include "helper/console_log.hpp"
+#include "input/input_state.hpp"
+#include "interface/engine.hpp"
+#include "interface/main_interface.hpp"
+#include "save/document.hpp"
+#include "state/state.hpp"
+
+namespace tavik_quil::cup {
+namespace {
+
+using tavik::input::Key;
+using tavik::testing_support::LogWatch;
+using tavik_quil::testing::lines_with;
+
+// The per-user storage of one test: a scratch folder, the variable restored after.
+class ScratchUserData {
+public:
+    ScratchUserData() : folder_(tavik::testing_support::scratch_folder("championship_test")) {
+        if (const char* old = std::getenv(variable)) old_ = old;
+        setenv(variable, folder_.c_str(), 1);
+    }
+    ~ScratchUserData() {
+        if (old_) {
+            setenv(variable, old_->c_str(), 1);
+        } else {
+            unsetenv(variable);
+        }
+    }
+    ScratchUserData(const ScratchUserData&) = delete;
+    ScratchUserData& operator=(const ScratchUserData&) = delete;
+
+private:
+    static constexpr const char* variable = "TAVIK_USER_DATA_DIR";
+    std::filesystem::path folder_;
+    std::optional<std::string> old_;
+};
+
+class ChampionshipEnd : public ::testing::Test {
+protected:
+    void SetUp() override { tavik::console_log::set_console_enabled(false); }
+    void TearDown() override { tavik::console_log::set_console_enabled(true); }
+
+    ScratchUserData user_data;
+    tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
+    tavik::Engine engine{state};
+};
+
+TEST_F(ChampionshipEnd, AFirstPlaceStoresTheCupOnceAlsoWhenWonAgain) {
+    LogWatch log;
+    app::App app;
+    app.app_name = "championship-test";
+    app.save = save::load(app.app_name);
+    app.cup = Cup::start(2, "rc_sedan", "ANNA", {}, {}, 3);
+    end(app, engine, 1, {});
+    EXPECT_FALSE(app.cup.has_value());
+    EXPECT_EQ(app.save.cups_won, (std::set<std::uint64_t>{2}));
+    EXPECT_EQ(save::load(app.app_name).cups_won, (std::set<std::uint64_t>{2}));
+    EXPECT_EQ(lines_with(log, "championship: Gold Cup over, place Some(1)"), 1u);
+
+    // Won again: nothing new to store (the changed name stays unstored).
+    app.save.name = "BEN";
+    app.cup = Cup::start(2, "rc_sedan", "ANNA", {}, {}, 3);
+    end(app, engine, 1, {});
+    EXPECT_EQ(app.save.cups_won, (std::set<std::uint64_t>{2}));
+    EXPECT_NE(save::load(app.app_name).name, "BEN");
+
+    // Second place wins nothing.
+    app.cup = Cup::start(1, "rc_sedan", "ANNA", {}, {}, 3);
+    end(app, engine, 2, {});
+    EXPECT_EQ(app.save.cups_won, (std::set<std::uint64_t>{2}));
+    EXPECT_EQ(lines_with(log, "championship: Silver Cup over, place Some(2)"), 1u);
+}
+
+TEST_F(ChampionshipEnd, ACupWhoseTrackIsMissingEndsWithTheNotice) {
+    LogWatch log;
+    app::App app;
+    app.frontend.emplace();
+    begin(app, engine, {"ANNA", "rc_sedan", {}, 3});
+    EXPECT_FALSE(app.cup.has_value());
+    EXPECT_FALSE(app.race.has_value());
+    EXPECT_EQ(lines_with(log, "championship: no scene 'ship1' in the project - convert that track"), 1u);
+    EXPECT_EQ(lines_with(log, "championship: Platinum Cup over, place None"), 1u);
+    EXPECT_EQ(app.frontend->menu.message, (std::vector<std::string>{"TRACK MISSING", "CONVERT SHIP1"}));
+    EXPECT_EQ(app.frontend->menu.page, menu::MenuPage::Main);
+}
+
+class ChampionshipOnSample : public tavik_quil::testing::GardenLevel {
+protected:
+    void press(Key key) {
+        engine.input()->keyboard.set_key(key, true, std::nullopt);
+        game.update(engine);
+        engine.input()->keyboard.set_key(key, false, std::nullopt);
+        game.update(engine);
+    }
+    // Frames until the race's field is out on the grid.
+    void run_until_the_field_is_out() {
+        for (int i = 0; i < 10 && !(game.race && game.race->field_spawned); ++i) game.update(engine);
+        ASSERT_TRUE(game.race && game.race->field_spawned);
+    }
+    Racer& player() {
+        for (Racer& racer : game.race->racers)
+            if (racer.is_player()) return racer;
+        return game.race->racers.front();
+    }
+
+    app::App game;
+};
+
+TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTheMenus) {
+    const std::uint32_t garden = load_level("garden1");
+    const std::uint32_t toy = load_level("toy1");
+    const std::uint32_t front = load_level("frontend");
+    {
+        auto s = state.write();
+        s->find_scene(garden)->active = false;
+        s->find_scene(toy)->active = false;
+        tavik::Scene* scene = s->find_scene(front);
+        if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
+    }
+    game.app_name = "championship-on-sample-test";  // the save is not read: nothing is stored
+    game.scene_loaded(engine, front);
+    ASSERT_TRUE(game.frontend.has_value());
+
+    game.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 11);
+    const std::set<std::string> drawn(game.cup->opponents.begin(), game.cup->opponents.end());
+    EXPECT_EQ(drawn, (std::set<std::string>{"rc_sedan", "trolley"})) << "only the sample's two cars";
+    game.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
+    start_race(game, engine);
+    ASSERT_TRUE(game.race.has_value());
+    EXPECT_EQ(game.race->scene_id, garden);
+    EXPECT_EQ(game.race->settings.laps, 1u);
+    run_until_the_field_is_out();
+    ASSERT_FALSE(game.opponents.empty());
+    for (const auto& [folder, node] : game.opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
+
+    // Race 1: a bot finishes first, the player second.
+    game.race->racers.back().finish_time = 40.0;
+    player().finish_time = 50.0;
+    game.update(engine);
+    EXPECT_EQ(player().place, 2u);
+    press(Key::Enter);
+    ASSERT_EQ(game.cup->state, CupState::Table);
+    EXPECT_EQ(game.cup->rows[0].places, (std::vector<std::uint32_t>{2}));
+    EXPECT_FALSE(game.hud->own_results) << "the championship's table shows instead";
+    press(Key::Enter);  // all points at once
+    EXPECT_EQ(game.cup->rows[0].points, 6u);
+    press(Key::Enter);  // on to race 2
+
+    ASSERT_TRUE(game.race.has_value());
+    EXPECT_EQ(game.race->scene_id, toy);
+    EXPECT_EQ(game.cup->race, 1u);
+    run_until_the_field_is_out();
+    player().finish_time = 45.0;
+    game.update(engine);
+    press(Key::Enter);
+    ASSERT_EQ(game.cup->state, CupState::Table);
+    press(Key::Enter);
+    press(Key::Enter);
+
+    EXPECT_FALSE(game.cup.has_value());
+    EXPECT_FALSE(game.race.has_value());
+    ASSERT_TRUE(game.podium.has_value()) << "first in the table: the podium";
+    EXPECT_EQ(game.podium->scene_id(), front);
+    EXPECT_EQ(game.save.cups_won, (std::set<std::uint64_t>{0}));
+    // The podium runs its course over the menus, which then come back on Main.
+    for (int i = 0; i < 2400 && game.podium; ++i) game.update(engine);
+    EXPECT_FALSE(game.podium.has_value());
+    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
+}
+
+}  // namespace
+}  // namespace tavik_quil::cup
