@@ -5,7 +5,7 @@
 // RC mode with the throttle held (the steering help and the put-backs keep
 // the car on the track). The same run twice finishes alike, and a two-player
 // split screen shows the track in both halves. Every claim is read from the
-// program's own log and screenshot.
+// program's own log, screenshot and save file.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,9 +28,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/helper/scratch_folder.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
+#include "hud/time_format.hpp"
+#include "save/document.hpp"
 
 extern char** environ;
 
@@ -144,6 +146,25 @@ void copy_shipped_project(const std::filesystem::path& to) {
     write_file(to / "app.project", *tavik::json::to_text(value));
 }
 
+// A run's folder. The race's outcome follows the length of the paths the
+// program is given, so every run of a race works in a folder of the same
+// length, whatever the tests' scratch folder: the process id in ten digits,
+// then the run's name padded to twenty letters.
+std::filesystem::path run_folder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / "tavik_end_to_end" / fmt::format("{:010}", getpid()) /
+           fmt::format("{:_<20}", name);
+}
+
+// The runs' folders go when the test program ends with every test passed.
+struct RunFoldersRemoved {
+    ~RunFoldersRemoved() {
+        if (!::testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(run_folder("").parent_path(), ignored);
+    }
+};
+const RunFoldersRemoved run_folders_removed;
+
 // The program in the run's folder with these arguments, its user data in the folder's "user".
 ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), TAVIK_QUIL_PROGRAM);
@@ -155,7 +176,8 @@ ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
         const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
             return text.starts_with(variable.substr(0, variable.find('=') + 1));
         });
-        if (!replaced) environment.push_back(text);
+        // The tests' own scratch folder is none of the program's business (and its length would show).
+        if (!replaced && !text.starts_with("TAVIK_TEST_TMP=")) environment.push_back(text);
     }
     environment.insert(environment.end(), variables.begin(), variables.end());
     std::vector<char*> envp;
@@ -191,7 +213,7 @@ ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
 // project, an empty user data folder, no Steam, no sound card.
 ProgramRun run_game(const std::string& name, const Script& script, int frames) {
     ProgramRun run;
-    run.folder = tavik::testing_support::scratch_folder("end_to_end") / name;
+    run.folder = run_folder(name);
     std::filesystem::remove_all(run.folder);
     copy_shipped_project(run.folder / "quil");
     std::filesystem::create_directories(run.folder / "user");
@@ -254,6 +276,17 @@ std::optional<Picture> screenshot(const ProgramRun& run) {
     return picture;
 }
 
+// The save document the run stored in its user data folder, if any.
+std::optional<std::string> saved_document(const ProgramRun& run) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.folder / "user")) {
+        if (entry.path().filename() != "save.json") continue;
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        return text.str();
+    }
+    return std::nullopt;
+}
+
 // A drawn level shows many colours; a cleared frame, or one with only the
 // overlay's flat pictures on it, a handful.
 constexpr std::size_t drawn_colours = 200;
@@ -267,7 +300,8 @@ const ProgramRun& single_race_run() {
 
 TEST(EndToEnd, TheHelpListsEveryOptionOfTheGameAndTheEngine) {
     ProgramRun run;
-    run.folder = tavik::testing_support::scratch_folder("end_to_end");
+    run.folder = run_folder("help");
+    std::filesystem::create_directories(run.folder);
     run = run_program(std::move(run), {"--help"});
     EXPECT_EQ(run.exit_code, 0) << run.output;
     for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
@@ -290,6 +324,27 @@ TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
                                   << " have a finish line";
     EXPECT_NE(run.output.find("race: over - Enter starts it again"), std::string::npos);
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+
+    // The player's best lap, kept in the save for garden1: a lap of the race it finished.
+    const auto player_finish = std::find_if(finished.begin(), finished.end(),
+                                            [](const Finish& f) { return f.name == player_name; });
+    const std::optional<std::string> stored = saved_document(run);
+    ASSERT_TRUE(stored.has_value()) << "no save in " << (run.folder / "user");
+    auto save = save::read_document(*stored);
+    ASSERT_TRUE(save.ok()) << save.error().to_string();
+    const auto garden = save->tracks.find("garden1");
+    ASSERT_NE(garden, save->tracks.end()) << *stored;
+    ASSERT_TRUE(garden->second.best_lap.has_value()) << *stored;
+    EXPECT_EQ(garden->second.best_lap->name, player_name);
+    EXPECT_GT(garden->second.best_lap->time, 0.0);
+    if (player_finish != finished.end()) {
+        EXPECT_LE(hud::format_time(garden->second.best_lap->time), player_finish->time);
+    }
+    const auto written = save::write_document(*save);
+    ASSERT_TRUE(written.ok());
+    auto read_again = save::read_document(*written);
+    ASSERT_TRUE(read_again.ok());
+    EXPECT_EQ(*read_again, *save) << "the save reads back equal";
 
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
