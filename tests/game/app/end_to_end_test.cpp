@@ -146,13 +146,10 @@ void copy_shipped_project(const std::filesystem::path& to) {
     write_file(to / "app.project", *tavik::json::to_text(value));
 }
 
-// A run's folder. The race's outcome follows the length of the paths the
-// program is given, so every run of a race works in a folder of the same
-// length, whatever the tests' scratch folder: the process id in ten digits,
-// then the run's name padded to twenty letters.
+// A run's folder, one per test process and run, so that the runs of tests
+// started side by side never meet.
 std::filesystem::path run_folder(const std::string& name) {
-    return std::filesystem::temp_directory_path() / "tavik_end_to_end" / fmt::format("{:010}", getpid()) /
-           fmt::format("{:_<20}", name);
+    return std::filesystem::temp_directory_path() / "tavik_end_to_end" / std::to_string(getpid()) / name;
 }
 
 // The runs' folders go when the test program ends with every test passed.
@@ -176,7 +173,7 @@ ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
         const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
             return text.starts_with(variable.substr(0, variable.find('=') + 1));
         });
-        // The tests' own scratch folder is none of the program's business (and its length would show).
+        // The tests' own scratch folder is none of the program's business.
         if (!replaced && !text.starts_with("TAVIK_TEST_TMP=")) environment.push_back(text);
     }
     environment.insert(environment.end(), variables.begin(), variables.end());
