@@ -20,16 +20,13 @@
 #include <system_error>
 #include <vector>
 
-#include "convert/converter.hpp"
-#include "convert/legacy_scan.hpp"
-#include "convert/project_file.hpp"
+#include "converted_sample.hpp"
 #include "helper/console_log.hpp"
 #include "hidden_gl.hpp"
 #include "interface/main_interface.hpp"
 #include "rendering/render_state.hpp"
 #include "rendering/scene_renderer.hpp"
 #include "resources/resources.hpp"
-#include "sample/sample_installation.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/state.hpp"
@@ -44,35 +41,6 @@ constexpr double quarter_of_a_60_hz_frame_ms = 1000.0 / 60.0 / 4.0;
 std::string read_whole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The folder the sample is converted into, removed when the run ends.
-struct ScratchRoot {
-    fs::path path = fs::temp_directory_path() / "tavik_bench_level_frame";
-    ~ScratchRoot() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-// The sample installation converted once per run; answers the project folder, or none.
-const fs::path* converted_sample() {
-    static const ScratchRoot scratch;
-    static const std::unique_ptr<fs::path> project = []() -> std::unique_ptr<fs::path> {
-        const fs::path& root = scratch.path;
-        fs::remove_all(root);
-        const fs::path legacy = root / "legacy";
-        if (!dravon_converter::sample::write_installation(legacy)) return nullptr;
-        auto out = std::make_unique<fs::path>(root / "project");
-        auto [reporter, receiver] = dravon_converter::make_reporter();
-        auto lists = dravon_converter::legacy::scan_for_conversion(legacy);
-        dravon_converter::Converter::run(dravon_converter::project::output_settings(legacy, *out, reporter),
-                                         std::move(lists.levels), std::move(lists.cars), std::move(reporter));
-        while (receiver.try_receive()) {
-        }
-        return fs::exists(*out / "garden1.scene") ? std::move(out) : nullptr;
-    }();
-    return project.get();
 }
 
 // Loads the level's scene file into a fresh scene of `state`, as a project load does.
@@ -112,7 +80,7 @@ void BM_ConvertedLevelFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL 4.5 context");
         return;
     }
-    const fs::path* project = converted_sample();
+    const fs::path* project = bench::converted_sample();
     if (project == nullptr) {
         state.SkipWithError("the sample installation could not be converted");
         return;

@@ -228,6 +228,10 @@ public:
     overlay::OverlayList& overlay() { return overlay_; }
     // The run's --seed: random generators start from it instead of the clock.
     std::optional<std::uint32_t> seed() const { return seed_; }
+    // Whether the run advances every frame by a fixed time step (--fixed-dt):
+    // it must repeat frame for frame, so work of other threads that a frame
+    // depends on is waited for.
+    bool repeats_frames() const { return repeats_frames_; }
 
     bool exit_requested() const { return exit_requested_; }
     bool quit_requested() const { return quit_requested_; }
@@ -250,6 +254,7 @@ private:
     bool cursor_lock_enabled_ = true;
     overlay::OverlayList overlay_;
     std::optional<std::uint32_t> seed_;
+    bool repeats_frames_ = false;
 };
 
 }  // namespace tavik

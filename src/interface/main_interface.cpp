@@ -72,6 +72,7 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->engine_ = std::make_unique<Engine>(
         app->state_, EngineShell{*app->gui_, *app->gpu_, app->gpu_info_, app->frame_stats_});
     app->engine_->seed_ = options.seed;
+    app->engine_->repeats_frames_ = options.fixed_dt.has_value();
     // Without a gamepad facility the engine runs without gamepads, silently.
     if (auto pads = input::sdl::SdlGamepadFacility::start()) app->gamepads_ = std::move(pads).value();
     {
@@ -162,6 +163,9 @@ void MainInterface::device_event(const SDL_Event& event) {
 void MainInterface::events_done() { forward_input(event_translator_.finish(), last_key_consumed_); }
 
 void MainInterface::forward_input(const input::sdl::Translation& translation, bool gui_consumed) {
+    // A scripted run takes its input from the script alone: the window system's
+    // keys and focus changes (which release every key) would make it unrepeatable.
+    if (input_script_) return;
     const PhysicalSize size = window_->inner_size();
     const input::WindowMetrics metrics{size.width, size.height, static_cast<float>(window_->scale_factor()),
                                        window_->id()};
@@ -208,7 +212,7 @@ void MainInterface::resize(std::optional<PhysicalSize> size, std::optional<doubl
             for (Camera& camera : scene->cameras)
                 camera.set_viewport_and_resolution(camera.data.viewport, s.width, s.height);
         }
-        st->frame_context.input.release_all();
+        if (!input_script_) st->frame_context.input.release_all();
     }
     if (builtin_app_) builtin_app_->resized(*engine_);
     if (game_app_) game_app_->resized(*engine_);

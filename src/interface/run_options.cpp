@@ -22,6 +22,16 @@ std::optional<double> time_step(const std::string& text) {
     return seconds;
 }
 
+// A window side in logical units: a whole number from 1 to the largest the window system takes.
+std::optional<std::uint32_t> window_side(const std::string* text) {
+    std::uint32_t side = 0;
+    if (text == nullptr) return std::nullopt;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), side);
+    if (text->empty() || error != std::errc{} || end != text->data() + text->size()) return std::nullopt;
+    if (side < 1 || side > largest_window_side) return std::nullopt;
+    return side;
+}
+
 std::optional<std::uint32_t> seed_number(const std::string& text) {
     std::uint32_t seed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -73,12 +83,21 @@ std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vect
             options.seed = seed_number(*text);
             if (!options.seed)
                 return UsageError{fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'", *text)};
+        } else if (argument == "--window-width" || argument == "--window-height") {
+            const std::string* text = value();
+            const std::optional<std::uint32_t> side = window_side(text);
+            if (!side)
+                return UsageError{fmt::format("{} needs a whole number from 1 to {}{}", argument, largest_window_side,
+                                              text ? fmt::format(", not '{}'", *text) : std::string())};
+            (argument == "--window-width" ? options.window_width : options.window_height) = *side;
         } else if (argument.ends_with(".project") && !argument.starts_with("-")) {
             // A bare project file, as file managers pass it.
         } else {
             return UsageError{fmt::format("unknown option '{}'", argument)};
         }
     }
+    // A repeatable run repeats its random draws too.
+    if (options.fixed_dt && !options.seed) options.seed = default_fixed_step_seed;
     return options;
 }
 
@@ -92,6 +111,9 @@ std::string run_options_help(const std::string& program) {
         "                     so that a run repeats frame for frame\n"
         "  --input-script PATH  feed the input events of this file, by frame number\n"
         "  --seed N           start the game's random generators from N, not the clock\n"
+        "                     (1 under --fixed-dt)\n"
+        "  --window-width N   the window's inner width in logical units (1920)\n"
+        "  --window-height N  the window's inner height in logical units (1080)\n"
         "  --help             show this list\n",
         program);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Command-line options of a program run on the engine, for automated runs:
 // a frame count after which the program shuts down as a close request would,
-// a screenshot of the last frame, and the project file to open.
+// a screenshot of the last frame, the project file to open, a fixed time
+// step, an input script, the random seed and the window's size.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +24,8 @@ struct RunOptions {
     std::optional<double> fixed_dt;
     // Input events by frame number (input/input_script.hpp), applied before each frame's hooks.
     std::optional<std::filesystem::path> input_script;
-    // Where the game's random generators start instead of the clock.
+    // Where the game's random generators start instead of the clock; a run
+    // on a fixed time step starts them from 1 unless told otherwise.
     std::optional<std::uint32_t> seed;
     // The main window's inner size in logical units.
     std::uint32_t window_width = 1920;
@@ -37,6 +39,10 @@ struct UsageError {
 
 std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vector<std::string>& arguments);
 std::string run_options_help(const std::string& program);
+
+inline constexpr std::uint32_t default_fixed_step_seed = 1;
+// The largest window side the options take, in logical units.
+inline constexpr std::uint32_t largest_window_side = 16384;
 
 // The exit code of a command line the program does not understand.
 inline constexpr int usage_exit_code = 2;

@@ -496,5 +496,33 @@ TEST_F(Shell, AMissingProjectFileIsLoggedAndTheDefaultSceneRuns) {
     EXPECT_NE(s->scene_loader, nullptr);
 }
 
+// A run driven by an input script keeps its scripted keys through the window
+// system's focus changes and keys: the script alone is the run's input.
+class ScriptedShell : public Shell {
+protected:
+    void adjust(RunOptions& options) override {
+        const auto folder = testing_support::scratch_folder("scripted_shell");
+        testing_support::write_file(folder / "hold.input", "1 key W down\n");
+        options.fixed_dt = 1.0 / 60.0;
+        options.input_script = folder / "hold.input";
+    }
+    bool w_held() const { return app->state().read()->frame_context.input.keyboard.key(input::Key::W).is_held(); }
+};
+
+TEST_F(ScriptedShell, FocusChangesAndWindowKeysLeaveTheScriptedKeysAsTheyAre) {
+    for (int frame = 0; frame < 3; ++frame) app->frame_step();
+    ASSERT_TRUE(w_held());
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = app->window().id();
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    app->window_event(*loop, app->window().id(), focus);
+    key(SDLK_w, false);
+    key(SDLK_s, true);
+    app->frame_step();
+    EXPECT_TRUE(w_held()) << "the focus change or the window's key released the scripted W";
+    EXPECT_FALSE(app->state().read()->frame_context.input.keyboard.key(input::Key::S).is_held());
+}
+
 }  // namespace
 }  // namespace tavik

@@ -26,7 +26,23 @@ TEST(ScriptedRunOptions, TheTimeStepScriptAndSeedAreRead) {
     // Left out, each is absent: the clock, the player and the system time rule.
     const RunOptions plain = std::get<RunOptions>(parse_run_options({"p"}));
     EXPECT_FALSE(plain.fixed_dt || plain.input_script || plain.seed);
-    EXPECT_NE(run_options_help("p").find("--fixed-dt SECONDS"), std::string::npos);
+    // A run on a fixed step repeats its draws: its seed is 1 unless given.
+    EXPECT_EQ(std::get<RunOptions>(parse_run_options({"p", "--fixed-dt", "0.02"})).seed, 1u);
+    EXPECT_EQ(std::get<RunOptions>(parse_run_options({"p", "--seed", "9", "--fixed-dt", "0.02"})).seed, 9u);
+    const std::string help = run_options_help("p");
+    for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
+                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(ScriptedRunOptions, TheWindowSizeIsRead) {
+    const RunOptions options =
+        std::get<RunOptions>(parse_run_options({"p", "--window-width", "320", "--window-height", "1"}));
+    EXPECT_EQ(options.window_width, 320u);
+    EXPECT_EQ(options.window_height, 1u);
+    const RunOptions widest = std::get<RunOptions>(parse_run_options({"p", "--window-width", "16384"}));
+    EXPECT_EQ(widest.window_width, 16384u);
+    EXPECT_EQ(widest.window_height, 1080u);
 }
 
 TEST(ScriptedRunOptions, BadValuesAreUsageErrorsThatSayWhy) {
@@ -52,6 +68,12 @@ TEST(ScriptedRunOptions, BadValuesAreUsageErrorsThatSayWhy) {
         {{"p", "--seed", "12ab"}, "not '12ab'"},
         {{"p", "--seed", ""}, "not ''"},
         {{"p", "--seed"}, "--seed needs a whole number"},
+        {{"p", "--window-width", "0"}, "--window-width needs a whole number from 1 to 16384, not '0'"},
+        {{"p", "--window-height", "16385"}, "--window-height needs a whole number from 1 to 16384, not '16385'"},
+        {{"p", "--window-width", "-5"}, "not '-5'"},
+        {{"p", "--window-width", "64.5"}, "not '64.5'"},
+        {{"p", "--window-height", ""}, "not ''"},
+        {{"p", "--window-height"}, "--window-height needs a whole number from 1 to 16384"},
         {{"p", "--input-script"}, "--input-script needs a file path"},
         {{"p", "--input-script", ""}, "--input-script needs a file path"},
         {{"p", "--input-script", (folder / "missing.input").string()},

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include <glm/mat4x4.hpp>
 
 #include "app/app.hpp"
 #include "app/node_extras.hpp"
+#include "app/screens.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
@@ -240,10 +242,48 @@ TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithIt
     EXPECT_TRUE(camera->enabled);
     EXPECT_EQ(camera->node.resolved(), start_car);
     EXPECT_EQ(camera->data.viewport, (tavik::CameraViewport{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(start_car.read()->settings.visible);
+    EXPECT_TRUE((*scene)->physics_world->has_body(start_car.read()->id));
     ASSERT_TRUE(app.race.has_value());
     ASSERT_EQ(app.race->racers.size(), 1u);
     EXPECT_EQ(app.race->racers[0].node, start_car);
     EXPECT_EQ(app.race->expected_racers, 4u);
+}
+
+// The start car stands on the start line, in the way of the grid: while the
+// players' cars race it is hidden and has no body; leaving the level gives it
+// back, seen, with its body, its controller and its camera.
+TEST_F(LevelSetupOnGarden, ThePlayersCarsRaceWithTheStartCarParkedUntilTheLevelIsLeft) {
+    tavik::NodeItem start_car;
+    std::uint32_t start_id = 0;
+    {
+        auto scene = engine.scene(scene_id);
+        start_car = race::find_start_car((*scene)->nodes);
+        start_id = start_car.read()->id;
+        ASSERT_TRUE((*scene)->physics_world->has_body(start_id));
+    }
+    ASSERT_TRUE(level_setup(app, engine, request("trolley")));
+    run_until_field();
+    const auto start_car_state = [&] {
+        auto scene = engine.scene(scene_id);
+        const bool controlled = race::find_car_controller((*scene)->controllers, start_id) != nullptr;
+        return std::tuple(start_car.read()->settings.visible, (*scene)->physics_world->has_body(start_id), controlled);
+    };
+    EXPECT_EQ(start_car_state(), std::tuple(false, false, false)) << "seen, with a body, with a controller";
+    for (int i = 0; i < 30; ++i) {
+        app.update(engine);
+        step_scene(scene_id);
+    }
+    EXPECT_EQ(start_car_state(), std::tuple(false, false, false));
+
+    leave_level(app, engine);
+    EXPECT_EQ(start_car_state(), std::tuple(true, true, true));
+    auto scene = engine.scene(scene_id);
+    const auto* vehicle = race::find_car_controller((*scene)->controllers, start_id);
+    ASSERT_NE(vehicle, nullptr);
+    const tavik::Camera* camera = (*scene)->find_camera(vehicle->record.cam_name);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->node.resolved(), start_car);
 }
 
 TEST_F(LevelSetupOnGarden, TheStartCarsOwnCarDrivesItselfAgainstTheBots) {

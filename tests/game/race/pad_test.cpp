@@ -129,6 +129,33 @@ TEST_F(Devices, AnUnpluggedGamepadHasNoRecord) {
     EXPECT_TRUE(device_controls(pads, Wasd{}).has_value());
 }
 
+// Each player reads its own device: the left-hand set's E resets only the
+// first player, the right-hand set's Backspace only the second; a player
+// whose gamepad is away presses nothing, one without a device reads them all.
+TEST_F(Devices, EachPlayerReadsItsOwnDevice) {
+    plug(3);
+    const std::vector<std::optional<ControlDevice>> devices = {Wasd{}, Arrows{}, Gamepad{4}, std::nullopt};
+    key(Key::E, true);
+    read();
+    std::vector<MenuControls> players = player_controls(pads, devices);
+    ASSERT_EQ(players.size(), 4u);
+    EXPECT_TRUE(players[0][control_reset]);
+    EXPECT_FALSE(players[1][control_reset]);
+    EXPECT_EQ(players[2], MenuControls{}) << "gamepad 4 is not connected";
+    EXPECT_TRUE(players[3][control_reset]);
+    key(Key::E, false);
+    key(Key::Backspace, true);
+    read();
+    players = player_controls(pads, devices);
+    EXPECT_FALSE(players[0][control_reset]);
+    EXPECT_TRUE(players[1][control_reset]);
+    input.gamepads.at(3).set_button_state(GamepadButton::Select, true, std::nullopt);
+    read();
+    EXPECT_TRUE(player_controls(pads, std::vector<std::optional<ControlDevice>>{Gamepad{3}})[0][control_reset]);
+    // One player without devices: every device together.
+    EXPECT_EQ(player_controls(pads, {}), std::vector<MenuControls>{pads.any});
+}
+
 TEST(DeviceLabels, NameEachDevice) {
     EXPECT_EQ(scheme_label(Keyboard{}), "Keyboard");
     EXPECT_EQ(scheme_label(Wasd{}), "Keyboard WASD");

@@ -168,6 +168,44 @@ TEST_F(RaceOnGarden, TheSplitViewAndTheWatchKeyMoveTheCameras) {
     EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "- B for the next car"));
 }
 
+// Two players on their own key sets: the left-hand set's reset key (E) puts
+// back the first player's car only, the right-hand set's (Backspace) the
+// second's only.
+TEST_F(RaceOnGarden, EachPlayersResetKeyPutsBackOnlyThatPlayersCar) {
+    const tavik::testing_support::LogWatch log;
+    app::App game;
+    app::RaceRequest split = request(2);
+    split.players = {{"Ann", "trolley", pad::Wasd{}}, {"Bo", "rc_sedan", pad::Arrows{}}};
+    split.settings.cars = 2;
+    ASSERT_TRUE(app::level_setup(game, engine, split));
+    for (int frame = 0; frame < 10; ++frame) {
+        game.update(engine);
+        step_scene(scene_id);
+    }
+    ASSERT_EQ(game.race->player_racers().size(), 2u);
+    game.race->countdown = 0.0;
+    const auto put_backs = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (const tavik::LogRecord& record : log.since())
+            count += record.message == "race: " + name + " put back onto the track (by the player)";
+        return count;
+    };
+    const auto tap = [&](tavik::input::Key key) {
+        for (const bool down : {true, false}) {
+            engine.input()->keyboard.set_key(key, down, std::nullopt);
+            game.update(engine);
+            step_scene(scene_id);
+            engine.input()->end_frame();
+        }
+    };
+    tap(tavik::input::Key::E);
+    EXPECT_EQ(put_backs("Ann"), 1u);
+    EXPECT_EQ(put_backs("Bo"), 0u);
+    tap(tavik::input::Key::Backspace);
+    EXPECT_EQ(put_backs("Ann"), 1u);
+    EXPECT_EQ(put_backs("Bo"), 1u);
+}
+
 // A split screen's spare cell shows a bot once; leaving the race takes that
 // camera out again, gives the cars their chassis settings back and lets
 // every car follow its own bindings.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "game/race/resource_scratch.hpp"
 #include "game/race/glb_bytes.hpp"
 #include "game/race/track_builders.hpp"
@@ -136,8 +137,19 @@ TEST_F(ReadTrackDataFile, ReadsTheTextsAndTheLevelNameWithoutLoading) {
     EXPECT_EQ(track::read_level_file_info(scene.string()), "Decoy") << "the first object tagged as the level";
 
     EXPECT_FALSE(track::read_track_data_file(std::nullopt));
-    EXPECT_FALSE(track::read_track_data_file((folder / "missing.scene").string()));
     EXPECT_FALSE(track::read_level_file_info(std::nullopt));
+}
+
+// A level the project lists but whose file was never written is no level: no
+// error is logged for it. A file that is there but broken still is one.
+TEST_F(ReadTrackDataFile, ALevelFileThatIsNotThereIsPassedOverQuietly) {
+    const tavik::testing_support::LogWatch log;
+    EXPECT_FALSE(track::read_track_data_file((folder / "missing.scene").string()));
+    EXPECT_FALSE(track::read_level_file_info((folder / "missing.scene").string()));
+    for (const tavik::LogRecord& record : log.since()) EXPECT_NE(record.level, tavik::LogLevel::Error) << record.message;
+    write_file(folder / "broken.scene", "{\"name\": ");
+    EXPECT_FALSE(track::read_track_data_file((folder / "broken.scene").string()));
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Error, "failed to parse scene"));
 }
 
 TEST_F(ReadTrackDataFile, ANameOnlyFromAGlbWithinTheScenesFolder) {

@@ -3,6 +3,9 @@
 #include "race/ai/bot_driver.hpp"
 
 #include <cmath>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,25 @@ TEST(Random, XorshiftStepsAndSeedsAZeroState) {
     EXPECT_GE(draw, 0.0f);
     EXPECT_LT(draw, 1.0f);
     EXPECT_EQ(random::clock_seed() & 1u, 1u);
+}
+
+// With a run seed, the states seeded one after another get the same seeds in
+// every run, each its own; without one the clock seeds them again.
+TEST(Random, ARunSeedSeedsTheZeroStatesTheSameInEveryRun) {
+    const auto run = [](std::optional<std::uint32_t> seed) {
+        random::set_run_seed(seed);
+        std::vector<std::uint32_t> states(4, 0u);
+        for (std::uint32_t& state : states) random::next_unit(state);
+        return states;
+    };
+    const std::vector<std::uint32_t> first = run(1);
+    EXPECT_EQ(run(1), first);
+    EXPECT_EQ(std::set<std::uint32_t>(first.begin(), first.end()).size(), first.size()) << "each state its own";
+    EXPECT_NE(run(2), first);
+    EXPECT_NE(run(0), first);
+    random::set_run_seed(std::nullopt);
+    EXPECT_EQ(random::fresh_seed() & 1u, 1u);
+    EXPECT_NE(run(std::nullopt), run(std::nullopt)) << "the clock moved on";
 }
 
 TEST(Wander, MovesAtMost0_08PerSecondWithinItsRange) {

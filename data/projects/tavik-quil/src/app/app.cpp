@@ -5,6 +5,7 @@
 #include "helper/console_log.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/engine.hpp"
+#include "race/random.hpp"
 
 namespace tavik_quil::app {
 
@@ -20,7 +21,11 @@ App::App(Frame frame) : frame_steps_(std::move(frame)) {}
 
 std::unique_ptr<tavik::GameHooks> make_app() { return std::make_unique<App>(); }
 
-void App::start(tavik::Engine& /*engine*/) { tavik::log_info(log_target, "game started"); }
+void App::start(tavik::Engine& engine) {
+    // Every generator that seeds itself from here on follows the run's seed, when there is one.
+    random::set_run_seed(engine.seed());
+    tavik::log_info(log_target, "game started");
+}
 
 void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine.frame_factor()); }
 

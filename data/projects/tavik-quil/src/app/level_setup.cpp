@@ -154,18 +154,12 @@ void set_up_cameras(tavik::Scene& scene, StartCarRecord& record, const std::vect
 
 // A player's car failed: the cars spawned so far and the further cameras go,
 // and the start car drives again with its own camera as it was.
-void give_back_start_car(tavik::Scene& scene, StartCarRecord& record, const std::vector<tavik::NodeItem>& spawned,
-                         LevelRun& run) {
+void drop_player_cars(tavik::Scene& scene, StartCarRecord& record, const std::vector<tavik::NodeItem>& spawned,
+                      LevelRun& run) {
     field::remove_player_cars(scene, spawned);
     for (const std::uint32_t id : run.camera_ids) scene.remove_camera(id);
     run.camera_ids.clear();
-    if (tavik::Camera* camera = scene.find_camera(record.camera_name)) {
-        camera->enabled = true;
-        camera->data.viewport = record.viewport;
-    }
-    tavik::VehicleController& controller = *record.controller;
-    scene.controllers.push_back(std::move(record.controller));
-    field::setup_start_car_camera(scene, controller, record.camera_name);
+    give_back_start_car(scene, record);
 }
 
 // The players' cars on the grid behind the bots, or the start car as the one player's.
@@ -197,15 +191,16 @@ FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, cons
         if (!access) return start_car_drives;
         auto detached = field::detach_car_controller(**access, start_car);
         if (!detached) return start_car_drives;
-        record = StartCarRecord{start_car, std::move(detached->controller), detached->camera_name, {}, true};
+        record = StartCarRecord{start_car, std::move(detached->controller), detached->camera_name, {}, true, true};
         set_up_cameras(**access, *record, cells, cars.size(), !request.players.empty(), run, split);
+        park_start_car(**access, *record);
     }
     const std::size_t opponents = opponents_for(request, cars.size(), grid.size());
     const auto slots = player_slots(grid, opponents, start_car, cars.size());
     SpawnedPlayers spawned = spawn_players(engine, request, cars, slots, record->camera_name);
     if (spawned.error) {
         tavik::log_warning(log_target, "menu: {} - the start car drives", *spawned.error);
-        if (auto access = engine.scene(request.scene_id)) give_back_start_car(**access, *record, spawned.cars, run);
+        if (auto access = engine.scene(request.scene_id)) drop_player_cars(**access, *record, spawned.cars, run);
         return start_car_drives;
     }
     run.start_car = std::move(record);
@@ -296,6 +291,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
             session->expected_racers = session->racers.size() + opponents;
             session->screen_cells = plan.screen_cells;
             session->free_cells = plan.free_cells;
+            for (const RequestPlayer& player : request.players) session->player_devices.push_back(player.device);
             app.race = std::move(session);
             const tavik::Scene& scene = **access;
             app.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);

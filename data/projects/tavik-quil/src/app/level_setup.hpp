@@ -45,14 +45,21 @@ struct RaceRequest {
 };
 
 // The level's start car while the players' cars drive: its controller is out
-// of the scene, and its camera's viewport and render flag as they were.
+// of the scene, and its visibility and its camera's viewport and render flag
+// as they were.
 struct StartCarRecord {
     tavik::NodeItem node;
     std::unique_ptr<tavik::VehicleController> controller;
     std::string camera_name;
     tavik::CameraViewport viewport;
     bool camera_enabled = true;
+    bool was_visible = true;
 };
+
+// Hides the start car and takes its body out of the physics.
+void park_start_car(tavik::Scene& scene, StartCarRecord& record);
+// The start car as it was: seen, with its controller, body and camera.
+void give_back_start_car(tavik::Scene& scene, StartCarRecord& record);
 
 struct LevelRun {
     std::vector<tavik::NodeItem> player_cars;

@@ -143,18 +143,7 @@ void leave_level(App& app, tavik::Engine& engine) {
             tavik::Scene& scene = **access;
             field::remove_player_cars(scene, run.player_cars);
             for (const std::uint32_t id : run.camera_ids) scene.remove_camera(id);
-            if (run.start_car) {
-                StartCarRecord& record = *run.start_car;
-                if (tavik::Camera* camera = scene.find_camera(record.camera_name)) {
-                    camera->enabled = record.camera_enabled;
-                    camera->data.viewport = record.viewport;
-                }
-                if (record.controller) {
-                    tavik::VehicleController& controller = *record.controller;
-                    scene.controllers.push_back(std::move(record.controller));
-                    field::setup_start_car_camera(scene, controller, record.camera_name);
-                }
-            }
+            if (run.start_car) give_back_start_car(scene, *run.start_car);
         }
     }
     app.opponents.clear();

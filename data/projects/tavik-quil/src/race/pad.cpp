@@ -152,6 +152,15 @@ std::optional<MenuControls> device_controls(const Pads& pads, const ControlDevic
     return std::visit(Pick{pads}, device);
 }
 
+std::vector<MenuControls> player_controls(const Pads& pads, std::span<const std::optional<ControlDevice>> devices) {
+    if (devices.empty()) return {pads.any};
+    std::vector<MenuControls> players;
+    players.reserve(devices.size());
+    for (const std::optional<ControlDevice>& device : devices)
+        players.push_back(device ? device_controls(pads, *device).value_or(MenuControls{}) : pads.any);
+    return players;
+}
+
 std::string scheme_label(const ControlDevice& device) {
     struct Label {
         std::string operator()(const Keyboard&) const { return "Keyboard"; }

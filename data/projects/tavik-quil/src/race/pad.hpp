@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "input/input_state.hpp"
 #include "race/control_device.hpp"
@@ -56,6 +58,10 @@ struct Pads {
 void read_controls(Pads& pads, const tavik::input::InputState& input, bool letters);
 // The record of one device; none for a gamepad that is not connected.
 std::optional<MenuControls> device_controls(const Pads& pads, const ControlDevice& device);
+// One record per player number: each player's own device (nothing pressed
+// while its gamepad is away); a player without a device reads every device
+// together, as does the one player when no devices are given.
+std::vector<MenuControls> player_controls(const Pads& pads, std::span<const std::optional<ControlDevice>> devices);
 
 // "Keyboard", "Keyboard WASD", "Keyboard Arrows" or "Gamepad {id}".
 std::string scheme_label(const ControlDevice& device);

@@ -1,6 +1,6 @@
 // The race step's frame steps: every device's controls early in the frame,
-// and the race frame itself (the players' controls, the race step and its
-// countdown sounds) while the game is not paused.
+// and the race frame itself (each player's controls from that player's
+// device, the race step and its countdown sounds) while the game is not paused.
 #include <vector>
 
 #include "app/app.hpp"
@@ -25,7 +25,7 @@ void read_controls_step(app::FrameContext& frame) {
 void race_step(app::FrameContext& frame) {
     if (!frame.app.race) return;
     RaceSession& session = *frame.app.race;
-    const std::vector<pad::MenuControls> players{frame.app.pads.any};
+    const std::vector<pad::MenuControls> players = pad::player_controls(frame.app.pads, session.player_devices);
     std::vector<float> rates;
     {
         auto scene = frame.engine.scene(session.scene_id);

@@ -14,6 +14,7 @@
 #include "app/start_slots.hpp"
 #include "menu/race_settings.hpp"
 #include "race/battle.hpp"
+#include "race/control_device.hpp"
 #include "race/racer.hpp"
 #include "race/track_data.hpp"
 #include "state/scene/camera.hpp"
@@ -55,6 +56,9 @@ struct RaceSession {
     std::vector<tavik::CameraViewport> free_cells;
     std::vector<RoamState> roam;
     std::vector<ControlChange> control_changes;
+    // Each player's device by player number, whose keys put that player's car
+    // back; none (or no list): every device together.
+    std::vector<std::optional<pad::ControlDevice>> player_devices;
     std::optional<std::string> camera_name;
     menu::RaceSettings settings;
     std::optional<Battle> battle;  // set for a battle race

@@ -8,6 +8,7 @@
 
 #include "helper/json/parse.hpp"
 #include "race/glb_probe.hpp"
+#include "resources/resources.hpp"
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
 
@@ -71,6 +72,12 @@ std::optional<std::string> level_name_from_source(const std::string& scene_path,
     return track::read_glb_level_name(*resolved);
 }
 
+// A level the project lists whose file is not there (a conversion of fewer
+// levels than the project names) is no level yet: it is passed over quietly.
+bool has_scene_file(const std::optional<std::string>& scene_file_path) {
+    return scene_file_path && tavik::resources::exists(*scene_file_path);
+}
+
 }  // namespace
 
 bool TrackZone::contains(const glm::vec3& point) const {
@@ -118,7 +125,7 @@ std::optional<TrackData> load_track_data(const std::vector<tavik::NodeItem>& sce
 }
 
 std::optional<TrackFileInfo> read_track_data_file(const std::optional<std::string>& scene_file_path) {
-    if (!scene_file_path) return std::nullopt;
+    if (!has_scene_file(scene_file_path)) return std::nullopt;
     const std::optional<tavik::SceneFile> file = tavik::project_loader::read_scene_file(*scene_file_path);
     if (!file) return std::nullopt;
     const tavik::SceneObject* level = find_object(file->objects, [](const tavik::SceneObject& object) {
@@ -134,7 +141,7 @@ std::optional<TrackFileInfo> read_track_data_file(const std::optional<std::strin
 }
 
 std::optional<std::string> read_level_file_info(const std::optional<std::string>& scene_file_path) {
-    if (!scene_file_path) return std::nullopt;
+    if (!has_scene_file(scene_file_path)) return std::nullopt;
     const std::optional<tavik::SceneFile> file = tavik::project_loader::read_scene_file(*scene_file_path);
     if (!file) return std::nullopt;
     const tavik::SceneObject* level = find_object(

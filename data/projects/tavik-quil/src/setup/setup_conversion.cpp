@@ -1,6 +1,9 @@
 // The conversion: started on a worker thread into the output folder, followed
 // frame by frame, and ended with its log, its summary and the hand-over to the
 // converted front end.
+#include <chrono>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "convert/legacy_scan.hpp"
@@ -56,7 +59,12 @@ void Setup::remove_sample() {
 }
 
 std::optional<std::uint32_t> Setup::step_conversion(tavik::Engine& engine, ConvertingState& converting) {
-    const JobState job_state = converting.job.poll();
+    JobState job_state = converting.job.poll();
+    // A run that repeats frame for frame meets the conversion's end in the same frame every time.
+    while (job_state == JobState::Running && engine.repeats_frames()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        job_state = converting.job.poll();
+    }
     if (job_state == JobState::Running) return std::nullopt;
     const SetupJob job = std::move(converting.job);
     enter(DoneState{});

@@ -1,0 +1,377 @@
+// The game end to end as a new user meets it: the real program on a copy of
+// the shipped project and an empty user data folder, under a fixed frame time
+// with an input script and a small window. The script picks "Play the sample",
+// sets one lap and four cars in Game Settings and races garden1 in the Junior
+// RC mode with the throttle held (the steering help and the put-backs keep
+// the car on the track). The same run twice finishes alike, and a two-player
+// split screen shows the track in both halves. Every claim is read from the
+// program's own log, screenshot and save file.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "helper/json/parse.hpp"
+#include "helper/json/write.hpp"
+#include "hud/time_format.hpp"
+#include "save/document.hpp"
+
+extern char** environ;
+
+namespace tavik_quil {
+namespace {
+
+constexpr int frames_per_second = 60;
+constexpr int window_width = 320;
+constexpr int window_height = 180;
+// Under a fixed frame time the setup waits for the conversion, so the
+// converted front end is up by this frame in every run.
+constexpr int front_end_frame = 20;
+// The sample's two cars: the player's chosen car and the bots' other one.
+constexpr const char* player_name = "P";
+constexpr const char* bot_name = "Sample Trolley";
+
+// The events of an input script by frame: keys tapped one after another.
+class Script {
+public:
+    Script& tap(const std::string& key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            text_ += fmt::format("{} key {} down\n{} key {} up\n", frame_, key, frame_ + 2, key);
+            frame_ += 4;
+        }
+        return *this;
+    }
+    Script& type(const std::string& keys) {
+        for (const char c : keys) tap(std::string(1, c));
+        return *this;
+    }
+    Script& wait_until(int frame) {
+        frame_ = std::max(frame_, frame);
+        return *this;
+    }
+    Script& wait(int frames) { return wait_until(frame_ + frames); }
+    Script& hold(const std::string& key) {
+        text_ += fmt::format("{} key {} down\n", frame_, key);
+        return *this;
+    }
+    int frame() const { return frame_; }
+    const std::string& text() const { return text_; }
+
+private:
+    int frame_ = 8;
+    std::string text_;
+};
+
+// The setup's first screen offers Steam files, Download, Play the sample and Quit.
+Script play_the_sample() {
+    Script script;
+    script.tap("ArrowDown").tap("Enter").wait_until(front_end_frame);
+    return script;
+}
+
+// The name page takes the typed name; the chosen car's page goes on with
+// Enter once it has shown for a second and a half.
+Script& name_and_car(Script& script, const std::string& name) {
+    script.type(name).tap("Enter").tap("Enter").wait(100).tap("Enter");
+    return script;
+}
+
+// Title, Main's Options, Game Settings: four cars (from 8), one lap (from 3), back to Main; then Start
+// Race, Single Race, the Junior RC mode (from Arcade), the name and car, and garden1, the only track.
+Script single_race() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("ArrowDown", 3).tap("Enter").tap("Enter");
+    script.tap("ArrowLeft", 4).tap("ArrowDown").tap("ArrowLeft", 2).tap("Backspace", 2);
+    script.tap("ArrowUp", 3).tap("Enter").tap("Enter").tap("ArrowDown", 2).tap("Enter");
+    name_and_car(script, player_name).tap("Enter");
+    script.hold("W");
+    return script;
+}
+
+// Split Screen (Select Race's eighth entry) for two players on the key sets
+// of the two hands, no opponents; Start is the page's last entry.
+Script split_screen() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("ArrowDown", 7).tap("Enter").tap("ArrowUp").tap("Enter");
+    name_and_car(script, "A");
+    name_and_car(script, "B").tap("Enter");
+    script.hold("W").hold("ArrowUp");
+    return script;
+}
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string output;  // standard output and error together
+    std::filesystem::path folder;
+};
+
+void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// The shipped project as the source tree holds it, without the files a
+// conversion into the tree may have left there. Its renderer settings are
+// those of a cheap frame on the software renderer: no multisampling, no
+// ambient occlusion and no shadow maps.
+void copy_shipped_project(const std::filesystem::path& to) {
+    const std::filesystem::path from = std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project";
+    std::filesystem::create_directories(to);
+    for (const char* name : {"boot.scene", "tavik-quil_alpha.png"})
+        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(from / "ui", to / "ui", std::filesystem::copy_options::recursive);
+    std::stringstream project;
+    project << std::ifstream(from / "app.project").rdbuf();
+    auto file = tavik::json::parse(project.str());
+    ASSERT_TRUE(file.ok()) << file.error().to_string();
+    tavik::json::Value value = std::move(file).value();
+    ASSERT_NE(value.as_object(), nullptr);
+    value.as_object()->set("settings", tavik::json::Object{{"rendering", tavik::json::Object{{"msaa", 1},
+                                                                                            {"ssao", false},
+                                                                                            {"shadow", false}}}});
+    write_file(to / "app.project", *tavik::json::to_text(value));
+}
+
+// A run's folder, one per test process and run, so that the runs of tests
+// started side by side never meet.
+std::filesystem::path run_folder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / "tavik_end_to_end" / std::to_string(getpid()) / name;
+}
+
+// The runs' folders go when the test program ends with every test passed.
+struct RunFoldersRemoved {
+    ~RunFoldersRemoved() {
+        if (!::testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(run_folder("").parent_path(), ignored);
+    }
+};
+const RunFoldersRemoved run_folders_removed;
+
+// The program in the run's folder with these arguments, its user data in the folder's "user".
+ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), TAVIK_QUIL_PROGRAM);
+    const std::vector<std::string> variables = {"TAVIK_USER_DATA_DIR=" + (run.folder / "user").string(),
+                                                "HOME=" + (run.folder / "home").string(), "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
+            return text.starts_with(variable.substr(0, variable.find('=') + 1));
+        });
+        // The tests' own scratch folder is none of the program's business.
+        if (!replaced && !text.starts_with("TAVIK_TEST_TMP=")) environment.push_back(text);
+    }
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const std::filesystem::path output = run.folder / "output.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.output = std::strerror(spawned);
+        return run;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream text;
+    text << std::ifstream(output).rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+// The program from a fresh start in its own folder: a copy of the shipped
+// project, an empty user data folder, no Steam, no sound card.
+ProgramRun run_game(const std::string& name, const Script& script, int frames) {
+    ProgramRun run;
+    run.folder = run_folder(name);
+    std::filesystem::remove_all(run.folder);
+    copy_shipped_project(run.folder / "quil");
+    std::filesystem::create_directories(run.folder / "user");
+    std::filesystem::create_directories(run.folder / "home");
+    write_file(run.folder / "run.input", script.text());
+    if (::testing::Test::HasFatalFailure()) return run;
+
+    return run_program(std::move(run), {"--project", "quil/app.project", "--fixed-dt", "0.0166667", "--frames",
+                                        std::to_string(frames), "--input-script", "run.input", "--window-width",
+                                        std::to_string(window_width), "--window-height",
+                                        std::to_string(window_height), "--screenshot", "last.png"});
+}
+
+// The log's error lines: they are printed in red.
+std::vector<std::string> error_lines(const std::string& output) {
+    std::vector<std::string> errors;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\x1b[31m") != std::string::npos) errors.push_back(line);
+    return errors;
+}
+
+// Each racer's finish line, "race: {name} finished in {mm:ss:mmm}", in the order logged.
+struct Finish {
+    std::string name;
+    std::string time;
+    bool operator==(const Finish&) const = default;
+};
+std::vector<Finish> finishes(const std::string& output) {
+    static const std::regex finish_line(R"(race: (.+) finished in (\d\d:\d\d:\d\d\d))");
+    std::vector<Finish> found;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), finish_line); it != std::sregex_iterator(); ++it)
+        found.push_back({(*it)[1], (*it)[2]});
+    return found;
+}
+
+// The last frame as RGB rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    // The distinct colours of the columns [x0, x1).
+    std::size_t colours(int x0, int x1) const {
+        std::set<std::uint32_t> seen;
+        for (int y = 0; y < height; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &rgb[std::size_t(3 * (y * width + x))];
+                seen.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+            }
+        return seen.size();
+    }
+};
+std::optional<Picture> screenshot(const ProgramRun& run) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load((run.folder / "last.png").c_str(), &width, &height, &channels, 3);
+    if (pixels == nullptr) return std::nullopt;
+    Picture picture{width, height, std::vector<unsigned char>(pixels, pixels + std::size_t(3 * width * height))};
+    stbi_image_free(pixels);
+    return picture;
+}
+
+// The save document the run stored in its user data folder, if any.
+std::optional<std::string> saved_document(const ProgramRun& run) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.folder / "user")) {
+        if (entry.path().filename() != "save.json") continue;
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        return text.str();
+    }
+    return std::nullopt;
+}
+
+// A drawn level shows many colours; a cleared frame, or one with only the
+// overlay's flat pictures on it, a handful.
+constexpr std::size_t drawn_colours = 200;
+
+// The single race, one minute of simulated time after the front end is up;
+// the first run of the test program serves every test that reads it.
+const ProgramRun& single_race_run() {
+    static const ProgramRun run = run_game("single_race", single_race(), front_end_frame + 60 * frames_per_second);
+    return run;
+}
+
+TEST(EndToEnd, TheHelpListsEveryOptionOfTheGameAndTheEngine) {
+    ProgramRun run;
+    run.folder = run_folder("help");
+    std::filesystem::create_directories(run.folder);
+    run = run_program(std::move(run), {"--help"});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
+                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--help"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option << " is not listed:\n" << run.output;
+}
+
+TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
+    const ProgramRun& run = single_race_run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("setup: converted ("), std::string::npos) << "the sample was converted";
+    EXPECT_NE(run.output.find("laps: 1, cars: 4,"), std::string::npos) << "the race's settings";
+    EXPECT_NE(run.output.find("mode: JuniorRc"), std::string::npos);
+    const std::vector<Finish> finished = finishes(run.output);
+    const auto count = [&](const std::string& name) {
+        return std::count_if(finished.begin(), finished.end(), [&](const Finish& f) { return f.name == name; });
+    };
+    EXPECT_EQ(count(player_name), 1) << "the player " << player_name << " has no finish line";
+    EXPECT_EQ(count(bot_name), 3) << "of the three bots (" << bot_name << ") only " << count(bot_name)
+                                  << " have a finish line";
+    EXPECT_NE(run.output.find("race: over - Enter starts it again"), std::string::npos);
+    for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+
+    // The player's best lap, kept in the save for garden1: a lap of the race it finished.
+    const auto player_finish = std::find_if(finished.begin(), finished.end(),
+                                            [](const Finish& f) { return f.name == player_name; });
+    const std::optional<std::string> stored = saved_document(run);
+    ASSERT_TRUE(stored.has_value()) << "no save in " << (run.folder / "user");
+    auto save = save::read_document(*stored);
+    ASSERT_TRUE(save.ok()) << save.error().to_string();
+    const auto garden = save->tracks.find("garden1");
+    ASSERT_NE(garden, save->tracks.end()) << *stored;
+    ASSERT_TRUE(garden->second.best_lap.has_value()) << *stored;
+    EXPECT_EQ(garden->second.best_lap->name, player_name);
+    EXPECT_GT(garden->second.best_lap->time, 0.0);
+    if (player_finish != finished.end()) {
+        EXPECT_LE(hud::format_time(garden->second.best_lap->time), player_finish->time);
+    }
+    const auto written = save::write_document(*save);
+    ASSERT_TRUE(written.ok());
+    auto read_again = save::read_document(*written);
+    ASSERT_TRUE(read_again.ok());
+    EXPECT_EQ(*read_again, *save) << "the save reads back equal";
+
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    EXPECT_EQ(picture->width, window_width);
+    EXPECT_GT(picture->colours(0, picture->width), drawn_colours) << "the track is drawn, not a cleared frame";
+}
+
+TEST(EndToEnd, TheSameRunTwiceFinishesInTheSameOrderAndTimes) {
+    const ProgramRun& first = single_race_run();
+    // The second only as long as the race takes.
+    const ProgramRun second = run_game("single_race_again", single_race(), front_end_frame + 40 * frames_per_second);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    const std::vector<Finish> order = finishes(first.output);
+    EXPECT_EQ(order.size(), 4u);
+    EXPECT_EQ(finishes(second.output), order);
+}
+
+TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
+    const Script script = split_screen();
+    const ProgramRun run = run_game("split_screen", script, script.frame() + 10 * frames_per_second);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("2 players"), std::string::npos) << run.output;
+    for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // Two players side by side: each half is a player's view of the track.
+    EXPECT_GT(picture->colours(0, picture->width / 2), drawn_colours) << "the first player's half";
+    EXPECT_GT(picture->colours(picture->width / 2, picture->width), drawn_colours) << "the second player's half";
+}
+
+}  // namespace
+}  // namespace tavik_quil
