@@ -181,6 +181,33 @@ TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
     EXPECT_FALSE(app.weapons->endless[1]);
 }
 
+// In a split screen each player fires with the own device's fire key only.
+TEST_F(WeaponsFrameTest, EachPlayerFiresWithItsOwnDevice) {
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    add_car({6, 0.2f, 0}, PlayerDriver{1});
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.race->racers = racers;
+    app.race->scene_id = scene_id;
+    app.race->field_spawned = true;
+    app.race->countdown = 0.0;
+    app.race->settings.pickups = true;
+    app.race->player_devices = {pad::ControlDevice{pad::Wasd{}}, pad::ControlDevice{pad::Arrows{}}};
+    const app::Frame frame = weapons_frame();
+    frame.run(app, scenes.engine, 1.0f);
+    ASSERT_TRUE(app.weapons);
+    for (std::size_t car = 0; car < 2; ++car) {
+        app.weapons->slots[car].weapon = WeaponKind::TurboBattery;
+        app.weapons->slots[car].shots = 1;
+    }
+    app.pads.arrows.pressed[pad::control_fire] = true;
+    app.pads.any.pressed[pad::control_fire] = true;
+    frame.run(app, scenes.engine, 1.0f);
+    EXPECT_TRUE(app.weapons->slots[0].weapon) << "the first player's keys were not pressed";
+    EXPECT_FALSE(app.weapons->slots[1].weapon);
+    EXPECT_GT(app.shots->cars[1].turbo, 7.9f);
+}
+
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     app::App app{app::Frame{}};

@@ -59,9 +59,10 @@ void drop_records(app::App& app, tavik::Engine& engine, const std::vector<Racer>
     app.target_markers.clear();
 }
 
-// One byte per local player number, 1 while its fire control went down this frame.
+// One byte per local player number, 1 while its fire control went down this
+// frame on that player's own device.
 std::vector<std::uint8_t> fire_inputs(const app::App& app) {
-    const std::vector<pad::MenuControls> players{app.pads.any};
+    const std::vector<pad::MenuControls> players = pad::player_controls(app.pads, app.race->player_devices);
     std::vector<std::uint8_t> inputs;
     for (const pad::MenuControls& controls : players) inputs.push_back(controls[pad::control_fire] ? 1 : 0);
     return inputs;
