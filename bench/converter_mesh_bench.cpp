@@ -25,6 +25,7 @@
 #include "dravon/model.hpp"
 #include "glb/glb_builder.hpp"
 #include "convert/mesh_builder.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -101,10 +102,7 @@ void BM_BuildMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMesh)->Arg(1000)->Arg(30000);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 long minor_page_faults() {
     rusage usage{};

@@ -23,6 +23,7 @@
 #include "helper/console_log.hpp"
 #include "hidden_gl.hpp"
 #include "rendering/gpu/device.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -58,10 +59,7 @@ layout(location = 0) out vec4 colour;
 void main() { colour = vec4(1.0, 0.0, 0.0, 0.5); }
 )";
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 template <typename F>
 double seconds(F&& run) {

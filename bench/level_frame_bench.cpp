@@ -30,6 +30,7 @@
 #include "state/project/loader.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/state.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -65,13 +66,7 @@ Scene* load_level(State& state, const fs::path& project, const std::string& leve
     return scene;
 }
 
-// The CPU time of this thread, in milliseconds: what the frame costs the submitting
-// thread, without the waits on the GPU that some GL calls make on a software renderer.
-double thread_cpu_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using tavik::bench::thread_cpu_ms;
 
 void BM_ConvertedLevelFrame(benchmark::State& state) {
     console_log::set_console_enabled(false);

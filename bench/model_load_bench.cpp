@@ -35,6 +35,7 @@
 #include "state/scene/loader/loader.hpp"
 #include "state/scene/scene.hpp"
 #include "state/state.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -191,10 +192,7 @@ void bare_parse(const std::string& path, bool decode) {
     }
 }
 
-double median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 template <typename F>
 double seconds(F&& run) {

@@ -30,6 +30,7 @@
 #include "state/scene/physics/physics_world.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -110,10 +111,7 @@ double mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
-double median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 // The two races run side by side, a frame of one then a frame of the other,
 // so that whatever else the machine does weighs on both alike.

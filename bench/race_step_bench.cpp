@@ -40,6 +40,7 @@
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 #include "state/state.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -56,17 +57,8 @@ constexpr double quarter_of_a_60_hz_frame_ms = 1000.0 / 60.0 / 4.0;
 constexpr std::uint32_t frame_width = 1280;
 constexpr std::uint32_t frame_height = 720;
 
-double thread_cpu_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::thread_cpu_ms;
+using tavik::bench::median;
 
 testing::RingSpec ring() {
     testing::RingSpec spec;

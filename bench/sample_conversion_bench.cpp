@@ -22,6 +22,7 @@
 #include "sample/sample_installation.hpp"
 
 #include <fmt/format.h>
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -46,10 +47,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 // One whole conversion into a fresh project folder.
 double convert_once(const fs::path& legacy, const fs::path& project) {

@@ -18,6 +18,7 @@
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/scene.hpp"
 #include "state/state.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -63,10 +64,7 @@ void BM_PickThroughAGridOfInstances(benchmark::State& state) {
 }
 BENCHMARK(BM_PickThroughAGridOfInstances)->Arg(10)->Arg(100);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 // The mean time of an update over 100 frames, in nanoseconds.
 double update_ns(State& engine, std::uint64_t& frame) {

@@ -30,6 +30,7 @@
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_build.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -214,10 +215,7 @@ struct OurWorld {
     }
 };
 
-double median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using tavik::bench::median;
 
 template <typename F>
 double microseconds(F&& run) {
