@@ -26,7 +26,17 @@ app::Frame weapons_frame() {
     return frame;
 }
 
-struct WeaponsFrameTest : testing::ShotsWorld {};
+struct WeaponsFrameTest : testing::ShotsWorld {
+    // A race of the world's cars past its countdown, its field in.
+    void start_race(app::App& app, bool pickups) {
+        app.race.emplace();
+        app.race->racers = racers;
+        app.race->scene_id = scene_id;
+        app.race->field_spawned = true;
+        app.race->countdown = 0.0;
+        app.race->settings.pickups = pickups;
+    }
+};
 
 TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBack) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
@@ -37,12 +47,7 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
         (*scene)->add_node(pickup);
     }
     app::App app{app::Frame{}};
-    app.race.emplace();
-    app.race->racers = racers;
-    app.race->scene_id = scene_id;
-    app.race->field_spawned = true;
-    app.race->countdown = 0.0;
-    app.race->settings.pickups = true;
+    start_race(app, true);
     const app::Frame frame = weapons_frame();
     frame.run(app, scenes.engine, 1.0f);
     ASSERT_TRUE(app.weapons);
@@ -77,12 +82,7 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
         (*scene)->add_node(pickup);
     }
     app::App app{app::Frame{}};
-    app.race.emplace();
-    app.race->racers = racers;
-    app.race->scene_id = scene_id;
-    app.race->field_spawned = true;
-    app.race->countdown = 0.0;
-    app.race->settings.pickups = true;
+    start_race(app, true);
     const app::Frame frame = weapons_frame();
     frame.run(app, scenes.engine, 1.0f);
     ASSERT_TRUE(app.weapons && app.shots);
@@ -133,12 +133,7 @@ TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
     add_car({6, 0.2f, 0});
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     app::App app{app::Frame{}};
-    app.race.emplace();
-    app.race->racers = racers;
-    app.race->scene_id = scene_id;
-    app.race->field_spawned = true;
-    app.race->countdown = 0.0;
-    app.race->settings.pickups = true;
+    start_race(app, true);
     app.race->settings.playground = true;
     const app::Frame frame = weapons_frame();
     const auto press = [&](tavik::input::Key key, bool down) {
@@ -186,12 +181,7 @@ TEST_F(WeaponsFrameTest, EachPlayerFiresWithItsOwnDevice) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     add_car({6, 0.2f, 0}, PlayerDriver{1});
     app::App app{app::Frame{}};
-    app.race.emplace();
-    app.race->racers = racers;
-    app.race->scene_id = scene_id;
-    app.race->field_spawned = true;
-    app.race->countdown = 0.0;
-    app.race->settings.pickups = true;
+    start_race(app, true);
     app.race->player_devices = {pad::ControlDevice{pad::Wasd{}}, pad::ControlDevice{pad::Arrows{}}};
     const app::Frame frame = weapons_frame();
     frame.run(app, scenes.engine, 1.0f);
@@ -211,11 +201,7 @@ TEST_F(WeaponsFrameTest, EachPlayerFiresWithItsOwnDevice) {
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     app::App app{app::Frame{}};
-    app.race.emplace();
-    app.race->racers = racers;
-    app.race->scene_id = scene_id;
-    app.race->field_spawned = true;
-    app.race->settings.pickups = false;
+    start_race(app, false);
     weapons_frame().run(app, scenes.engine, 1.0f);
     EXPECT_FALSE(app.weapons);
     EXPECT_TRUE(app.shots);
