@@ -82,10 +82,7 @@ std::string write_project(const std::filesystem::path& folder) {
 TEST(InspectorWindow, AClickedNodeOfALoadedSceneShowsItsTransformationPanel) {
     const auto folder = testing_support::scratch_folder("inspector_window_test");
     std::filesystem::current_path(folder);
-    RunOptions options = testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 0.02;
+    RunOptions options = testing_support::picture_run(width, height, 0.02);
     options.project = write_project(folder);
     testing_support::StartedShell shell(options);
     shell.app->set_builtin_app(std::make_unique<QuietHooks>());

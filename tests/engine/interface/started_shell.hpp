@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "interface/main_interface.hpp"
@@ -18,6 +19,15 @@ inline RunOptions small_run() {
     options.arguments = {"tavik_tests"};
     options.window_width = 64;
     options.window_height = 64;
+    return options;
+}
+
+// A window of the size whose frames all last `fixed_dt`, for the picture tests.
+inline RunOptions picture_run(std::uint32_t width, std::uint32_t height, double fixed_dt) {
+    RunOptions options = small_run();
+    options.window_width = width;
+    options.window_height = height;
+    options.fixed_dt = fixed_dt;
     return options;
 }
 

@@ -39,10 +39,7 @@ protected:
 };
 
 TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChanges) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     tavik::Engine& shell_engine = shell.app->engine();
     load_front_end(shell_engine);

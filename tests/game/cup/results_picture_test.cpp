@@ -27,10 +27,7 @@ protected:
 };
 
 TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     load_front_end(shell.app->engine());
     shell.app->frame_step();

@@ -68,10 +68,7 @@ protected:
 // Four players on the level: each cell has its HUD, and the glyphs and icons
 // of all four still go to one mesh per page, one draw each.
 TEST_F(HudOnGarden, FourSplitScreenCellsCostOneDrawPerPage) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     auto made = std::make_unique<app::App>();
     app::App& game = *made;
@@ -111,10 +108,7 @@ TEST_F(HudOnGarden, FourSplitScreenCellsCostOneDrawPerPage) {
 
 TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     const tavik::testing_support::LogWatch log;
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     auto made = std::make_unique<app::App>();
     app::App& game = *made;
@@ -171,10 +165,7 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
 // page, beneath the frame: the sample's frame texels are opaque, so the
 // overlay tests read it.)
 TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     auto made = std::make_unique<app::App>();
     app::App& game = *made;

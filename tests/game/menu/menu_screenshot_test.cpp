@@ -39,11 +39,8 @@ protected:
 };
 
 TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
     // The prompt blinks by the frame time: a fixed one keeps it lit in the frames read here.
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     tavik::Engine& shell_engine = shell.app->engine();
     load_front_end(shell_engine);
@@ -84,10 +81,7 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
 }
 
 TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     const std::uint32_t front_end = load_front_end(shell.app->engine());
     shell.app->frame_step();
@@ -117,10 +111,7 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
 }
 
 TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
-    tavik::RunOptions options = tavik::testing_support::small_run();
-    options.window_width = width;
-    options.window_height = height;
-    options.fixed_dt = 1.0 / 60.0;
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     load_front_end(shell.app->engine());
     shell.app->frame_step();
