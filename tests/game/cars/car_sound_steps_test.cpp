@@ -266,12 +266,12 @@ TEST_F(CarSoundSteps, TheServoFollowsTheListenersCar) {
     EXPECT_EQ(servo_count(second), 0u);
 }
 
-TEST_F(CarSoundSteps, WithoutTheServoSampleNoServoIsAdded) {
+TEST_F(CarSoundSteps, WithoutTheServoSampleNoServoIsAddedAndTheMissingFileIsLoggedOnce) {
     std::filesystem::remove(assets_path / "sounds" / "servo.wav");
     const tavik::NodeItem car = plain_car("car", glm::vec3(0.0f));
     const tavik::testing_support::LogWatch watch;
-    update(car);
-    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "sounds: servo - "));
+    for (int frame = 0; frame < 3; ++frame) update(car);
+    EXPECT_EQ(testing::lines_with(watch, "sounds: servo - "), 1u);
     EXPECT_FALSE(sounds.servo.servo.has_value());
     EXPECT_EQ(car.read()->components.size(), 1u);
 }

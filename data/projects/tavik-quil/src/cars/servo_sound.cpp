@@ -21,9 +21,12 @@ constexpr float sample_rate = 22050.0f;
 void ServoSound::follow(tavik::Engine& engine, const std::string& assets_folder, const tavik::NodeItem& car) {
     if (servo && car && servo->car == car) return;
     if (servo) stop();
-    if (!car) return;
+    if (!car || missing_in == assets_folder) return;
     const tavik::SoundSourceItem source = sounds::load_sound(engine, assets_folder, "servo");
-    if (!source) return;
+    if (!source) {
+        missing_in = assets_folder;
+        return;
+    }
     tavik::ComponentItem sound =
         tavik::ComponentItem::make_as<tavik::Sound>("Servo", source, tavik::SoundType::Stereo, true);
     {

@@ -23,9 +23,12 @@ struct ServoSound {
     std::optional<Carried> servo;
     float last_steer = 0.0f;
     float level = 0.0f;  // 0..1
+    // The assets folder whose "servo" did not load: not tried again each frame.
+    std::optional<std::string> missing_in;
 
     // Moves the servo sound onto `car`: none removes it, another car gets a
-    // fresh one ("servo" loaded on demand; without it there is no servo).
+    // fresh one ("servo" loaded on demand; without it there is no servo, and
+    // the missing file is logged once per assets folder).
     void follow(tavik::Engine& engine, const std::string& assets_folder, const tavik::NodeItem& car);
     // One update with the car's steering position (-1..1), or none to keep the last one.
     void step(std::optional<float> steer, float dt);
