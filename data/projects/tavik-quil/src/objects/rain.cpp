@@ -32,7 +32,10 @@ float signed_unit(std::uint32_t& rng) { return 2.0f * random::next_unit(rng) - 1
 
 RainDrop Rain::drop_about(const tavik::Scene& scene, glm::vec3 eye, float height, std::uint32_t& rng) const {
     RainDrop drop;
-    drop.position = eye + glm::vec3(rain_half_width * signed_unit(rng), height, rain_half_width * signed_unit(rng));
+    // Drawn one after the other: the order of a call's arguments is the compiler's.
+    const float x = rain_half_width * signed_unit(rng);
+    const float z = rain_half_width * signed_unit(rng);
+    drop.position = eye + glm::vec3(x, height, z);
     if (scene.physics_world) {
         const auto hit = scene.physics_world->cast_ray(tavik::RayQuery{drop.position, {0, -1, 0}, ground_search});
         if (hit) drop.ground = drop.position.y - hit->distance;
