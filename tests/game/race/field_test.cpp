@@ -204,6 +204,25 @@ TEST_F(FieldOnGarden, RemovingTheBotsTakesTheirControllersAndCars) {
     }
 }
 
+// Another racer of the scene (the front end's clockwork car beside the podium's
+// cars) keeps its car and its controller.
+TEST_F(FieldOnGarden, RemovingSomeBotsLeavesTheOtherRacersOfTheScene) {
+    const auto bots = spawn_opponents(engine, scene_id, "assets", {"rc_sedan"}, slots(2), 2, std::nullopt);
+    ASSERT_EQ(bots.size(), 2u);
+    const tavik::NodeItem gone = bots[0].second;
+    const tavik::NodeItem kept = bots[1].second;
+    const std::uint32_t kept_id = kept.read()->id;
+    {
+        auto scene = engine.scene(scene_id);
+        remove_racers(**scene, {gone});
+        EXPECT_TRUE((*scene)->find_node_by_id(kept_id));
+        const tavik::VehicleController* vehicle = race::find_car_controller((*scene)->controllers, kept_id);
+        ASSERT_NE(vehicle, nullptr);
+        EXPECT_EQ(vehicle->record.base.name, bot_controller_name);
+    }
+    EXPECT_EQ(controllers_named(bot_controller_name), 1u);
+}
+
 TEST_F(FieldOnGarden, AMissingCarFailsTheSpawnAndLeavesNoNode) {
     std::size_t roots = 0;
     if (auto scene = engine.scene(scene_id)) roots = (*scene)->nodes.size();

@@ -77,7 +77,8 @@ std::uint32_t car_rating(const tavik::NodeItem& car);
 std::vector<std::string> choose_opponent_cars(const std::string& player_folder, std::uint32_t rating,
                                               std::uint32_t& rng);
 
-// Takes the controllers of that name out of the scene (each detached) and the cars with them.
+// Takes the given cars' controllers of that name out of the scene (each
+// detached; one whose car is gone goes too) and the cars with them.
 void remove_cars(tavik::Scene& scene, std::string_view controller_name, const std::vector<tavik::NodeItem>& cars);
 void remove_player_cars(tavik::Scene& scene, const std::vector<tavik::NodeItem>& cars);
 void remove_racers(tavik::Scene& scene, const std::vector<tavik::NodeItem>& cars);

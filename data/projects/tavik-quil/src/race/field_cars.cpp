@@ -1,6 +1,7 @@
 // The opponents' cars and the field's cars leaving the scene.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/node_extras.hpp"
 #include "content/car_table.hpp"
@@ -52,18 +53,25 @@ std::vector<std::string> choose_opponent_cars(const std::string& player_folder, 
 }
 
 void remove_cars(tavik::Scene& scene, std::string_view controller_name, const std::vector<tavik::NodeItem>& cars) {
+    std::set<std::uint32_t> ids;
+    for (const tavik::NodeItem& car : cars)
+        if (car) ids.insert(car.read()->id);  // released before the scene's nodes are locked
+    // Only the given cars' controllers: another racer of the scene (the front end's
+    // clockwork car beside the podium's cars) keeps its own.
+    const auto drives_one = [&](const tavik::SceneController& controller) {
+        const auto* vehicle = dynamic_cast<const tavik::VehicleController*>(&controller);
+        if (!vehicle) return true;
+        const tavik::NodeItem node = vehicle->record.node.resolved();
+        return !node || ids.contains(node.read()->id);
+    };
     std::vector<std::unique_ptr<tavik::SceneController>> taken;
     std::erase_if(scene.controllers, [&](std::unique_ptr<tavik::SceneController>& controller) {
-        if (controller->base().name != controller_name) return false;
+        if (controller->base().name != controller_name || !drives_one(*controller)) return false;
         taken.push_back(std::move(controller));
         return true;
     });
     for (auto& controller : taken) controller->detach(scene);
-    for (const tavik::NodeItem& car : cars) {
-        if (!car) continue;
-        const std::uint32_t id = car.read()->id;  // released before the scene's nodes are locked
-        scene.delete_node(id, false, false, false, false);
-    }
+    for (const std::uint32_t id : ids) scene.delete_node(id, false, false, false, false);
 }
 
 void remove_player_cars(tavik::Scene& scene, const std::vector<tavik::NodeItem>& cars) {
