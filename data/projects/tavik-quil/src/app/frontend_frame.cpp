@@ -79,7 +79,7 @@ menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed)
     input.confirm = controls[4];
     input.back = controls[5];
     input.escape = controls[6];
-    input.confirm2 = controls[11];
+    input.confirm2 = controls[pad::control_second_confirm];
     input.typed = std::move(typed);
     return input;
 }

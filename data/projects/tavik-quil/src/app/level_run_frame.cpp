@@ -17,17 +17,12 @@ namespace tavik_quil::app {
 
 namespace {
 
-// The menu controls that open the run's menu: the pause key, and the keyboard's Enter and Backspace.
-constexpr std::size_t control_pause = 6;
-constexpr std::size_t control_enter_key = 12;
-constexpr std::size_t control_backspace_key = 13;
-
 void showroom_frame(App& app, tavik::Engine& engine, float dt) {
     LevelRun& run = *app.level_run;
     run.timer = std::max(0.0f, run.timer - dt);
     if (app.race_menu) {
         if (serve_race_menu(app, engine) == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
-    } else if (app.pads.any[control_pause]) {
+    } else if (app.pads.any[pad::control_pause]) {
         open_race_menu(app, engine, menu::RaceMenuKind::Showroom);
     }
 }
@@ -40,7 +35,7 @@ void run_frame(App& app, tavik::Engine& engine) {
         return;
     }
     const pad::MenuControls& controls = app.pads.any;
-    if (controls[control_pause] || controls[control_enter_key] || controls[control_backspace_key])
+    if (controls[pad::control_pause] || controls[pad::control_enter_key] || controls[pad::control_backspace_key])
         open_race_menu(app, engine, menu::RaceMenuKind::StarHunt);
 }
 

@@ -14,11 +14,6 @@ namespace tavik_quil::app {
 
 namespace {
 
-// The menu controls that open the menu during a race.
-constexpr std::size_t control_pause = 6;
-constexpr std::size_t control_second_confirm = 11;
-constexpr std::size_t control_enter_key = 12;
-
 void race_menu_step(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race) return;
@@ -38,10 +33,10 @@ void race_menu_step(FrameContext& frame) {
     // Once the players are through, a championship's confirm is its results'.
     if (app.cup && (done || cup::results_due(app))) return;
     if (done) {
-        if (controls[pad::control_confirm] || controls[control_second_confirm])
+        if (controls[pad::control_confirm] || controls[pad::control_second_confirm])
             open_race_menu(app, frame.engine, menu::RaceMenuKind::RaceOver);
-    } else if (controls[control_second_confirm] || controls[control_enter_key] ||
-               (controls[control_pause] && app.frontend)) {
+    } else if (controls[pad::control_second_confirm] || controls[pad::control_enter_key] ||
+               (controls[pad::control_pause] && app.frontend)) {
         open_race_menu(app, frame.engine,
                        app.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }

@@ -27,6 +27,12 @@ inline constexpr std::size_t control_fire = 7;
 inline constexpr std::size_t control_reset = 8;
 inline constexpr std::size_t control_watch = 9;
 inline constexpr std::size_t control_split_view = 10;
+// And in the menus over a race: the pause key, the gamepad's second confirm,
+// and the keyboard's own Enter and Backspace.
+inline constexpr std::size_t control_pause = 6;
+inline constexpr std::size_t control_second_confirm = 11;
+inline constexpr std::size_t control_enter_key = 12;
+inline constexpr std::size_t control_backspace_key = 13;
 
 // One device's controls of a frame: true in the frame its key or button goes down.
 struct MenuControls {
