@@ -5,12 +5,24 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "rendering/gpu/device.hpp"
 #include "rendering/gpu/gl_context.hpp"
 
 namespace tavik::bench {
+
+// An RGBA colour target of the size for a benchmark's camera to draw into.
+inline gpu::TextureHandle render_target(gpu::Device& device, std::uint32_t width, std::uint32_t height) {
+    gpu::TextureDesc desc;
+    desc.label = "bench target";
+    desc.width = width;
+    desc.height = height;
+    desc.format = gpu::TextureFormat::Rgba8Unorm;
+    desc.usage = gpu::TextureUsage::RenderAttachment;
+    return device.create_texture(desc);
+}
 
 struct HiddenGl {
     SDL_Window* window = nullptr;

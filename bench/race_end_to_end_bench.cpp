@@ -128,13 +128,7 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
         SceneRenderer renderer(*gl.device, rendering, SceneSettings{},
                                SceneRendererOptions{.width = frame_width, .height = frame_height});
         RenderState render_state(*gl.device);
-        gpu::TextureDesc desc;
-        desc.label = "bench target";
-        desc.width = frame_width;
-        desc.height = frame_height;
-        desc.format = gpu::TextureFormat::Rgba8Unorm;
-        desc.usage = gpu::TextureUsage::RenderAttachment;
-        const gpu::TextureHandle target = gl.device->create_texture(desc);
+        const gpu::TextureHandle target = bench::render_target(*gl.device, frame_width, frame_height);
         FrameContext frame_context;
         frame_context.input.keyboard.set_key(input::Key::W, true, std::nullopt);
 

@@ -161,13 +161,7 @@ void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
                 *gl.device, rendering, race.scene().settings,
                 SceneRendererOptions{.width = frame_width, .height = frame_height});
             render_state = std::make_unique<RenderState>(*gl.device);
-            gpu::TextureDesc desc;
-            desc.label = "bench target";
-            desc.width = frame_width;
-            desc.height = frame_height;
-            desc.format = gpu::TextureFormat::Rgba8Unorm;
-            desc.usage = gpu::TextureUsage::RenderAttachment;
-            target = gl.device->create_texture(desc);
+            target = bench::render_target(*gl.device, frame_width, frame_height);
         }
         constexpr int frames = run_seconds * frames_per_second;
         constexpr int first_timed = (run_seconds - timed_seconds) * frames_per_second;

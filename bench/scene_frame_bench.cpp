@@ -65,13 +65,7 @@ void BM_SceneFrameHalfBehindAWall(benchmark::State& state) {
         SceneRenderer renderer(*gl.device, rendering, scene.settings,
                                SceneRendererOptions{.width = frame_size, .height = frame_size});
         RenderState render_state(*gl.device);
-        gpu::TextureDesc desc;
-        desc.label = "bench target";
-        desc.width = frame_size;
-        desc.height = frame_size;
-        desc.format = gpu::TextureFormat::Rgba8Unorm;
-        desc.usage = gpu::TextureUsage::RenderAttachment;
-        const gpu::TextureHandle target = gl.device->create_texture(desc);
+        const gpu::TextureHandle target = bench::render_target(*gl.device, frame_size, frame_size);
         Scene* scenes[] = {&scene};
         std::vector<CameraStats> stats;
         const auto frame = [&] {
