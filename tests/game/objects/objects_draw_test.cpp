@@ -68,6 +68,7 @@ TEST_F(ObjectsDrawTest, SmokeParticlesAndALightningArcShowWhereTheyAre) {
     EXPECT_EQ(blue_pixels(picture, bare, size / 2, size), 0u) << "no arc yet";
 
     lightning::Lightning arc(scene);
+    arc.rng = 7;  // a fixed flicker: the arc's brightness is drawn from its generator
     const lightning::ArcSegment segment{{-0.8f, -0.85f, 0.0f}, {0.8f, -0.85f, 0.0f}, 1.0f};
     arc.update_arc(scene, std::span(&segment, 1), 0.01f);
     picture = draw(settings());
