@@ -4,9 +4,12 @@
 // `device` stays empty where no context can be made.
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "rendering/gpu/device.hpp"
 #include "rendering/gpu/gl_context.hpp"
@@ -28,6 +31,12 @@ struct HiddenGl {
     SDL_Window* window = nullptr;
     std::unique_ptr<gpu::GlContext> context;
     std::unique_ptr<gpu::Device> device;
+    // Mesa's no-op driver (run with GALLIUM_NOOP=true) takes every call
+    // through the GL front end and drops the drawing. On llvmpipe the vertex
+    // work of every draw runs on the submitting thread, so only under the
+    // no-op driver does a submission's thread CPU time leave the GPU's share
+    // out.
+    bool no_op_driver = false;
 
     HiddenGl() {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
@@ -38,6 +47,15 @@ struct HiddenGl {
         if (!made) return;
         context = std::move(made).value();
         device = std::make_unique<gpu::Device>();
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        no_op_driver = renderer != nullptr && std::string_view(renderer) == "NOOP";
+    }
+    // Says in the benchmark's counters and label whether the GPU's work was
+    // left out of the times or done by the software renderer on this thread.
+    void report_driver(benchmark::State& state) const {
+        state.counters["gpu_left_out"] = no_op_driver ? 1.0 : 0.0;
+        state.SetLabel(no_op_driver ? "no-op driver: the GPU's work left out"
+                                    : "software renderer: its vertex work counted on this thread");
     }
     ~HiddenGl() {
         device.reset();

@@ -5,10 +5,13 @@
 // the scene update (vehicle controllers, physics) and the render submission
 // of the player's view at 1280x720 with the project's default rendering
 // settings (scene render data, draw lists and the recorded GL calls, in
-// thread CPU time; the GPU's own work excluded). 30 simulated seconds from
-// the level set-up; the figures are the medians of the last 10. Goal: the
-// whole frame at most a quarter of a 60 Hz frame (`frame_to_goal` at most 1).
-// Needs an OpenGL 4.5 context (run under xvfb-run).
+// thread CPU time). 30 simulated seconds from the level set-up; the figures
+// are the medians of the last 10. Goal: the whole frame, the GPU's work left
+// out, at most a quarter of a 60 Hz frame (`frame_to_goal` at most 1). On
+// llvmpipe the recording holds the software renderer's vertex work, done on
+// this thread; Mesa's no-op driver (GALLIUM_NOOP=true) leaves it out, as
+// `gpu_left_out` and the label say. Needs an OpenGL 4.5 context (run under
+// xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -179,6 +182,7 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
     state.counters["frame_ms"] = frame;
     state.counters["frame_to_goal"] = frame / quarter_of_a_60_hz_frame_ms;
     state.counters["racers"] = static_cast<double>(racers);
+    gl.report_driver(state);
     resources::remove_folder(project->string());
 }
 BENCHMARK(BM_EndToEndRaceFrameOnTheSampleLevel)->Iterations(1)->Unit(benchmark::kSecond);

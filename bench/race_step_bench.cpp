@@ -9,9 +9,11 @@
 // most 1), the whole frame at most a quarter of a 60 Hz frame
 // (`frame_to_goal` at most 1). The submission is split into its preparation
 // (render data, draw lists, uploads: `prepare_ms`) and its recording
-// (`record_ms`), which on a software renderer holds the driver's vertex work
-// on this thread. The render part needs an OpenGL 4.5 context (run under
-// xvfb-run).
+// (`record_ms`). On llvmpipe the recording holds the software renderer's
+// vertex work for every pass, done on this thread; the goal's figure, with
+// the GPU's work left out, comes from a run on Mesa's no-op driver
+// (GALLIUM_NOOP=true), which `gpu_left_out` and the label name. The render
+// part needs an OpenGL 4.5 context (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -199,6 +201,7 @@ void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
         state.counters["record_ms"] = median(records);
         state.counters["frame_ms"] = frame;
         state.counters["frame_to_goal"] = frame / quarter_of_a_60_hz_frame_ms;
+        gl.report_driver(state);
     }
     state.counters["leader_metres"] = progress;
 }

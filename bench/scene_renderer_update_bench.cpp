@@ -2,12 +2,14 @@
 // step runs) over 10,000 nodes that draw, as a flat list of roots and as a
 // tree, with nothing changed and with one node moved: an unchanged frame looks
 // at what was written only, so it costs little a node, and one moved node
-// little more. Needs an OpenGL 4.5 context (run under xvfb-run).
+// little more. The same at ten times the nodes shows what grows with the
+// scene's size. Needs an OpenGL 4.5 context (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "helper/console_log.hpp"
 #include "hidden_gl.hpp"
 #include "rendering/scene_renderer.hpp"
 #include "state/scene/components/mesh.hpp"
@@ -17,7 +19,6 @@ namespace {
 
 using namespace tavik;
 
-constexpr int node_count = 10'000;
 constexpr int branching = 10;
 
 NodeItem quad_node(const MeshResourceItem& quad) {
@@ -30,8 +31,9 @@ NodeItem quad_node(const MeshResourceItem& quad) {
 }
 
 // Every node draws the same quad through an instance of its own; in the tree
-// node i hangs under node (i - 1) / 10, so it is about four levels deep.
-std::vector<NodeItem> build_scene(Scene& scene, bool tree) {
+// node i hangs under node (i - 1) / 10, so of 10,000 it is about four levels
+// deep.
+std::vector<NodeItem> build_scene(Scene& scene, bool tree, int node_count) {
     const MeshResourceItem quad =
         MeshResourceItem::make(MeshResource::quad("quad", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}));
     std::vector<NodeItem> nodes;
@@ -47,8 +49,10 @@ std::vector<NodeItem> build_scene(Scene& scene, bool tree) {
     return nodes;
 }
 
-// Args: tree (0 a flat list, 1 a tree), moved (0 nothing changed, 1 one node moved each frame).
+// Args: tree (0 a flat list, 1 a tree), moved (0 nothing changed, 1 one node
+// moved each frame), nodes (how many).
 void BM_SceneRendererUpdate(benchmark::State& state) {
+    console_log::set_console_enabled(false);
     bench::HiddenGl gl;
     if (!gl.device) {
         state.SkipWithError("no OpenGL 4.5 context");
@@ -56,8 +60,9 @@ void BM_SceneRendererUpdate(benchmark::State& state) {
     }
     const bool tree = state.range(0) != 0;
     const bool moving = state.range(1) != 0;
+    const int node_count = static_cast<int>(state.range(2));
     Scene scene("bench");
-    const std::vector<NodeItem> nodes = build_scene(scene, tree);
+    const std::vector<NodeItem> nodes = build_scene(scene, tree, node_count);
     Rendering rendering;
     rendering.ssao = false;
     SceneRenderer renderer(*gl.device, rendering, scene.settings, {.width = 64, .height = 64});
@@ -82,6 +87,9 @@ void BM_SceneRendererUpdate(benchmark::State& state) {
         benchmark::Counter(node_count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes_uploaded_per_frame"] = benchmark::Counter(static_cast<double>(uploaded) / state.iterations());
 }
-BENCHMARK(BM_SceneRendererUpdate)->ArgNames({"tree", "moved"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneRendererUpdate)
+    ->ArgNames({"tree", "moved", "nodes"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {10'000, 100'000}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
