@@ -69,6 +69,7 @@ TEST_F(ChampionshipEnd, ACupWhoseTrackIsMissingEndsWithTheNotice) {
     app.frontend.emplace();
     begin(app, engine, {"ANNA", "rc_sedan", {}, 3});
     EXPECT_FALSE(app.cup.has_value());
+    EXPECT_FALSE(app.cup_results.has_value()) << "its results screens went with it";
     EXPECT_FALSE(app.race.has_value());
     EXPECT_EQ(lines_with(log, "championship: no scene 'ship1' in the project - convert that track"), 1u);
     EXPECT_EQ(lines_with(log, "championship: Platinum Cup over, place None"), 1u);
@@ -116,6 +117,39 @@ protected:
     std::uint32_t toy = 0;
     std::uint32_t front = 0;
 };
+
+TEST_F(ChampionshipOnSample, ItsResultsScreensOpenWithItAndCloseAtItsEndAndTheGamesStop) {
+    load_sample();
+    ASSERT_TRUE(game.frontend.has_value());
+    const std::string assets = game.frontend->asset_folder;
+    begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
+    ASSERT_TRUE(game.cup.has_value());
+    ASSERT_TRUE(game.race.has_value());
+    EXPECT_EQ(game.race->scene_id, garden) << "the first cup opens on garden1";
+    ASSERT_TRUE(game.cup_results.has_value());
+    EXPECT_EQ(game.cup_results->folder(), assets);
+    EXPECT_FALSE(results_shown(game)) << "nothing to show while the race runs";
+    game.cup->state = CupState::Table;
+    EXPECT_TRUE(results_shown(game));
+
+    end(game, engine, std::nullopt, {});
+    EXPECT_FALSE(game.cup_results.has_value());
+
+    // A championship that fails to draw its font does not pass that on to the next one.
+    begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
+    ASSERT_TRUE(game.cup_results.has_value());
+    game.cup_results.emplace("no/such/folder");
+    game.cup->state = CupState::Table;
+    game.update(engine);
+    EXPECT_TRUE(game.cup_results->font_failed());
+    begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
+    ASSERT_TRUE(game.cup_results.has_value());
+    EXPECT_FALSE(game.cup_results->font_failed());
+    EXPECT_EQ(game.cup_results->folder(), assets);
+
+    game.stop(engine);
+    EXPECT_FALSE(game.cup_results.has_value()) << "the game's stop drops them";
+}
 
 TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTheMenus) {
     load_sample();

@@ -1,8 +1,9 @@
 // The championship's table on the screen: the converted sample's front end in
 // the started engine (software GL under xvfb-run) with a cup showing its
-// results, read back from screenshots: the panel with its red edge, the green
-// places and yellow points where the table puts them, and nothing changed
-// outside the table and its texts.
+// results, read back from screenshots: nothing before the championship has its
+// results screens, then the panel with its red edge, the green places and
+// yellow points where the table puts them, and nothing changed outside the
+// table and its texts.
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,15 @@ TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
     table.order = {0, 1, 2, 3, 4, 5, 6, 7};
     table.state = cup::CupState::Table;
     game.cup = std::move(table);
+    // A championship without its results screens (not started from the menus) draws no table.
+    shell.app->frame_step();
+    const testing::ShellShot unopened = testing::shell_screenshot(*shell.app, width, height);
+    EXPECT_EQ(unopened.changed(plain, 0, 0, width, height), 0);
+
+    game.cup_results.emplace(game.frontend->asset_folder);
     shell.app->frame_step();
     const testing::ShellShot shown = testing::shell_screenshot(*shell.app, width, height);
-    ASSERT_FALSE(game.cup_screen->font_failed());
+    ASSERT_FALSE(game.cup_results->font_failed());
 
     // The panel spans x 184 to 456 and y 164 to 348; the texts lie between y 100 and 376.
     EXPECT_EQ(shown.changed(plain, 0, 0, width, 98), 0);

@@ -42,6 +42,7 @@ void App::stop(tavik::Engine& engine) {
     pianos.clear();
     throwers.stop(engine);
     car_lights.clear();
+    cup_results.reset();
     if (podium) podium->leave(engine);
     podium.reset();
     weather.clear(engine);

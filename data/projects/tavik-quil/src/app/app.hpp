@@ -89,9 +89,10 @@ public:
     std::vector<Star> practice_stars;
     // The nodes the free run's star collection hid.
     std::vector<tavik::NodeItem> hidden_nodes;
-    // The running championship, and its results screens (made on their first showing).
+    // The running championship, and its results screens: opened with a championship
+    // started from the menus, closed at its end.
     std::optional<cup::Cup> cup;
-    std::optional<cup::CupScreen> cup_screen;
+    std::optional<cup::CupScreen> cup_results;
     // The local players' laps and finishes as the records last saw them.
     RecordsSeen records_seen;
     // The in-race menu while it is open, over a race or a level run.

@@ -40,6 +40,9 @@ void begin(app::App& app, tavik::Engine& engine, const menu::action::StartChampi
     const std::vector<menu::CarInfo> none;
     const std::vector<menu::CarInfo>& converted = app.frontend ? app.frontend->cars : none;
     app.cup = Cup::start(start.cup, start.car, start.name, start.settings, converted, engine.seed().value_or(0));
+    // The results screens belong to this championship and read the front end's assets.
+    app.cup_results.reset();
+    if (app.frontend) app.cup_results.emplace(app.frontend->asset_folder);
     start_race(app, engine);
 }
 
@@ -71,6 +74,7 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
     if (!app.cup) return;
     const Cup cup = std::move(*app.cup);
     app.cup.reset();
+    app.cup_results.reset();
     const bool newly_won = place == 1u && app.save.cups_won.insert(cup.cup).second;
     if (newly_won) {
         save::store(app.save, app.app_name);
@@ -118,5 +122,7 @@ void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice
 }
 
 bool results_due(const app::App& app) { return app.cup && app.cup->state != CupState::Racing; }
+
+bool results_shown(const app::App& app) { return results_due(app) && app.cup_results.has_value(); }
 
 }  // namespace tavik_quil::cup

@@ -22,15 +22,17 @@ class App;
 
 namespace tavik_quil::cup {
 
-// The championship the menu asked for replaces any other, and its first race starts.
+// The championship the menu asked for replaces any other, with its results
+// screens when the front end is up, and its first race starts.
 void begin(app::App& app, tavik::Engine& engine, const menu::action::StartChampionship& start);
 
 // Starts the current cup race on its scene; a project without that scene ends
 // the championship with the notice "TRACK MISSING".
 void start_race(app::App& app, tavik::Engine& engine);
 
-// Ends the championship in `place` (none: given up or out of tries); the
-// notice lines show on the menu. A first win of the cup goes into the save.
+// Ends the championship in `place` (none: given up or out of tries), closing
+// its results screens; the notice lines show on the menu. A first win of the
+// cup goes into the save.
 void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place, std::vector<std::string> lines);
 
 // Carries the actions out in order, stopping at the first End.
@@ -42,5 +44,7 @@ void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice
 
 // The cup race's result is due: a cup is racing, no player is still on the track.
 bool results_due(const app::App& app);
+// The results screens draw this frame: they are due and the championship has them.
+bool results_shown(const app::App& app);
 
 }  // namespace tavik_quil::cup

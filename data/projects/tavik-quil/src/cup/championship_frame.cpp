@@ -3,7 +3,6 @@
 // and they are drawn over the HUD.
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
 #include "app/race_menu_frame.hpp"
 #include "cup/championship.hpp"
 #include "cup/results.hpp"
@@ -33,9 +32,8 @@ void results_step(app::FrameContext& frame) {
 
 void draw_step(app::FrameContext& frame) {
     app::App& app = frame.app;
-    if (!results_due(app)) return;
-    if (!app.cup_screen) app.cup_screen.emplace(app::assets_folder(frame.engine));
-    app.cup_screen->draw(frame.engine, *app.cup);
+    if (!results_shown(app)) return;
+    app.cup_results->draw(frame.engine, *app.cup);
 }
 
 [[maybe_unused]] const bool record =
