@@ -18,19 +18,27 @@ bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 }  // namespace
 
+std::optional<float> chassis_roll(const glm::vec3& forward, const glm::vec3& up) {
+    const glm::vec3 world_up{0.0f, 1.0f, 0.0f};
+    // World up seen across the nose: the upright the roll is measured from.
+    const glm::vec3 upright = world_up - forward * glm::dot(forward, world_up);
+    if (!finite(forward) || !finite(up) || !(glm::length(upright) > 1e-3f)) {
+        return std::nullopt;
+    }
+    const glm::vec3 level = glm::normalize(upright);
+    return std::atan2(glm::dot(glm::cross(level, up), forward), glm::dot(level, up));
+}
+
 glm::vec3 balanced_angular_velocity(const VehicleBalanceSettings& settings, BalanceState& state,
                                     const BalanceInput& input) {
     const glm::vec3 omega = input.angular_velocity;
     const glm::vec3 world_up{0.0f, 1.0f, 0.0f};
     const glm::vec3 forward = input.rotation * input.frame.forward;
-    const glm::vec3 up = input.rotation * input.frame.up;
-    // World up seen across the nose: the upright the roll is measured from.
-    const glm::vec3 upright = world_up - forward * glm::dot(forward, world_up);
-    if (!(glm::length(upright) > 1e-3f) || !finite(omega) || !finite(forward) || !finite(up)) {
+    const std::optional<float> measured = chassis_roll(forward, input.rotation * input.frame.up);
+    if (!measured || !finite(omega)) {
         return omega;
     }
-    const glm::vec3 level = glm::normalize(upright);
-    const float roll = std::atan2(glm::dot(glm::cross(level, up), forward), glm::dot(level, up));
+    const float roll = *measured;
 
     // Turning left (positive yaw about world up) leans left, a negative roll about the nose.
     const float g = std::max(finite_or(input.gravity, 9.81f), 0.01f);

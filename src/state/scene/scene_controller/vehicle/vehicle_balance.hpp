@@ -7,6 +7,8 @@
 // of `stiffness` (1/s²) and damper of `damping` (1/s) would: each frame the
 // chassis's roll speed becomes stiffness / damping times the roll still to go.
 
+#include <optional>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -26,6 +28,11 @@ struct BalanceInput {
     float gravity = 9.81f;
     float seconds = 0.0f;
 };
+
+// The chassis's roll about its nose from upright (world up seen across the
+// nose), radians, positive leaning to the right; none while the nose points
+// straight up or down or an axis is broken.
+std::optional<float> chassis_roll(const glm::vec3& forward, const glm::vec3& up);
 
 // The chassis's angular velocity after this frame's balancing; the input's
 // own when the nose points straight up or down, or a value is broken.

@@ -472,7 +472,8 @@ void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, st
         restore_wheels();
         reset_engine();
         wheel_commands_.clear();
-        status_.wheels.clear();
+        status_.drop_step_readouts();
+        status_.last_hit.reset();
         tire_marks_.remove(scene);
         set_seats_hidden(false);
         last_position.reset();
@@ -496,7 +497,8 @@ void VehicleController::release_runtime(Scene* scene) {
     steering_node.reset();
     seat_nodes.clear();
     wheel_commands_.clear();
-    status_.wheels.clear();
+    status_.drop_step_readouts();
+    status_.last_hit.reset();
     if (scene != nullptr) {
         reset_camera(*scene, std::nullopt);
         tire_marks_.remove(*scene);

@@ -30,6 +30,7 @@
 #include "state/scene/scene_controller/vehicle/vehicle_driving.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_handling.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_presets.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_readouts.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_record.hpp"
 #include "state/scene/scene_controller/vehicle/wheel_contacts.hpp"
 
@@ -76,6 +77,18 @@ struct VehicleStatus {
     std::optional<BoundingBox> chassis_box;  // vehicle space, once set up
     // The wheels after this frame's physics step, in wheel order; empty before it.
     std::vector<WheelState> wheels;
+    // After this frame's physics step: how the vehicle slides and what it touches.
+    VehicleSliding sliding;
+    std::vector<ContactBody> touching;
+    // The latest hit in this play; none before the first.
+    std::optional<VehicleHit> last_hit;
+
+    // Drops what the last physics step left: the wheels, the sliding and the touching.
+    void drop_step_readouts() {
+        wheels.clear();
+        sliding = {};
+        touching.clear();
+    }
 };
 
 // A node with its Transformation and the local matrix it had when bound, so

@@ -88,7 +88,7 @@ std::optional<std::uint32_t> VehicleController::couple_trailer(Scene& scene, con
 }
 
 void VehicleController::update(Scene& scene, FrameContext& frame, float frame_factor) {
-    status_.wheels.clear();
+    status_.drop_step_readouts();
     const NodeItem node = record.node.resolved();
     if (!node || !record.frame) {
         return;
@@ -363,6 +363,10 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
     float scrape = 0.0f;
     if (body && body_plan_) {
         const std::vector<ContactInfo> touched = contacts_of_node(world->contacts(), own_id);
+        status_.touching = touched_sides(touched, status_.wheels);
+        if (std::optional<VehicleHit> hit = hardest_hit(touched)) {
+            status_.last_hit = std::move(hit);
+        }
         const BodyMotion after{body->linear_velocity, body->angular_velocity};
         const BodyContacts contacts =
             body_contacts({touched, record.chassis.wall_slide, record.chassis.center_hits,
@@ -385,6 +389,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         const ChassisMotion motion{body->rotation, body->translation + body->rotation * body_plan_->center_of_mass,
                                    body->linear_velocity, body->angular_velocity};
         marks = tire_mark_wheels(record, body_plan_->frame, status_.wheels, steering, motion);
+        status_.sliding = sliding_of(body_plan_->frame, motion, status_.wheels, wheel_commands_);
     }
     if (record.sound.enabled) {
         if (!sound_state_) {

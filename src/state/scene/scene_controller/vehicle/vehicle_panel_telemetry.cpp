@@ -1,7 +1,9 @@
 // The vehicle panel's read-outs of the run-time state: speed and engine, the
-// driver's demands, each wheel, the coupling and the load on the springs.
+// driver's demands, the sliding, each wheel, what the vehicle touches and hit
+// last, the coupling and the load on the springs.
 
 #include <cstdint>
+#include <variant>
 
 #include <fmt/format.h>
 #include <glm/trigonometric.hpp>
@@ -20,6 +22,21 @@ std::string node_name(Scene* scene, std::uint32_t id) {
     return node ? node.read()->name : fmt::format("#{}", id);
 }
 
+std::string side_name(Scene* scene, const ContactBody& side) {
+    if (std::holds_alternative<ContactGround>(side)) return "ground";
+    return node_name(scene, node_id_of(side).value_or(0));
+}
+
+std::string touching_text(Scene* scene, const std::vector<ContactBody>& sides) {
+    if (sides.empty()) return "nothing";
+    std::string text;
+    for (const ContactBody& side : sides) {
+        if (!text.empty()) text += ", ";
+        text += side_name(scene, side);
+    }
+    return text;
+}
+
 void coupling_lines(const CouplingStatus& coupling, std::string_view word, const std::string& other, InspectorUi& ui) {
     ui.label(fmt::format("{} {}, {:.1f} kN at the ball, trailer brake {:.2f}", word, other, coupling.load / 1000.0f,
                          coupling.brake));
@@ -34,6 +51,9 @@ void VehiclePanel::telemetry(const VehicleController& vehicle, Scene* scene, Ins
     const VehicleStatus& status = vehicle.status();
     ui.label(fmt::format("{:.0f} km/h, {:.0f} rpm, gear {}", status.speed, vehicle.engine.rpm, vehicle.engine.gear));
     ui.label(fmt::format("throttle {:.2f}, brake {:.2f}, steer {:.2f}", status.throttle, status.brake, status.steer));
+    const VehicleSliding& sliding = status.sliding;
+    ui.label(fmt::format("drift {:.2f}, wheelspin {:.2f}, skid {:.2f}, lean {:.1f}\u00b0", sliding.drift,
+                         sliding.wheelspin, sliding.skid, sliding.lean));
     if (status.wheels.empty()) ui.label("the wheels show while the vehicle drives");
     for (std::size_t i = 0; i < status.wheels.size(); ++i) {
         const WheelState& wheel = status.wheels[i];
@@ -44,6 +64,11 @@ void VehiclePanel::telemetry(const VehicleController& vehicle, Scene* scene, Ins
         ui.label(fmt::format("wheel {}: {}, compression {:.3f} m, grip {:.2f}, drive {:.0f} N, brake {:.0f} N", i,
                              wheel.in_contact ? "ground" : "air", rest - wheel.suspension_length, command.grip,
                              command.engine_force, command.brake));
+    }
+    ui.label(fmt::format("touching: {}", touching_text(scene, status.touching)));
+    if (status.last_hit) {
+        ui.label(fmt::format("last hit: {} at {:.1f} m/s", side_name(scene, status.last_hit->what),
+                             status.last_hit->impact_speed));
     }
 
     const NodeItem node = vehicle.record.node.resolved();
