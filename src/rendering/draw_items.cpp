@@ -97,6 +97,10 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_no
             if (const auto* material = component::as<Material>(*m)) {
                 item.material_class =
                     classify_material(material->data.blend_mode, material->has_alpha_source(), material->data.alpha);
+                // Drawn among the opaque items, a blended item that writes no
+                // depth would be painted over by every one drawn after it.
+                if (material->data.blend_mode == BlendMode::Blend && !item.flags.depth_write)
+                    item.material_class.transparent = true;
                 item.cast_shadow = material->data.cast_shadow;
             }
         }

@@ -72,7 +72,8 @@ struct DrawLists {
 };
 // Built from the render node list of the visible nodes only (a hidden node's
 // subtree is not in it). Nodes that draw nothing (no instance set or no
-// geometry) are left out.
+// geometry) are left out. A blended item whose node writes no depth counts as
+// see-through, whatever its material's opacity.
 DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_nodes, const SceneRenderData& data);
 // After the nodes' instances moved: their items take the centres that distance sorting measures from again.
 void refresh_centers(DrawLists& lists, const std::vector<NodeItem>& nodes, const SceneRenderData& data);

@@ -13,9 +13,11 @@
 #include "rendering/draw_items.hpp"
 #include "rendering/render_state.hpp"
 #include "rendering/scene_renderer.hpp"
+#include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/components/mesh.hpp"
 #include "state/scene/components/transformation.hpp"
+#include "state/scene/instance.hpp"
 #include "state/scene/update_context.hpp"
 
 namespace tavik {
@@ -602,6 +604,39 @@ TEST_F(CameraRenderingTest, WithSortingASeeThroughSquareShowsTheSquareBehindItTh
     const std::uint32_t unsorted = device->read_texture(target).at(16, 16);
     EXPECT_EQ(red(unsorted), 0);
     EXPECT_GT(blue(unsorted), 100);
+}
+
+TEST_F(CameraRenderingTest, ABlendedSquareWithoutDepthWritesShowsBeforeTheSquareBehindIt) {
+    add_camera("front", {0, 0, 3}, {});
+    // A blended blue square in front of the red one, writing no depth and half
+    // see-through by its instance's colour, as sprite effects are made.
+    NodeItem pane = square_node("pane", 1, 1, {0, 0, 1});
+    {
+        auto n = pane.write();
+        n->settings.depth_write = false;
+        component::as<Material>(*component::find_first<Material>(n->components).write())->data.blend_mode =
+            BlendMode::Blend;
+    }
+    const auto set_pane_alpha = [&](float alpha) {
+        const InstanceItem self = pane.read()->instances.front();
+        auto instance = self.write();
+        instance->color.a = alpha;
+        instance::recompute(*instance, instance::node_placement(pane));
+    };
+    set_pane_alpha(0.5f);
+    scene.add_node(pane);
+
+    frame();
+    const std::uint32_t mixed = device->read_texture(target).at(16, 16);
+    EXPECT_GT(red(mixed), 100) << "the red square shows through";
+    EXPECT_GT(blue(mixed), 100) << "the blue pane is not painted over";
+
+    // Whole by its instance too, it still shows before the square behind it.
+    set_pane_alpha(1.0f);
+    frame();
+    const std::uint32_t whole = device->read_texture(target).at(16, 16);
+    EXPECT_LT(red(whole), 10);
+    EXPECT_GT(blue(whole), 200);
 }
 
 class ReverseZCameraRenderingTest : public CameraRenderingTest {

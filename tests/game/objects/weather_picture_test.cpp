@@ -1,5 +1,5 @@
-// The weather through the real renderer: the rain's streaks show in the
-// picture, a flash lights the sky box, and the garden fog greys the far part
+// The weather through the real renderer: the rain's see-through streaks show
+// in the picture, a flash lights the sky box, and the garden fog greys the far part
 // of the level while the near part keeps its colour.
 
 #include <gtest/gtest.h>
@@ -77,6 +77,30 @@ TEST_F(WeatherPictureTest, TheRainsStreaksShow) {
     }
     EXPECT_GT(streak_pixels, 8u) << "light streaks over the dark wall";
     EXPECT_LT(streak_pixels, size * size / 4) << "thin streaks, not a sheet";
+}
+
+TEST_F(WeatherPictureTest, TheWallShowsThroughTheRainsStreaks) {
+    // A red wall: a solid streak would be paler in red than in green, a
+    // see-through one keeps the wall's red over its green.
+    add_panel("wall", {0.0f, 2.0f, -20.0f}, 20.0f, {0.8f, 0.05f, 0.05f});
+    add_marker(ObjectType::Rain);
+    const tavik::image::ReadbackImage dry = draw_level();
+    weather.setup(engine, level);
+    weather.rng = 5;
+    weather.update(engine, particles, 0.0f);
+    const tavik::image::ReadbackImage wet = draw_level();
+    std::size_t streak_pixels = 0;
+    std::size_t solid_pixels = 0;
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const std::uint32_t pixel = wet.at(x, y);
+            if (channel(pixel, 8) <= channel(dry.at(x, y), 8) + 30) continue;
+            ++streak_pixels;
+            if (channel(pixel, 16) <= channel(pixel, 8) + 15) ++solid_pixels;
+        }
+    }
+    EXPECT_GT(streak_pixels, 8u) << "the streaks show before the wall";
+    EXPECT_EQ(solid_pixels, 0u) << "streak pixels that hide the wall's red";
 }
 
 TEST_F(WeatherPictureTest, AFlashLightsTheSky) {

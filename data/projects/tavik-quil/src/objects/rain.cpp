@@ -4,7 +4,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/material_edits.hpp"
 #include "objects/particles/particle_nodes.hpp"
 #include "race/random.hpp"
 #include "state/scene/scene.hpp"
@@ -72,21 +71,16 @@ void Rain::update(tavik::Scene& scene, particles::Particles& particles, std::uin
     glm::vec3 across(view.right.x, 0.0f, view.right.z);
     across = glm::length(across) > 1e-4f ? glm::normalize(across) : glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 facing = glm::cross(across, glm::vec3(0.0f, 1.0f, 0.0f));
-    const tavik::NodeItem before = node ? node->node : tavik::NodeItem{};
+    // Blended and writing no depth, as the particles are: the streaks let
+    // what stands behind them show through.
     particles::KindNode& target =
         particles::ensure_node(node, scene, "rain", plain_sprite, streak_color, false, std::nullopt);
-    // Solid streaks: thin enough to read as rain, and drawn in front of what
-    // stands behind them.
-    if (!target.node.same(before)) {
-        app::edit_material(target.node, [](tavik::MaterialData& material) { material.blend_mode = tavik::BlendMode::Opaque; });
-        target.node.write()->settings.depth_write = true;
-    }
     particles::InstanceWriter writer(target, drops.size());
     for (std::size_t i = 0; i < drops.size(); ++i) {
         writer.place(i,
                      particles::billboard(drops[i].position, across * streak_width,
                                           glm::vec3(0.0f, streak_length, 0.0f), facing),
-                     glm::vec4(1.0f));
+                     glm::vec4(1.0f, 1.0f, 1.0f, streak_opacity));
     }
 }
 

@@ -23,6 +23,7 @@ inline constexpr float rain_speed = 8.0f;        // metres a second, down
 inline constexpr float streak_length = 0.45f;
 inline constexpr float streak_width = 0.02f;
 inline constexpr glm::vec3 streak_color{0.75f, 0.8f, 0.9f};
+inline constexpr float streak_opacity = 0.6f;
 
 struct RainDrop {
     glm::vec3 position{0.0f};
