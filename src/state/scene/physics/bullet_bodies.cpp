@@ -456,7 +456,8 @@ BodyMass BulletPhysicsWorld::mass_of_parts(const PhysicsBody& entry, float densi
         const PlacedShape bounds{box_mass(gl((lo + hi) * 0.5f), glm::max(gl((hi - lo) * 0.5f), glm::vec3(0.001f)))};
         mass = body_mass({&bounds, 1}, 0.0f);
     }
-    BodyMass result = mass.value_or(BodyMass{});
+    // Never weightless: the library holds a body of no mass fixed.
+    BodyMass result = mass.value_or(BodyMass{.mass = 0.001f, .inertia = glm::vec3(1e-6f)});
     if (centre) result.centre = *centre;
     return result;
 }
