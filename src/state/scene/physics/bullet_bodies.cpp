@@ -22,6 +22,13 @@ using namespace physics_glue;
 
 namespace {
 
+// The frame a body turns in, relative to its owner: at the centre of mass, along the principal axes.
+btTransform frame_of(const BodyMass& mass) { return btTransform(bt(mass.axes), bt(mass.centre)); }
+
+std::optional<glm::vec3> given_centre(bool automatic, const glm::vec3& centre) {
+    return automatic ? std::nullopt : std::optional<glm::vec3>(centre);
+}
+
 ShapeGeometry geometry_of(const Node& node, const glm::vec3& scale) {
     ShapeGeometry geometry;
     ComponentItem mesh = component::find_first<MeshResourceRole>(node.components);
@@ -321,10 +328,10 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
 
     if (!static_body) {
         auto slot = std::make_unique<BodySlot>();
-        const PartsMass parts_mass = mass_of_parts(entry, density);
-        const float mass = parts_mass.mass;
-        const glm::vec3 centre = settings.center_of_mass_auto ? parts_mass.centre : settings.center_of_mass;
-        slot->centre_of_mass = btTransform(btQuaternion::getIdentity(), bt(centre));
+        const bool kinematic = settings.body_type == BodyType::Kinematic;
+        const BodyMass mass = mass_of_parts(entry, density, given_centre(settings.center_of_mass_auto,
+                                                                         settings.center_of_mass));
+        slot->centre_of_mass = frame_of(mass);
         slot->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
         for (const auto& p : parts) {
             ColliderSlot* collider = collider_slots_.get(p.handle)->get();
@@ -332,12 +339,10 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
             slot->compound->addChildShape(slot->centre_of_mass.inverse() * p.at, collider->shape.shape.get());
             slot->children.push_back(p.handle);
         }
-        const bool kinematic = settings.body_type == BodyType::Kinematic;
-        btVector3 inertia(0, 0, 0);
-        if (!kinematic) slot->compound->calculateLocalInertia(mass, inertia);
+        const btVector3 inertia = kinematic ? btVector3(0, 0, 0) : bt(mass.inertia);
         btTransform start = bt_pose(owner_pose) * slot->centre_of_mass;
         slot->motion = std::make_unique<btDefaultMotionState>(start);
-        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, slot->motion.get(),
+        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass.mass, slot->motion.get(),
                                                       slot->compound.get(), inertia);
         info.m_friction = friction;
         info.m_restitution = restitution;
@@ -351,7 +356,7 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
             slot->body->setLinearVelocity(bt(settings.linear_velocity));
             slot->body->setAngularVelocity(bt(settings.angular_velocity));
         }
-        slot->mass = kinematic ? 0.0f : mass;
+        slot->mass = kinematic ? 0.0f : mass.mass;
         slot->inertia = inertia;
         set_damping(*slot, std::max(settings.linear_damping, 0.0f), std::max(settings.angular_damping, 0.0f));
         btRigidBody* body = slot->body.get();
@@ -397,6 +402,16 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
 }
 
 void BulletPhysicsWorld::rebuild_compound(const PhysicsBody& entry, BodySlot& slot) {
+    // The body turns about its new centre from where it stands: its origin,
+    // and with it the node, does not move.
+    const btTransform origin = slot.origin();
+    if (entry.kind == BodyType::Dynamic) {
+        const BodyMass mass =
+            mass_of_parts(entry, entry.density, given_centre(entry.center_of_mass_auto, entry.center_of_mass));
+        slot.mass = mass.mass;
+        slot.inertia = bt(mass.inertia);
+        slot.centre_of_mass = frame_of(mass);
+    }
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.colliders.size()));
     slot.children.clear();
     for (const auto& record : entry.colliders) {
@@ -409,34 +424,42 @@ void BulletPhysicsWorld::rebuild_compound(const PhysicsBody& entry, BodySlot& sl
     btRigidBody& body = *slot.body;
     body.setCollisionShape(compound.get());
     slot.compound = std::move(compound);
-    if (slot.mass > 0.0f) {
-        slot.compound->calculateLocalInertia(slot.mass, slot.inertia);
-        if (!body.isStaticOrKinematicObject()) {
-            body.setMassProps(slot.mass, slot.inertia);
-            body.updateInertiaTensor();
-        }
+    // A held or frozen body stays fixed and takes its new mass when it is let go.
+    if (slot.mass > 0.0f && !body.isStaticOrKinematicObject()) {
+        body.setMassProps(slot.mass, slot.inertia);
+        body.updateInertiaTensor();
     }
     const CollisionGroup group = entry.kind == BodyType::Kinematic ? kinematic_group
                                  : entry.held || entry.frozen      ? resting_group
                                                                    : moving_group;
     world_->addRigidBody(&body, group.group, group.mask);
+    slot.place(origin);
 }
 
-BulletPhysicsWorld::PartsMass BulletPhysicsWorld::mass_of_parts(const PhysicsBody& entry, float density) const {
-    float mass = 0.0f;
-    btVector3 weighted(0, 0, 0);
+BodyMass BulletPhysicsWorld::mass_of_parts(const PhysicsBody& entry, float density,
+                                           const std::optional<glm::vec3>& centre) const {
+    std::vector<PlacedShape> parts;
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const auto& record : entry.colliders) {
         const auto* found = collider_slots_.get(record.handle);
         if (!found) continue;
-        const BuiltShape& shape = (*found)->shape;
-        btVector3 lo, hi;
-        shape.shape->getAabb(bt_pose(pose_of(record.relative)), lo, hi);
-        const float part = density * shape.volume;
-        mass += part;
-        weighted += (lo + hi) * 0.5f * part;
+        const BodyPose pose = pose_of(record.relative);
+        parts.push_back({(*found)->shape.mass, pose.rotation, pose.translation});
+        btVector3 part_lo, part_hi;
+        (*found)->shape.shape->getAabb(bt_pose(pose), part_lo, part_hi);
+        lo.setMin(part_lo);
+        hi.setMax(part_hi);
     }
-    mass = std::max(mass, 0.001f);
-    return {mass, gl(weighted / mass)};
+    std::optional<BodyMass> mass = body_mass(parts, density);
+    // Parts that hold no volume (a closed mesh folded flat) weigh as a thin box of their bounds.
+    if (!mass && lo.x() <= hi.x()) {
+        const PlacedShape bounds{box_mass(gl((lo + hi) * 0.5f), glm::max(gl((hi - lo) * 0.5f), glm::vec3(0.001f)))};
+        mass = body_mass({&bounds, 1}, 0.0f);
+    }
+    // Never weightless: the library holds a body of no mass fixed.
+    BodyMass result = mass.value_or(BodyMass{.mass = 0.001f, .inertia = glm::vec3(1e-6f)});
+    if (centre) result.centre = *centre;
+    return result;
 }
 
 bool BulletPhysicsWorld::wake_body(std::size_t index) {
@@ -491,6 +514,13 @@ void BulletPhysicsWorld::refresh_entry(std::size_t index) {
     }
 
     const float density = std::max(settings.density, 0.001f);
+    const bool remass = std::abs(density - entry.density) > 1e-4f ||
+                        settings.center_of_mass_auto != entry.center_of_mass_auto ||
+                        (!settings.center_of_mass_auto &&
+                         glm::distance(settings.center_of_mass, entry.center_of_mass) > 1e-4f);
+    entry.density = density;
+    entry.center_of_mass_auto = settings.center_of_mass_auto;
+    entry.center_of_mass = settings.center_of_mass;
     auto* found = entry.body ? body_slots_.get(*entry.body) : nullptr;
     if (found) {
         BodySlot& slot = **found;
@@ -503,27 +533,11 @@ void BulletPhysicsWorld::refresh_entry(std::size_t index) {
         entry.linear_damping = linear;
         entry.angular_damping = angular;
         entry.settle_damping = false;
-        const bool custom_centre = !settings.center_of_mass_auto;
-        const bool remass = std::abs(density - entry.density) > 1e-4f ||
-                            settings.center_of_mass_auto != entry.center_of_mass_auto ||
-                            (custom_centre && glm::distance(settings.center_of_mass, entry.center_of_mass) > 1e-4f);
         if (remass && entry.kind == BodyType::Dynamic) {
-            const PartsMass parts = mass_of_parts(entry, density);
-            const glm::vec3 centre = custom_centre ? settings.center_of_mass : parts.centre;
-            // The body turns about its new centre from where it stands: its
-            // origin, and with it the node, does not move. A held or frozen
-            // body stays fixed and takes the new mass when it is let go.
-            const btTransform origin = slot.origin();
             world_->removeRigidBody(&body);
-            slot.mass = parts.mass;
-            slot.centre_of_mass = btTransform(btQuaternion::getIdentity(), bt(centre));
             rebuild_compound(entry, slot);
-            slot.place(origin);
         }
     }
-    entry.density = density;
-    entry.center_of_mass_auto = settings.center_of_mass_auto;
-    entry.center_of_mass = settings.center_of_mass;
 
     if (settings.react_on_first_hit != entry.react_on_first_hit) {
         entry.react_on_first_hit = settings.react_on_first_hit;

@@ -303,14 +303,12 @@ private:
     // Parts the scene moved or scaled against their owner follow it; answers
     // whether any did.
     bool sync_parts(PhysicsBody& entry, const BodyPose& owner_pose, bool forced);
-    // The body's compound made again from its parts' shapes and poses.
+    // The body's compound made again from its parts' shapes and poses, and a
+    // dynamic body's mass from them; the body keeps its origin.
     void rebuild_compound(const PhysicsBody& entry, BodySlot& slot);
-    struct PartsMass {
-        float mass = 0.0f;
-        glm::vec3 centre{0.0f};  // relative to the body origin
-    };
-    // Each part weighs its volume at `density` and sits at the centre of its bounds.
-    PartsMass mass_of_parts(const PhysicsBody& entry, float density) const;
+    // The parts' solids at `density`, in the owner's frame; `centre`, when
+    // given, takes the place of their centre of mass.
+    BodyMass mass_of_parts(const PhysicsBody& entry, float density, const std::optional<glm::vec3>& centre) const;
     bool build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members);
     void restore_saved_poses();
     void write_owner_pose(PhysicsBody& entry, const BodyPose& pose);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <tuple>
 
 #include <btBulletCollisionCommon.h>
@@ -47,12 +46,10 @@ Bounds bounds_of(const std::vector<glm::vec3>& points) {
     return {(hi + lo) * 0.5f, (hi - lo) * 0.5f};
 }
 
-// What a mesh without a closed surface weighs by: the volume of its bounds.
-float bounding_box_volume(const Bounds& bounds) { return 8.0f * bounds.half.x * bounds.half.y * bounds.half.z; }
 
 // One convex part placed at `centre` of a compound, so it sits where the mesh is.
 BuiltShape placed_part(std::unique_ptr<btCollisionShape> part, const glm::vec3& centre, ColliderShape kind,
-                       float volume) {
+                       const ShapeMass& mass) {
     BuiltShape built;
     auto compound = std::make_unique<btCompoundShape>(false, 1);
     btTransform at;
@@ -62,14 +59,14 @@ BuiltShape placed_part(std::unique_ptr<btCollisionShape> part, const glm::vec3& 
     built.parts.push_back(std::move(part));
     built.shape = std::move(compound);
     built.kind = kind;
-    built.volume = volume;
+    built.mass = mass;
     return built;
 }
 
 BuiltShape box_shape(const glm::vec3& centre, const glm::vec3& half, ColliderShape kind) {
     auto box = std::make_unique<btBoxShape>(bt(half));
     box->setMargin(box_margin(half));
-    return placed_part(std::move(box), centre, kind, 8.0f * half.x * half.y * half.z);
+    return placed_part(std::move(box), centre, kind, box_mass(centre, half));
 }
 
 std::optional<BuiltShape> hull_shape(const std::vector<glm::vec3>& vertices) {
@@ -85,7 +82,7 @@ std::optional<BuiltShape> hull_shape(const std::vector<glm::vec3>& vertices) {
     BuiltShape built;
     built.shape = std::move(hull);
     built.kind = ColliderShape::ConvexHull;
-    built.volume = hull_volume(points);
+    built.mass = hull_mass(points).value_or(ShapeMass{});
     return built;
 }
 
@@ -122,9 +119,9 @@ std::optional<BuiltShape> mesh_shape(const ShapeGeometry& geometry, const ShapeR
     }
     built.triangles = std::move(storage);
     built.kind = ColliderShape::TriMesh;
-    // Only a moving body weighs anything.
+    // Only a moving body weighs anything; a mesh without a closed surface weighs as its bounds.
     if (!request.static_body)
-        built.volume = closed_volume({geometry.vertices, triangles}).value_or(bounding_box_volume(bounds));
+        built.mass = closed_mass({geometry.vertices, triangles}).value_or(box_mass(bounds.centre, bounds.half));
     return built;
 }
 
@@ -142,14 +139,16 @@ std::optional<BuiltShape> decomposed_shape(const ShapeGeometry& geometry) {
     if (parts.empty()) return std::nullopt;
     BuiltShape built;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    std::vector<ShapeMass> masses;
     for (const auto& part : parts) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const auto& p : part) hull->addPoint(bt(p), false);
         hull->recalcLocalAabb();
         compound->addChildShape(btTransform::getIdentity(), hull.get());
         built.parts.push_back(std::move(hull));
-        built.volume += hull_volume(part);
+        if (auto mass = hull_mass(part)) masses.push_back(*mass);
     }
+    built.mass = combined_mass(masses);
     built.shape = std::move(compound);
     built.kind = ColliderShape::ConvexDecomposition;
     return built;
@@ -157,31 +156,33 @@ std::optional<BuiltShape> decomposed_shape(const ShapeGeometry& geometry) {
 
 }  // namespace
 
-float hull_volume(const std::vector<glm::vec3>& points) {
+std::optional<ShapeMass> hull_mass(const std::vector<glm::vec3>& points) {
     std::vector<glm::vec3> usable;
     usable.reserve(points.size());
     for (const auto& p : points)
         if (finite(p)) usable.push_back(p);
-    if (!spans_volume(usable)) return 0.0f;
+    if (!spans_volume(usable)) return std::nullopt;
     btConvexHullComputer hull;
     hull.compute(&usable[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(usable.size()), 0.0f, 0.0f);
-    // Each face is a fan from its first corner; the tetrahedra from the
-    // origin to the fan's triangles add up to the volume.
-    double sum = 0.0;
+    if (hull.vertices.size() == 0) return std::nullopt;
+    // Each face is a fan from its first corner.
+    auto at = [&](int vertex) {
+        const btVector3& v = hull.vertices[vertex];
+        return glm::vec3(v.x(), v.y(), v.z());
+    };
+    SolidSum solid(bounds_of(usable).centre);
     for (int f = 0; f < hull.faces.size(); ++f) {
         const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
-        const btVector3& a = hull.vertices[first->getSourceVertex()];
+        const glm::vec3 a = at(first->getSourceVertex());
         for (const btConvexHullComputer::Edge* e = first->getNextEdgeOfFace(); e != first; e = e->getNextEdgeOfFace()) {
             if (e->getTargetVertex() == first->getSourceVertex()) break;
-            const btVector3& b = hull.vertices[e->getSourceVertex()];
-            const btVector3& c = hull.vertices[e->getTargetVertex()];
-            sum += static_cast<double>(a.dot(b.cross(c)));
+            solid.add_triangle(a, at(e->getSourceVertex()), at(e->getTargetVertex()));
         }
     }
-    return static_cast<float>(std::abs(sum) / 6.0);
+    return solid.mass();
 }
 
-std::optional<float> closed_volume(const ShapeGeometry& geometry) {
+std::optional<ShapeMass> closed_mass(const ShapeGeometry& geometry) {
     // Corners at one place are one corner: a mesh's vertices are split along
     // its seams of normals and texture coordinates.
     std::map<std::tuple<float, float, float>, std::uint32_t> corner_of;
@@ -192,7 +193,7 @@ std::optional<float> closed_volume(const ShapeGeometry& geometry) {
     }
     // Closed: every edge runs once each way, between two triangles facing alike.
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
-    double sum = 0.0;
+    SolidSum solid(bounds_of(geometry.vertices).centre);
     for (const Triangle& t : geometry.triangles) {
         if (t[0] >= corner.size() || t[1] >= corner.size() || t[2] >= corner.size()) return std::nullopt;
         for (int k = 0; k < 3; ++k) {
@@ -200,8 +201,7 @@ std::optional<float> closed_volume(const ShapeGeometry& geometry) {
             if (from == to) return std::nullopt;
             ++edges[{from, to}];
         }
-        const glm::dvec3 a = geometry.vertices[t[0]], b = geometry.vertices[t[1]], c = geometry.vertices[t[2]];
-        sum += glm::dot(a, glm::cross(b, c));
+        solid.add_triangle(geometry.vertices[t[0]], geometry.vertices[t[1]], geometry.vertices[t[2]]);
     }
     if (edges.empty()) return std::nullopt;
     for (const auto& [edge, count] : edges) {
@@ -209,7 +209,7 @@ std::optional<float> closed_volume(const ShapeGeometry& geometry) {
         if (auto back = edges.find({edge.second, edge.first}); back == edges.end() || back->second != 1)
             return std::nullopt;
     }
-    return static_cast<float>(std::abs(sum) / 6.0);
+    return solid.mass();
 }
 
 float box_margin(const glm::vec3& half_extents) {
@@ -281,14 +281,13 @@ std::optional<BuiltShape> build_collider_shape(const ShapeGeometry& geometry, co
         case ColliderShape::Sphere: {
             float r = std::max({h.x, h.y, h.z, 0.001f});
             return placed_part(std::make_unique<btSphereShape>(r), bounds.centre, ColliderShape::Sphere,
-                               4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r);
+                               ball_mass(bounds.centre, r));
         }
         case ColliderShape::Capsule: {
             float r = std::max({h.x, h.z, 0.001f});
             float half_height = std::max(h.y - r, 0.001f);
-            float volume = std::numbers::pi_v<float> * r * r * (2.0f * half_height + 4.0f / 3.0f * r);
             return placed_part(std::make_unique<btCapsuleShape>(r, 2.0f * half_height), bounds.centre,
-                               ColliderShape::Capsule, volume);
+                               ColliderShape::Capsule, capsule_mass(bounds.centre, r, half_height));
         }
     }
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "state/resources/mesh_resource.hpp"
+#include "state/scene/physics/mass_properties.hpp"
 #include "state/scene/node_settings.hpp"
 
 class btCollisionShape;
@@ -38,9 +39,9 @@ struct BuiltShape {
     std::unique_ptr<btStridingMeshInterface> triangles;
     std::unique_ptr<btTriangleInfoMap> edge_angles;  // of a smoothed static mesh
     ColliderShape kind = ColliderShape::Box;  // what was built, after any fallback
-    // For the mass of dynamic bodies: the shape's own volume (a decomposition's
-    // the sum of its parts'); an open mesh's is that of its bounding box.
-    float volume = 0.0f;
+    // For the mass of dynamic bodies: the solid the shape holds (a
+    // decomposition's, its parts' together); an open mesh's is its bounding box.
+    ShapeMass mass;
 };
 
 struct ShapeRequest {
@@ -61,12 +62,12 @@ float box_margin(const glm::vec3& half_extents);
 // Whether the points span a volume (at least four finite points off one plane).
 bool spans_volume(const std::vector<glm::vec3>& points);
 
-// The volume of the points' convex hull; 0 when they span none.
-float hull_volume(const std::vector<glm::vec3>& points);
+// The solid of the points' convex hull; none when they span no volume.
+std::optional<ShapeMass> hull_mass(const std::vector<glm::vec3>& points);
 
-// The volume a closed surface holds; none for a surface that is open
+// The solid a closed surface holds; none for a surface that is open
 // anywhere, or whose triangles face opposite ways across an edge.
-std::optional<float> closed_volume(const ShapeGeometry& geometry);
+std::optional<ShapeMass> closed_mass(const ShapeGeometry& geometry);
 
 // The triangles with finite corners and a non-zero area.
 std::vector<Triangle> usable_triangles(const ShapeGeometry& geometry);

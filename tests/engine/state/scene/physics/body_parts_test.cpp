@@ -58,8 +58,11 @@ TEST_F(BodyPartsTest, ContactsOfAGroupedBodyArePutDownToThePartThatTouches) {
                                           (floor_kind == ColliderShape::Box ? ", on a box" : ", on a mesh");
                 NodeItem floor =
                     physics_node("floor", box_mesh({5, 0.5f, 5}), static_body(floor_kind), {0, -0.5f, 0});
-                // The parts of a body take the owner's settings, its shape kind among them.
-                NodeItem cart = physics_node("cart", box_mesh(glm::vec3(0.5f)), dynamic_body(part.kind), {0, 3, 0});
+                // The parts of a body take the owner's settings, its shape kind among them. A
+                // cart carrying its part on top is let down just above the floor: dropped from
+                // high, its first touch is one corner, which would tip the tall body over.
+                NodeItem cart = physics_node("cart", box_mesh(glm::vec3(0.5f)), dynamic_body(part.kind),
+                                             {0, below ? 3.0f : 0.55f, 0});
                 PhysicsSettings reporting = static_body(ColliderShape::Auto);
                 reporting.report_contacts = true;
                 physics_node(part.name, part.mesh, reporting, {0, below ? -1.5f : 1.5f, 0}, cart);

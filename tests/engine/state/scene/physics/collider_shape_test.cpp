@@ -134,7 +134,7 @@ TEST(ColliderShape, AMovingShapeHoldsItsOwnVolume) {
         auto shape = build_collider_shape(c.geometry, {c.kind, false, "body"}, [](const std::string&) {});
         ASSERT_TRUE(shape);
         EXPECT_EQ(shape->kind, c.kind);
-        EXPECT_NEAR(shape->volume, c.volume, c.tolerance);
+        EXPECT_NEAR(shape->mass.volume, c.volume, c.tolerance);
     }
 }
 

@@ -29,7 +29,7 @@ TEST_F(RestTrackingTest, PushOfAMovingBodyReachesFourContactsDownAStackAndNoFurt
         PhysicsSettings plank = dynamic_body(ColliderShape::Box);
         plank.friction = 0.0f;
         if (kinematic) plank.body_type = BodyType::Kinematic;
-        else plank.linear_velocity = {0.6f, 0, 0};
+        else plank.linear_velocity = {0.62f, 0, 0};
         // A kinematic plank presses a little into the stack, so that it still
         // touches the top crate once the stack has settled.
         const glm::vec3 start{-0.4f, kinematic ? 5.245f : 5.25f, 0};
