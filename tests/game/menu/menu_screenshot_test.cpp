@@ -15,6 +15,7 @@
 #include "game/helper/shell_screenshot.hpp"
 #include "game/helper/front_end_picture.hpp"
 #include "input/input_state.hpp"
+#include "menu/menu_pages.hpp"
 #include "menu/race_menu.hpp"
 
 namespace tavik_quil {
@@ -28,14 +29,22 @@ protected:
     MenuOnSample() : FrontEndPicture("menu_screenshot") {}
     void SetUp() override {
         FrontEndPicture::SetUp();
-        // The logo is the shipped project's own picture.
-        tavik::resources::add_folder(shipped_project);
+        logo_folder = folder / "logo";
+        // The logo is the shipped project's own picture. Only the logo is taken from there: a game
+        // started from the source tree converts into that folder, and its files (the project's own
+        // font among them) would stand in front of the sample's.
+        const std::filesystem::path shipped_logo =
+            std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project" / menu::logo_file;
+        std::filesystem::create_directories(logo_folder);
+        std::filesystem::copy_file(shipped_logo, logo_folder / menu::logo_file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        tavik::resources::add_folder(logo_folder.string());
     }
     void TearDown() override {
-        tavik::resources::remove_folder(shipped_project);
+        tavik::resources::remove_folder(logo_folder.string());
         FrontEndPicture::TearDown();
     }
-    std::string shipped_project = std::string(TAVIK_SOURCE_DIR) + "/data/projects/tavik-quil/project";
+    std::filesystem::path logo_folder;
 };
 
 TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
