@@ -79,6 +79,8 @@ void ImGuiInspectorUi::same_line() { ImGui::SameLine(); }
 
 void ImGuiInspectorUi::separator() { ImGui::Separator(); }
 
+void ImGuiInspectorUi::next_width(float width) { ImGui::SetNextItemWidth(width); }
+
 bool ImGuiInspectorUi::slider_float(std::string_view id, float& value, float min, float max,
                                     const SliderFormat& format) {
     return ImGui::SliderFloat(hidden(id).c_str(), &value, min, max, number_format(format).c_str());

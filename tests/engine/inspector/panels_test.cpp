@@ -739,6 +739,8 @@ TEST(LookAtPanel, PickingAJointSetsItUpAtOnceThroughTheSection) {
     ui.script(scope + "/target_joint", Click{});
     ui.script(scope + "/target_joint/0/head", Click{});
     EXPECT_TRUE(inspector::component_section(look_at, {.node = model}, ui));
+    EXPECT_EQ(ui.find(scope + "/target_joint")->width, 200.0f);
+    EXPECT_EQ(ui.find(scope + "/animation")->width, 0.0f);
     const auto* set_up = component::as<LookAt>(*look_at.read());
     EXPECT_TRUE(set_up->target_joint_item.resolved().same(head));
     EXPECT_EQ(model.read()->components.size(), 3u);  // the look-at animation joined the node

@@ -23,6 +23,7 @@ struct RecordedWidget {
     std::string id;     // empty for labels and tooltips
     std::string text;   // a label's text, a combo's face, a selectable's or checkbox's label
     bool disabled = false;
+    float width = 0.0f;  // set by next_width for this widget; 0: the GUI's own
     bool selected = false;  // selectables
     double value = 0.0;     // sliders and drags: the value shown; min and max below
     double min = 0.0;
@@ -63,6 +64,8 @@ public:
     void tooltip(std::string_view text) override;
     void same_line() override {}
     void separator() override {}
+    // Taken by the next widget recorded, as the GUI's next item takes it.
+    void next_width(float width) override { pending_width_ = width; }
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
     bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) override;
     bool drag_float(std::string_view id, float& value, float speed, float min, float max,
@@ -97,6 +100,7 @@ private:
     std::vector<std::string> scopes_;
     std::vector<bool> disabled_;
     int disabled_depth_ = 0;
+    float pending_width_ = 0.0f;
 };
 
 }  // namespace tavik::testing

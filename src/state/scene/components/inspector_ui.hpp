@@ -49,6 +49,9 @@ public:
     virtual void same_line() = 0;
     // A line across the panel between two groups of rows.
     virtual void separator() = 0;
+    // The next field, slider, drag or combo box is `width` wide (in the GUI's
+    // units) instead of the GUI's own width.
+    virtual void next_width(float width) = 0;
 
     virtual bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) = 0;
     virtual bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) = 0;
