@@ -167,6 +167,19 @@ TEST_F(HeadlessGui, AGivenWidthSizesTheNextComboBoxOnly) {
     EXPECT_GT(own, 200.0f) << "the next one takes the GUI's width again";
 }
 
+TEST_F(HeadlessGui, AChipTakesItsWidthAndAFieldsHeight) {
+    inspector::ImGuiInspectorUi ui;
+    ImGui::NewFrame();
+    ImGui::Begin("chips");
+    ui.chip("X", 18.0f, {45, 45, 45});
+    const ImVec2 size = ImGui::GetItemRectSize();
+    const float line_height = ImGui::GetFrameHeight();
+    ImGui::End();
+    ImGui::EndFrame();
+    EXPECT_EQ(size.x, 18.0f);
+    EXPECT_EQ(size.y, line_height);
+}
+
 TEST_F(HeadlessGui, ACompactButtonAnswersTrueOnTheFrameItsClickIsReleased) {
     ImGuiIO& io = ImGui::GetIO();
     inspector::ImGuiInspectorUi ui;
