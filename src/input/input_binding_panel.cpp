@@ -10,6 +10,7 @@ using input::InputSource;
 // The catch-all variants' text: shown on a face, never offered.
 constexpr std::string_view catch_all_name = "Unkown";
 constexpr std::uint64_t offered_players = 8;
+constexpr float kind_box_width = 90.0f;
 
 template <typename E>
 std::string_view name_of(E value) {
@@ -60,6 +61,7 @@ void binding_source_row(InspectorUi& ui, std::size_t row, InputSource& source,
                         std::optional<std::size_t>& remove_request) {
     IdScope scope(ui, std::to_string(row));
     const std::size_t kind = source.index();
+    ui.next_width(kind_box_width);
     if (ui.begin_combo("kind", source_kind_names[kind])) {
         for (std::size_t k = 0; k < source_kind_names.size(); ++k)
             if (ui.selectable(source_kind_names[k], k == kind) && k != kind) source = default_source(k);

@@ -79,6 +79,25 @@ void ImGuiInspectorUi::same_line() { ImGui::SameLine(); }
 
 void ImGuiInspectorUi::separator() { ImGui::Separator(); }
 
+void ImGuiInspectorUi::next_width(float width) { ImGui::SetNextItemWidth(width); }
+
+float ImGuiInspectorUi::available_width() const { return ImGui::GetContentRegionAvail().x; }
+
+float ImGuiInspectorUi::item_spacing() const { return ImGui::GetStyle().ItemSpacing.x; }
+
+void ImGuiInspectorUi::chip(std::string_view text, float width, std::array<std::uint8_t, 3> fill) {
+    const std::string shown = gui_text(text);
+    const ImVec2 size(width, ImGui::GetFrameHeight());
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(size);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(fill[0], fill[1], fill[2], 255),
+                        ImGui::GetStyle().FrameRounding);
+    const ImVec2 text_size = ImGui::CalcTextSize(begin_of(shown), end_of(shown));
+    draw->AddText(ImVec2(at.x + (size.x - text_size.x) / 2, at.y + (size.y - text_size.y) / 2),
+                  ImGui::GetColorU32(ImGuiCol_Text), begin_of(shown), end_of(shown));
+}
+
 bool ImGuiInspectorUi::slider_float(std::string_view id, float& value, float min, float max,
                                     const SliderFormat& format) {
     return ImGui::SliderFloat(hidden(id).c_str(), &value, min, max, number_format(format).c_str());

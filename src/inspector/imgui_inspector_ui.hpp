@@ -14,6 +14,10 @@ public:
     void tooltip(std::string_view text) override;
     void same_line() override;
     void separator() override;
+    void next_width(float width) override;
+    float available_width() const override;
+    float item_spacing() const override;
+    void chip(std::string_view text, float width, std::array<std::uint8_t, 3> fill) override;
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
     bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) override;
     bool drag_float(std::string_view id, float& value, float speed, float min, float max,

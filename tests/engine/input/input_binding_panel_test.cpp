@@ -57,6 +57,8 @@ TEST(BindingEditor, ChoosingTheShownKindChangesNothingAndRemovingTheOnlySourceKe
     inspector::binding_list(ui, "b", sources);
     EXPECT_EQ(sources, std::vector<InputSource>{input::Key::A});
     EXPECT_EQ(offered(ui, "b/0/kind"), (std::vector<std::string>{"Key", "Modifier", "Mouse", "Pad Button", "Pad Axis"}));
+    EXPECT_EQ(ui.find("b/0/kind")->width, 90.0f);
+    EXPECT_EQ(ui.find("b/0/value")->width, 0.0f) << "the value box keeps the GUI's width";
 
     ui.next_frame();
     ui.script("b/0/\u00D7", Click{});

@@ -9,6 +9,7 @@
 
 #include "engine/inspector/recording_inspector_ui.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
+#include "engine/state/scene/scene_controller/char_controller/walk_fixture.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/char_controller/character_controller_panel.hpp"
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
@@ -102,6 +103,55 @@ TEST(CharacterPanel, TankHidesTheTurnRowsInTheSameFrameAndOrbitingAtEyeHeightGre
     EXPECT_TRUE(ui.find("follow_offset")->disabled);
     const auto texts = ui.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Root Joint: none found - in place has no effect"), texts.end());
+}
+
+// The hover of the information mark after the "Scene Colliders" label.
+std::string colliders_hover(const RecordingInspectorUi& ui) {
+    const auto& widgets = ui.widgets();
+    for (std::size_t i = 0; i + 2 < widgets.size(); ++i)
+        if (widgets[i].kind == WidgetKind::label && widgets[i].text.starts_with("Scene Colliders: ")) {
+            EXPECT_EQ(widgets[i + 1].text, "\u2139");
+            EXPECT_EQ(widgets[i + 2].kind, WidgetKind::tooltip);
+            return widgets[i + 2].text;
+        }
+    ADD_FAILURE() << "no Scene Colliders row";
+    return {};
+}
+
+std::string counts_hover(int synced, int rebuilt) {
+    return "synced last frame: " + std::to_string(synced) + " / shape rebuilds: " + std::to_string(rebuilt) +
+           "\nboth should be 0 while only the character moves";
+}
+
+TEST(CharacterPanel, TheCollidersHoverCountsWhatTheLastFramesSyncTookFromTheScene) {
+    const NodeItem crate = testing::physics_node("crate", testing::box_mesh({0.5f, 0.5f, 0.5f}),
+                                                 testing::static_body(), {4, 0.5f, 0});
+    const NodeItem ball = testing::physics_node("ball", testing::box_mesh({0.2f, 0.2f, 0.2f}),
+                                                testing::dynamic_body(), {-4, 0.2f, 0});
+    testing_support::Walk walk({0, 0, 0}, {testing_support::floor_node(), crate, ball});
+    const auto draw = [&] {
+        RecordingInspectorUi ui;
+        inspector::character_controller_panel(*walk.controller, {.node = {}, .scene = &walk.scene}, ui);
+        EXPECT_EQ(ui.clashes(), std::vector<std::string>{});
+        return colliders_hover(ui);
+    };
+    walk.hold(input::Key::W, true);
+    walk.run(20);
+    ASSERT_LT(walk.feet().z, -0.1f) << "the character walked";
+    EXPECT_EQ(draw(), counts_hover(0, 0)) << "a walking character and a resting body sync nothing";
+
+    testing::move_node(crate, {4, 0.5f, 2});
+    walk.run(1);
+    EXPECT_EQ(draw(), counts_hover(1, 0));
+
+    ComponentItem transformation = component::find_transformation(crate.read()->components);
+    component::as<Transformation>(*transformation.write())
+        ->set_from_matrix(glm::scale(glm::translate(glm::mat4(1.0f), {4, 1, 2}), glm::vec3(2.0f)));
+    walk.run(1);
+    EXPECT_EQ(draw(), counts_hover(1, 1)) << "moved and scaled: its shape is built again";
+
+    walk.run(1);
+    EXPECT_EQ(draw(), counts_hover(0, 0)) << "the counts are the last frame's only";
 }
 
 TEST(SceneControllerPanels, NoKindsPanelUsesAnIdTwiceAndAnIdlePanelChangesNothing) {

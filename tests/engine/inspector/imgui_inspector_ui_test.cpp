@@ -151,6 +151,35 @@ TEST_F(HeadlessGui, ASetUpVehicleDrawsEverySectionOpenWithBalancedStacks) {
     }
 }
 
+TEST_F(HeadlessGui, AGivenWidthSizesTheNextComboBoxOnly) {
+    inspector::ImGuiInspectorUi ui;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowSize(ImVec2(600, 400));
+    ImGui::Begin("widths");
+    ui.next_width(160.0f);
+    if (ui.begin_combo("given", "-")) ui.end_combo();
+    const float given = ImGui::GetItemRectSize().x;
+    if (ui.begin_combo("own", "-")) ui.end_combo();
+    const float own = ImGui::GetItemRectSize().x;
+    ImGui::End();
+    ImGui::EndFrame();
+    EXPECT_EQ(given, 160.0f);
+    EXPECT_GT(own, 200.0f) << "the next one takes the GUI's width again";
+}
+
+TEST_F(HeadlessGui, AChipTakesItsWidthAndAFieldsHeight) {
+    inspector::ImGuiInspectorUi ui;
+    ImGui::NewFrame();
+    ImGui::Begin("chips");
+    ui.chip("X", 18.0f, {45, 45, 45});
+    const ImVec2 size = ImGui::GetItemRectSize();
+    const float line_height = ImGui::GetFrameHeight();
+    ImGui::End();
+    ImGui::EndFrame();
+    EXPECT_EQ(size.x, 18.0f);
+    EXPECT_EQ(size.y, line_height);
+}
+
 TEST_F(HeadlessGui, ACompactButtonAnswersTrueOnTheFrameItsClickIsReleased) {
     ImGuiIO& io = ImGui::GetIO();
     inspector::ImGuiInspectorUi ui;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/inspector/recording_inspector_ui.hpp"
@@ -443,6 +444,26 @@ TEST(TransformationPanel, LockedScaleAndZeroScaleAndAnIdlePanel) {
     EXPECT_EQ(f.transformation.data().position, glm::vec3(1, 2, 3));
 }
 
+TEST(TransformationPanel, AxisChipsAreEighteenWideAndTheFieldsShareTheLineDownToForty) {
+    for (const auto& [line, field] : {std::pair(400.0f, (400.0f - 54.0f - 40.0f) / 3.0f), std::pair(100.0f, 40.0f)}) {
+        TransformationFixture f;
+        f.transformation.data_mut().rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        f.ui.line_width = line;
+        f.draw();
+        std::vector<std::string> chips;
+        for (const auto& chip : f.ui.widgets_of(WidgetKind::chip)) {
+            chips.push_back(chip.text);
+            EXPECT_EQ(chip.width, 18.0f);
+        }
+        EXPECT_EQ(chips, (std::vector<std::string>{"X", "Y", "Z", "X", "Y", "Z", "X", "Y", "Z", "W"}));
+        for (const char* path : {"position_X", "position_Z", "scale_Y", "quaternion_X", "quaternion_W"}) {
+            ASSERT_NE(f.ui.find(path), nullptr) << path;
+            EXPECT_EQ(f.ui.find(path)->width, field) << path << " on a line of " << line;
+        }
+        EXPECT_EQ(f.ui.find("parent transformation inheritance")->width, 0.0f);
+    }
+}
+
 TEST(TransformationPanel, OneRotationFormShowsAndTheButtonsConvert) {
     TransformationFixture f;
     f.draw();
@@ -739,6 +760,8 @@ TEST(LookAtPanel, PickingAJointSetsItUpAtOnceThroughTheSection) {
     ui.script(scope + "/target_joint", Click{});
     ui.script(scope + "/target_joint/0/head", Click{});
     EXPECT_TRUE(inspector::component_section(look_at, {.node = model}, ui));
+    EXPECT_EQ(ui.find(scope + "/target_joint")->width, 200.0f);
+    EXPECT_EQ(ui.find(scope + "/animation")->width, 0.0f);
     const auto* set_up = component::as<LookAt>(*look_at.read());
     EXPECT_TRUE(set_up->target_joint_item.resolved().same(head));
     EXPECT_EQ(model.read()->components.size(), 3u);  // the look-at animation joined the node

@@ -45,7 +45,9 @@ std::string RecordingInspectorUi::scope() const {
 
 RecordedWidget& RecordingInspectorUi::record(WidgetKind kind, std::string_view id, std::string_view text) {
     widgets_.push_back(RecordedWidget{.kind = kind, .scope = scope(), .id = std::string(id),
-                                      .text = std::string(text), .disabled = disabled_depth_ > 0});
+                                      .text = std::string(text), .disabled = disabled_depth_ > 0,
+                                      .width = pending_width_});
+    pending_width_ = 0.0f;
     return widgets_.back();
 }
 

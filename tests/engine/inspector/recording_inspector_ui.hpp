@@ -15,7 +15,21 @@
 
 namespace tavik::testing {
 
-enum class WidgetKind { label, strong_label, tooltip, slider, drag, combo, selectable, checkbox, button, text, colour, header };
+enum class WidgetKind {
+    label,
+    strong_label,
+    tooltip,
+    slider,
+    drag,
+    combo,
+    selectable,
+    checkbox,
+    button,
+    text,
+    colour,
+    header,
+    chip
+};
 
 struct RecordedWidget {
     WidgetKind kind;
@@ -23,6 +37,7 @@ struct RecordedWidget {
     std::string id;     // empty for labels and tooltips
     std::string text;   // a label's text, a combo's face, a selectable's or checkbox's label
     bool disabled = false;
+    float width = 0.0f;  // set by next_width for this widget; 0: the GUI's own
     bool selected = false;  // selectables
     double value = 0.0;     // sliders and drags: the value shown; min and max below
     double min = 0.0;
@@ -63,6 +78,19 @@ public:
     void tooltip(std::string_view text) override;
     void same_line() override {}
     void separator() override {}
+    // Taken by the next widget recorded, as the GUI's next item takes it.
+    void next_width(float width) override { pending_width_ = width; }
+    float available_width() const override { return line_width; }
+    float item_spacing() const override { return spacing; }
+    // Recorded with its width and its text; the fill is the GUI's business.
+    void chip(std::string_view text, float width, std::array<std::uint8_t, 3> fill) override {
+        (void)fill;
+        record(WidgetKind::chip, {}, text).width = width;
+    }
+
+    // What the layout queries answer.
+    float line_width = 400.0f;
+    float spacing = 8.0f;
     bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) override;
     bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) override;
     bool drag_float(std::string_view id, float& value, float speed, float min, float max,
@@ -97,6 +125,7 @@ private:
     std::vector<std::string> scopes_;
     std::vector<bool> disabled_;
     int disabled_depth_ = 0;
+    float pending_width_ = 0.0f;
 };
 
 }  // namespace tavik::testing

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -245,6 +246,28 @@ TEST_F(VehiclePanelTest, PickingAnotherNodeRemeasuresThatWheelOnlyAndRebuilds) {
     move_to(spun, {5.0f, 5.0f, 5.0f});
     EXPECT_FALSE(draw(ui));
     EXPECT_EQ(position_of(spun), glm::vec3(5.0f, 5.0f, 5.0f));
+}
+
+TEST_F(VehiclePanelTest, OnlyTheNodePickersAndTheBindingKindBoxesHaveAWidthOfTheirOwn) {
+    set_up();
+    RecordingInspectorUi ui;
+    draw(ui);
+    std::vector<std::pair<std::string, float>> widened;
+    std::size_t kind_boxes = 0;
+    for (const RecordedWidget& widget : ui.widgets()) {
+        if (widget.scope.starts_with("vehicle_controls/") && widget.id == "kind") {
+            EXPECT_EQ(widget.width, 90.0f) << widget.path();
+            ++kind_boxes;
+        } else if (widget.width != 0.0f) {
+            widened.emplace_back(widget.path(), widget.width);
+        }
+    }
+    EXPECT_GT(kind_boxes, 0u);
+    std::vector<std::pair<std::string, float>> expected;
+    for (std::size_t i = 0; i < vehicle.record.wheels.size(); ++i)
+        expected.emplace_back(fmt::format("vehicle_wheels/{}/vehicle_wheel_node", i), 160.0f);
+    expected.emplace_back("vehicle_steering/vehicle_steering_node", 160.0f);
+    EXPECT_EQ(widened, expected);
 }
 
 TEST_F(VehiclePanelTest, AWheelWithoutANodeShowsADashAndRemovingTheOnlyWheelRebuilds) {

@@ -49,6 +49,15 @@ public:
     virtual void same_line() = 0;
     // A line across the panel between two groups of rows.
     virtual void separator() = 0;
+    // The next field, slider, drag or combo box is `width` wide (in the GUI's
+    // units) instead of the GUI's own width.
+    virtual void next_width(float width) = 0;
+    // The width left on the current line, and the gap the GUI leaves between
+    // two widgets of one line.
+    virtual float available_width() const = 0;
+    virtual float item_spacing() const = 0;
+    // A box of `width`, as high as a field, filled with `fill`, the text in its middle.
+    virtual void chip(std::string_view text, float width, std::array<std::uint8_t, 3> fill) = 0;
 
     virtual bool slider_float(std::string_view id, float& value, float min, float max, const SliderFormat& format) = 0;
     virtual bool slider_uint(std::string_view id, std::uint32_t& value, std::uint32_t min, std::uint32_t max) = 0;

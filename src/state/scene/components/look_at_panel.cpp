@@ -12,6 +12,8 @@
 namespace tavik::inspector {
 namespace {
 
+constexpr float joint_box_width = 200.0f;
+
 // The joint row: the resolved joint with its remove button, or a chooser over
 // the node's descendants that sets the joint up at once.
 bool joint_row(LookAt& look_at, const PanelContext& context, InspectorUi& ui) {
@@ -32,6 +34,7 @@ bool joint_row(LookAt& look_at, const PanelContext& context, InspectorUi& ui) {
     children = context.node.read()->children;
     const auto descendants = node::collect_nodes_recursive(children);
     bool changed = false;
+    ui.next_width(joint_box_width);
     if (ui.begin_combo("target_joint", "")) {
         for (std::size_t i = 0; i < descendants.size(); ++i) {
             IdScope scope(ui, std::to_string(i));

@@ -1,5 +1,6 @@
 #include "state/scene/components/transformation_panel.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -47,30 +48,39 @@ bool transform_header(InspectorUi& ui, std::string_view label, bool& lock, std::
     return reset;
 }
 
+float axis_field_width(const InspectorUi& ui) {
+    // Three chips and three fields share the line, with the gaps between the six.
+    const float shared = ui.available_width() - 3.0f * axis_chip_width - 5.0f * ui.item_spacing();
+    return std::max(shared / 3.0f, min_axis_field_width);
+}
+
+void axis_chip(InspectorUi& ui, std::string_view axis) { ui.chip(axis, axis_chip_width, axis_chip_fill); }
+
 namespace {
 
-bool axis_field(InspectorUi& ui, std::string_view id, std::string_view axis, float& value) {
-    ui.label(axis);
+bool axis_field(InspectorUi& ui, std::string_view id, std::string_view axis, float width, float& value) {
+    axis_chip(ui, axis);
     ui.same_line();
+    ui.next_width(width);
     return ui.drag_float(std::string(id) + "_" + std::string(axis), value, 0.1f, 0.0f, 0.0f, SliderFormat{});
 }
 
 }  // namespace
 
-bool transform_vector_fields(InspectorUi& ui, std::string_view id, glm::vec3& vector, bool lock) {
+bool transform_vector_fields(InspectorUi& ui, std::string_view id, glm::vec3& vector, bool lock, float width) {
     static constexpr std::string_view axes[] = {"X", "Y", "Z"};
     const glm::vec3 before = vector;
     bool changed = false;
     for (int axis = 0; axis < 3; ++axis) {
         if (axis > 0) ui.same_line();
-        changed |= axis_field(ui, id, axes[axis], vector[axis]);
+        changed |= axis_field(ui, id, axes[axis], width, vector[axis]);
     }
     apply_lock(vector, before, lock);
     return changed;
 }
 
-bool scale_fields(InspectorUi& ui, std::string_view id, glm::vec3& scale, bool lock) {
-    const bool changed = transform_vector_fields(ui, id, scale, lock);
+bool scale_fields(InspectorUi& ui, std::string_view id, glm::vec3& scale, bool lock, float width) {
+    const bool changed = transform_vector_fields(ui, id, scale, lock, width);
     guard_zero_scale(scale);
     return changed;
 }
@@ -86,26 +96,31 @@ bool transformation_panel(Component& component, const PanelContext& context, Ins
                           transformation.ui_lock_rotation_quat, transformation.ui_lock_scale};
     };
     const auto locks_before = locks();
+    // Taken before the first row: every row of the panel has the whole line.
+    const float field_width = axis_field_width(ui);
 
     reset_position = transform_header(ui, "Position", transformation.ui_lock_translation,
                                       "same position value for all coordinates", "reset translation");
-    changed |= transform_vector_fields(ui, "position", copy.position, transformation.ui_lock_translation);
+    changed |=
+        transform_vector_fields(ui, "position", copy.position, transformation.ui_lock_translation, field_width);
     reset_scale = transform_header(ui, "Scale", transformation.ui_lock_scale, "same scaling value for all coordinates",
                                    "reset scale");
-    changed |= scale_fields(ui, "scale", copy.scale, transformation.ui_lock_scale);
+    changed |= scale_fields(ui, "scale", copy.scale, transformation.ui_lock_scale, field_width);
     if (!copy.rotation_quat) {
         reset_rotation = transform_header(ui, "Rotation", transformation.ui_lock_rotation,
                                           "same rotation value for all coordinates", "reset rotation");
-        changed |= transform_vector_fields(ui, "rotation", copy.rotation, transformation.ui_lock_rotation);
+        changed |=
+            transform_vector_fields(ui, "rotation", copy.rotation, transformation.ui_lock_rotation, field_width);
     } else {
         reset_quaternion = transform_header(ui, "Quaternion Rotation", transformation.ui_lock_rotation_quat,
                                             "same rotation value for all coordinates (x, y, z)", "reset rotation");
         glm::quat& quat = *copy.rotation_quat;
         glm::vec3 xyz(quat.x, quat.y, quat.z);
-        changed |= transform_vector_fields(ui, "quaternion", xyz, transformation.ui_lock_rotation_quat);
+        changed |=
+            transform_vector_fields(ui, "quaternion", xyz, transformation.ui_lock_rotation_quat, field_width);
         quat.x = xyz.x, quat.y = xyz.y, quat.z = xyz.z;
         ui.same_line();
-        changed |= axis_field(ui, "quaternion", "W", quat.w);
+        changed |= axis_field(ui, "quaternion", "W", field_width, quat.w);
         if (changed) guard_zero_quaternion(quat);
     }
     changed |= ui.checkbox("parent transformation inheritance", copy.parent_inheritance);

@@ -4,6 +4,9 @@
 // and the buttons that convert between the rotation forms. The edit rules are
 // plain functions, shared with the transformation animation's rows.
 
+#include <array>
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -26,10 +29,19 @@ glm::quat euler_to_quaternion(const glm::vec3& angles);
 // reset "⟲" (answers true when clicked), with their hover texts.
 bool transform_header(InspectorUi& ui, std::string_view label, bool& lock, std::string_view lock_help,
                       std::string_view reset_help);
-// The three axis fields of one vector under the lock; answers whether one moved.
-bool transform_vector_fields(InspectorUi& ui, std::string_view id, glm::vec3& vector, bool lock);
+// An axis field is led by a chip with the axis letter; the fields share
+// what the line leaves, but keep a width of their own.
+inline constexpr float axis_chip_width = 18.0f;
+inline constexpr float min_axis_field_width = 40.0f;
+inline constexpr std::array<std::uint8_t, 3> axis_chip_fill = {45, 45, 45};
+// The width of each field of a vector row, for a row that starts a line.
+float axis_field_width(const InspectorUi& ui);
+void axis_chip(InspectorUi& ui, std::string_view axis);
+// The three axis fields of one vector under the lock, each `width` wide;
+// answers whether one moved.
+bool transform_vector_fields(InspectorUi& ui, std::string_view id, glm::vec3& vector, bool lock, float width);
 // The same for a scale, with the zero guard.
-bool scale_fields(InspectorUi& ui, std::string_view id, glm::vec3& scale, bool lock);
+bool scale_fields(InspectorUi& ui, std::string_view id, glm::vec3& scale, bool lock, float width);
 
 // The read-only rows of the animation's current offsets (position, rotation,
 // scale, each only while present), faded unless `enabled`.

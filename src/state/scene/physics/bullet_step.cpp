@@ -38,6 +38,7 @@ std::pair<glm::mat4, bool> frame_above(const GeometryItem& item, bool inherits) 
 void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
     const bool forced = not_playing || !running_;
     moved_bodies_.clear();
+    sync_counts_ = {};
     for (auto& entry : bodies_) {
         const glm::mat4 world = world_of(entry.owner);
         if (!math::is_finite(world)) continue;
@@ -55,8 +56,9 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
         const glm::vec3 scale = column_lengths(world);
         if (glm::any(glm::greaterThan(glm::abs(scale - entry.owner_scale), glm::vec3(1e-4f)))) entry.owner_scale = scale;
         if (!forced) unfreeze_entry(entry);
+        if (entry.body && !slot_found) continue;
+        ++sync_counts_.synced_bodies;
         if (entry.body) {
-            if (!slot_found) continue;
             BodySlot& slot = *slot_found;
             if (entry.kind == BodyType::Kinematic && !forced) {
                 // The next step takes it there, with the speed that carries
@@ -87,7 +89,8 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
     for (const auto& [id, entry] : node_entries_)
         if (entry.node.expired()) gone.push_back(id);
     for (std::uint32_t id : gone) remove_collider_node(id);
-    for (auto& [id, entry] : node_entries_) sync_node_entry(entry, forced);
+    for (auto& [id, entry] : node_entries_)
+        if (sync_node_entry(entry, forced)) ++sync_counts_.synced_bodies;
 }
 
 bool BulletPhysicsWorld::sync_parts(PhysicsBody& entry, const BodyPose& owner_pose, bool forced) {
@@ -116,6 +119,7 @@ bool BulletPhysicsWorld::sync_parts(PhysicsBody& entry, const BodyPose& owner_po
                     world_->addCollisionObject(collider.object.get(), fixed_group.group, fixed_group.mask);
                 }
                 reshaped = reshaped || slot != nullptr;
+                ++sync_counts_.shape_rebuilds;
             }
             record.scale = scale;
         }

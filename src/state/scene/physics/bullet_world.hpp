@@ -173,6 +173,7 @@ public:
     std::size_t collider_count() const override;
     bool has_content() const override { return !bodies_.empty() || !node_entries_.empty() || ground_.has_value(); }
     void sync_from_scene(bool not_playing) override;
+    SceneSyncCounts last_sync_counts() const override { return sync_counts_; }
     std::uint64_t step(float seconds, bool not_playing) override;
     std::uint64_t sync_to_scene(bool not_playing) override;
     std::vector<DebugVolume> debug_volumes() const override;
@@ -400,6 +401,7 @@ private:
     // relative velocity they closed in with, before the solver slowed them.
     std::map<ColliderPair, glm::vec3> closing_;
     std::set<RigidBodyHandle> moved_bodies_;        // kinematic or held bodies the scene moved this frame
+    SceneSyncCounts sync_counts_;                   // of the latest sync_from_scene
     std::vector<RestingSupport> resting_supports_;
 
     HandleTable<JointHandle, std::unique_ptr<JointSlot>> joint_slots_;

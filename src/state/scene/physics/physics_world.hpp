@@ -20,6 +20,14 @@
 
 namespace tavik {
 
+// What the latest sync_from_scene took over from the scene: the bodies and
+// vehicle bodies it moved to where their nodes now stand, and the collider
+// shapes it built anew for a changed scale.
+struct SceneSyncCounts {
+    std::uint64_t synced_bodies = 0;
+    std::uint64_t shape_rebuilds = 0;
+};
+
 class PhysicsWorld {
 public:
     virtual ~PhysicsWorld() = default;
@@ -47,6 +55,8 @@ public:
     virtual bool has_content() const = 0;
     // With `not_playing` set the step resets its accumulator and does not step.
     virtual void sync_from_scene(bool not_playing) = 0;
+    // Zero until the first sync_from_scene.
+    virtual SceneSyncCounts last_sync_counts() const = 0;
     // Answers the number of fixed sub-steps taken.
     virtual std::uint64_t step(float seconds, bool not_playing) = 0;
     // Answers the number of nodes written.

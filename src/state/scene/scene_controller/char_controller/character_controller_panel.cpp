@@ -132,7 +132,14 @@ bool collision(InspectorUi& ui, CharacterController& controller, Scene* scene) {
     changed |= character_push_mass_row(ui, settings, settings.push_bodies);
     ui.label("The ground plane and the solver settings live on the scene, see Physics Settings there.");
     if (scene != nullptr && scene->physics_world) {
-        ui.label(fmt::format("Scene Colliders: {}", scene->physics_world->collider_count()));
+        const PhysicsWorld& world = *scene->physics_world;
+        ui.label(fmt::format("Scene Colliders: {}", world.collider_count()));
+        ui.same_line();
+        ui.label(ui_fields::info_glyph);
+        const SceneSyncCounts synced = world.last_sync_counts();
+        ui.tooltip(fmt::format("synced last frame: {} / shape rebuilds: {}\n"
+                               "both should be 0 while only the character moves",
+                               synced.synced_bodies, synced.shape_rebuilds));
         ui.same_line();
         if (ui.button("Rebuild")) scene->physics_world->rebuild_sets();
     }

@@ -27,6 +27,7 @@ namespace {
 constexpr std::array<std::uint8_t, 3> note_grey = {160, 160, 160};
 constexpr std::array<std::uint8_t, 3> warning_orange = {220, 160, 60};
 constexpr float smallest_measured_length = 0.01f;
+constexpr float node_picker_width = 160.0f;
 
 // The chassis box's extent along the frame's forward axis; none before a set-up.
 std::optional<float> measured_length(const VehicleControllerRecord& record, const std::optional<BoundingBox>& box) {
@@ -72,6 +73,7 @@ bool node_picker(InspectorUi& ui, std::string_view id, std::string& name, std::s
     std::string face = name.empty() ? std::string("-") : name;
     for (const PanelNode& node : nodes)
         if (!uuid.empty() && node.uuid == uuid) face = node.display;
+    ui.next_width(node_picker_width);
     if (ui.begin_combo(id, face)) {
         for (const PanelNode& node : nodes) {
             if (ui.selectable(node.display, !uuid.empty() && node.uuid == uuid)) {

@@ -318,6 +318,20 @@ TEST_F(VehicleBodyTest, NodeMovesTeleportTheBodyOnlyBeyondRounding) {
     }
 }
 
+TEST_F(VehicleBodyTest, TheSceneSyncCountsAMovedVehicleNodeAsOneSyncedBody) {
+    NodeItem car = placed_node("car", {10.0f, 3.0f, 0.0f});
+    BulletPhysicsWorld world;
+    world.build_vehicle_body(car, Car::request(), {});
+    world.sync_from_scene(true);
+    EXPECT_EQ(world.last_sync_counts().synced_bodies, 0u) << "built where its node stands";
+    move_node(car, {12.0f, 3.0f, 0.0f});
+    world.sync_from_scene(true);
+    EXPECT_EQ(world.last_sync_counts().synced_bodies, 1u);
+    EXPECT_EQ(world.last_sync_counts().shape_rebuilds, 0u);
+    world.sync_from_scene(true);
+    EXPECT_EQ(world.last_sync_counts().synced_bodies, 0u);
+}
+
 TEST_F(VehicleBodyTest, RidersFollowTheChassisAndGoBackWhenPlayStops) {
     NodeItem car = placed_node("car", {0.0f, 1.0f, 0.0f});
     NodeItem seat = placed_node("driver", {5.0f, 5.0f, 5.0f});
