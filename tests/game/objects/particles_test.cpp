@@ -7,10 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "engine/helper/log_watch.hpp"
+#include "engine/helper/scratch_folder.hpp"
+#include "engine/state/resources/picture_bytes.hpp"
 #include "game/objects/particle_fixture.hpp"
 #include "objects/particles/particle_step.hpp"
+#include "resources/resources.hpp"
 #include "state/scene/scene.hpp"
 
 namespace tavik_quil::particles {
@@ -260,12 +266,30 @@ TEST_F(ParticlesTest, AMissingTextureIsLoggedOnceAndTheQuadsStayPlain) {
     particles.update(scenes.engine, 0.01f);
     std::size_t warnings = 0;
     for (const tavik::LogRecord& record : watch.since()) {
-        if (record.message.starts_with("particles: models/sparks.png: ") && record.message.ends_with(" - plain quads"))
+        if (record.message.starts_with("particles: assets/models/sparks.png: ") &&
+            record.message.ends_with(" - plain quads"))
             ++warnings;
     }
     EXPECT_EQ(warnings, 1u);
     EXPECT_FALSE(particles.system_for(id).texture);
     EXPECT_TRUE(particles.system_for(id).nodes[2]);
+}
+
+// The picture lies in the project's assets, wherever the program was started from.
+TEST_F(ParticlesTest, TheTextureIsFoundInTheProjectsAssetsWhateverTheWorkingFolder) {
+    const std::filesystem::path project = tavik::testing_support::scratch_folder();
+    const std::vector<std::uint8_t> png = tavik::testing_support::png_bytes(4, 4, 4);
+    tavik::testing_support::write_file(project / "assets" / "models" / "sparks.png",
+                                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    tavik::resources::add_folder(project.string());
+    scenes.state.write()->project_path = (project / "app.project").string();
+    const tavik::testing_support::WorkingFolder elsewhere(tavik::testing_support::scratch_folder("elsewhere"));
+
+    const std::uint32_t id = scenes.add_scene("level");
+    particles.emit(id, ParticleKind::Smoke2, {}, {}, 0.0f);
+    particles.update(scenes.engine, 0.01f);
+    EXPECT_TRUE(particles.system_for(id).texture);
+    tavik::resources::remove_folder(project.string());
 }
 
 TEST_F(ParticlesTest, TeardownTakesTheNodesOutAndAnUnloadedSceneLeavesNoRecord) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "objects/particles/particle_nodes.hpp"
@@ -15,6 +16,7 @@ namespace tavik_quil::particles {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil::particles";
+// Inside the converted assets, beside the other models' pictures.
 constexpr std::string_view texture_path = "models/sparks.png";
 constexpr float min_life = 0.02f;
 constexpr float full_turn = 6.2831855f;
@@ -139,12 +141,12 @@ void Particles::update(tavik::Engine& engine, float dt) {
     for (SceneParticles& system : systems) {
         if (!system.texture_tried && system.needs_texture() && engine.scene(system.scene_id)) {
             system.texture_tried = true;
-            auto texture = engine.load_texture_file(std::string(texture_path), std::string("png"));
+            const std::string path = app::assets_folder(engine) + "/" + std::string(texture_path);
+            auto texture = engine.load_texture_file(path, std::string("png"));
             if (texture) {
                 system.texture = *texture;
             } else {
-                tavik::log_warning(log_target, "particles: {}: {} - plain quads", texture_path,
-                                   texture.error().to_string());
+                tavik::log_warning(log_target, "particles: {}: {} - plain quads", path, texture.error().to_string());
             }
         }
         auto scene = engine.scene(system.scene_id);
