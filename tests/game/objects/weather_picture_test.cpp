@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/level_picture_fixture.hpp"
@@ -57,18 +59,23 @@ protected:
     static int channel(std::uint32_t bgra, int shift) { return static_cast<int>((bgra >> shift) & 0xFF); }
     static int brightness(std::uint32_t bgra) { return channel(bgra, 0) + channel(bgra, 8) + channel(bgra, 16); }
 
+    // A wall of the colour 20 m ahead, drawn before the rain starts and with its first streaks.
+    std::pair<tavik::image::ReadbackImage, tavik::image::ReadbackImage> rain_before_wall(glm::vec3 color) {
+        add_panel("wall", {0.0f, 2.0f, -20.0f}, 20.0f, color);
+        add_marker(ObjectType::Rain);
+        tavik::image::ReadbackImage dry = draw_level();
+        weather.setup(engine, level);
+        weather.rng = 5;
+        weather.update(engine, particles, 0.0f);
+        return {std::move(dry), draw_level()};
+    }
+
     Weather weather;
     particles::Particles particles;
 };
 
 TEST_F(WeatherPictureTest, TheRainsStreaksShow) {
-    add_panel("wall", {0.0f, 2.0f, -20.0f}, 20.0f, glm::vec3(0.02f));
-    add_marker(ObjectType::Rain);
-    const tavik::image::ReadbackImage dry = draw_level();
-    weather.setup(engine, level);
-    weather.rng = 5;
-    weather.update(engine, particles, 0.0f);
-    const tavik::image::ReadbackImage wet = draw_level();
+    const auto [dry, wet] = rain_before_wall(glm::vec3(0.02f));
     std::size_t streak_pixels = 0;
     for (std::uint32_t y = 0; y < size; ++y) {
         for (std::uint32_t x = 0; x < size; ++x) {
@@ -82,13 +89,7 @@ TEST_F(WeatherPictureTest, TheRainsStreaksShow) {
 TEST_F(WeatherPictureTest, TheWallShowsThroughTheRainsStreaks) {
     // A red wall: a solid streak would be paler in red than in green, a
     // see-through one keeps the wall's red over its green.
-    add_panel("wall", {0.0f, 2.0f, -20.0f}, 20.0f, {0.8f, 0.05f, 0.05f});
-    add_marker(ObjectType::Rain);
-    const tavik::image::ReadbackImage dry = draw_level();
-    weather.setup(engine, level);
-    weather.rng = 5;
-    weather.update(engine, particles, 0.0f);
-    const tavik::image::ReadbackImage wet = draw_level();
+    const auto [dry, wet] = rain_before_wall({0.8f, 0.05f, 0.05f});
     std::size_t streak_pixels = 0;
     std::size_t solid_pixels = 0;
     for (std::uint32_t y = 0; y < size; ++y) {
