@@ -235,10 +235,12 @@ TEST_F(FlightsTest, TheBallBearingShinesWithTheEnvironmentPictureOrLogsOnceWitho
         const tavik::ComponentItem material = tavik::component::find_material(node.read()->components);
         if (!material) return;
         auto locked = material.read();
-        const auto& base = tavik::component::as<tavik::Material>(*locked)->data.texture_base;
-        if (base && base->item.resolved()) ++textured;
+        const tavik::MaterialData& data = tavik::component::as<tavik::Material>(*locked)->data;
+        if (data.texture_environment && data.texture_environment->item.resolved() && data.reflectivity == 1.0f &&
+            !data.texture_base)
+            ++textured;
     });
-    EXPECT_EQ(textured, 1u);
+    EXPECT_EQ(textured, 1u) << "the ball reflects the picture";
 }
 
 TEST_F(FlightsTest, AClonePickupsNodeIsGoneAfter60Seconds) {

@@ -28,16 +28,6 @@ std::uint32_t flags_of(float value) {
     return static_cast<std::uint32_t>(value);
 }
 
-void give_env_map(const tavik::NodeItem& node, const tavik::TextureItem& texture, float reflectivity) {
-    const tavik::ComponentItem item = tavik::component::find_material(node.read()->components);
-    if (!item) return;
-    auto locked = item.write();
-    auto* material = tavik::component::as<tavik::Material>(*locked);
-    material->set_texture(texture, tavik::TextureType::Environment);
-    material->data.reflectivity = reflectivity;
-    material->changed = true;
-}
-
 std::optional<std::string> level_env_map(const std::vector<tavik::NodeItem>& nodes) {
     std::optional<std::string> path;
     app::walk_nodes(nodes, [&](const tavik::NodeItem& node) {
@@ -59,6 +49,16 @@ std::optional<tavik::TextureItem> load_picture(tavik::Engine& engine, const std:
 }
 
 }  // namespace
+
+void give_env_map(const tavik::NodeItem& node, const tavik::TextureItem& texture, float reflectivity) {
+    const tavik::ComponentItem item = tavik::component::find_material(node.read()->components);
+    if (!item) return;
+    auto locked = item.write();
+    auto* material = tavik::component::as<tavik::Material>(*locked);
+    material->set_texture(texture, tavik::TextureType::Environment);
+    material->data.reflectivity = reflectivity;
+    material->changed = true;
+}
 
 float channel_brightness(float channel_sum) { return std::pow(channel_sum / 765.0f, 2.2f); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "state/resources/texture.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -27,6 +28,8 @@ void collect_env_nodes(const tavik::NodeItem& node, std::vector<tavik::NodeItem>
 // The level's reflecting models, when a scene has loaded. The level's picture
 // is looked for inside `base_folder` only.
 void load_env_map(tavik::Engine& engine, std::uint32_t scene_id, const std::string& base_folder);
+// The node's first Material reflects the picture from its environment slot.
+void give_env_map(const tavik::NodeItem& node, const tavik::TextureItem& texture, float reflectivity);
 // A spawned or shown car's reflecting parts.
 void apply_env_map(tavik::Engine& engine, const tavik::NodeItem& car, const std::string& base_folder);
 

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/material_edits.hpp"
 #include "app/node_extras.hpp"
+#include "cars/env_maps.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/components/sound.hpp"
 #include "weapons/registry.hpp"
@@ -19,6 +19,7 @@ namespace tavik_quil::weapons {
 namespace {
 
 constexpr float lifetime = 25.0f;
+constexpr float ball_reflectivity = 1.0f;  // polished steel
 
 tavik::PhysicsSettings ball_physics(const glm::vec3& velocity) {
     tavik::PhysicsSettings physics;
@@ -40,14 +41,11 @@ void launch(ShotContext& context, std::size_t car) {
     auto ball = shots::spawn_model(context, "ball_bearing", "ball_bearing", std::string("ball"));
     if (!ball) return;
     shots::set_transform(ball->node, start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(0.5f));
+    // A steel ball: the picture is what it reflects. The model has no texture
+    // coordinates, so as a base texture it would take one corner texel's colour.
     if (const auto& texture = context.shots.env_texture(context.engine))
-        app::walk_nodes({ball->node}, [&](const tavik::NodeItem& node) {
-            app::edit_material(node, [&](tavik::MaterialData& material) {
-                tavik::TextureState base;
-                base.item = tavik::RefOrValue<tavik::TextureItem>::value(*texture);
-                material.texture_base = base;
-            });
-        });
+        app::walk_nodes({ball->node},
+                        [&](const tavik::NodeItem& node) { cars::give_env_map(node, *texture, ball_reflectivity); });
     // The shots' models come without collisions: the ball is the one that rolls.
     app::walk_nodes({ball->node}, [](const tavik::NodeItem& node) { node.write()->settings.collision = true; });
     ball->node.write()->settings.physics = ball_physics(pose.velocity - 5.0f * pose.forward);
