@@ -57,11 +57,12 @@ protected:
     tavik::image::ReadbackImage draw_level() {
         const tavik::Rendering rendering = settings_with_fog();
         state.write()->update(0, 1.0f, ++frame_number);
-        auto access = engine.scene(level);
-        tavik::Scene& scene = **access;
+        // The engine's own stores: the pictures the game loaded through it are drawn.
+        auto locked = state.write();
+        tavik::Scene& scene = *locked->find_scene(level);
         renderer->update(scene, rendering);
         tavik::Scene* scenes[] = {&scene};
-        render_state->update(stores, scenes, renderer->draw_lists().materials);
+        render_state->update(*locked, scenes, renderer->draw_lists().materials);
         stats = renderer->render_camera({target, {}, size, size}, scene, *render_state, 3);
         camera = scene.cameras[0].data;
         return device->read_texture(target);

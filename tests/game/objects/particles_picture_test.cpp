@@ -86,8 +86,6 @@ TEST_F(ParticlesPictureTest, ASmokePuffTakesTheRedOfItsSpritePicture) {
     particles.emit(level, ParticleKind::Smoke2, puff, {}, 0.0f);
     particles.update(engine, 0.01f);
     ASSERT_TRUE(particles.system_for(level).texture);
-    // The picture draws from the fixture's stores: the sprite page goes there too.
-    for (const auto& [key, texture] : state.read()->textures) stores.textures.emplace(key, texture);
     const tavik::image::ReadbackImage picture = draw_level();
     const std::uint32_t pixel = pixel_at(picture, puff);
     // A plain quad would be grey over the grey wall, red and green alike.

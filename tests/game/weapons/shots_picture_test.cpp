@@ -101,8 +101,6 @@ TEST_F(ShotsPicture, TheBallBearingShowsBehindTheCar) {
     const tavik::NodeItem ball = shots->ball_bearings[0].ball.node;
     const glm::vec3 at(ball.read()->world_transform()[3]);
     EXPECT_GT(at.z, -1.6f + 0.5f) << "dropped behind";
-    // Drawn with the sample's environment picture that the game loaded for it.
-    for (const auto& [key, texture] : state.read()->textures) stores.textures.emplace(key, texture);
     const tavik::image::ReadbackImage shown = draw_level();
     EXPECT_GT(changed_near(shown, bare, at), 3u);
     shots->teardown(engine, racers);
