@@ -10,9 +10,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,12 +25,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/helper/program_run.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "hud/time_format.hpp"
 #include "save/document.hpp"
-
-extern char** environ;
 
 namespace tavik_quil {
 namespace {
@@ -167,42 +163,11 @@ ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), TAVIK_QUIL_PROGRAM);
     const std::vector<std::string> variables = {"TAVIK_USER_DATA_DIR=" + (run.folder / "user").string(),
                                                 "HOME=" + (run.folder / "home").string(), "SDL_AUDIODRIVER=dummy"};
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
-            return text.starts_with(variable.substr(0, variable.find('=') + 1));
-        });
-        // The tests' own scratch folder is none of the program's business.
-        if (!replaced && !text.starts_with("TAVIK_TEST_TMP=")) environment.push_back(text);
-    }
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const std::filesystem::path output = run.folder / "output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        run.output = std::strerror(spawned);
-        return run;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(output).rdbuf();
-    run.output = text.str();
+    // The tests' own scratch folder is none of the program's business.
+    const tavik::testing_support::ProgramOutcome outcome = tavik::testing_support::run_program(
+        std::move(arguments), run.folder, run.folder / "output.txt", variables, {"TAVIK_TEST_TMP"});
+    run.exit_code = outcome.exit_code;
+    run.output = outcome.output;
     return run;
 }
 

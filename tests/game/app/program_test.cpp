@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <array>
 #include <cstdlib>
@@ -17,42 +13,14 @@
 
 #include <stb_image.h>
 
-#include "engine/helper/scoped_environment.hpp"
+#include "engine/helper/program_run.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/camera_json.hpp"
-
-extern char** environ;
 
 namespace tavik_quil {
 namespace {
 
-struct ProgramRun {
-    int exit_code = -1;
-    std::string output;  // standard output and error together
-};
-
-ProgramRun run_program(std::vector<std::string> arguments, const std::filesystem::path& output_file) {
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ProgramRun run;
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(output_file);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
-}
+using ProgramRun = tavik::testing_support::ProgramOutcome;
 
 std::filesystem::path scratch_folder(const std::string& name = "shipped") {
     const char* base = std::getenv("TAVIK_TEST_TMP");
@@ -63,9 +31,10 @@ std::filesystem::path scratch_folder(const std::string& name = "shipped") {
 
 // Runs the program with its save in the folder, not the user's.
 ProgramRun run_game(const std::filesystem::path& folder, std::vector<std::string> options) {
-    const tavik::testing_support::ScopedEnvironment user_data("TAVIK_USER_DATA_DIR", (folder / "user").c_str());
     options.insert(options.begin(), TAVIK_QUIL_PROGRAM);
-    return run_program(std::move(options), folder / "output.txt");
+    return tavik::testing_support::run_program(std::move(options), std::filesystem::current_path(),
+                                               folder / "output.txt",
+                                               {"TAVIK_USER_DATA_DIR=" + (folder / "user").string()});
 }
 
 void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }

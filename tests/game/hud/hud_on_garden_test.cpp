@@ -61,6 +61,20 @@ protected:
         return id;
     }
 
+    // Installs the game in the shell and loads garden1 for it, stepped once:
+    // the request gets the level's scene (0 when it did not load), the
+    // trolley and no pickups.
+    app::App& install_game(tavik::MainInterface& shell, app::RaceRequest& request) {
+        auto made = std::make_unique<app::App>();
+        app::App& game = *made;
+        shell.set_builtin_app(std::move(made));
+        request.scene_id = load_into(shell);
+        shell.frame_step();
+        request.car = "trolley";
+        request.settings.pickups = false;
+        return game;
+    }
+
     fs::path folder;
     std::optional<tavik::testing_support::WorkingFolder> working;
 };
@@ -70,19 +84,11 @@ protected:
 TEST_F(HudOnGarden, FourSplitScreenCellsCostOneDrawPerPage) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
-    auto made = std::make_unique<app::App>();
-    app::App& game = *made;
-    shell.app->set_builtin_app(std::move(made));
-    const std::uint32_t scene_id = load_into(*shell.app);
-    ASSERT_NE(scene_id, 0u);
-    shell.app->frame_step();
-
     app::RaceRequest request;
-    request.car = "trolley";
+    app::App& game = install_game(*shell.app, request);
+    ASSERT_NE(request.scene_id, 0u);
     request.players = {{"Ann", "trolley"}, {"Bo", "rc_sedan"}, {"Cy", "trolley"}, {"Di", "rc_sedan"}};
     request.settings.cars = 4;
-    request.settings.pickups = false;
-    request.scene_id = scene_id;
     ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
     // A cell of the window for each player's racer, as the race launch lays them out.
     ASSERT_EQ(game.race->player_racers().size(), 4u);
@@ -110,20 +116,12 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     const tavik::testing_support::LogWatch log;
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
-    auto made = std::make_unique<app::App>();
-    app::App& game = *made;
-    shell.app->set_builtin_app(std::move(made));
-    const std::uint32_t scene_id = load_into(*shell.app);
-    ASSERT_NE(scene_id, 0u);
-    shell.app->frame_step();
-
     app::RaceRequest request;
-    request.car = "trolley";
+    app::App& game = install_game(*shell.app, request);
+    ASSERT_NE(request.scene_id, 0u);
     request.player_name = "Player";
     request.settings.laps = 2;
     request.settings.cars = 2;
-    request.settings.pickups = false;
-    request.scene_id = scene_id;
     ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
     ASSERT_TRUE(game.hud.has_value());
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
@@ -167,19 +165,12 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
 TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
-    auto made = std::make_unique<app::App>();
-    app::App& game = *made;
-    shell.app->set_builtin_app(std::move(made));
-    const std::uint32_t scene_id = load_into(*shell.app);
-    ASSERT_NE(scene_id, 0u);
-    shell.app->frame_step();
-
     app::RaceRequest request;
-    request.car = "trolley";
+    app::App& game = install_game(*shell.app, request);
+    ASSERT_NE(request.scene_id, 0u);
     request.player_name = "Player";
     request.settings.cars = 2;
     request.settings.pickups = true;
-    request.scene_id = scene_id;
     ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
     ASSERT_TRUE(game.weapons.has_value());

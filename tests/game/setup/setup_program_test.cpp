@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -17,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/helper/program_run.hpp"
 #include "engine/helper/scratch_folder.hpp"
-
-extern char** environ;
 
 namespace tavik_quil::setup {
 namespace {
@@ -29,37 +24,9 @@ void write_file(const std::filesystem::path& path, const std::string& text) { st
 // The program's exit code and its output, run in `folder` with the variables replaced.
 std::pair<int, std::string> run_in(const std::filesystem::path& folder, std::vector<std::string> arguments,
                                    const std::vector<std::string>& variables) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
-            return text.starts_with(variable.substr(0, variable.find('=') + 1));
-        });
-        if (!replaced) environment.push_back(text);
-    }
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const std::filesystem::path output = folder / "output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, std::strerror(spawned)};
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::stringstream text;
-    text << std::ifstream(output).rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    const tavik::testing_support::ProgramOutcome outcome =
+        tavik::testing_support::run_program(std::move(arguments), folder, folder / "output.txt", variables);
+    return {outcome.exit_code, outcome.output};
 }
 
 TEST(SetupProgram, AScriptedPlayTheSampleConvertsAndTheFrontEndLoads) {

@@ -27,6 +27,14 @@ app::Frame weapons_frame() {
 }
 
 struct WeaponsFrameTest : testing::ShotsWorld {
+    // A level pickup (object type 30) placed in the scene.
+    tavik::NodeItem add_pickup(glm::vec3 at) {
+        tavik::NodeItem pickup = testing::placed_node("pickup", at);
+        testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
+        auto scene = scenes.engine.scene(scene_id);
+        (*scene)->add_node(pickup);
+        return pickup;
+    }
     // A race of the world's cars past its countdown, its field in.
     void start_race(app::App& app, bool pickups) {
         app.race.emplace();
@@ -40,12 +48,7 @@ struct WeaponsFrameTest : testing::ShotsWorld {
 
 TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBack) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
-    tavik::NodeItem pickup = testing::placed_node("pickup", {3, 0.5f, 3});
-    testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
-    {
-        auto scene = scenes.engine.scene(scene_id);
-        (*scene)->add_node(pickup);
-    }
+    const tavik::NodeItem pickup = add_pickup({3, 0.5f, 3});
     app::App app{app::Frame{}};
     start_race(app, true);
     const app::Frame frame = weapons_frame();
@@ -75,12 +78,7 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
 TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     add_car({6, 0.2f, 0});
-    tavik::NodeItem pickup = testing::placed_node("pickup", {3, 0.5f, 3});
-    testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
-    {
-        auto scene = scenes.engine.scene(scene_id);
-        (*scene)->add_node(pickup);
-    }
+    const tavik::NodeItem pickup = add_pickup({3, 0.5f, 3});
     app::App app{app::Frame{}};
     start_race(app, true);
     const app::Frame frame = weapons_frame();
