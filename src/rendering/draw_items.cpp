@@ -48,10 +48,12 @@ PipelineRow pipeline_row(PassMode mode, const DrawFlags& f) {
 
 }  // namespace
 
-MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity) {
+MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity, bool writes_depth) {
     MaterialClass c;
     c.additive = mode == BlendMode::Additive;
-    c.transparent = mode == BlendMode::Blend && (has_alpha_source || opacity_below_one(opacity));
+    // Drawn among the opaque items, a blended item that writes no depth would
+    // be painted over by every one drawn after it.
+    c.transparent = mode == BlendMode::Blend && (has_alpha_source || opacity_below_one(opacity) || !writes_depth);
     c.alpha_tested = mode == BlendMode::Mask && has_alpha_source;
     return c;
 }
@@ -95,12 +97,8 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_no
                              [&](const ComponentItem& known) { return known.same(material_item); }))
                 lists.materials.push_back(material_item);
             if (const auto* material = component::as<Material>(*m)) {
-                item.material_class =
-                    classify_material(material->data.blend_mode, material->has_alpha_source(), material->data.alpha);
-                // Drawn among the opaque items, a blended item that writes no
-                // depth would be painted over by every one drawn after it.
-                if (material->data.blend_mode == BlendMode::Blend && !item.flags.depth_write)
-                    item.material_class.transparent = true;
+                item.material_class = classify_material(material->data.blend_mode, material->has_alpha_source(),
+                                                        material->data.alpha, item.flags.depth_write);
                 item.cast_shadow = material->data.cast_shadow;
             }
         }

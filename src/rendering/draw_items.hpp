@@ -22,13 +22,15 @@ namespace tavik {
 
 enum class PassMode : std::uint8_t { Depth = 0, Color = 1, Shadow = 2 };
 
-// How a material's alpha mode and sources class the items drawn with it.
+// How a material's alpha mode and sources class the items drawn with it; a
+// blended item whose node writes no depth counts as see-through whatever its
+// opacity.
 struct MaterialClass {
     bool additive = false;
     bool transparent = false;
     bool alpha_tested = false;
 };
-MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity);
+MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opacity, bool writes_depth);
 
 // What the row choice reads of one item.
 struct DrawFlags {
@@ -72,8 +74,7 @@ struct DrawLists {
 };
 // Built from the render node list of the visible nodes only (a hidden node's
 // subtree is not in it). Nodes that draw nothing (no instance set or no
-// geometry) are left out. A blended item whose node writes no depth counts as
-// see-through, whatever its material's opacity.
+// geometry) are left out.
 DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_nodes, const SceneRenderData& data);
 // After the nodes' instances moved: their items take the centres that distance sorting measures from again.
 void refresh_centers(DrawLists& lists, const std::vector<NodeItem>& nodes, const SceneRenderData& data);

@@ -50,16 +50,18 @@ TEST(DrawItems, EachItemTakesTheRowOfItsPassAndDepthSettings) {
 }
 
 TEST(DrawItems, AlphaModeAndSourcesClassTheMaterial) {
-    EXPECT_TRUE(classify_material(BlendMode::Additive, false, 1.0f).additive);
-    EXPECT_FALSE(classify_material(BlendMode::Blend, false, 1.0f).transparent);
-    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 0.5f).transparent);
-    EXPECT_TRUE(classify_material(BlendMode::Blend, true, 1.0f).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Additive, false, 1.0f, true).additive);
+    EXPECT_FALSE(classify_material(BlendMode::Blend, false, 1.0f, true).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 0.5f, true).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 1.0f, false).transparent) << "writing no depth";
+    EXPECT_FALSE(classify_material(BlendMode::Opaque, false, 1.0f, false).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, true, 1.0f, true).transparent);
     // An opacity within a millionth of one is whole.
-    EXPECT_FALSE(classify_material(BlendMode::Blend, false, 1.0000001f).transparent);
-    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 0.999998f).transparent);
-    EXPECT_TRUE(classify_material(BlendMode::Mask, true, 1.0f).alpha_tested);
-    EXPECT_FALSE(classify_material(BlendMode::Mask, false, 1.0f).alpha_tested);
-    EXPECT_FALSE(classify_material(BlendMode::Opaque, true, 0.2f).transparent);
+    EXPECT_FALSE(classify_material(BlendMode::Blend, false, 1.0000001f, true).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Blend, false, 0.999998f, true).transparent);
+    EXPECT_TRUE(classify_material(BlendMode::Mask, true, 1.0f, true).alpha_tested);
+    EXPECT_FALSE(classify_material(BlendMode::Mask, false, 1.0f, true).alpha_tested);
+    EXPECT_FALSE(classify_material(BlendMode::Opaque, true, 0.2f, true).transparent);
 }
 
 TEST(DrawItems, SortingPutsOpaqueNearestFirstThenMaskedAndSeeThroughFarthestFirst) {
