@@ -11,6 +11,9 @@
 
 namespace tavik::bench {
 
+// The frame goal of the CPU benchmarks: a quarter of a 60 Hz frame.
+constexpr double quarter_of_a_60_hz_frame_ms = 1000.0 / 60.0 / 4.0;
+
 // The upper middle sample; 0 without samples.
 inline double median(std::vector<double> values) {
     if (values.empty()) return 0.0;

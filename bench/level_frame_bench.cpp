@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tavik;
 
-constexpr double quarter_of_a_60_hz_frame_ms = 1000.0 / 60.0 / 4.0;
+using tavik::bench::quarter_of_a_60_hz_frame_ms;
 
 std::string read_whole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

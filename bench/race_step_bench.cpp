@@ -55,7 +55,7 @@ constexpr int run_seconds = 30;
 constexpr int timed_seconds = 10;
 constexpr int warm_up_frames = 10;
 constexpr double sim_goal_ms = 0.85;
-constexpr double quarter_of_a_60_hz_frame_ms = 1000.0 / 60.0 / 4.0;
+using tavik::bench::quarter_of_a_60_hz_frame_ms;
 constexpr std::uint32_t frame_width = 1280;
 constexpr std::uint32_t frame_height = 720;
 
