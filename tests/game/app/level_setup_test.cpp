@@ -13,7 +13,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/app.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "app/screens.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"

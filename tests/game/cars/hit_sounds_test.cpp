@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_sounds.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"

@@ -7,7 +7,7 @@
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
 #include "game/race/garden_level.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "interface/main_interface.hpp"
 
 namespace tavik_quil {

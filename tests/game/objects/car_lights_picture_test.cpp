@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/material_edits.hpp"
+#include "level/material_edits.hpp"
 #include "car_lights_texts.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "game/app/node_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/material_edits.hpp"
+#include "level/material_edits.hpp"
 #include "car_lights_texts.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "objects_fixture.hpp"

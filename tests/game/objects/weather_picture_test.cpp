@@ -10,7 +10,7 @@
 #include "game/app/node_fixture.hpp"
 #include "game/objects/level_picture_fixture.hpp"
 #include "objects/particles/particles.hpp"
-#include "app/object_type.hpp"
+#include "level/object_type.hpp"
 #include "objects/weather.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "weather_extras.hpp"

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
 #include "game/weapons/shots_fixture.hpp"

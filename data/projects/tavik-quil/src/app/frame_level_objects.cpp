@@ -3,7 +3,7 @@
 // cars whenever they move.
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/level_scan.hpp"
+#include "level/level_scan.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {

@@ -6,8 +6,8 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/level_scan.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "content/special_cars.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

@@ -3,7 +3,7 @@
 // levels' moving props, which keep their own clocks through a pause.
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/sounds_stereo.hpp"
 
 namespace tavik_quil::app {

@@ -4,7 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/level_scan.hpp"
+#include "level/level_scan.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/screens.hpp"
 #include "interface/engine.hpp"

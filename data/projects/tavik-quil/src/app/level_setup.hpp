@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/level_scan.hpp"
-#include "app/start_slots.hpp"
+#include "level/level_scan.hpp"
+#include "level/start_slots.hpp"
 #include "menu/race_settings.hpp"
 #include "race/control_device.hpp"
 #include "state/scene/camera.hpp"

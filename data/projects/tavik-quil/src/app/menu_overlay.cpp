@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "app/screens.hpp"
 #include "helper/ascii.hpp"
 #include "interface/engine.hpp"

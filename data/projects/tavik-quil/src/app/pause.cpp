@@ -4,7 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "helper/fatal.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/components/sound.hpp"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/app.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"

@@ -6,7 +6,7 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cup/championship.hpp"
 #include "interface/engine.hpp"
 

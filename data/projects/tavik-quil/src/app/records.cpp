@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "content/challenges.hpp"
 #include "state/scene/components/component_lookup.hpp"
 

@@ -14,7 +14,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "app/level_scan.hpp"
+#include "level/level_scan.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/level_scan.hpp"
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_scan.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_roster.hpp"
 #include "cars/env_maps.hpp"
 #include "helper/ascii.hpp"

@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "cars/car_build.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
 
 namespace tavik_quil::cars {

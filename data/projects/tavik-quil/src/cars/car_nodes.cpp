@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/level_scan.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "cars/sound_loader.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

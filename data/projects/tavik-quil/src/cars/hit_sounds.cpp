@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::cars {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
 
 namespace tavik_quil::cars {

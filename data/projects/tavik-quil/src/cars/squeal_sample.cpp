@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/scene_cars.hpp"
 #include "state/scene/components/sound.hpp"
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "content/car_table.hpp"
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/start_slots.hpp"
+#include "level/start_slots.hpp"
 #include "cup/podium_effects.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

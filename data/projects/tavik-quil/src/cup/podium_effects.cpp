@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "cars/sound_loader.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

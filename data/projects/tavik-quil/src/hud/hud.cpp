@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstddef>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "hud/notice.hpp"
 #include "hud/views.hpp"
 #include "interface/engine.hpp"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 
-#include "app/level_order.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_order.hpp"
+#include "level/node_extras.hpp"
 #include "content/level_ranks.hpp"
 #include "interface/engine.hpp"
 #include "race/track_data.hpp"

@@ -7,8 +7,8 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
-#include "app/object_type.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "objects/scene_roots.hpp"

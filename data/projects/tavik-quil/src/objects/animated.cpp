@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "app/level_scan.hpp"
-#include "app/node_extras.hpp"
-#include "app/object_type.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

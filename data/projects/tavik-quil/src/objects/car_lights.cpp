@@ -7,9 +7,9 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "app/level_scan.hpp"
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_scan.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"

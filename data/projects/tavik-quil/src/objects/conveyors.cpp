@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/node_extras.hpp"
-#include "app/object_type.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "objects/emitters_cars.hpp"

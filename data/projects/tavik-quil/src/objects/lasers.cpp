@@ -9,9 +9,9 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
-#include "app/object_type.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"

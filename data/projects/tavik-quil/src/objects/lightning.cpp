@@ -7,8 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "race/random.hpp"
 #include "state/resources/mesh_resource.hpp"
 #include "state/scene/components/component_lookup.hpp"

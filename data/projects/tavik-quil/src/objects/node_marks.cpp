@@ -1,6 +1,6 @@
 #include "objects/node_marks.hpp"
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/scene.hpp"
 
 namespace tavik_quil::emitters {

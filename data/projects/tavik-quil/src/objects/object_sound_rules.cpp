@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/object_type.hpp"
+#include "level/object_type.hpp"
 
 namespace tavik_quil::objects {
 

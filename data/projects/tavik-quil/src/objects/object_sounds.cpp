@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "app/object_type.hpp"
+#include "level/object_type.hpp"
 #include "interface/engine.hpp"
 #include "objects/object_sound_rules.hpp"
 #include "state/scene/components/sound.hpp"

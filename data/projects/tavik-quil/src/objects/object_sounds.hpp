@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "objects/wandering_objects.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/node.hpp"

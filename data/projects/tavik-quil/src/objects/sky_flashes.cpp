@@ -1,7 +1,7 @@
 #include "objects/sky_flashes.hpp"
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "race/random.hpp"
 
 namespace tavik_quil::objects {

@@ -6,8 +6,8 @@
 
 #include <glm/common.hpp>
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"

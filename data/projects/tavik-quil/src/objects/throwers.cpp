@@ -9,8 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "app/level_scan.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/level_scan.hpp"
-#include "app/node_extras.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "objects/particles/particles.hpp"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/node_extras.hpp"
-#include "app/object_type.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "helper/console_log.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"

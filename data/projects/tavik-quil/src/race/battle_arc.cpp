@@ -6,7 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "race/field.hpp"

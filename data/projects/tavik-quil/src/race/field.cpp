@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_build.hpp"
 #include "cars/env_maps.hpp"
 #include "cars/level_light.hpp"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/start_slots.hpp"
+#include "level/start_slots.hpp"
 #include "helper/result.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "content/car_table.hpp"
 #include "helper/console_log.hpp"
 #include "race/field.hpp"

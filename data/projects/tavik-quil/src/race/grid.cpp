@@ -5,7 +5,7 @@
 #include <numbers>
 #include <optional>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/start_slots.hpp"
+#include "level/start_slots.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik_quil::field {

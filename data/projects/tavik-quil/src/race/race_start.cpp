@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/level_scan.hpp"
+#include "level/level_scan.hpp"
 #include "helper/console_log.hpp"
 #include "race/grid.hpp"
 #include "race/track_data.hpp"

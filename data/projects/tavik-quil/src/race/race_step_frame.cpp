@@ -5,7 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/sound_loader.hpp"
 #include "interface/engine.hpp"
 #include "race/race_step.hpp"

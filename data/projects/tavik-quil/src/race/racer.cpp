@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/car_build.hpp"
 
 namespace tavik_quil {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/start_slots.hpp"
+#include "level/start_slots.hpp"
 #include "menu/race_settings.hpp"
 #include "race/battle.hpp"
 #include "race/control_device.hpp"

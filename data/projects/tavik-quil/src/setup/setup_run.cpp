@@ -1,6 +1,6 @@
 #include "setup/setup_run.hpp"
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "helper/ascii.hpp"
 
 namespace tavik_quil::setup {

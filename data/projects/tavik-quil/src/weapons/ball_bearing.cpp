@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "cars/env_maps.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/components/sound.hpp"

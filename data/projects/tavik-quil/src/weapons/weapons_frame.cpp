@@ -12,7 +12,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "interface/engine.hpp"
 #include "race/pad.hpp"
 #include "weapons/shots.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "objects/particles/particle_nodes.hpp"

@@ -1,6 +1,6 @@
 // The menus' orders of race tracks and battle arenas.
 
-#include "app/level_order.hpp"
+#include "level/level_order.hpp"
 
 #include <gtest/gtest.h>
 

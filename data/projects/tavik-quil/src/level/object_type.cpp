@@ -1,4 +1,4 @@
-#include "app/object_type.hpp"
+#include "level/object_type.hpp"
 
 #include <array>
 

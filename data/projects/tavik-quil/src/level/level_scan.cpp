@@ -1,10 +1,10 @@
-#include "app/level_scan.hpp"
+#include "level/level_scan.hpp"
 
 #include <numbers>
 #include <string>
 
-#include "app/material_edits.hpp"
-#include "app/node_extras.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/components/transformation_animation.hpp"
 

@@ -1,6 +1,6 @@
 // The typed extras getters and setters, the node walk and the project folders.
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 
 #include <gtest/gtest.h>
 

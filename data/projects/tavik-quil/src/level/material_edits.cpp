@@ -1,6 +1,6 @@
-#include "app/material_edits.hpp"
+#include "level/material_edits.hpp"
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
 namespace tavik_quil::app {

@@ -1,13 +1,13 @@
 // The level scan, the object types and the visibility filters and star collectors.
 
-#include "app/level_scan.hpp"
+#include "level/level_scan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 #include <vector>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "game/app/node_fixture.hpp"
 #include "state/scene/components/transformation_animation.hpp"
 

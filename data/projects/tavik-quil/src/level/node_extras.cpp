@@ -1,8 +1,8 @@
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 
 #include <algorithm>
 
-#include "app/material_edits.hpp"
+#include "level/material_edits.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {

@@ -1,7 +1,7 @@
 // Start slots from the level's grid, laid out in rows, for every racer, and
 // the rotation onto a slot's heading.
 
-#include "app/start_slots.hpp"
+#include "level/start_slots.hpp"
 
 #include <gtest/gtest.h>
 

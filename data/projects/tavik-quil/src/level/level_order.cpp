@@ -1,4 +1,4 @@
-#include "app/level_order.hpp"
+#include "level/level_order.hpp"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/start_slots.hpp"
+#include "level/start_slots.hpp"
 
 #include <cmath>
 

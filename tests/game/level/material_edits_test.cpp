@@ -1,12 +1,12 @@
 // The material edits and the visitors that apply them to node trees.
 
-#include "app/material_edits.hpp"
+#include "level/material_edits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/node_extras.hpp"
+#include "level/node_extras.hpp"
 #include "engine/helper/glm_expect.hpp"
 #include "game/app/node_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/object_type.hpp"
+#include "level/object_type.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik_quil::app {
