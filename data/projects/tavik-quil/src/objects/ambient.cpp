@@ -10,6 +10,7 @@
 #include "level/node_extras.hpp"
 #include "level/object_type.hpp"
 #include "helper/console_log.hpp"
+#include "helper/frame_seconds.hpp"
 #include "interface/engine.hpp"
 #include "objects/scene_roots.hpp"
 #include "race/random.hpp"
@@ -142,7 +143,7 @@ namespace {
 // The waits count the frame's own time, paused or not.
 [[maybe_unused]] const bool registered = app::register_frame_step(
     {app::FrameSlot::Ambient, app::PauseRule::Runs, "ambient sounds", [](app::FrameContext& frame) {
-         frame.app.ambient.update(frame.engine, frame.engine.frame_factor() / 60.0f);
+         frame.app.ambient.update(frame.engine, tavik::frame_seconds(frame.engine.frame_factor()));
      }});
 
 }  // namespace

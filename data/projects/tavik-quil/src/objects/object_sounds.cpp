@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "level/object_type.hpp"
+#include "helper/frame_seconds.hpp"
 #include "interface/engine.hpp"
+#include "level/object_type.hpp"
 #include "objects/object_sound_rules.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -59,7 +60,7 @@ void step_entry(ObjectSoundEntry& entry, bool active, float dt) {
 }  // namespace
 
 void ObjectSounds::update(tavik::Engine& engine) {
-    const float dt = std::clamp(engine.frame_factor() / 60.0f, 0.0f, longest_step);
+    const float dt = tavik::frame_seconds(engine.frame_factor(), longest_step);
     std::unordered_map<std::uint32_t, bool> active;
     for (const tavik::SceneInfo& info : engine.scenes()) active[info.id] = info.active;
     auto is_active = [&](std::uint32_t scene_id) {

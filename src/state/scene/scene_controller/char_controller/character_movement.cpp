@@ -12,6 +12,7 @@
 #include <glm/matrix.hpp>
 
 #include "helper/console_log.hpp"
+#include "helper/frame_seconds.hpp"
 #include "helper/math.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
@@ -85,8 +86,8 @@ std::optional<glm::mat3> parent_inverse(const NodeItem& node) {
 void CharacterController::update(Scene& scene, FrameContext& frame, float frame_factor) {
     const NodeItem node = record.node.resolved();
     if (!node) return;
-    const float f = std::isfinite(frame_factor) ? std::max(frame_factor, 0.0f) : 0.0f;
-    const float dt = f / 60.0f;
+    const float dt = frame_seconds(frame_factor);
+    const float f = dt * 60.0f;  // the per-frame speeds are given for 60 frames a second
     PhysicsWorld* world = scene.physics_world.get();
 
     // 1. A set-up that waited for the model.

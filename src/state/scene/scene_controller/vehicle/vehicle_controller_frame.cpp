@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "helper/console_log.hpp"
+#include "helper/frame_seconds.hpp"
 #include "helper/math.hpp"
 #include "input/clock.hpp"
 #include "input/input_binding.hpp"
@@ -93,7 +94,7 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     if (!node || !record.frame) {
         return;
     }
-    const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
+    const float seconds = frame_seconds(frame_factor);
     PhysicsWorld* world = scene.physics_world.get();
     const std::uint32_t own_id = node.read()->id;
 
@@ -352,7 +353,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
     if (!node || !record.frame) {
         return;
     }
-    const float seconds = std::max(std::isfinite(frame_factor) ? frame_factor : 0.0f, 0.0f) / 60.0f;
+    const float seconds = frame_seconds(frame_factor);
     const std::uint32_t own_id = node.read()->id;
     PhysicsWorld* world = scene.physics_world.get();
     const std::optional<VehicleBodyState> body = world ? world->vehicle_body_state(own_id) : std::nullopt;
