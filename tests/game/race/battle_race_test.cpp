@@ -13,6 +13,7 @@
 #include "race/battle_frame.hpp"
 #include "race/race_start.hpp"
 #include "race/race_step.hpp"
+#include "race/random.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -66,6 +67,23 @@ TEST_F(BattleArena, TheStartBuildsTheBattleAndTheBotsGrowItsLists) {
     settings.battle = false;
     settings.playground = true;
     EXPECT_FALSE(race::start_race(scene, {}, settings, 1u)->battle);
+}
+
+// A given seed repeats the battle's draws, and they are not the session's.
+TEST_F(BattleArena, TheBattleDrawsFromAGeneratorOfItsOwnThatAGivenSeedRepeats) {
+    const auto draws = [](std::uint32_t state, int count) {
+        std::vector<float> values;
+        for (int i = 0; i < count; ++i) values.push_back(random::next_unit(state));
+        return values;
+    };
+    const RaceSession first = start();
+    const RaceSession again = start();
+    ASSERT_TRUE(first.battle && again.battle);
+    EXPECT_EQ(first.battle->rng, again.battle->rng);
+    const std::vector<float> battle = draws(first.battle->rng, 4);
+    const std::vector<float> session = draws(first.rng, 5);
+    EXPECT_NE(battle, std::vector<float>(session.begin(), session.begin() + 4));
+    EXPECT_NE(battle, std::vector<float>(session.begin() + 1, session.end())) << "the session's stream, one draw on";
 }
 
 TEST_F(BattleArena, PlacesFollowTheStandingsAndTheFirstWinEndsTheBattle) {

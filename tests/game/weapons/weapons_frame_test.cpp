@@ -13,6 +13,7 @@
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "race/random.hpp"
 #include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::weapons {
@@ -71,6 +72,23 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
     EXPECT_FALSE(app.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_EQ(pickup.read()->components.size(), 1u);
+}
+
+// The run's seed gives each record a generator of its own, the same in every run.
+TEST_F(WeaponsFrameTest, TheWeaponsAndTheShotsDrawFromTheirOwnGeneratorsThatTheRunsSeedRepeats) {
+    add_car({0, 0.2f, 0}, PlayerDriver{0});
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> states;
+    for (int run = 0; run < 2; ++run) {
+        random::set_run_seed(5u);
+        app::App app{app::Frame{}};
+        start_race(app, true);
+        weapons_frame().run(app, scenes.engine, 1.0f);
+        ASSERT_TRUE(app.weapons && app.shots);
+        states.emplace_back(app.weapons->rng, app.shots->rng);
+    }
+    random::set_run_seed(std::nullopt);
+    EXPECT_NE(states[0].first, states[0].second);
+    EXPECT_EQ(states[0], states[1]);
 }
 
 // A restart: the pickups go back and are laid out again, the slots start

@@ -7,6 +7,7 @@
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "race/random.hpp"
 #include "save/document.hpp"
 
 namespace tavik_quil::cup {
@@ -39,7 +40,7 @@ std::string place_text(std::optional<std::size_t> place) {
 void begin(app::App& app, tavik::Engine& engine, const menu::action::StartChampionship& start) {
     const std::vector<menu::CarInfo> none;
     const std::vector<menu::CarInfo>& converted = app.frontend ? app.frontend->cars : none;
-    app.cup = Cup::start(start.cup, start.car, start.name, start.settings, converted, engine.seed().value_or(0));
+    app.cup = Cup::start(start.cup, start.car, start.name, start.settings, converted, random::fresh_seed());
     // The results screens belong to this championship and read the front end's assets.
     app.cup_results.reset();
     if (app.frontend) app.cup_results.emplace(app.frontend->asset_folder);
@@ -90,7 +91,7 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
     if (!lines.empty()) app.frontend->menu.message = std::move(lines);
     if (!place) return;
     podium::PodiumStart podium{app.frontend->scene_id, app.frontend->asset_folder, cup.car, {}, *place, cup.cup,
-                               newly_won, engine.seed().value_or(0)};
+                               newly_won, random::fresh_seed()};
     for (auto& [car, name] : cup.table_names(3)) podium.finishers.push_back({std::move(car), std::move(name)});
     app.podium = podium::Podium::start(std::move(podium));
 }

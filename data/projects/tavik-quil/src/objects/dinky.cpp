@@ -8,6 +8,7 @@
 #include "race/ai/roam_bot.hpp"
 #include "race/field.hpp"
 #include "race/racer.hpp"
+#include "race/random.hpp"
 
 namespace tavik_quil::objects {
 
@@ -30,7 +31,7 @@ std::optional<Dinky> Dinky::setup(tavik::Engine& engine, std::uint32_t scene_id,
     dinky.scene_id = scene_id;
     dinky.car = spawned->node;
     dinky.top_speed = Racer(dinky.car, BotDriver{}, std::nullopt, 0).top_speed;
-    dinky.rng = engine.seed().value_or(0);
+    dinky.rng = random::fresh_seed();
     dinky.home = CarReset{"", slot.position, slot.heading};
     tavik::log_info(log_target, "the clockwork toy car '{}' wanders the front end", spawned->folder);
     return dinky;

@@ -47,7 +47,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> find_track_range(const std:
 }  // namespace music
 
 std::optional<Music> Music::level_tracks(tavik::Engine& engine, std::uint32_t scene_id) {
-    return level_tracks(engine, scene_id, engine.seed().value_or(0));
+    return level_tracks(engine, scene_id, random::fresh_seed());
 }
 
 std::optional<Music> Music::level_tracks(tavik::Engine& engine, std::uint32_t scene_id,

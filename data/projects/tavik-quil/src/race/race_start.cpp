@@ -6,6 +6,7 @@
 #include "level/level_scan.hpp"
 #include "helper/console_log.hpp"
 #include "race/grid.hpp"
+#include "race/random.hpp"
 #include "race/track_data.hpp"
 
 namespace tavik_quil {
@@ -64,7 +65,9 @@ std::optional<RaceSession> start_race(const tavik::Scene& scene, const std::vect
     if (settings.battle) {
         std::vector<glm::vec3> slots;
         for (const StartSlot& slot : session.grid) slots.push_back(slot.position);
-        session.battle = Battle::start(scene, slots, settings.one_star, settings.contact, session.rng);
+        // Its own generator: a copy of the session's would draw the same numbers.
+        session.battle = Battle::start(scene, slots, settings.one_star, settings.contact,
+                                       seed ? random::nth_seed(*seed, 0) : 0);
     }
 
     const std::vector<tavik::NodeItem> cars = player_cars.empty() ? std::vector<tavik::NodeItem>{start_car} : player_cars;

@@ -48,9 +48,10 @@ void set_run_seed(std::optional<std::uint32_t> seed) {
 std::uint32_t fresh_seed() {
     RunSeed& run = run_seed();
     if (!run.set) return clock_seed();
-    const std::uint32_t n = run.handed_out++;
-    return mix(run.seed.load() ^ mix(n + 0x9e3779b9u)) | 1u;
+    return nth_seed(run.seed.load(), run.handed_out++);
 }
+
+std::uint32_t nth_seed(std::uint32_t seed, std::uint32_t n) { return mix(seed ^ mix(n + 0x9e3779b9u)) | 1u; }
 
 float next_unit(std::uint32_t& state) {
     if (state == 0) state = fresh_seed();

@@ -15,7 +15,10 @@ std::uint32_t clock_seed();
 // take their seeds one after another from it, the same in every run.
 void set_run_seed(std::optional<std::uint32_t> seed);
 // The seed of a state of 0: the run's next one, else the clock's; never 0.
+// Every generator of the game is seeded here, so that no two start alike.
 std::uint32_t fresh_seed();
+// The `n`-th seed that a run with `seed` hands out; odd, the same in every run.
+std::uint32_t nth_seed(std::uint32_t seed, std::uint32_t n);
 // The next value in [0, 1): the stepped state's top 24 bits times 2^-24.
 float next_unit(std::uint32_t& state);
 

@@ -15,6 +15,7 @@
 #include "level/node_extras.hpp"
 #include "interface/engine.hpp"
 #include "race/pad.hpp"
+#include "race/random.hpp"
 #include "weapons/shots.hpp"
 #include "weapons/playground_keys.hpp"
 #include "weapons/target_markers.hpp"
@@ -34,13 +35,13 @@ Weapons build_weapons(tavik::Engine& engine, const RaceSession& race) {
         roots, race.racers.size(), [&](const std::string& name) { return engine.find_sound(name); },
         !race.settings.battle, race.settings.playground);
     weapons.scene_id = race.scene_id;
-    if (engine.seed()) weapons.rng = *engine.seed() | 1u;
+    weapons.rng = random::fresh_seed();
     return weapons;
 }
 
 Shots build_shots(tavik::Engine& engine, const RaceSession& race) {
     Shots shots = Shots::create(engine, race.scene_id, app::assets_folder(engine), race.racers.size());
-    if (engine.seed()) shots.rng = *engine.seed() | 1u;
+    shots.rng = random::fresh_seed();
     return shots;
 }
 
