@@ -39,13 +39,13 @@ std::uint32_t rating_of(const std::string& folder) {
     return 99;
 }
 
-pad::MenuControls pressed(std::initializer_list<std::size_t> controls) {
+pad::MenuControls pressed(std::initializer_list<pad::Control> controls) {
     pad::MenuControls result;
-    for (std::size_t control : controls) result.pressed[control] = true;
+    for (const pad::Control control : controls) result[control] = true;
     return result;
 }
 const pad::MenuControls none{};
-const pad::MenuControls confirm = pressed({pad::control_confirm});
+const pad::MenuControls confirm = pressed({pad::Control::Confirm});
 
 tavik::NodeItem car_node(const std::string& folder) {
     tavik::NodeItem car = tavik::Node::create("car");
@@ -165,12 +165,12 @@ TEST_F(CupTest, ARetryWipesTheFailedRaceAndKeepsItsIndex) {
     cup.record_race(finished_race(cup, 5));
     ASSERT_EQ(cup.state, CupState::Failed);
     cup.handle_results_input(none, 0.0f);  // the skipped frame
-    EXPECT_EQ(cup.handle_results_input(pressed({2}), 0.0f),
+    EXPECT_EQ(cup.handle_results_input(pressed({pad::Control::Left}), 0.0f),
               (std::vector<CupAction>{action::Sound{2.0f, "menuupdown"}}));
     EXPECT_EQ(cup.give_up, 1u);
-    cup.handle_results_input(pressed({1}), 0.0f);
+    cup.handle_results_input(pressed({pad::Control::Down}), 0.0f);
     EXPECT_EQ(cup.give_up, 0u);
-    EXPECT_EQ(cup.handle_results_input(pressed({11}), 0.0f),
+    EXPECT_EQ(cup.handle_results_input(pressed({pad::Control::SecondConfirm}), 0.0f),
               (std::vector<CupAction>{action::Sound{2.0f, "menunext"}, action::StartRace{}}));
     EXPECT_EQ(cup.race, 1u);
     EXPECT_EQ(cup.tries, 2u);
@@ -185,7 +185,7 @@ TEST_F(CupTest, ARetryWipesTheFailedRaceAndKeepsItsIndex) {
     // Giving up ends without a place.
     cup.record_race(finished_race(cup, 6));
     cup.handle_results_input(none, 0.0f);
-    cup.handle_results_input(pressed({0}), 0.0f);  // "No"
+    cup.handle_results_input(pressed({pad::Control::Up}), 0.0f);  // "No"
     EXPECT_EQ(cup.handle_results_input(confirm, 0.0f),
               (std::vector<CupAction>{action::Sound{2.0f, "menunext"}, action::End{}}));
     EXPECT_EQ(cup.tries, 2u);
@@ -228,7 +228,7 @@ TEST_F(CupTest, GameOverAndRestartsWithoutTriesEndWithoutAPlace) {
     cup.record_race(finished_race(cup, 7));
     ASSERT_EQ(cup.state, CupState::GameOver);
     cup.handle_results_input(none, 0.0f);
-    EXPECT_TRUE(cup.handle_results_input(pressed({0}), 0.0f).empty());
+    EXPECT_TRUE(cup.handle_results_input(pressed({pad::Control::Up}), 0.0f).empty());
     EXPECT_EQ(cup.handle_results_input(confirm, 0.0f),
               (std::vector<CupAction>{action::Sound{2.0f, "menunext"}, action::End{}}));
     EXPECT_EQ(cup.restart_race(), (std::vector<CupAction>{action::End{}}));

@@ -34,16 +34,16 @@ struct Devices : ::testing::Test {
 TEST_F(Devices, AKeyPressesInTheFrameItGoesDown) {
     key(Key::Enter, true);
     read();
-    EXPECT_TRUE(pads.keyboard[4]);
-    EXPECT_TRUE(pads.keyboard[12]);
-    EXPECT_TRUE(pads.any[4]);
+    EXPECT_TRUE(pads.keyboard[Control::Confirm]);
+    EXPECT_TRUE(pads.keyboard[Control::EnterKey]);
+    EXPECT_TRUE(pads.any[Control::Confirm]);
     read();
-    EXPECT_FALSE(pads.keyboard[4]) << "held, it pressed once";
+    EXPECT_FALSE(pads.keyboard[Control::Confirm]) << "held, it pressed once";
     key(Key::Enter, false);
     read();
     key(Key::Enter, true);
     read();
-    EXPECT_TRUE(pads.keyboard[4]);
+    EXPECT_TRUE(pads.keyboard[Control::Confirm]);
 }
 
 TEST_F(Devices, LetterKeysCountOnlyWhenAskedFor) {
@@ -51,9 +51,9 @@ TEST_F(Devices, LetterKeysCountOnlyWhenAskedFor) {
     key(Key::V, true);
     key(Key::E, true);
     read(false);
-    EXPECT_FALSE(pads.keyboard[control_watch]);
-    EXPECT_FALSE(pads.keyboard[control_split_view]);
-    EXPECT_FALSE(pads.wasd[control_reset]);
+    EXPECT_FALSE(pads.keyboard[Control::Watch]);
+    EXPECT_FALSE(pads.keyboard[Control::SplitView]);
+    EXPECT_FALSE(pads.wasd[Control::Reset]);
     key(Key::B, false);
     key(Key::V, false);
     key(Key::E, false);
@@ -62,20 +62,20 @@ TEST_F(Devices, LetterKeysCountOnlyWhenAskedFor) {
     key(Key::V, true);
     key(Key::E, true);
     read(true);
-    EXPECT_TRUE(pads.keyboard[control_watch]);
-    EXPECT_TRUE(pads.arrows[control_split_view]);
-    EXPECT_TRUE(pads.wasd[control_reset]);
-    EXPECT_FALSE(pads.keyboard[control_reset]) << "the whole keyboard resets with Backspace";
+    EXPECT_TRUE(pads.keyboard[Control::Watch]);
+    EXPECT_TRUE(pads.arrows[Control::SplitView]);
+    EXPECT_TRUE(pads.wasd[Control::Reset]);
+    EXPECT_FALSE(pads.keyboard[Control::Reset]) << "the whole keyboard resets with Backspace";
 }
 
 TEST_F(Devices, WasdAndArrowsShareTheArrowsForTheMenusButNotTheirOwnKeys) {
     key(Key::ArrowUp, true);
     key(Key::Q, true);
     read();
-    EXPECT_TRUE(pads.wasd[0]);
-    EXPECT_TRUE(pads.arrows[0]);
-    EXPECT_TRUE(pads.wasd[7]);
-    EXPECT_FALSE(pads.arrows[7]);
+    EXPECT_TRUE(pads.wasd[Control::Up]);
+    EXPECT_TRUE(pads.arrows[Control::Up]);
+    EXPECT_TRUE(pads.wasd[Control::Fire]);
+    EXPECT_FALSE(pads.arrows[Control::Fire]);
     input.mouse.set_button_state(MouseButton::Back, true, std::nullopt);
     key(Key::Q, false);
     read();
@@ -84,9 +84,9 @@ TEST_F(Devices, WasdAndArrowsShareTheArrowsForTheMenusButNotTheirOwnKeys) {
     read();
     input.mouse.set_button_state(MouseButton::Back, true, std::nullopt);
     read();
-    EXPECT_TRUE(pads.arrows[7]);
-    EXPECT_TRUE(pads.keyboard[7]);
-    EXPECT_FALSE(pads.wasd[7]);
+    EXPECT_TRUE(pads.arrows[Control::Fire]);
+    EXPECT_TRUE(pads.keyboard[Control::Fire]);
+    EXPECT_FALSE(pads.wasd[Control::Fire]);
 }
 
 TEST_F(Devices, HoldingTheStickPressesOnceUntilItComesBack) {
@@ -96,7 +96,7 @@ TEST_F(Devices, HoldingTheStickPressesOnceUntilItComesBack) {
         pad.set_axis_value(GamepadAxis::LeftStickY, y, std::nullopt);
         for (int i = 0; i < frames; ++i) {
             read();
-            presses += pads.gamepads.at(1)[0];
+            presses += pads.gamepads.at(1)[Control::Up];
         }
     };
     push(0.9f, 30);
@@ -110,17 +110,17 @@ TEST_F(Devices, HoldingTheStickPressesOnceUntilItComesBack) {
     pad.set_axis_value(GamepadAxis::LeftStickY, 0.0f, std::nullopt);
     pad.set_axis_value(GamepadAxis::LeftStickX, -0.8f, std::nullopt);
     read();
-    EXPECT_TRUE(pads.gamepads.at(1)[2]);
-    EXPECT_TRUE(pads.any[2]);
-    EXPECT_FALSE(pads.gamepads.at(1)[3]);
+    EXPECT_TRUE(pads.gamepads.at(1)[Control::Left]);
+    EXPECT_TRUE(pads.any[Control::Left]);
+    EXPECT_FALSE(pads.gamepads.at(1)[Control::Right]);
 }
 
 TEST_F(Devices, AnUnpluggedGamepadHasNoRecord) {
     plug(2).set_button_state(GamepadButton::South, true, std::nullopt);
     read();
     ASSERT_TRUE(device_controls(pads, Gamepad{2}).has_value());
-    EXPECT_TRUE((*device_controls(pads, Gamepad{2}))[4]);
-    EXPECT_TRUE((*device_controls(pads, Gamepad{2}))[11]);
+    EXPECT_TRUE((*device_controls(pads, Gamepad{2}))[Control::Confirm]);
+    EXPECT_TRUE((*device_controls(pads, Gamepad{2}))[Control::SecondConfirm]);
     input.gamepads.at(2).connected = false;
     read();
     EXPECT_FALSE(device_controls(pads, Gamepad{2}).has_value());
@@ -139,19 +139,19 @@ TEST_F(Devices, EachPlayerReadsItsOwnDevice) {
     read();
     std::vector<MenuControls> players = player_controls(pads, devices);
     ASSERT_EQ(players.size(), 4u);
-    EXPECT_TRUE(players[0][control_reset]);
-    EXPECT_FALSE(players[1][control_reset]);
+    EXPECT_TRUE(players[0][Control::Reset]);
+    EXPECT_FALSE(players[1][Control::Reset]);
     EXPECT_EQ(players[2], MenuControls{}) << "gamepad 4 is not connected";
-    EXPECT_TRUE(players[3][control_reset]);
+    EXPECT_TRUE(players[3][Control::Reset]);
     key(Key::E, false);
     key(Key::Backspace, true);
     read();
     players = player_controls(pads, devices);
-    EXPECT_FALSE(players[0][control_reset]);
-    EXPECT_TRUE(players[1][control_reset]);
+    EXPECT_FALSE(players[0][Control::Reset]);
+    EXPECT_TRUE(players[1][Control::Reset]);
     input.gamepads.at(3).set_button_state(GamepadButton::Select, true, std::nullopt);
     read();
-    EXPECT_TRUE(player_controls(pads, std::vector<std::optional<ControlDevice>>{Gamepad{3}})[0][control_reset]);
+    EXPECT_TRUE(player_controls(pads, std::vector<std::optional<ControlDevice>>{Gamepad{3}})[0][Control::Reset]);
     // One player without devices: every device together.
     EXPECT_EQ(player_controls(pads, {}), std::vector<MenuControls>{pads.any});
 }

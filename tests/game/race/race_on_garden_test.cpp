@@ -112,9 +112,9 @@ TEST_F(RaceOnGarden, TheSplitViewAndTheWatchKeyMoveTheCameras) {
     ASSERT_EQ(game.race->racers.size(), 4u);
     RaceSession& race = *game.race;
     pad::MenuControls split;
-    split.pressed[pad::control_split_view] = true;
+    split[pad::Control::SplitView] = true;
     pad::MenuControls watch;
-    watch.pressed[pad::control_watch] = true;
+    watch[pad::Control::Watch] = true;
     const auto press = [&](const pad::MenuControls& keys) {
         auto scene = engine.scene(scene_id);
         race::update_race(race, **scene, keys, {}, 1.0f / 60.0f);

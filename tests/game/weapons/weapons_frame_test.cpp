@@ -61,7 +61,7 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
 
     app.weapons->slots[0].weapon = WeaponKind::TurboBattery;
     app.weapons->slots[0].shots = 1;
-    app.pads.any.pressed[pad::control_fire] = true;
+    app.pads.any[pad::Control::Fire] = true;
     frame.run(app, scenes.engine, 1.0f);
     EXPECT_FALSE(app.weapons->slots[0].weapon);
     EXPECT_GT(app.shots->cars[0].turbo, 7.9f);
@@ -206,8 +206,8 @@ TEST_F(WeaponsFrameTest, EachPlayerFiresWithItsOwnDevice) {
         app.weapons->slots[car].weapon = WeaponKind::TurboBattery;
         app.weapons->slots[car].shots = 1;
     }
-    app.pads.arrows.pressed[pad::control_fire] = true;
-    app.pads.any.pressed[pad::control_fire] = true;
+    app.pads.arrows[pad::Control::Fire] = true;
+    app.pads.any[pad::Control::Fire] = true;
     frame.run(app, scenes.engine, 1.0f);
     EXPECT_TRUE(app.weapons->slots[0].weapon) << "the first player's keys were not pressed";
     EXPECT_FALSE(app.weapons->slots[1].weapon);

@@ -21,7 +21,7 @@ namespace {
 void step_car_roster(FrameContext& frame) {
     if (!frame.app.car_roster || menu_shown(frame.app)) return;
     const pad::MenuControls& keys = frame.app.pads.keyboard;
-    const int step = keys[pad::control_confirm] ? 1 : keys[pad::control_back] ? -1 : 0;
+    const int step = keys[pad::Control::Confirm] ? 1 : keys[pad::Control::Back] ? -1 : 0;
     if (step == 0) return;
     cars::CarRoster& roster = *frame.app.car_roster;
     if (auto scene = frame.engine.scene(roster.scene_id)) {

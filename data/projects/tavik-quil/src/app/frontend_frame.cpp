@@ -72,14 +72,14 @@ void front_end_step(FrameContext& frame) { menu_frame(frame.app, frame.engine, f
 
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed) {
     menu::MenuInput input;
-    input.up = controls[0];
-    input.down = controls[1];
-    input.left = controls[2];
-    input.right = controls[3];
-    input.confirm = controls[4];
-    input.back = controls[5];
-    input.escape = controls[6];
-    input.confirm2 = controls[pad::control_second_confirm];
+    input.up = controls[pad::Control::Up];
+    input.down = controls[pad::Control::Down];
+    input.left = controls[pad::Control::Left];
+    input.right = controls[pad::Control::Right];
+    input.confirm = controls[pad::Control::Confirm];
+    input.back = controls[pad::Control::Back];
+    input.escape = controls[pad::Control::Pause];
+    input.confirm2 = controls[pad::Control::SecondConfirm];
     input.typed = std::move(typed);
     return input;
 }

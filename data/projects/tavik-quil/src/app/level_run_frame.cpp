@@ -22,7 +22,7 @@ void showroom_frame(App& app, tavik::Engine& engine, float dt) {
     run.timer = std::max(0.0f, run.timer - dt);
     if (app.race_menu) {
         if (serve_race_menu(app, engine) == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
-    } else if (app.pads.any[pad::control_pause]) {
+    } else if (app.pads.any[pad::Control::Pause]) {
         open_race_menu(app, engine, menu::RaceMenuKind::Showroom);
     }
 }
@@ -35,7 +35,7 @@ void run_frame(App& app, tavik::Engine& engine) {
         return;
     }
     const pad::MenuControls& controls = app.pads.any;
-    if (controls[pad::control_pause] || controls[pad::control_enter_key] || controls[pad::control_backspace_key])
+    if (controls[pad::Control::Pause] || controls[pad::Control::EnterKey] || controls[pad::Control::BackspaceKey])
         open_race_menu(app, engine, menu::RaceMenuKind::StarHunt);
 }
 

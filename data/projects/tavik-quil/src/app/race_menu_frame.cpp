@@ -33,10 +33,10 @@ void race_menu_step(FrameContext& frame) {
     // Once the players are through, a championship's confirm is its results'.
     if (app.cup && (done || cup::results_due(app))) return;
     if (done) {
-        if (controls[pad::control_confirm] || controls[pad::control_second_confirm])
+        if (controls[pad::Control::Confirm] || controls[pad::Control::SecondConfirm])
             open_race_menu(app, frame.engine, menu::RaceMenuKind::RaceOver);
-    } else if (controls[pad::control_second_confirm] || controls[pad::control_enter_key] ||
-               (controls[pad::control_pause] && app.frontend)) {
+    } else if (controls[pad::Control::SecondConfirm] || controls[pad::Control::EnterKey] ||
+               (controls[pad::Control::Pause] && app.frontend)) {
         open_race_menu(app, frame.engine,
                        app.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }

@@ -12,15 +12,13 @@ namespace tavik_quil::cup {
 
 namespace {
 
-constexpr std::size_t second_confirm = 11;
-
 void record_step(app::FrameContext& frame) {
     app::App& app = frame.app;
     if (!app.cup || !app.race || app.race_menu || app.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
     if (app.frame == app.race_frame || !app::players_done(*app.race)) return;
     const pad::MenuControls& controls = app.pads.any;
-    if (!controls[pad::control_confirm] && !controls[second_confirm]) return;
+    if (!controls[pad::Control::Confirm] && !controls[pad::Control::SecondConfirm]) return;
     apply_actions(app, frame.engine, app.cup->record_race(*app.race));
 }
 

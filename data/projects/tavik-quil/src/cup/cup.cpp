@@ -20,11 +20,12 @@ namespace {
 
 constexpr std::uint32_t race_points[] = {10, 6, 4, 3, 2, 1, 0, 0};
 constexpr float count_step_seconds = 0.2f;
-constexpr std::size_t confirm_controls[] = {pad::control_confirm, 11};
-constexpr std::size_t direction_controls[] = {0, 1, 2, 3};
+constexpr pad::Control confirm_controls[] = {pad::Control::Confirm, pad::Control::SecondConfirm};
+constexpr pad::Control direction_controls[] = {pad::Control::Up, pad::Control::Down, pad::Control::Left,
+                                               pad::Control::Right};
 
-bool any_of(const pad::MenuControls& controls, std::span<const std::size_t> which) {
-    return std::any_of(which.begin(), which.end(), [&](std::size_t control) { return controls[control]; });
+bool any_of(const pad::MenuControls& controls, std::span<const pad::Control> which) {
+    return std::any_of(which.begin(), which.end(), [&](pad::Control control) { return controls[control]; });
 }
 
 const content::CupInfo& info_of(std::size_t cup) {

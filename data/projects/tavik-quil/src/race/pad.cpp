@@ -34,65 +34,66 @@ struct KeyReader {
 
 MenuControls held_keys(const KeyReader& read, KeySet set) {
     MenuControls c;
-    c.pressed[0] = read.key(Key::ArrowUp);
-    c.pressed[1] = read.key(Key::ArrowDown);
-    c.pressed[2] = read.key(Key::ArrowLeft);
-    c.pressed[3] = read.key(Key::ArrowRight);
-    c.pressed[4] = read.key(Key::Enter);
-    c.pressed[5] = read.key(Key::Backspace);
-    c.pressed[6] = read.key(Key::Escape) || read.key(Key::P);
+    c[Control::Up] = read.key(Key::ArrowUp);
+    c[Control::Down] = read.key(Key::ArrowDown);
+    c[Control::Left] = read.key(Key::ArrowLeft);
+    c[Control::Right] = read.key(Key::ArrowRight);
+    c[Control::Confirm] = read.key(Key::Enter);
+    c[Control::Back] = read.key(Key::Backspace);
+    c[Control::Pause] = read.key(Key::Escape) || read.key(Key::P);
     switch (set) {
         case KeySet::Keyboard:
-            c.pressed[7] = read.key(Key::Control) || read.mouse(MouseButton::Middle) || read.mouse(MouseButton::Back);
-            c.pressed[8] = read.key(Key::Backspace);
+            c[Control::Fire] = read.key(Key::Control) || read.mouse(MouseButton::Middle) || read.mouse(MouseButton::Back);
+            c[Control::Reset] = read.key(Key::Backspace);
             break;
         case KeySet::Wasd:
-            c.pressed[7] = read.key(Key::Q);
-            c.pressed[8] = read.key(Key::E);
+            c[Control::Fire] = read.key(Key::Q);
+            c[Control::Reset] = read.key(Key::E);
             break;
         case KeySet::Arrows:
-            c.pressed[7] = read.mouse(MouseButton::Back);
-            c.pressed[8] = read.key(Key::Backspace);
+            c[Control::Fire] = read.mouse(MouseButton::Back);
+            c[Control::Reset] = read.key(Key::Backspace);
             break;
     }
-    c.pressed[9] = read.key(Key::B);
-    c.pressed[10] = read.key(Key::V);
-    c.pressed[12] = read.key(Key::Enter);
-    c.pressed[13] = read.key(Key::Backspace);
+    c[Control::Watch] = read.key(Key::B);
+    c[Control::SplitView] = read.key(Key::V);
+    c[Control::EnterKey] = read.key(Key::Enter);
+    c[Control::BackspaceKey] = read.key(Key::Backspace);
     return c;
 }
 
 MenuControls held_buttons(const tavik::input::Gamepad& pad) {
     const auto held = [&](GamepadButton b) { return pad.button(b).is_held(); };
     MenuControls c;
-    c.pressed[0] = held(GamepadButton::DPadUp);
-    c.pressed[1] = held(GamepadButton::DPadDown);
-    c.pressed[2] = held(GamepadButton::DPadLeft);
-    c.pressed[3] = held(GamepadButton::DPadRight);
-    c.pressed[4] = held(GamepadButton::South);
-    c.pressed[5] = held(GamepadButton::East);
-    c.pressed[6] = held(GamepadButton::Start);
-    c.pressed[7] = held(GamepadButton::West) || held(GamepadButton::RightBumper);
-    c.pressed[8] = held(GamepadButton::Select);
-    c.pressed[9] = held(GamepadButton::LeftBumper);
-    c.pressed[11] = held(GamepadButton::South);
+    c[Control::Up] = held(GamepadButton::DPadUp);
+    c[Control::Down] = held(GamepadButton::DPadDown);
+    c[Control::Left] = held(GamepadButton::DPadLeft);
+    c[Control::Right] = held(GamepadButton::DPadRight);
+    c[Control::Confirm] = held(GamepadButton::South);
+    c[Control::Back] = held(GamepadButton::East);
+    c[Control::Pause] = held(GamepadButton::Start);
+    c[Control::Fire] = held(GamepadButton::West) || held(GamepadButton::RightBumper);
+    c[Control::Reset] = held(GamepadButton::Select);
+    c[Control::Watch] = held(GamepadButton::LeftBumper);
+    c[Control::SecondConfirm] = held(GamepadButton::South);
     return c;
 }
 
 // Pressed now and not at the last read.
 MenuControls went_down(const MenuControls& now, const MenuControls& before) {
     MenuControls c;
-    for (std::size_t i = 0; i < menu_control_count; ++i) c.pressed[i] = now.pressed[i] && !before.pressed[i];
+    for (std::size_t i = 0; i < control_count; ++i) c.pressed[i] = now.pressed[i] && !before.pressed[i];
     return c;
 }
 
 // One press per push of the stick: a direction fires past 0.6 and re-arms inside 0.3.
 void apply_stick(MenuControls& controls, std::array<bool, 4>& latches, float x, float y) {
-    const float push[4] = {y, -y, -x, x};  // up, down, left, right
+    const float push[4] = {y, -y, -x, x};
+    constexpr Control directions[4] = {Control::Up, Control::Down, Control::Left, Control::Right};
     for (std::size_t d = 0; d < 4; ++d) {
         if (!latches[d] && push[d] > 0.6f) {
             latches[d] = true;
-            controls.pressed[control_up + d] = true;
+            controls[directions[d]] = true;
         } else if (latches[d] && push[d] < 0.3f) {
             latches[d] = false;
         }
@@ -100,7 +101,7 @@ void apply_stick(MenuControls& controls, std::array<bool, 4>& latches, float x, 
 }
 
 void add_into(MenuControls& sum, const MenuControls& one) {
-    for (std::size_t i = 0; i < menu_control_count; ++i) sum.pressed[i] = sum.pressed[i] || one.pressed[i];
+    for (std::size_t i = 0; i < control_count; ++i) sum.pressed[i] = sum.pressed[i] || one.pressed[i];
 }
 
 }  // namespace

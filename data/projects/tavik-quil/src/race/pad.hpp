@@ -18,27 +18,34 @@
 
 namespace tavik_quil::pad {
 
-inline constexpr std::size_t menu_control_count = 14;
-// Controls with a fixed meaning in the race.
-inline constexpr std::size_t control_up = 0;
-inline constexpr std::size_t control_confirm = 4;
-inline constexpr std::size_t control_back = 5;
-inline constexpr std::size_t control_fire = 7;
-inline constexpr std::size_t control_reset = 8;
-inline constexpr std::size_t control_watch = 9;
-inline constexpr std::size_t control_split_view = 10;
-// And in the menus over a race: the pause key, the gamepad's second confirm,
-// and the keyboard's own Enter and Backspace.
-inline constexpr std::size_t control_pause = 6;
-inline constexpr std::size_t control_second_confirm = 11;
-inline constexpr std::size_t control_enter_key = 12;
-inline constexpr std::size_t control_backspace_key = 13;
+// The controls of a device, in their place in `MenuControls`. The menus read
+// the first seven; the race the fire, reset, watch and split-view ones; the
+// menus over a race the pause key, the gamepad's second confirm, and the
+// keyboard's own Enter and Backspace.
+enum class Control : std::uint8_t {
+    Up,
+    Down,
+    Left,
+    Right,
+    Confirm,
+    Back,
+    Pause,
+    Fire,
+    Reset,
+    Watch,
+    SplitView,
+    SecondConfirm,
+    EnterKey,
+    BackspaceKey,
+};
+inline constexpr std::size_t control_count = 14;
 
 // One device's controls of a frame: true in the frame its key or button goes down.
 struct MenuControls {
-    std::array<bool, menu_control_count> pressed{};
+    std::array<bool, control_count> pressed{};
 
-    bool operator[](std::size_t control) const { return control < pressed.size() && pressed[control]; }
+    bool operator[](Control control) const { return pressed[static_cast<std::size_t>(control)]; }
+    bool& operator[](Control control) { return pressed[static_cast<std::size_t>(control)]; }
     bool operator==(const MenuControls&) const = default;
 };
 

@@ -10,7 +10,7 @@ namespace tavik_quil::race {
 
 bool DriveFrame::reset_pressed(const Racer& racer) const {
     const auto number = racer.player_number();
-    return number && *number < players.size() && players[*number][pad::control_reset];
+    return number && *number < players.size() && players[*number][pad::Control::Reset];
 }
 
 std::optional<BotCommand> LapRace::drive(DriveFrame& frame, std::size_t index, const std::optional<CarPose>& pose) {

@@ -120,14 +120,14 @@ void add_filler_cells(RaceSession& session, tavik::Scene& scene) {
 }
 
 void serve_view_keys(RaceSession& session, tavik::Scene& scene, const pad::MenuControls& first) {
-    if (first[pad::control_split_view]) {
+    if (first[pad::Control::SplitView]) {
         if (!session.split_cells.empty()) {
             split_view_off(session, scene);
         } else {
             split_view_on(session, scene);
         }
     }
-    if (first[pad::control_watch] && session.split_cells.empty()) next_watched(session, scene);
+    if (first[pad::Control::Watch] && session.split_cells.empty()) next_watched(session, scene);
 }
 
 void watch(RaceSession& session, tavik::Scene& scene, std::optional<std::size_t> racer) {

@@ -65,7 +65,7 @@ void drop_records(app::App& app, tavik::Engine& engine, const std::vector<Racer>
 std::vector<std::uint8_t> fire_inputs(const app::App& app) {
     const std::vector<pad::MenuControls> players = pad::player_controls(app.pads, app.race->player_devices);
     std::vector<std::uint8_t> inputs;
-    for (const pad::MenuControls& controls : players) inputs.push_back(controls[pad::control_fire] ? 1 : 0);
+    for (const pad::MenuControls& controls : players) inputs.push_back(controls[pad::Control::Fire] ? 1 : 0);
     return inputs;
 }
 
