@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -36,11 +37,11 @@ tavik::NodeItem spark_generator(int index, std::int64_t kind) {
     node.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
         "Transformation", glm::vec3(x, 1.0f, z), glm::vec3(1.5707964f, 0.0f, 0.0f), glm::vec3(1.0f)));
     auto n = node.write();
-    n->tags["dravon_object"] = tavik::TagData{};
+    n->tags[dravon_extras::object] = tavik::TagData{};
     const auto put = [&](const char* key, std::int64_t value) {
         n->extras.insert(key, tavik::ExtraEntry{value, tavik::Origin::Asset});
     };
-    put("dravon_object_type", 16);
+    put(dravon_extras::object_type, 16);
     put("dravon_param_type", kind);
     put("dravon_param_frequency", 1000);  // 200 particles a second each
     put("dravon_param_av_speed", 30);

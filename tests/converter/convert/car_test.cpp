@@ -11,6 +11,7 @@
 #include "convert/converter.hpp"
 #include "converter/convert/car_fixture.hpp"
 #include "converter/glb/glb_test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/json/parse.hpp"
 
 namespace dravon_converter {
@@ -114,11 +115,11 @@ TEST_F(CarConversion, ASynthesisedCarBecomesItsNodeTree) {
     const auto& spring = out.node("spring_front_left");
     ASSERT_NE(spring.find("rotation"), nullptr);
     EXPECT_EQ(numbers(spring.find("scale")), (std::vector<double>{1.0, f(10.0f / 5.0f), 1.0}));
-    EXPECT_EQ(*out.extras("spring_front_left").find("dravon_length_m")->as_f64(), f(5 * 0.01f));
+    EXPECT_EQ(*out.extras("spring_front_left").find(dravon_extras::length_m)->as_f64(), f(5 * 0.01f));
     EXPECT_EQ(numbers(out.node("axle_front_right").find("scale")), (std::vector<double>{1.0, 1.0, f(25.0f / 25.0f)}));
     EXPECT_EQ(out.node("spring_6").find("rotation"), nullptr);  // no WHEEL 6
     EXPECT_EQ(out.node("spring_6").find("scale"), nullptr);
-    EXPECT_EQ(out.extras("spring_6").find("dravon_length_m"), nullptr);
+    EXPECT_EQ(out.extras("spring_6").find(dravon_extras::length_m), nullptr);
 
     // The pin sits at its wheel plus its own offset.
     EXPECT_EQ(numbers(out.node("pin_front_left").find("translation")),
@@ -136,7 +137,7 @@ TEST_F(CarConversion, ASynthesisedCarBecomesItsNodeTree) {
     EXPECT_EQ(out.nodes.count("aerial_top"), 0u);
     EXPECT_EQ(numbers(out.node("aerial_joint_2").find("translation")), (std::vector<double>{0.0, f(10.0f * 0.01f), 0.0}));
     EXPECT_EQ(numbers(out.node("aerial_section_1").find("scale")), (std::vector<double>{1.0, 10.0, 1.0}));
-    EXPECT_EQ(out.extras("aerial").find("dravon_aerial_sections")->as_i64(), 4);
+    EXPECT_EQ(out.extras("aerial").find(dravon_extras::aerial_sections)->as_i64(), 4);
     EXPECT_EQ(out.extras("aerial").find("dravon_aerial_length")->as_i64(), 40);
 
     // Collision: the usable hull only, the spheres as a JSON text.
@@ -150,19 +151,19 @@ TEST_F(CarConversion, ASynthesisedCarBecomesItsNodeTree) {
 
     // Root: parameters in legacy units, the first of equal keys, computed keys winning.
     const auto& root = out.extras("model");
-    EXPECT_EQ(*root.find("dravon_car")->as_string(), "rocket");
+    EXPECT_EQ(*root.find(dravon_extras::car)->as_string(), "rocket");
     EXPECT_EQ(*root.find("dravon_topspeed")->as_f64(), 36.0);
     EXPECT_EQ(*root.find("dravon_model_0")->as_string(), "cars/rocket/BODY.M");
     EXPECT_EQ(*root.find("dravon_tpage")->as_string(), "cars\\rocket\\car.bmp");
-    EXPECT_EQ(*root.find("dravon_name")->as_string(), "Rocket Car");
+    EXPECT_EQ(*root.find(dravon_extras::name)->as_string(), "Rocket Car");
     EXPECT_EQ(root.find("dravon_body_mass")->as_i64(), 1000);
-    EXPECT_EQ(*root.find("dravon_total_mass")->as_f64(), 1100.0);
+    EXPECT_EQ(*root.find(dravon_extras::total_mass)->as_f64(), 1100.0);
     EXPECT_EQ(root.find("dravon_hull_spheres")->as_i64(), 2);
     EXPECT_EQ(*root.find("dravon_body_center_y")->as_f64(), 0.0);
     EXPECT_EQ(*root.find("dravon_ai_speed_1")->as_f64(), 2.5);
-    EXPECT_EQ(*root.find("dravon_scale")->as_f64(), f(0.01f));
+    EXPECT_EQ(*root.find(dravon_extras::scale)->as_f64(), f(0.01f));
     // Hull 20³ cm³ plus two wheels of width 0.1 m and radius 0.1 m.
-    EXPECT_NEAR(*root.find("dravon_collision_volume")->as_f64(), 0.008 + 2 * 0.1 * 3.1415927 * 0.01, 1e-6);
+    EXPECT_NEAR(*root.find(dravon_extras::collision_volume)->as_f64(), 0.008 + 2 * 0.1 * 3.1415927 * 0.01, 1e-6);
 
     const auto infos = testing::texts_of(out.messages, MessageKind::Info);
     auto has = [&](const std::string& line) { return std::find(infos.begin(), infos.end(), line) != infos.end(); };

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 
 namespace dravon_converter::collision {
 namespace {
@@ -103,17 +104,17 @@ TEST(CollisionMeshes, PolygonsGroupBySurfaceAndNoSkid) {
     EXPECT_EQ(stats.surface_out_of_range, 3u);  // -1, 27 and 30
 
     const auto& sand = extras_at(glb, nodes[1]);
-    EXPECT_EQ(sand.find("dravon_surface")->as_i64(), 4);
+    EXPECT_EQ(sand.find(dravon_extras::surface)->as_i64(), 4);
     EXPECT_EQ(sand.find("dravon_dusty")->as_bool(), true);
     EXPECT_EQ(sand.find("dravon_no_skid")->as_bool(), false);
     EXPECT_EQ(*sand.find("tavik_friction")->as_f64(), double(0.6f * 0.7f));
-    EXPECT_EQ(sand.find("dravon_conveyor_x"), nullptr);
+    EXPECT_EQ(sand.find(dravon_extras::conveyor_x), nullptr);
     EXPECT_EQ(sand.find("tavik_visible"), nullptr);
     EXPECT_EQ(extras_at(glb, nodes[2]).find("dravon_ncp_flags")->as_i64(), 0x21);
     EXPECT_EQ(extras_at(glb, nodes[0]).find("dravon_polygons")->as_i64(), 2);
     const auto& conveyor = extras_at(glb, nodes[3]);
-    EXPECT_EQ(*conveyor.find("dravon_conveyor_x")->as_f64(), double(-287.4f * 0.01f));
-    EXPECT_EQ(*conveyor.find("dravon_conveyor_z")->as_f64(), double(-(388.4f * 0.01f)));
+    EXPECT_EQ(*conveyor.find(dravon_extras::conveyor_x)->as_f64(), double(-287.4f * 0.01f));
+    EXPECT_EQ(*conveyor.find(dravon_extras::conveyor_z)->as_f64(), double(-(388.4f * 0.01f)));
     EXPECT_EQ(conveyor.find("dravon_corrugated")->as_bool(), true);
 
     auto [reporter, receiver] = make_reporter();

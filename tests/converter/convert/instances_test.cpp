@@ -6,6 +6,7 @@
 #include "convert/motion_values.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 
 namespace dravon_converter::instances {
 namespace {
@@ -136,10 +137,10 @@ TEST(InstanceModels, OneGlbPerShownModelAndOneEntryPerPlacedInstance) {
     EXPECT_FLOAT_EQ(quat[3].as_f64().value_or(-999.0), q.w);
 
     const json::Value& extras = member(entries[1], "extras");
-    EXPECT_EQ(text_of(member(extras, "dravon_env_color")), "00c0ffee");
+    EXPECT_EQ(text_of(member(extras, dravon_extras::env_color)), "00c0ffee");
     EXPECT_EQ(member(extras, "dravon_color_r").as_i64().value_or(-999), -1);
     EXPECT_EQ(member(extras, "dravon_color_b").as_i64().value_or(-999), 127);
-    EXPECT_EQ(member(extras, "dravon_fin_flags").as_i64().value_or(-999), 32);
+    EXPECT_EQ(member(extras, dravon_extras::fin_flags).as_i64().value_or(-999), 32);
     EXPECT_EQ(member(extras, "dravon_priority").as_i64().value_or(-999), 2);
     EXPECT_DOUBLE_EQ(member(extras, "dravon_lod_bias").as_f64().value_or(-999.0), 0.5);
 

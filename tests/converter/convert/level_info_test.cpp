@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/json_text.hpp"
 
 namespace dravon_converter::level {
@@ -96,8 +97,8 @@ TEST(LevelInfo, EachKeyBecomesItsExtras) {
 TEST(LevelInfo, DefaultsReportsAndTheLaterLineWinning) {
     const Extras out = extras_of("NAME First\nNAME Second\nFARCLIP 3000\n");
     EXPECT_EQ(value_text(out.extras, "name"), "\"Second\"");
-    EXPECT_EQ(value_text(out.extras, "dravon_level"), "\"muse\"");
-    EXPECT_EQ(value_text(out.extras, "dravon_scale"), "0.01");
+    EXPECT_EQ(value_text(out.extras, dravon_extras::level), "\"muse\"");
+    EXPECT_EQ(value_text(out.extras, dravon_extras::scale), "0.01");
     EXPECT_EQ(value_text(out.extras, "music_track_start"), "4");
     EXPECT_EQ(value_text(out.extras, "music_track_end"), "9");
     EXPECT_EQ(value_text(out.extras, "env_map"), "\"gfx/envstill.png\"");

@@ -6,9 +6,10 @@
 
 #include "convert/converter.hpp"
 #include "converter/convert/level_fixture.hpp"
-#include "converter/glb/gltf_reader.hpp"
 #include "converter/dravon/fixture_builder.hpp"
+#include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "state/project/scene_file.hpp"
 
 namespace dravon_converter {
@@ -67,7 +68,7 @@ TEST(LevelObjects, TheLevelsObjectsJoinItsSceneInBothVariants) {
             }
             if (o.name == "laser_000") {
                 // Its beam's length in metres, to the level's collision or 100 m without a hit.
-                const auto length = o.extras.find("dravon_laser_length");
+                const auto length = o.extras.find(dravon_extras::laser_length);
                 ASSERT_NE(length, o.extras.end());
                 EXPECT_GT(*length->second.as_f64(), 0.0);
             }

@@ -6,6 +6,7 @@
 #include "converter/convert/level_fixture.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
 
@@ -99,7 +100,7 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
     EXPECT_EQ(children, (std::vector<std::string>{"cell_000", "cell_001", "rest", "mirror_planes"}));
     EXPECT_TRUE(run.has(MessageKind::Info, "  cell_000          2 meshes   1 primitives     48 vertices     24 triangles"));
     EXPECT_TRUE(run.has(MessageKind::Info, "  cell_001          1 meshes   2 primitives     24 vertices     12 triangles"));
-    EXPECT_TRUE(root.extras.Has("dravon_lights"));
+    EXPECT_TRUE(root.extras.Has(dravon_extras::lights));
     EXPECT_EQ(root.extras.Get("name").Get<std::string>(), "Muse Park");
     const auto& plane = model.nodes[model.nodes[root.children[3]].children.at(0)];
     EXPECT_EQ(plane.name, "mirror_0");
@@ -117,7 +118,7 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
     EXPECT_TRUE(run.has(MessageKind::Info, "  POST         skipped - its instances are lit copies (1) or hidden"));
     EXPECT_TRUE(run.has(MessageKind::Info, "  no .fob file - no game objects"));
     const tavik::SceneFile plain = scene("muse");
-    EXPECT_NE(testing::read_file(settings.project_dir / "muse.scene").find("dravon_track_zones"), std::string::npos);
+    EXPECT_NE(testing::read_file(settings.project_dir / "muse.scene").find(dravon_extras::track_zones), std::string::npos);
     EXPECT_TRUE(run.has(MessageKind::Warning, "  no .pan file"));
     EXPECT_EQ(instance_sources(plain), (std::vector<std::string>{"assets/levels/muse/models/POST_lit000.glb"}));
 }

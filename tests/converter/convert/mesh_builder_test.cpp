@@ -8,8 +8,9 @@
 
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/glb/gltf_reader.hpp"
-#include "glb/png_codec.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/json_text.hpp"
+#include "glb/png_codec.hpp"
 #include "glb/write_glb.hpp"
 
 namespace dravon_converter::glb {
@@ -276,7 +277,7 @@ TEST_F(MeshBuilderTest, AdditivePagesGetABrightnessAsAlphaVariant) {
 
     const json::Object& additive = *glb.materials().at(1).as_object();  // after the opaque key of page 0
     EXPECT_EQ(*additive.find("alphaMode")->as_string(), "BLEND");
-    EXPECT_EQ(*additive.find("extras")->as_object()->find("dravon_blend")->as_string(), "additive");
+    EXPECT_EQ(*additive.find("extras")->as_object()->find(dravon_extras::blend)->as_string(), "additive");
 
     b.report(reports.first);
     const auto report = lines();

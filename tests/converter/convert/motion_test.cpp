@@ -14,6 +14,7 @@
 #include "convert/object_scene_entry.hpp"
 #include "converter/convert/motion_fixture.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 
 namespace dravon_converter::motion {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(MotionGlb, ARockerBecomesItsNodeTreeWithItsAnimation) {
     Converted out = convert(level, 0, false);
     ASSERT_TRUE(out.result);
     EXPECT_EQ(out.result->message, "rocks ±7.2° (1.57 s)");
-    EXPECT_TRUE(out.result->extras.contains("dravon_phase"));
+    EXPECT_TRUE(out.result->extras.contains(dravon_extras::phase));
     const json::Object& root = node_named(out.document, "motion");
     EXPECT_EQ(*root.find("extras")->as_object()->find("tavik_body_type")->as_string(), "kinematic");
     const json::Object& rock = node_named(out.document, "rock");
@@ -335,19 +336,19 @@ TEST_F(MotionGlb, TheCreaturesHeadMorphsOnlyWithATarget) {
 TEST(ObjectSceneEntry, CompletesTheEntry) {
     MotionResult result;
     result.position = glm::vec3(100, -200, 300);
-    result.extras.set("dravon_phase", 1.5);
+    result.extras.set(dravon_extras::phase, 1.5);
     json::Object entry{{"rotation_quat", json::Array{0.5, 0.5, 0.5, 0.5}},
-                       {"tags", json::Array{"dravon_object"}},
-                       {"extras", json::Object{{"dravon_phase", 0.0}, {"dravon_object_type", 12}}}};
+                       {"tags", json::Array{dravon_extras::object}},
+                       {"extras", json::Object{{dravon_extras::phase, 0.0}, {dravon_extras::object_type, 12}}}};
     object_scene_entry(entry, result, "levels/a/objects/o.glb", 0.01f);
     EXPECT_EQ(*entry.find("source")->as_string(), "levels/a/objects/o.glb");
     EXPECT_EQ(numbers(entry, "position"), (std::vector<double>{1.0f, 2.0f, -3.0f}));
     EXPECT_EQ(numbers(entry, "rotation_quat"), (std::vector<double>{0, 0, 0, 1}));
-    EXPECT_EQ(entry.find("tags")->as_array()->back(), json::Value("dravon_animated"));
+    EXPECT_EQ(entry.find("tags")->as_array()->back(), json::Value(dravon_extras::animated));
     const json::Object& extras = *entry.find("extras")->as_object();
-    EXPECT_EQ(*extras.find("dravon_phase")->as_f64(), 1.5);
-    EXPECT_EQ(*extras.find("dravon_scale")->as_f64(), static_cast<double>(0.01f));
-    EXPECT_EQ(*extras.find("dravon_object_type")->as_i64(), 12);
+    EXPECT_EQ(*extras.find(dravon_extras::phase)->as_f64(), 1.5);
+    EXPECT_EQ(*extras.find(dravon_extras::scale)->as_f64(), static_cast<double>(0.01f));
+    EXPECT_EQ(*extras.find(dravon_extras::object_type)->as_i64(), 12);
     EXPECT_EQ(*entry.find("options")->as_object()->find("settings")->as_object()->find("collision")->as_bool(), true);
 
     // The copter keeps its own rotation; tags that are no array get no tag.

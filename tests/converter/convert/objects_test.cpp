@@ -13,6 +13,7 @@
 #include "convert/scene_sounds.hpp"
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "glb/json_text.hpp"
 
@@ -188,7 +189,7 @@ TEST(ObjectsStep, EntriesNameTheirGlbsSoundsAndParameters) {
     EXPECT_EQ(text_of(*json_out::member(entries[8], "tags")), R"(["dravon_object","type_18"])");
     EXPECT_EQ(extra(8, "dravon_object_type_name"), "\"type 18\"");
     EXPECT_EQ(source_of(9), "(none)");
-    EXPECT_EQ(extra(9, "dravon_thrown_source"), "\"" + folder + "crate.glb\"");
+    EXPECT_EQ(extra(9, dravon_extras::thrown_source), "\"" + folder + "crate.glb\"");
 }
 
 TEST(ObjectsStep, LooseProps) {

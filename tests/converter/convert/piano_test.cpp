@@ -10,6 +10,7 @@
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/json/parse.hpp"
 
 namespace dravon_converter {
@@ -54,7 +55,7 @@ protected:
 };
 
 json::Value piano_text(const json::Object& entry) {
-    return json::parse(*entry.find("extras")->as_object()->find("dravon_piano")->as_string()).value();
+    return json::parse(*entry.find("extras")->as_object()->find(dravon_extras::piano)->as_string()).value();
 }
 
 std::vector<double> numbers(const json::Value& array) {
@@ -97,7 +98,7 @@ TEST_F(Piano, TheKeyboardItsEntryAndItsLayout) {
     const json::Object& entry = **out.entry;
     EXPECT_EQ(*entry.find("source")->as_string(), "assets/levels/track3/objects/piano.glb");
     EXPECT_EQ(numbers(*entry.find("position")), (std::vector<double>{10.4f, 3.425f, 65.25f}));
-    EXPECT_EQ(*entry.find("extras")->as_object()->find("dravon_sound_piano")->as_string(), "ambience_1");
+    EXPECT_EQ(*entry.find("extras")->as_object()->find(dravon_extras::sound_piano)->as_string(), "ambience_1");
 
     const json::Value layout = piano_text(entry);
     const json::Object& piano = *layout.as_object();
@@ -168,7 +169,7 @@ TEST_F(Piano, AMirroredPianoIsTheMirrorImageFacingUp) {
               std::vector<std::string>{"  piano: no piano sound in the sound block of the level"});
     EXPECT_TRUE(testing::texts_of(out.messages, MessageKind::Info).back().ends_with("sound -"));
     const json::Object& entry = **out.entry;
-    EXPECT_EQ(entry.find("extras")->as_object()->find("dravon_sound_piano"), nullptr);
+    EXPECT_EQ(entry.find("extras")->as_object()->find(dravon_extras::sound_piano), nullptr);
     EXPECT_EQ(*entry.find("source")->as_string(), "assets/levels/track3_mirrored/objects/piano.glb");
     EXPECT_EQ(*(*entry.find("position")->as_array())[0].as_f64(), static_cast<double>(-10.4f));
     const json::Value layout = piano_text(entry);

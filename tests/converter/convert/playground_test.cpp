@@ -4,8 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "core/legacy_content.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
+#include "core/legacy_content.hpp"
 #include "helper/json/file.hpp"
 
 namespace dravon_converter {
@@ -18,7 +19,7 @@ using testing::texts;
 using testing::texts_of;
 
 json::Value typed_object(const std::string& name, json::Value type) {
-    return json::Object{{"name", name}, {"extras", json::Object{{"dravon_object_type", std::move(type)}}}};
+    return json::Object{{"name", name}, {"extras", json::Object{{dravon_extras::object_type, std::move(type)}}}};
 }
 
 json::Value level_scene(json::Array members) {
@@ -39,7 +40,7 @@ struct PlaygroundFixture : ::testing::Test {
     void SetUp() override {
         json::Value test = level_scene(json::Array{typed_object("ignored", 57)});
         auto& objects = *test.as_object()->find("objects")->as_array();
-        objects.push_back(json::Object{{"name", "car"}, {"tags", json::Array{"dravon_start_car"}}, {"rotation", 1}});
+        objects.push_back(json::Object{{"name", "car"}, {"tags", json::Array{dravon_extras::start_car}}, {"rotation", 1}});
         objects.push_back(json::Object{{"name", "sky"}});
         test.as_object()->set("cameras", json::Array{json::Object{{"uuid", "cam"}}});
         put("powerup_test", test);

@@ -8,6 +8,7 @@
 #include "convert/level_music.hpp"
 #include "convert/scene_sounds.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
 #include "state/project/scene_file.hpp"
@@ -129,7 +130,7 @@ TEST_F(SceneFixture, ReconvertingKeepsWhatTheUserAdded) {
 
     LevelScene again = level();
     StartCarEntry car;
-    car.object = json::Object{{"uuid", "dravon-track1-car"}, {"tags", json::Array{"dravon_start_car"}}};
+    car.object = json::Object{{"uuid", "dravon-track1-car"}, {"tags", json::Array{dravon_extras::start_car}}};
     car.controller = json::Value(json::Object{{"type", "VehicleController"}, {"node", "dravon-track1-car"}});
     car.name = "rc";
     again.start_car = car;

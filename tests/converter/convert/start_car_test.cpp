@@ -6,6 +6,7 @@
 #include "convert/converter.hpp"
 #include "convert/scene_blocks.hpp"
 #include "converter/convert/car_fixture.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/json/parse.hpp"
 
 namespace dravon_converter {
@@ -70,7 +71,7 @@ TEST_F(StartCar, StandsOnTheFloorAndPointsAtTheConvertedCar) {
     const auto& tags = *object.find("tags")->as_array();
     ASSERT_EQ(tags.size(), 3u);
     EXPECT_EQ(*tags[1].as_string(), "rocket");
-    EXPECT_EQ(*tags[2].as_string(), "dravon_start_car");
+    EXPECT_EQ(*tags[2].as_string(), dravon_extras::start_car);
     // Wheels reach 0.15 m below the origin: the car stands 0.2 m above the floor.
     const auto position = numbers(*object.find("position"));
     EXPECT_FLOAT_EQ(static_cast<float>(position[1]), 0.15f + 0.05f);
@@ -83,7 +84,7 @@ TEST_F(StartCar, StandsOnTheFloorAndPointsAtTheConvertedCar) {
 
     // Heading 0: slot 0 one metre to the left, slot 1 one to the right and 1.2 m along +z,
     // clockwork slot 5 starts the second row.
-    auto grid = json::parse(*object.find("extras")->as_object()->find("dravon_grid")->as_string());
+    auto grid = json::parse(*object.find("extras")->as_object()->find(dravon_extras::grid)->as_string());
     ASSERT_TRUE(grid.ok());
     const auto& slots = *grid->as_object()->find("slots")->as_array();
     ASSERT_EQ(slots.size(), 12u);

@@ -4,6 +4,7 @@
 
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 
 namespace dravon_converter::frontend {
 namespace {
@@ -44,9 +45,9 @@ TEST(TrackScreen, OneHiddenPictureNodePerLevelPictureInByteOrderThenFourNoiseFra
         EXPECT_FALSE(*extras->find("tavik_visible")->as_bool());
         EXPECT_FALSE(*extras->find("tavik_collision")->as_bool());
         if (i < 2) {
-            EXPECT_EQ(text_of(extras->find("dravon_track_picture")), i == 0 ? "A" : "b");
+            EXPECT_EQ(text_of(extras->find(dravon_extras::track_picture)), i == 0 ? "A" : "b");
         } else {
-            EXPECT_EQ(extras->find("dravon_track_static")->as_u64(), i - 2);
+            EXPECT_EQ(extras->find(dravon_extras::track_static)->as_u64(), i - 2);
         }
     }
     EXPECT_EQ(builder.texture_count(), 6u);

@@ -4,6 +4,7 @@
 
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/json_text.hpp"
 
 namespace dravon_converter::track {
@@ -152,11 +153,11 @@ TEST(TrackTexts, EachFileGivesItsTextAndAMissingOneOnlyAWarning) {
     EXPECT_TRUE(has("  1 object thrower triggers"));
     std::vector<std::string> keys;
     for (const auto& [key, text] : texts) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"dravon_track_path", "dravon_track_signs", "dravon_track_throws"}));
-    EXPECT_NE(texts.at("dravon_track_path").find(R"("position":[-1.0,-0.0,-0.0])"), std::string::npos);  // mirrored
-    EXPECT_NE(texts.at("dravon_track_path").find(R"("length":123.44)"), std::string::npos);
-    EXPECT_NE(texts.at("dravon_track_signs").find(R"("order":1,"sign":6)"), std::string::npos);
-    EXPECT_NE(texts.at("dravon_track_throws").find(R"("id":77)"), std::string::npos);
+    EXPECT_EQ(keys, (std::vector<std::string>{dravon_extras::track_path, dravon_extras::track_signs, dravon_extras::track_throws}));
+    EXPECT_NE(texts.at(dravon_extras::track_path).find(R"("position":[-1.0,-0.0,-0.0])"), std::string::npos);  // mirrored
+    EXPECT_NE(texts.at(dravon_extras::track_path).find(R"("length":123.44)"), std::string::npos);
+    EXPECT_NE(texts.at(dravon_extras::track_signs).find(R"("order":1,"sign":6)"), std::string::npos);
+    EXPECT_NE(texts.at(dravon_extras::track_throws).find(R"("id":77)"), std::string::npos);
 
     testing::write_file(folder / "muse.taz", std::string("\x01\x00\x00\x00", 4));
     auto [damaged_reporter, damaged_receiver] = make_reporter();

@@ -9,6 +9,7 @@
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/glb/glb_test_support.hpp"
 #include "converter/test_support.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/png_codec.hpp"
 #include "helper/json/parse.hpp"
 
@@ -138,7 +139,7 @@ TEST_F(WeaponModels, EffectModelsTakeTheirPageRegions) {
     const GlbFile sprite(out("shock_sprite.glb"));
     EXPECT_EQ(sprite.image(0).width, 64u);
     const json::Object& material = sprite.at("materials", 0);
-    EXPECT_EQ(*material.find("extras"), json::Value(json::Object{{"dravon_blend", "additive"}}));
+    EXPECT_EQ(*material.find("extras"), json::Value(json::Object{{dravon_extras::blend, "additive"}}));
     EXPECT_NE(material.find("extensions")->as_object()->find("KHR_materials_emissive_strength"), nullptr);
 
     const auto sparks = texture::decode_picture_rgba(

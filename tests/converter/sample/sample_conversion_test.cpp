@@ -7,6 +7,7 @@
 #include "convert/scene_sounds.hpp"
 #include "convert/version.hpp"
 #include "converter/sample/sample_conversion.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/file.hpp"
 #include "resources/resources.hpp"
@@ -146,7 +147,7 @@ TEST_F(SampleConversion, InstancesAndMovingObjectsReadBackWithTheKeysTheConverte
     const auto instances = group_entries(*file, "instances");
     std::vector<tavik::SceneObject> moving;
     for (const auto& entry : group_entries(*file, "objects")) {
-        if (std::find(entry.tags.begin(), entry.tags.end(), "dravon_animated") != entry.tags.end()) moving.push_back(entry);
+        if (std::find(entry.tags.begin(), entry.tags.end(), dravon_extras::animated) != entry.tags.end()) moving.push_back(entry);
     }
     ASSERT_EQ(instances.size(), 2u);
     ASSERT_EQ(moving.size(), 2u);  // the spinning barrel and the circling plane
@@ -174,7 +175,7 @@ TEST_F(SampleConversion, InstancesAndMovingObjectsReadBackWithTheKeysTheConverte
         ASSERT_TRUE(entry.rotation_quat.has_value());
         EXPECT_NEAR(std::abs(glm::dot(rotation_of(*node), *entry.rotation_quat)), 1.0f, 1e-4f);
         EXPECT_EQ(node->settings.collision, entry.options.settings.collision);
-        EXPECT_NE(node->extras.get<std::int64_t>("dravon_fin_flags"), nullptr);
+        EXPECT_NE(node->extras.get<std::int64_t>(dravon_extras::fin_flags), nullptr);
         // The model's hidden collision: invisible, with the surface's friction.
         bool hidden_collision = false;
         for (const auto& child : tavik::Scene::collect_nodes_recursive(node->children)) {
@@ -191,9 +192,9 @@ TEST_F(SampleConversion, InstancesAndMovingObjectsReadBackWithTheKeysTheConverte
         SCOPED_TRACE(entry.name);
         const tavik::Node* node = node_of(entry);
         ASSERT_NE(node, nullptr);
-        EXPECT_TRUE(node->tags.contains("dravon_animated"));
+        EXPECT_TRUE(node->tags.contains(dravon_extras::animated));
         EXPECT_TRUE(node->settings.collision);
-        EXPECT_NE(node->extras.get<double>("dravon_scale"), nullptr);
+        EXPECT_NE(node->extras.get<double>(dravon_extras::scale), nullptr);
         // The motion's root moves by its animation: a kinematic body.
         bool kinematic = false;
         for (const auto& child : tavik::Scene::collect_nodes_recursive(node->children)) {

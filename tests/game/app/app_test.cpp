@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "game/app/node_fixture.hpp"
@@ -45,11 +46,11 @@ protected:
 };
 
 TEST_F(AppHooks, ALoadedLevelIsScannedAndItsAdditiveMaterialsSet) {
-    const NodeItem track = testing::node_with("track", {"dravon_level"});
+    const NodeItem track = testing::node_with("track", {dravon_extras::level});
     const auto track_material = testing::add_material(track);
     const NodeItem flame = testing::node_with("flame");
     testing::add_child(track, flame);
-    testing::set_extra(flame, "dravon_blend", std::string("additive"), tavik::Origin::Asset);
+    testing::set_extra(flame, dravon_extras::blend, std::string("additive"), tavik::Origin::Asset);
     const auto flame_material = testing::add_material(flame);
     const NodeItem star = testing::object_node("star", 50);
     const std::uint32_t id = add_scene("garden1", {track, star});
@@ -66,7 +67,7 @@ TEST_F(AppHooks, ALoadedLevelIsScannedAndItsAdditiveMaterialsSet) {
 
 // The active boot scene is the setup's: nothing of it is touched.
 TEST_F(AppHooks, TheActiveBootSceneIsLeftAlone) {
-    const NodeItem track = testing::node_with("track", {"dravon_level"});
+    const NodeItem track = testing::node_with("track", {dravon_extras::level});
     const auto material = testing::add_material(track);
     const std::uint32_t boot = add_scene("Boot", {track}, true);
     const LogWatch watch;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/objects_fixture.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -91,7 +92,7 @@ TEST_F(LevelRunFrame, TheStarHuntsMenuOpensOnEnterAndResumesOnEscape) {
 }
 
 TEST_F(LevelRunFrame, StarsTheCarReachesAreFoundHiddenAndKeptInTheSave) {
-    const tavik::NodeItem car = placed("car", {"dravon_car"}, {0.0f, 0.0f, 0.0f});
+    const tavik::NodeItem car = placed("car", {dravon_extras::car}, {0.0f, 0.0f, 0.0f});
     const tavik::NodeItem near = placed("near", {}, {1.0f, 0.0f, 0.0f});
     const tavik::NodeItem far = placed("far", {}, {0.0f, 0.0f, 2.0f});
     for (const auto& node : {car, near, far}) add_root(level, node);

@@ -13,12 +13,12 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/app.hpp"
-#include "level/node_extras.hpp"
 #include "app/screens.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
 #include "game/race/grid_texts.hpp"
+#include "level/node_extras.hpp"
 #include "race/grid.hpp"
 #include "race/pad.hpp"
 #include "race/race_start.hpp"

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/extras_keys.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/node.hpp"
@@ -30,8 +31,8 @@ inline void set_extra(const tavik::NodeItem& node, const std::string& key, tavik
 
 // A legacy level object of that type number, tagged dravon_object.
 inline tavik::NodeItem object_node(const std::string& name, std::int64_t type) {
-    tavik::NodeItem node = node_with(name, {"dravon_object"});
-    set_extra(node, "dravon_object_type", type);
+    tavik::NodeItem node = node_with(name, {dravon_extras::object});
+    set_extra(node, dravon_extras::object_type, type);
     return node;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/menu/menu_script.hpp"
 #include "game/objects/objects_fixture.hpp"
@@ -35,7 +36,7 @@ protected:
 
     // A race on the level with one player's car; the frame of its set-up is long past.
     void race() {
-        car = testing::node_with("car", {"dravon_car"});
+        car = testing::node_with("car", {dravon_extras::car});
         add_root(level, car);
         RaceSession session;
         session.scene_id = level;

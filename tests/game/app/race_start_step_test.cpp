@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
@@ -45,7 +46,7 @@ protected:
 TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
     LogWatch log;
     tavik::NodeItem ghost = tavik::Node::create("ghost");
-    ghost.write()->extras.set_string("dravon_car", "rc_sedan");
+    ghost.write()->extras.set_string(dravon_extras::car, "rc_sedan");
     if (auto scene = engine.scene(scene_id)) (*scene)->add_node(ghost);
     start(ghost, 3);
     for (int i = 0; i < 3; ++i) app.update(engine);

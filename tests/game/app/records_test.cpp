@@ -9,6 +9,7 @@
 
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "game/helper/scratch_user_data.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 tavik::NodeItem car_node(const std::string& folder) {
     tavik::NodeItem car = tavik::Node::create("car");
-    car.write()->extras.set_string("dravon_car", folder);
+    car.write()->extras.set_string(dravon_extras::car, folder);
     return car;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/input/manual_clock.hpp"
 #include "game/app/node_fixture.hpp"
@@ -86,7 +87,7 @@ TEST_F(Screens, AFrontEndSceneWithoutACameraIsLoggedAndBringsNoMenus) {
 }
 
 TEST_F(Screens, ALevelSceneBringsNoFrontEnd) {
-    const std::uint32_t id = add_scene("garden1", {testing::node_with("track", {"dravon_level"})}, true);
+    const std::uint32_t id = add_scene("garden1", {testing::node_with("track", {dravon_extras::level})}, true);
     app.app_name = "screens-test";
     app.scene_loaded(engine, id);
     EXPECT_FALSE(app.frontend.has_value());
@@ -94,7 +95,7 @@ TEST_F(Screens, ALevelSceneBringsNoFrontEnd) {
 
 TEST_F(Screens, ARequestForALoadedSceneIsSetUpInThatFrame) {
     front_end();
-    const std::uint32_t level = add_scene("garden1", {testing::node_with("track", {"dravon_level"})});
+    const std::uint32_t level = add_scene("garden1", {testing::node_with("track", {dravon_extras::level})});
     app.frontend->menu.page = P::SelectTrack;
     RaceRequest request;
     request.scene_id = level;

@@ -10,7 +10,7 @@
 #include "engine/input/manual_clock.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/objects_fixture.hpp"
-#include "save/live_settings.hpp"
+#include "menu/live_settings.hpp"
 
 namespace tavik_quil::app {
 namespace {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "game/app/node_fixture.hpp"
@@ -87,7 +88,7 @@ TEST_F(Appearance, ACarReflectsByItsLegacyColour) {
         testing::CarTree tree = testing::car_tree();
         for (const char* axis : {"x", "y", "z"}) put_extra(tree.model, std::string("dravon_envrgb_") + axis, c.channel);
         const tavik::ComponentItem shiny = testing::add_material(tree.wheels[0]);
-        put_extra(tree.wheels[0], "dravon_env", true);
+        put_extra(tree.wheels[0], dravon_extras::env, true);
         const tavik::ComponentItem dull = testing::add_material(tree.wheels[1]);
         apply_env_map(engine, tree.car, base.string());
         EXPECT_FALSE(env_slot(dull).has_value());
@@ -103,7 +104,7 @@ TEST_F(Appearance, AMissingCarPictureWarnsAndChangesNothing) {
     testing::CarTree tree = testing::car_tree();
     put_extra(tree.model, "dravon_envrgb_x", 255.0);
     const tavik::ComponentItem shiny = testing::add_material(tree.wheels[0]);
-    put_extra(tree.wheels[0], "dravon_env", true);
+    put_extra(tree.wheels[0], dravon_extras::env, true);
     const LogWatch watch;
     apply_env_map(engine, tree.car, base.string());
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "cars: env map " + base.string() + "/gfx/envroll.png: "));
@@ -113,21 +114,21 @@ TEST_F(Appearance, AMissingCarPictureWarnsAndChangesNothing) {
 
 TEST_F(Appearance, LevelModelsTakeTheLevelsPictureByFlagOrAsCups) {
     write_picture(base / "gfx/envstill.png");
-    const tavik::NodeItem level = testing::node_with("track", {"dravon_level"});
+    const tavik::NodeItem level = testing::node_with("track", {dravon_extras::level});
     const tavik::NodeItem flagged = testing::node_with("flagged");
-    put_extra(flagged, "dravon_fin_flags", std::int64_t{3});
-    put_extra(flagged, "dravon_env_color", std::string("+808080"));
+    put_extra(flagged, dravon_extras::fin_flags, std::int64_t{3});
+    put_extra(flagged, dravon_extras::env_color, std::string("+808080"));
     const tavik::NodeItem flagged_child = testing::node_with("flagged child");
     testing::add_child(flagged, flagged_child);
     const tavik::NodeItem bad_colour = testing::node_with("bad colour");
-    put_extra(bad_colour, "dravon_fin_flags", 1.0);
-    put_extra(bad_colour, "dravon_env_color", std::string("grey"));
-    const tavik::NodeItem cup = testing::node_with("cup", {"dravon_object", "cup"});
-    put_extra(cup, "dravon_fin_flags", 1.0);
-    put_extra(cup, "dravon_env_color", std::string("grey"));
+    put_extra(bad_colour, dravon_extras::fin_flags, 1.0);
+    put_extra(bad_colour, dravon_extras::env_color, std::string("grey"));
+    const tavik::NodeItem cup = testing::node_with("cup", {dravon_extras::object, "cup"});
+    put_extra(cup, dravon_extras::fin_flags, 1.0);
+    put_extra(cup, dravon_extras::env_color, std::string("grey"));
     const tavik::NodeItem unflagged = testing::node_with("unflagged");
-    put_extra(unflagged, "dravon_fin_flags", -1.0);
-    put_extra(unflagged, "dravon_env_color", std::string("FFFFFF"));
+    put_extra(unflagged, dravon_extras::fin_flags, -1.0);
+    put_extra(unflagged, dravon_extras::env_color, std::string("FFFFFF"));
     for (const tavik::NodeItem& node : {flagged_child, bad_colour, cup, unflagged}) testing::add_material(node);
     const tavik::ComponentItem flagged_material = testing::add_material(flagged);
     const std::uint32_t id = add_scene({level, flagged, bad_colour, cup, unflagged});
@@ -161,9 +162,9 @@ TEST_F(Appearance, TheLevelsOwnPictureIsReadFromInsideTheBaseFolderOnly) {
                           {"../outside.png", false},
                           {(base.parent_path() / "outside.png").string(), false}};
     for (const Case& c : cases) {
-        const tavik::NodeItem level = testing::node_with("track", {"dravon_level"});
+        const tavik::NodeItem level = testing::node_with("track", {dravon_extras::level});
         put_extra(level, "env_map", c.env_map);
-        const tavik::NodeItem cup = testing::node_with("cup", {"dravon_object", "cup"});
+        const tavik::NodeItem cup = testing::node_with("cup", {dravon_extras::object, "cup"});
         const tavik::ComponentItem material = testing::add_material(cup);
         const LogWatch watch;
         load_env_map(engine, add_scene({level, cup}), base.string());
@@ -180,8 +181,8 @@ TEST(LevelLight, TheLevelsLightScalesTheCarsColours) {
     const Case cases[] = {{1.0, 1.0f},       {1.0005, 1.0f}, {-1.0, 0.0f}, {0.5, std::pow(0.5f, 2.2f)},
                           {std::int64_t{2}, std::pow(2.0f, 2.2f)}, {std::string("0.5"), 1.0f}};
     for (const Case& c : cases) {
-        const tavik::NodeItem plain = testing::node_with("tree", {"dravon_level"});  // a level node without light
-        const tavik::NodeItem level = testing::node_with("track", {"dravon_level"});
+        const tavik::NodeItem plain = testing::node_with("tree", {dravon_extras::level});  // a level node without light
+        const tavik::NodeItem level = testing::node_with("track", {dravon_extras::level});
         put_extra(level, "model_rgb", c.light);
         testing::CarTree tree = testing::car_tree();
         const tavik::ComponentItem paint = testing::add_material(tree.wheels[2]);

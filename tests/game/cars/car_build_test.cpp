@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -108,14 +109,14 @@ TEST(CarBuildMass, ANonPositiveTotalMassLeavesMassBrakesAndTorqueAlone) {
     const tavik::VehicleControllerRecord plain = CarOnScene::plain_record();
     for (const double total : {0.0, -40.0}) {
         CarOnScene fixture;
-        put_extra(fixture.tree.model, "dravon_total_mass", total);
+        put_extra(fixture.tree.model, dravon_extras::total_mass, total);
         const auto& record = fixture.build();
         EXPECT_EQ(record.chassis.mass, plain.chassis.mass);
         EXPECT_EQ(record.brakes.brake_force, plain.brakes.brake_force);
         EXPECT_EQ(record.engine.max_torque, plain.engine.max_torque);
     }
     CarOnScene fixture;
-    put_extra(fixture.tree.model, "dravon_total_mass", std::int64_t{150});
+    put_extra(fixture.tree.model, dravon_extras::total_mass, std::int64_t{150});
     const auto& record = fixture.build();
     const float ratio = 1500.0f / plain.chassis.mass;
     EXPECT_EQ(record.chassis.mass, 1500.0f);
@@ -166,7 +167,7 @@ TEST(CarBuildInertia, UsableEntriesSetTheInertiaAndBrokenOnesKeepTheBodysOwn) {
     };
     for (const Case c : {Case{300.0f, true}, Case{0.0f, true}, Case{-1.0f, false}, Case{nan, false}, Case{inf, false}}) {
         CarOnScene fixture;
-        put_extra(fixture.tree.model, "dravon_total_mass", 150.0);
+        put_extra(fixture.tree.model, dravon_extras::total_mass, 150.0);
         put_extra(fixture.tree.model, "dravon_body_mass", 2.0);
         put_extra(fixture.tree.model, "dravon_body_inertia_0", 200.0);
         put_extra(fixture.tree.model, "dravon_body_inertia_4", static_cast<double>(c.entry4));
@@ -188,7 +189,7 @@ TEST(CarBuildScale, AnUnusableScaleTakesTheDefaultWithOneWarning) {
     for (const double scale : {0.0, -0.02, static_cast<double>(nan), static_cast<double>(inf)}) {
         CarOnScene fixture;
         testing::set_drive(fixture.tree, false, true);
-        put_extra(fixture.tree.model, "dravon_scale", scale);
+        put_extra(fixture.tree.model, dravon_extras::scale, scale);
         put_extra(fixture.tree.model, "dravon_topspeed", 40.0);
         put_extra(fixture.tree.model, "dravon_topend", 3000.0);
         const tavik::testing_support::LogWatch watch;
@@ -224,7 +225,7 @@ TEST_F(CarBuild, TheCarKeepsItsTurnAndIsMeasuredUnrotated) {
 }
 
 TEST_F(CarBuild, AFailedSetUpReturnsItsErrorAndAppliesNothing) {
-    put_extra(tree.model, "dravon_total_mass", 150.0);
+    put_extra(tree.model, dravon_extras::total_mass, 150.0);
     scene.add_node(tree.car);
     const auto error = build_vehicle_controller(scene, controller, tree.car, "no such car", "");
     ASSERT_TRUE(error.has_value());

@@ -13,6 +13,7 @@
 
 #include "cars/car_nodes.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "interface/engine.hpp"
 #include "state/state.hpp"
@@ -38,12 +39,12 @@ struct DetailCar {
     std::vector<tavik::NodeItem> joints;
 
     explicit DetailCar(int joint_count = 2, float stiffness = 60.0f, float damping = 4.0f) {
-        put_extra(tree.model, "dravon_car", std::string("sedan"));
+        put_extra(tree.model, dravon_extras::car, std::string("sedan"));
         aerial = placed_node("aerial", tree.model, {0.3f, 0.9f, 1.0f});
         put_extra(aerial, "dravon_aerial_length", 50.0);
         put_extra(aerial, "dravon_aerial_stiffness", static_cast<double>(stiffness));
         put_extra(aerial, "dravon_aerial_damping", static_cast<double>(damping));
-        put_extra(aerial, "dravon_aerial_sections", std::int64_t{joint_count});
+        put_extra(aerial, dravon_extras::aerial_sections, std::int64_t{joint_count});
         tavik::NodeItem parent = aerial;
         for (int i = 0; i < joint_count; ++i) {
             parent = placed_node("aerial_joint_" + std::to_string(i), parent, {0.0f, i == 0 ? 0.0f : 0.1f, 0.0f});
@@ -167,7 +168,7 @@ TEST(Aerials, MissingJointsAreSkippedAndTheBendSharedByThoseFound) {
     placed_node("aerial_joint_2", car.aerial);
     placed_node("aerial_joint_02", car.aerial);  // no joint number 2
     placed_node("aerial_joint_4", car.aerial);   // past the sections
-    put_extra(car.aerial, "dravon_aerial_sections", 4.0);
+    put_extra(car.aerial, dravon_extras::aerial_sections, 4.0);
     EXPECT_EQ(collect_aerial_joints(car.aerial, 4).size(), 2u);
     EXPECT_EQ(collect_aerial_joints(car.aerial, std::numeric_limits<std::uint32_t>::max()).size(), 3u);
     AerialState aerial = make_aerial(car.tree.model);
@@ -180,7 +181,7 @@ TEST(Aerials, MissingJointsAreSkippedAndTheBendSharedByThoseFound) {
         tavik::ExtraValue value;
     };
     for (const Case& c : {Case{"dravon_aerial_stiffness", 0.0}, Case{"dravon_aerial_length", -3.0},
-                          Case{"dravon_aerial_sections", -2.0}, Case{"dravon_aerial_sections", std::string("4")}}) {
+                          Case{dravon_extras::aerial_sections, -2.0}, Case{dravon_extras::aerial_sections, std::string("4")}}) {
         DetailCar broken;
         put_extra(broken.aerial, c.key, c.value);
         EXPECT_FALSE(make_aerial(broken.tree.model).joints.has_value()) << c.key;
@@ -207,7 +208,7 @@ TEST(Spinners, TheSpinnerRulesGiveAxisRateAndSteering) {
     };
     for (const Case& c : cases) {
         testing::CarTree tree = testing::car_tree();
-        put_extra(tree.model, "dravon_car", c.folder);
+        put_extra(tree.model, dravon_extras::car, c.folder);
         placed_node("spinner", tree.model);
         put_extra(tree.model, "dravon_spinner_axis_x", static_cast<double>(c.legacy_axis.x));
         put_extra(tree.model, "dravon_spinner_axis_y", static_cast<double>(c.legacy_axis.y));
@@ -227,7 +228,7 @@ TEST(Spinners, TheSpinnerRulesGiveAxisRateAndSteering) {
 
 TEST(Spinners, TheAngleWrapsTheSteeredOneFollowsTheWheelAndAPauseKeepsIt) {
     testing::CarTree tree = testing::car_tree();
-    put_extra(tree.model, "dravon_car", std::string("sedan"));
+    put_extra(tree.model, dravon_extras::car, std::string("sedan"));
     const tavik::NodeItem part = placed_node("spinner", tree.model, {0.5f, 1.0f, 0.0f});
     const tavik::NodeItem primitive = placed_node("spinner primitive_1", tree.model);
     put_extra(tree.model, "dravon_spinner_axis_y", -1.0);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cars/car_build.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "state/scene/camera.hpp"
@@ -42,7 +43,7 @@ inline CarTree car_tree(const std::string& name = "car") {
     tree.car = tavik::Node::create(name);
     tree.car.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
         "Transformation", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
-    put_extra(tree.car, "dravon_car", std::string("sedan"));
+    put_extra(tree.car, dravon_extras::car, std::string("sedan"));
     tree.model = tavik::Node::create("model");
     tavik::Node::add_child(tree.car, tree.model);
     box_node("body", {0.0f, 0.7f, 0.0f}, {1.6f, 0.6f, 3.6f}, tree.model);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "helper/json/codec.hpp"
 #include "state/scene/camera.hpp"
@@ -54,7 +55,7 @@ struct RosterScene : ::testing::Test {
             scene.add_node(tree.car);
             cars.push_back(tree);
         }
-        put_extra(cars[1].car, "dravon_name", std::string("Car A"));
+        put_extra(cars[1].car, dravon_extras::name, std::string("Car A"));
     }
     const tavik::VehicleController* driven() const {
         const tavik::VehicleController* found = nullptr;
@@ -119,10 +120,10 @@ TEST_F(RosterScene, ParkedCarsWeighByTheirLegacyMassAndVolume) {
     for (const Case c : {Case{1.5, 0.003, 5000.0f}, Case{1.5, std::nullopt, 1.0f}, Case{std::nullopt, 0.004, 2500.0f},
                          Case{1.5, 0.0, 1.0f}}) {
         const tavik::NodeItem model = *find_child_by_name(roster->cars[1].node, "model");
-        model.write()->extras.erase("dravon_total_mass");
-        model.write()->extras.erase("dravon_collision_volume");
-        if (c.mass) put_extra(model, "dravon_total_mass", *c.mass);
-        if (c.volume) put_extra(model, "dravon_collision_volume", *c.volume);
+        model.write()->extras.erase(dravon_extras::total_mass);
+        model.write()->extras.erase(dravon_extras::collision_volume);
+        if (c.mass) put_extra(model, dravon_extras::total_mass, *c.mass);
+        if (c.volume) put_extra(model, dravon_extras::collision_volume, *c.volume);
         make_dynamic(*roster, 1);
         EXPECT_NEAR(roster->cars[1].node.read()->settings.physics.density, c.density, 1e-2f);
     }
@@ -187,7 +188,7 @@ TEST_F(RosterScene, ASceneWithAStartCarOrWithoutCarsHasNoRoster) {
 TEST_F(RosterScene, StartCarsAreBuiltOnceAndKeepTheirPlaceInTheList) {
     auto start_car = std::make_unique<tavik::VehicleController>();
     start_car->record.node = tavik::RefOrValue<tavik::NodeItem>::value(cars[0].car);
-    put_extra(cars[0].model, "dravon_total_mass", 150.0);
+    put_extra(cars[0].model, dravon_extras::total_mass, 150.0);
     auto other = std::make_unique<tavik::VehicleController>();  // not a car node's
     other->record.node = tavik::RefOrValue<tavik::NodeItem>::value(tavik::Node::create("cart"));
     tavik::VehicleController* built = start_car.get();

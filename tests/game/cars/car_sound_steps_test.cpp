@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cars/car_build.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
@@ -25,7 +26,7 @@ struct CarSoundSteps : testing::CarSoundsWorld {
 
     // A car node of the level, driven by a controller that is not built: enough for the scene's car list.
     tavik::NodeItem plain_car(const std::string& name, glm::vec3 position) {
-        tavik::NodeItem car = testing::node_with(name, {"dravon_car"});
+        tavik::NodeItem car = testing::node_with(name, {dravon_extras::car});
         car.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>("Transformation"));
         testing::place(car, position);
         level->add_node(car);
@@ -98,12 +99,12 @@ struct CarOnTiles : CarSoundSteps {
         const glm::vec3 places[] = {{-0.8f, -0.5f, -1.3f}, {0.8f, -0.5f, -1.3f}, {-0.8f, -0.5f, 1.3f}, {0.8f, -0.5f, 1.3f}};
         for (std::size_t i = 0; i < 4; ++i) {
             tavik::NodeItem tile = physics_node("tile", box_mesh({0.7f, 0.5f, 1.2f}), static_body(tavik::ColliderShape::Box), places[i]);
-            if (surfaces[i]) testing::set_extra(tile, "dravon_surface", *surfaces[i]);
+            if (surfaces[i]) testing::set_extra(tile, dravon_extras::surface, *surfaces[i]);
             level->add_node(tile);
         }
         level->cameras.emplace_back("main");
         testing::CarTree tree = testing::car_tree("car");
-        tree.car.write()->tags["dravon_car"] = tavik::TagData{};
+        tree.car.write()->tags[dravon_extras::car] = tavik::TagData{};
         squeal = tavik::ComponentItem::make_as<tavik::Sound>("Squeal", engine.find_sound("skid_normal"),
                                                              tavik::SoundType::Spatial, true);
         tree.car.write()->add_component(squeal);
@@ -169,10 +170,10 @@ TEST_F(CarOnTiles, ACarDrivingIntoARoadConeKnocksIt) {
                                         tavik::testing::dynamic_body(tavik::ColliderShape::Box), {0.0f, 0.4f, -5.0f});
     {
         auto locked = cone.write();
-        locked->tags["dravon_object"] = tavik::TagData{};
-        locked->tags["dravon_physics"] = tavik::TagData{};
+        locked->tags[dravon_extras::object] = tavik::TagData{};
+        locked->tags[dravon_extras::physics] = tavik::TagData{};
     }
-    testing::set_extra(cone, "dravon_object_type", std::int64_t{59});
+    testing::set_extra(cone, dravon_extras::object_type, std::int64_t{59});
     level->add_node(cone);
     sounds.setup(engine, level_id(), assets);
     build({0, 0, 0, 0});

@@ -10,6 +10,7 @@
 
 #include "car_fixture.hpp"
 #include "cars/env_maps.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "helper/image.hpp"
@@ -55,7 +56,7 @@ tavik::NodeItem panel_car(double env_channel) {
         locked->add_component(material);
     }
     panel.write()->add_instance(tavik::Instance::create_empty("self", panel));
-    put_extra(panel, "dravon_env", true);
+    put_extra(panel, dravon_extras::env, true);
     tavik::Node::add_child(model, panel);
     return car;
 }

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "level/node_extras.hpp"
 #include "cars/car_sounds.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/cars/car_sounds_fixture.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::cars {
 namespace {
@@ -133,9 +134,9 @@ using CarSoundsLevel = testing::CarSoundsWorld;
 tavik::NodeItem level_object(const std::string& name, std::int64_t type, bool physics, glm::vec3 position) {
     tavik::NodeItem node = physics_node(name, box_mesh(glm::vec3(0.3f)), dynamic_body(tavik::ColliderShape::Sphere), position);
     auto locked = node.write();
-    locked->tags["dravon_object"] = tavik::TagData{};
-    if (physics) locked->tags["dravon_physics"] = tavik::TagData{};
-    locked->extras.insert("dravon_object_type", tavik::ExtraEntry{std::int64_t{type}, tavik::Origin::Scene});
+    locked->tags[dravon_extras::object] = tavik::TagData{};
+    if (physics) locked->tags[dravon_extras::physics] = tavik::TagData{};
+    locked->extras.insert(dravon_extras::object_type, tavik::ExtraEntry{std::int64_t{type}, tavik::Origin::Scene});
     return node;
 }
 

@@ -11,6 +11,7 @@
 
 #include "cars/car_nodes.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "state/frame_context.hpp"
 
@@ -30,7 +31,7 @@ struct HoverCars : ::testing::Test {
     // A hover car at `position`, rolled by `roll` radians, built and in the scene's list.
     tavik::VehicleController& add_car(const std::string& name, glm::vec3 position, float roll = 0.0f) {
         testing::CarTree tree = testing::car_tree(name);
-        put_extra(tree.car, "dravon_car", std::string(content::hover_car_folder));
+        put_extra(tree.car, dravon_extras::car, std::string(content::hover_car_folder));
         put_extra(tree.model, "dravon_body_mass", 1.0);
         testing::place(tree.car, position, {0.0f, 0.0f, roll});
         scene.add_node(tree.car);
@@ -170,7 +171,7 @@ TEST_F(HoverCars, TheEngineRateTakesNoNegativeAndNoNaN) {
 TEST_F(HoverCars, OnlyTheHoverCarHasAHoverState) {
     tavik::VehicleController& car = add_car("car", {0.0f, 0.02f, 0.0f});
     EXPECT_EQ(collect_hover_cars(scene.controllers).size(), 1u);
-    put_extra(car.record.node.resolved(), "dravon_car", std::string("sedan"));
+    put_extra(car.record.node.resolved(), dravon_extras::car, std::string("sedan"));
     EXPECT_FALSE(hover_car_state(car).has_value());
     EXPECT_TRUE(collect_hover_cars(scene.controllers).empty());
 }

@@ -8,6 +8,7 @@
 
 #include "cars/car_build.hpp"
 #include "converter/sample/sample_conversion.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "interface/engine.hpp"
 #include "race/racer.hpp"
@@ -51,7 +52,7 @@ TEST_P(SampleCars, BuildsFromItsModelAndDrivesTenMetres) {
     auto spawned = engine.spawn_model({scene_id, path, car, {}, std::nullopt});
     ASSERT_TRUE(spawned.ok()) << spawned.error().to_string();
     const tavik::NodeItem root = *spawned;
-    root.write()->extras.insert("dravon_car", tavik::ExtraEntry{car, tavik::Origin::Runtime});
+    root.write()->extras.insert(dravon_extras::car, tavik::ExtraEntry{car, tavik::Origin::Runtime});
 
     auto scene = engine.scene(scene_id).value();
     auto controller = std::make_unique<tavik::VehicleController>();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
@@ -30,7 +31,7 @@ struct SuspensionCar {
     tavik::NodeItem wheel(const std::string& position, glm::vec3 at) { return placed_node("wheel_" + position, at, model); }
     tavik::NodeItem part(const std::string& name, glm::vec3 anchor, tavik::ExtraValue length = 0.25) {
         tavik::NodeItem node = placed_node(name, anchor, model);
-        put_extra(node, "dravon_length_m", std::move(length));
+        put_extra(node, dravon_extras::length_m, std::move(length));
         return node;
     }
 };
@@ -108,7 +109,7 @@ TEST(SuspensionModels, ACarWithoutAModelNodeIsLeftUntouched) {
     tavik::NodeItem car = tavik::Node::create("car");
     placed_node("wheel_front_left", {0.4f, -0.2f, 0.05f}, car);
     tavik::NodeItem spring = placed_node("spring_front_left", {0.1f, 0.2f, 0.05f}, car);
-    put_extra(spring, "dravon_length_m", 0.25);
+    put_extra(spring, dravon_extras::length_m, 0.25);
     const glm::mat4 before = *local_matrix(spring);
     place_suspension_models(car);
     EXPECT_EQ(*local_matrix(spring), before);

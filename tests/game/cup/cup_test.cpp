@@ -10,6 +10,7 @@
 
 #include "content/car_table.hpp"
 #include "content/cups.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 
 namespace tavik_quil::cup {
@@ -49,7 +50,7 @@ const pad::MenuControls confirm = pressed({pad::Control::Confirm});
 
 tavik::NodeItem car_node(const std::string& folder) {
     tavik::NodeItem car = tavik::Node::create("car");
-    car.write()->extras.set_string("dravon_car", folder);
+    car.write()->extras.set_string(dravon_extras::car, folder);
     return car;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/interface/started_shell.hpp"
 #include "game/helper/shell_screenshot.hpp"
 #include "game/race/garden_level.hpp"
-#include "hud/race_standings.hpp"
+#include "race/race_standings.hpp"
 
 namespace tavik_quil {
 namespace {

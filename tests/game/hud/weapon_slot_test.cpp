@@ -9,8 +9,8 @@
 #include "game/hud/overlay_reading.hpp"
 #include "game/weapons/weapons_fixture.hpp"
 #include "hud/full_layout.hpp"
-#include "hud/race_standings.hpp"
 #include "hud/views.hpp"
+#include "race/race_standings.hpp"
 #include "weapons/weapons.hpp"
 
 namespace tavik_quil::hud {

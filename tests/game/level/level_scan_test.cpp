@@ -7,8 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "level/node_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/transformation_animation.hpp"
 
 namespace tavik_quil::app {
@@ -33,10 +34,10 @@ TEST(ObjectTypes, OnlyTheNumbersWithAKindGiveOne) {
 TEST(ObjectTypes, TheNodeNeedsTheTagAndAnInt64) {
     EXPECT_EQ(object_type_of(*testing::object_node("star", 50).read()), ObjectType::Star);
     const NodeItem untagged = testing::node_with("untagged");
-    testing::set_extra(untagged, "dravon_object_type", std::int64_t{50});
+    testing::set_extra(untagged, dravon_extras::object_type, std::int64_t{50});
     EXPECT_EQ(object_type_of(*untagged.read()), std::nullopt);
-    const NodeItem as_real = testing::node_with("real", {"dravon_object"});
-    testing::set_extra(as_real, "dravon_object_type", 50.0);
+    const NodeItem as_real = testing::node_with("real", {dravon_extras::object});
+    testing::set_extra(as_real, dravon_extras::object_type, 50.0);
     EXPECT_EQ(object_type_of(*as_real.read()), std::nullopt);
 }
 
@@ -79,11 +80,11 @@ TEST(LevelScan, PickupsAndStarsGetOneSpinHoweverOftenTheSceneIsScanned) {
 
 // A track inside a sky box gets both edits, and every track counts, nested or not.
 TEST(LevelScan, MarkedAncestorsEachEditTheirWholeSubtree) {
-    const NodeItem sky = testing::node_with("sky", {"dravon_skybox"});
-    const NodeItem inner_track = testing::node_with("inner track", {"dravon_level"});
+    const NodeItem sky = testing::node_with("sky", {dravon_extras::skybox});
+    const NodeItem inner_track = testing::node_with("inner track", {dravon_extras::level});
     testing::add_child(sky, inner_track);
     const auto inner_material = testing::add_material(inner_track);
-    const NodeItem track = testing::node_with("track", {"dravon_level"});
+    const NodeItem track = testing::node_with("track", {dravon_extras::level});
     const auto track_material = testing::add_material(track);
     const NodeItem water = testing::object_node("pond", 6);
     const auto water_material = testing::add_material(water);
@@ -174,7 +175,7 @@ TEST(VisibilityFilters, EachModeHidesItsOwnPickupsAndStars) {
 TEST(StarCollectors, TheTaggedCollectorNeedsTheObjectTag) {
     const Level level;
     const NodeItem untagged_star = testing::node_with("untagged star");
-    testing::set_extra(untagged_star, "dravon_object_type", std::int64_t{50});
+    testing::set_extra(untagged_star, dravon_extras::object_type, std::int64_t{50});
     testing::set_extra(untagged_star, "dravon_param_type", std::int64_t{1});
     std::vector<NodeItem> nodes = level.all();
     nodes.push_back(untagged_star);
@@ -192,9 +193,9 @@ TEST(StarCollectors, TheTaggedCollectorNeedsTheObjectTag) {
 }
 
 TEST(LevelMarkers, CarsStartCarAndLevelLights) {
-    const NodeItem level = testing::node_with("level", {"dravon_level"});
-    const NodeItem car = testing::node_with("car", {"dravon_car"});
-    const NodeItem start = testing::node_with("start", {"dravon_start_car", "dravon_car"});
+    const NodeItem level = testing::node_with("level", {dravon_extras::level});
+    const NodeItem car = testing::node_with("car", {dravon_extras::car});
+    const NodeItem start = testing::node_with("start", {dravon_extras::start_car, dravon_extras::car});
     testing::add_child(level, car);
     testing::add_child(car, start);
     std::vector<NodeItem> cars;
@@ -204,9 +205,9 @@ TEST(LevelMarkers, CarsStartCarAndLevelLights) {
     EXPECT_FALSE(is_start_car(*car.read()));
 
     EXPECT_FALSE(is_level_with_lights(*level.read()));
-    testing::set_extra(level, "dravon_lights", true);
+    testing::set_extra(level, dravon_extras::lights, true);
     EXPECT_TRUE(is_level_with_lights(*level.read()));
-    testing::set_extra(car, "dravon_lights", std::string("[]"));
+    testing::set_extra(car, dravon_extras::lights, std::string("[]"));
     EXPECT_FALSE(is_level_with_lights(*car.read()));
 }
 

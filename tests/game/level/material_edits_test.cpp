@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "level/node_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/glm_expect.hpp"
 #include "game/app/node_fixture.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::app {
 namespace {
@@ -122,7 +123,7 @@ TEST(MaterialEdits, OnlyTheExactTextAdditiveMakesANodeAdditive) {
         SCOPED_TRACE(c.what);
         const auto node = testing::node_with("glow");
         const auto material = testing::add_material(node);
-        if (c.blend) testing::set_extra(node, "dravon_blend", *c.blend, tavik::Origin::Asset);
+        if (c.blend) testing::set_extra(node, dravon_extras::blend, *c.blend, tavik::Origin::Asset);
         additive_blend_visitor(node);
         EXPECT_EQ(material_data(material).blend_mode == BlendMode::Additive, c.additive);
         EXPECT_EQ(material_data(material).cast_shadow, !c.additive);

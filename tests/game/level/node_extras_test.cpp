@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 
 namespace tavik_quil::app {
@@ -56,18 +57,18 @@ TEST(NodeExtras, EachGetterFindsOnlyItsOwnKind) {
 TEST(NodeExtras, SettersReplaceTheKindAndKeepTheOrigin) {
     Extras extras;
     extras.insert("dravon_count", {2.5, tavik::Origin::Asset});
-    extras.insert("dravon_name", {std::string("old text"), tavik::Origin::Scene});
+    extras.insert(dravon_extras::name, {std::string("old text"), tavik::Origin::Scene});
 
     set_i64(extras, "dravon_count", 4);
-    set_str(extras, "dravon_name", "new");
+    set_str(extras, dravon_extras::name, "new");
     set_i64(extras, "fresh", 1);
 
     ASSERT_NE(get_i64(extras, "dravon_count"), nullptr);
     EXPECT_EQ(*get_i64(extras, "dravon_count"), 4);
     EXPECT_EQ(get_f64(extras, "dravon_count"), nullptr);
     EXPECT_EQ(extras.find("dravon_count")->origin, tavik::Origin::Asset);
-    EXPECT_EQ(*get_str(extras, "dravon_name"), "new");
-    EXPECT_EQ(extras.find("dravon_name")->origin, tavik::Origin::Scene);
+    EXPECT_EQ(*get_str(extras, dravon_extras::name), "new");
+    EXPECT_EQ(extras.find(dravon_extras::name)->origin, tavik::Origin::Scene);
     EXPECT_EQ(extras.find("fresh")->origin, tavik::Origin::Runtime);
 }
 

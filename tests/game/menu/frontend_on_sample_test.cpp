@@ -7,8 +7,8 @@
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
 #include "game/race/garden_level.hpp"
-#include "level/node_extras.hpp"
 #include "interface/main_interface.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil {
 namespace {

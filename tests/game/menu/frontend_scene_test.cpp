@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/camera_controller/fly_controller.hpp"
@@ -40,13 +41,13 @@ protected:
         add_transformation(wheel, {0.0f, 4.9f, 0.8f});
         for (const char* level : {"garden1", "toy1"}) {
             NodeItem picture = testing::node_with(std::string("screen_") + level);
-            testing::set_extra(picture, "dravon_track_picture", std::string(level), tavik::Origin::Asset);
+            testing::set_extra(picture, dravon_extras::track_picture, std::string(level), tavik::Origin::Asset);
             picture.write()->settings.visible = false;
             pictures.push_back(picture);
         }
         for (std::int64_t n = 0; n < 4; ++n) {
             NodeItem frame = testing::node_with("screen_static_" + std::to_string(n));
-            testing::set_extra(frame, "dravon_track_static", n, tavik::Origin::Asset);
+            testing::set_extra(frame, dravon_extras::track_static, n, tavik::Origin::Asset);
             frame.write()->settings.visible = false;
             statics.push_back(frame);
         }

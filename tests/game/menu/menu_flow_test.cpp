@@ -13,15 +13,13 @@ namespace {
 using testing::MenuDriver;
 using P = MenuPage;
 
-std::vector<std::string> downs(int n) { return std::vector<std::string>(static_cast<std::size_t>(n), "down"); }
-
 std::vector<std::string> script(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
-const std::vector<std::string> to_select_race = {"enter", "enter"};
+const std::vector<std::string> to_select_race = {"enter", "pick:Start Race"};
 // Name, car, and the car-chosen page's 4.5 s.
 const std::vector<std::string> name_and_car = {"type:AB", "enter", "enter", "wait:4.5"};
 
@@ -34,32 +32,32 @@ struct Flow {
 
 TEST(MenuFlow, EveryModeRunsItsPagesAndEndsInItsAction) {
     const Flow flows[] = {
-        {"single race", script({to_select_race, {"enter", "enter"}, name_and_car, {"enter"}}),
+        {"single race", script({to_select_race, {"pick:Single Race", "enter"}, name_and_car, {"enter"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectMode, P::EnterName, P::SelectCar, P::CarChosen, P::SelectTrack}, 5},
-        {"championship", script({to_select_race, downs(1), {"enter", "enter"}, name_and_car, {"enter", "enter"}}),
+        {"championship", script({to_select_race, {"pick:Championship", "enter"}, name_and_car, {"enter", "enter"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectMode, P::EnterName, P::SelectCar, P::CarChosen, P::SelectCup,
           P::Summary},
          6},
-        {"clockwork", script({to_select_race, downs(2), {"enter", "enter", "type:AB", "enter", "enter"}}),
+        {"clockwork", script({to_select_race, {"pick:Clockwork Battle", "enter", "type:AB", "enter", "enter"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectMode, P::EnterName, P::SelectTrack}, 5},
-        {"time trial", script({to_select_race, downs(3), {"enter", "enter"}, name_and_car, {"enter"}}),
+        {"time trial", script({to_select_race, {"pick:Time Trial", "enter"}, name_and_car, {"enter"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectMode, P::EnterName, P::SelectCar, P::CarChosen, P::SelectTrack}, 5},
-        {"practice", script({to_select_race, downs(4), {"enter", "enter"}, name_and_car, {"enter"}}),
+        {"practice", script({to_select_race, {"pick:Practice", "enter"}, name_and_car, {"enter"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectMode, P::EnterName, P::SelectCar, P::CarChosen, P::SelectTrack}, 5},
-        {"stunts", script({to_select_race, downs(5), {"enter"}, name_and_car}),
+        {"stunts", script({to_select_race, {"pick:Stunt Arena"}, name_and_car}),
          {P::Title, P::Main, P::SelectRace, P::EnterName, P::SelectCar, P::CarChosen, P::SelectCar}, 0},
-        {"battle tag", script({to_select_race, downs(6), {"enter", "enter", "enter"}, name_and_car, {"enter"}}),
+        {"battle tag", script({to_select_race, {"pick:Battle Tag", "enter", "enter"}, name_and_car, {"enter"}}),
          {P::Title, P::Main, P::SelectRace, P::BattleSettings, P::SelectMode, P::EnterName, P::SelectCar, P::CarChosen,
           P::SelectTrack},
          5},
-        {"split screen", script({to_select_race, downs(7), {"enter", "enter"}, name_and_car, name_and_car, {"enter"}}),
+        {"split screen", script({to_select_race, {"pick:Split Screen", "enter"}, name_and_car, name_and_car, {"enter"}}),
          {P::Title, P::Main, P::SelectRace, P::SplitScreen, P::EnterName, P::SelectCar, P::CarChosen, P::EnterName,
           P::SelectCar, P::CarChosen, P::SelectTrack},
          5},
-        {"car showroom", script({to_select_race, downs(8), {"enter"}}), {P::Title, P::Main, P::SelectRace}, 1},
-        {"power-up test", script({to_select_race, downs(9), {"enter", "enter", "wait:4.5"}}),
+        {"car showroom", script({to_select_race, {"pick:Car Showroom"}}), {P::Title, P::Main, P::SelectRace}, 1},
+        {"power-up test", script({to_select_race, {"pick:Power-Up Test", "enter", "wait:4.5"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectCar, P::CarChosen, P::SelectCar}, 2},
-        {"physics test", script({to_select_race, downs(10), {"enter", "enter", "wait:4.5"}}),
+        {"physics test", script({to_select_race, {"pick:Physics Test", "enter", "wait:4.5"}}),
          {P::Title, P::Main, P::SelectRace, P::SelectCar, P::CarChosen, P::SelectCar}, 3},
     };
     for (const Flow& flow : flows) {
@@ -75,18 +73,18 @@ TEST(MenuFlow, EveryModeRunsItsPagesAndEndsInItsAction) {
 TEST(MenuFlow, StartsCarryTheSettingsOfTheirMode) {
     struct Case {
         const char* what;
-        int race_entry;
+        const char* row;  // of the race kinds
         std::uint64_t cars;
         bool pickups;
         std::string car;
         std::uint32_t scene;
     };
     const Case cases[] = {
-        {"single race takes the game settings", 0, 6, true, "hatch", 10},
-        {"clockwork has 30 wind-up cars", 2, 30, true, std::string(content::clockwork_car_folder), 10},
-        {"time trial: one car, no pickups", 3, 1, false, "hatch", 10},
-        {"practice: one car, no pickups", 4, 1, false, "hatch", 10},
-        {"battle tag: its bots and the player, on the arena", 6, 5, true, "hatch", 30},
+        {"single race takes the game settings", "Single Race", 6, true, "hatch", 10},
+        {"clockwork has 30 wind-up cars", "Clockwork Battle", 30, true, std::string(content::clockwork_car_folder), 10},
+        {"time trial: one car, no pickups", "Time Trial", 1, false, "hatch", 10},
+        {"practice: one car, no pickups", "Practice", 1, false, "hatch", 10},
+        {"battle tag: its bots and the player, on the arena", "Battle Tag", 5, true, "hatch", 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,10 +92,10 @@ TEST(MenuFlow, StartsCarryTheSettingsOfTheirMode) {
         driver.menu.settings.cars = 6;
         driver.menu.settings.battle_bots = 4;
         driver.menu.settings.pickups = true;
-        driver.run(script({to_select_race, downs(c.race_entry), {"enter"}}));
-        if (c.race_entry == 6) driver.frame("enter");  // battle settings
+        driver.run(script({to_select_race, {std::string("pick:") + c.row}}));
+        if (c.row == std::string_view("Battle Tag")) driver.frame("enter");  // battle settings
         driver.run({"enter", "type:  ", "enter"});
-        if (c.race_entry != 2) driver.run({"right", "enter", "wait:4.5"});
+        if (c.row != std::string_view("Clockwork Battle")) driver.run({"right", "enter", "wait:4.5"});
         driver.frame("enter");
         ASSERT_EQ(driver.started.size(), 1u);
         const auto& start = std::get<action::StartRace>(driver.started.front());
@@ -107,10 +105,10 @@ TEST(MenuFlow, StartsCarryTheSettingsOfTheirMode) {
         EXPECT_EQ(start.scene, c.scene);
         EXPECT_EQ(start.settings.cars, c.cars);
         EXPECT_EQ(start.settings.pickups, c.pickups);
-        EXPECT_EQ(start.settings.trial, c.race_entry == 3);
-        EXPECT_EQ(start.settings.practice, c.race_entry == 4);
-        EXPECT_EQ(start.settings.clockwork, c.race_entry == 2);
-        EXPECT_EQ(start.settings.battle, c.race_entry == 6);
+        EXPECT_EQ(start.settings.trial, c.row == std::string_view("Time Trial"));
+        EXPECT_EQ(start.settings.practice, c.row == std::string_view("Practice"));
+        EXPECT_EQ(start.settings.clockwork, c.row == std::string_view("Clockwork Battle"));
+        EXPECT_EQ(start.settings.battle, c.row == std::string_view("Battle Tag"));
         EXPECT_EQ(start.settings.laps, driver.menu.settings.laps);
     }
 }

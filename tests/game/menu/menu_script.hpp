@@ -2,7 +2,10 @@
 // Drives a real Menu frame by frame from a script of words: "enter", "back",
 // "escape", "up", "down", "left", "right", "wait" (a frame of no input) and
 // "type:TEXT" (the name keys of TEXT down in one frame). Each word is one frame
-// of 1/60 s, but "wait:SECONDS" runs one frame of that length.
+// of 1/60 s, but "wait:SECONDS" runs one frame of that length, and
+// "pick:LABEL" presses Down until the cursor's row reads LABEL, then Enter.
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -33,6 +36,24 @@ inline std::vector<LevelEntry> two_tracks() {
 }
 inline std::vector<LevelEntry> one_arena() { return {{"arena1", "Arena", std::nullopt, std::nullopt, std::nullopt, 30, 0.0f}}; }
 
+// Calls `down` (one press of the real control) until `label_at_cursor()` reads
+// `label`, at most `limit` times; whether the cursor got there.
+template <typename Label, typename Down>
+bool move_to_row(std::string_view label, std::size_t limit, Label label_at_cursor, Down down) {
+    for (std::size_t pressed = 0;; ++pressed) {
+        if (label_at_cursor() == label) return true;
+        if (pressed == limit) return false;
+        down();
+    }
+}
+
+// The label of the row under the cursor of the menu's page; empty off a list page.
+inline std::string row_at_cursor(const Menu& menu) {
+    const std::vector<MenuEntry> rows = menu.entries();
+    const std::uint64_t at = menu.cursor_of(menu.page);
+    return at < rows.size() ? rows[at].label : std::string();
+}
+
 inline MenuInput input_of(std::string_view word) {
     MenuInput input;
     if (word == "enter") input.confirm = true;
@@ -61,6 +82,10 @@ struct MenuDriver {
     }
 
     void frame(std::string_view word) {
+        if (word.starts_with("pick:")) {
+            pick(word.substr(5));
+            return;
+        }
         float dt = 1.0f / 60.0f;
         if (word.starts_with("wait:")) dt = std::stof(std::string(word.substr(5)));
         if (pages.empty()) pages.push_back(menu.page);
@@ -75,6 +100,13 @@ struct MenuDriver {
         }
         menu.actions.clear();
         if (pages.back() != menu.page) pages.push_back(menu.page);
+    }
+    // Down to the row labelled `label`, then Enter; fails the test when the page has none.
+    void pick(std::string_view label) {
+        const bool found = move_to_row(
+            label, menu.entries().size(), [&] { return row_at_cursor(menu); }, [&] { frame("down"); });
+        if (!found) ADD_FAILURE() << "no row \"" << label << "\" on page " << static_cast<int>(menu.page);
+        frame("enter");
     }
     void run(const std::vector<std::string>& words) {
         for (const std::string& word : words) frame(word);

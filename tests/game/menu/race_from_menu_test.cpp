@@ -12,6 +12,7 @@
 #include "app/frontend_frame.hpp"
 #include "app/level_run_frame.hpp"
 #include "app/records.hpp"
+#include "game/menu/menu_script.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
 #include "interface/main_interface.hpp"
@@ -37,6 +38,14 @@ protected:
         if (key) engine.input()->keyboard.set_key(*key, down, std::nullopt);
         pad::read_controls(game.pads, *engine.input(), false);
         app::menu_frame(game, engine, dt);
+    }
+    // Down to the front end's row labelled `label`, then Enter.
+    void pick(std::string_view label) {
+        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.frontend->menu); };
+        ASSERT_TRUE(menu::testing::move_to_row(label, game.frontend->menu.entries().size(), at_cursor,
+                                               [&] { press(Key::ArrowDown); }))
+            << label;
+        press(Key::Enter);
     }
 
     app::App game;
@@ -68,8 +77,11 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     EXPECT_GT(offered.tracks[0].length, 0.0f);
     EXPECT_TRUE(offered.arenas.empty());
 
-    // Title, Main, the race kinds, a single race and its settings.
-    for (int i = 0; i < 4; ++i) press(Key::Enter);
+    // The title, then a single race in the physics mode offered first.
+    press(Key::Enter);
+    pick("Start Race");
+    pick("Single Race");
+    press(Key::Enter);
     ASSERT_EQ(game.frontend->menu.page, P::EnterName);
     press(Key::A);
     press(Key::Enter);
@@ -97,6 +109,14 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) game.update(engine);
     }
+    // Down to the row labelled `label` of the front end's page, then Enter.
+    void pick(std::string_view label) {
+        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.frontend->menu); };
+        ASSERT_TRUE(menu::testing::move_to_row(label, game.frontend->menu.entries().size(), at_cursor,
+                                               [&] { tap(Key::ArrowDown); }))
+            << label;
+        tap(Key::Enter);
+    }
 
     app::App game;
 };
@@ -115,8 +135,11 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
     ASSERT_TRUE(game.frontend.has_value());
     frames(1);
 
-    // Title, Main, the race kinds, a single race and its settings; a name, the first car, garden1.
-    for (int i = 0; i < 4; ++i) tap(Key::Enter);
+    // The title, a single race in the physics mode offered first; a name, the first car, garden1.
+    tap(Key::Enter);
+    pick("Start Race");
+    pick("Single Race");
+    tap(Key::Enter);
     ASSERT_EQ(game.frontend->menu.page, P::EnterName);
     tap(Key::A);
     tap(Key::Enter);
@@ -133,8 +156,9 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
     ASSERT_TRUE(game.race_menu.has_value()) << "Escape opens the race's menu";
     EXPECT_EQ(game.race_menu->kind, menu::RaceMenuKind::RaceRunning);
     EXPECT_TRUE(engine.paused());
-    for (int i = 0; i < 3; ++i) tap(Key::ArrowDown);
-    ASSERT_EQ(game.race_menu->items[game.race_menu->cursor].label, "Main Menu");
+    ASSERT_TRUE(menu::testing::move_to_row(
+        "Main Menu", game.race_menu->items.size(),
+        [&] { return game.race_menu->items[game.race_menu->cursor].label; }, [&] { tap(Key::ArrowDown); }));
     tap(Key::Enter);
 
     EXPECT_FALSE(game.race_menu.has_value());

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "objects_fixture.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -22,8 +23,8 @@ using testing::set_extra;
 
 // A node tagged dravon_animated of that type, with a moving part of that name two levels down.
 tavik::NodeItem animated_object(const std::string& name, std::int64_t type, const std::string& part_name) {
-    tavik::NodeItem object = node_with(name, {"dravon_object", "dravon_animated"});
-    set_extra(object, "dravon_object_type", type);
+    tavik::NodeItem object = node_with(name, {dravon_extras::object, dravon_extras::animated});
+    set_extra(object, dravon_extras::object_type, type);
     tavik::NodeItem rotation = tavik::Node::create("rotation");
     add_child(object, rotation);
     add_child(rotation, tavik::Node::create("decoy"));
@@ -51,8 +52,8 @@ tavik::TransformationData transformation_data(const tavik::ComponentItem& item) 
 }
 
 tavik::NodeItem copter_node(std::initializer_list<std::pair<const char*, std::int64_t>> parameters) {
-    tavik::NodeItem copter = node_with("copter", {"dravon_object", "dravon_animated"});
-    set_extra(copter, "dravon_object_type", std::int64_t{4});
+    tavik::NodeItem copter = node_with("copter", {dravon_extras::object, dravon_extras::animated});
+    set_extra(copter, dravon_extras::object_type, std::int64_t{4});
     for (const auto& [key, value] : parameters) set_extra(copter, key, value);
     return copter;
 }
@@ -72,10 +73,10 @@ protected:
 
 TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
     const tavik::NodeItem horse = animated_object("horse", 12, "rock");
-    set_extra(horse, "dravon_phase", std::int64_t{2});
+    set_extra(horse, dravon_extras::phase, std::int64_t{2});
     const tavik::NodeItem sprinkler = animated_object("sprinkler", 40, "head");
-    set_extra(sprinkler, "dravon_scale", 0.02);
-    set_extra(sprinkler, "dravon_ratchet", 13.5);
+    set_extra(sprinkler, dravon_extras::scale, 0.02);
+    set_extra(sprinkler, dravon_extras::ratchet, 13.5);
     add_root(level, horse);
     add_root(level, sprinkler);
     add_root(level, animated_object("lame horse", 12, "body"));  // no part named rock
@@ -150,8 +151,8 @@ TEST_F(AnimatedTest, TheConvertersMomentKeysAndTheLoopBecomeTheEntrysSounds) {
     set_extra(creature, "dravon_sound_loop", std::string("level_hum"));
     const tavik::NodeItem train = animated_object("train", 13, "train");
     set_extra(train, "dravon_sound_whistle", std::string("level_whistle"));
-    set_extra(train, "dravon_scale", 0.05);
-    const tavik::NodeItem car = node_with("car", {"dravon_car"});
+    set_extra(train, dravon_extras::scale, 0.05);
+    const tavik::NodeItem car = node_with("car", {dravon_extras::car});
     add_root(level, creature);
     add_root(level, train);
     add_root(level, car);

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "level/material_edits.hpp"
 #include "car_lights_texts.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/level_picture_fixture.hpp"
+#include "level/material_edits.hpp"
 #include "objects/car_lights.hpp"
 
 namespace tavik_quil::objects {
@@ -20,12 +21,12 @@ protected:
         auto access = engine.scene(level);
         tavik::Scene& scene = **access;
 
-        tavik::NodeItem track = testing::node_with("level", {"dravon_level"});
-        testing::set_extra(track, "dravon_lights", testing::car_lights_text());
+        tavik::NodeItem track = testing::node_with("level", {dravon_extras::level});
+        testing::set_extra(track, dravon_extras::lights, testing::car_lights_text());
         scene.add_node(track);
 
         // A two-metre box of a car at (0, 1, 5), half the red light's reach from it.
-        car = testing::node_with("car", {"dravon_car"});
+        car = testing::node_with("car", {dravon_extras::car});
         car.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
             "Transformation", glm::vec3(0.0f, 1.0f, 5.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
         auto mesh = tavik::ComponentItem::make_as<tavik::Mesh>("car mesh");

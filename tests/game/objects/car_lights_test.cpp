@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "level/material_edits.hpp"
 #include "car_lights_texts.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
+#include "level/material_edits.hpp"
 #include "objects_fixture.hpp"
 #include "state/scene/components/transformation.hpp"
 
@@ -61,10 +62,10 @@ class CarLightLevel : public testing::LevelObjectsTest {
 protected:
     CarLightLevel() {
         app.app_name = "car lights test";  // the save stays unread
-        tavik::NodeItem track = testing::node_with("level", {"dravon_level"});
-        testing::set_extra(track, "dravon_lights", car_lights_text());
+        tavik::NodeItem track = testing::node_with("level", {dravon_extras::level});
+        testing::set_extra(track, dravon_extras::lights, car_lights_text());
         add_root(level, track);
-        car = testing::node_with("car", {"dravon_car"});
+        car = testing::node_with("car", {dravon_extras::car});
         car.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
             "Transformation", glm::vec3(0.0f, 2.0f, 50.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
         body = testing::node_with("body");
@@ -111,7 +112,7 @@ TEST_F(CarLightLevel, ACarTakesTheLightsOnItsWayAndItsOwnColoursAtTheStop) {
 TEST_F(CarLightLevel, ABrokenLightsTextLeavesTheCarsAsTheyAre) {
     const tavik::testing_support::LogWatch watch;
     app::walk_nodes((*engine.scene(level))->nodes, [](const tavik::NodeItem& node) {
-        if (node.read()->tags.contains("dravon_level")) testing::set_extra(node, "dravon_lights", std::string("[{"));
+        if (node.read()->tags.contains(dravon_extras::level)) testing::set_extra(node, dravon_extras::lights, std::string("[{"));
     });
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the car lights are skipped"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "objects_fixture.hpp"
@@ -23,14 +24,14 @@ protected:
         // Raised above the world's own ground plane.
         belt = tavik::testing::physics_node("belt", tavik::testing::flat_mesh(4.0f),
                                             tavik::testing::static_body(tavik::ColliderShape::TriMesh), {0, 1, 0});
-        set_extra(belt, "dravon_conveyor_x", 1.5);
-        set_extra(belt, "dravon_conveyor_y", std::int64_t{0});
-        set_extra(belt, "dravon_conveyor_z", -0.5);
+        set_extra(belt, dravon_extras::conveyor_x, 1.5);
+        set_extra(belt, dravon_extras::conveyor_y, std::int64_t{0});
+        set_extra(belt, dravon_extras::conveyor_z, -0.5);
         crate = tavik::testing::physics_node("crate", tavik::testing::box_mesh(glm::vec3(0.5f)),
                                              tavik::testing::dynamic_body(tavik::ColliderShape::Box), {0, 1.5f, 0});
         broken = tavik::Node::create("broken belt");
-        set_extra(broken, "dravon_conveyor_x", 1.0);
-        set_extra(broken, "dravon_conveyor_z", 1.0);  // no y
+        set_extra(broken, dravon_extras::conveyor_x, 1.0);
+        set_extra(broken, dravon_extras::conveyor_z, 1.0);  // no y
         for (const auto& node : {belt, crate, broken}) add_root(level, node);
     }
     tavik::BulletPhysicsWorld& world() {
@@ -80,12 +81,12 @@ TEST(BeltVelocity, ThreeFiniteNumbersMakeABelt) {
     const auto put = [&](const std::string& key, tavik::ExtraValue value) {
         extras.insert(key, tavik::ExtraEntry{std::move(value), tavik::Origin::Scene});
     };
-    put("dravon_conveyor_x", 2.0);
-    put("dravon_conveyor_y", std::int64_t{-1});
+    put(dravon_extras::conveyor_x, 2.0);
+    put(dravon_extras::conveyor_y, std::int64_t{-1});
     EXPECT_FALSE(belt_velocity(extras)) << "two of three";
-    put("dravon_conveyor_z", std::string("fast"));
+    put(dravon_extras::conveyor_z, std::string("fast"));
     EXPECT_FALSE(belt_velocity(extras)) << "a wrong type";
-    put("dravon_conveyor_z", 0.25);
+    put(dravon_extras::conveyor_z, 0.25);
     EXPECT_EQ(belt_velocity(extras), glm::vec3(2.0f, -1.0f, 0.25f));
 }
 

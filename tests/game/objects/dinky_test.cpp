@@ -13,6 +13,7 @@
 
 #include "app/app.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/race/garden_level.hpp"
 #include "race/racer.hpp"
@@ -74,7 +75,7 @@ TEST_F(DinkyOnTheFrontEnd, ItWandersTheFloorForTenSecondsAndGoesWithTheFrontEnd)
     {
         auto scene = engine.scene(scene_id);
         ASSERT_TRUE(race::find_car_controller((*scene)->controllers, car_id));
-        EXPECT_TRUE(dinky->car.read()->tags.contains("dravon_car"));
+        EXPECT_TRUE(dinky->car.read()->tags.contains(dravon_extras::car));
     }
     const glm::vec3 start = car_position(*dinky);
     EXPECT_LT(glm::distance(start, content::clockwork_frontend_start), 0.5f) << "at its content point";

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cars/car_build.hpp"
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/objects/particle_fixture.hpp"
@@ -42,7 +43,7 @@ protected:
         tavik::FrameContext frame;
         for (std::uint64_t i = 1; i <= 60; ++i) (*scene)->update(frame, i * 16667, 1.0f, i, 3);
     }
-    void set_surface(std::int64_t surface) { testing::set_extra(floor, "dravon_surface", surface); }
+    void set_surface(std::int64_t surface) { testing::set_extra(floor, dravon_extras::surface, surface); }
     // Moves the car's node as the physics would, without a physics step.
     void shift_car(glm::vec3 delta) {
         tavik::ComponentItem item = tavik::component::find_transformation(car.car.read()->components);
@@ -143,11 +144,11 @@ TEST_F(CarEffects, ACarSplashesOnceAsItEntersAWaterBox) {
 class ScrapeSparks : public ::testing::Test {
 protected:
     ScrapeSparks() {
-        car = testing::node_with("car", {"dravon_car"});
+        car = testing::node_with("car", {dravon_extras::car});
         wall = testing::node_with("wall");
-        crate = testing::node_with("crate", {"dravon_physics"});
+        crate = testing::node_with("crate", {dravon_extras::physics});
         carpet = testing::node_with("carpet");
-        testing::set_extra(carpet, "dravon_surface", std::int64_t{3});
+        testing::set_extra(carpet, dravon_extras::surface, std::int64_t{3});
         scene_id = scenes.add_scene("track");
         auto scene = scenes.engine.scene(scene_id);
         for (const NodeItem& node : {car, wall, crate, carpet}) (*scene)->add_node(node);

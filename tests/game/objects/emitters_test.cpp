@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/particle_fixture.hpp"
@@ -67,7 +68,7 @@ TEST_F(EmittersTest, ASceneLoadTakesItsEmittingObjectsOnceAndLogsThem) {
     set_extra(water, "dravon_param_y_range", std::int64_t{200});
     set_extra(water, "dravon_param_z_range", std::int64_t{300});
     NodeItem untagged = placed(tavik::Node::create("train without tag"), {});
-    set_extra(untagged, "dravon_object_type", std::int64_t{13});
+    set_extra(untagged, dravon_extras::object_type, std::int64_t{13});
     const std::vector<NodeItem> nodes = {
         spark_generator(std::nullopt, 10), spark_generator(30, 10), spark_generator(31, 10),
         spark_generator(-1, 10),           spark_generator(0, 0),   object_node("train", 13),

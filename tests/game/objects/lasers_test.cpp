@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "objects_fixture.hpp"
@@ -175,7 +176,7 @@ TEST_F(LasersTest, SetUpGlowsTheSubtreeRedAddsTheSoundsOnceAndNamesMissingOnesNo
     const tavik::ComponentItem child_material = add_material(glass);
     const tavik::NodeItem second = add_beam(level, true, "second");
     set_extra(second, "dravon_sound_alarm", std::string("no_such_sound"));
-    set_extra(second, "dravon_laser_length", 12.5);
+    set_extra(second, dravon_extras::laser_length, 12.5);
     add_root(level, testing::object_node("barrel", 0));
     const tavik::testing_support::LogWatch watch;
     lasers.setup(engine, level);

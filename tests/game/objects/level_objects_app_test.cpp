@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "objects_fixture.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
@@ -34,14 +35,14 @@ protected:
         add_child(root, sound_object);
 
         tavik::NodeItem horse = object_node("horse", 12);
-        horse.write()->tags["dravon_animated"] = tavik::TagData{};
+        horse.write()->tags[dravon_extras::animated] = tavik::TagData{};
         add_child(horse, tavik::Node::create("rock"));
         add_child(root, horse);
 
         beam = object_node("beam", 33);
         beam.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>("Transformation"));
         set_extra(beam, "dravon_sound_loop", std::string("laser_hum"));
-        set_extra(beam, "dravon_laser_length", 10.0);
+        set_extra(beam, dravon_extras::laser_length, 10.0);
         add_child(root, beam);
     }
     static bool is_playing(const tavik::ComponentItem& sound) {
@@ -85,7 +86,7 @@ TEST_F(LevelObjectsApp, ALoadedLevelPlaysAndAnUnloadedOneLeavesNothingBehind) {
 TEST_F(LevelObjectsApp, AnAnimatedPropSoundsByItsClockThroughTheFrame) {
     add_sound("level_roar", 4802);  // a content of its own
     tavik::NodeItem creature = object_node("creature", 5);
-    creature.write()->tags["dravon_animated"] = tavik::TagData{};
+    creature.write()->tags[dravon_extras::animated] = tavik::TagData{};
     add_child(creature, tavik::Node::create("head"));
     set_extra(creature, "dravon_sound_roar", std::string("level_roar"));
     add_root(level, creature);

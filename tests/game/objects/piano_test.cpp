@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "objects_fixture.hpp"
 #include "piano_texts.hpp"
@@ -85,9 +86,9 @@ protected:
     PianoLevel() { app.app_name = "piano test"; }  // the save stays unread
 
     tavik::NodeItem add_piano(bool mirrored, bool with_sound = true) {
-        tavik::NodeItem piano = testing::node_with("piano", {"dravon_piano"});
-        testing::set_extra(piano, "dravon_piano", piano_text(mirrored));
-        if (with_sound) testing::set_extra(piano, "dravon_sound_piano", std::string("piano_c"));
+        tavik::NodeItem piano = testing::node_with("piano", {dravon_extras::piano});
+        testing::set_extra(piano, dravon_extras::piano, piano_text(mirrored));
+        if (with_sound) testing::set_extra(piano, dravon_extras::sound_piano, std::string("piano_c"));
         for (std::uint32_t j = 0; j < 32; ++j) keys.push_back(testing::node_with(piano_key_name({false, j})));
         for (std::uint32_t i = 0; i < 23; ++i) keys.push_back(testing::node_with(piano_key_name({true, i})));
         for (const tavik::NodeItem& key : keys) {
@@ -98,7 +99,7 @@ protected:
         return piano;
     }
     tavik::NodeItem add_car(glm::vec3 at) {
-        tavik::NodeItem car = testing::node_with("car", {"dravon_car"});
+        tavik::NodeItem car = testing::node_with("car", {dravon_extras::car});
         car.write()->add_component(
             tavik::ComponentItem::make_as<tavik::Transformation>("Transformation", at, glm::vec3(0.0f), glm::vec3(1.0f)));
         add_root(level, car);
@@ -167,8 +168,8 @@ TEST_F(PianoLevel, AMirroredPianoRunsItsKeysTheOtherWayAndTheStopReleasesThem) {
 }
 
 TEST_F(PianoLevel, APianoWhoseTextDoesNotReadIsSkippedWithAWarning) {
-    tavik::NodeItem piano = testing::node_with("piano", {"dravon_piano"});
-    testing::set_extra(piano, "dravon_piano", std::string("{\"x0\": null}"));
+    tavik::NodeItem piano = testing::node_with("piano", {dravon_extras::piano});
+    testing::set_extra(piano, dravon_extras::piano, std::string("{\"x0\": null}"));
     add_root(level, piano);
     const tavik::testing_support::LogWatch watch;
     app.scene_loaded(engine, level);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "objects_fixture.hpp"
 #include "texanim_texts.hpp"
@@ -103,9 +104,9 @@ protected:
             base.item = tavik::RefOrValue<tavik::TextureItem>::id(texture);
             tavik::component::as<tavik::Material>(*locked)->data.texture_base = base;
         }
-        testing::set_extra(node, "dravon_texanim", std::int64_t{0});
-        testing::set_extra(node, "dravon_texanim_data", frames);
-        testing::set_extra(node, "dravon_texanim_duration", duration);
+        testing::set_extra(node, dravon_extras::texanim, std::int64_t{0});
+        testing::set_extra(node, dravon_extras::texanim_data, frames);
+        testing::set_extra(node, dravon_extras::texanim_duration, duration);
         add_root(level, node);
         return material;
     }

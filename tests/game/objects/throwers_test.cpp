@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "objects_fixture.hpp"
@@ -61,7 +62,7 @@ TEST(ThrowerSpecExtras, ReuseBelowOneIsOneAndWithoutASourceNothingIsThrown) {
     put("dravon_param_speed", 12.5);
     put("dravon_param_reuse", std::int64_t{0});
     EXPECT_FALSE(read_thrower_spec(extras)) << "no dravon_thrown_source";
-    put("dravon_thrown_source", std::string("barrel.glb"));
+    put(dravon_extras::thrown_source, std::string("barrel.glb"));
     const ThrowerSpec spec = read_thrower_spec(extras).value();
     EXPECT_EQ(spec.trigger_id, 4);
     EXPECT_FLOAT_EQ(spec.speed, 12.5f);
@@ -104,12 +105,12 @@ protected:
         tavik::testing_support::write_file(folder / "models" / "crate.obj", cube_obj);
         if (auto access = engine.scene(level))
             (*access)->file = tavik::ResourceFile{(folder / "level.json").generic_string(), "", ""};
-        track = testing::node_with("level", {"dravon_level"});
-        set_extra(track, "dravon_track_throws", throw_triggers_text({{0, 0, -20, 2, 5}}));
+        track = testing::node_with("level", {dravon_extras::level});
+        set_extra(track, dravon_extras::track_throws, throw_triggers_text({{0, 0, -20, 2, 5}}));
         add_root(level, track);
         thrower = marker("thrower", 5, "models/crate.obj", 3);
         add_root(level, thrower);
-        car = testing::node_with("car", {"dravon_car"});
+        car = testing::node_with("car", {dravon_extras::car});
         car.write()->add_component(tavik::ComponentItem::make_as<tavik::Transformation>(
             "Transformation", glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
         add_root(level, car);
@@ -123,7 +124,7 @@ protected:
         set_extra(node, "dravon_param_id", id);
         set_extra(node, "dravon_param_speed", 8.0);
         set_extra(node, "dravon_param_reuse", reuse);
-        if (!source.empty()) set_extra(node, "dravon_thrown_source", source);
+        if (!source.empty()) set_extra(node, dravon_extras::thrown_source, source);
         return node;
     }
     void drive_to(float z) {
@@ -222,7 +223,7 @@ TEST_F(ThrowerLevel, AnUnreadableTriggerTextOrASourceOutsideTheProjectThrowsNoth
     EXPECT_EQ(app.throwers.levels[0].throwers.size(), 1u);
     app.stop(engine);
 
-    set_extra(track, "dravon_track_throws", std::string(R"([{"id": 5,)"));
+    set_extra(track, dravon_extras::track_throws, std::string(R"([{"id": 5,)"));
     app.throwers.setup(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the throw triggers are skipped"));
     EXPECT_TRUE(app.throwers.levels.empty());

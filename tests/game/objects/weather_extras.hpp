@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/extras_keys.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/value.hpp"
 #include "helper/json/write.hpp"
@@ -15,8 +16,8 @@ namespace tavik_quil::testing {
 
 // The level node's fog values: FOGCOLOR 128 grey in linear light, FOGSTART 2 m, FARCLIP 60 m.
 inline std::string level_fog_extras() {
-    return tavik::json::to_text(tavik::json::Value(tavik::json::Object{{"dravon_level", "garden1"},
-                                                                             {"dravon_scale", 0.01},
+    return tavik::json::to_text(tavik::json::Value(tavik::json::Object{{dravon_extras::level, "garden1"},
+                                                                             {dravon_extras::scale, 0.01},
                                                                              {"fog_color_r", 0.2158605},
                                                                              {"fog_color_g", 0.2158605},
                                                                              {"fog_color_b", 0.2158605},
@@ -29,7 +30,7 @@ inline std::string level_fog_extras() {
 
 // A fog box marker's ranges (half sizes in hundredths of a metre).
 inline std::string fog_box_extras(std::int64_t x, std::int64_t y, std::int64_t z) {
-    return tavik::json::to_text(tavik::json::Value(tavik::json::Object{{"dravon_object_type", 73},
+    return tavik::json::to_text(tavik::json::Value(tavik::json::Object{{dravon_extras::object_type, 73},
                                                                              {"dravon_object_type_name", "Fog Box"},
                                                                              {"dravon_param_x_range", x},
                                                                              {"dravon_param_y_range", y},

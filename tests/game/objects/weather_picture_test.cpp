@@ -6,11 +6,12 @@
 
 #include <utility>
 
+#include "core/extras_keys.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/level_picture_fixture.hpp"
-#include "objects/particles/particles.hpp"
 #include "level/object_type.hpp"
+#include "objects/particles/particles.hpp"
 #include "objects/weather.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "weather_extras.hpp"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         // From 2 m up, looking level along -z.
         start_level({0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, 1.2f);
-        tavik::NodeItem track = testing::node_with("level", {"dravon_level"});
+        tavik::NodeItem track = testing::node_with("level", {dravon_extras::level});
         track.write()->extras = testing::extras_of(testing::level_fog_extras());
         add(track);
     }
@@ -105,7 +106,7 @@ TEST_F(WeatherPictureTest, TheWallShowsThroughTheRainsStreaks) {
 }
 
 TEST_F(WeatherPictureTest, AFlashLightsTheSky) {
-    add_panel("skybox", {0.0f, 2.0f, -40.0f}, 40.0f, {0.05f, 0.05f, 0.15f}, {"dravon_skybox"});
+    add_panel("skybox", {0.0f, 2.0f, -40.0f}, 40.0f, {0.05f, 0.05f, 0.15f}, {dravon_extras::skybox});
     add_marker(ObjectType::Lightning);
     const glm::vec3 sky{0.0f, 2.0f, -40.0f};
     weather.setup(engine, level);

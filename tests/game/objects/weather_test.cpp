@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "objects_fixture.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -78,7 +79,7 @@ TEST(FogBoxValues, HalfSizesInHundredthsAndNoBoxWithoutThem) {
 class WeatherLevel : public testing::LevelObjectsTest {
 protected:
     WeatherLevel() {
-        tavik::NodeItem track = testing::node_with("level", {"dravon_level"});
+        tavik::NodeItem track = testing::node_with("level", {dravon_extras::level});
         track.write()->extras = extras_of(level_fog_extras());
         add_root(level, track);
         if (auto access = engine.scene(level)) {
@@ -195,7 +196,7 @@ TEST_F(WeatherLevel, RainFallsAboutTheCameraAndSplashesOnTheGround) {
 }
 
 TEST_F(WeatherLevel, LightningFlashesTheSkyNowAndThen) {
-    tavik::NodeItem sky = testing::node_with("skybox", {"dravon_skybox"});
+    tavik::NodeItem sky = testing::node_with("skybox", {dravon_extras::skybox});
     tavik::NodeItem face = testing::node_with("sky_ft");
     testing::add_child(sky, face);
     const tavik::ComponentItem material = testing::add_material(face);

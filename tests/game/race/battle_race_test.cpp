@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/grid_texts.hpp"
 #include "game/weapons/weapons_fixture.hpp"
-#include "hud/race_standings.hpp"
 #include "race/battle_frame.hpp"
+#include "race/race_standings.hpp"
 #include "race/race_start.hpp"
 #include "race/race_step.hpp"
 #include "race/random.hpp"
@@ -20,8 +21,8 @@ namespace {
 
 tavik::NodeItem star_object(const std::string& name, const glm::vec3& position) {
     tavik::NodeItem node = testing::placed_node(name, position);
-    node.write()->tags["dravon_object"] = tavik::TagData{};
-    testing::set_extra(node, "dravon_object_type", std::int64_t{50});
+    node.write()->tags[dravon_extras::object] = tavik::TagData{};
+    testing::set_extra(node, dravon_extras::object_type, std::int64_t{50});
     return node;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/level_setup.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
@@ -33,8 +34,8 @@ protected:
         // A star 8 m ahead of the front slot, on the ground the cars stand on.
         const glm::vec3 ahead = grid.front().position + 8.0f * grid.front().heading;
         tavik::NodeItem star = testing::placed_node("arena star", ahead);
-        star.write()->tags["dravon_object"] = tavik::TagData{};
-        testing::set_extra(star, "dravon_object_type", std::int64_t{50});
+        star.write()->tags[dravon_extras::object] = tavik::TagData{};
+        testing::set_extra(star, dravon_extras::object_type, std::int64_t{50});
         scene.add_node(star);
     }
 

@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/state/scene/scene_fakes.hpp"
-#include "state/scene/components/component_lookup.hpp"
-#include "state/scene/components/mesh.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/mesh.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -22,15 +23,15 @@ using testing::placed_node;
 
 tavik::NodeItem star_object(const std::string& name, const glm::vec3& position) {
     tavik::NodeItem node = placed_node(name, position);
-    node.write()->tags["dravon_object"] = tavik::TagData{};
-    testing::set_extra(node, "dravon_object_type", std::int64_t{50});
+    node.write()->tags[dravon_extras::object] = tavik::TagData{};
+    testing::set_extra(node, dravon_extras::object_type, std::int64_t{50});
     return node;
 }
 
 tavik::NodeItem point_object(const std::string& name, const glm::vec3& position) {
     tavik::NodeItem node = placed_node(name, position);
-    node.write()->tags["dravon_object"] = tavik::TagData{};
-    testing::set_extra(node, "dravon_object_type", std::int64_t{30});
+    node.write()->tags[dravon_extras::object] = tavik::TagData{};
+    testing::set_extra(node, dravon_extras::object_type, std::int64_t{30});
     return node;
 }
 

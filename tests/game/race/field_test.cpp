@@ -14,6 +14,7 @@
 
 #include "content/car_table.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
@@ -157,7 +158,7 @@ TEST_F(FieldOnGarden, ASpawnedCarFacesItsSlotOnItsWheelsWithItsSoundsAndControll
         EXPECT_FALSE(vehicle->record.camera.enabled);
 
         auto node = car->node.read();
-        EXPECT_TRUE(node->tags.contains("dravon_car"));
+        EXPECT_TRUE(node->tags.contains(dravon_extras::car));
         EXPECT_TRUE(node->tags.contains("rc_sedan"));
         EXPECT_TRUE(node->tags.contains(bot_tag));
         EXPECT_FALSE(node->settings.collision);

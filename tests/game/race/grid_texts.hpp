@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/extras_keys.hpp"
 #include "helper/json/value.hpp"
 #include "helper/json/write.hpp"
 #include "state/scene/node.hpp"
@@ -28,8 +29,8 @@ inline std::string grid_text(double yaw, const std::vector<glm::vec3>& slots,
 
 inline tavik::NodeItem start_car_with_grid(const std::string& text) {
     tavik::NodeItem car = tavik::Node::create("start");
-    car.write()->extras.insert("dravon_grid", tavik::ExtraEntry{text, tavik::Origin::Scene});
-    car.write()->tags.insert_or_assign("dravon_start_car", tavik::TagData{});
+    car.write()->extras.insert(dravon_extras::grid, tavik::ExtraEntry{text, tavik::Origin::Scene});
+    car.write()->tags.insert_or_assign(dravon_extras::start_car, tavik::TagData{});
     return car;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/grid_texts.hpp"
@@ -31,10 +32,10 @@ struct RaceScene {
         if (with_track) {
             const auto texts = testing::ring_texts();
             tavik::NodeItem level = tavik::Node::create("level");
-            level.write()->tags.insert_or_assign("dravon_level", tavik::TagData{});
-            put_extra(level, "dravon_track_zones", testing::text_of(texts.zones));
-            put_extra(level, "dravon_track_path", testing::text_of(texts.path));
-            put_extra(level, "dravon_ai_nodes", testing::text_of(texts.ai_nodes));
+            level.write()->tags.insert_or_assign(dravon_extras::level, tavik::TagData{});
+            put_extra(level, dravon_extras::track_zones, testing::text_of(texts.zones));
+            put_extra(level, dravon_extras::track_path, testing::text_of(texts.path));
+            put_extra(level, dravon_extras::ai_nodes, testing::text_of(texts.ai_nodes));
             scene.add_node(level);
         }
         start_car = testing::start_car_with_grid(testing::grid_text(90.0, positions(slots)));

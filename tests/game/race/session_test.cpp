@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 
+#include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "state/frame_context.hpp"
 
@@ -37,12 +38,12 @@ TEST(RacerMake, NameAndTopSpeedComeFromTheCar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tavik::NodeItem car = tavik::Node::create("car");
-        if (c.display_name) put_extra(car, "dravon_name", std::string("Sedan"));
+        if (c.display_name) put_extra(car, dravon_extras::name, std::string("Sedan"));
         if (c.model) {
             tavik::NodeItem model = tavik::Node::create("model");
             tavik::Node::add_child(car, model);
             if (c.topend) put_extra(model, "dravon_topend", *c.topend);
-            if (c.scale) put_extra(model, "dravon_scale", *c.scale);
+            if (c.scale) put_extra(model, dravon_extras::scale, *c.scale);
         } else {
             tavik::NodeItem other = tavik::Node::create("body");
             tavik::Node::add_child(car, other);

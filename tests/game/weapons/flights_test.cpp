@@ -6,10 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "level/node_extras.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
 #include "game/weapons/shots_fixture.hpp"
+#include "level/node_extras.hpp"
 #include "weapons/shot_ops.hpp"
 #include "weapons/shots.hpp"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/objects_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
@@ -16,14 +17,14 @@ using testing::RaceFixture;
 
 tavik::NodeItem pickup_node(const std::string& name, const glm::vec3& position) {
     tavik::NodeItem node = testing::placed_node(name, position);
-    testing::set_extra(node, "dravon_object_type", std::int64_t{30});
+    testing::set_extra(node, dravon_extras::object_type, std::int64_t{30});
     return node;
 }
 
 tavik::NodeItem star_node(const std::string& name, const glm::vec3& position, std::int64_t param_type) {
     tavik::NodeItem node = testing::placed_node(name, position);
-    node.write()->tags["dravon_object"] = tavik::TagData{};
-    testing::set_extra(node, "dravon_object_type", std::int64_t{50});
+    node.write()->tags[dravon_extras::object] = tavik::TagData{};
+    testing::set_extra(node, dravon_extras::object_type, std::int64_t{50});
     testing::set_extra(node, "dravon_param_type", param_type);
     return node;
 }

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "engine/helper/log_watch.hpp"
-#include "game/cars/car_fixture.hpp"
 #include "app/frame.hpp"
+#include "core/extras_keys.hpp"
+#include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
+#include "game/cars/car_fixture.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
 #include "race/random.hpp"
@@ -31,7 +32,7 @@ struct WeaponsFrameTest : testing::ShotsWorld {
     // A level pickup (object type 30) placed in the scene.
     tavik::NodeItem add_pickup(glm::vec3 at) {
         tavik::NodeItem pickup = testing::placed_node("pickup", at);
-        testing::set_extra(pickup, "dravon_object_type", std::int64_t{30});
+        testing::set_extra(pickup, dravon_extras::object_type, std::int64_t{30});
         auto scene = scenes.engine.scene(scene_id);
         (*scene)->add_node(pickup);
         return pickup;

@@ -9,7 +9,7 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "cup/championship.hpp"
-#include "hud/race_standings.hpp"
+#include "race/race_standings.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "core/extras_keys.hpp"
 #include "level/level_scan.hpp"
 #include "level/node_extras.hpp"
 #include "content/special_cars.hpp"
@@ -37,7 +38,7 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     std::string folder;
     {
         auto locked = car.read();
-        if (const std::string* found = get_str(locked->extras, "dravon_car")) folder = *found;
+        if (const std::string* found = get_str(locked->extras, dravon_extras::car)) folder = *found;
     }
     const std::uint32_t rating = field::car_rating(car);
     std::vector<std::string> candidates;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -168,7 +169,7 @@ FieldPlan set_up_players(tavik::Engine& engine, const RaceRequest& request, cons
     std::string start_folder;
     {
         auto locked = start_car.read();
-        if (const std::string* folder = get_str(locked->extras, "dravon_car")) start_folder = *folder;
+        if (const std::string* folder = get_str(locked->extras, dravon_extras::car)) start_folder = *folder;
     }
     const std::vector<StartSlot> grid = field::start_grid(start_car, request.settings.clockwork);
     // The start car as the one player's car: the bots still fill the grid before it.

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "content/challenges.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -21,7 +22,7 @@ std::string_view without_suffix(std::string_view text, std::string_view suffix) 
 
 std::string car_folder(const Racer& racer) {
     auto locked = racer.node.read();
-    const std::string* car = get_str(locked->extras, "dravon_car");
+    const std::string* car = get_str(locked->extras, dravon_extras::car);
     return car ? *car : std::string();
 }
 

@@ -3,7 +3,7 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "save/document.hpp"
-#include "save/live_settings.hpp"
+#include "menu/live_settings.hpp"
 
 namespace tavik_quil::app {
 

@@ -10,8 +10,9 @@
 #include <glm/geometric.hpp>
 
 #include "cars/car_build.hpp"
-#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::cars {
 
@@ -57,7 +58,7 @@ AerialState make_aerial(const tavik::NodeItem& model) {
     const float scale = car_scale(model, false);
     const auto length = node_number(*aerial, "dravon_aerial_length");
     const auto stiffness = node_number(*aerial, "dravon_aerial_stiffness");
-    const auto sections = node_number(*aerial, "dravon_aerial_sections");
+    const auto sections = node_number(*aerial, dravon_extras::aerial_sections);
     if (!length || !stiffness || !sections) return state;
     std::vector<PartRest> joints = collect_aerial_joints(*aerial, section_count(*sections));
     state.aerial = *aerial;

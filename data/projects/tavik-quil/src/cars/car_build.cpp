@@ -10,6 +10,7 @@
 
 #include "cars/car_nodes.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/record.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -142,7 +143,7 @@ void apply_wheels(tavik::VehicleControllerRecord& record, const tavik::NodeItem&
 }
 
 void apply_mass(tavik::VehicleControllerRecord& record, const tavik::NodeItem& model) {
-    const auto total = node_number(model, "dravon_total_mass");
+    const auto total = node_number(model, dravon_extras::total_mass);
     if (!total || !(*total > 0.0f)) return;
     const float mass = *total * 10.0f;
     const float ratio = mass / std::max(record.chassis.mass, 0.001f);
@@ -263,7 +264,7 @@ void apply_properties(tavik::VehicleController& controller, const tavik::NodeIte
         record.steering.speed = *rate * 0.5f;
         record.steering.return_speed = *rate * 4.0f;
     }
-    if (node_text(car, "dravon_car") == std::string(content::hover_car_folder)) record.drift.counter_steer = 0.0f;
+    if (node_text(car, dravon_extras::car) == std::string(content::hover_car_folder)) record.drift.counter_steer = 0.0f;
 
     const glm::vec3& inertia = record.chassis.inertia;
     tavik::log_info(log_target,
@@ -297,7 +298,7 @@ std::optional<float> top_speed(const tavik::NodeItem& model) {
 }
 
 float car_scale(const tavik::NodeItem& model, bool warn) {
-    const auto scale = node_number(model, "dravon_scale");
+    const auto scale = node_number(model, dravon_extras::scale);
     if (!scale) return default_scale;
     if (std::isfinite(*scale) && *scale > 0.0f) return *scale;
     if (warn) tavik::log_warning(log_target, "cars: scale {} is not usable - {} is taken", *scale, default_scale);
@@ -332,7 +333,7 @@ std::optional<std::string> build_vehicle_controller(tavik::Scene& scene, tavik::
     controller.release_runtime(&scene);
     attach_car_sounds(controller, car);
     controller.mark_settings_changed();
-    const std::string name = model ? node_text(*model, "dravon_name").value_or("") : std::string();
+    const std::string name = model ? node_text(*model, dravon_extras::name).value_or("") : std::string();
     tavik::log_info(log_target, "cars: driving '{}' ({})", vehicle_node_name, name);
     return std::nullopt;
 }

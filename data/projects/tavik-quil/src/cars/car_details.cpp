@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
@@ -14,10 +15,10 @@ namespace {
 std::optional<tavik::NodeItem> car_model(const tavik::NodeItem& root) {
     {
         auto locked = root.read();
-        if (!locked->extras.find("dravon_car") && !locked->extras.find("dravon_shown_car")) return std::nullopt;
+        if (!locked->extras.find(dravon_extras::car) && !locked->extras.find("dravon_shown_car")) return std::nullopt;
     }
     auto model = find_child_by_name(root, "model");
-    if (!model || !model->read()->extras.find("dravon_car")) return std::nullopt;
+    if (!model || !model->read()->extras.find(dravon_extras::car)) return std::nullopt;
     return model;
 }
 

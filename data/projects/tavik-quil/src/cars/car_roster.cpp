@@ -5,6 +5,7 @@
 
 #include "cars/car_build.hpp"
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "state/scene/camera.hpp"
@@ -33,8 +34,8 @@ tavik::NodeSettings node_defaults(tavik::NodeSettings settings) {
 float parked_density(const tavik::NodeItem& car) {
     const auto model = find_child_by_name(car, "model");
     if (!model) return 1.0f;
-    const auto mass = node_number(*model, "dravon_total_mass");
-    const auto volume = node_number(*model, "dravon_collision_volume");
+    const auto mass = node_number(*model, dravon_extras::total_mass);
+    const auto volume = node_number(*model, dravon_extras::collision_volume);
     const float m = mass ? 10.0f * *mass : 10.0f;
     return volume && *volume > 0.0f ? m / *volume : 1.0f;
 }
@@ -84,7 +85,7 @@ void collect_car_nodes(const tavik::NodeItem& node, std::vector<tavik::NodeItem>
     std::vector<tavik::NodeItem> children;
     {
         auto locked = node.read();
-        if (locked->extras.find("dravon_car")) {
+        if (locked->extras.find(dravon_extras::car)) {
             list.push_back(node);
             return;
         }
@@ -187,7 +188,7 @@ void stop(CarRoster& roster, tavik::Scene& scene) {
 std::optional<std::string> display_name(const CarRoster& roster) {
     if (!roster.active) return std::nullopt;
     const CarSlot& slot = roster.cars.at(roster.index);
-    return node_text(slot.node, "dravon_name").value_or(slot.name);
+    return node_text(slot.node, dravon_extras::name).value_or(slot.name);
 }
 
 std::size_t stepped_index(const CarRoster& roster, int step) {
@@ -204,7 +205,7 @@ void setup_start_cars(tavik::Scene& scene) {
         auto* controller = dynamic_cast<tavik::VehicleController*>(item.get());
         if (!controller) continue;
         const tavik::NodeItem car = controller->record.node.resolved();
-        if (!car || !car.read()->extras.find("dravon_car")) continue;
+        if (!car || !car.read()->extras.find(dravon_extras::car)) continue;
         const std::string name = car.read()->name;
         if (!controller->record.frame) {
             if (const auto error = build_vehicle_controller(scene, *controller, car, name, "")) {

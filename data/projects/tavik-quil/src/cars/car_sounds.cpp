@@ -4,11 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "level/level_scan.hpp"
-#include "level/node_extras.hpp"
 #include "cars/sound_loader.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::cars {
 
@@ -32,8 +33,8 @@ SceneScan scan_scene(const tavik::Scene& scene) {
             auto locked = node.read();
             type = app::object_type_of(*locked);
             if (!type) return;
-            number = *app::get_i64(locked->extras, "dravon_object_type");
-            physics = locked->tags.contains("dravon_physics");
+            number = *app::get_i64(locked->extras, dravon_extras::object_type);
+            physics = locked->tags.contains(dravon_extras::physics);
         }
         if (*type == ObjectType::WaterBox) {
             scan.water_boxes.push_back(water_box_of(node, scene.id));
@@ -94,7 +95,7 @@ void CarSounds::add_hit_object(tavik::Engine& engine, std::uint32_t scene_id, co
     std::optional<std::size_t> row;
     {
         auto locked = node.read();
-        if (const std::int64_t* number = app::get_i64(locked->extras, "dravon_object_type"))
+        if (const std::int64_t* number = app::get_i64(locked->extras, dravon_extras::object_type))
             row = hit_sound_row(*number);
     }
     if (!row || !engine.scene(scene_id)) return;

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "state/project/loader.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/material.hpp"
@@ -33,7 +34,7 @@ std::optional<std::string> level_env_map(const std::vector<tavik::NodeItem>& nod
     app::walk_nodes(nodes, [&](const tavik::NodeItem& node) {
         if (path) return;
         auto locked = node.read();
-        if (!locked->tags.contains("dravon_level")) return;
+        if (!locked->tags.contains(dravon_extras::level)) return;
         if (const std::string* found = app::get_str(locked->extras, "env_map")) path = *found;
     });
     return path;
@@ -78,7 +79,7 @@ std::optional<std::uint32_t> parse_env_color(const std::string& text) {
 
 void collect_env_nodes(const tavik::NodeItem& node, std::vector<tavik::NodeItem>& list) {
     app::walk_nodes(node.read()->children, [&](const tavik::NodeItem& each) {
-        if (node_flag(each, "dravon_env").value_or(false) && tavik::component::find_material(each.read()->components)) {
+        if (node_flag(each, dravon_extras::env).value_or(false) && tavik::component::find_material(each.read()->components)) {
             list.push_back(each);
         }
     });
@@ -95,16 +96,16 @@ void load_env_map(tavik::Engine& engine, std::uint32_t scene_id, const std::stri
 
     std::vector<std::pair<tavik::NodeItem, std::uint32_t>> models;
     app::walk_nodes(nodes, [&](const tavik::NodeItem& node) {
-        const std::uint32_t flags = flags_of(node_number(node, "dravon_fin_flags").value_or(0.0f));
+        const std::uint32_t flags = flags_of(node_number(node, dravon_extras::fin_flags).value_or(0.0f));
         if (flags & 1u) {
-            if (const auto text = node_text(node, "dravon_env_color")) {
+            if (const auto text = node_text(node, dravon_extras::env_color)) {
                 if (const auto colour = parse_env_color(*text)) {
                     models.emplace_back(node, *colour);
                     return;
                 }
             }
         }
-        if (has_tag(node, "dravon_object") && has_tag(node, "cup")) models.emplace_back(node, cup_env_color);
+        if (has_tag(node, dravon_extras::object) && has_tag(node, "cup")) models.emplace_back(node, cup_env_color);
     });
     if (models.empty()) return;
 

@@ -10,6 +10,7 @@
 #include "cars/car_build.hpp"
 #include "cars/car_nodes.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::cars {
@@ -61,7 +62,7 @@ std::optional<HoverCarState> hover_car_state(const tavik::VehicleController& con
     const auto& record = controller.record;
     const tavik::NodeItem car = record.node.resolved();
     if (!car || !record.frame) return std::nullopt;
-    if (node_text(car, "dravon_car") != std::string(content::hover_car_folder)) return std::nullopt;
+    if (node_text(car, dravon_extras::car) != std::string(content::hover_car_folder)) return std::nullopt;
     const auto model = find_child_by_name(car, "model");
     if (!model) return std::nullopt;
     const tavik::VehicleStatus& status = controller.status();

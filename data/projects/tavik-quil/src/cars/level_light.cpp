@@ -4,9 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
-#include "cars/car_nodes.hpp"
 
 namespace tavik_quil::cars {
 
@@ -16,7 +17,7 @@ void apply_level_light(const std::vector<tavik::NodeItem>& scene_nodes, const ta
     app::walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) {
         if (found) return;
         auto locked = node.read();
-        if (!locked->tags.contains("dravon_level") || !locked->extras.find("model_rgb")) return;
+        if (!locked->tags.contains(dravon_extras::level) || !locked->extras.find("model_rgb")) return;
         found = true;
         light = extra_number(locked->extras, "model_rgb");
     });

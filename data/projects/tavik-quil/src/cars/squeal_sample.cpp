@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "level/node_extras.hpp"
 #include "cars/scene_cars.hpp"
+#include "core/extras_keys.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/sound.hpp"
 
 namespace tavik_quil::cars {
@@ -30,7 +31,7 @@ std::vector<std::int64_t> wheel_surfaces(const tavik::Scene& scene, std::uint32_
         const tavik::NodeItem ground = tavik::node::find_node_by_id(scene.nodes, *ground_id);
         if (!ground) continue;
         auto locked = ground.read();
-        if (const std::int64_t* surface = app::get_i64(locked->extras, "dravon_surface")) surfaces.push_back(*surface);
+        if (const std::int64_t* surface = app::get_i64(locked->extras, dravon_extras::surface)) surfaces.push_back(*surface);
     }
     return surfaces;
 }

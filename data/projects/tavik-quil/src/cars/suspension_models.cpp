@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
@@ -41,7 +42,7 @@ glm::quat shortest_arc(glm::vec3 a, glm::vec3 u) {
 }
 
 void place_model(const tavik::NodeItem& model_node, const SuspensionKind& kind, glm::vec3 wheel) {
-    const auto length = node_number(model_node, "dravon_length_m");
+    const auto length = node_number(model_node, dravon_extras::length_m);
     if (!length || !(*length > 0.0f)) return;
     const auto matrix = local_matrix(model_node);
     if (!matrix) return;

@@ -8,10 +8,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "level/node_extras.hpp"
 #include "content/car_table.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
+#include "level/node_extras.hpp"
 #include "race/random.hpp"
 
 namespace tavik_quil::cup {
@@ -64,7 +65,7 @@ std::vector<std::string> class_candidates(std::uint32_t rating, std::span<const 
 
 std::string car_folder(const Racer& racer) {
     auto locked = racer.node.read();
-    const std::string* folder = app::get_str(locked->extras, "dravon_car");
+    const std::string* folder = app::get_str(locked->extras, dravon_extras::car);
     return folder ? *folder : std::string();
 }
 

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "level/start_slots.hpp"
 #include "cup/podium_effects.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/start_slots.hpp"
 #include "objects/particles/particles.hpp"
 #include "race/field.hpp"
 #include "race/racer.hpp"

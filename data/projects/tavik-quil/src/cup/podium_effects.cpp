@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "level/material_edits.hpp"
-#include "level/node_extras.hpp"
 #include "cars/sound_loader.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "objects/particles/particles.hpp"
 #include "race/field.hpp"

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstddef>
 
-#include "level/node_extras.hpp"
 #include "hud/notice.hpp"
 #include "hud/views.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::hud {
 

@@ -3,6 +3,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/extras_keys.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
 #include "state/scene/components/component.hpp"
@@ -59,8 +60,8 @@ void collect_stars(const NodeItem& node, std::vector<Star>& stars, bool needs_ta
     bool star = false;
     {
         auto locked = node.read();
-        if (needs_tag && !locked->tags.contains("dravon_object")) return;
-        const std::int64_t* id = get_i64(locked->extras, "dravon_object_type");
+        if (needs_tag && !locked->tags.contains(dravon_extras::object)) return;
+        const std::int64_t* id = get_i64(locked->extras, dravon_extras::object_type);
         star = id != nullptr && object_type::from_id(*id) == ObjectType::Star && is_marked(*locked);
     }
     if (star) stars.push_back(Star{node, false});
@@ -69,16 +70,16 @@ void collect_stars(const NodeItem& node, std::vector<Star>& stars, bool needs_ta
 }  // namespace
 
 std::optional<ObjectType> object_type_of(const tavik::Node& node) {
-    if (!node.tags.contains("dravon_object")) return std::nullopt;
-    const std::int64_t* id = get_i64(node.extras, "dravon_object_type");
+    if (!node.tags.contains(dravon_extras::object)) return std::nullopt;
+    const std::int64_t* id = get_i64(node.extras, dravon_extras::object_type);
     if (id == nullptr) return std::nullopt;
     return object_type::from_id(*id);
 }
 
 void scan_level_node(const NodeItem& node, bool front_end, LevelScanCounts& counts) {
-    if (has_tag(node, "dravon_skybox")) walk_one(node, skybox_visitor);
+    if (has_tag(node, dravon_extras::skybox)) walk_one(node, skybox_visitor);
     if (front_end) walk_one(node, no_cast_shadow_visitor);
-    if (has_tag(node, "dravon_level")) {
+    if (has_tag(node, dravon_extras::level)) {
         walk_one(node, no_cast_shadow_visitor);
         ++counts.tracks_without_cast_shadows;
     }
@@ -118,13 +119,13 @@ void scan_level_node(const NodeItem& node, bool front_end, LevelScanCounts& coun
 }
 
 void collect_car_nodes(const NodeItem& node, std::vector<NodeItem>& cars) {
-    if (has_tag(node, "dravon_car")) cars.push_back(node);
+    if (has_tag(node, dravon_extras::car)) cars.push_back(node);
 }
 
-bool is_start_car(const tavik::Node& node) { return node.tags.contains("dravon_start_car"); }
+bool is_start_car(const tavik::Node& node) { return node.tags.contains(dravon_extras::start_car); }
 
 bool is_level_with_lights(const tavik::Node& node) {
-    return node.tags.contains("dravon_level") && node.extras.find("dravon_lights") != nullptr;
+    return node.tags.contains(dravon_extras::level) && node.extras.find(dravon_extras::lights) != nullptr;
 }
 
 void hide_pickups_and_stars(const NodeItem& node, bool battle, bool practice, std::vector<NodeItem>& hidden) {

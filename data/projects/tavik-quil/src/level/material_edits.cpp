@@ -1,5 +1,6 @@
 #include "level/material_edits.hpp"
 
+#include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
@@ -135,7 +136,7 @@ void additive_blend_visitor(const NodeItem& node) {
     bool additive = false;
     {
         auto locked = node.read();
-        const std::string* blend = get_str(locked->extras, "dravon_blend");
+        const std::string* blend = get_str(locked->extras, dravon_extras::blend);
         additive = blend != nullptr && *blend == "additive";
     }
     if (!additive) return;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "level/material_edits.hpp"
 #include "interface/engine.hpp"
+#include "level/material_edits.hpp"
 
 namespace tavik_quil::app {
 

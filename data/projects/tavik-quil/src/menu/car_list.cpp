@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/car_list.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "menu/labels.hpp"
@@ -105,7 +106,7 @@ std::optional<CarInfo> read_car_info(std::string_view folder, const std::filesys
     ExtrasReader read(extras);
     CarInfo car;
     car.folder = std::string(folder);
-    car.name = read.text("dravon_name").value_or(car.folder);
+    car.name = read.text(dravon_extras::name).value_or(car.folder);
     car.car_class = read.whole("dravon_class");
     car.rating = read.whole("dravon_rating");
     car.trans = read.whole("dravon_trans");

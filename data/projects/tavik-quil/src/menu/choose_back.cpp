@@ -1,5 +1,5 @@
-// What Enter on an entry and going back do on each page, where the flow goes
-// once a car is chosen, and the single player's race and championship starts.
+// What going back does on each page, where the flow goes once a car is
+// chosen, and the single player's race and championship starts.
 #include <algorithm>
 
 #include "content/special_cars.hpp"
@@ -33,111 +33,6 @@ void Menu::load_from_slot(std::size_t slot) {
     if (slot >= split_setup.slots.size()) return;
     name = split_setup.slots[slot].name;
     car = split_setup.slots[slot].car;
-}
-
-void Menu::choose(std::size_t index) {
-    switch (page) {
-        case MenuPage::Main: {
-            constexpr std::array<MenuPage, 4> targets{MenuPage::SelectRace, MenuPage::BestTrialTimes,
-                                                      MenuPage::ProgressTable, MenuPage::Options};
-            if (index < targets.size()) {
-                set_page(targets[index]);
-            } else if (index == 4) {
-                cursors[static_cast<std::size_t>(MenuPage::ReallyQuit)] = 1;
-                set_page(MenuPage::ReallyQuit);
-            }
-            return;
-        }
-        case MenuPage::SelectRace: {
-            restore_single_player();
-            split = false;
-            constexpr std::array<GameMode, 5> moded{GameMode::SingleRace, GameMode::Championship, GameMode::Clockwork,
-                                                    GameMode::TimeTrial, GameMode::Practice};
-            if (index < moded.size()) {
-                mode = moded[index];
-                cursors[static_cast<std::size_t>(MenuPage::SelectMode)] = static_cast<std::uint64_t>(settings.mode);
-                set_page(MenuPage::SelectMode);
-                return;
-            }
-            switch (index) {
-                case 5:
-                    mode = GameMode::Stunts;
-                    letter = 0;
-                    set_page(MenuPage::EnterName);
-                    return;
-                case 6:
-                    mode = GameMode::BattleTag;
-                    set_page(MenuPage::BattleSettings);
-                    return;
-                case 7:
-                    split = true;
-                    assign_devices(gamepads, true);
-                    set_page(MenuPage::SplitScreen);
-                    return;
-                case 8:
-                    mode = GameMode::CarShowroom;
-                    actions.emplace_back(action::CarShowroom{});
-                    return;
-                case 9:
-                    mode = GameMode::PowerUpTest;
-                    set_page(MenuPage::SelectCar);
-                    return;
-                case 10:
-                    mode = GameMode::PhysicsTest;
-                    set_page(MenuPage::SelectCar);
-                    return;
-                default:
-                    return;
-            }
-        }
-        case MenuPage::SelectMode:
-            if (index > static_cast<std::size_t>(PhysicsMode::JuniorRc)) return;
-            settings.mode = static_cast<PhysicsMode>(index);
-            letter = 0;
-            set_page(MenuPage::EnterName);
-            return;
-        case MenuPage::Options: {
-            constexpr std::array<MenuPage, 4> targets{MenuPage::GameSettings, MenuPage::VideoSettings,
-                                                      MenuPage::AudioSettings, MenuPage::ControllerSettings};
-            if (index < targets.size()) set_page(targets[index]);
-            return;
-        }
-        case MenuPage::VideoSettings:
-            switch (index) {
-                case 0: video.fullscreen = !video.fullscreen; return;
-                case 1: video.show_fps = !video.show_fps; return;
-                case 2: video.msaa = stepped_samples(video.msaa, max_msaa, true, true); return;
-                case 3:
-                    video.shadows = static_cast<ShadowQuality>((static_cast<unsigned>(video.shadows) + 1) % 4);
-                    return;
-                case 4:
-                    video.msaa = 8;
-                    video.shadows = ShadowQuality::Medium;
-                    video.show_fps = true;
-                    return;
-                default: return;
-            }
-        case MenuPage::ReallyQuit:
-            if (index == 0) {
-                actions.emplace_back(action::Quit{});
-            } else {
-                set_page(MenuPage::Main);
-            }
-            return;
-        case MenuPage::SelectCup:
-            set_page(MenuPage::Summary);
-            return;
-        case MenuPage::BattleSettings:
-            if (split) {
-                ask_players();
-            } else {
-                cursors[static_cast<std::size_t>(MenuPage::SelectMode)] = static_cast<std::uint64_t>(settings.mode);
-                set_page(MenuPage::SelectMode);
-            }
-            return;
-        default:
-            return;
-    }
 }
 
 void Menu::back() {

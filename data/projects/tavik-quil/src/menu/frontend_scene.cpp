@@ -5,9 +5,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "level/node_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "race/field.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -128,9 +129,9 @@ bool check_scene(FrontendScene& front, tavik::Scene& scene, std::uint32_t scene_
             front.wheel = scene_node(node);
             return;
         }
-        if (const std::string* level = app::get_str(locked->extras, "dravon_track_picture")) {
+        if (const std::string* level = app::get_str(locked->extras, dravon_extras::track_picture)) {
             front.track_pictures[*level] = node;
-        } else if (const std::int64_t* n = app::get_i64(locked->extras, "dravon_track_static")) {
+        } else if (const std::int64_t* n = app::get_i64(locked->extras, dravon_extras::track_static)) {
             if (*n >= 0 && *n < 16) {
                 if (front.static_frames.size() <= static_cast<std::size_t>(*n)) front.static_frames.resize(*n + 1);
                 front.static_frames[static_cast<std::size_t>(*n)] = node;

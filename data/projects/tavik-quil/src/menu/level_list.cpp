@@ -4,10 +4,10 @@
 #include <array>
 #include <cctype>
 
-#include "level/level_order.hpp"
-#include "level/node_extras.hpp"
 #include "content/level_ranks.hpp"
 #include "interface/engine.hpp"
+#include "level/level_order.hpp"
+#include "level/node_extras.hpp"
 #include "race/track_data.hpp"
 
 namespace tavik_quil::menu {

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "content/car_list.hpp"
-#include "content/cups.hpp"
 #include "race/pad.hpp"
 #include "save/choice_names.hpp"
 
@@ -22,12 +21,6 @@ constexpr std::array<std::string_view, page_count> titles = {
     "Audio Settings", "Video Settings", "Controller Settings", "Really Quit?", "Select Cup",
     "Summary",        "Best Trial Times", "Progress Table", "Split Screen", "Battle Settings",
 };
-
-std::vector<MenuEntry> enabled(std::initializer_list<std::string_view> labels) {
-    std::vector<MenuEntry> list;
-    for (const std::string_view label : labels) list.push_back({std::string(label), true});
-    return list;
-}
 
 std::string on_off(bool on) { return on ? "On" : "Off"; }
 
@@ -100,54 +93,6 @@ std::uint32_t stepped_samples(std::uint32_t msaa, std::uint32_t max_msaa, bool u
         --place;
     }
     return counts[place];
-}
-
-std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
-    switch (of) {
-        case MenuPage::Main:
-            return enabled({"Start Race", "Best Trial Times", "Progress Table", "Options", "Quit"});
-        case MenuPage::SelectRace:
-            return enabled({"Single Race", "Championship", game_mode_name(GameMode::Clockwork), "Time Trial",
-                            "Practice", game_mode_name(GameMode::Stunts), "Battle Tag", "Split Screen",
-                            "Car Showroom", "Power-Up Test", "Physics Test"});
-        case MenuPage::SelectMode:
-            return enabled({"Simulation", "Arcade", "Console", "Junior RC"});
-        case MenuPage::Options: {
-            auto list = enabled({"Game Settings", "Video Settings", "Audio Settings", "Controller Settings"});
-            list.push_back({"View Credits", false});
-            return list;
-        }
-        case MenuPage::GameSettings:
-            return enabled({"Number of Cars", "Number of Laps", "Difficulty", "Pick ups", "Speed Units"});
-        case MenuPage::AudioSettings:
-            return enabled({"Master Volume", "Music Volume", "Effects Volume"});
-        case MenuPage::VideoSettings:
-            return enabled({"Fullscreen", "Show FPS", "Antialiasing", "Shadows", "Reset to Defaults"});
-        case MenuPage::ReallyQuit:
-            return enabled({"Yes", "No"});
-        case MenuPage::SelectCup: {
-            std::vector<MenuEntry> list;
-            for (std::size_t i = 0; i < content::cups.size(); ++i) {
-                list.push_back({std::string(content::cups[i].name), i == 0 || save.cups_won.contains(i - 1)});
-            }
-            return list;
-        }
-        case MenuPage::SplitScreen: {
-            std::vector<MenuEntry> list = enabled({"Game Mode", "Players"});
-            list.push_back({"Opponents", !split_setup.trial});
-            list.push_back({"Difficulty", split_setup.opponents > 0 && !split_setup.trial});
-            for (std::uint64_t k = 0; k < split_setup.players; ++k) {
-                list.push_back({fmt::format("Player {}", k + 1), true});
-                list.push_back({"  Mode", true});
-            }
-            list.push_back({"Start", true});
-            return list;
-        }
-        case MenuPage::BattleSettings:
-            return enabled({"Opponents", "Difficulty", "Pick ups", "Stars", "Take Over", "Start"});
-        default:
-            return {};
-    }
 }
 
 std::string Menu::value_text(std::size_t entry) const {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,12 +15,12 @@
 #include <variant>
 #include <vector>
 
+#include "menu/live_settings.hpp"
 #include "menu/menu_lists.hpp"
 #include "menu/race_settings.hpp"
 #include "menu/split_screen.hpp"
 #include "menu/video_options.hpp"
 #include "race/control_device.hpp"
-#include "save/live_settings.hpp"
 #include "save/save_data.hpp"
 
 namespace tavik_quil::menu {
@@ -79,10 +80,15 @@ inline constexpr std::size_t clockwork_cars = 30;
 // The built-in car of a start whose car index lies past the car list.
 std::string_view default_car_folder();
 
+class Menu;
+
+// One row of a list page: its label, whether the cursor may rest on it, and
+// what Enter on it does (none: nothing).
 struct MenuEntry {
+    using Action = std::function<void(Menu&)>;
     std::string label;
     bool enabled = true;
-    bool operator==(const MenuEntry&) const = default;
+    Action action;
 };
 
 // One split-screen player of a race start.
@@ -201,10 +207,10 @@ public:
     void update(const MenuInput& input, std::span<const CarInfo> cars, std::span<const LevelEntry> tracks,
                 float frame_time);
 
-    // The entries of the current page, built from the record.
+    // The rows of the current page, built from the record (menu_rows.cpp).
     std::vector<MenuEntry> entries() const { return entries_of(page); }
     std::vector<MenuEntry> entries_of(MenuPage of) const;
-    // Enter on an enabled entry of a list page.
+    // Enter on an enabled row of a list page: its action.
     void choose(std::size_t index);
     // Going back from the current page.
     void back();
@@ -246,6 +252,10 @@ private:
     void store_into_slot(std::size_t slot);
     void load_from_slot(std::size_t slot);
     void restore_single_player();
+    // The actions the rows share: a race kind chosen, one that asks for the physics mode next, a mode chosen.
+    void pick_race_kind(GameMode kind);
+    void pick_race_mode(GameMode kind);
+    void pick_physics(PhysicsMode physics);
 };
 
 // The player's name for a start: `name` without surrounding blanks, or `fallback` when that is empty.

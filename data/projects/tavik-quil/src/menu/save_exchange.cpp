@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "save/live_settings.hpp"
+#include "menu/live_settings.hpp"
 
 namespace tavik_quil::menu {
 

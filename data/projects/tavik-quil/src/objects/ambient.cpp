@@ -7,11 +7,12 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
-#include "level/object_type.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/frame_seconds.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "objects/scene_roots.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/sound.hpp"
@@ -24,7 +25,7 @@ constexpr std::string_view log_target = "tavik_quil::ambient";
 constexpr std::string_view component_name = "Ambient";
 
 bool is_sound_object(const tavik::Node& node) {
-    const std::int64_t* type = app::get_i64(node.extras, "dravon_object_type");
+    const std::int64_t* type = app::get_i64(node.extras, dravon_extras::object_type);
     return type != nullptr && object_type::from_id(*type) == ObjectType::Sound3d;
 }
 

@@ -9,12 +9,13 @@
 
 #include <fmt/format.h>
 
+#include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
 #include "level/level_scan.hpp"
 #include "level/node_extras.hpp"
 #include "level/object_type.hpp"
-#include "cars/car_nodes.hpp"
-#include "helper/console_log.hpp"
-#include "interface/engine.hpp"
 #include "objects/object_sound_rules.hpp"
 #include "objects/scene_roots.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -31,7 +32,7 @@ constexpr float default_scale = 0.01f;
 constexpr float creak_threshold = 0.9f;
 
 std::uint8_t object_type_of(const tavik::Node& node) {
-    const std::int64_t* id = app::get_i64(node.extras, "dravon_object_type");
+    const std::int64_t* id = app::get_i64(node.extras, dravon_extras::object_type);
     if (id == nullptr) return no_object_type;
     const auto type = object_type::from_id(*id);
     return type ? static_cast<std::uint8_t>(*type) : no_object_type;
@@ -48,7 +49,7 @@ std::optional<Copter> make_copter(const tavik::NodeItem& node, std::uint32_t sce
     Copter copter;
     copter.node = node;
     copter.scene_id = scene_id;
-    copter.scale = cars::extra_number(locked->extras, "dravon_scale").value_or(default_scale);
+    copter.scale = cars::extra_number(locked->extras, dravon_extras::scale).value_or(default_scale);
     glm::vec3 position{0.0f};
     if (const tavik::ComponentItem item = tavik::component::find_transformation(locked->components)) {
         auto transformation = item.read();
@@ -183,7 +184,7 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds
     std::vector<tavik::NodeItem> tagged;
     std::vector<tavik::NodeItem> cars;
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
-        if (node.read()->tags.contains("dravon_animated")) tagged.push_back(node);
+        if (node.read()->tags.contains(dravon_extras::animated)) tagged.push_back(node);
         app::collect_car_nodes(node, cars);
     });
 
@@ -205,9 +206,9 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds
         AnimatedPart record{node, part, scene_id, type, default_scale, 0.0f, 0.0f};
         {
             auto locked = node.read();
-            record.scale = cars::extra_number(locked->extras, "dravon_scale").value_or(default_scale);
-            record.phase = cars::extra_number(locked->extras, "dravon_phase").value_or(0.0f);
-            record.ratchet = cars::extra_number(locked->extras, "dravon_ratchet").value_or(0.0f);
+            record.scale = cars::extra_number(locked->extras, dravon_extras::scale).value_or(default_scale);
+            record.phase = cars::extra_number(locked->extras, dravon_extras::phase).value_or(0.0f);
+            record.ratchet = cars::extra_number(locked->extras, dravon_extras::ratchet).value_or(0.0f);
         }
         sounds.entries.push_back(make_entry(engine, record, cars));
         parts.push_back(std::move(record));

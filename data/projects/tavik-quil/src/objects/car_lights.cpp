@@ -7,12 +7,13 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "level/level_scan.hpp"
-#include "level/material_edits.hpp"
-#include "level/node_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
 namespace tavik_quil::objects {
@@ -20,7 +21,7 @@ namespace tavik_quil::objects {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil::car_lights";
-constexpr const char* lights_key = "dravon_lights";
+constexpr const char* lights_key = dravon_extras::lights;
 constexpr std::uint32_t shadow_box = 4;
 // How much of its light a car keeps inside a square shadow.
 constexpr float shadow_factor = 0.5f;

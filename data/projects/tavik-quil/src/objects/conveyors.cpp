@@ -4,10 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/physics/physics_world.hpp"
 
 namespace tavik_quil::objects {
@@ -15,7 +16,7 @@ namespace tavik_quil::objects {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil::conveyors";
-const std::array<std::string, 3> belt_keys = {"dravon_conveyor_x", "dravon_conveyor_y", "dravon_conveyor_z"};
+const std::array<std::string, 3> belt_keys = {dravon_extras::conveyor_x, dravon_extras::conveyor_y, dravon_extras::conveyor_z};
 
 }  // namespace
 

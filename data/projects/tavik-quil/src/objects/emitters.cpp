@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "level/node_extras.hpp"
-#include "level/object_type.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
+#include "level/object_type.hpp"
 #include "objects/emitters_cars.hpp"
 #include "objects/emitters_common.hpp"
 #include "objects/particles/particles.hpp"
@@ -52,8 +53,8 @@ WaterBox water_box(const tavik::Node& node) {
 
 void collect(const tavik::NodeItem& item, SceneEmitters& entry) {
     auto node = item.read();
-    if (!node->tags.contains("dravon_object")) return;
-    const std::int64_t* type_id = app::get_i64(node->extras, "dravon_object_type");
+    if (!node->tags.contains(dravon_extras::object)) return;
+    const std::int64_t* type_id = app::get_i64(node->extras, dravon_extras::object_type);
     if (type_id == nullptr) return;
     const std::optional<ObjectType> type = object_type::from_id(*type_id);
     if (!type) return;

@@ -9,12 +9,13 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
+#include "helper/console_log.hpp"
+#include "interface/engine.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
 #include "level/object_type.hpp"
-#include "cars/car_nodes.hpp"
-#include "helper/console_log.hpp"
-#include "interface/engine.hpp"
 #include "objects/scene_roots.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -34,8 +35,8 @@ constexpr float sparks_per_second = 60.0f;
 float fract(float value) { return value - std::floor(value); }
 
 bool is_beam(const tavik::Node& node) {
-    if (!node.tags.contains("dravon_object")) return false;
-    const std::int64_t* type = app::get_i64(node.extras, "dravon_object_type");
+    if (!node.tags.contains(dravon_extras::object)) return false;
+    const std::int64_t* type = app::get_i64(node.extras, dravon_extras::object_type);
     return type != nullptr && object_type::from_id(*type) == ObjectType::Laser;
 }
 
@@ -112,9 +113,9 @@ void Lasers::setup(tavik::Engine& engine, std::uint32_t scene_id) {
                 auto transformation = item.read();
                 beam.transform = tavik::component::as<tavik::Transformation>(*transformation)->data();
             }
-            beam.length = cars::extra_number(locked->extras, "dravon_laser_length");
+            beam.length = cars::extra_number(locked->extras, dravon_extras::laser_length);
             beam.width = cars::extra_number(locked->extras, "dravon_param_width").value_or(0.0f);
-            beam.random = cars::extra_number(locked->extras, "dravon_param_random").value_or(0.0f);
+            beam.random = cars::extra_number(locked->extras, dravon_extras::param_random).value_or(0.0f);
             const auto object = cars::extra_number(locked->extras, "dravon_param_object");
             beam.detects = object && *object != 0.0f;
             if (const std::string* name = app::get_str(locked->extras, "dravon_sound_loop")) hum_name = *name;

@@ -7,9 +7,9 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "race/random.hpp"
 #include "resources/resources.hpp"
 

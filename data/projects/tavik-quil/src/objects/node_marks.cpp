@@ -1,5 +1,6 @@
 #include "objects/node_marks.hpp"
 
+#include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "state/scene/scene.hpp"
 
@@ -13,9 +14,9 @@ const NodeMarks* NodeMarksCache::find(const tavik::Scene& scene, std::uint32_t n
     marks.scene_id = scene.id;
     {
         auto node = item.read();
-        if (const std::int64_t* surface = app::get_i64(node->extras, "dravon_surface")) marks.surface = *surface;
-        marks.car = node->tags.contains("dravon_car");
-        marks.moved_by_physics = node->tags.contains("dravon_physics");
+        if (const std::int64_t* surface = app::get_i64(node->extras, dravon_extras::surface)) marks.surface = *surface;
+        marks.car = node->tags.contains(dravon_extras::car);
+        marks.moved_by_physics = node->tags.contains(dravon_extras::physics);
     }
     return &marks_.emplace(node_id, marks).first->second;
 }

@@ -9,10 +9,11 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "level/node_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "objects/scene_roots.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -157,15 +158,15 @@ std::optional<Piano> Piano::setup(tavik::Engine& engine, std::uint32_t scene_id)
     const std::vector<tavik::NodeItem>& roots = scene->nodes;
     tavik::NodeItem node;
     app::walk_nodes(roots, [&](const tavik::NodeItem& candidate) {
-        if (!node && candidate.read()->tags.contains("dravon_piano")) node = candidate;
+        if (!node && candidate.read()->tags.contains(dravon_extras::piano)) node = candidate;
     });
     if (!node) return std::nullopt;
     std::string text;
     std::string sound_name;
     {
         auto locked = node.read();
-        if (const std::string* found = app::get_str(locked->extras, "dravon_piano")) text = *found;
-        if (const std::string* found = app::get_str(locked->extras, "dravon_sound_piano")) sound_name = *found;
+        if (const std::string* found = app::get_str(locked->extras, dravon_extras::piano)) text = *found;
+        if (const std::string* found = app::get_str(locked->extras, dravon_extras::sound_piano)) sound_name = *found;
     }
     auto layout = read_piano_layout(text);
     if (!layout) {

@@ -6,12 +6,13 @@
 
 #include <glm/common.hpp>
 
-#include "level/material_edits.hpp"
-#include "level/node_extras.hpp"
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "objects/scene_roots.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
@@ -75,11 +76,11 @@ struct ReadAnimation {
 };
 
 tavik::Result<ReadAnimation> read_animation(const tavik::Extras& extras) {
-    const std::string* text = app::get_str(extras, "dravon_texanim_data");
+    const std::string* text = app::get_str(extras, dravon_extras::texanim_data);
     if (text == nullptr) return tavik::Error("no dravon_texanim_data text");
     auto frames = read_texanim_frames(*text);
     if (!frames) return frames.error();
-    const auto duration = cars::extra_number(extras, "dravon_texanim_duration");
+    const auto duration = cars::extra_number(extras, dravon_extras::texanim_duration);
     if (!duration || !std::isfinite(*duration)) return tavik::Error("its duration is not a number");
     return ReadAnimation{std::move(*frames), *duration};
 }
@@ -147,7 +148,7 @@ void TexAnim::setup(tavik::Engine& engine, std::uint32_t scene_id) {
         std::optional<tavik::Result<ReadAnimation>> read;
         {
             auto locked = node.read();
-            if (app::get_i64(locked->extras, "dravon_texanim") == nullptr) return;
+            if (app::get_i64(locked->extras, dravon_extras::texanim) == nullptr) return;
             name = locked->name;
             read.emplace(read_animation(locked->extras));
         }

@@ -9,11 +9,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "level/level_scan.hpp"
-#include "level/node_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "state/project/loader.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr std::string_view log_target = "tavik_quil::throwers";
 constexpr const char* thrower_tag = "object_thrower";
-constexpr const char* source_key = "dravon_thrown_source";
+constexpr const char* source_key = dravon_extras::thrown_source;
 constexpr const char* id_key = "dravon_param_id";
 constexpr const char* speed_key = "dravon_param_speed";
 constexpr const char* reuse_key = "dravon_param_reuse";

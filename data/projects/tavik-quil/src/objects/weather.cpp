@@ -4,9 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "core/extras_keys.hpp"
+#include "helper/console_log.hpp"
 #include "level/level_scan.hpp"
 #include "level/node_extras.hpp"
-#include "helper/console_log.hpp"
 #include "objects/particles/particles.hpp"
 
 namespace tavik_quil::objects {
@@ -27,8 +28,8 @@ struct Markers {
 
 void collect(const tavik::NodeItem& item, Markers& markers) {
     auto node = item.read();
-    if (node->tags.contains("dravon_skybox")) markers.sky.push_back(item);
-    if (node->tags.contains("dravon_level") && !markers.level) markers.level = node->extras;
+    if (node->tags.contains(dravon_extras::skybox)) markers.sky.push_back(item);
+    if (node->tags.contains(dravon_extras::level) && !markers.level) markers.level = node->extras;
     const std::optional<ObjectType> type = app::object_type_of(*node);
     if (!type) return;
     switch (*type) {

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/extras_keys.hpp"
+#include "helper/console_log.hpp"
 #include "level/node_extras.hpp"
 #include "level/object_type.hpp"
-#include "helper/console_log.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
@@ -15,8 +16,8 @@ namespace tavik_quil {
 namespace {
 
 std::optional<ObjectType> arena_object_type(const tavik::Node& node) {
-    if (!node.tags.contains("dravon_object")) return std::nullopt;
-    const std::int64_t* type = app::get_i64(node.extras, "dravon_object_type");
+    if (!node.tags.contains(dravon_extras::object)) return std::nullopt;
+    const std::int64_t* type = app::get_i64(node.extras, dravon_extras::object_type);
     if (type == nullptr) return std::nullopt;
     return object_type::from_id(*type);
 }

@@ -6,9 +6,9 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "race/field.hpp"
 
 namespace tavik_quil::battle {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "race/race_modes.hpp"
+#include "save/race_modes.hpp"
 #include "state/scene/scene.hpp"
 
 namespace tavik_quil::track {

@@ -6,17 +6,18 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "level/material_edits.hpp"
-#include "level/node_extras.hpp"
 #include "cars/car_build.hpp"
 #include "cars/env_maps.hpp"
 #include "cars/level_light.hpp"
 #include "cars/sound_loader.hpp"
 #include "content/car_table.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "core/legacy_content.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "race/racer.hpp"
 #include "race/track_data.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -74,7 +75,7 @@ std::string display_name(const tavik::NodeItem& root, const std::string& folder)
     std::string name = folder;
     track::find_node(children, [&](const tavik::Node& node) {
         if (node.name != "model") return false;
-        if (const std::string* text = app::get_str(node.extras, "dravon_name")) name = *text;
+        if (const std::string* text = app::get_str(node.extras, dravon_extras::name)) name = *text;
         return true;
     });
     return name;
@@ -161,11 +162,11 @@ tavik::Result<SpawnedCar> spawn_racer(tavik::Engine& engine, std::uint32_t scene
         locked->settings = tavik::NodeSettings{};
         locked->settings.collision = false;
         locked->settings.camera_collision = false;
-        locked->tags.insert_or_assign("dravon_car", tavik::TagData{});
+        locked->tags.insert_or_assign(dravon_extras::car, tavik::TagData{});
         locked->tags.insert_or_assign(folder, tavik::TagData{});
         if (!camera_name) locked->tags.insert_or_assign(bot_tag, tavik::TagData{});
-        app::set_str(locked->extras, "dravon_car", folder);
-        app::set_str(locked->extras, "dravon_name", name);
+        app::set_str(locked->extras, dravon_extras::car, folder);
+        app::set_str(locked->extras, dravon_extras::name, name);
         for (auto& sound : sounds) locked->add_component(std::move(sound));
     }
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "level/start_slots.hpp"
 #include "helper/result.hpp"
+#include "level/start_slots.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"

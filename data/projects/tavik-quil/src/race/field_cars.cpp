@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
-#include "level/node_extras.hpp"
 #include "content/car_table.hpp"
 #include "helper/console_log.hpp"
+#include "level/node_extras.hpp"
 #include "race/field.hpp"
 #include "race/random.hpp"
 #include "race/track_data.hpp"

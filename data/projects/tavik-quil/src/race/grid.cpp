@@ -5,9 +5,9 @@
 #include <numbers>
 #include <optional>
 
-#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::field {
 

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/extras_keys.hpp"
 #include "level/start_slots.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik_quil::field {
 
-inline constexpr const char* grid_key = "dravon_grid";
+inline constexpr const char* grid_key = dravon_extras::grid;
 
 // The grid's "slots", each facing the yaw; empty when the extra is missing or no JSON object.
 std::vector<StartSlot> read_grid(const tavik::NodeItem& start_car);

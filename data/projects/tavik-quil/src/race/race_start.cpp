@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "level/level_scan.hpp"
 #include "helper/console_log.hpp"
+#include "level/level_scan.hpp"
 #include "race/grid.hpp"
 #include "race/random.hpp"
 #include "race/track_data.hpp"

@@ -5,9 +5,9 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
 #include "cars/sound_loader.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "race/race_step.hpp"
 
 namespace tavik_quil::race {

@@ -7,8 +7,9 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "level/node_extras.hpp"
 #include "cars/car_build.hpp"
+#include "core/extras_keys.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil {
 
@@ -38,7 +39,7 @@ Racer::Racer(const tavik::NodeItem& car, RacerDriver driver_, std::optional<std:
     {
         auto locked = car.read();
         node_id = locked->id;
-        const std::string* display = app::get_str(locked->extras, "dravon_name");
+        const std::string* display = app::get_str(locked->extras, dravon_extras::name);
         name = display ? *display : locked->name;
         children = locked->children;
     }

@@ -18,8 +18,8 @@
 
 #include "race/ai/bot_driver.hpp"
 #include "race/car_pose.hpp"
-#include "race/race_modes.hpp"
 #include "race/track_data.hpp"
+#include "save/race_modes.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"

@@ -17,6 +17,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/extras_keys.hpp"
 #include "helper/json/value.hpp"
 #include "state/scene/node.hpp"
 
@@ -99,12 +100,12 @@ struct TrackData {
 
 // The extras of the level node that hold the texts, and the marks of that node.
 namespace track_keys {
-inline constexpr const char* level_tag = "dravon_level";
-inline constexpr const char* zones = "dravon_track_zones";
-inline constexpr const char* path = "dravon_track_path";
-inline constexpr const char* ai_nodes = "dravon_ai_nodes";
-inline constexpr const char* signs = "dravon_track_signs";
-inline constexpr const char* throws = "dravon_track_throws";
+inline constexpr const char* level_tag = dravon_extras::level;
+inline constexpr const char* zones = dravon_extras::track_zones;
+inline constexpr const char* path = dravon_extras::track_path;
+inline constexpr const char* ai_nodes = dravon_extras::ai_nodes;
+inline constexpr const char* signs = dravon_extras::track_signs;
+inline constexpr const char* throws = dravon_extras::track_throws;
 }  // namespace track_keys
 
 namespace track {

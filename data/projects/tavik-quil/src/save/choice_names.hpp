@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "helper/json/codec.hpp"
-#include "race/race_modes.hpp"
+#include "save/race_modes.hpp"
 
 namespace tavik_quil {
 
-// Difficulty and PhysicsMode are the race's (race/race_modes.hpp); a physics
+// Difficulty and PhysicsMode are the race's (save/race_modes.hpp); a physics
 // mode is stored by its display name: JuniorRc is "Junior RC".
 enum class ShadowQuality : std::uint8_t { Off, Low, Medium, High };
 

@@ -1,7 +1,7 @@
 #include "setup/setup_run.hpp"
 
-#include "level/node_extras.hpp"
 #include "helper/ascii.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::setup {
 

@@ -6,9 +6,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "level/node_extras.hpp"
 #include "cars/env_maps.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "state/scene/components/sound.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shot_ops.hpp"

@@ -6,9 +6,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "interface/engine.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
-#include "interface/engine.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"

@@ -9,10 +9,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "level/material_edits.hpp"
-#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/material.hpp"

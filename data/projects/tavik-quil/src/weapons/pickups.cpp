@@ -6,14 +6,15 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/extras_keys.hpp"
+#include "helper/console_log.hpp"
 #include "level/node_extras.hpp"
 #include "level/object_type.hpp"
-#include "helper/console_log.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/sound.hpp"
-#include "weapons/choice.hpp"
 #include "weapons/car_bounds.hpp"
+#include "weapons/choice.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/weapons.hpp"
 
@@ -31,7 +32,7 @@ constexpr glm::vec3 pickup_box_max{0.24f, 0.29f, 0.24f};
 constexpr glm::vec3 star_box_half{0.3f};
 
 std::optional<ObjectType> type_of(const tavik::Node& node) {
-    const std::int64_t* type = app::get_i64(node.extras, "dravon_object_type");
+    const std::int64_t* type = app::get_i64(node.extras, dravon_extras::object_type);
     if (type == nullptr) return std::nullopt;
     return object_type::from_id(*type);
 }
@@ -39,7 +40,7 @@ std::optional<ObjectType> type_of(const tavik::Node& node) {
 bool is_pickup(const tavik::Node& node) { return type_of(node) == ObjectType::Pickup; }
 
 bool is_global_star(const tavik::Node& node) {
-    if (!node.tags.contains("dravon_object") || type_of(node) != ObjectType::Star) return false;
+    if (!node.tags.contains(dravon_extras::object) || type_of(node) != ObjectType::Star) return false;
     const std::int64_t* param = app::get_i64(node.extras, "dravon_param_type");
     return param != nullptr && *param == 0;
 }

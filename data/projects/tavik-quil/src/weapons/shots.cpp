@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "objects/particles/particles.hpp"
 #include "weapons/car_bounds.hpp"
 #include "weapons/car_effects.hpp"

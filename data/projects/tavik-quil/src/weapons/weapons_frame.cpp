@@ -12,12 +12,12 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "race/pad.hpp"
 #include "race/random.hpp"
-#include "weapons/shots.hpp"
 #include "weapons/playground_keys.hpp"
+#include "weapons/shots.hpp"
 #include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
 

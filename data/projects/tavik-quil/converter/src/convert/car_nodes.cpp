@@ -8,6 +8,7 @@
 
 #include "convert/bodies.hpp"
 #include "convert/car_extras.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/json_text.hpp"
 #include "helper/ascii.hpp"
 #include "state/scene/loader/node_extras_keys.hpp"
@@ -207,7 +208,7 @@ void CarNodeBuilder::build_spring_or_axle(const ParamSection& section, const glm
             const int along = model_axis.y != 0.0f ? 1 : 2;
             stretch[along] = length(d) / part_length;
             node.set("scale", vec_json(stretch));
-            extras.set("dravon_length_m", part_length * scale_);
+            extras.set(dravon_extras::length_m, part_length * scale_);
         }
     }
     node.set("extras", std::move(extras));
@@ -289,7 +290,7 @@ void CarNodeBuilder::build_aerial(const ParamSection& section) {
     }
     json::Object extras;
     put_section_extras(extras, section.entries, "dravon_aerial_");
-    extras.set("dravon_aerial_sections", 4);
+    extras.set(dravon_extras::aerial_sections, 4);
     children_.push_back(glb_.add_node(json::Object{
         {"name", "aerial"},
         {"translation", vec_json(translation(vec3_or(section, "Offset", glm::vec3(0.0f))))},
@@ -344,8 +345,8 @@ std::uint32_t CarNodeBuilder::build_root(const std::string& key, std::size_t hul
             put_section_extras(extras, section->entries, prefix);
         }
     }
-    extras.set("dravon_car", key);
-    extras.set("dravon_scale", scale_);
+    extras.set(dravon_extras::car, key);
+    extras.set(dravon_extras::scale, scale_);
     extras.set("dravon_hull_spheres", hull_spheres);
     const ParamSection* body = params_.section("BODY", std::nullopt);
     const std::int32_t body_model = body != nullptr ? std::max(model_number(*body, "ModelNum"), 0) : 0;
@@ -363,8 +364,8 @@ std::uint32_t CarNodeBuilder::build_root(const std::string& key, std::size_t hul
         extras.set("dravon_body_center_z", json_number((low.z + high.z) / 2.0f));
     }
     const float body_mass = body != nullptr ? body->number_of("Mass").value_or(0.0f) : 0.0f;
-    extras.set("dravon_total_mass", json_number(body_mass + totals_.wheel_mass));
-    extras.set("dravon_collision_volume", json_number(totals_.wheel_volume + hull_volume));
+    extras.set(dravon_extras::total_mass, json_number(body_mass + totals_.wheel_mass));
+    extras.set(dravon_extras::collision_volume, json_number(totals_.wheel_volume + hull_volume));
     root_extras_count_ = extras.size();
     json::Array children;
     for (std::uint32_t child : children_) children.emplace_back(child);

@@ -13,6 +13,7 @@
 #include "convert/scene_file.hpp"
 #include "convert/scene_lists.hpp"
 #include "convert/scene_sounds.hpp"
+#include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "core/legacy_content.hpp"
 #include "glb/png_codec.hpp"
@@ -56,8 +57,8 @@ json::Value car_object(const ConvertSettings& settings, const ConvertedCar& car)
         {object_keys::uuid, uuid},
         {object_keys::name, car.key},
         {object_keys::options, json::Object{{"settings", json::Object{{"collision", false}, {"camera_collision", false}}}}},
-        {object_keys::tags, json::Array{"dravon_car", car.key}},
-        {object_keys::extras, json::Object{{"dravon_car", car.key}, {"dravon_name", car.name}}},
+        {object_keys::tags, json::Array{dravon_extras::car, car.key}},
+        {object_keys::extras, json::Object{{dravon_extras::car, car.key}, {dravon_extras::name, car.name}}},
         {object_keys::position, json::Array{0.0, json_out::number(car.ground_offset), 0.0}},
         {object_keys::rotation, json::Array{0.0, 0.0, 0.0}},
         {object_keys::scale, json::Array{1.0, 1.0, 1.0}},

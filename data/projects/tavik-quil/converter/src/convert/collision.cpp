@@ -10,6 +10,7 @@
 #include <fmt/ranges.h>
 
 #include "convert/mesh_builder.hpp"
+#include "core/extras_keys.hpp"
 #include "core/legacy_content.hpp"
 #include "helper/checked.hpp"
 #include "state/scene/loader/node_extras_keys.hpp"
@@ -248,7 +249,7 @@ std::vector<std::uint32_t> convert_collision(glb::GlbBuilder& glb, const reader:
                                            {"material", material}}});
         json::Object extras{
             {"dravon_collision", true},
-            {"dravon_surface", surface},
+            {dravon_extras::surface, surface},
             {"dravon_surface_name", info.name},
             {"dravon_grip", info.grip},
             {"dravon_roughness", info.roughness},
@@ -266,9 +267,9 @@ std::vector<std::uint32_t> convert_collision(glb::GlbBuilder& glb, const reader:
             {tavik::node_extras_keys::camera_collision, false},
         };
         if ((info.flags & conveyor_flag) != 0) {
-            extras.set("dravon_conveyor_x", info.conveyor.x * scale);
-            extras.set("dravon_conveyor_y", -(info.conveyor.y * scale));
-            extras.set("dravon_conveyor_z", -(info.conveyor.z * scale));
+            extras.set(dravon_extras::conveyor_x, info.conveyor.x * scale);
+            extras.set(dravon_extras::conveyor_y, -(info.conveyor.y * scale));
+            extras.set(dravon_extras::conveyor_z, -(info.conveyor.z * scale));
         }
         if (hide) extras.set(tavik::node_extras_keys::visible, false);
         nodes.push_back(glb.add_node(json::Object{{"name", name}, {"mesh", mesh}, {"extras", std::move(extras)}}));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "convert/texture.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "glb/additive_png.hpp"
@@ -80,7 +81,7 @@ std::uint32_t additive_material(glb::GlbBuilder& glb, std::string_view name, std
                                               {"metallicFactor", 0.0},
                                               {"roughnessFactor", 1.0}}},
         {"extensions", json::Object{{unlit, json::Object{}}}},
-        {"extras", json::Object{{"dravon_blend", "additive"}}},
+        {"extras", json::Object{{dravon_extras::blend, "additive"}}},
     };
     // The shock sprite glows brighter than 1: its factor is written in range with its strength beside it.
     if (glb::bound_emissive(material) == glb::EmissiveRepair::Strength) {

@@ -9,6 +9,7 @@
 #include "convert/collision.hpp"
 #include "convert/motion_values.hpp"
 #include "convert/scene_blocks.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/write_glb.hpp"
 #include "state/project/object_options.hpp"
 #include "state/project/scene_file.hpp"
@@ -192,8 +193,8 @@ tavik::Result<json::Array> convert_instances(const InstanceFiles& files, std::st
             {object_keys::extras, json::Object{{"dravon_color_b", instance.color[2]},
                                                {"dravon_color_g", instance.color[1]},
                                                {"dravon_color_r", instance.color[0]},
-                                               {"dravon_env_color", env_color_text(instance.env_color)},
-                                               {"dravon_fin_flags", instance.flags},
+                                               {dravon_extras::env_color, env_color_text(instance.env_color)},
+                                               {dravon_extras::fin_flags, instance.flags},
                                                {"dravon_lod_bias", instance.lod_bias},
                                                {"dravon_priority", instance.priority}}},
         });

@@ -13,21 +13,22 @@
 #include "convert/level_collision.hpp"
 #include "convert/level_info.hpp"
 #include "convert/level_textures.hpp"
-#include "core/text.hpp"
 #include "convert/lights.hpp"
 #include "convert/mirror.hpp"
-#include "convert/object_model_loading.hpp"
 #include "convert/object_entries.hpp"
+#include "convert/object_model_loading.hpp"
 #include "convert/objects.hpp"
 #include "convert/piano.hpp"
-#include "convert/scene_sounds.hpp"
 #include "convert/scene_file.hpp"
+#include "convert/scene_sounds.hpp"
 #include "convert/skybox.hpp"
 #include "convert/start_car.hpp"
 #include "convert/track.hpp"
 #include "convert/wood_logo.hpp"
 #include "convert/world_cells.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
+#include "core/text.hpp"
 #include "dravon/object_types.hpp"
 #include "glb/write_glb.hpp"
 #include "helper/ascii.hpp"
@@ -333,7 +334,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     }
     std::string lights_text;
     DRAVON_READ(lights_text, lights::lights_json(car_lights, settings.scale));
-    root_extras.set("dravon_lights", lights_text);
+    root_extras.set(dravon_extras::lights, lights_text);
     reporter.info(fmt::format("  {} of {} lights kept for the cars (extras dravon_lights)", car_lights.size(),
                               files.lights.size()));
     const json::Object extras = scene_extras(root_extras, entry.reversed, reporter);
@@ -379,7 +380,7 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
             collision::ray_hit_distance(placed[i], files.collision ? &*files.collision : nullptr, settings.scale);
         json::Object& laser = *scene_objects[i].as_object();
         if (json::Value* extras = laser.find("extras"); extras != nullptr && extras->as_object() != nullptr) {
-            extras->as_object()->set("dravon_laser_length", length);
+            extras->as_object()->set(dravon_extras::laser_length, length);
         }
         const json::Value* laser_name = laser.find("name");
         reporter.info(fmt::format("  {}: beam {:.2f} m",

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "convert/mesh_builder.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "dravon/reader.hpp"
@@ -210,8 +211,8 @@ std::optional<std::vector<double>> info_values(const LevelInfo& info, std::strin
 json::Object level_info_extras(std::string_view level_name, float scale, const LevelInfo* info, const Reporter& reporter) {
     const double s = scale;
     json::Object extras;
-    extras.set("dravon_level", tavik::utf8::to_lower(level_name));
-    extras.set("dravon_scale", s);
+    extras.set(dravon_extras::level, tavik::utf8::to_lower(level_name));
+    extras.set(dravon_extras::scale, s);
     if (info != nullptr) {
         for (const auto& [key, value] : *info) {
             std::string refused;

@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 
+#include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "glb/additive_png.hpp"
 #include "glb/json_text.hpp"
@@ -302,21 +303,21 @@ std::uint32_t MeshBuilder::material_for(GlbBuilder& glb, const MaterialKey& key)
     }
 
     json::Object extras;
-    if (key.blend == BlendMode::Additive) extras.set("dravon_blend", "additive");
-    if (key.env) extras.set("dravon_env", true);
+    if (key.blend == BlendMode::Additive) extras.set(dravon_extras::blend, "additive");
+    if (key.env) extras.set(dravon_extras::env, true);
     if (key.mirror) extras.set("dravon_mirror", true);
     if (key.mirror_plane >= 0) extras.set("dravon_mirror_plane", key.mirror_plane);
     if (key.texanim >= 0 && static_cast<std::size_t>(key.texanim) < animations_.size()) {
         const reader::TextureAnimation& animation = animations_[key.texanim];
         double duration = -0.0;  // an empty sum, as the game's data readers expect it
         for (const auto& frame : animation.frames) duration += static_cast<double>(frame.delay);
-        extras.set("dravon_texanim", key.texanim);
+        extras.set(dravon_extras::texanim, key.texanim);
         extras.set("dravon_texanim_frames", animation.frames.size());
-        extras.set("dravon_texanim_duration", duration);
+        extras.set(dravon_extras::texanim_duration, duration);
         json::Value frames = texture_animation_frames(animation);
         glb.count_replaced_non_finite(json_out::replace_non_finite(frames, nullptr).size());
         // Frames hold only numbers: the text cannot fail.
-        extras.set("dravon_texanim_data", compact_text(frames).value());
+        extras.set(dravon_extras::texanim_data, compact_text(frames).value());
     }
     if (!extras.empty()) material.set("extras", std::move(extras));
 

@@ -1,4 +1,5 @@
 #include "convert/motion_kinds.hpp"
+#include "core/extras_keys.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +192,7 @@ void balloon(const KindInput& in, KindOutput& out) {
 
 void rocker(const KindInput& in, KindOutput& out) {
     const float phase = phase_of(in.index);
-    out.extras.set("dravon_phase", phase);
+    out.extras.set(dravon_extras::phase, phase);
     const std::size_t rotation = out.nodes.add(root, "rotation", zero, in.orientation, std::nullopt, std::nullopt);
     out.nodes.add(rotation, "rock", zero, identity_matrix, in.main_mesh,
                   rotation_track(key_times(0, 47, 1.5707964f, 47),
@@ -254,7 +255,7 @@ void space_man(const KindInput& in, KindOutput& out) {
 // Type 40, the sprinkler: its head turns back steadily and jerks forward a little.
 void sprinkler(const KindInput& in, KindOutput& out) {
     constexpr float ratchet = 13.82300853729248f;
-    out.extras.set("dravon_ratchet", ratchet);
+    out.extras.set(dravon_extras::ratchet, ratchet);
     const std::size_t rotation = out.nodes.add(root, "rotation", zero, in.orientation, in.main_mesh, std::nullopt);
     out.nodes.add(rotation, "head", glm::vec3(0.0f, -38.0f, 0.0f), identity_matrix, in.further_mesh(0, std::nullopt),
                   rotation_track(key_times(0, 150, 5.0f, 150), [&](float t) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "convert/motion_values.hpp"
+#include "core/extras_keys.hpp"
 #include "dravon/object_types.hpp"
 #include "helper/ascii.hpp"
 #include "state/project/object_options.hpp"
@@ -92,7 +93,7 @@ Placement placement(const reader::ObjectRecord& object, float scale) {
 }
 
 json::Object object_extras(const reader::ObjectRecord& object, const std::string* model_path) {
-    json::Object extras{{"dravon_object_type", object.object_type},
+    json::Object extras{{dravon_extras::object_type, object.object_type},
                         {"dravon_object_type_name", type_name(object.object_type)}};
     for (std::size_t k = 0; k < 4; ++k) extras.set(fmt::format("dravon_flag_{}", k), object.flags[k]);
     if (const ObjectTypeInfo* row = type_row(object.object_type)) {
@@ -110,7 +111,7 @@ json::Object object_extras(const reader::ObjectRecord& object, const std::string
 json::Object model_extras(std::int32_t model_type, const std::string& model_path) {
     const ObjectTypeInfo* row = type_row(model_type);
     return json::Object{
-        {"dravon_object_type", model_type},
+        {dravon_extras::object_type, model_type},
         {"dravon_object_type_name", row != nullptr ? std::string(row->name) : std::string("unknown")},
         {"dravon_object_flags", row != nullptr ? fmt::format("{}", fmt::join(row->flag_names, ",")) : std::string()},
         {"dravon_model", model_path},

@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/extras_keys.hpp"
 #include "dravon/fob.hpp"
 #include "helper/json/value.hpp"
 
@@ -20,11 +21,11 @@ namespace dravon_converter::objects {
 
 // The laser's second flag. Its label "rand" would give "dravon_param_rand", but
 // the game's laser reads this key: both sides use this one constant.
-inline constexpr std::string_view laser_random_extra = "dravon_param_random";
+inline constexpr std::string_view laser_random_extra = dravon_extras::param_random;
 inline constexpr std::int32_t laser_type = 33;
 
-inline constexpr std::string_view object_tag = "dravon_object";
-inline constexpr std::string_view physics_tag = "dravon_physics";
+inline constexpr std::string_view object_tag = dravon_extras::object;
+inline constexpr std::string_view physics_tag = dravon_extras::physics;
 
 // The table's name, or "type <n>" for a number without one.
 std::string type_name(std::int32_t type);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/extras_keys.hpp"
 #include "state/project/object_options.hpp"
 #include "state/project/scene_file.hpp"
 
@@ -26,10 +27,10 @@ void object_scene_entry(json::Object& entry, const MotionResult& result, std::st
     entry.set(keys::position, json::Array{p.x * scale, -p.y * scale, -p.z * scale});
     if (!result.keeps_rotation) entry.set(keys::rotation_quat, json::Array{0.0, 0.0, 0.0, 1.0});
     if (json::Value* tags = entry.find(keys::tags); tags != nullptr && tags->as_array() != nullptr) {
-        tags->as_array()->emplace_back("dravon_animated");
+        tags->as_array()->emplace_back(dravon_extras::animated);
     }
     json::Object& extras = object_member(entry, keys::extras);
-    extras.set("dravon_scale", scale);
+    extras.set(dravon_extras::scale, scale);
     for (const json::Member& member : result.extras) extras.set(member.key, member.value);
     object_member(object_member(entry, keys::options), tavik::object_options_keys::settings)
         .set(tavik::node_settings_keys::collision, true);

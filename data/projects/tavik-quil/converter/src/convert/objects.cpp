@@ -16,11 +16,12 @@
 #include "convert/object_sounds.hpp"
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_sounds.hpp"
+#include "core/extras_keys.hpp"
 #include "glb/write_glb.hpp"
 #include "helper/ascii.hpp"
 #include "helper/utf8.hpp"
-#include "state/project/scene_file.hpp"
 #include "state/project/object_options.hpp"
+#include "state/project/scene_file.hpp"
 
 namespace dravon_converter::objects {
 
@@ -219,7 +220,7 @@ tavik::Status ObjectsStep::add_source(json::Object& entry, const reader::ObjectR
     if (!model) return {};
     const std::string& source = model_sources_[*model];
     if (thrower) {
-        if (!source.empty()) extras().set("dravon_thrown_source", source);
+        if (!source.empty()) extras().set(dravon_extras::thrown_source, source);
     } else if (object.object_type != laser_type && !source.empty()) {
         entry.set(tavik::scene_object_keys::source, source);
     }

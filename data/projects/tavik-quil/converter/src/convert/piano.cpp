@@ -9,13 +9,14 @@
 #include "convert/effects.hpp"
 #include "convert/mesh_builder.hpp"
 #include "convert/scene_blocks.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/json_out.hpp"
 #include "dravon/triggers.hpp"
 #include "glb/json_text.hpp"
 #include "glb/write_glb.hpp"
-#include "state/scene/loader/node_extras_keys.hpp"
 #include "state/project/scene_file.hpp"
+#include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter {
 
@@ -198,9 +199,9 @@ tavik::Result<std::optional<json::Object>> convert_piano(const std::filesystem::
     }
     auto piano_text = glb::compact_text(piano);
     if (!piano_text) return piano_text.error();
-    json::Object extras{{"dravon_piano", std::move(piano_text).value()}};
+    json::Object extras{{dravon_extras::piano, std::move(piano_text).value()}};
     if (piano_sound) {
-        extras.set("dravon_sound_piano", *piano_sound);
+        extras.set(dravon_extras::sound_piano, *piano_sound);
     } else {
         reporter.warning("  piano: no piano sound in the sound block of the level");
     }
@@ -215,7 +216,7 @@ tavik::Result<std::optional<json::Object>> convert_piano(const std::filesystem::
         {tavik::scene_object_keys::rotation_quat, json::Array{0.0, 0.0, 0.0, 1.0}},
         {"scale", json::Array{1.0, 1.0, 1.0}},
         {"options", json::Object{{"settings", json::Object{{"collision", false}, {"camera_collision", false}}}}},
-        {"tags", json::Array{"dravon_piano"}},
+        {"tags", json::Array{dravon_extras::piano}},
         {"extras", std::move(extras)},
     });
 }

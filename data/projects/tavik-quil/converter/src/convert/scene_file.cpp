@@ -5,20 +5,21 @@
 
 #include <fmt/format.h>
 
-#include "core/json_out.hpp"
-#include "core/legacy_content.hpp"
 #include "convert/level_music.hpp"
 #include "convert/project_file.hpp"
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_lists.hpp"
 #include "convert/scene_sounds.hpp"
+#include "core/extras_keys.hpp"
+#include "core/json_out.hpp"
+#include "core/legacy_content.hpp"
 #include "core/text.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
+#include "helper/utf8.hpp"
 #include "state/project/object_options.hpp"
 #include "state/project/scene_file.hpp"
 #include "state/project/scene_records.hpp"
-#include "helper/utf8.hpp"
 
 namespace dravon_converter {
 
@@ -118,7 +119,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
         {object_keys::name, level},
         {object_keys::options, options_with_settings({{node_keys::collision, !input.collision_model.has_value()},
                                                       {node_keys::camera_collision, true}})},
-        {object_keys::tags, json::Array{"dravon_level"}},
+        {object_keys::tags, json::Array{dravon_extras::level}},
         {object_keys::extras, std::move(input.extras)},
     };
     add_transform(level_object);

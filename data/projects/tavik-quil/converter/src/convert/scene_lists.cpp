@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "state/project/scene_file.hpp"
 
@@ -75,7 +76,7 @@ json::Array keep_start_car_objects(const json::Array& objects) {
     for (const auto& o : objects) {
         const json::Value* tags = json_out::member(o, object_keys::tags);
         const json::Array* list = tags != nullptr ? tags->as_array() : nullptr;
-        if (list != nullptr && std::find(list->begin(), list->end(), json::Value("dravon_start_car")) != list->end()) {
+        if (list != nullptr && std::find(list->begin(), list->end(), json::Value(dravon_extras::start_car)) != list->end()) {
             kept.push_back(o);
         }
     }
@@ -86,7 +87,7 @@ std::optional<std::size_t> find_object_by_object_type(const json::Array& objects
                                                       std::int64_t type) {
     for (std::size_t i = from; i < objects.size(); ++i) {
         const json::Value* extras = json_out::member(objects[i], object_keys::extras);
-        const json::Value* t = extras != nullptr ? json_out::member(*extras, "dravon_object_type") : nullptr;
+        const json::Value* t = extras != nullptr ? json_out::member(*extras, dravon_extras::object_type) : nullptr;
         if (t != nullptr && t->is_integer() && t->as_i64() == type) return i;
     }
     return std::nullopt;

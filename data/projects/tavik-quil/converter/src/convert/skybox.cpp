@@ -7,6 +7,7 @@
 
 #include "convert/scene_blocks.hpp"
 #include "convert/texture.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/legacy_content.hpp"
 #include "core/text.hpp"
@@ -115,7 +116,7 @@ json::Value sky_scene_entry(const std::filesystem::path& glb_path, std::string_v
         {"source", scene::project_relative_path(settings.project_dir, glb_path)},
         {"uuid", fmt::format("dravon-{}-skybox", tavik::utf8::to_lower(level_name))},
         {"name", "skybox"},
-        {"tags", json::Array{"dravon_skybox"}},
+        {"tags", json::Array{dravon_extras::skybox}},
         {"options", json::Object{{"settings", json::Object{{"collision", false},
                                                            {"camera_collision", false},
                                                            {"frustum_culling", false},

@@ -11,6 +11,7 @@
 #include "convert/scene_blocks.hpp"
 #include "convert/scene_sounds.hpp"
 #include "convert/start_grid.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/json_out.hpp"
 #include "core/legacy_content.hpp"
@@ -155,8 +156,8 @@ std::optional<StartCarEntry> convert_start_car(const ConvertSettings& settings, 
         {"name", key},
         {"source", scene::project_relative_path(settings.project_dir, model)},
         {"options", json::Object{{"settings", json::Object{{"collision", false}, {"camera_collision", false}}}}},
-        {"tags", json::Array{"dravon_car", key, "dravon_start_car"}},
-        {"extras", json::Object{{"dravon_car", key}, {"dravon_name", display_name}, {"dravon_grid", grid ? *grid : std::string("{}")}}},
+        {"tags", json::Array{dravon_extras::car, key, dravon_extras::start_car}},
+        {"extras", json::Object{{dravon_extras::car, key}, {dravon_extras::name, display_name}, {dravon_extras::grid, grid ? *grid : std::string("{}")}}},
         {"position", json::Array{*x, height, *z}},
         {"rotation", json::Array{0.0, 0.0, 0.0}},
         {tavik::scene_object_keys::rotation_quat, json::Array{0.0f, std::sin(half), 0.0f, std::cos(half)}},

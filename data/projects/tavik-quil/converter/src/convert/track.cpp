@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "glb/json_text.hpp"
 
@@ -81,7 +82,7 @@ void zones_step(const std::filesystem::path& folder, std::string_view name, floa
     const auto boxes = static_cast<std::int64_t>(zones->size());
     const std::string shared = boxes > last_id + 1 ? fmt::format(", {} more boxes on shared ids", boxes - (last_id + 1)) : "";
     reporter.info(fmt::format("  {} zones, ids 0..{}{}", boxes, last_id, shared));
-    texts["dravon_track_zones"] = text_of(zones_json(*zones, scale));
+    texts[dravon_extras::track_zones] = text_of(zones_json(*zones, scale));
 }
 
 void path_step(const std::filesystem::path& folder, std::string_view name, float scale, bool mirrored,
@@ -109,7 +110,7 @@ void path_step(const std::filesystem::path& folder, std::string_view name, float
     const json::Value value = json::Object{{"length", rounded(static_cast<double>(file->lap_length) * scale, length_decimals)},
                                            {"nodes", path_json(file->nodes, scale)},
                                            {"start", file->start_node}};
-    texts["dravon_track_path"] = text_of(value);
+    texts[dravon_extras::track_path] = text_of(value);
 }
 
 void ai_step(const std::filesystem::path& folder, std::string_view name, float scale, bool mirrored,
@@ -131,7 +132,7 @@ void ai_step(const std::filesystem::path& folder, std::string_view name, float s
     const auto starts = std::count_if(file->nodes.begin(), file->nodes.end(), [](const reader::AiNode& n) { return n.start_node != 0; });
     reporter.info(fmt::format("  {} AI nodes, {} start nodes, header {} / tail {} {:.1f} m (unknown)", file->nodes.size(), starts,
                               file->header, file->trailer_int, file->trailer_float * scale));
-    texts["dravon_ai_nodes"] = text_of(json::Object{{"nodes", ai_nodes_json(file->nodes, scale)}});
+    texts[dravon_extras::ai_nodes] = text_of(json::Object{{"nodes", ai_nodes_json(file->nodes, scale)}});
 }
 
 // Signs and throwers share the `.tri` file; each step reads it for itself.
@@ -165,7 +166,7 @@ void trigger_step(const std::filesystem::path& folder, std::string_view name, fl
         reporter.info(fmt::format("  {} object thrower triggers", chosen.size()));
     }
     if (chosen.empty()) return;
-    texts[signs ? "dravon_track_signs" : "dravon_track_throws"] = text_of(json::Value(std::move(chosen)));
+    texts[signs ? dravon_extras::track_signs : dravon_extras::track_throws] = text_of(json::Value(std::move(chosen)));
 }
 
 }  // namespace

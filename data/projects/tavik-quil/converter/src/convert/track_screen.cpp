@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "convert/texture.hpp"
+#include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
 #include "helper/ascii.hpp"
@@ -134,7 +135,7 @@ std::vector<std::uint32_t> track_screen(glb::GlbBuilder& builder, const std::fil
         }
         reporter.file_read(*picture);
         json::Object extras;
-        extras.set("dravon_track_picture", level);
+        extras.set(dravon_extras::track_picture, level);
         nodes.push_back(add_screen(builder, quad, "screen_" + level, page->png, level + ".png", std::move(extras)));
     }
     reporter.info(fmt::format("  track screen: {} hidden pictures screen_<level> (gfx/<level>.bmp)", nodes.size()));
@@ -143,7 +144,7 @@ std::vector<std::uint32_t> track_screen(glb::GlbBuilder& builder, const std::fil
         if (!png) continue;
         const std::string name = fmt::format("screen_static_{}", frame);
         json::Object extras;
-        extras.set("dravon_track_static", frame);
+        extras.set(dravon_extras::track_static, frame);
         nodes.push_back(add_screen(builder, quad, name, *png, name + ".png", std::move(extras)));
     }
     reporter.info(fmt::format(

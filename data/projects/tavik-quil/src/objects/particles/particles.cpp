@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "objects/particles/particle_nodes.hpp"
 #include "objects/particles/particle_step.hpp"
 #include "race/random.hpp"

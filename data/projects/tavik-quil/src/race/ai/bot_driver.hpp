@@ -9,8 +9,8 @@
 #include <string>
 
 #include "race/ai/driver.hpp"
-#include "race/race_modes.hpp"
 #include "race/track_data.hpp"
+#include "save/race_modes.hpp"
 
 namespace tavik_quil {
 

@@ -1,4 +1,4 @@
-#include "save/live_settings.hpp"
+#include "menu/live_settings.hpp"
 
 #include <algorithm>
 #include <string>

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "helper/json/codec.hpp"
+#include "menu/live_settings.hpp"
 #include "menu/save_exchange.hpp"
-#include "save/live_settings.hpp"
 
 namespace tavik_quil::save {
 namespace {

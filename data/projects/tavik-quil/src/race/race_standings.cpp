@@ -1,4 +1,4 @@
-#include "hud/race_standings.hpp"
+#include "race/race_standings.hpp"
 
 namespace tavik_quil::hud {
 
