@@ -118,7 +118,8 @@ TEST_F(LevelConversion, APlainLevelBecomesItsGlbsAndScene) {
     EXPECT_TRUE(run.has(MessageKind::Info, "  POST         skipped - its instances are lit copies (1) or hidden"));
     EXPECT_TRUE(run.has(MessageKind::Info, "  no .fob file - no game objects"));
     const tavik::SceneFile plain = scene("muse");
-    EXPECT_NE(testing::read_file(settings.project_dir / "muse.scene").find(dravon_extras::track_zones), std::string::npos);
+    EXPECT_NE(testing::read_file(settings.project_dir / "muse.scene").find(dravon_extras::track_zones),
+              std::string::npos);
     EXPECT_TRUE(run.has(MessageKind::Warning, "  no .pan file"));
     EXPECT_EQ(instance_sources(plain), (std::vector<std::string>{"assets/levels/muse/models/POST_lit000.glb"}));
 }

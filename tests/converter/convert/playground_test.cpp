@@ -40,7 +40,8 @@ struct PlaygroundFixture : ::testing::Test {
     void SetUp() override {
         json::Value test = level_scene(json::Array{typed_object("ignored", 57)});
         auto& objects = *test.as_object()->find("objects")->as_array();
-        objects.push_back(json::Object{{"name", "car"}, {"tags", json::Array{dravon_extras::start_car}}, {"rotation", 1}});
+        objects.push_back(
+            json::Object{{"name", "car"}, {"tags", json::Array{dravon_extras::start_car}}, {"rotation", 1}});
         objects.push_back(json::Object{{"name", "sky"}});
         test.as_object()->set("cameras", json::Array{json::Object{{"uuid", "cam"}}});
         put("powerup_test", test);

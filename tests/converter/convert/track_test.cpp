@@ -153,8 +153,10 @@ TEST(TrackTexts, EachFileGivesItsTextAndAMissingOneOnlyAWarning) {
     EXPECT_TRUE(has("  1 object thrower triggers"));
     std::vector<std::string> keys;
     for (const auto& [key, text] : texts) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{dravon_extras::track_path, dravon_extras::track_signs, dravon_extras::track_throws}));
-    EXPECT_NE(texts.at(dravon_extras::track_path).find(R"("position":[-1.0,-0.0,-0.0])"), std::string::npos);  // mirrored
+    EXPECT_EQ(keys, (std::vector<std::string>{dravon_extras::track_path, dravon_extras::track_signs,
+                                              dravon_extras::track_throws}));
+    EXPECT_NE(texts.at(dravon_extras::track_path).find(R"("position":[-1.0,-0.0,-0.0])"),
+              std::string::npos);  // mirrored
     EXPECT_NE(texts.at(dravon_extras::track_path).find(R"("length":123.44)"), std::string::npos);
     EXPECT_NE(texts.at(dravon_extras::track_signs).find(R"("order":1,"sign":6)"), std::string::npos);
     EXPECT_NE(texts.at(dravon_extras::track_throws).find(R"("id":77)"), std::string::npos);

@@ -147,7 +147,8 @@ TEST_F(SampleConversion, InstancesAndMovingObjectsReadBackWithTheKeysTheConverte
     const auto instances = group_entries(*file, "instances");
     std::vector<tavik::SceneObject> moving;
     for (const auto& entry : group_entries(*file, "objects")) {
-        if (std::find(entry.tags.begin(), entry.tags.end(), dravon_extras::animated) != entry.tags.end()) moving.push_back(entry);
+        if (std::find(entry.tags.begin(), entry.tags.end(), dravon_extras::animated) != entry.tags.end())
+            moving.push_back(entry);
     }
     ASSERT_EQ(instances.size(), 2u);
     ASSERT_EQ(moving.size(), 2u);  // the spinning barrel and the circling plane

@@ -180,8 +180,9 @@ TEST(Aerials, MissingJointsAreSkippedAndTheBendSharedByThoseFound) {
         const char* key;
         tavik::ExtraValue value;
     };
-    for (const Case& c : {Case{"dravon_aerial_stiffness", 0.0}, Case{"dravon_aerial_length", -3.0},
-                          Case{dravon_extras::aerial_sections, -2.0}, Case{dravon_extras::aerial_sections, std::string("4")}}) {
+    for (const Case& c :
+         {Case{"dravon_aerial_stiffness", 0.0}, Case{"dravon_aerial_length", -3.0},
+          Case{dravon_extras::aerial_sections, -2.0}, Case{dravon_extras::aerial_sections, std::string("4")}}) {
         DetailCar broken;
         put_extra(broken.aerial, c.key, c.value);
         EXPECT_FALSE(make_aerial(broken.tree.model).joints.has_value()) << c.key;

@@ -112,7 +112,8 @@ TEST_F(CarLightLevel, ACarTakesTheLightsOnItsWayAndItsOwnColoursAtTheStop) {
 TEST_F(CarLightLevel, ABrokenLightsTextLeavesTheCarsAsTheyAre) {
     const tavik::testing_support::LogWatch watch;
     app::walk_nodes((*engine.scene(level))->nodes, [](const tavik::NodeItem& node) {
-        if (node.read()->tags.contains(dravon_extras::level)) testing::set_extra(node, dravon_extras::lights, std::string("[{"));
+        if (node.read()->tags.contains(dravon_extras::level))
+            testing::set_extra(node, dravon_extras::lights, std::string("[{"));
     });
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the car lights are skipped"));

@@ -79,7 +79,8 @@ std::optional<std::uint32_t> parse_env_color(const std::string& text) {
 
 void collect_env_nodes(const tavik::NodeItem& node, std::vector<tavik::NodeItem>& list) {
     app::walk_nodes(node.read()->children, [&](const tavik::NodeItem& each) {
-        if (node_flag(each, dravon_extras::env).value_or(false) && tavik::component::find_material(each.read()->components)) {
+        if (node_flag(each, dravon_extras::env).value_or(false) &&
+            tavik::component::find_material(each.read()->components)) {
             list.push_back(each);
         }
     });

@@ -21,7 +21,8 @@ SpinnerState make_spinner(const tavik::NodeItem& car, const tavik::NodeItem& mod
     glm::vec3 axis(node_number(model, "dravon_spinner_axis_x").value_or(0.0f),
                    -node_number(model, "dravon_spinner_axis_y").value_or(0.0f),
                    -node_number(model, "dravon_spinner_axis_z").value_or(0.0f));
-    const std::string folder = node_text(model, dravon_extras::car).value_or(node_text(car, dravon_extras::car).value_or(""));
+    const std::string folder =
+        node_text(model, dravon_extras::car).value_or(node_text(car, dravon_extras::car).value_or(""));
     if (folder == content::steered_spinner_car_folder) {
         axis = glm::vec3(0.0f, 1.0f, 0.0f);
         spinner.steered = true;

@@ -31,7 +31,8 @@ std::vector<std::int64_t> wheel_surfaces(const tavik::Scene& scene, std::uint32_
         const tavik::NodeItem ground = tavik::node::find_node_by_id(scene.nodes, *ground_id);
         if (!ground) continue;
         auto locked = ground.read();
-        if (const std::int64_t* surface = app::get_i64(locked->extras, dravon_extras::surface)) surfaces.push_back(*surface);
+        if (const std::int64_t* surface = app::get_i64(locked->extras, dravon_extras::surface))
+            surfaces.push_back(*surface);
     }
     return surfaces;
 }

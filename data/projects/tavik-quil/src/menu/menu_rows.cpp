@@ -89,7 +89,8 @@ std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
                     {"Pick ups", true, nullptr},
                     {"Speed Units", true, nullptr}};
         case MenuPage::AudioSettings:
-            return {{"Master Volume", true, nullptr}, {"Music Volume", true, nullptr}, {"Effects Volume", true, nullptr}};
+            return {
+                {"Master Volume", true, nullptr}, {"Music Volume", true, nullptr}, {"Effects Volume", true, nullptr}};
         case MenuPage::VideoSettings:
             return {{"Fullscreen", true, [](Menu& m) { m.video.fullscreen = !m.video.fullscreen; }},
                     {"Show FPS", true, [](Menu& m) { m.video.show_fps = !m.video.show_fps; }},

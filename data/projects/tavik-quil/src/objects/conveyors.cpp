@@ -16,7 +16,8 @@ namespace tavik_quil::objects {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil::conveyors";
-const std::array<std::string, 3> belt_keys = {dravon_extras::conveyor_x, dravon_extras::conveyor_y, dravon_extras::conveyor_z};
+const std::array<std::string, 3> belt_keys = {dravon_extras::conveyor_x, dravon_extras::conveyor_y,
+                                              dravon_extras::conveyor_z};
 
 }  // namespace
 

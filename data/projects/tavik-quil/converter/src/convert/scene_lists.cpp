@@ -76,7 +76,8 @@ json::Array keep_start_car_objects(const json::Array& objects) {
     for (const auto& o : objects) {
         const json::Value* tags = json_out::member(o, object_keys::tags);
         const json::Array* list = tags != nullptr ? tags->as_array() : nullptr;
-        if (list != nullptr && std::find(list->begin(), list->end(), json::Value(dravon_extras::start_car)) != list->end()) {
+        if (list != nullptr &&
+            std::find(list->begin(), list->end(), json::Value(dravon_extras::start_car)) != list->end()) {
             kept.push_back(o);
         }
     }
