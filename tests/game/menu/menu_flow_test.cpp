@@ -265,5 +265,23 @@ TEST(MenuFlow, CupsOpenOneByOneAsTheyAreWon) {
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true}));
 }
 
+// Enter on every enabled row of the pages that lead on goes somewhere: a row
+// left without its action would leave the player on the page.
+TEST(MenuFlow, EnterOnEveryEnabledRowOfAPageThatLeadsOnLeavesIt) {
+    for (const MenuPage page : {P::Main, P::SelectRace, P::SelectMode, P::Options, P::ReallyQuit, P::SelectCup,
+                                P::BattleSettings}) {
+        const std::vector<MenuEntry> rows = Menu{}.entries_of(page);
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].enabled) continue;
+            SCOPED_TRACE(rows[i].label);
+            Menu menu;
+            menu.page = page;
+            menu.choose(i);
+            EXPECT_TRUE(menu.page != page || !menu.actions.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavik_quil::menu
