@@ -48,7 +48,8 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     } else if (app.cup) {
         candidates = app.cup->opponents;
     } else {
-        candidates = field::choose_opponent_cars(folder, rating, race.rng);
+        candidates = field::choose_opponent_cars(folder, rating, field::converted_car_folders(assets_folder(engine)),
+                                                 race.rng);
     }
     const std::size_t wanted = less_or_zero(race.expected_racers, race.racers.size());
     tavik::log_info(log_target, "field: {} (rating {}), {} opponents", folder, rating, wanted);
