@@ -1,11 +1,14 @@
 // The frame's race start on the converted garden level: it waits while the
 // first player's car has no body, then spawns the opponents once; a field
-// complete from the start spawns none and still runs.
+// complete from the start spawns none and still runs; a race with pickups
+// hides the practice stars, which a practice run collects.
 
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/screens.hpp"
 #include "engine/helper/log_watch.hpp"
+#include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
 #include "race/field.hpp"
@@ -80,6 +83,25 @@ TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
     EXPECT_EQ(app.race->racers[0].start_slot, 0u);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
     EXPECT_EQ(lines_with(log, "race: no pickups - "), 1u);
+}
+
+TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTheLevelIsLeft) {
+    // The level's practice star (a star marked by its type parameter) and a battle star beside it.
+    const tavik::NodeItem practice_star = testing::object_node("practice_star", 50);
+    testing::set_extra(practice_star, "dravon_param_type", std::int64_t{1});
+    const tavik::NodeItem battle_star = testing::object_node("battle_star", 50);
+    if (auto scene = engine.scene(scene_id)) {
+        (*scene)->add_node(practice_star);
+        (*scene)->add_node(battle_star);
+    }
+    start(player_car(), 1, true);
+    app.update(engine);
+    ASSERT_TRUE(app.race->field_spawned);
+    EXPECT_FALSE(practice_star.read()->settings.visible);
+    EXPECT_TRUE(battle_star.read()->settings.visible) << "only the practice star has no part in the race";
+
+    leave_level(app, engine);
+    EXPECT_TRUE(practice_star.read()->settings.visible);
 }
 
 }  // namespace
