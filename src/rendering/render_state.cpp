@@ -190,7 +190,8 @@ void RenderState::refresh_material(std::uint32_t material_id, Material& material
                   device_.sampler_desc(item.samplers[i]) == sampler_desc(slot ? slot->sampler : TextureSampler{});
     }
     if (matches) {
-        log_info(log_target, "material: {}: render item updated", material.name());
+        // A value edit, which a game may make every frame (a fading sprite): not news.
+        log_debug(log_target, "material: {}: render item updated", material.name());
         device_.write_buffer(item.uniform, 0, make_material_uniform(material).bytes());
         return;
     }

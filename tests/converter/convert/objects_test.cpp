@@ -105,7 +105,7 @@ TEST(ObjectsStep, ReportsEveryModelAndObject) {
     ASSERT_TRUE(run.entries.ok()) << run.entries.error().to_string();
     const std::string bank0 = sounds::level_sound_bank("garden1")->at(0);
     const std::string golden = fmt::format(R"(  model            objects  polygons triangles  type (extras of the model)
-  crate                  3         1         1  30 Pickup, 44 TrackScreen
+  crate                  3         1         1  30 Pickup, 42 Object Thrower, 44 TrackScreen
   crate: used by several types - the extras name the first one
   crate: texture pages {{12}} are not in the level - untextured for now
   empty: no polygons
@@ -214,7 +214,9 @@ TEST(ObjectsStep, LooseProps) {
     for (const std::string& line : testing::texts_of(run.messages, MessageKind::Warning)) {
         if (!line.ends_with("are not in the level - untextured for now")) body_warnings.push_back(line);
     }
-    EXPECT_EQ(body_warnings, std::vector<std::string>{"  bottle: bottle: bottle.hul missing - static, without collision"});
+    // The thrower counts as a type of its own beside the ball it throws; the ball's type comes first.
+    EXPECT_EQ(body_warnings, (std::vector<std::string>{"  ball: used by several types - the extras name the first one",
+                                                       "  bottle: bottle: bottle.hul missing - static, without collision"}));
     const std::string ball = tavik::testing_support::read_file(run.settings.level_dir("nowhere") / "objects/ball.glb");
     EXPECT_NE(ball.find(R"("tavik_react_on_first_hit":false)"), std::string::npos);
     EXPECT_NE(ball.find(R"("tavik_shape":"sphere")"), std::string::npos);

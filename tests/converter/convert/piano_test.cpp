@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
@@ -64,6 +66,13 @@ std::vector<double> numbers(const json::Value& array) {
     return out;
 }
 
+// The rows of three of a box's axes.
+std::vector<std::vector<double>> rows(const json::Value& axes) {
+    std::vector<std::vector<double>> out;
+    for (const auto& row : *axes.as_array()) out.push_back(numbers(row));
+    return out;
+}
+
 TEST_F(Piano, NoTriggerFileOrNoKeyZoneMeansNoPiano) {
     fs::create_directories(level);
     Run missing = run();
@@ -112,7 +121,8 @@ TEST_F(Piano, TheKeyboardItsEntryAndItsLayout) {
     const auto& boxes = *piano.find("triggers")->as_array();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(numbers(*boxes[0].as_object()->find("center")), (std::vector<double>{1.0, 2.0, -3.0}));
-    EXPECT_EQ(numbers(*boxes[0].as_object()->find("axes")), (std::vector<double>{1, 0, 0, 0, -1, 0, 0.6, 0, -0.8}));
+    EXPECT_EQ(rows(*boxes[0].as_object()->find("axes")),
+              (std::vector<std::vector<double>>{{1, 0, 0}, {0, -1, 0}, {0.6, 0, -0.8}}));
     EXPECT_EQ(numbers(*boxes[0].as_object()->find("half_size")), (std::vector<double>{0.1, 0.2, 0.3}));
 
     const testing::GlbFile glb(glb_path());
@@ -131,6 +141,23 @@ TEST_F(Piano, TheKeyboardItsEntryAndItsLayout) {
     // Black keys take their colour from their index: red, green, blue, red.
     EXPECT_GT(*(*glb.at("materials", 35).find("emissiveFactor")->as_array())[0].as_f64(), 0.9);
     EXPECT_GT(*(*glb.at("materials", 33).find("emissiveFactor")->as_array())[1].as_f64(), 0.9);
+}
+
+TEST_F(Piano, ATriggerValueThatIsNoNumberIsWrittenAsNullWithAWarning) {
+    std::vector<reader::Trigger> broken = keys;
+    broken[1].axes[2].z = std::numeric_limits<float>::quiet_NaN();
+    broken[1].size.x = std::numeric_limits<float>::infinity();
+    write_triggers(broken);
+    Run out = run();
+    ASSERT_TRUE(out.entry.ok() && *out.entry);
+    EXPECT_EQ(testing::texts_of(out.messages, MessageKind::Warning),
+              std::vector<std::string>{"  piano: 2 trigger values that are not numbers written as null"});
+    const json::Value layout = piano_text(**out.entry);
+    const json::Object& box = *(*layout.as_object()->find("triggers")->as_array())[0].as_object();
+    const json::Array& last_axis = *(*box.find("axes")->as_array())[2].as_array();
+    EXPECT_EQ(*last_axis[0].as_f64(), 0.6);
+    EXPECT_TRUE(last_axis[2].is_null());
+    EXPECT_TRUE((*box.find("half_size")->as_array())[0].is_null());
 }
 
 // The back part's x extent of white key j, in world metres along the keyboard.
@@ -177,7 +204,7 @@ TEST_F(Piano, AMirroredPianoIsTheMirrorImageFacingUp) {
     EXPECT_EQ(*layout.as_object()->find("x0")->as_f64(), -10.4);
     const json::Object& box = *(*layout.as_object()->find("triggers")->as_array())[0].as_object();
     EXPECT_EQ(numbers(*box.find("center")), (std::vector<double>{-1.0, 2.0, -3.0}));
-    EXPECT_EQ(numbers(*box.find("axes")), (std::vector<double>{1, 0, 0, 0, -1, 0, -0.6, 0, -0.8}));
+    EXPECT_EQ(rows(*box.find("axes")), (std::vector<std::vector<double>>{{1, 0, 0}, {0, -1, 0}, {-0.6, 0, -0.8}}));
 
     const testing::GlbFile glb(settings.level_dir("Track3") / "objects" / "piano.glb");
     const auto [lo, hi] = back_part(glb, 0);

@@ -109,7 +109,7 @@ TEST_F(RenderStateTest, AChangedMaterialRewritesItsUniformInPlace) {
     EXPECT_EQ(after.bind_group, before.bind_group);
     EXPECT_EQ(uniform_alpha(*device, after), 0.5f);
     EXPECT_FALSE(material_of(glass).changed);
-    EXPECT_TRUE(log.saw(LogLevel::Info, "material: glass: render item updated"));
+    EXPECT_FALSE(log.saw(LogLevel::Info, "material: glass: render item updated")) << "a value edit is no news";
 
     // A new sampler no longer matches the item: it is made anew.
     const TextureItem sand = store_texture(stores, "sand", {1, 2, 3, 255});

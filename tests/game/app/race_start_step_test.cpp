@@ -1,12 +1,15 @@
 // The frame's race start on the converted garden level: it waits while the
 // first player's car has no body, then spawns the opponents once; a field
-// complete from the start spawns none and still runs.
+// complete from the start spawns none and still runs; a race with pickups
+// hides the practice stars, which a practice run collects.
 
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/screens.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
+#include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
 #include "race/field.hpp"
@@ -61,6 +64,10 @@ TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
     EXPECT_TRUE(app.race->running);
     EXPECT_EQ(lines_with(log, "field: rc_sedan (rating 0), 2 opponents"), 1u);
     EXPECT_EQ(lines_with(log, "field: 2 opponents: trolley, trolley"), 1u);
+    // Drawn among the converted cars only: no car of the table's other folders is tried and warned about.
+    for (const tavik::LogRecord& record : log.since()) {
+        EXPECT_FALSE(record.level == tavik::LogLevel::Warning && record.message.starts_with("field: ")) << record.message;
+    }
     ASSERT_EQ(app.race->racers.size(), 3u);
     EXPECT_EQ(app.opponents.size(), 2u);
     EXPECT_EQ(app.race->racers[0].start_slot, 2u);
@@ -77,6 +84,25 @@ TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
     EXPECT_EQ(app.race->racers[0].start_slot, 0u);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
     EXPECT_EQ(lines_with(log, "race: no pickups - "), 1u);
+}
+
+TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTheLevelIsLeft) {
+    // The level's practice star (a star marked by its type parameter) and a battle star beside it.
+    const tavik::NodeItem practice_star = testing::object_node("practice_star", 50);
+    testing::set_extra(practice_star, "dravon_param_type", std::int64_t{1});
+    const tavik::NodeItem battle_star = testing::object_node("battle_star", 50);
+    if (auto scene = engine.scene(scene_id)) {
+        (*scene)->add_node(practice_star);
+        (*scene)->add_node(battle_star);
+    }
+    start(player_car(), 1, true);
+    app.update(engine);
+    ASSERT_TRUE(app.race->field_spawned);
+    EXPECT_FALSE(practice_star.read()->settings.visible);
+    EXPECT_TRUE(battle_star.read()->settings.visible) << "only the practice star has no part in the race";
+
+    leave_level(app, engine);
+    EXPECT_TRUE(practice_star.read()->settings.visible);
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ TEST(CarList, TheSampleCarsAndTheSpecialCarsAreOffered) {
     for (std::string_view folder : {std::string_view("rc_sedan"), std::string_view("trolley"), hover_car_folder})
         EXPECT_TRUE(holds(std::span(car_list).first(regular_car_count), folder)) << folder;
     EXPECT_TRUE(holds(std::span(car_list).subspan(regular_car_count), clockwork_car_folder));
-    for (std::string_view folder : windup_opponent_cars) EXPECT_TRUE(holds(car_list, folder)) << folder;
     EXPECT_EQ(steered_spinner_car_folder.size(), 5u);
     EXPECT_EQ(fast_spinner_folder_prefix.size(), 6u);
 }

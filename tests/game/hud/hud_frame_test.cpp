@@ -1,5 +1,6 @@
 // The HUD's frame step hands the HUD what the weapons left for it this frame:
-// the players' lock-on markers and the Global Pulse's flash.
+// the players' lock-on markers and the Global Pulse's flash; and the
+// frames-per-second switch from the menus, the save or on by default.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,35 @@ TEST(HudFrame, TheWeaponsMarkersAndFlashReachTheHud) {
     hud_frame().run(app, scenes.engine, 1.0f);
     EXPECT_TRUE(app.hud->target_markers.empty());
     EXPECT_EQ(app.hud->flashes.blue_flash, 0.0f);
+}
+
+TEST(HudFrame, TheFramesPerSecondSwitchComesFromTheMenusElseTheSaveElseIsOn) {
+    testing::EngineScenes scenes;
+    app::App app{app::Frame{}};
+    app.race.emplace();
+    app.hud.emplace("nowhere");
+    struct Case {
+        const char* what;
+        std::optional<bool> saved;  // none: no video record saved
+        std::optional<bool> menus;  // none: no front end
+        bool shown;
+    };
+    const Case cases[] = {
+        {"nothing saved", std::nullopt, std::nullopt, true},
+        {"saved off", false, std::nullopt, false},
+        {"saved on", true, std::nullopt, true},
+        {"the menus' choice over the save", true, false, false},
+        {"the menus on, nothing saved", std::nullopt, true, true},
+    };
+    for (const Case& c : cases) {
+        app.save.video.reset();
+        if (c.saved) app.save.video.emplace().show_fps = *c.saved;
+        app.frontend.reset();
+        if (c.menus) app.frontend.emplace().menu.video.show_fps = *c.menus;
+        app.hud->show_fps = !c.shown;
+        hud_frame().run(app, scenes.engine, 1.0f);
+        EXPECT_EQ(app.hud->show_fps, c.shown) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
-// The menus' car list over converted car glb files, the labels it leaves and
-// the wind-up battle's opponent draw.
+// The menus' car list over converted car glb files and the labels it leaves.
 
 #include "menu/car_list.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 
 #include "content/car_list.hpp"
 #include "engine/helper/log_watch.hpp"
@@ -85,18 +83,6 @@ TEST_F(LoadCars, AValueThatIsNoFiniteNumberReadsAsZeroWithOneWarning) {
     std::size_t warnings = 0;
     for (const tavik::LogRecord& r : log.since()) warnings += r.message.find("no finite numbers") != std::string::npos;
     EXPECT_EQ(warnings, 1u);
-}
-
-TEST(RandomOpponentCars, DrawsOnlyTheThreeWindUpCarsAndEachOfThem) {
-    std::uint32_t state = 12345;
-    const std::vector<std::string> picks = menu::random_opponent_cars(30, state);
-    ASSERT_EQ(picks.size(), 30u);
-    const std::set<std::string> allowed(content::windup_opponent_cars.begin(), content::windup_opponent_cars.end());
-    const std::set<std::string> seen(picks.begin(), picks.end());
-    EXPECT_EQ(seen, allowed);
-    std::uint32_t again = 12345;
-    EXPECT_EQ(menu::random_opponent_cars(30, again), picks) << "the same state draws the same cars";
-    EXPECT_EQ(menu::random_opponent_cars(30).size(), 30u) << "a state seeded on the first draw";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The menu pages as the overlay records them, read back glyph by glyph: the
 // title page in and out of its blink, Main's entries, the game settings'
-// values and the car page's bars.
+// values, the car page's bars and the championship's summary of the chosen cup.
 
 #include "menu/menu_draw.hpp"
 
@@ -175,6 +175,45 @@ TEST(MenuDraw, TheProgressTableMarksTheWonVariantsStarsAndCups) {
     EXPECT_EQ(cells(192.0f), (std::vector<std::string>{"Bronze", "Cup", "-"}));
     EXPECT_EQ(cells(208.0f), (std::vector<std::string>{"Silver", "Cup", "Won"}));
     EXPECT_FLOAT_EQ(words_at(drawn.glyphs, 208.0f).back().x, 260.0f);
+}
+
+std::vector<std::string> words_of(const std::vector<tavik_quil::testing::ShownGlyph>& glyphs, float y) {
+    std::vector<std::string> texts;
+    for (const auto& word : words_at(glyphs, y)) texts.push_back(word.text);
+    return texts;
+}
+
+TEST(MenuDraw, TheSummaryListsTheChosenCupsRacesAndItsRules) {
+    // Chosen on the cup page, as a player does: the first cup, then the last.
+    testing::MenuDriver driver;
+    driver.menu.page = P::SelectCup;
+    driver.frame("enter");
+    ASSERT_EQ(driver.menu.page, P::Summary);
+    const Drawn first = draw(driver.menu, driver.cars, driver.tracks);
+    EXPECT_EQ(line_at(first.glyphs, 44.0f), "Summary");
+    EXPECT_EQ(line_at(first.glyphs, 150.0f), "Bronze Cup");
+    // Converted tracks by their display names, the others by their folders.
+    EXPECT_EQ(words_of(first.glyphs, 174.0f), (std::vector<std::string>{"1.", "Garden", "3", "laps"}));
+    EXPECT_EQ(words_of(first.glyphs, 190.0f), (std::vector<std::string>{"2.", "Toy", "4", "laps"}));
+    EXPECT_EQ(words_of(first.glyphs, 206.0f), (std::vector<std::string>{"3.", "nhood1", "3", "laps"}));
+    EXPECT_EQ(words_of(first.glyphs, 222.0f), (std::vector<std::string>{"4.", "market1", "5", "laps"}));
+    EXPECT_EQ(line_at(first.glyphs, 254.0f), "Place 3rd or better in each");
+    EXPECT_EQ(line_at(first.glyphs, 270.0f), "race to progress!");
+    EXPECT_EQ(line_at(first.glyphs, 302.0f), "Finish top of the table to");
+    EXPECT_EQ(line_at(first.glyphs, 318.0f), "access the next challenge!");
+    EXPECT_EQ(line_at(first.glyphs, 460.0f), "Enter: start the championship");
+
+    driver.frame("back");
+    ASSERT_EQ(driver.menu.page, P::SelectCup);
+    driver.menu.save.cups_won = {0, 1, 2};  // the cups before it won, so it is open
+    driver.run({"down", "down", "down", "enter"});
+    ASSERT_EQ(driver.menu.page, P::Summary);
+    const Drawn last = draw(driver.menu, driver.cars, driver.tracks);
+    EXPECT_EQ(line_at(last.glyphs, 150.0f), "Platinum Cup");
+    EXPECT_EQ(words_of(last.glyphs, 206.0f), (std::vector<std::string>{"3.", "lake1", "R", "M", "10", "laps"}));
+    EXPECT_EQ(words_of(last.glyphs, 222.0f), (std::vector<std::string>{"4.", "market2", "R", "6", "laps"}));
+    EXPECT_EQ(line_at(last.glyphs, 318.0f), "Finish top of the table and");
+    EXPECT_EQ(line_at(last.glyphs, 334.0f), "be crowned \"Dravon Master\"!");
 }
 
 TEST(MenuDraw, TheMessageBoxReplacesThePage) {

@@ -192,7 +192,7 @@ TEST(RaceSummary, ARaceOnAVariantShowsItsRowsAndWhetherItWasWon) {
     const auto cars = testing::three_cars();
     save::SaveData save;
     save.tracks["garden1_reversed_mirrored"].won = true;
-    SummaryStart start{.mode = GameMode::SingleRace, .settings = {}, .scene = 13, .car = cars[1].folder, .players = 1};
+    SummaryStart start{.mode = GameMode::SingleRace, .settings = {}, .scene = 13, .car = cars[1].folder, .players = 1, .stage = std::nullopt};
     start.settings.laps = 4;
     const RaceSummary summary = race_summary(start, tracks, cars, save);
     const Summary drawn = draw_summary(summary, 0.5f);
@@ -237,7 +237,7 @@ TEST(RaceSummary, TheLoadingBarIsAsWideAsTheLoadedFraction) {
 
 TEST(RaceSummary, BattlesShowTheHoldingTimeAndFreeRunsNoTrackRows) {
     const auto arenas = testing::one_arena();
-    SummaryStart start{.mode = GameMode::BattleTag, .settings = {}, .scene = 30, .car = "", .players = 3};
+    SummaryStart start{.mode = GameMode::BattleTag, .settings = {}, .scene = 30, .car = "", .players = 3, .stage = std::nullopt};
     start.settings.battle = true;
     const Summary battle = draw_summary(race_summary(start, arenas, {}, {}), 0.0f);
     EXPECT_EQ(line_at(battle.glyphs, 150.0f), "Game Mode:  Battle Tag");
@@ -246,16 +246,20 @@ TEST(RaceSummary, BattlesShowTheHoldingTimeAndFreeRunsNoTrackRows) {
     EXPECT_EQ(line_at(battle.glyphs, 222.0f), "Players:  3");
     EXPECT_EQ(line_at(battle.glyphs, 246.0f), "");
 
-    RaceSummary stage = race_summary({.mode = GameMode::Championship, .settings = {}, .scene = 20, .car = "x",
-                                      .players = 1},
-                                     testing::two_tracks(), {}, {});
-    stage.stage = std::pair<std::uint64_t, std::uint64_t>{2, 4};
-    const Summary cup = draw_summary(stage, 0.0f);
+    SummaryStart cup_race{.mode = GameMode::Championship, .settings = {}, .scene = 20, .car = "x", .players = 1, .stage = std::nullopt};
+    cup_race.stage = std::pair<std::uint64_t, std::uint64_t>{2, 4};
+    const Summary cup = draw_summary(race_summary(cup_race, testing::two_tracks(), {}, {}), 0.0f);
     EXPECT_EQ(line_at(cup.glyphs, 174.0f), "Stage:  2 of 4");
     EXPECT_EQ(line_at(cup.glyphs, 198.0f), "Track:  Toy");
+    // Only a championship race has a stage.
+    cup_race.mode = GameMode::SingleRace;
+    EXPECT_EQ(line_at(draw_summary(race_summary(cup_race, testing::two_tracks(), {}, {}), 0.0f).glyphs, 174.0f),
+              "Track:  Toy");
 
     const Summary showroom = draw_summary(
-        race_summary({.mode = GameMode::CarShowroom, .settings = {}, .scene = 99, .car = "", .players = 1}, {}, {}, {}),
+        race_summary({.mode = GameMode::CarShowroom, .settings = {}, .scene = 99, .car = "", .players = 1,
+                      .stage = std::nullopt},
+                     {}, {}, {}),
         0.0f);
     EXPECT_EQ(line_at(showroom.glyphs, 150.0f), "Game Mode:  Car Showroom");
     EXPECT_EQ(line_at(showroom.glyphs, 174.0f), "Players:  1");

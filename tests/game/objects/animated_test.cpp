@@ -12,6 +12,7 @@
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "objects_fixture.hpp"
+#include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_lookup.hpp"
 
 namespace tavik_quil::objects {
@@ -184,6 +185,25 @@ TEST_F(AnimatedTest, TheConvertersMomentKeysAndTheLoopBecomeTheEntrysSounds) {
     EXPECT_EQ(tavik::component::find_all<tavik::Sound>(creature.read()->components).size(), 1u)
         << "the silent loop sound stays";
     EXPECT_TRUE(sounds.entries.empty());
+}
+
+TEST_F(AnimatedTest, TheTearDownStopsEveryAnimationOfTheObjectNotOnlyItsPart) {
+    // The model's animation sits on the object's own node, as a loaded model's does, and on its part.
+    const tavik::NodeItem train = animated_object("train", 13, "train");
+    const tavik::ComponentItem whole = tavik::ComponentItem::make_as<tavik::Animation>("run");
+    train.write()->add_component(whole);
+    add_root(level, train);
+    animated.setup(engine, level, sounds);
+    ASSERT_EQ(animated.parts.size(), 1u);
+    const tavik::ComponentItem wheels = tavik::ComponentItem::make_as<tavik::Animation>("wheels");
+    animated.parts[0].part.write()->add_component(wheels);
+    train.read()->play_animations_recursive();
+
+    animated.tear_down(sounds);
+    for (const tavik::ComponentItem& item : {whole, wheels}) {
+        auto locked = item.read();
+        EXPECT_FALSE(tavik::component::as<tavik::Animation>(*locked)->is_running()) << locked->name();
+    }
 }
 
 TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDown) {

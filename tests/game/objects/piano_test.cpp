@@ -75,10 +75,19 @@ TEST(PianoLayoutText, ATextThatDoesNotFitIsRefused) {
         with("\"white_keys\":32", "\"white_keys\":100000"),
         with("\"mirrored\":false", "\"mirrored\":0"),
         with("[1,2,3,", "[40,2,3,"),
-        with("\"half_size\":[", "\"half_size\":[null,"),
-        with("\"axes\":[1.0", "\"axes\":[0.0"),
+        with("\"axes\":[[1.0", "\"axes\":[[0.0"),
+        with("\"axes\":[[1.0,0.0,0.0]", "\"axes\":[[null,null,0.0]"),
+        with("\"triggers\":[", "\"triggers\":7,\"x\":["),
     };
     for (const std::string& text : broken) EXPECT_FALSE(read_piano_layout(text)) << text;
+
+    // The converter writes a value that is no number as null: it reads as 0, and the rest of the box stands.
+    const auto tilted = read_piano_layout(with("\"axes\":[[1.0,0.0,0.0]", "\"axes\":[[1.0,null,1.0]"));
+    ASSERT_TRUE(tilted) << tilted.error().to_string();
+    const float half = std::sqrt(0.5f);
+    EXPECT_NEAR(tilted->triggers[0].axes[0].x, half, 1e-6f);
+    EXPECT_EQ(tilted->triggers[0].axes[0].y, 0.0f);
+    EXPECT_NEAR(tilted->triggers[0].axes[0].z, half, 1e-6f);
 }
 
 class PianoLevel : public testing::LevelObjectsTest {

@@ -25,7 +25,8 @@ inline std::string piano_text(bool mirrored) {
         black.emplace_back(b);
     tavik::json::Object trigger{
         {"center", tavik::json::Array{centre_x, 3.425, piano_z0 - piano_depth / 2}},
-        {"axes", tavik::json::Array{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0}},
+        {"axes", tavik::json::Array{tavik::json::Array{1.0, 0.0, 0.0}, tavik::json::Array{0.0, 1.0, 0.0},
+                                    tavik::json::Array{0.0, 0.0, 1.0}}},
         {"half_size", tavik::json::Array{width / 2, 2.0, piano_depth / 2}},
     };
     tavik::json::Object piano{{"x0", x0},

@@ -32,6 +32,12 @@ std::uint32_t rating_of(std::string_view folder) {
     return 99;
 }
 
+std::set<std::string> every_table_car() {
+    std::set<std::string> folders;
+    for (const auto& row : content::car_table) folders.emplace(row.folder);
+    return folders;
+}
+
 TEST(ChooseOpponentCars, TakesThePlayersClassFirstThenTheWeakerOnes) {
     struct Case {
         std::uint32_t rating;
@@ -43,7 +49,7 @@ TEST(ChooseOpponentCars, TakesThePlayersClassFirstThenTheWeakerOnes) {
         SCOPED_TRACE(c.rating);
         std::uint32_t rng = 12345;
         const std::string player(c.rating == 0 ? "rc_sedan" : c.rating == 1 ? "rally" : "rocket");
-        const auto cars = choose_opponent_cars(player, c.rating, rng);
+        const auto cars = choose_opponent_cars(player, c.rating, every_table_car(), rng);
         ASSERT_EQ(cars.size(), c.count);
         EXPECT_EQ(std::count(cars.begin(), cars.end(), player), 0);
         for (std::size_t i = 1; i < cars.size(); ++i) EXPECT_GE(rating_of(cars[i - 1]), rating_of(cars[i]));
@@ -52,11 +58,23 @@ TEST(ChooseOpponentCars, TakesThePlayersClassFirstThenTheWeakerOnes) {
     }
 }
 
+TEST(ChooseOpponentCars, OnlyConvertedCarsAndOneLineForAClassWithoutAny) {
+    const tavik::testing_support::LogWatch log;
+    std::uint32_t rng = 77;
+    // The player's class 2 has only its own car, class 1 none, class 0 two.
+    const auto cars = choose_opponent_cars("stockcar", 2, {"stockcar", "trolley", "rc_sedan", "not_in_table"}, rng);
+    EXPECT_EQ(std::set<std::string>(cars.begin(), cars.end()), (std::set<std::string>{"trolley", "rc_sedan"}));
+    EXPECT_EQ(cars.size(), 2u);
+    EXPECT_EQ(testing::lines_with(log, "field: no converted car of class 1"), 1u);
+    EXPECT_EQ(testing::lines_with(log, "field: no converted car of class"), 1u)
+        << "the player's own car counts as converted for its class";
+}
+
 TEST(ChooseOpponentCars, ASeedGivesOneOrderAndAnotherSeedAnother) {
     std::uint32_t a = 8, b = 8, c = 9;
-    const auto first = choose_opponent_cars("rocket", 4, a);
-    EXPECT_EQ(first, choose_opponent_cars("rocket", 4, b));
-    EXPECT_NE(first, choose_opponent_cars("rocket", 4, c));
+    const auto first = choose_opponent_cars("rocket", 4, every_table_car(), a);
+    EXPECT_EQ(first, choose_opponent_cars("rocket", 4, every_table_car(), b));
+    EXPECT_NE(first, choose_opponent_cars("rocket", 4, every_table_car(), c));
     EXPECT_EQ(a, b);
     EXPECT_NE(a, 8u);
 }

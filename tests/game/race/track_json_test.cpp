@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
+
 #include "game/race/track_builders.hpp"
 #include "helper/console_log.hpp"
 #include "helper/json/parse.hpp"
@@ -177,6 +179,23 @@ TEST(TrackFromJson, LinksPastTheirListAreDroppedWithOneWarning) {
     const std::size_t clean = warnings_about_links();
     ASSERT_TRUE(ring_texts().read().has_value());
     EXPECT_EQ(warnings_about_links(), clean) << "a sound track warns of nothing";
+}
+
+TEST(TrackFromJson, ZonesWithAnIdOutsideTheI32RangeAreRefusedWithOneWarning) {
+    TrackTexts texts = ring_texts();
+    Array& zones = *texts.zones.as_array();
+    zones.push_back(zone_with_id(-1));
+    zones.push_back(zone_with_id(std::int64_t{1} << 31));
+    const tavik::testing_support::LogWatch log;
+    const std::optional<TrackData> track = texts.read();
+    ASSERT_TRUE(track.has_value());
+    EXPECT_EQ(track->zones.size(), zones.size() - 2);
+    std::size_t warnings = 0;
+    for (const tavik::LogRecord& record : log.since())
+        if (record.level == tavik::LogLevel::Warning &&
+            record.message == "track: 2 zones with an id outside 0 to 2147483647 skipped - re-convert the level")
+            ++warnings;
+    EXPECT_EQ(warnings, 1u);
 }
 
 TEST(TrackFromJson, ARingReadsBackAsBuilt) {

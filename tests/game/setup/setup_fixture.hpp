@@ -113,12 +113,14 @@ protected:
     setup::SetupServices scripted_services() {
         setup::SetupServices scripted;
         scripted.find_steam_game = [this] { return steam_folder; };
-        scripted.choose_folder = [this](std::string_view title) {
+        // The dialog answers on a thread of its own, which may outlast the test: it keeps its script.
+        scripted.choose_folder = [script = dialog_script](std::string_view title) {
             EXPECT_EQ(title, "Choose the Dravon folder");
-            ++dialogs;
-            if (folder_choices.empty()) return FolderChoice{FolderChoice::Kind::Cancelled, {}};
-            FolderChoice choice = folder_choices.front();
-            folder_choices.erase(folder_choices.begin());
+            const std::lock_guard lock(script->mutex);
+            ++script->count;
+            if (script->choices.empty()) return FolderChoice{FolderChoice::Kind::Cancelled, {}};
+            FolderChoice choice = script->choices.front();
+            script->choices.erase(script->choices.begin());
             return choice;
         };
         // The workers take copies of what they use as they start: they may end after the test.
@@ -174,6 +176,19 @@ protected:
         return ended;
     }
 
+    // Frames until the folder dialog, which runs beside the frames, has answered (or a minute passed).
+    void answer_dialog(setup::Setup& setup) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (setup.folder_dialog_open()) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "the folder dialog did not answer";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame(setup);
+        }
+    }
+
     static setup::SetupSignals pressed(bool setup::SetupSignals::*key) {
         setup::SetupSignals signals;
         signals.*key = true;
@@ -188,8 +203,15 @@ protected:
     std::uint32_t boot = add_boot();
 
     std::optional<std::filesystem::path> steam_folder;
-    std::vector<FolderChoice> folder_choices;
-    int dialogs = 0;
+    // The folder dialog's answers in turn (then Cancelled), and how often it opened.
+    struct DialogScript {
+        std::mutex mutex;
+        std::vector<FolderChoice> choices;
+        std::atomic<int> count = 0;
+    };
+    std::shared_ptr<DialogScript> dialog_script = std::make_shared<DialogScript>();
+    std::vector<FolderChoice>& folder_choices = dialog_script->choices;  // set before the dialog opens
+    std::atomic<int>& dialogs = dialog_script->count;
     std::shared_ptr<ScriptedWork> work = std::make_shared<ScriptedWork>();
     std::function<void(const ConvertSettings&, const Reporter&)> converter_body =
         [](const ConvertSettings& settings, const Reporter& reporter) {

@@ -70,7 +70,10 @@ TEST_F(SetupFlow, FromAnEmptyDataFolderThroughTheFolderDialogToTheFrontEnd) {
     frame(setup);
     EXPECT_EQ(dialogs, 0);
     frame(setup);
-    EXPECT_EQ(dialogs, 1);  // two frames later the dialog opens by itself
+    // Two frames later the dialog opens by itself, beside the frames that go on.
+    EXPECT_TRUE(setup.folder_dialog_open());
+    answer_dialog(setup);
+    EXPECT_EQ(dialogs, 1);
     ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
 
     const LogWatch watch;
@@ -239,6 +242,7 @@ TEST_F(SetupFlow, AWorkerThatEndsWithoutFinishedGivesAnError) {
     setup.click(SetupAction::ChooseFolder);
     const LogWatch watch;
     frame(setup);
+    answer_dialog(setup);
     EXPECT_FALSE(run_job(setup));
     const std::string log = (project / "assets" / "convert.log").generic_string();
     const auto* error = std::get_if<ErrorState>(&setup.state());
@@ -295,6 +299,8 @@ TEST_F(SetupFlow, AChosenFolderWithoutTheGameIsNamedAndTheDialogWaitsForTheButto
     frame(setup);
     setup.click(SetupAction::SteamFiles);
     for (int i = 0; i < 5; ++i) frame(setup);
+    answer_dialog(setup);
+    for (int i = 0; i < 5; ++i) frame(setup);
     EXPECT_EQ(dialogs, 1);
     const auto* not_found = std::get_if<NotFoundState>(&setup.state());
     ASSERT_TRUE(not_found);
@@ -303,6 +309,7 @@ TEST_F(SetupFlow, AChosenFolderWithoutTheGameIsNamedAndTheDialogWaitsForTheButto
     setup.click(SetupAction::ChooseFolder);
     const LogWatch watch;
     frame(setup);
+    answer_dialog(setup);
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(std::holds_alternative<ChooseSourceState>(setup.state()));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "setup: no folder chosen"));
@@ -318,6 +325,7 @@ TEST_F(SetupFlow, WithoutAFolderDialogThePathIsTypedIn) {
     frame(setup);
     frame(setup);
     frame(setup);
+    answer_dialog(setup);
     ASSERT_TRUE(setup.folder_entry());
     EXPECT_TRUE(setup.buttons().empty());
     Signals typed;
@@ -340,6 +348,7 @@ TEST_F(SetupFlow, EscapeGivesTheFolderEntryUp) {
     frame(setup);
     setup.click(SetupAction::ChooseFolder);
     frame(setup);
+    answer_dialog(setup);
     ASSERT_TRUE(setup.folder_entry());
     frame(setup, pressed(&Signals::cancel));
     EXPECT_FALSE(setup.folder_entry());

@@ -1,6 +1,7 @@
 // The setup screen read back from its overlays: the frame, texts and buttons
 // with or without pictures, the cut of a long error message, the layout kept
-// centred on a wide window, and a click on a button.
+// centred on a wide window, a click on a button, and the screen going on while
+// the folder dialog is open.
 
 #include "setup/setup_screen.hpp"
 
@@ -95,6 +96,44 @@ TEST_F(SetupScreenTest, WithoutPicturesTheFrameTextsAndButtonsAreDrawn) {
     EXPECT_EQ(shown.pictures.pages()[background_page].vertices[0].pos, glm::vec2(14, 11));
     ASSERT_EQ(shown.pictures.pages()[logo_page].vertices.size(), 4u);
     EXPECT_EQ(shown.pictures.pages()[logo_page].vertices[3].pos, glm::vec2(512, 125.625f));
+}
+
+TEST_F(SetupScreenTest, TheFramesGoOnWhileTheFolderDialogIsOpenAndTheScreenSaysItWaits) {
+    const auto legacy = legacy_folder();
+    // A dialog the player keeps open until the test lets it answer.
+    const auto answer = std::make_shared<std::atomic<bool>>(false);
+    services.choose_folder = [answer, legacy](std::string_view) {
+        while (!answer->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return FolderChoice{FolderChoice::Kind::Chosen, legacy};
+    };
+    add_scene("frontend", true);
+    setup::Setup setup = make_setup();
+    frame(setup);
+    setup.click(SetupAction::SteamFiles);
+    frame(setup);
+    setup.click(SetupAction::ChooseFolder);
+    frame(setup);
+    ASSERT_TRUE(setup.folder_dialog_open());
+    for (int i = 0; i < 20; ++i) frame(setup);  // each frame comes back at once
+    EXPECT_TRUE(setup.folder_dialog_open());
+    setup.click(SetupAction::Quit);  // nothing to click while the dialog is open
+    frame(setup);
+    EXPECT_FALSE(engine.quit_requested());
+
+    ScreenOverlays overlays({640, 480});
+    draw_setup_screen(overlays.pictures, overlays.front, {640, 480}, screen_texts(setup), setup.buttons(),
+                      setup.selected(), {});
+    const auto glyphs = glyphs_of(overlays.front);
+    EXPECT_EQ(line_at(glyphs, title_top), "Dravon not found");
+    EXPECT_EQ(line_at(glyphs, first_line_top), "Waiting for the folder dialog:");
+    EXPECT_EQ(line_at(glyphs, first_line_top + 20), "choose the Dravon folder (the one with levels and cars) there.");
+    EXPECT_TRUE(words_at(glyphs, button_text_top).empty()) << "no buttons while it waits";
+
+    answer->store(true);
+    answer_dialog(setup);
+    ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
+    EXPECT_EQ(std::get<ConvertingState>(setup.state()).job.folder(), legacy);
+    run_job(setup);
 }
 
 // An error message past 90 characters shows its first 90 and "...": characters, not bytes.

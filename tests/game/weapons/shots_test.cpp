@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
 #include "weapons/car_effects.hpp"
@@ -231,6 +232,21 @@ TEST_F(CarEffectsTest, TheFuseRunsOutIntoABlastThatThrowsTheCarUp) {
     EXPECT_FALSE(shots.cars[0].bomb);
     auto scene = scenes.engine.scene(scene_id);
     EXPECT_GT((*scene)->physics_world->body_state(racers[0].node_id)->linear_velocity.y, 5.0f);
+}
+
+TEST_F(CarEffectsTest, AMissingFuseSoundIsWarnedAboutOnceNotEveryFrameItBurns) {
+    // The fixture's assets have no sounds folder: no "fuse", "shock" and the rest.
+    add_car({0, 0.2f, 0});
+    add_car({10, 0.2f, 0});
+    const tavik::testing_support::LogWatch log;
+    Shots& shots = make_shots();
+    shots.fire(scenes.engine, racers, 0, WeaponKind::PuttyBomb);
+    for (int i = 0; i < 60; ++i) update(1.0f / 60.0f);
+    ASSERT_TRUE(shots.cars[0].bomb);
+    shots.fire(scenes.engine, racers, 1, WeaponKind::PuttyBomb);  // another car's bomb: the same sound
+    for (int i = 0; i < 60; ++i) update(1.0f / 60.0f);
+    EXPECT_EQ(testing::lines_with(log, "sounds: fuse - "), 1u);
+    EXPECT_FALSE(shots.cars[0].fuse_sound) << "the bomb burns without it";
 }
 
 }  // namespace

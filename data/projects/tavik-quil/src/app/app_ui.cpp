@@ -20,14 +20,16 @@ namespace {
 
 constexpr std::string_view loading_hint = "Loading the level - please wait";
 
-void draw_race_summary(tavik::Engine& engine, Frontend& front, menu::MenuCanvas& canvas) {
+void draw_race_summary(const App& app, tavik::Engine& engine, Frontend& front, menu::MenuCanvas& canvas) {
     const RaceRequest& request = *front.race_request;
     const bool arenas = request.settings.battle;
-    const menu::SummaryStart start{.mode = front.menu.mode,
+    menu::SummaryStart start{.mode = front.menu.mode,
                                    .settings = request.settings,
                                    .scene = request.scene_id,
                                    .car = request.car,
-                                   .players = std::max<std::uint64_t>(request.players.size(), 1)};
+                                   .players = std::max<std::uint64_t>(request.players.size(), 1),
+                                   .stage = std::nullopt};
+    if (app.cup) start.stage = std::pair<std::uint64_t, std::uint64_t>{app.cup->race + 1, app.cup->race_count()};
     const menu::RaceSummary summary =
         menu::race_summary(start, arenas ? front.arenas : front.tracks, front.cars, front.menu.save);
     const float loaded = engine.load_progress(request.scene_id).value_or(0.0f);
@@ -61,7 +63,7 @@ void draw_front_end(App& app, tavik::Engine& engine) {
     if (!overlay) return;
     menu::MenuCanvas canvas = menu_canvas(*overlay, front);
     if (front.race_request) {
-        draw_race_summary(engine, front, canvas);
+        draw_race_summary(app, engine, front, canvas);
         // The rows' text lies over the pictures.
         constexpr std::array<std::size_t, menu::menu_picture_count> pictures_first{3, 2, 1, 0};
         std::move(*overlay).paint(engine.overlay(), pictures_first);

@@ -30,7 +30,8 @@ void draw_hud(FrameContext& frame) {
     hud::Hud& hud = *app.hud;
     const tavik::ProjectData project = frame.engine.project_info();
     hud.status_line = fmt::format("{} v{}", project.name, project.version);
-    hud.show_fps = app.save.video && app.save.video->show_fps;
+    // The menus' live choice while they exist, else the saved one; on when nothing was saved.
+    hud.show_fps = app.frontend ? app.frontend->menu.video.show_fps : !app.save.video || app.save.video->show_fps;
     hud.own_results = !cup::results_due(app);
     hud.target_markers = screen_markers(app.target_markers);
     // The Global Pulse's flash, full at the pulse and gone after its 0.3 s.

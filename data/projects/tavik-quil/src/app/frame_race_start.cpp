@@ -49,7 +49,8 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     } else if (app.cup) {
         candidates = app.cup->opponents;
     } else {
-        candidates = field::choose_opponent_cars(folder, rating, race.rng);
+        candidates = field::choose_opponent_cars(folder, rating, field::converted_car_folders(assets_folder(engine)),
+                                                 race.rng);
     }
     const std::size_t wanted = less_or_zero(race.expected_racers, race.racers.size());
     tavik::log_info(log_target, "field: {} (rating {}), {} opponents", folder, rating, wanted);
@@ -59,12 +60,18 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     return true;
 }
 
-// Without pickups they are hidden, and a practice run collects its stars.
+// Without pickups they are hidden, and a practice run collects its stars; with
+// them the practice stars, which have no part in the race, are hidden.
 void set_out_pickups(App& app, tavik::Engine& engine, const RaceSession& race) {
-    if (race.settings.pickups) return;
     std::vector<tavik::NodeItem> nodes;
     if (auto access = engine.scene(race.scene_id)) nodes = (*access)->nodes;
     app.pickup_nodes.clear();
+    if (race.settings.pickups) {
+        walk_nodes(nodes, [&](const tavik::NodeItem& node) {
+            hide_practice_stars(node, race.settings.battle, app.pickup_nodes);
+        });
+        return;
+    }
     app.practice_stars.clear();
     walk_nodes(nodes, [&](const tavik::NodeItem& node) {
         hide_pickups_and_stars(node, race.settings.battle, race.settings.practice, app.pickup_nodes);

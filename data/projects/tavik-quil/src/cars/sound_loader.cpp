@@ -20,4 +20,12 @@ tavik::SoundSourceItem load_sound(tavik::Engine& engine, const std::string& asse
     return engine.add_sound_file(std::move(*bytes), name, path);
 }
 
+tavik::SoundSourceItem load_sound(tavik::Engine& engine, const std::string& assets_folder, const std::string& name,
+                                  std::set<std::string>& missing) {
+    if (missing.contains(name)) return {};
+    tavik::SoundSourceItem source = load_sound(engine, assets_folder, name);
+    if (!source) missing.insert(name);
+    return source;
+}
+
 }  // namespace tavik_quil::sounds

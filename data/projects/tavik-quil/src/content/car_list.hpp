@@ -1,7 +1,6 @@
 #pragma once
 // The cars the menus offer, in the legacy game's order: the first 28 regular
-// cars, then seven special ones; and the three wind-up cars the clockwork
-// battle draws its opponents from. The folders are our choice, to be checked
+// cars, then seven special ones. The folders are our choice, to be checked
 // against the legacy data.
 
 #include <array>
@@ -22,8 +21,5 @@ inline constexpr std::array<std::string_view, 35> car_list = {
     dravon_converter::legacy_content::clockwork_car_folder, "tinduck", "tinbot", "tincar", "sledge", "chopper",
     "hotrod",
 };
-
-inline constexpr std::array<std::string_view, 3> windup_opponent_cars = {
-    dravon_converter::legacy_content::clockwork_car_folder, "tinduck", "tinbot"};
 
 }  // namespace tavik_quil::content

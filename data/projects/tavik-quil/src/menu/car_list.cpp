@@ -10,7 +10,6 @@
 #include "helper/json/parse.hpp"
 #include "menu/labels.hpp"
 #include "race/glb_probe.hpp"
-#include "race/random.hpp"
 #include "resources/resources.hpp"
 
 namespace tavik_quil::menu {
@@ -135,22 +134,6 @@ std::vector<CarInfo> load_cars(const std::string& project_folder) {
     store_labels(std::move(labels));
     tavik::log_info(log_target, "menu: {} cars", cars.size());
     return cars;
-}
-
-std::vector<std::string> random_opponent_cars(std::size_t count, std::uint32_t& state) {
-    constexpr std::size_t choices = content::windup_opponent_cars.size();
-    std::vector<std::string> folders;
-    folders.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto index = static_cast<std::size_t>(std::floor(random::next_unit(state) * float(choices)));
-        folders.emplace_back(content::windup_opponent_cars[std::min(index, choices - 1)]);
-    }
-    return folders;
-}
-
-std::vector<std::string> random_opponent_cars(std::size_t count) {
-    std::uint32_t state = 0;
-    return random_opponent_cars(count, state);
 }
 
 }  // namespace tavik_quil::menu

@@ -23,9 +23,4 @@ std::optional<CarInfo> read_car_info(std::string_view folder, const std::filesys
 // the list's order; their display names become this thread's labels.
 std::vector<CarInfo> load_cars(const std::string& project_folder);
 
-// `count` folders drawn from the wind-up battle's three cars; a `state` of 0
-// is seeded on the first draw.
-std::vector<std::string> random_opponent_cars(std::size_t count, std::uint32_t& state);
-std::vector<std::string> random_opponent_cars(std::size_t count);
-
 }  // namespace tavik_quil::menu

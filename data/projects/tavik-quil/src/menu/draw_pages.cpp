@@ -295,6 +295,10 @@ void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
             draw_title(canvas, page_title(menu.page), icon, true);
             draw_best_times(canvas, menu, tracks);
             return;
+        case MenuPage::Summary:
+            draw_title(canvas, page_title(menu.page), icon, true);
+            draw_cup_summary(canvas, menu, tracks);
+            return;
         default:
             draw_title(canvas, page_title(menu.page), icon, true);
             return;

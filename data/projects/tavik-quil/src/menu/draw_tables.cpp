@@ -1,5 +1,6 @@
 // The best-trial-times page (a track's ten best times, or dashes where it has
-// fewer) and the progress table (races won per variant, practice stars, cups).
+// fewer), the progress table (races won per variant, practice stars, cups) and
+// the championship's summary (the chosen cup's races and its rules).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -101,6 +102,42 @@ void draw_progress(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEn
         text(variant_x[0], y, won ? colour::yellow : colour::dark_grey, won ? "Won" : "-");
         y += 16.0f;
     }
+}
+
+}  // namespace tavik_quil::menu
+
+namespace tavik_quil::menu {
+
+void draw_cup_summary(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks) {
+    Overlay2d& o = canvas.overlay;
+    const auto text = [&](float x, float y, Rgba colour, std::string_view what) {
+        o.draw_text(OverlayAnchor::Left, x, y, 8.0f, 12.0f, colour, what);
+    };
+    const std::size_t at = std::min<std::size_t>(menu.cursor_of(MenuPage::SelectCup), content::cups.size() - 1);
+    const content::CupInfo& cup = content::cups[at];
+    const bool last = at + 1 == content::cups.size();
+    const float races = static_cast<float>(cup.tracks.size());
+    draw_panel(canvas, OverlayAnchor::Left, {80.0f, 126.0f, 400.0f, 16.0f * races + 152.0f});
+    text(100.0f, 150.0f, colour::orange, cup.name);
+    float y = 174.0f;
+    for (std::size_t race = 0; race < cup.tracks.size(); ++race) {
+        const content::CupTrack& track = cup.tracks[race];
+        // A track that was not converted shows its folder.
+        const auto entry = std::find_if(tracks.begin(), tracks.end(),
+                                        [&](const LevelEntry& level) { return level.folder == track.folder; });
+        std::string name = entry != tracks.end() ? entry->name : std::string(track.folder);
+        if (track.reversed) name += " R";
+        if (track.mirrored) name += " M";
+        text(100.0f, y, colour::white, fmt::format("{}. {}", race + 1, name));
+        text(380.0f, y, colour::white, fmt::format("{} laps", track.laps));
+        y += 16.0f;
+    }
+    y += 16.0f;
+    text(100.0f, y, colour::white, "Place 3rd or better in each");
+    text(100.0f, y + 16.0f, colour::white, "race to progress!");
+    text(100.0f, y + 48.0f, colour::orange, last ? "Finish top of the table and" : "Finish top of the table to");
+    text(100.0f, y + 64.0f, colour::orange, last ? "be crowned \"Dravon Master\"!" : "access the next challenge!");
+    draw_centred(canvas, "Enter: start the championship", 460.0f, 8.0f, 12.0f, colour::grey);
 }
 
 }  // namespace tavik_quil::menu

@@ -50,6 +50,8 @@ void draw_menu(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
 void draw_best_times(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
 // Per track whether its race was won in each variant and its practice star found, then the cups won.
 void draw_progress(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
+// The chosen cup's races with their variants' marks and laps, and the rules to go on and to win.
+void draw_cup_summary(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
 // "{:02}:{:02}:{:03}" of whole minutes, seconds and milliseconds (none below 0; 0 for no number).
 std::string race_time_text(double seconds);
 // "Normal", "Reversed", "Mirrored" or "Reversed Mirrored".

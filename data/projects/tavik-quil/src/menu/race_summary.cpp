@@ -61,6 +61,7 @@ RaceSummary race_summary(const SummaryStart& start, std::span<const LevelEntry> 
     RaceSummary summary;
     summary.mode = start.mode;
     summary.players = start.players;
+    if (start.mode == GameMode::Championship) summary.stage = start.stage;
     if (!start.car.empty()) summary.car = car_name(cars, start.car);
     if (start.settings.battle) summary.hold_time = battle::hold_seconds;
     const FoundVariant found = find_variant(levels, start.scene);

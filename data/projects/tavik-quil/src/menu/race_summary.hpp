@@ -35,6 +35,8 @@ struct SummaryStart {
     std::uint32_t scene = 0;
     std::string_view car;  // folder
     std::uint64_t players = 1;
+    // A championship race: its number from 1 and the cup's number of races.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> stage;
 };
 RaceSummary race_summary(const SummaryStart& start, std::span<const LevelEntry> levels,
                          std::span<const CarInfo> cars, const save::SaveData& save);

@@ -224,7 +224,8 @@ void Animated::scene_unloaded(std::uint32_t scene_id) {
 }
 
 void Animated::tear_down(ObjectSounds& sounds) {
-    for (const AnimatedPart& part : parts) part.part.read()->stop_animations();
+    // The object's node: the model's animations may sit on it or on any of its parts.
+    for (const AnimatedPart& part : parts) part.object.read()->stop_animations();
     parts.clear();
     for (const Copter& copter : copters) {
         if (!copter.saved) continue;

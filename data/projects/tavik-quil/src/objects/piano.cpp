@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <utility>
 
 #include <fmt/format.h>
@@ -15,6 +14,7 @@
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
 #include "objects/scene_roots.hpp"
+#include "race/track_data.hpp"
 #include "state/scene/components/sound.hpp"
 
 namespace tavik_quil::objects {
@@ -36,31 +36,18 @@ std::optional<float> finite(const Value* value) {
     return static_cast<float>(*read);
 }
 
-// The first `count` × 3 numbers of an array as vectors.
-bool vectors(const Value* value, std::span<glm::vec3> out) {
-    const Array* list = value ? value->as_array() : nullptr;
-    if (list == nullptr || list->size() != out.size() * 3) return false;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::optional<float> number = finite(&(*list)[i]);
-        if (!number) return false;
-        out[i / 3][static_cast<glm::length_t>(i % 3)] = *number;
-    }
-    return true;
-}
-
-tavik::Result<PianoTrigger> read_trigger(const Value& element, std::size_t index) {
-    const Object* object = element.as_object();
+// A box as the track reader gives it (what is missing or no number reads as
+// 0): its half sizes either way, its axes made unit.
+tavik::Result<PianoTrigger> trigger_of(const track::TriggerBox& box, std::size_t index) {
     PianoTrigger trigger;
-    glm::vec3 axes[3];
-    if (object == nullptr || !vectors(object->find("center"), std::span(&trigger.center, 1)) ||
-        !vectors(object->find("half_size"), std::span(&trigger.half_size, 1)) || !vectors(object->find("axes"), axes))
-        return tavik::Error(fmt::format("trigger {}: not a box of finite numbers", index));
-    trigger.half_size = glm::abs(trigger.half_size);  // a box reaches either way
+    trigger.center = {box[0], box[1], box[2]};
+    trigger.half_size = glm::abs(glm::vec3(box[12], box[13], box[14]));
     for (std::size_t k = 0; k < 3; ++k) {
-        const float length = glm::length(axes[k]);
+        const glm::vec3 axis(box[3 + 3 * k], box[4 + 3 * k], box[5 + 3 * k]);
+        const float length = glm::length(axis);
         if (!(length > 1e-6f) || !std::isfinite(length))
             return tavik::Error(fmt::format("trigger {}: an axis of no length", index));
-        trigger.axes[k] = axes[k] / length;
+        trigger.axes[k] = axis / length;
     }
     return trigger;
 }
@@ -106,10 +93,10 @@ tavik::Result<PianoLayout> read_piano_layout(std::string_view text) {
         layout.black.push_back(static_cast<std::uint32_t>(*b));
     }
     const Value* triggers = object->find("triggers");
-    const Array* boxes = triggers ? triggers->as_array() : nullptr;
-    if (boxes == nullptr) return tavik::Error("triggers is not a list");
-    for (std::size_t i = 0; i < boxes->size(); ++i) {
-        auto trigger = read_trigger((*boxes)[i], i);
+    if (triggers == nullptr || !triggers->as_array()) return tavik::Error("triggers is not a list");
+    const std::vector<track::TriggerBox> boxes = track::read_trigger_boxes(*triggers);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        auto trigger = trigger_of(boxes[i], i);
         if (!trigger) return trigger.error();
         layout.triggers.push_back(*trigger);
     }

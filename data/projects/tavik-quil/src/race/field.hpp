@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,10 +73,14 @@ std::string engine_sound_for(const std::string& folder, std::optional<std::int64
 
 // The rating class of a car: its "model"'s `dravon_rating`, integer or number; 0 without one.
 std::uint32_t car_rating(const tavik::NodeItem& car);
-// The car table's cars from min(rating, 4) down to class 0, each class
-// shuffled, without the player's own folder. A zero state is seeded from the clock.
+// The car table's cars that were converted (`converted` holds their folders),
+// from min(rating, 4) down to class 0, each class shuffled, without the
+// player's own folder; a class without a converted car is said once. A zero
+// state is seeded from the clock.
 std::vector<std::string> choose_opponent_cars(const std::string& player_folder, std::uint32_t rating,
-                                              std::uint32_t& rng);
+                                              const std::set<std::string>& converted, std::uint32_t& rng);
+// The car table's folders whose car file "{assets}/cars/{folder}/{folder}.glb" can be found.
+std::set<std::string> converted_car_folders(const std::string& assets_folder);
 
 // Takes the given cars' controllers of that name out of the scene (each
 // detached; one whose car is gone goes too) and the cars with them.

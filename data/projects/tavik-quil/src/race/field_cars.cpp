@@ -3,12 +3,15 @@
 #include <cmath>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "content/car_table.hpp"
 #include "helper/console_log.hpp"
 #include "level/node_extras.hpp"
 #include "race/field.hpp"
 #include "race/random.hpp"
 #include "race/track_data.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik_quil::field {
 
@@ -35,13 +38,17 @@ std::uint32_t car_rating(const tavik::NodeItem& car) {
 }
 
 std::vector<std::string> choose_opponent_cars(const std::string& player_folder, std::uint32_t rating,
-                                              std::uint32_t& rng) {
+                                              const std::set<std::string>& converted, std::uint32_t& rng) {
     std::vector<std::string> cars;
     for (std::uint32_t level = std::min(rating, top_class) + 1; level-- > 0;) {
         std::vector<std::string> row;
+        bool any_converted = false;
         for (const content::CarRow& car : content::car_table) {
-            if (car.rating == level && car.folder != player_folder) row.emplace_back(car.folder);
+            if (car.rating != level || !converted.contains(std::string(car.folder))) continue;
+            any_converted = true;
+            if (car.folder != player_folder) row.emplace_back(car.folder);
         }
+        if (!any_converted) tavik::log_info(log_target, "field: no converted car of class {}", level);
         for (std::size_t i = row.size(); i-- > 1;) {
             const float r = random::next_unit(rng);
             const std::size_t j = std::min(static_cast<std::size_t>(static_cast<float>(i + 1) * r), i);
@@ -50,6 +57,17 @@ std::vector<std::string> choose_opponent_cars(const std::string& player_folder, 
         cars.insert(cars.end(), row.begin(), row.end());
     }
     return cars;
+}
+
+std::set<std::string> converted_car_folders(const std::string& assets_folder) {
+    std::set<std::string> folders;
+    for (const content::CarRow& car : content::car_table) {
+        const std::string folder(car.folder);
+        if (tavik::resources::exists(fmt::format("{}/cars/{}/{}.glb", assets_folder, folder, folder))) {
+            folders.insert(folder);
+        }
+    }
+    return folders;
 }
 
 void remove_cars(tavik::Scene& scene, std::string_view controller_name, const std::vector<tavik::NodeItem>& cars) {

@@ -89,13 +89,21 @@ std::vector<TrackZone> boxes(const Value* value, bool zone_ids) {
     std::vector<TrackZone> out;
     const Array* elements = value ? value->as_array() : nullptr;
     if (!elements) return out;
+    std::size_t refused = 0;
     for (const Value& element : *elements) {
         std::optional<ReadBox> read = box(element);
         if (!read) continue;
         // A lap zone numbers the lap: a negative id or one past the i32 range
         // would be cut into some other zone's number.
-        if (zone_ids && !fits_zone_id(read->id)) continue;
+        if (zone_ids && !fits_zone_id(read->id)) {
+            ++refused;
+            continue;
+        }
         out.push_back(read->box);
+    }
+    if (refused > 0) {
+        tavik::log_warning(log_target, "track: {} zones with an id outside 0 to {} skipped - re-convert the level",
+                           refused, std::numeric_limits<std::int32_t>::max());
     }
     return out;
 }

@@ -15,7 +15,8 @@ struct FolderChoice {
     std::filesystem::path folder;  // when chosen
 };
 
-// Blocks until the player has chosen or cancelled.
+// Blocks until the player has chosen or cancelled: the setup runs it on a
+// thread of its own.
 FolderChoice choose_folder_with_dialog(std::string_view title);
 
 }  // namespace tavik_quil::setup

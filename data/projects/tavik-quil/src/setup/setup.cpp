@@ -39,7 +39,7 @@ Setup::~Setup() {
 }
 
 std::vector<SetupButton> Setup::buttons() const {
-    if (folder_entry_) return {};
+    if (folder_entry_ || folder_dialog_) return {};
     return buttons_for(state_, {!services_.download_settings.server_host.empty()});
 }
 
@@ -89,6 +89,12 @@ void Setup::step_folder_entry(const SetupSignals& signals) {
 std::optional<std::uint32_t> Setup::update(tavik::Engine& engine, const SetupSignals& signals) {
     if (folder_entry_) {
         step_folder_entry(signals);
+        return std::nullopt;
+    }
+    if (folder_dialog_) {
+        // The screen waits for the dialog; what was clicked meanwhile is not kept.
+        pending_action_ = SetupAction::None;
+        step_folder_dialog();
         return std::nullopt;
     }
     const SetupAction action = chosen_action(signals);

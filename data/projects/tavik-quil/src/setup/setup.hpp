@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,13 @@ namespace tavik_quil::setup {
 // The user data folder the converted files go to when the project folder is read only.
 inline constexpr std::string_view user_data_name = "tavik-quil";
 inline constexpr std::string_view folder_dialog_title = "Choose the Dravon folder";
+
+// The answer of the folder dialog, which runs on a thread of its own so that
+// the frames go on while it is open.
+struct FolderDialogAnswer {
+    std::mutex mutex;
+    std::optional<FolderChoice> choice;  // none while the dialog is open
+};
 
 class Setup {
 public:
@@ -48,6 +57,8 @@ public:
     std::optional<std::uint32_t> frontend_scene() const { return frontend_scene_; }
     std::uint32_t boot_scene() const { return boot_scene_; }
     const dravon_converter::DownloadSettings& download_settings() const { return services_.download_settings; }
+    // True while the folder dialog is open; the screen says so and offers no buttons.
+    bool folder_dialog_open() const { return folder_dialog_ != nullptr; }
     // The path typed so far while the screen asks for the folder; none otherwise.
     const std::optional<std::string>& folder_entry() const { return folder_entry_; }
     // True once after the pictures must be (re)loaded: at the start and whenever the output folder changed.
@@ -66,6 +77,7 @@ private:
     // setup_sources.cpp
     void look_for_steam();
     void choose_folder();
+    void step_folder_dialog();
     void take_folder(const std::filesystem::path& folder);
     void play_sample();
     void start_download();
@@ -92,6 +104,7 @@ private:
     SetupAction pending_action_ = SetupAction::None;
     bool pictures_stale_ = true;
     std::optional<std::string> folder_entry_;
+    std::shared_ptr<FolderDialogAnswer> folder_dialog_;
     // The sample installation being converted; removed when its job ends.
     std::optional<std::filesystem::path> sample_folder_;
 };

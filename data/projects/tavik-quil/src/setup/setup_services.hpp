@@ -33,8 +33,21 @@ struct SetupServices {
     dravon_converter::DownloadSettings download_settings;
 };
 
+// Where the user names the download server: the environment variable, else
+// this key of the document "settings" (settings.json) in the game's user data
+// folder. Either holds a host with an optional port ("files.example:8443"),
+// reached over HTTPS only; no server is built in.
+inline constexpr std::string_view download_server_variable = "TAVIK_QUIL_DOWNLOAD_SERVER";
+inline constexpr std::string_view download_server_key = "download_server";
+
+// The host the user named, an "https://" before it and a "/" after it dropped;
+// empty when none is named, and with a warning when what is named is not a
+// host to reach over HTTPS.
+std::string download_server_host();
+
 // The real ones: the Steam client's library folders, the system's folder
-// dialog, the community packs, the converter job and the sample installation.
+// dialog, the community packs on the user's download server, the converter job
+// and the sample installation.
 SetupServices standard_services();
 
 }  // namespace tavik_quil::setup

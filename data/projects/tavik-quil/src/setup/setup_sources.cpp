@@ -34,7 +34,25 @@ void Setup::look_for_steam() {
 }
 
 void Setup::choose_folder() {
-    const FolderChoice choice = services_.choose_folder(folder_dialog_title);
+    if (folder_dialog_) return;
+    auto answer = std::make_shared<FolderDialogAnswer>();
+    folder_dialog_ = answer;
+    tavik::concurrency::start_thread("folder dialog", [choose = services_.choose_folder, answer] {
+        FolderChoice choice = choose(folder_dialog_title);
+        const std::lock_guard lock(answer->mutex);
+        answer->choice = std::move(choice);
+    }).detach();
+}
+
+void Setup::step_folder_dialog() {
+    std::optional<FolderChoice> answered;
+    {
+        const std::lock_guard lock(folder_dialog_->mutex);
+        answered = folder_dialog_->choice;
+    }
+    if (!answered) return;
+    folder_dialog_.reset();
+    const FolderChoice& choice = *answered;
     switch (choice.kind) {
         case FolderChoice::Kind::NoDialog:
             folder_entry_ = std::string();

@@ -77,6 +77,9 @@ ScreenTexts screen_texts(const Setup& setup) {
         texts.title = "Can not start";
         texts.lines = {shortened_message(shown_path(error->message)), std::string(help_line)};
     }
+    if (setup.folder_dialog_open()) {
+        texts.lines = {"Waiting for the folder dialog:", "choose the Dravon folder (the one with levels and cars) there."};
+    }
     if (const auto& entry = setup.folder_entry()) {
         texts.lines = {"Type the Dravon folder (the one with levels and cars):", shown_path(*entry) + "_",
                        "Enter: OK    Backspace: erase    Escape: cancel"};

@@ -183,7 +183,8 @@ std::optional<ShotNode> spawn_model(ShotContext& context, const std::string& mod
 
 tavik::ComponentItem attach_loop(ShotContext& context, const tavik::NodeItem& node, const std::string& sound) {
     if (!node) return {};
-    const tavik::SoundSourceItem source = sounds::load_sound(context.engine, context.shots.assets_folder, sound);
+    const tavik::SoundSourceItem source =
+        sounds::load_sound(context.engine, context.shots.assets_folder, sound, context.shots.missing_sounds);
     if (!source) return {};
     auto item = tavik::ComponentItem::make_as<tavik::Sound>(sound, source, tavik::SoundType::Spatial, true);
     {
@@ -210,7 +211,8 @@ void detach_loop(const tavik::NodeItem& node, tavik::ComponentItem& sound) {
 }
 
 void play_at(ShotContext& context, const std::string& sound, const glm::vec3& point, float volume) {
-    const tavik::SoundSourceItem source = sounds::load_sound(context.engine, context.shots.assets_folder, sound);
+    const tavik::SoundSourceItem source =
+        sounds::load_sound(context.engine, context.shots.assets_folder, sound, context.shots.missing_sounds);
     if (!source) return;
     context.engine.play_sound_at(source, point, {volume, 1.0f}, loop_distance);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,7 @@ public:
     const std::optional<tavik::TextureItem>& env_texture(tavik::Engine& engine);
 
     std::string assets_folder;
+    std::set<std::string> missing_sounds;  // looked for once in a race
     std::optional<tavik::TextureItem> env_texture_item;
     bool env_texture_tried = false;
     std::vector<CarShotState> cars;

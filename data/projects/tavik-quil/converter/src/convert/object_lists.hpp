@@ -26,8 +26,8 @@ std::vector<const reader::ObjectRecord*> objects_of_model(std::span<const reader
                                                           std::span<const std::optional<std::size_t>> model_keys,
                                                           std::size_t key);
 
-// The distinct object types of a model's objects, ascending; a thrower counts as
-// the type it throws. The first is the model's type.
+// The distinct object types of a model's objects, ascending; a thrower, whose
+// model is the one it throws, counts as a thrower. The first is the model's type.
 std::vector<std::int32_t> model_object_types(std::span<const reader::ObjectRecord* const> objects);
 
 // The pages the model's polygons name that the table lacks, ascending, each once;

@@ -108,9 +108,7 @@ double five(float value) { return json_out::decimals(value, 5); }
 json::Object trigger_box(const reader::Trigger& trigger, float s) {
     const glm::vec3& p = trigger.position;
     json::Array axes;
-    for (const glm::vec3& a : trigger.axes) {
-        for (const float v : {a.x, -a.y, -a.z}) axes.emplace_back(five(v));
-    }
+    for (const glm::vec3& a : trigger.axes) axes.emplace_back(json::Array{five(a.x), five(-a.y), five(-a.z)});
     return json::Object{
         {"center", json::Array{five(p.x * s), five(-p.y * s), five(-p.z * s)}},
         {"axes", std::move(axes)},
@@ -194,8 +192,8 @@ tavik::Result<std::optional<json::Object>> convert_piano(const std::filesystem::
         {"triggers", std::move(boxes)},
         {"mirrored", mirrored},
     }};
-    if (const auto broken = json_out::replace_non_finite(piano); !broken.empty()) {
-        reporter.warning(fmt::format("  piano: {} trigger values that are not numbers written as 0", broken.size()));
+    if (const auto broken = json_out::replace_non_finite(piano, nullptr); !broken.empty()) {
+        reporter.warning(fmt::format("  piano: {} trigger values that are not numbers written as null", broken.size()));
     }
     auto piano_text = glb::compact_text(piano);
     if (!piano_text) return piano_text.error();
