@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app.hpp"
 #include "cars/car_sounds.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
@@ -198,6 +199,45 @@ TEST_F(CarSoundsLevel, NothingSoundsWhilePausedOrInAnInactiveScene) {
         sounds.update(engine, assets, {}, 1.0f / 60.0f);
     }
     EXPECT_EQ(played_named("beachball").size(), 1u) << "the same drop, played and active";
+}
+
+// The App's hooks and frame: a level unloaded and loaded again (its scene
+// keeps its id) is scanned afresh, so its balls knock again, and nothing of
+// the unloaded nodes is kept.
+TEST_F(CarSoundsLevel, AReloadedLevelsBallKnocksAgain) {
+    // Without a project the App's converted assets are "assets", read through the resource folders.
+    std::uint32_t samples = 100;
+    for (const char* name : testing::converted_car_sounds) testing::write_wave(assets_path / "assets", name, samples += 10);
+    tavik::NodeItem ball;
+    const auto fill_level = [&] {
+        level->nodes.clear();
+        level->add_node(physics_node("floor", box_mesh({5.0f, 0.5f, 5.0f}), static_body(tavik::ColliderShape::Box),
+                                     {0.0f, -0.5f, 0.0f}));
+        ball = level_object("ball", 1, true, {0.0f, 1.8f, 0.0f});
+        level->add_node(ball);
+        level->physics_world->rebuild(true);
+    };
+    app::App game;
+    game.app_name = "car sounds test";  // the save stays unread
+    fill_level();
+    game.scene_loaded(engine, level_id());
+    ASSERT_EQ(game.car_sounds.hits.entries.size(), 1u);
+    const tavik::NodeItem first_ball = ball;
+
+    game.scene_unloaded(engine, level_id());
+    EXPECT_TRUE(game.car_sounds.hits.entries.empty());
+    EXPECT_TRUE(game.car_sounds.hits.nodes.empty());
+    EXPECT_TRUE(game.car_sounds.hits.flagged_nodes.empty()) << "the unloaded nodes are let go";
+    fill_level();
+    game.scene_loaded(engine, level_id());
+    ASSERT_EQ(game.car_sounds.hits.entries.size(), 1u);
+    EXPECT_NE(ball, first_ball);
+    for (int i = 0; i < 90; ++i) {
+        run_level_frame();
+        game.update(engine);
+    }
+    EXPECT_EQ(played_named("beachball").size(), 1u);
+    game.stop(engine);
 }
 
 TEST_F(CarSoundsLevel, AThrownObjectKnocksAndAMissingSampleRegistersNothing) {

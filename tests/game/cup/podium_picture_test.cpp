@@ -76,7 +76,7 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
     // The box goes when the first car drops; without the cars the picture is the plain one again.
     game.podium->update(shell_engine, game.particles, 3.0f);
     ASSERT_EQ(game.podium->timeline().stage, podium::PodiumStage::Placing);
-    game.podium->leave(shell_engine);
+    game.podium->leave(shell_engine, game.particles);
     const testing::ShellShot placing = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(placing.changed(plain, 0, 0, width, height), 0);
 }

@@ -250,7 +250,7 @@ TEST_F(PodiumOnGarden, FifthPlaceDropsTheThreeThenThePlayerWithTheBombThatGoesOf
     run_until(podium, 20.5f);
     EXPECT_EQ(podium.timeline().stage, PodiumStage::Finished);
 
-    podium.leave(engine);
+    podium.leave(engine, particles);
     for (std::size_t slot = 0; slot < 4; ++slot) EXPECT_EQ(nodes_named("podium_" + std::to_string(slot)), 0u);
     EXPECT_EQ(bot_controllers(), 0u);
 }
@@ -297,11 +297,26 @@ TEST_F(PodiumOnGarden, SecondPlaceLaunchesFireworksThatRiseBurstAndGoAndLeaveTak
                              [&](const PodiumEffect& e) { return e.rocket == first.rocket; }));
 
     run_until(podium, 20.0f);
-    podium.leave(engine);
+    podium.leave(engine, particles);
     EXPECT_TRUE(podium.effects().empty());
     EXPECT_EQ(nodes_named("firework"), 0u);
     EXPECT_EQ(nodes_named("burst"), 0u);
     for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(nodes_named("podium_" + std::to_string(slot)), 0u);
+}
+
+TEST_F(PodiumOnGarden, LeavingWhileARocketRisesFinishesItsTrail) {
+    Podium podium = start(2);
+    run_until(podium, 13.125f);
+    ASSERT_EQ(podium.effects().size(), 1u);
+    const std::optional<std::uint32_t> trail = podium.effects().front().trail;
+    ASSERT_TRUE(trail);
+    ASSERT_FALSE(podium.effects().front().burst_started);
+    podium.leave(engine, particles);
+    const auto& trails = particles.system_for(scene_id).trails;
+    const auto found = std::find_if(trails.begin(), trails.end(),
+                                    [&](const particles::LooseTrail& each) { return each.id == *trail; });
+    ASSERT_NE(found, trails.end());
+    EXPECT_TRUE(found->trail.stopped) << "no smoke is laid for a rocket that is gone";
 }
 
 TEST_F(PodiumOnGarden, ACarThatDoesNotSpawnIsSkippedWithAWarningAndThePodiumGoesOn) {
@@ -319,7 +334,7 @@ TEST_F(PodiumOnGarden, ACarThatDoesNotSpawnIsSkippedWithAWarningAndThePodiumGoes
     EXPECT_EQ(tavik_quil::testing::lines_with(log, "podium: assets/cars/no_such_car/no_such_car.glb"), 2u);
     run_until(podium, 20.5f);
     EXPECT_EQ(podium.timeline().stage, PodiumStage::Finished);
-    podium.leave(engine);
+    podium.leave(engine, particles);
 }
 
 TEST_F(PodiumOnGarden, APodiumCarsVehicleBodyHopsByFiveMetresASecond) {

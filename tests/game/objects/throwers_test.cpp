@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/screens.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
@@ -212,6 +213,19 @@ TEST_F(ThrowerLevel, ARaceRunAgainClearsTheThrownObjectsAndTheThrowerThrowsOnceM
     }
     drive_through();
     EXPECT_EQ(alive().size(), 1u) << "the thrower stays ready";
+}
+
+TEST_F(ThrowerLevel, LeavingTheLevelTakesItsThrownObjectsAway) {
+    app.scene_loaded(engine, level);
+    app.level_run.emplace();
+    app.level_run->scene_id = level;
+    drive_through();
+    ASSERT_EQ(alive().size(), 1u);
+    const std::uint32_t id = alive().front().read()->id;
+    app::leave_level(app, engine);
+    EXPECT_TRUE(alive().empty());
+    EXPECT_FALSE(physics().has_body(id));
+    EXPECT_FALSE((*engine.scene(level))->find_node_by_id(id)) << "nothing lies about in the level";
 }
 
 TEST_F(ThrowerLevel, AnUnreadableTriggerTextOrASourceOutsideTheProjectThrowsNothing) {

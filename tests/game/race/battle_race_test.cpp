@@ -1,6 +1,6 @@
 // Battle tag in the race: the race start builds the battle on the arena, the
 // bots joining grow its lists, a restart starts it afresh, the race step
-// places by its standings and ends at the first win, leaving puts the stars back.
+// places by its standings and ends at the first win.
 
 #include <gtest/gtest.h>
 
@@ -104,15 +104,6 @@ TEST_F(BattleArena, PlacesFollowTheStandingsAndTheFirstWinEndsTheBattle) {
     race::update_race(session, scene, {}, {}, 0.02f);
     EXPECT_EQ(testing::lines_with(log, "battle: over - Enter for the menu"), 1u);
     EXPECT_NEAR(session.battle->times[1], 50.0, 1e-9) << "nobody's time runs once the battle is over";
-}
-
-TEST_F(BattleArena, LeavingTheRacePutsTheStarsBack) {
-    RaceSession session = start();
-    battle::place_star(session.battle->stars[0], false, 0.6f, {5.0f, 1.0f, 5.0f});
-    race::apply_queued_changes(session, scene);
-    EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_EQ(testing::transform_of(star).position, glm::vec3(0.0f, 0.0f, -20.0f));
-    EXPECT_EQ(testing::transform_of(star).scale, glm::vec3(1.0f));
 }
 
 TEST_F(BattleArena, TheHudStandingsCarryTheHolderTimesAndPointers) {

@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/level_setup.hpp"
+#include "app/screens.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/race/garden_level.hpp"
 #include "race/ai/race_bot.hpp"
@@ -248,15 +249,15 @@ TEST_F(RaceOnGarden, ASpareCellShowsABotUntilTheRaceIsLeft) {
         EXPECT_EQ((*scene)->find_camera("Dravon cell 1")->data.viewport, (tavik::CameraViewport{0.5f, 0.5f, 0.5f, 0.5f}));
         EXPECT_EQ(race::find_car_controller((*scene)->controllers, race.racers[0].node_id)->record.chassis.wall_slide,
                   0.0f);
-
-        race::apply_queued_changes(race, **scene);
-        EXPECT_EQ((*scene)->cameras.size(), cameras_before);
-        EXPECT_TRUE(race.screen_cells.empty());
-        EXPECT_TRUE(race.kept_cameras.empty());
-        EXPECT_TRUE(race.control_changes.empty());
-        EXPECT_EQ(race::find_car_controller((*scene)->controllers, race.racers[0].node_id)->record.chassis.wall_slide,
-                  wall_slide_before);
     }
+    const std::uint32_t player_car = race.racers[0].node_id;
+    app::leave_level(game, engine);
+    ASSERT_FALSE(game.race.has_value());
+    auto scene = engine.scene(scene_id);
+    EXPECT_EQ((*scene)->cameras.size(), cameras_before);
+    EXPECT_EQ((*scene)->find_camera("Dravon cell 1"), nullptr);
+    EXPECT_EQ(race::find_car_controller((*scene)->controllers, player_car)->record.chassis.wall_slide,
+              wall_slide_before);
 }
 
 }  // namespace

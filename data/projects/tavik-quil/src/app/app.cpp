@@ -43,7 +43,7 @@ void App::stop(tavik::Engine& engine) {
     throwers.stop(engine);
     car_lights.clear();
     cup_results.reset();
-    if (podium) podium->leave(engine);
+    if (podium) podium->leave(engine, particles);
     podium.reset();
     weather.clear(engine);
     cars::restore_part_matrices(car_details);

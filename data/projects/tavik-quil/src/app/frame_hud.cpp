@@ -1,7 +1,8 @@
 // The race HUD's frame step, the last of the frame: the HUD of the running
 // race is drawn onto the engine's overlay with the race as the step found it.
 // Its clock stands still while the game is paused. The weapons give it the
-// slots, the lock-on markers and the Global Pulse's flash.
+// slots, the lock-on markers and the Global Pulse's flash; the level's lightning
+// its white flash.
 #include <vector>
 
 #include <fmt/format.h>
@@ -33,9 +34,12 @@ void draw_hud(FrameContext& frame) {
     // The menus' live choice while they exist, else the saved one; on when nothing was saved.
     hud.show_fps = app.frontend ? app.frontend->menu.video.show_fps : !app.save.video || app.save.video->show_fps;
     hud.own_results = !cup::results_due(app);
+    hud.menu_closed = !app.race_menu;
     hud.target_markers = screen_markers(app.target_markers);
     // The Global Pulse's flash, full at the pulse and gone after its 0.3 s.
     hud.flashes.blue_flash = app.shots ? app.shots->global_flash / 0.3f : 0.0f;
+    // The level's lightning lights the whole view.
+    hud.flashes.white_flash = app.weather.flash_level(app.race->scene_id);
     const weapons::Weapons* weapons = app.weapons ? &*app.weapons : nullptr;
     hud.draw(frame.engine, hud::race_standings(*app.race, weapons), frame.engine.frames_per_second(), frame.dt);
 }

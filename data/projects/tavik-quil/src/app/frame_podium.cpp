@@ -28,7 +28,7 @@ void podium_step(FrameContext& frame) {
     menu::update_scene(front.scene, frame.engine, view, station.eye, station.look, frame.dt, front.asset_folder);
 
     if (stage != podium::PodiumStage::Finished) return;
-    podium.leave(frame.engine);
+    podium.leave(frame.engine, app.particles);
     app.podium.reset();
 }
 

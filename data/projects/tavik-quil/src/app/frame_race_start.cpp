@@ -95,6 +95,7 @@ void race_start(FrameContext& frame) {
     // A field complete from the start (a time trial) has its players placed and runs all the same.
     if (!race.running) race.add_racers({});
     race.field_spawned = true;
+    objects::hear_level_cars(frame.engine, race.scene_id, app.object_sounds);
     set_out_pickups(app, frame.engine, race);
 }
 

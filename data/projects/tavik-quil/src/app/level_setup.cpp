@@ -308,6 +308,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     }
     const bool has_stars = run.stars && !run.stars->empty();
     app.level_run = std::move(run);
+    objects::hear_level_cars(engine, scene_id, app.object_sounds);
     if (!has_stars && !app.race) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;

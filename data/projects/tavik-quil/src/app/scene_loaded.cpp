@@ -3,7 +3,8 @@
 // boot scene, the level's music when it is active and nothing plays, its
 // ambient sounds, animated objects, lasers, animated textures, conveyor belts
 // and piano, the level scan, the additive
-// materials, the level's emitters, its start cars, its car sounds (loose
+// materials, the level's emitters, its start cars, the level light, hidden
+// wheel pins and reflections of its cars, its car sounds (loose
 // objects and water) and its reflecting models; last the front end on the
 // front-end scene, and the set-up of the race or run the menus asked for on
 // its scene.
@@ -15,8 +16,10 @@
 #include "level/level_scan.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
+#include "cars/car_build.hpp"
 #include "cars/car_roster.hpp"
 #include "cars/env_maps.hpp"
+#include "cars/level_light.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -85,10 +88,18 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
 
     walk_nodes(scene.nodes, additive_blend_visitor);
 
+    std::vector<tavik::NodeItem> level_cars;
+    walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { collect_car_nodes(node, level_cars); });
     if (auto access = engine.scene(scene_id)) {
         emitters.setup(**access);
         cars::setup_start_cars(**access);
         if (!car_roster) car_roster = cars::start(**access);
+    }
+    // The level's own cars (its start car, the roster's) look as the spawned ones do.
+    for (const tavik::NodeItem& car : level_cars) {
+        cars::apply_level_light(scene.nodes, car);
+        cars::hide_wheel_pins(car);
+        cars::apply_env_map(engine, car, assets_folder(engine));
     }
     car_sounds.setup(engine, scene_id, assets_folder(engine));
     cars::load_env_map(engine, scene_id, assets_folder(engine));

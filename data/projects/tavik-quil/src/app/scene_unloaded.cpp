@@ -1,7 +1,8 @@
 // App::scene_unloaded: nothing of an unloaded scene stays behind: its ambient
 // entries, animated objects, lasers and prop sounds go, their sounds stopped,
 // its animated textures, belts, piano, emitter entries and particle record,
-// its shots and its pickups, and the car roster made of it.
+// its shots and its pickups, the car roster made of it and its car sounds;
+// the menu's level lists are built again.
 #include "app/app.hpp"
 
 namespace tavik_quil::app {
@@ -23,6 +24,9 @@ void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     if (shots && shots->scene_id == scene_id) shots.reset();
     if (weapons && weapons->scene_id == scene_id) weapons.reset();
     if (car_roster && car_roster->scene_id == scene_id) car_roster.reset();
+    car_sounds.scene_unloaded(scene_id);
+    // The menu's level lists no longer offer it as loaded.
+    if (frontend) frontend->scenes_changed = true;
 }
 
 }  // namespace tavik_quil::app

@@ -10,6 +10,8 @@
 #include "interface/engine.hpp"
 #include "menu/car_list.hpp"
 #include "race/field.hpp"
+#include "race/race_step.hpp"
+#include "weapons/weapons_restart.hpp"
 #include "menu/save_exchange.hpp"
 
 namespace tavik_quil::app {
@@ -115,20 +117,31 @@ void release_front_end(App& app, tavik::Engine& engine) {
 void leave_level(App& app, tavik::Engine& engine) {
     app.race_menu.reset();
     engine.set_game_paused(false);
-    show_again(app.pickup_nodes);
     {
         std::vector<tavik::NodeItem> stars;
         for (const Star& star : app.practice_stars) stars.push_back(star.node);
         show_again(stars);
         app.practice_stars.clear();
     }
+    show_again(app.pickup_nodes);
+    // The weapons and the shots go while the race's cars are still there to take their effects off.
+    weapons::leave_weapons(app, engine);
+    std::optional<std::uint32_t> level_scene;
+    if (app.race) {
+        level_scene = app.race->scene_id;
+    } else if (app.level_run) {
+        level_scene = app.level_run->scene_id;
+    }
+    if (level_scene) app.throwers.clear_thrown(engine, *level_scene);
     if (app.race) {
         if (auto access = engine.scene(app.race->scene_id)) {
+            race::apply_queued_changes(*app.race, **access);
             std::vector<tavik::NodeItem> opponents;
             for (const auto& [name, node] : app.opponents) opponents.push_back(node);
             field::remove_racers(**access, opponents);
         }
         app.race.reset();
+        app.hud.reset();
     }
     if (app.level_run) {
         LevelRun run = std::move(*app.level_run);
@@ -147,6 +160,8 @@ void leave_level(App& app, tavik::Engine& engine) {
         }
     }
     app.opponents.clear();
+    // The train's whistle hears the cars the level has again.
+    if (level_scene) objects::hear_level_cars(engine, *level_scene, app.object_sounds);
 }
 
 void back_to_menu(App& app, tavik::Engine& engine) {

@@ -66,8 +66,11 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id);
 void release_front_end(App& app, tavik::Engine& engine);
 // Leaves any race or level run and shows the menus on Main.
 void back_to_menu(App& app, tavik::Engine& engine);
-// Undoes the race and the level run: hidden stars and pickups show again, the
-// opponents and the players' cars go and the start car drives again.
+// Undoes the race and the level run, in this order: the race's menu closes,
+// hidden stars and pickups show again, the weapons and the shots go, the
+// thrown objects go, the race gives the scene back what it took over (split
+// cells, chassis, controls, the battle's stars and arc) and its opponents and
+// HUD go, the level run's cars go and the start car drives again.
 void leave_level(App& app, tavik::Engine& engine);
 // Sets the request up at once when its scene is loaded; else asks the engine to
 // load it and keeps it as the front end's pending request. An unknown scene is

@@ -141,6 +141,12 @@ void CarSounds::update(tavik::Engine& engine, const std::string& assets_folder, 
     servo.step(steering_of(engine, servo_car_id), dt);
 }
 
+void CarSounds::scene_unloaded(std::uint32_t scene_id) {
+    set_up_scenes.erase(scene_id);
+    hits.scene_unloaded(scene_id);
+    std::erase_if(splash.water_boxes, [&](const WaterBox& box) { return box.scene_id == scene_id; });
+}
+
 void CarSounds::reset(tavik::Engine& engine) {
     servo.stop();
     hits.clear(engine);

@@ -41,6 +41,8 @@ struct CarSounds {
     void update(tavik::Engine& engine, const std::string& assets_folder, const tavik::NodeItem& servo_car, float dt);
     // Back to empty: the servo sound goes and every switch it set is turned off.
     void reset(tavik::Engine& engine);
+    // The scene went with its nodes: what it held goes, and a reload of it is set up afresh.
+    void scene_unloaded(std::uint32_t scene_id);
 };
 
 }  // namespace tavik_quil::cars

@@ -37,7 +37,7 @@ std::optional<tavik::SoundPlay> hit_voice(const HitSoundSpec& spec, float impact
 void HitSounds::add(tavik::Scene& scene, const tavik::NodeItem& root, const HitSoundSpec& spec,
                     tavik::SoundSourceItem source) {
     const std::size_t index = entries.size();
-    entries.push_back(HitSoundEntry{std::move(source), 0, spec});
+    entries.push_back(HitSoundEntry{scene.id, std::move(source), 0, spec});
     app::walk_nodes({root}, [&](const tavik::NodeItem& node) {
         const std::uint32_t id = node.read()->id;
         nodes[id] = index;
@@ -77,6 +77,26 @@ void HitSounds::clear(tavik::Engine& engine) {
     entries.clear();
     nodes.clear();
     flagged_nodes.clear();
+}
+
+void HitSounds::scene_unloaded(std::uint32_t scene_id) {
+    constexpr std::size_t gone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> new_index(entries.size(), gone);
+    std::vector<HitSoundEntry> kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].scene_id == scene_id) continue;
+        new_index[i] = kept.size();
+        kept.push_back(std::move(entries[i]));
+    }
+    for (auto it = nodes.begin(); it != nodes.end();) {
+        it->second = new_index[it->second];
+        it = it->second == gone ? nodes.erase(it) : std::next(it);
+    }
+    entries = std::move(kept);
+    std::erase_if(flagged_nodes, [&](const tavik::NodeItem& node) {
+        const std::uint32_t id = node.read()->id;
+        return !nodes.contains(id);
+    });
 }
 
 }  // namespace tavik_quil::cars

@@ -46,6 +46,7 @@ inline constexpr std::array<HitSoundSpec, 7> hit_sound_table{{
 std::optional<std::size_t> hit_sound_row(std::int64_t object_type);
 
 struct HitSoundEntry {
+    std::uint32_t scene_id = 0;
     tavik::SoundSourceItem source;
     std::uint64_t last_played = 0;  // the update count it last sounded at
     HitSoundSpec spec;
@@ -75,6 +76,8 @@ struct HitSounds {
                  std::vector<QueuedSound>& queue);
     // Every switch this record turned on goes off again, and the record empties.
     void clear(tavik::Engine& engine);
+    // The scene went with its nodes: their entries and flags go, the others stay.
+    void scene_unloaded(std::uint32_t scene_id);
 };
 
 }  // namespace tavik_quil::cars

@@ -5,6 +5,7 @@
 
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "objects/particles/particles.hpp"
 #include "race/field.hpp"
 
 namespace tavik_quil::podium {
@@ -72,10 +73,11 @@ void Podium::draw(tavik::Engine& engine) {
     text_box_.draw(engine, assets_, lines_);
 }
 
-void Podium::leave(tavik::Engine& engine) {
+void Podium::leave(tavik::Engine& engine, particles::Particles& particles) {
     if (auto scene = engine.scene(scene_id_)) field::remove_racers(**scene, cars_);
     cars_.clear();
     for (const PodiumEffect& effect : effects_) {
+        if (effect.trail) particles.finish_trail(scene_id_, *effect.trail);
         remove_node(engine, scene_id_, effect.rocket);
         remove_node(engine, scene_id_, effect.burst);
     }

@@ -61,8 +61,9 @@ public:
     PodiumStage update(tavik::Engine& engine, particles::Particles& particles, float dt);
     // The text box, shown only while the podium waits for its first car.
     void draw(tavik::Engine& engine);
-    // Takes the podium's cars, effects and bomb out of its scene.
-    void leave(tavik::Engine& engine);
+    // Takes the podium's cars, effects and bomb out of its scene; a rocket's
+    // trail still being laid is finished.
+    void leave(tavik::Engine& engine, particles::Particles& particles);
 
     std::uint32_t scene_id() const { return scene_id_; }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -217,6 +217,17 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds
     if (taken > 0) tavik::log_info(log_target, "scene '{}': {} animated objects", scene_name, taken);
 }
 
+void hear_level_cars(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds) {
+    const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
+    if (!scene) return;
+    std::vector<tavik::NodeItem> cars;
+    app::walk_nodes(scene->nodes, [&](const tavik::NodeItem& node) { app::collect_car_nodes(node, cars); });
+    for (ObjectSoundEntry& entry : sounds.entries) {
+        if (entry.scene_id == scene_id && entry.object_type == static_cast<std::uint8_t>(ObjectType::Train))
+            entry.cars = cars;
+    }
+}
+
 void Animated::scene_unloaded(std::uint32_t scene_id) {
     const auto of_scene = [&](const auto& record) { return record.scene_id == scene_id; };
     std::erase_if(parts, of_scene);

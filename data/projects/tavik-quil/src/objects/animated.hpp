@@ -77,6 +77,10 @@ public:
     std::vector<Copter> copters;
 };
 
+// The trains' whistles listen for every car of the scene (tagged dravon_car)
+// as it stands now: taken again once a race's cars are spawned, and when they go.
+void hear_level_cars(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds);
+
 namespace animated {
 
 // Spherical interpolation of unit quaternions along the arc they span (a

@@ -129,6 +129,14 @@ void Weather::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(scenes, [&](const SceneWeather& weather) { return weather.scene_id == scene_id; });
 }
 
+float Weather::flash_level(std::uint32_t scene_id) const {
+    for (const SceneWeather& weather : scenes) {
+        if (weather.scene_id != scene_id || !weather.flashes) continue;
+        return (weather.flashes->brightness() - 1.0f) / (flash_brightness - 1.0f);
+    }
+    return 0.0f;
+}
+
 void Weather::clear(tavik::Engine& engine) {
     for (SceneWeather& weather : scenes) {
         if (weather.flashes) weather.flashes->restore();

@@ -40,6 +40,9 @@ public:
     void update(tavik::Engine& engine, particles::Particles& particles, float dt);
     // The entry goes with its scene (its nodes went with it).
     void scene_unloaded(std::uint32_t scene_id);
+    // How bright the scene's lightning lights the whole view: 1 as a flash
+    // starts, down to 0 at its end; 0 between flashes and without lightning.
+    float flash_level(std::uint32_t scene_id) const;
     // The rain's nodes out of the scenes still there, the skies' own colours
     // and the fog in force before; every entry goes.
     void clear(tavik::Engine& engine);

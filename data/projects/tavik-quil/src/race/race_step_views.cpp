@@ -173,7 +173,14 @@ void split_view_off(RaceSession& session, tavik::Scene& scene) {
 }
 
 void apply_queued_changes(RaceSession& session, tavik::Scene& scene) {
-    if (session.battle) session.battle->reset_state();
+    if (session.battle) {
+        session.battle->reset_state();
+        // The arc's model was loaded for this battle alone: the next one loads its own.
+        if (session.battle->arc) {
+            scene.delete_node(session.battle->arc->node_id(), false, false, false, false);
+            session.battle->arc.reset();
+        }
+    }
     for (const ControlChange& change : session.control_changes) {
         if (auto* vehicle = find_car_controller(scene.controllers, change.node_id)) {
             vehicle->record.chassis.wall_slide = change.wall_slide;

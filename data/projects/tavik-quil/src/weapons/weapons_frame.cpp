@@ -137,4 +137,8 @@ void restart_weapons(app::App& app, tavik::Engine& engine) {
     app.shots = build_shots(engine, *app.race);
 }
 
+void leave_weapons(app::App& app, tavik::Engine& engine) {
+    drop_records(app, engine, app.race ? app.race->racers : std::vector<Racer>{});
+}
+
 }  // namespace tavik_quil::weapons

@@ -1,5 +1,6 @@
 #pragma once
-// A race run again on the same field: its weapons start as at the race start.
+// A race run again on the same field: its weapons start as at the race start;
+// a race left: they go.
 
 namespace tavik {
 class Engine;
@@ -15,5 +16,8 @@ namespace tavik_quil::weapons {
 // and the shots torn down, every node and car sound they made gone, and made
 // anew for the race scene. Without a race whose field is in, both just go.
 void restart_weapons(app::App& app, tavik::Engine& engine);
+// The race is left: the pickups put back as the level had them, and the shots
+// torn down while the race's cars are still there to lose their effects.
+void leave_weapons(app::App& app, tavik::Engine& engine);
 
 }  // namespace tavik_quil::weapons
