@@ -287,24 +287,35 @@ void BM_SceneOfOneSmallGlbAgainstBareParses(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneOfOneSmallGlbAgainstBareParses)->Unit(benchmark::kMillisecond);
 
-// The whole load of a project whose one scene names the small file 1,000
-// times, as the shell runs it: the project file opened, the scene file read,
-// the models loaded on the worker (run at once here) and the scene built on
-// the main thread from the posted job, until the scene is loaded; against
-// 1,000 bare parses of the file. Goal: below 1x. `placement_ms` is the main
-// thread's part.
-void BM_ProjectOpenOfASceneOfOneSmallGlbAgainstBareParses(benchmark::State& state) {
+// The whole load of a project whose one scene holds 1,000 objects of the
+// small model, as the shell runs it: the project file opened, the scene file
+// read, the models loaded on the worker (run at once here) and the scene built
+// on the main thread from the posted job, until the scene is loaded; against
+// 1,000 bare parses of the file. The objects name one file (Arg 0) or 1,000
+// copies of it, one each (Arg 1), whose bare parses are of those copies.
+// Goal: below 1x. `placement_ms` is the main thread's part.
+void BM_ProjectOpenOfASceneOfSmallGlbsAgainstBareParses(benchmark::State& state) {
     static const std::string path = model_file("small.glb", 16, 16, 64, small_parameters);
     constexpr int count = 1000;
+    const bool distinct = state.range(0) != 0;
     console_log::set_console_enabled(false);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::vector<std::string> sources;
+    for (int i = 0; i < count; ++i) {
+        if (!distinct) {
+            sources.push_back("small.glb");
+            continue;
+        }
+        sources.push_back(fmt::format("small_copy_{}.glb", i));
+        std::filesystem::copy_file(path, folder / sources.back(), std::filesystem::copy_options::overwrite_existing);
+    }
     {
         std::string objects;
         for (int i = 0; i < count; ++i) {
             if (i > 0) objects += ",";
-            objects += fmt::format(R"({{"name":"object {}","source":"small.glb","options":{{}},)"
+            objects += fmt::format(R"({{"name":"object {}","source":"{}","options":{{}},)"
                                    R"("position":[{},0,0],"rotation":[0,0,0],"scale":[1,1,1]}})",
-                                   i, i * 2);
+                                   i, sources[static_cast<std::size_t>(i)], i * 2);
         }
         std::ofstream(folder / "bench_open.scene") << R"({"name":"bench","objects":[)" << objects << "]}";
         std::ofstream(folder / "bench_open.project")
@@ -315,7 +326,7 @@ void BM_ProjectOpenOfASceneOfOneSmallGlbAgainstBareParses(benchmark::State& stat
     std::vector<double> ours, reference, placement;
     for (auto _ : state) {
         reference.push_back(seconds([&] {
-            for (int i = 0; i < count; ++i) bare_parse(path, false);
+            for (const std::string& source : sources) bare_parse((folder / source).generic_string(), false);
         }));
         auto engine_state = std::make_unique<State>();
         ProjectLoader loader(engine_model_loader(), [](std::function<void()> body) { body(); });
@@ -336,7 +347,11 @@ void BM_ProjectOpenOfASceneOfOneSmallGlbAgainstBareParses(benchmark::State& stat
     state.counters["reference_ms"] = median(reference) * 1e3;
     state.counters["ratio"] = median(ours) / median(reference);
 }
-BENCHMARK(BM_ProjectOpenOfASceneOfOneSmallGlbAgainstBareParses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectOpenOfASceneOfSmallGlbsAgainstBareParses)
+    ->ArgName("distinct_files")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // 10 objects of the large file against 10 bare parses of it.
 void BM_SceneOfOneLargeGlbAgainstBareParses(benchmark::State& state) {

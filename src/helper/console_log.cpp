@@ -19,7 +19,7 @@ LogBuffer& buffer() {
     return instance;
 }
 
-std::atomic<bool> console_enabled{true};
+std::atomic<bool> console_on{true};
 
 int local_utc_offset(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -54,7 +54,7 @@ void record(const std::string& message, LogLevel level, bool foreign) {
 
 void log(const std::string& message, LogLevel level, bool foreign) {
     record(message, level, foreign);
-    if (!console_enabled.load()) return;
+    if (!console_on.load()) return;
     // One write per line so that lines of two threads never interleave inside a line.
     std::string line;
     if (const char* colour = colour_of(level)) {
@@ -76,6 +76,7 @@ std::vector<LogRecord> snapshot() {
     return {b.records.begin(), b.records.end()};
 }
 
-void set_console_enabled(bool enabled) { console_enabled.store(enabled); }
+void set_console_enabled(bool enabled) { console_on.store(enabled); }
+bool console_enabled() { return console_on.load(); }
 
 }  // namespace tavik::console_log

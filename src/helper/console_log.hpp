@@ -46,6 +46,7 @@ void record(const std::string& message, LogLevel level, bool foreign);
 std::vector<LogRecord> snapshot();
 // Turns the console print off or on (tests that log thousands of lines).
 void set_console_enabled(bool enabled);
+bool console_enabled();
 
 }  // namespace console_log
 

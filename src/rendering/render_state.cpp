@@ -148,6 +148,7 @@ gpu::TextureHandle RenderState::bound_texture(const std::optional<TextureState>&
 }
 
 MaterialRenderItem RenderState::make_item(const Material& material) {
+    ++items_made_;
     MaterialRenderItem item;
     const MaterialUniform uniform = make_material_uniform(material);
     item.uniform = device_.create_buffer(

@@ -43,6 +43,8 @@ public:
     const gpu::Texture* texture(std::uint32_t texture_id) const;
     const MaterialRenderItem* material_item(std::uint32_t material_id) const;
     std::size_t material_item_count() const { return materials_.size(); }
+    // Render items made so far, made anew ones included.
+    std::uint64_t items_made() const { return items_made_; }
 
 private:
     struct Upload {
@@ -61,6 +63,7 @@ private:
     gpu::Device& device_;
     std::unordered_map<std::uint32_t, Upload> textures_;
     std::unordered_map<std::uint32_t, MaterialRenderItem> materials_;
+    std::uint64_t items_made_ = 0;
     // Bound in empty slots; the shader reads only the slots the uniform's mask names.
     gpu::Texture placeholder_;
 };

@@ -45,11 +45,14 @@ void Renderer::update(State& state) {
     std::vector<Scene*> rendered_scenes;
     for (const std::unique_ptr<Scene>& scene : state.scenes)
         if (rendered(*scene)) rendered_scenes.push_back(scene.get());
-    render_state_.update(state, rendered_scenes);
+    // Before the draw lists with the last frame's node materials, so that the
+    // items of those still in use are kept rather than freed and made again.
+    render_state_.update(state, rendered_scenes, node_materials_);
 
     const Rendering& rendering = state.settings.rendering.values;
     state.settings.rendering.clear_color_changed = false;
-    std::vector<ComponentItem> node_materials;  // every scene renderer copies the colour each frame
+    std::vector<ComponentItem>& node_materials = node_materials_;
+    node_materials.clear();
     for (Scene* scene : rendered_scenes) {
         std::unique_ptr<SceneRenderer>& renderer = scenes_[scene->id];
         if (!renderer) {

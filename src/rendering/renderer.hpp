@@ -48,6 +48,8 @@ private:
     GpuState& gpu_;
     RenderState render_state_;
     std::unordered_map<std::uint32_t, std::unique_ptr<SceneRenderer>> scenes_;
+    // The materials the last frame's drawn nodes carried themselves.
+    std::vector<ComponentItem> node_materials_;
 };
 
 }  // namespace tavik

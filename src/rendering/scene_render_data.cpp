@@ -369,17 +369,21 @@ void SceneRenderData::refresh_draw_data(const NodeItem& node, const NodeLook& lo
 
 namespace instance_set {
 
-void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> appended) {
-    if (rebuild || !same_mesh_bounds(set.mesh_bounds, mesh)) {
+// A sphere that only grew would cover a moving set's whole path, and culling
+// would never leave it out again. Building it anew costs at most four times
+// folding the moved copies in, so a set that moved that much is built again.
+void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> moved) {
+    if (rebuild || !same_mesh_bounds(set.mesh_bounds, mesh) ||
+        (!moved.empty() && std::size_t{4} * moved.size() >= set.matrices.size())) {
         set.bounds = bounds::merge_bounding_spheres(mesh, std::nullopt, set.matrices);
         set.mesh_bounds = mesh;
         set.merged = set.count;
         set.bounds_changed = true;
         return;
     }
-    if (appended.empty()) return;
-    set.bounds = bounds::merge_bounding_spheres_b(mesh, set.bounds, appended, set.matrices);
-    set.merged += static_cast<std::uint32_t>(appended.size());
+    if (moved.empty()) return;
+    set.bounds = bounds::merge_bounding_spheres_b(mesh, set.bounds, moved, set.matrices);
+    set.merged += static_cast<std::uint32_t>(moved.size());
     set.bounds_changed = true;
 }
 

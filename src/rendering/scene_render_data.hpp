@@ -57,7 +57,8 @@ struct InstanceSet {
     std::vector<glm::mat4> matrices;
     std::uint32_t count = 0;
     // World-space sphere around every instance's copy of the mesh; none while
-    // the mesh has no bounds. It only grows between rebuilds, so it always holds them.
+    // the mesh has no bounds. It always holds them: a set with few copies
+    // moved grows between rebuilds, one with many moved is built again.
     std::optional<BoundingSphere> bounds;
     MeshBounds mesh_bounds;      // the mesh's own bounds the sphere was made from
     std::uint32_t merged = 0;    // instances folded in since the last rebuild
@@ -65,10 +66,10 @@ struct InstanceSet {
 };
 
 namespace instance_set {
-// Rebuilds the sphere from every matrix when `rebuild` is set or the mesh's
-// bounds differ from those it was made from; otherwise folds the instances
-// at the listed indices into it.
-void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> appended);
+// Rebuilds the sphere from every matrix when `rebuild` is set, the mesh's
+// bounds differ from those it was made from, or the listed (moved) indices
+// are at least a quarter of the set; otherwise folds them into it.
+void update_bounds(InstanceSet& set, const MeshBounds& mesh, bool rebuild, std::span<const std::uint32_t> moved);
 }  // namespace instance_set
 
 class SceneRenderData {

@@ -285,8 +285,16 @@ void SceneRenderer::forget_camera_ssao() {
     for (auto& [id, camera] : cameras_) camera.ssao.reset();
 }
 
+// Linked only while the debug display is on: most renderers never draw it.
 void SceneRenderer::make_debug_volume_pipelines() {
-    debug_volumes_.create_pipelines(pipelines_.settings().color_format, sample_count(), reverse_z());
+    debug_pipelines_current_ = debug_switches_.any();
+    if (debug_pipelines_current_)
+        debug_volumes_.create_pipelines(pipelines_.settings().color_format, sample_count(), reverse_z());
+}
+
+void SceneRenderer::set_debug_volumes(const DebugVolumeSwitches& switches) {
+    debug_switches_ = switches;
+    if (debug_switches_.any() && !debug_pipelines_current_) make_debug_volume_pipelines();
 }
 
 void SceneRenderer::serve_dumps(const RenderState& render_state, const std::filesystem::path& folder) {

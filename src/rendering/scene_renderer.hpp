@@ -103,7 +103,8 @@ public:
     const SsaoTextures& ssao_textures() const { return ssao_textures_; }
 
     // What the debug display shows from the next update on.
-    void set_debug_volumes(const DebugVolumeSwitches& switches) { debug_switches_ = switches; }
+    // Its pipelines are linked when it is first switched on.
+    void set_debug_volumes(const DebugVolumeSwitches& switches);
     // The debug volumes over what the colour pass drew; answers its draw calls.
     std::uint32_t render_debug_volumes(const RenderTarget& target, gpu::BindGroupHandle camera_group,
                                        const PixelViewport& viewport, std::uint32_t camera_id);
@@ -197,6 +198,8 @@ private:
     ShadowPassStats shadow_stats_;
     DebugVolumes debug_volumes_;
     DebugVolumeSwitches debug_switches_;
+    // Whether the debug volumes' pipelines match the sample count and depth direction.
+    bool debug_pipelines_current_ = false;
     SsaoTextures ssao_textures_;
     bool ssao_drawing_ = true;
 

@@ -159,6 +159,7 @@ public:
     Result<PipelineHandle> create_render_pipeline(const RenderPipelineDesc& desc);
     const RenderPipelineDesc& pipeline_desc(PipelineHandle pipeline) const;
     void destroy(PipelineHandle pipeline);
+    std::size_t render_pipeline_count() const { return pipelines_.size(); }
 
     Result<ComputePipelineHandle> create_compute_pipeline(const ComputePipelineDesc& desc);
     void destroy(ComputePipelineHandle pipeline);

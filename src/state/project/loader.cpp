@@ -250,7 +250,9 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
         scene.load_state = Scene::NotLoaded;
         scene.file = ResourceFile{entry.path, {}, {}};
         if (!entry.content) {
+            // Nothing is built for it until its file is there and loads.
             scene.created_before_file = true;
+            scene.physics_world.reset();
             continue;
         }
         if (entry.content->settings) scene.settings = *entry.content->settings;

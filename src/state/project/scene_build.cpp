@@ -224,6 +224,7 @@ void take_scene_data(Scene& scene, LoadedScene& loaded) {
     scene.sound_uuids = std::move(loaded.sound_uuids);
     if (!scene.created_before_file) return;
     scene.created_before_file = false;
+    scene.make_physics_world();
     if (loaded.settings) {
         scene.settings = *loaded.settings;
         scene.data_changed = true;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "helper/console_log.hpp"
+
 namespace tavik {
 
 namespace {
@@ -26,6 +28,7 @@ Item reuse_or_insert(Store<Item>& map, const std::string& key, Item given, std::
 }  // namespace
 
 void store::print_reuse(std::string_view what, const std::string& name) {
+    if (!console_log::console_enabled()) return;
     std::fputs(fmt::format("reusing {} {}\n", what, name).c_str(), stdout);
 }
 

@@ -70,7 +70,8 @@ struct ResourceStores {
 };
 
 namespace store {
-// The stores announce a reused entry on standard output, beside the log.
+// The stores announce a reused entry on standard output, beside the log,
+// unless the console print is off.
 void print_reuse(std::string_view what, const std::string& name);
 
 // Takes the entry with exactly this key out of the store.

@@ -46,8 +46,12 @@ std::vector<InstanceItem> instances_with_callbacks(const std::vector<InstanceIte
 Scene::Scene(std::string scene_name)
     : id(id_manager::next_id(id_manager::IdKind::Scene)),
       uuid(Uuid::v4().to_string()),
-      name(std::move(scene_name)),
-      physics_world(std::make_unique<BulletPhysicsWorld>()) {
+      name(std::move(scene_name)) {
+    make_physics_world();
+}
+
+void Scene::make_physics_world() {
+    physics_world = std::make_unique<BulletPhysicsWorld>();
     physics_world->periodic_node_scan = true;
 }
 

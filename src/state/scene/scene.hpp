@@ -135,6 +135,9 @@ struct Scene {
     // Starts the physics library over around the vehicles' bodies and builds
     // the bodies of every root node again; answers their collider count.
     std::size_t readd_physics_nodes();
+    // A fresh world with the default settings, as a new scene has, in place of
+    // any it had.
+    void make_physics_world();
 
     // --- Contents and look-ups.
 

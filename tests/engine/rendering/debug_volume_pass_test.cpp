@@ -167,6 +167,23 @@ TEST_F(DebugVolumeDrawTest, NodeBoxesAreDrawnOnlyWhileTheDisplayAsksForThem) {
     EXPECT_EQ(box_edge_green(), 0);
 }
 
+TEST_F(DebugVolumeDrawTest, ItsPipelinesAreLinkedOnlyOnceTheDisplayIsOn) {
+    frame({});
+    const std::size_t without = device->render_pipeline_count();
+    frame({.display = true, .node_boxes = true});
+    EXPECT_EQ(device->render_pipeline_count(), without + 2 * debug_shape_count);  // seen and hidden parts
+    EXPECT_GT(box_edge_green(), 100);
+
+    // Switched off, a change of depth direction waits for the display to come back.
+    frame({});
+    renderer->set_reverse_z(true);
+    EXPECT_EQ(device->render_pipeline_count(), without + 2 * debug_shape_count);
+    renderer->set_reverse_z(false);
+    frame({.display = true, .node_boxes = true});
+    EXPECT_EQ(device->render_pipeline_count(), without + 2 * debug_shape_count);
+    EXPECT_GT(box_edge_green(), 100);
+}
+
 TEST_F(DebugVolumeDrawTest, PartsBehindSceneGeometryDrawFaintlyOnlyWhenAsked) {
     // A segment across the square, behind it: hidden, unless its record asks to show it.
     frame({.display = true, .node_boxes = true});

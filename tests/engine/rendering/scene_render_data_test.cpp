@@ -131,7 +131,7 @@ bool holds_quad_at(const BoundingSphere& sphere, glm::vec3 offset) {
     return true;
 }
 
-TEST_F(SceneRenderDataTest, AnInstanceSetHasOneSphereThatGrowsWithMovesAndIsRebuiltWhenInstancesGo) {
+TEST_F(SceneRenderDataTest, AnInstanceSetHasOneSphereAroundWhereItsInstancesAre) {
     std::vector<InstanceItem> instances;
     for (int i = 0; i < 2; ++i) instances.push_back(node.write()->add_instance(Instance::create_empty("i", node)));
     data->update({node});
@@ -147,7 +147,7 @@ TEST_F(SceneRenderDataTest, AnInstanceSetHasOneSphereThatGrowsWithMovesAndIsRebu
     EXPECT_FALSE(set->bounds_changed) << "nothing moved";
     EXPECT_FALSE(data->any_bounds_changed());
 
-    // A moved instance is folded into the sphere, which then holds both copies.
+    // One of two moved: the sphere is built again around both copies.
     {
         auto moved = instances[1].write();
         moved->world_transform[3] = glm::vec4(10, 0, 0, 1);
@@ -155,7 +155,7 @@ TEST_F(SceneRenderDataTest, AnInstanceSetHasOneSphereThatGrowsWithMovesAndIsRebu
     }
     data->update({node});
     EXPECT_TRUE(set->bounds_changed);
-    EXPECT_EQ(set->merged, 3u);
+    EXPECT_EQ(set->merged, 2u);
     EXPECT_TRUE(holds_quad_at(*set->bounds, {}));
     EXPECT_TRUE(holds_quad_at(*set->bounds, {10, 0, 0}));
 
@@ -170,6 +170,45 @@ TEST_F(SceneRenderDataTest, AnInstanceSetHasOneSphereThatGrowsWithMovesAndIsRebu
     EXPECT_TRUE(set->bounds_changed);
     EXPECT_EQ(set->merged, 1u);
     EXPECT_NEAR(set->bounds->radius, std::sqrt(0.5f), 1e-4f);
+}
+
+// A car driven along a line: its sphere follows it at the car's own size,
+// rather than stretching over the road behind it.
+TEST_F(SceneRenderDataTest, ADrivenCarsSphereStaysTheSizeOfTheCar) {
+    const InstanceItem car = node.write()->add_instance(Instance::create_empty("car", node));
+    data->update({node});
+    for (int frame = 1; frame <= 40; ++frame) {
+        const glm::vec3 at(0.5f * static_cast<float>(frame), 0, 0);
+        {
+            auto moved = car.write();
+            moved->world_transform[3] = glm::vec4(at, 1);
+            moved->changed = true;
+        }
+        data->update({node});
+        const InstanceSet* set = data->instance_set(node_id());
+        ASSERT_TRUE(set->bounds);
+        ASSERT_NEAR(set->bounds->radius, std::sqrt(0.5f), 1e-4f) << "frame " << frame;
+        ASSERT_TRUE(holds_quad_at(*set->bounds, at)) << "frame " << frame;
+    }
+    EXPECT_FALSE(holds_quad_at(*data->instance_set(node_id())->bounds, {})) << "the start is left behind";
+}
+
+// Many copies with one moved (tyre marks laying a piece): the moved copy is
+// folded into the sphere, which then holds the old and the new place.
+TEST_F(SceneRenderDataTest, ALargeSetWithFewMovedGrowsItsSphere) {
+    std::vector<InstanceItem> instances;
+    for (int i = 0; i < 100; ++i) instances.push_back(node.write()->add_instance(Instance::create_empty("i", node)));
+    data->update({node});
+    {
+        auto moved = instances[5].write();
+        moved->world_transform[3] = glm::vec4(10, 0, 0, 1);
+        moved->changed = true;
+    }
+    data->update({node});
+    const InstanceSet* set = data->instance_set(node_id());
+    EXPECT_EQ(set->merged, 101u);
+    EXPECT_TRUE(holds_quad_at(*set->bounds, {}));
+    EXPECT_TRUE(holds_quad_at(*set->bounds, {10, 0, 0}));
 }
 
 TEST_F(SceneRenderDataTest, MorphWeightsAreCountedByTheLayersTheTextureHas) {

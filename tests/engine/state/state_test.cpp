@@ -256,8 +256,10 @@ TEST(State, UnloadAndReloadInOneFrameKeepsTheSharedResources) {
     ASSERT_TRUE(t.state.unload_scene(t.level.id));
     ASSERT_TRUE(alone.read()->delete_requested);
 
-    // The next level brings equal content: the store hands out the flagged entries.
+    // The next level brings equal content: the store hands out the flagged
+    // entries, and says so while the console print is on.
     Texture again = *make_texture("alone").read();
+    console_log::set_console_enabled(true);
     ::testing::internal::CaptureStdout();
     TextureItem reused = t.state.add_texture_handle(TextureItem::make(again), "alone.png");
     MeshResourceItem reused_mesh = t.state.add_mesh_resources(MeshResourceItem::make("mesh"), "car");
@@ -368,6 +370,7 @@ TEST(StateStores, SoundSourcesAreSharedByContent) {
     SoundSourceItem loaded = state.add_sound_from_file({9, 9}, "horn", "horn.wav");
     loaded.write()->remove_when_unused = true;
     loaded.write()->delete_requested = true;
+    console_log::set_console_enabled(true);
     ::testing::internal::CaptureStdout();
     SoundSourceItem again = state.add_sound_from_file({9, 9}, "horn2", "horn.wav");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "reusing sound source horn2\n");

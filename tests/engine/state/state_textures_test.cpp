@@ -2,6 +2,7 @@
 
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/state/resources/picture_bytes.hpp"
+#include "helper/console_log.hpp"
 #include "resources/resources.hpp"
 #include "state/state.hpp"
 
@@ -13,6 +14,7 @@ using testing_support::png_bytes;
 TEST(StateTextures, EqualBytesAreDecodedOnceAndAPictureThatDoesNotDecodeStoresNothing) {
     State state;
     const std::vector<std::uint8_t> png = png_bytes(64, 32, 4);
+    console_log::set_console_enabled(true);
     ::testing::internal::CaptureStdout();
     auto first = state.add_texture(png, "first", "png", 16);
     auto second = state.add_texture(png, "second", std::nullopt, 0);
@@ -26,9 +28,16 @@ TEST(StateTextures, EqualBytesAreDecodedOnceAndAPictureThatDoesNotDecodeStoresNo
     EXPECT_EQ(first->read()->width, 16u);  // the longer side at the limit
     EXPECT_EQ(first->read()->height, 8u);
 
-    // A stored texture asked for again is wanted again.
+    // A stored texture asked for again is wanted again; with the console
+    // print off the reuse is not announced either.
     first->write()->delete_requested = true;
-    ASSERT_TRUE(state.add_texture(png, "again", std::nullopt, 0));
+    console_log::set_console_enabled(false);
+    ::testing::internal::CaptureStdout();
+    const auto again = state.add_texture(png, "again", std::nullopt, 0);
+    const std::string printed_quietly = ::testing::internal::GetCapturedStdout();
+    console_log::set_console_enabled(true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(printed_quietly, "");
     EXPECT_FALSE(first->read()->delete_requested);
 
     const std::vector<std::uint8_t> broken{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};

@@ -52,8 +52,23 @@ int effective_solver_iterations(const PhysicsWorldSettings& settings) {
     return static_cast<int>(std::clamp<std::uint64_t>(settings.solver_iterations, 1, 256));
 }
 
+namespace {
+
+// The library's collision configuration holds only its algorithm table and the
+// pools of manifolds and algorithms, some megabytes filled at construction:
+// every world shares one. The worlds step and answer queries on the main
+// thread only, so the pools are never used from two threads at once. It is
+// never destroyed: a world that outlives the statics still gives back its
+// pairs to the pools.
+btDefaultCollisionConfiguration& shared_collision_configuration() {
+    static auto* configuration = new btDefaultCollisionConfiguration();
+    return *configuration;
+}
+
+}  // namespace
+
 BulletPhysicsWorld::BulletPhysicsWorld(PhysicsWorldSettings settings)
-    : settings_(settings), configuration_(std::make_unique<btDefaultCollisionConfiguration>()) {
+    : settings_(settings), configuration_(&shared_collision_configuration()) {
     make_library_world();
     sync_ground_plane();
 }
@@ -62,10 +77,10 @@ void BulletPhysicsWorld::make_library_world() {
     world_.reset();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    dispatcher_ = body_part_dispatcher(configuration_.get(), contact_surfaces());
+    dispatcher_ = body_part_dispatcher(configuration_, contact_surfaces());
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher_.get());
     world_ = std::make_unique<ContactAdjustingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     configuration_.get(), contact_surfaces());
+                                                     configuration_, contact_surfaces());
     world_->setGravity(bt(settings_.gravity));
 }
 

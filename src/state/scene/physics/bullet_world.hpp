@@ -382,7 +382,7 @@ private:
     std::optional<BodyPose> shown_pose(const PhysicsBody& entry) const;
 
     PhysicsWorldSettings settings_;
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    btDefaultCollisionConfiguration* configuration_;  // shared by every world
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

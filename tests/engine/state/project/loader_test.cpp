@@ -793,13 +793,21 @@ TEST_F(SceneLoading, ASceneKeepsItsSettingsEditorViewAndSoundListAndALateFileGiv
 
     // The second scene's file appears after the opening: its first load takes
     // the file's settings, tags and view, which the opening could not.
+    // Nothing, not even a physics world, is built for it until then.
     Scene& later = *state.scenes[1];
     EXPECT_EQ(later.settings, SceneSettings{});
+    EXPECT_EQ(later.physics_world, nullptr);
+    EXPECT_NE(main.physics_world, nullptr);
     write_file(folder / "project/scenes/later.scene",
-               R"({"name": "later", "tags": ["arena"], "settings": {"max_lights": 2}, "editor_cameras": [1]})");
+               R"({"name": "later", "tags": ["arena"], "settings": {"max_lights": 2}, "editor_cameras": [1],
+                   "physics": {"gravity": [0, -9.81, 0], "fixed_timestep": 0.01, "max_substeps": 3,
+                               "ground_plane": false, "ground_plane_y": 0}})");
     ASSERT_TRUE(state.load_scene(later.id));
     state.execution_queue.drain(state);
     EXPECT_EQ(later.load_state, Scene::Loaded);
+    ASSERT_NE(later.physics_world, nullptr);
+    EXPECT_EQ(later.physics_world->settings().max_substeps, 3u);
+    EXPECT_TRUE(later.physics_world->periodic_node_scan);
     EXPECT_EQ(later.settings.max_lights, 2u);
     ASSERT_TRUE(later.tags.contains("arena"));
     EXPECT_EQ(later.tags.at("arena").origin, Origin::Scene);

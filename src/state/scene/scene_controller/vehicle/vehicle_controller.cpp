@@ -288,9 +288,12 @@ void VehicleController::rebuild_vehicle(Scene& scene) {
                 carried.insert(ids.begin(), ids.end());
             }
         }
+        // Excluding drops the bodies those nodes had; the node scan then builds
+        // only what it does not hold yet (a body the vehicle shared), so a
+        // level's colliders are built once per load, not once per car.
         scene.physics_world->exclude_nodes(carried);
-        // The scene's other bodies are built again around the vehicles.
-        log_info(log_target, "vehicle controller: built {} scene colliders", scene.readd_physics_nodes());
+        scene.physics_world->add_nodes(scene.nodes);
+        log_info(log_target, "vehicle controller: built {} scene colliders", scene.physics_world->collider_count());
     }
     build_physics(scene);
 }

@@ -106,6 +106,33 @@ TEST_F(CarScene, SetUpFindsTheWheelsAxlesSteeringWheelAndCamera) {
     EXPECT_NEAR(vehicle.status().chassis_box->max.z, 2.0f, 1e-5f);  // the body, without wheels or steering wheel
 }
 
+// A car set up while others play leaves the scene's other bodies as they are
+// (a level's colliders are built once per load, not once per car): a crate
+// keeps its flight through a second car's set-up.
+TEST_F(CarScene, SettingUpAnotherCarKeepsTheOtherBodiesAsTheyAre) {
+    scene.physics_world->set_settings(testing::weightless());
+    const NodeItem crate =
+        testing::physics_node("crate", testing::box_mesh({0.5f, 0.5f, 0.5f}), testing::dynamic_body(), {20, 5, 0});
+    scene.add_node(crate);
+    const NodeItem second = four_wheeler("second", glm::vec3(-10.0f, 0.0f, 0.0f), {1.8f, 0.8f, 4.0f});
+    scene.add_node(second);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    start_play();
+    play(2);
+    const std::uint32_t crate_id = crate.read()->id;
+    ASSERT_TRUE(scene.physics_world->set_body_velocities(crate_id, {0, 0, 3}, {0, 0, 0}));
+    play(2);
+    ASSERT_TRUE(scene.physics_world->body_state(crate_id));
+
+    VehicleController& other = add_controller(scene);
+    ASSERT_TRUE(other.auto_setup(scene, "second", "").ok());
+    const auto after = scene.physics_world->body_state(crate_id);
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->linear_velocity.z, 3.0f, 1e-3f) << "the crate's body was built again";
+    EXPECT_TRUE(scene.physics_world->vehicle_body_state(car.read()->id));
+    EXPECT_TRUE(scene.physics_world->vehicle_body_state(second.read()->id));
+}
+
 TEST_F(CarScene, SetUpFailuresNameWhatIsMissing) {
     EXPECT_EQ(vehicle.auto_setup(scene, "bus", "").error().message(), "auto setup failed - node not found");
     EXPECT_FALSE(vehicle.record.frame.has_value());
