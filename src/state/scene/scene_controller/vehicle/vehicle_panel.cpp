@@ -281,7 +281,7 @@ bool VehiclePanel::draw(SceneController& controller, const PanelContext& context
         ui.label(ui_fields::info_glyph);
         ui.tooltip("the ground and the solver settings live on the scene, see Physics Settings there");
         ui.same_line();
-        if (ui.button("Rebuild")) scene->physics_world->rebuild_sets();
+        if (ui.button("Rebuild")) scene->readd_physics_nodes();
     }
     finish(vehicle, scene, frame);
     return edited;
