@@ -116,6 +116,8 @@ struct PhysicsNodeEntry {
     glm::vec3 previous_velocity{0.0f};  // of the body, after the latest sub-step
     // The pose before the frame's last sub-step and after the frame's steps.
     std::optional<std::pair<BodyPose, BodyPose>> snapshot;
+    // Each wheel's suspension length before that sub-step, while there is a snapshot.
+    std::vector<float> suspension_before;
 };
 
 struct CouplingRecord {
