@@ -572,6 +572,23 @@ TEST_F(VehiclePanelTest, RebuildBuildsTheScenesCollidersAgainAtOnce) {
     EXPECT_TRUE(world.cast_ray(down).has_value()) << "the crate at once";
 }
 
+// A vehicle that lost its node (its target cleared) gives the ids it kept
+// from the node scans back in the panel's next frame.
+TEST_F(VehiclePanelTest, AVehicleWithoutItsNodeGivesItsNodesBackToTheNodeScans) {
+    testing::physics_node("bumper", testing::box_mesh({0.9f, 0.2f, 0.1f}), testing::static_body(), {0, 0.4f, 2.2f},
+                          car);
+    set_up();
+    const RayQuery at_bumper{.origin = {0, 3, 2.2f}, .direction = {0, -1, 0}, .max_distance = 2.8f,
+                             .filter = RayFilter::FixedOnly};
+    scene.readd_physics_nodes();
+    ASSERT_FALSE(scene.physics_world->cast_ray(at_bumper)) << "carried by the chassis";
+    vehicle.record.node = {};
+    RecordingInspectorUi ui;
+    draw(ui);
+    scene.readd_physics_nodes();
+    EXPECT_TRUE(scene.physics_world->cast_ray(at_bumper)) << "given back";
+}
+
 TEST_F(VehiclePanelTest, TheTelemetryReadsTheRunTimeState) {
     set_up();
     RecordingInspectorUi ui;

@@ -183,6 +183,7 @@ public:
     // Keeps unchanged bodies (and their handles), rebuilds changed ones.
     NodeScan scan_nodes(const std::vector<NodeItem>& roots);
     void exclude_nodes(const std::set<std::uint32_t>& node_ids) override;
+    void readmit_nodes(const std::set<std::uint32_t>& node_ids) override;
     bool remove_bodies_of_node(std::uint32_t node_id);
     std::uint32_t add_child_bodies(const NodeItem& node) override;
     std::uint32_t add_node_body(const NodeItem& node) override;

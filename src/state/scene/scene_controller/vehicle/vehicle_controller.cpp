@@ -289,6 +289,7 @@ void VehicleController::rebuild_vehicle(Scene& scene) {
             }
         }
         scene.physics_world->exclude_nodes(carried);
+        excluded_ids_.insert(carried.begin(), carried.end());
         // The scene's other bodies are built again around the vehicles.
         log_info(log_target, "vehicle controller: built {} scene colliders", scene.readd_physics_nodes());
     }
@@ -514,7 +515,13 @@ void VehicleController::detach(Scene& scene) {
         scene.physics_world->decouple_vehicles(id);
         scene.physics_world->remove_collider_node(id);
     }
+    readmit_excluded_nodes(scene);
     release_runtime(&scene);
+}
+
+void VehicleController::readmit_excluded_nodes(Scene& scene) {
+    if (scene.physics_world) scene.physics_world->readmit_nodes(excluded_ids_);
+    excluded_ids_.clear();
 }
 
 void VehicleController::node_removed(const NodeItem& removed) {

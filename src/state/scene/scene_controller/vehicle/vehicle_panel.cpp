@@ -222,6 +222,9 @@ bool VehiclePanel::draw(SceneController& controller, const PanelContext& context
     Scene* scene = context.scene;
     const VehicleType shown_type = record.vehicle_type;
     const bool trailer = shown_type == VehicleType::Trailer;
+    // A vehicle whose node went gives the ids it kept from the physics world back.
+    if (!record.node.resolved() && !vehicle.excluded_ids_.empty() && scene != nullptr)
+        vehicle.readmit_excluded_nodes(*scene);
     bool edited = header(vehicle, scene, ui, shown_type);
 
     VehiclePanelFrame frame;
