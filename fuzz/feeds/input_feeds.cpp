@@ -21,7 +21,7 @@ Status feed_input_script(std::span<const std::uint8_t> bytes) {
             axis && !(std::isfinite(axis->value) && std::abs(axis->value) <= 1.0f))
             broken_promise("input script: an axis value outside -1..1");
         // Each scripted frame once, as a run would reach it.
-        if (event.frame != previous) script->apply(event.frame, state);
+        if (event.frame != previous) script->apply(event.frame, state, {1920, 1080});
         previous = event.frame;
         state.end_frame();
     }

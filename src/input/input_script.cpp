@@ -67,6 +67,14 @@ Result<float> axis_value(std::string_view word) {
     return value;
 }
 
+Result<float> pixel_coordinate(std::string_view word) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value) || value < 0.0f)
+        return Error(fmt::format("a pointer position is a number of pixels from 0, not '{}'", shown(word)));
+    return value;
+}
+
 // The words after the frame number: "key W down" and so on.
 Result<ScriptAction> read_action(std::span<const std::string_view> words) {
     const std::string_view device = words[0];
@@ -75,6 +83,14 @@ Result<ScriptAction> read_action(std::span<const std::string_view> words) {
         if (words.size() > count) return Error(fmt::format("'{}' after the event is one word too many", shown(words[count])));
         return {};
     };
+    if (device == "mouse" && words.size() > 1 && words[1] == "at") {
+        if (Status s = expect_count(4, "at, then X and Y in window pixels"); !s) return s.error();
+        auto x = pixel_coordinate(words[2]);
+        if (!x) return x.error();
+        auto y = pixel_coordinate(words[3]);
+        if (!y) return y.error();
+        return ScriptAction{ScriptMouseAt{{*x, *y}}};
+    }
     if (device == "key" || device == "modifier" || device == "mouse") {
         if (Status s = expect_count(3, "a name and down or up"); !s) return s.error();
         auto pressed = pressed_state(words[2]);
@@ -157,7 +173,7 @@ Result<InputScript> InputScript::parse(std::string_view text, std::string_view s
     return script;
 }
 
-void InputScript::apply(std::uint64_t frame, InputState& input) const {
+void InputScript::apply(std::uint64_t frame, InputState& input, glm::uvec2 window_size) const {
     auto at = std::lower_bound(events_.begin(), events_.end(), frame,
                                [](const ScriptEvent& e, std::uint64_t f) { return e.frame < f; });
     for (; at != events_.end() && at->frame == frame; ++at) {
@@ -170,6 +186,10 @@ void InputScript::apply(std::uint64_t frame, InputState& input) const {
                     input.keyboard.modifier(a.modifier).set_pressed(a.pressed, std::nullopt);
                 } else if constexpr (std::is_same_v<A, ScriptMouseButton>) {
                     input.mouse.set_button_state(a.button, a.pressed, std::nullopt);
+                } else if constexpr (std::is_same_v<A, ScriptMouseAt>) {
+                    // The input state counts rows from the bottom, as the window system's flipped events do.
+                    const glm::vec2 flipped{a.position.x, static_cast<float>(window_size.y) - a.position.y};
+                    input.mouse.set_position(flipped, std::nullopt, window_size.x, window_size.y);
                 } else if constexpr (std::is_same_v<A, ScriptPadButton>) {
                     scripted_pad(input, a.player).set_button_state(a.button, a.pressed, std::nullopt);
                 } else {

@@ -7,6 +7,7 @@
 //   FRAME key NAME down|up               # NAME as in input bindings: W, Space, ArrowUp
 //   FRAME modifier NAME down|up          # LeftShift, RightCtrl, ...
 //   FRAME mouse NAME down|up             # Left, Right, Middle, ...
+//   FRAME mouse at X Y                   # the pointer to window pixel X, Y from the top left
 //   FRAME pad PLAYER button NAME down|up # South, Start, DPadUp, ...
 //   FRAME pad PLAYER axis NAME VALUE     # LeftStickX ...; VALUE from -1 to 1
 //
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "helper/result.hpp"
 #include "input/input_state.hpp"
@@ -39,6 +42,9 @@ struct ScriptMouseButton {
     MouseButton button;
     bool pressed;
 };
+struct ScriptMouseAt {
+    glm::vec2 position;  // window pixels from the top left
+};
 struct ScriptPadButton {
     std::uint64_t player;
     GamepadButton button;
@@ -49,7 +55,8 @@ struct ScriptPadAxis {
     GamepadAxis axis;
     float value;
 };
-using ScriptAction = std::variant<ScriptKey, ScriptModifier, ScriptMouseButton, ScriptPadButton, ScriptPadAxis>;
+using ScriptAction =
+    std::variant<ScriptKey, ScriptModifier, ScriptMouseButton, ScriptMouseAt, ScriptPadButton, ScriptPadAxis>;
 
 struct ScriptEvent {
     std::uint64_t frame = 0;
@@ -63,8 +70,8 @@ public:
     // is wrong with it: "run.input:3: 'Jump' is no key name".
     static Result<InputScript> parse(std::string_view text, std::string_view source);
 
-    // Every event of `frame`, in script order.
-    void apply(std::uint64_t frame, InputState& input) const;
+    // Every event of `frame`, in script order, into a window of `window_size` pixels.
+    void apply(std::uint64_t frame, InputState& input, glm::uvec2 window_size) const;
 
     const std::vector<ScriptEvent>& events() const { return events_; }
 

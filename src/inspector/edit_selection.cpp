@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "helper/console_log.hpp"
+#include "state/scene/scene_controller/scene_controller.hpp"
 #include "state/state.hpp"
 
 namespace tavik::inspector {
@@ -23,6 +25,8 @@ std::optional<Ray> cursor_ray(const CameraData& camera, glm::vec2 position) {
 
 namespace {
 
+constexpr std::string_view log_target = "tavik::inspector::edit_selection";
+
 // The camera as the renderer sets it up for a target of the window's size.
 CameraData camera_for_window(const CameraData& stored, std::uint32_t width, std::uint32_t height) {
     CameraData data = stored;
@@ -31,6 +35,15 @@ CameraData camera_for_window(const CameraData& stored, std::uint32_t width, std:
     else
         camera::update_projection(data);
     return data;
+}
+
+// The node a scene controller drives that holds `hit` (the car whose body was
+// clicked), else `hit` itself: the controller's panels are what such a click is after.
+NodeItem controlled_holder(const Scene& scene, const NodeItem& hit) {
+    for (NodeItem node = hit; node; node = node.read()->parent_node())
+        for (const auto& controller : scene.controllers)
+            if (controller->bound_node().same(node)) return node;
+    return hit;
 }
 
 }  // namespace
@@ -64,9 +77,11 @@ void EditSelection::pick_at(State& state, glm::vec2 position, std::uint32_t wind
         }
     }
     if (nearest) {
-        select(nearest_scene, nearest->node);
+        select(nearest_scene, controlled_holder(*state.find_scene(nearest_scene), nearest->node));
+        log_info(log_target, "edit mode: picked '{}'", node_.read()->name);
     } else {
         clear();
+        log_info(log_target, "edit mode: nothing picked");
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the editor has picked: in edit mode a click on the view picks the
 // nearest node under the cursor in the active scene whose camera shows that
-// spot; a click on nothing drops the pick.
+// spot (or the node holding it that a scene controller drives); a click on
+// nothing drops the pick.
 
 #include <cstdint>
 #include <optional>

@@ -162,4 +162,52 @@ void ImGuiInspectorUi::indent() { ImGui::Indent(); }
 
 void ImGuiInspectorUi::unindent() { ImGui::Unindent(); }
 
+struct ImGuiInspectorUi::OpenFrame {
+    ImDrawListSplitter splitter;
+    ImVec2 start;
+    float inner = 0.0f;
+    float outer = 0.0f;
+};
+
+ImGuiInspectorUi::ImGuiInspectorUi() = default;
+
+ImGuiInspectorUi::~ImGuiInspectorUi() = default;
+
+void ImGuiInspectorUi::begin_frame(float inner, float outer) {
+    auto frame = std::make_unique<OpenFrame>();
+    frame->start = ImGui::GetCursorScreenPos();
+    frame->inner = inner;
+    frame->outer = outer;
+    // The content on the upper channel, the frame drawn beneath it once its size is known.
+    frame->splitter.Split(ImGui::GetWindowDrawList(), 2);
+    frame->splitter.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
+    ImGui::SetCursorScreenPos(ImVec2(frame->start.x + outer + inner, frame->start.y + outer + inner));
+    ImGui::BeginGroup();
+    frames_.push_back(std::move(frame));
+}
+
+void ImGuiInspectorUi::end_frame() {
+    if (frames_.empty()) return;
+    const std::unique_ptr<OpenFrame> frame = std::move(frames_.back());
+    frames_.pop_back();
+    ImGui::EndGroup();
+    const ImVec2 content_min = ImGui::GetItemRectMin();
+    const ImVec2 content_max = ImGui::GetItemRectMax();
+    const ImVec2 low(content_min.x - frame->inner, content_min.y - frame->inner);
+    const ImVec2 high(content_max.x + frame->inner, content_max.y + frame->inner);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    frame->splitter.SetCurrentChannel(draw, 0);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    draw->AddRectFilled(low, high, ImGui::GetColorU32(ImGuiCol_FrameBg), style.FrameRounding);
+    draw->AddRect(low, high, ImGui::GetColorU32(ImGuiCol_Border), style.FrameRounding);
+    frame->splitter.Merge(draw);
+    // The whole frame with its outer margin is one item of the layout.
+    ImGui::SetCursorScreenPos(frame->start);
+    ImGui::Dummy(ImVec2(high.x + frame->outer - frame->start.x, high.y + frame->outer - frame->start.y));
+}
+
+void ImGuiInspectorUi::begin_group() { ImGui::BeginGroup(); }
+
+void ImGuiInspectorUi::end_group() { ImGui::EndGroup(); }
+
 }  // namespace tavik::inspector

@@ -2,12 +2,17 @@
 // The inspector's drawing context over the GUI library: each widget of
 // InspectorUi is the GUI's own, drawn into the current window.
 
+#include <memory>
+#include <vector>
+
 #include "state/scene/components/inspector_ui.hpp"
 
 namespace tavik::inspector {
 
 class ImGuiInspectorUi final : public InspectorUi {
 public:
+    ImGuiInspectorUi();
+    ~ImGuiInspectorUi() override;
     void label(std::string_view text) override;
     void strong_label(std::string_view text, float size) override;
     void coloured_label(std::string_view text, std::array<std::uint8_t, 3> rgb) override;
@@ -38,6 +43,15 @@ public:
     void pop_id() override;
     void indent() override;
     void unindent() override;
+    void begin_frame(float inner, float outer) override;
+    void end_frame() override;
+    void begin_group() override;
+    void end_group() override;
+
+private:
+    struct OpenFrame;
+    // Frames may nest: each keeps its own split of the draw list, so its fill goes beneath its content.
+    std::vector<std::unique_ptr<OpenFrame>> frames_;
 };
 
 }  // namespace tavik::inspector

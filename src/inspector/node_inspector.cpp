@@ -120,9 +120,10 @@ bool node_inspector(const NodeItem& node, Scene& scene, InspectorUi& ui) {
     ui.strong_label(node.read()->name, 0.0f);
     const PanelContext context{.node = node, .scene = &scene};
     const std::vector<Camera*> cameras = cameras_on(node, scene);
-    bool changed = component_sections(node, context, ui);
-    changed |= scene_controller_sections(node, scene, context, ui);
+    // What drives the node (a car's vehicle controller) before the parts it is made of.
+    bool changed = scene_controller_sections(node, scene, context, ui);
     changed |= camera_controller_sections(cameras, context, ui);
+    changed |= component_sections(node, context, ui);
     changed |= add_menus(node, scene, cameras, ui);
     return changed;
 }

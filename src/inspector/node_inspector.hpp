@@ -1,7 +1,7 @@
 #pragma once
 // The content of the picked node's window: the node's name, a section for
-// each of its components, for each scene controller bound to it and for the
-// controller of each camera on it, every one under its kind's icon and label;
+// each scene controller bound to it, for the controller of each camera on it
+// and for each of its components, every one under its kind's icon and label;
 // then the add menus of components, camera controllers (for a node with a
 // camera) and node-bound scene controllers, read from the kinds' menu slots.
 

@@ -47,7 +47,9 @@ void MainInterface::begin_scripted_frame() {
         stepped_clock_->enter_frame(frame);
         wait_for_background_loads();
     }
-    if (input_script_) input_script_->apply(frame, state_.write()->frame_context.input);
+    if (input_script_)
+        input_script_->apply(frame, state_.write()->frame_context.input,
+                             {gui_->screen_size.width, gui_->screen_size.height});
 }
 
 void MainInterface::wait_for_background_loads() {

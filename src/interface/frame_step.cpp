@@ -8,6 +8,7 @@
 #include "input/gamepad_pump.hpp"
 #include "inspector/imgui_node_window.hpp"
 #include "interface/app_factory.hpp"
+#include "interface/edit_mode.hpp"
 #include "interface/main_interface.hpp"
 #include "interface/window_settings.hpp"
 #include "state/scene/utilities/worker_jobs.hpp"
@@ -34,6 +35,7 @@ void MainInterface::frame_step() {
     begin_scripted_frame();
 
     serve_screenshot_key();
+    serve_edit_mode();
     poll_gamepads();
     update_window_title();
     advance_frame_clocks();
@@ -43,7 +45,8 @@ void MainInterface::frame_step() {
     announce_scene_changes();
     const std::uint8_t run_mode = state_.read()->run_mode;
     follow_run_mode(run_mode);
-    if (run_mode != 0) run_update_hooks();
+    // In edit mode the hook objects stand still with their scenes.
+    if (run_mode != 0 && !state_.read()->edit_mode) run_update_hooks();
     drain_jobs();
     // A fixed-step run repeats frame for frame: a spawn the hooks started this
     // frame is placed this frame, however long its worker takes.
@@ -74,6 +77,12 @@ void MainInterface::serve_screenshot_key() {
             state.play_sound_file_once(job.path, job.path, std::move(job.bytes), job.volume);
         });
     }).detach();
+}
+
+void MainInterface::serve_edit_mode() {
+    auto s = state_.write();
+    serve_edit_mode_key(*s);
+    serve_debug_keys(*s);
 }
 
 void MainInterface::poll_gamepads() {
@@ -263,7 +272,9 @@ void MainInterface::apply_cursor_capture() {
     // The capture modes are declared in cursor-mode order: always, only in fullscreen, never.
     const CursorSettings cursor{static_cast<std::uint8_t>(state_.read()->settings.mouse_capture),
                                 engine_->force_cursor_capture_, engine_->cursor_lock_enabled_};
-    pointer_free_ = tavik::pointer_free(cursor, window_->fullscreen(), input_forwarder_.cursor_released());
+    // Edit mode wants the cursor to pick with, whatever the game asked for.
+    pointer_free_ = state_.read()->edit_mode ||
+                    tavik::pointer_free(cursor, window_->fullscreen(), input_forwarder_.cursor_released());
     state_.write()->frame_context.input.mouse.pointer_free = pointer_free_;
     apply_cursor_lock(cursor_lock_wanted(cursor, pointer_free_));
 }

@@ -98,6 +98,7 @@ MainInterface::~MainInterface() {
 
 void MainInterface::finish_start() {
     if (gamepads_) input::gamepad::sync_gamepads(state_.write()->frame_context.input, *gamepads_);
+    if (options_.edit_mode) state_.write()->edit_mode = true;
     open_start_project();
     if (!registered_app_factory()) {
         builtin_app_ = std::make_unique<DemoApp>();

@@ -95,6 +95,8 @@ private:
     // A minimised window runs frames only when the built-in object asks for them.
     bool frame_runs();
     void serve_screenshot_key();
+    // The edit mode key, then in edit mode the debugging keys (edit_mode.hpp).
+    void serve_edit_mode();
     void poll_gamepads();
     void update_window_title();
     void advance_frame_clocks();

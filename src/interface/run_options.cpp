@@ -83,6 +83,8 @@ std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vect
             options.seed = seed_number(*text);
             if (!options.seed)
                 return UsageError{fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'", *text)};
+        } else if (argument == "--edit-mode") {
+            options.edit_mode = true;
         } else if (argument == "--window-width" || argument == "--window-height") {
             const std::string* text = value();
             const std::optional<std::uint32_t> side = window_side(text);
@@ -114,6 +116,9 @@ std::string run_options_help(const std::string& program) {
         "                     (1 under --fixed-dt)\n"
         "  --window-width N   the window's inner width in logical units (1920)\n"
         "  --window-height N  the window's inner height in logical units (1080)\n"
+        "  --edit-mode        start in edit mode, which F9 switches on and off: the game\n"
+        "                     holds, a click picks a node for the node window and\n"
+        "                     F1 to F5 switch the debug views\n"
         "  --help             show this list\n",
         program);
 }

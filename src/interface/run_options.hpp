@@ -2,7 +2,7 @@
 // Command-line options of a program run on the engine, for automated runs:
 // a frame count after which the program shuts down as a close request would,
 // a screenshot of the last frame, the project file to open, a fixed time
-// step, an input script, the random seed and the window's size.
+// step, an input script, the random seed, the window's size and edit mode.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +27,8 @@ struct RunOptions {
     // Where the game's random generators start instead of the clock; a run
     // on a fixed time step starts them from 1 unless told otherwise.
     std::optional<std::uint32_t> seed;
+    // Starts in edit mode (interface/edit_mode.hpp).
+    bool edit_mode = false;
     // The main window's inner size in logical units.
     std::uint32_t window_width = 1920;
     std::uint32_t window_height = 1080;

@@ -18,6 +18,7 @@ TEST(InputScript, EventsReachTheInputStateInTheirFrameAndOrder) {
 1 modifier LeftShift down   # held with it
 3 key Enter down
 3 key Enter up
+3 mouse at 10 8
 3 mouse Left down
 
 5 pad 2 button South down
@@ -26,32 +27,35 @@ TEST(InputScript, EventsReachTheInputStateInTheirFrameAndOrder) {
 )",
                                      "drive.input");
     ASSERT_TRUE(script) << script.error().to_string();
-    EXPECT_EQ(script->events().size(), 8u);
+    EXPECT_EQ(script->events().size(), 9u);
     EXPECT_EQ(script->events()[2].line, 4u);
 
     InputState input;
-    script->apply(1, input);
+    script->apply(1, input, {64, 48});
     EXPECT_TRUE(input.keyboard.key(Key::W).pressed);
     EXPECT_TRUE(input.keyboard.modifier(Modifier::LeftShift).pressed);
     EXPECT_FALSE(input.keyboard.key(Key::Enter).pressed);
-    script->apply(2, input);  // nothing happens in frame 2
+    script->apply(2, input, {64, 48});  // nothing happens in frame 2
     EXPECT_TRUE(input.keyboard.key(Key::W).pressed);
-    script->apply(3, input);
+    script->apply(3, input, {64, 48});
     // Down then up within the frame: a completed tap, as a player's would be.
     EXPECT_FALSE(input.keyboard.key(Key::Enter).pressed);
     EXPECT_TRUE(input.keyboard.is_key_down(Key::Enter));
     EXPECT_TRUE(input.keyboard.is_key_clicked(Key::Enter));
     EXPECT_TRUE(input.mouse.button(MouseButton::Left).pressed);
+    // Rows counted from the top in the script, from the bottom in the input state.
+    ASSERT_TRUE(input.mouse.position.has_value());
+    EXPECT_EQ(*input.mouse.position, glm::vec2(10, 40));
     EXPECT_TRUE(input.gamepads.empty());
-    script->apply(5, input);
+    script->apply(5, input, {64, 48});
     ASSERT_EQ(input.gamepads.count(2), 1u);
     const Gamepad& pad = input.gamepads.at(2);
     EXPECT_EQ(pad.player, 2u);
     EXPECT_TRUE(pad.button(GamepadButton::South).pressed);
     EXPECT_FLOAT_EQ(pad.axis_value(GamepadAxis::LeftStickX), -0.5f);
-    script->apply(7, input);
+    script->apply(7, input, {64, 48});
     EXPECT_FALSE(input.keyboard.key(Key::W).pressed);
-    script->apply(8, input);  // past the end: nothing
+    script->apply(8, input, {64, 48});  // past the end: nothing
     EXPECT_FALSE(input.keyboard.key(Key::W).pressed);
 }
 
@@ -75,6 +79,10 @@ TEST(InputScript, ABadLineFailsTheScriptNamingFileLineAndFault) {
         {"1 key W down now", "s.input:1: 'now' after the event is one word too many"},
         {"1 modifier Shift down", "'Shift' is no modifier name"},
         {"1 mouse Thumb down", "'Thumb' is no mouse button name"},
+        {"1 mouse at 10", "s.input:1: 'mouse' needs at, then X and Y in window pixels"},
+        {"1 mouse at 10 -1", "a pointer position is a number of pixels from 0, not '-1'"},
+        {"1 mouse at x 1", "not 'x'"},
+        {"1 mouse at 1 2 3", "'3' after the event is one word too many"},
         {"1 pad 1 trigger A down", "s.input:1: 'pad' needs a player number, then button or axis"},
         {"1 pad 0 button South down", "a pad's player number must be a whole number from 1, not '0'"},
         {"1 pad 1 button Jump down", "'Jump' is no gamepad button name"},

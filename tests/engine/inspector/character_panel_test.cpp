@@ -154,6 +154,25 @@ TEST(CharacterPanel, TheCollidersHoverCountsWhatTheLastFramesSyncTookFromTheScen
     EXPECT_EQ(draw(), counts_hover(0, 0)) << "the counts are the last frame's only";
 }
 
+// "Rebuild" builds the scene's colliders again in the same frame: a ray meets
+// the crate at once, not after the next node scan.
+TEST(CharacterPanel, RebuildBuildsTheScenesCollidersAgainAtOnce) {
+    const NodeItem crate = testing::physics_node("crate", testing::box_mesh({0.5f, 0.5f, 0.5f}),
+                                                 testing::static_body(), {4, 0.5f, 0});
+    testing_support::Walk walk({0, 0, 0}, {testing_support::floor_node(), crate});
+    walk.run(2);
+    PhysicsWorld& world = *walk.scene.physics_world;
+    const std::size_t colliders = world.collider_count();
+    ASSERT_GE(colliders, 2u) << "the floor, the crate and the character";
+    RecordingInspectorUi ui;
+    ui.script("Rebuild", Click{});
+    inspector::character_controller_panel(*walk.controller, {.node = {}, .scene = &walk.scene}, ui);
+    EXPECT_EQ(world.collider_count(), colliders);
+    const auto hit = world.cast_ray({.origin = {4, 3, 0}, .direction = {0, -1, 0}, .max_distance = 5});
+    ASSERT_TRUE(hit.has_value()) << "the crate's collider is there";
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+}
+
 TEST(SceneControllerPanels, NoKindsPanelUsesAnIdTwiceAndAnIdlePanelChangesNothing) {
     for (const SceneControllerKind* kind : SceneControllerFamily::registry().kinds()) {
         if (kind->panel == nullptr || kind->make == nullptr) continue;

@@ -12,6 +12,7 @@
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/components/component_panel.hpp"
 #include "state/scene/components/component_registry.hpp"
+#include "state/scene/components/ui_fields.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
@@ -72,6 +73,52 @@ TEST(GuiText, PictographsAboveTheBasicPlaneBecomePrivateUsePoints) {
     EXPECT_EQ(inspector::gui_text("\U0001F5D1"), "\uE008");
     EXPECT_EQ(inspector::gui_text("Pos \u26A0 \xFF"), "Pos \u26A0 \xFF") << "the rest passes unchanged";
     EXPECT_EQ(inspector::gui_text("\U0001F600"), "\uFFFD") << "a pictograph the engine does not show";
+}
+
+// The information box takes its content's size plus the inner margin (6) and
+// the outer one (5) on every side, and its frame is drawn beneath the content.
+TEST_F(HeadlessGui, TheInformationBoxIsFramedWithItsMargins) {
+    inspector::ImGuiInspectorUi ui;
+    const std::string_view lines[] = {"a line of help", "and one more"};
+    // Measured apart: the content alone, then the box.
+    ImVec2 content{};
+    ImVec2 boxed_low{}, boxed_high{}, start{};
+    ImDrawList* draw_list = nullptr;
+    int first_box_index = 0;
+    ImGui::NewFrame();
+    ImGui::Begin("inspector");
+    ImVec2 content_low = ImGui::GetCursorScreenPos();
+    ui.begin_group();
+    ui.begin_group();
+    ui_fields::big_info_glyph(ui);
+    ui.end_group();
+    ui.same_line();
+    ui.begin_group();
+    ui.strong_label("Title", 0.0f);
+    for (const auto line : lines) ui.label(line);
+    ui.end_group();
+    ui.end_group();
+    content = ImVec2(ImGui::GetItemRectMax().x - content_low.x, ImGui::GetItemRectMax().y - content_low.y);
+    start = ImGui::GetCursorScreenPos();
+    draw_list = ImGui::GetWindowDrawList();
+    first_box_index = draw_list->IdxBuffer.Size;
+    ui_fields::info_box(ui, "Title", lines);
+    boxed_low = ImGui::GetItemRectMin();
+    boxed_high = ImGui::GetItemRectMax();
+    // The first triangle the box draws is its fill's, from the corner at the outer margin.
+    ASSERT_GT(draw_list->IdxBuffer.Size, first_box_index);
+    const ImDrawVert& first = draw_list->VtxBuffer[draw_list->IdxBuffer[first_box_index]];
+    const ImVec2 fill_corner = first.pos;
+    const ImU32 fill_colour = first.col;
+    ImGui::End();
+    ImGui::Render();
+    EXPECT_FLOAT_EQ(boxed_low.x, start.x);
+    EXPECT_FLOAT_EQ(boxed_low.y, start.y);
+    EXPECT_NEAR(boxed_high.x - boxed_low.x, content.x + 2 * (6 + 5), 0.5f);
+    EXPECT_NEAR(boxed_high.y - boxed_low.y, content.y + 2 * (6 + 5), 0.5f);
+    EXPECT_NEAR(fill_corner.x, start.x + 5, 1.0f);
+    EXPECT_NEAR(fill_corner.y, start.y + 5, 1.0f);
+    EXPECT_EQ(fill_colour, ImGui::GetColorU32(ImGuiCol_FrameBg)) << "filled in the style's frame colour, beneath";
 }
 
 TEST_F(HeadlessGui, EveryPanelDrawsAFrameWithBalancedStacks) {

@@ -40,6 +40,7 @@ namespace tavik {
 namespace {
 
 using testing::Click;
+using testing::RecordedWidget;
 using testing::RecordingInspectorUi;
 using testing::WidgetKind;
 
@@ -671,6 +672,29 @@ TEST(MeshPanel, ResourceLinesFlipFacesAndTheSkinMarginRows) {
     EXPECT_FALSE(inspector::mesh_panel(mesh, {}, ui));
     EXPECT_FALSE(mesh.bounds_changed);
     ASSERT_NE(ui.find("margin"), nullptr);
+    // The note stands in a frame (inner margin 6, outer 5): the large mark as one block, the texts beside it as another.
+    const auto& widgets = ui.widgets();
+    const auto frame = std::find_if(widgets.begin(), widgets.end(),
+                                    [](const RecordedWidget& w) { return w.kind == WidgetKind::frame; });
+    ASSERT_NE(frame, widgets.end()) << "no frame";
+    EXPECT_EQ(frame->value, 6.0);
+    EXPECT_EQ(frame->max, 5.0);
+    std::vector<std::pair<WidgetKind, std::string>> note;
+    for (auto it = frame + 1; it != widgets.end() && it->kind != WidgetKind::frame_end; ++it)
+        note.emplace_back(it->kind, it->text);
+    using K = WidgetKind;
+    const std::vector<std::pair<WidgetKind, std::string>> expected = {
+        {K::group, ""},
+        {K::strong_label, "\u2139"},
+        {K::group_end, ""},
+        {K::group, ""},
+        {K::strong_label, "Skinned Mesh BBox Margin"},
+        {K::label, "The bounding volume is built from the per joint boxes and already covers skinning and morph "
+                   "targets up to a weight of 1."},
+        {K::label, "Raise this only if something pushes vertices beyond that - overshooting morph weights or "
+                   "procedural deformation."},
+        {K::group_end, ""}};
+    EXPECT_EQ(note, expected);
     ui.next_frame();
     ui.script("margin", 3.0);
     EXPECT_TRUE(inspector::mesh_panel(mesh, {}, ui));

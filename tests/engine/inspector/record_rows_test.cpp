@@ -129,15 +129,16 @@ TEST(CameraPanels, TheFlyRowsComeInTheirOrderAndEditTheirFields) {
     for (const auto& widget : ui.widgets_of(WidgetKind::drag)) EXPECT_EQ(widget.min, widget.max) << widget.id;
 }
 
-TEST(CameraPanels, ThePansZoomOutExtentStaysAtOrAboveAThousandth) {
+TEST(CameraPanels, ThePansRowsEndWithTheSpeedsAndItsZoomOutExtentStaysAtOrAboveAThousandth) {
     PanController pan;
     RecordingInspectorUi ui;
     ui.script("ortho_max_extent", 0.0);
     EXPECT_TRUE(draw_panel(pan, ui));
     EXPECT_FLOAT_EQ(pan.ortho_max_extent, 0.001f);
     EXPECT_EQ(ui.find("ortho_max_extent")->max, static_cast<double>(std::numeric_limits<float>::max()));
-    const auto texts = ui.texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Max zoom out extent: "), texts.end());
+    // The speeds come after the zoom's rows.
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Mouse wheel sensitivity (rad): ", "Gamepad sensitivity (rad): ",
+                                                    "Max zoom out extent: ", "Movement Speed: "}));
     ui.next_frame();
     EXPECT_FALSE(draw_panel(pan, ui)) << "an idle panel changes nothing";
 }

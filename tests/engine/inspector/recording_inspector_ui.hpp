@@ -28,7 +28,11 @@ enum class WidgetKind {
     text,
     colour,
     header,
-    chip
+    chip,
+    frame,  // value: the inner margin, max: the outer one
+    frame_end,
+    group,
+    group_end
 };
 
 struct RecordedWidget {
@@ -112,6 +116,14 @@ public:
     void pop_id() override;
     void indent() override {}
     void unindent() override {}
+    void begin_frame(float inner, float outer) override {
+        RecordedWidget& frame = record(WidgetKind::frame, {}, {});
+        frame.value = inner;
+        frame.max = outer;
+    }
+    void end_frame() override { record(WidgetKind::frame_end, {}, {}); }
+    void begin_group() override { record(WidgetKind::group, {}, {}); }
+    void end_group() override { record(WidgetKind::group_end, {}, {}); }
 
 private:
     RecordedWidget& record(WidgetKind kind, std::string_view id, std::string_view text);

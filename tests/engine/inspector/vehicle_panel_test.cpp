@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/inspector/recording_inspector_ui.hpp"
+#include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/components/sound.hpp"
@@ -550,6 +551,42 @@ TEST_F(VehiclePanelTest, AHitchEditHasTheCouplingEvaluatedAgain) {
     EXPECT_TRUE(draw(ui));
     vehicle.update(scene, frame, 1.0f);
     EXPECT_FLOAT_EQ(vehicle.hitch_request()->yaw_limit, glm::radians(45.0f));
+}
+
+// "Rebuild" builds the scene's colliders again in the same frame: a ray meets
+// the crate beside the car at once, not after the next node scan.
+TEST_F(VehiclePanelTest, RebuildBuildsTheScenesCollidersAgainAtOnce) {
+    scene.add_node(testing::physics_node("crate", testing::box_mesh({0.5f, 0.5f, 0.5f}), testing::static_body(),
+                                         {6, 0.5f, 0}));
+    PhysicsWorld& world = *scene.physics_world;
+    world.rebuild(true);
+    set_up();
+    const std::size_t colliders = world.collider_count();
+    ASSERT_GT(colliders, 0u);
+    const RayQuery down{.origin = {6, 3, 0}, .direction = {0, -1, 0}, .max_distance = 5};
+    ASSERT_TRUE(world.cast_ray(down).has_value()) << "the crate before";
+    RecordingInspectorUi ui;
+    ui.script("Rebuild", Click{});
+    draw(ui);
+    EXPECT_EQ(world.collider_count(), colliders);
+    EXPECT_TRUE(world.cast_ray(down).has_value()) << "the crate at once";
+}
+
+// A vehicle that lost its node (its target cleared) gives the ids it kept
+// from the node scans back in the panel's next frame.
+TEST_F(VehiclePanelTest, AVehicleWithoutItsNodeGivesItsNodesBackToTheNodeScans) {
+    testing::physics_node("bumper", testing::box_mesh({0.9f, 0.2f, 0.1f}), testing::static_body(), {0, 0.4f, 2.2f},
+                          car);
+    set_up();
+    const RayQuery at_bumper{.origin = {0, 3, 2.2f}, .direction = {0, -1, 0}, .max_distance = 2.8f,
+                             .filter = RayFilter::FixedOnly};
+    scene.readd_physics_nodes();
+    ASSERT_FALSE(scene.physics_world->cast_ray(at_bumper)) << "carried by the chassis";
+    vehicle.record.node = {};
+    RecordingInspectorUi ui;
+    draw(ui);
+    scene.readd_physics_nodes();
+    EXPECT_TRUE(scene.physics_world->cast_ray(at_bumper)) << "given back";
 }
 
 TEST_F(VehiclePanelTest, TheTelemetryReadsTheRunTimeState) {

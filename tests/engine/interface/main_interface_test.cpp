@@ -360,11 +360,15 @@ TEST_F(Shell, TheFrameStatisticsShowTheGpuTimeOfEveryStage) {
     EXPECT_TRUE(app->frame_stats().gpu_time_valid);
 }
 
-// The demo's debugging keys switch the renderer's aids in the state, and the
-// frame that sees a dump key writes the pictures into "data/".
-TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
+// Edit mode's key holds the hook objects' updates, and in edit mode the
+// debugging keys switch the renderer's aids in the state; the frame that sees
+// a dump key writes the pictures into "data/". Outside edit mode those keys
+// are the game's.
+TEST_F(Shell, EditModeHoldsTheHooksAndItsKeysSwitchTheDebugAidsAndDumpTheDepth) {
     const auto folder = testing_support::scratch_folder("main_interface_debug_keys");
     std::filesystem::current_path(folder);
+    std::vector<std::string> calls;
+    app->set_builtin_app(std::make_unique<Recorder>(calls));
     const auto tap = [&](SDL_Keycode code) {
         key(code, true);
         app->frame_step();
@@ -372,6 +376,15 @@ TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
         app->frame_step();
     };
     const auto debug = [&] { return app->state().read()->settings.rendering.debug; };
+    const auto updates = [&] { return std::count(calls.begin(), calls.end(), "update"); };
+
+    tap(SDLK_F1);
+    EXPECT_FALSE(debug().display) << "not in edit mode";
+    EXPECT_EQ(updates(), 2);
+    tap(SDLK_F9);
+    EXPECT_TRUE(app->state().read()->edit_mode);
+    EXPECT_EQ(updates(), 2) << "no update runs in edit mode";
+    EXPECT_TRUE(app->pointer_free()) << "the cursor is free to pick with";
 
     tap(SDLK_F1);
     EXPECT_TRUE(debug().display && debug().node_boxes && debug().light_gizmos && !debug().physics_volumes);
@@ -405,6 +418,10 @@ TEST_F(Shell, TheDemosKeysSwitchTheDebugAidsAndDumpTheDepth) {
             EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
         }
     EXPECT_TRUE(logged("polygon mode: line"));
+
+    tap(SDLK_F9);
+    EXPECT_FALSE(app->state().read()->edit_mode);
+    EXPECT_EQ(updates(), 4) << "the hooks go on from the frame that leaves it";
 }
 
 // The engine started with `--project` naming a project of one scene, written by the test.

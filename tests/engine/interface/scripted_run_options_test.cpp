@@ -25,13 +25,15 @@ TEST(ScriptedRunOptions, TheTimeStepScriptAndSeedAreRead) {
     EXPECT_EQ(std::get<RunOptions>(parse_run_options({"p", "--seed", "0"})).seed, 0u);
     // Left out, each is absent: the clock, the player and the system time rule.
     const RunOptions plain = std::get<RunOptions>(parse_run_options({"p"}));
-    EXPECT_FALSE(plain.fixed_dt || plain.input_script || plain.seed);
+    EXPECT_FALSE(plain.fixed_dt || plain.input_script || plain.seed || plain.edit_mode);
+    EXPECT_TRUE(std::get<RunOptions>(parse_run_options({"p", "--edit-mode"})).edit_mode);
     // A run on a fixed step repeats its draws: its seed is 1 unless given.
     EXPECT_EQ(std::get<RunOptions>(parse_run_options({"p", "--fixed-dt", "0.02"})).seed, 1u);
     EXPECT_EQ(std::get<RunOptions>(parse_run_options({"p", "--seed", "9", "--fixed-dt", "0.02"})).seed, 9u);
     const std::string help = run_options_help("p");
     for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
-                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--help"})
+                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--edit-mode",
+                               "F9", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

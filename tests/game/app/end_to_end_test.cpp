@@ -5,7 +5,9 @@
 // RC mode with the throttle held (the steering help and the put-backs keep
 // the car on the track). The same run twice finishes alike, and a two-player
 // split screen shows the track in both halves. Every claim is read from the
-// program's own log, screenshot and save file.
+// program's own log, screenshot and save file. Edit mode, entered with its
+// key in the same race, shows a clicked car's vehicle panel and the debug
+// volumes.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -26,6 +28,7 @@
 #include <fmt/format.h>
 
 #include "engine/helper/program_run.hpp"
+#include "game/helper/gui_text_finder.hpp"
 #include "helper/json/parse.hpp"
 #include "helper/json/write.hpp"
 #include "hud/time_format.hpp"
@@ -65,6 +68,13 @@ public:
     Script& wait(int frames) { return wait_until(frame_ + frames); }
     Script& hold(const std::string& key) {
         text_ += fmt::format("{} key {} down\n", frame_, key);
+        return *this;
+    }
+    // A click of the left button at window pixel x, y from the top left.
+    Script& click(int x, int y) {
+        text_ += fmt::format("{} mouse at {} {}\n{} mouse Left down\n{} mouse Left up\n", frame_, x, y, frame_ + 2,
+                             frame_ + 4);
+        frame_ += 6;
         return *this;
     }
     int frame() const { return frame_; }
@@ -173,7 +183,8 @@ ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
 
 // The program from a fresh start in its own folder: a copy of the shipped
 // project, an empty user data folder, no Steam, no sound card.
-ProgramRun run_game(const std::string& name, const Script& script, int frames) {
+ProgramRun run_game(const std::string& name, const Script& script, int frames, int width = window_width,
+                    int height = window_height) {
     ProgramRun run;
     run.folder = run_folder(name);
     std::filesystem::remove_all(run.folder);
@@ -185,8 +196,8 @@ ProgramRun run_game(const std::string& name, const Script& script, int frames) {
 
     return run_program(std::move(run), {"--project", "quil/app.project", "--fixed-dt", "0.0166667", "--frames",
                                         std::to_string(frames), "--input-script", "run.input", "--window-width",
-                                        std::to_string(window_width), "--window-height",
-                                        std::to_string(window_height), "--screenshot", "last.png"});
+                                        std::to_string(width), "--window-height", std::to_string(height),
+                                        "--screenshot", "last.png"});
 }
 
 // The log's error lines: they are printed in red.
@@ -267,7 +278,8 @@ TEST(EndToEnd, TheHelpListsEveryOptionOfTheGameAndTheEngine) {
     run = run_program(std::move(run), {"--help"});
     EXPECT_EQ(run.exit_code, 0) << run.output;
     for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
-                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--help"})
+                               "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--edit-mode",
+                               "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option << " is not listed:\n" << run.output;
 }
 
@@ -336,6 +348,58 @@ TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
     // Two players side by side: each half is a player's view of the track.
     EXPECT_GT(picture->colours(0, picture->width / 2), drawn_colours) << "the first player's half";
     EXPECT_GT(picture->colours(picture->width / 2, picture->width), drawn_colours) << "the second player's half";
+}
+
+// The single race's script up to the frame its cars stand on the grid, then
+// edit mode's key.
+Script race_in_edit_mode() {
+    Script script = single_race();
+    script.wait_until(300).tap("F9");
+    return script;
+}
+
+// The pixels of a colour's hue: the node boxes' orange and the moving bodies' green.
+std::size_t pixels_where(const Picture& picture, bool (*test)(const unsigned char*)) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + 3 <= picture.rgb.size(); at += 3) count += test(&picture.rgb[at]) ? 1 : 0;
+    return count;
+}
+bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 90 && p[1] < 190 && p[2] < 80; }
+bool green(const unsigned char* p) { return p[1] > 200 && p[0] < 140 && p[2] < 160; }
+
+// In edit mode a click on the player's car, in the middle of the chase view,
+// opens the node window on the car with its vehicle panel; the race holds.
+TEST(EndToEnd, EditModesClickOnTheCarShowsItsVehiclePanel) {
+    constexpr int width = 480, height = 270;
+    Script script = race_in_edit_mode();
+    script.click(width / 2, height * 65 / 100).wait(6);
+    const ProgramRun run = run_game("edit_mode_pick", script, script.frame(), width, height);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("edit mode: on"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("edit mode: picked 'rc_sedan'"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("race: go"), std::string::npos) << "the countdown holds in edit mode";
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    for (const char* text : {"rc_sedan", "Vehicle Controller", "Vehicle Type:", "Run Auto Setup"})
+        EXPECT_TRUE(testing_support::find_gui_text(picture->rgb, picture->width, picture->height, text))
+            << "'" << text << "' is not drawn";
+}
+
+// F1 twice in edit mode during the race: the node boxes, then the physics
+// colliders of the cars too, drawn over the level.
+TEST(EndToEnd, EditModesDebugVolumesShowDuringTheRace) {
+    Script script = race_in_edit_mode();
+    script.tap("F1", 2).wait(4);
+    const ProgramRun run = run_game("edit_mode_volumes", script, script.frame());
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("debug volumes: node boxes, light and camera gizmos, physics colliders"),
+              std::string::npos)
+        << run.output;
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // The level itself has neither colour (its grass is a darker, bluer green).
+    EXPECT_GT(pixels_where(*picture, orange), 300u) << "the node boxes";
+    EXPECT_GT(pixels_where(*picture, green), 300u) << "the cars' colliders";
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ std::filesystem::path scratch_folder(const std::string& name = "shipped") {
     return folder;
 }
 
-// Runs the program with its save in the folder, not the user's.
+// Runs the program with its save in the folder, not the user's, on SDL's
+// dummy sound driver: a machine without a sound card would have it log its
+// "audio device not found" error, which these tests do not look for.
 ProgramRun run_game(const std::filesystem::path& folder, std::vector<std::string> options) {
     options.insert(options.begin(), TAVIK_QUIL_PROGRAM);
-    return tavik::testing_support::run_program(std::move(options), std::filesystem::current_path(),
-                                               folder / "output.txt",
-                                               {"TAVIK_USER_DATA_DIR=" + (folder / "user").string()});
+    return tavik::testing_support::run_program(
+        std::move(options), std::filesystem::current_path(), folder / "output.txt",
+        {"TAVIK_USER_DATA_DIR=" + (folder / "user").string(), "SDL_AUDIODRIVER=dummy"});
 }
 
 void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }

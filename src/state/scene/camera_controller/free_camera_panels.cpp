@@ -16,7 +16,11 @@ bool fly_controller_panel(CameraController& controller, const PanelContext& cont
 
 bool pan_controller_panel(CameraController& controller, const PanelContext& context, InspectorUi& ui) {
     (void)context;
-    return ui_fields::inspect(camera_controller_json::pan_form(), static_cast<PanController&>(controller), ui);
+    // The speeds come last, after the zoom's rows: the file keeps them before.
+    return ui_fields::inspect(camera_controller_json::pan_form(), static_cast<PanController&>(controller), ui,
+                              {"viewport_only", "mouse_wheel_zoom", "keyboard_movement", "gamepad_movement",
+                               "mouse_wheel_sensitivity", "gamepad_sensitivity", "ortho_max_extent", "move_speed",
+                               "move_speed_shift"});
 }
 
 }  // namespace tavik::inspector

@@ -62,7 +62,7 @@ glm::vec3 TargetRotationController::pivot(const NodeItem& node) const {
     auto n = node.read();
     glm::vec3 target(n->world_transform()[3]);
     if (use_bbox_center) {
-        const auto box = n->world_bounding_box(false, 0, true, nullptr);
+        const auto box = n->world_bounding_box(false, 0, true, bounds_filter.get());
         target = box ? (box->min + box->max) * 0.5f : glm::vec3(0.0f);
     }
     return target + data.offset;

@@ -5,6 +5,7 @@
 // closer when scene geometry blocks the view.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 
 #include "input/mouse.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
+#include "state/scene/node.hpp"
 
 namespace tavik {
 
@@ -48,6 +50,8 @@ public:
     std::optional<float> auto_rotate;               // radians per frame at 60 fps; none: off
     std::uint64_t auto_rotate_timeout = 2000;       // milliseconds without mouse use
     bool use_bbox_center = true;
+    // Handed to the node's bounding-box query unchanged (the character's skips what its joints hold).
+    std::shared_ptr<const NodeFilter> bounds_filter;
     bool collision_check = false;
     float collision_check_offset = 0.1f;  // metres kept from a hit surface
     float collision_zoom_speed = 0.05f;   // share of the way back out per frame at 60 fps

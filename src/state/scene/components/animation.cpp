@@ -6,7 +6,6 @@
 
 #include "helper/checked.hpp"
 #include "helper/console_log.hpp"
-#include "helper/fatal.hpp"
 #include "state/scene/components/animation_json.hpp"
 #include "state/scene/components/component_panels.hpp"
 #include "state/scene/components/component_registry.hpp"
@@ -181,10 +180,15 @@ void Animation::resolve_references(const std::vector<NodeItem>& nodes, const std
     }
     if (const std::string* uuid = sound_component.id_text()) {
         for (const ComponentItem& item : components) {
-            if (item.read()->base().uuid == *uuid) {
-                sound_component = RefOrValue<ComponentItem>::value(item);
+            if (item.read()->base().uuid != *uuid) continue;
+            // A scene file may link anything: only a Sound can be played along.
+            if (component::as<SoundRole>(*item.read()) == nullptr) {
+                log_error(log_target, "Animation: sound_component {} is no Sound - no sound is played", *uuid);
+                sound_component = RefOrValue<ComponentItem>::none();  // `uuid` goes with it
                 return;
             }
+            sound_component = RefOrValue<ComponentItem>::value(item);
+            return;
         }
         sound_component = RefOrValue<ComponentItem>::none();
         log_error(log_target, "Animation: no sound_component found");
@@ -205,9 +209,8 @@ void Animation::with_sound(Act act) {
     const ComponentItem item = sound_component.resolved();
     if (!item) return;
     auto guard = item.write();
-    auto* sound = component::as<SoundRole>(*guard);
-    if (sound == nullptr) fatal("called `Option::unwrap()` on a `None` value: sound_component is no Sound");
-    act(*sound);
+    // A link to anything but a Sound is refused where it is resolved; one set in code plays nothing.
+    if (auto* sound = component::as<SoundRole>(*guard)) act(*sound);
 }
 
 void Animation::play() {

@@ -61,6 +61,7 @@ public:
     std::optional<std::string> from_uuid;  // stored forms of the two
     std::optional<std::string> to_uuid;
     float speed = 0.0f;  // seconds of a whole fade
+    WeakShared<Node> root_joint;  // the skeleton's root joint, as the character set-up found it
     bool normalized = true;  // the fade-in makes up what the fade-out leaves below 1
 
 private:

@@ -89,6 +89,14 @@ public:
     // Widgets between the two are moved right by one step.
     virtual void indent() = 0;
     virtual void unindent() = 0;
+    // Widgets between the two stand in a frame stroked and filled in the GUI's
+    // style, `inner` units inside its border, the border `outer` units clear of
+    // what is around it.
+    virtual void begin_frame(float inner, float outer) = 0;
+    virtual void end_frame() = 0;
+    // Widgets between the two form one block; same_line after it sets the next block beside it.
+    virtual void begin_group() = 0;
+    virtual void end_group() = 0;
 };
 
 // Scopes of the pairs above that end with the block.

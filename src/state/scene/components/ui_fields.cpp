@@ -62,10 +62,16 @@ bool vector_drag_row(InspectorUi& ui, std::string_view id, std::string_view labe
 void big_info_glyph(InspectorUi& ui) { ui.strong_label(info_glyph, 20.0f); }
 
 void info_box(InspectorUi& ui, std::string_view title, std::span<const std::string_view> lines) {
+    ui.begin_frame(info_box_inner_margin, info_box_outer_margin);
+    ui.begin_group();
     big_info_glyph(ui);
+    ui.end_group();
     ui.same_line();
+    ui.begin_group();
     if (!title.empty()) ui.strong_label(title, 0.0f);
     for (const auto line : lines) ui.label(line);
+    ui.end_group();
+    ui.end_frame();
 }
 
 }  // namespace tavik::ui_fields

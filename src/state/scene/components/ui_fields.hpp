@@ -100,7 +100,10 @@ bool vector_drag_row(InspectorUi& ui, std::string_view id, std::string_view labe
 
 // The large information mark of the note blocks: "ℹ" at text size 20, strong.
 void big_info_glyph(InspectorUi& ui);
-// A note block: the large mark, then a strong title (when not empty) and the lines.
+// A note block in a frame (inner margin 6, outer 5): the large mark, and beside
+// it a strong title (when not empty) and the lines.
+inline constexpr float info_box_inner_margin = 6.0f;
+inline constexpr float info_box_outer_margin = 5.0f;
 void info_box(InspectorUi& ui, std::string_view title, std::span<const std::string_view> lines);
 
 }  // namespace tavik::ui_fields

@@ -258,6 +258,10 @@ void BulletPhysicsWorld::exclude_nodes(const std::set<std::uint32_t>& node_ids) 
     }
 }
 
+void BulletPhysicsWorld::readmit_nodes(const std::set<std::uint32_t>& node_ids) {
+    for (std::uint32_t id : node_ids) excluded_.erase(id);
+}
+
 bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector<GeometryItem>& members) {
     PhysicsSettings settings;
     std::string owner_name;

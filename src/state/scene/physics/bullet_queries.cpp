@@ -92,31 +92,6 @@ std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
             add_volumes(*c.shape.shape, at, c.category, volumes);
         }
     }
-    const float alpha = std::clamp(accumulator_ / effective_timestep(settings_), 0.0f, 1.0f);
-    for (const auto& [id, entry] : node_entries_) {
-        std::optional<BodyPose> pose = body_origin(entry.body);
-        if (!pose) continue;
-        if (running_ && entry.snapshot && entry.snapshot->second == *pose) pose = blend(entry.snapshot->first, *pose, alpha);
-        const auto* slot = body_slots_.get(entry.body);
-        const btTransform at = bt_pose(*pose) * (*slot)->centre_of_mass;
-        for (int i = 0; i < (*slot)->compound->getNumChildShapes(); ++i) {
-            const auto* collider = collider_slots_.get((*slot)->children[static_cast<std::size_t>(i)]);
-            add_volumes(*(*slot)->compound->getChildShape(i), at * (*slot)->compound->getChildTransform(i),
-                        collider ? (*collider)->category : std::uint8_t{DebugVolume::DynamicBody}, volumes);
-        }
-        for (const auto& wheel : entry.wheels.wheels()) {
-            const glm::vec3 direction = glm::length(wheel.spec.direction) > 0.0f
-                                            ? glm::normalize(wheel.spec.direction)
-                                            : glm::vec3(0.0f, -1.0f, 0.0f);
-            const glm::vec3 centre = wheel.spec.connection + direction * wheel.state.suspension_length;
-            DebugVolume volume;
-            volume.kind = DebugVolume::Sphere;
-            volume.params = {wheel.spec.radius, 0.0f, 0.0f};
-            volume.transform = glm::translate(glm::mat4(1.0f), pose->translation + pose->rotation * centre);
-            volume.category = DebugVolume::Character;
-            volumes.push_back(volume);
-        }
-    }
     if (ground_)
         if (const auto* slot = collider_slots_.get(*ground_))
             add_volumes(*(*slot)->shape.shape, (*slot)->object->getWorldTransform(), (*slot)->category, volumes);
@@ -130,6 +105,37 @@ std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
                                                                glm::vec3(0.0f, character.center_height, 0.0f));
         volume.category = DebugVolume::Character;
         volumes.push_back(volume);
+    }
+    const float alpha = std::clamp(accumulator_ / effective_timestep(settings_), 0.0f, 1.0f);
+    for (const auto& [id, entry] : node_entries_) {
+        std::optional<BodyPose> pose = body_origin(entry.body);
+        if (!pose) continue;
+        if (running_ && entry.snapshot && entry.snapshot->second == *pose) pose = blend(entry.snapshot->first, *pose, alpha);
+        const auto* slot = body_slots_.get(entry.body);
+        const btTransform at = bt_pose(*pose) * (*slot)->centre_of_mass;
+        for (int i = 0; i < (*slot)->compound->getNumChildShapes(); ++i) {
+            const auto* collider = collider_slots_.get((*slot)->children[static_cast<std::size_t>(i)]);
+            add_volumes(*(*slot)->compound->getChildShape(i), at * (*slot)->compound->getChildTransform(i),
+                        collider ? (*collider)->category : std::uint8_t{DebugVolume::DynamicBody}, volumes);
+        }
+        const auto& wheels = entry.wheels.wheels();
+        const bool blended = running_ && entry.snapshot && entry.suspension_before.size() == wheels.size();
+        for (std::size_t w = 0; w < wheels.size(); ++w) {
+            const RaycastWheel& wheel = wheels[w];
+            const glm::vec3 direction = glm::length(wheel.spec.direction) > 0.0f
+                                            ? glm::normalize(wheel.spec.direction)
+                                            : glm::vec3(0.0f, -1.0f, 0.0f);
+            // Where the scene shows the wheel: between its lengths around the last sub-step.
+            const float length = blended ? glm::mix(entry.suspension_before[w], wheel.state.suspension_length, alpha)
+                                         : wheel.state.suspension_length;
+            const glm::vec3 centre = wheel.spec.connection + direction * length;
+            DebugVolume volume;
+            volume.kind = DebugVolume::Sphere;
+            volume.params = {wheel.spec.radius, 0.0f, 0.0f};
+            volume.transform = glm::translate(glm::mat4(1.0f), pose->translation + pose->rotation * centre);
+            volume.category = DebugVolume::Character;
+            volumes.push_back(volume);
+        }
     }
     return volumes;
 }

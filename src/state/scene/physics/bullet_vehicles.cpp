@@ -516,6 +516,9 @@ void BulletPhysicsWorld::snapshot_node_entries(bool before_last_step) {
             if (!body || body->isStaticOrKinematicObject() || !body->isActive()) continue;
             const BodyPose now = *body_origin(entry.body);
             entry.snapshot = std::pair{now, now};
+            entry.suspension_before.clear();
+            for (const RaycastWheel& wheel : entry.wheels.wheels())
+                entry.suspension_before.push_back(wheel.state.suspension_length);
         } else if (entry.snapshot) {
             if (auto now = body_origin(entry.body))
                 entry.snapshot->second = *now;

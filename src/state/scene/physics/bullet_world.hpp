@@ -116,6 +116,8 @@ struct PhysicsNodeEntry {
     glm::vec3 previous_velocity{0.0f};  // of the body, after the latest sub-step
     // The pose before the frame's last sub-step and after the frame's steps.
     std::optional<std::pair<BodyPose, BodyPose>> snapshot;
+    // Each wheel's suspension length before that sub-step, while there is a snapshot.
+    std::vector<float> suspension_before;
 };
 
 struct CouplingRecord {
@@ -181,6 +183,7 @@ public:
     // Keeps unchanged bodies (and their handles), rebuilds changed ones.
     NodeScan scan_nodes(const std::vector<NodeItem>& roots);
     void exclude_nodes(const std::set<std::uint32_t>& node_ids) override;
+    void readmit_nodes(const std::set<std::uint32_t>& node_ids) override;
     bool remove_bodies_of_node(std::uint32_t node_id);
     std::uint32_t add_child_bodies(const NodeItem& node) override;
     std::uint32_t add_node_body(const NodeItem& node) override;

@@ -2,10 +2,11 @@
 
 #include <atomic>
 #include <cstring>
-#include <map>
+#include <list>
 #include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include <HACD/hacdHACD.h>
 
@@ -15,10 +16,34 @@ namespace tavik {
 
 namespace {
 
+// The kept results, the most recently used first; past the bound the least
+// recently used goes.
+struct DecompositionCache {
+    std::list<std::pair<std::string, ConvexParts>> entries;
+    std::unordered_map<std::string, std::list<std::pair<std::string, ConvexParts>>::iterator> by_key;
+
+    const ConvexParts* find(const std::string& key) {
+        const auto found = by_key.find(key);
+        if (found == by_key.end()) return nullptr;
+        entries.splice(entries.begin(), entries, found->second);
+        return &found->second->second;
+    }
+    const ConvexParts& keep(const std::string& key, ConvexParts parts) {
+        if (const ConvexParts* kept = find(key)) return *kept;  // another scan computed it meanwhile
+        entries.emplace_front(key, std::move(parts));
+        by_key.emplace(key, entries.begin());
+        while (entries.size() > kept_convex_decompositions) {
+            by_key.erase(entries.back().first);
+            entries.pop_back();
+        }
+        return entries.front().second;
+    }
+};
+
 std::mutex cache_mutex;
-std::map<std::string, ConvexParts>& cache() {
-    static std::map<std::string, ConvexParts> parts_by_key;
-    return parts_by_key;
+DecompositionCache& cache() {
+    static DecompositionCache kept;
+    return kept;
 }
 std::atomic<std::uint64_t> computed{0};
 
@@ -88,13 +113,19 @@ ConvexParts convex_parts(const ShapeGeometry& geometry, const DecompositionSetti
     const std::string key = key_of(geometry, settings);
     {
         std::lock_guard lock(cache_mutex);
-        if (auto found = cache().find(key); found != cache().end()) return found->second;
+        if (const ConvexParts* kept = cache().find(key)) return *kept;
     }
     // Computed outside the lock: two scans of one new mesh may both compute
     // it, and the first result stays.
     ConvexParts parts = decompose(geometry, settings);
     std::lock_guard lock(cache_mutex);
-    return cache().try_emplace(key, std::move(parts)).first->second;
+    return cache().keep(key, std::move(parts));
+}
+
+void forget_convex_decompositions() {
+    std::lock_guard lock(cache_mutex);
+    cache().entries.clear();
+    cache().by_key.clear();
 }
 
 std::uint64_t convex_decompositions_computed() { return computed.load(std::memory_order_relaxed); }

@@ -1,8 +1,10 @@
 #pragma once
-// Convex decomposition of collider meshes. It is slow, so each result is kept
-// for the process, keyed by the mesh content and the settings it was made
-// with: rescans and rebuilds of the same mesh take the kept parts.
+// Convex decomposition of collider meshes. It is slow, so the results of the
+// most recently used meshes are kept for the process, keyed by the mesh
+// content and the settings they were made with: rescans and rebuilds of the
+// same mesh take the kept parts.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,12 @@ using ConvexParts = std::vector<std::vector<glm::vec3>>;
 // decomposition fails or yields no part with a volume (kept as well, so a
 // failing mesh is not tried again).
 ConvexParts convex_parts(const ShapeGeometry& geometry, const DecompositionSettings& settings = {});
+
+// How many results are kept; past it the least recently used is computed again when asked for.
+inline constexpr std::size_t kept_convex_decompositions = 256;
+
+// Drops every kept result (a test that counts computations starts from none).
+void forget_convex_decompositions();
 
 // How many decompositions this process has computed (not taken from the cache).
 std::uint64_t convex_decompositions_computed();

@@ -75,6 +75,9 @@ public:
     // Nodes other controllers own (a vehicle's node and wheels): never given
     // bodies by a node scan from here on.
     virtual void exclude_nodes(const std::set<std::uint32_t>&) {}
+    // Gives excluded nodes back to the node scans (a vehicle taken out of the
+    // scene): the next scan builds their bodies as it would any node's.
+    virtual void readmit_nodes(const std::set<std::uint32_t>&) {}
     // Bodies for the direct children of a spawned node that take part in
     // physics, built as a node scan would; answers how many were built.
     virtual std::uint32_t add_child_bodies(const NodeItem&) { return 0; }

@@ -5,6 +5,7 @@
 // are the record; everything else is run-time state that set-up fills.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "helper/result.hpp"
 #include "state/scene/physics/handle_table.hpp"
 #include "state/scene/scene_controller/char_controller/character_clips.hpp"
+#include "state/scene/node.hpp"
 #include "state/scene/scene_controller/char_controller/character_record.hpp"
 #include "state/scene/scene_controller/scene_controller.hpp"
 
@@ -123,5 +125,10 @@ private:
     void find_clips(const NodeItem& node);
     void ensure_components(const NodeItem& node);
 };
+
+// The orbit camera's bounds filter for a character: every node but one
+// without a Joint under a node that has one (a prop held in a hand); the
+// character's joints are taken when it is made.
+std::shared_ptr<const NodeFilter> joint_bounds_filter(const NodeItem& character);
 
 }  // namespace tavik

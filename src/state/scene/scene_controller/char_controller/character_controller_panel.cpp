@@ -141,7 +141,7 @@ bool collision(InspectorUi& ui, CharacterController& controller, Scene* scene) {
                                "both should be 0 while only the character moves",
                                synced.synced_bodies, synced.shape_rebuilds));
         ui.same_line();
-        if (ui.button("Rebuild")) scene->physics_world->rebuild_sets();
+        if (ui.button("Rebuild")) scene->readd_physics_nodes();
     }
     return changed;
 }

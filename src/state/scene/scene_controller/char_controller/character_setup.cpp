@@ -13,6 +13,7 @@
 #include "state/scene/components/animation.hpp"
 #include "state/scene/components/animation_blending.hpp"
 #include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/joint.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/node_walk.hpp"
@@ -60,6 +61,25 @@ void refresh_skin_bounds(const NodeItem& root) {
 
 }  // namespace
 
+std::shared_ptr<const NodeFilter> joint_bounds_filter(const NodeItem& character) {
+    // The joints are taken now, before any bounds walk: the walk holds a node's
+    // lock while it asks about its child, so the filter must not read the parent.
+    std::vector<WeakShared<Node>> joints;
+    for (const NodeItem& node : Scene::collect_nodes_recursive({character}))
+        if (component::find_first<Joint>(node.read()->components)) joints.push_back(node.weak());
+    return std::make_shared<const NodeFilter>([joints = std::move(joints)](const NodeItem& node) {
+        NodeItem parent;
+        {
+            auto n = node.read();
+            if (component::find_first<Joint>(n->components)) return true;
+            parent = n->parent_node();
+        }
+        if (!parent) return true;
+        return std::none_of(joints.begin(), joints.end(),
+                            [&](const WeakShared<Node>& joint) { return parent.same(joint.lock()); });
+    });
+}
+
 Status CharacterController::setup(Scene& scene, const std::string& node_name, const std::string& camera_name) {
     const NodeItem node = node::find_node_by_name(scene.nodes, node_name);
     if (!node) {
@@ -87,6 +107,7 @@ Status CharacterController::setup(Scene& scene, const std::string& node_name, co
     orbit->follow_smoothing_vertical = 0.1f;
     orbit->use_bbox_center = false;
     orbit->collision_check = true;
+    orbit->bounds_filter = joint_bounds_filter(node);
     camera->controller = std::move(orbit);
 
     animation_node = Node::find_animated_node(node);
@@ -100,6 +121,11 @@ Status CharacterController::setup(Scene& scene, const std::string& node_name, co
         }
     }
     clips = character_clips::find(node);
+    if (blending)
+        if (auto* b = component::as<AnimationBlending>(*blending.write())) {
+            const NodeItem root = find_root_joint(animation_node);
+            b->root_joint = root ? root.weak() : WeakShared<Node>();
+        }
     apply_in_place();
     {
         auto n = node.write();

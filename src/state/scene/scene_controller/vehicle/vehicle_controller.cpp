@@ -292,6 +292,7 @@ void VehicleController::rebuild_vehicle(Scene& scene) {
         // only what it does not hold yet (a body the vehicle shared), so a
         // level's colliders are built once per load, not once per car.
         scene.physics_world->exclude_nodes(carried);
+        excluded_ids_.insert(carried.begin(), carried.end());
         scene.physics_world->add_nodes(scene.nodes);
         log_info(log_target, "vehicle controller: built {} scene colliders", scene.physics_world->collider_count());
     }
@@ -517,7 +518,13 @@ void VehicleController::detach(Scene& scene) {
         scene.physics_world->decouple_vehicles(id);
         scene.physics_world->remove_collider_node(id);
     }
+    readmit_excluded_nodes(scene);
     release_runtime(&scene);
+}
+
+void VehicleController::readmit_excluded_nodes(Scene& scene) {
+    if (scene.physics_world) scene.physics_world->readmit_nodes(excluded_ids_);
+    excluded_ids_.clear();
 }
 
 void VehicleController::node_removed(const NodeItem& removed) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +153,8 @@ public:
     // Drops what the controller holds of the scene (handles, marks, sound);
     // with the scene given, the camera gets a fresh orbit controller back.
     void release_runtime(Scene* scene);
+    // Gives the node ids this vehicle had excluded from the physics world back to its node scans.
+    void readmit_excluded_nodes(Scene& scene);
 
     // The game's driving: inputs in place of the bindings (none: the bindings
     // drive), a pull on the steering and factors on engine and tyres.
@@ -188,6 +191,8 @@ private:
     std::optional<SteeringHelp> steering_help;
     VehicleModifiers modifiers;
     VehicleStatus status_;
+    // The node ids the vehicle excluded from the scene's physics world (its node and what the chassis carries).
+    std::set<std::uint32_t> excluded_ids_;
     bool settings_changed = false;
     EngineState engine;
     bool reverse = false;

@@ -222,6 +222,9 @@ bool VehiclePanel::draw(SceneController& controller, const PanelContext& context
     Scene* scene = context.scene;
     const VehicleType shown_type = record.vehicle_type;
     const bool trailer = shown_type == VehicleType::Trailer;
+    // A vehicle whose node went gives the ids it kept from the physics world back.
+    if (!record.node.resolved() && !vehicle.excluded_ids_.empty() && scene != nullptr)
+        vehicle.readmit_excluded_nodes(*scene);
     bool edited = header(vehicle, scene, ui, shown_type);
 
     VehiclePanelFrame frame;
@@ -281,7 +284,7 @@ bool VehiclePanel::draw(SceneController& controller, const PanelContext& context
         ui.label(ui_fields::info_glyph);
         ui.tooltip("the ground and the solver settings live on the scene, see Physics Settings there");
         ui.same_line();
-        if (ui.button("Rebuild")) scene->physics_world->rebuild_sets();
+        if (ui.button("Rebuild")) scene->readd_physics_nodes();
     }
     finish(vehicle, scene, frame);
     return edited;

@@ -279,6 +279,33 @@ TEST(AnimationPlayback, LoopChangeRestartsTheLinkedSoundOncePerLoop) {
     EXPECT_EQ(calls[3].substr(0, 8), "seek 0.5");
 }
 
+// A scene file's sound link is resolved by uuid among the loaded components:
+// one naming a component that is no Sound is refused with an error, and the
+// clip plays without a sound.
+TEST(AnimationPlayback, ASoundLinkToAComponentThatIsNoSoundIsRefusedWhenResolved) {
+    Rig r;
+    ComponentItem sound = ComponentItem::make_as<FakeSound>();
+    const std::string transformation_uuid = r.transformation.read()->base().uuid;
+    const std::string sound_uuid = sound.read()->base().uuid;
+    const std::vector<ComponentItem> loaded = {r.transformation, sound};
+
+    testing_support::LogWatch watch;
+    r.anim().sound_component = RefOrValue<ComponentItem>::id(transformation_uuid);
+    r.anim().resolve_references({}, loaded);
+    EXPECT_FALSE(r.anim().sound_component.resolved());
+    EXPECT_TRUE(watch.saw(LogLevel::Error, "Animation: sound_component " + transformation_uuid + " is no Sound"));
+    r.anim().play();
+    r.at(0.5, 1);
+    EXPECT_TRUE(r.anim().is_running()) << "the clip plays on without its sound";
+
+    r.anim().stop();
+    r.anim().sound_component = RefOrValue<ComponentItem>::id(sound_uuid);
+    r.anim().resolve_references({}, loaded);
+    ASSERT_TRUE(r.anim().sound_component.resolved().same(sound));
+    r.anim().play();
+    EXPECT_EQ(component::as<FakeSound>(*sound.read())->calls, std::vector<std::string>{"play"});
+}
+
 TEST(AnimationPlayback, JointsGetLayerSamplesUnlessFilteredOut) {
     NodeItem holder = Node::create("holder");
     NodeItem hip = Node::create("hip");

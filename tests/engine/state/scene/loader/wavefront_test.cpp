@@ -61,6 +61,8 @@ protected:
         folder_ = scratch_folder();
         resources::add_folder(folder_.string());
     }
+    // Another test's folder must not stand before this one's in a later run.
+    void TearDown() override { resources::remove_folder(folder_.string()); }
 
     std::string write(const std::string& name, std::string_view text) {
         write_file(folder_ / name, text);

@@ -162,10 +162,8 @@ TEST_F(PhysicsWorldTest, UnchangedScanKeepsBodiesAndAChangedShapeRebuildsOnlyIts
 
 TEST_F(PhysicsWorldTest, RescanAndRebuildTakeTheKeptDecomposition) {
     const ShapeGeometry blocks = two_blocks();
-    // Moved a little so that no other test has decomposed this mesh in this process.
-    std::vector<glm::vec3> vertices = blocks.vertices;
-    for (auto& v : vertices) v.z += 0.25f;
-    NodeItem crate = physics_node("crate", mesh_of(vertices, blocks.triangles),
+    forget_convex_decompositions();  // kept for the process: the test starts from none
+    NodeItem crate = physics_node("crate", mesh_of(blocks.vertices, blocks.triangles),
                                   dynamic_body(ColliderShape::ConvexDecomposition), {0, 5, 0});
     BulletPhysicsWorld world;
     const std::uint64_t before = convex_decompositions_computed();

@@ -69,18 +69,14 @@ TEST(ColliderShape, DecompositionSplitsAConcaveMeshAndAFlatOneFallsBackToItsHull
 }
 
 TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
-    // The cache lives for the process: meshes of this test alone, moved away
-    // from every other test's, start out unknown to it.
-    const auto own = [](ShapeGeometry geometry) {
-        for (glm::vec3& v : geometry.vertices) v.z += 1234.0f;
-        return geometry;
-    };
-    const ShapeGeometry blocks = own(two_blocks());
+    // The cache lives for the process: the test starts it empty.
+    forget_convex_decompositions();
+    const ShapeGeometry blocks = two_blocks();
     ShapeGeometry moved = blocks;
     moved.vertices[0].x -= 0.5f;
     DecompositionSettings finer;
     finer.concavity = 10.0;
-    const ShapeGeometry flat = own({{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}});
+    const ShapeGeometry flat{{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}}};
     struct Case {
         const char* what;
         ShapeGeometry geometry;
@@ -103,6 +99,21 @@ TEST(ColliderShape, DecompositionIsComputedOncePerMeshContentAndSettings) {
     }
     EXPECT_EQ(convex_parts(blocks).size(), 2u) << "the kept parts are the parts";
     EXPECT_TRUE(convex_parts(flat).empty()) << "a kept failure is still a failure";
+
+    // Past the bound the least recently used mesh goes: of `moved` and `blocks`,
+    // `blocks` was used last, so as many other meshes as make one too many push out `moved` alone.
+    forget_convex_decompositions();
+    convex_parts(moved);
+    convex_parts(blocks);
+    for (std::size_t i = 0; i + 1 < kept_convex_decompositions; ++i)
+        convex_parts(ShapeGeometry{{{static_cast<float>(i), 0, 0}}, {}});  // no triangles: quick to refuse
+    std::uint64_t before = convex_decompositions_computed();
+    convex_parts(blocks);
+    EXPECT_EQ(convex_decompositions_computed() - before, 0u) << "the recently used one is kept";
+    before = convex_decompositions_computed();
+    convex_parts(moved);
+    EXPECT_EQ(convex_decompositions_computed() - before, 1u) << "the least recently used one went";
+    forget_convex_decompositions();
 }
 
 // A body weighs its density times its shape's own volume, not its bounds'.

@@ -283,6 +283,52 @@ TEST_F(VehicleBodyTest, DegenerateRequestValuesAreClamped) {
     EXPECT_EQ(balls, 1);
 }
 
+// The debug volumes come as bodies, the ground, characters, then vehicles; a
+// wheel's sphere sits at the suspension length between the last sub-step's
+// two ends, as the chassis is shown between its two poses.
+TEST_F(VehicleBodyTest, DebugVolumesComeInTheirOrderWithTheWheelsWhereTheSceneShowsThem) {
+    NodeItem car = placed_node("car", {0.0f, 0.2f, 0.0f});  // below its ride height: the car rises
+    NodeItem crate = physics_node("crate", box_mesh(glm::vec3(0.5f)), dynamic_body(ColliderShape::Box), {5, 0.5f, 0});
+    NodeItem hero = Node::create("hero");
+    BulletPhysicsWorld world;
+    world.scan_nodes({crate});
+    world.build_vehicle_body(car, Car::request(), Car::wheels());
+    world.set_character_capsule(hero, 0.9f, 0.5f, 0.4f);
+    world.rebuild(true);
+    play(world, 3);
+
+    std::vector<float> before;
+    for (const WheelState& wheel : world.wheel_states(id_of(car))) before.push_back(wheel.suspension_length);
+    world.update_settings();
+    world.sync_from_scene(false);
+    world.step(1.5f / 60.0f, false);  // one sub-step and half of the next left over
+    std::vector<float> after;
+    for (const WheelState& wheel : world.wheel_states(id_of(car))) after.push_back(wheel.suspension_length);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(after.size(), 4u);
+    ASSERT_GT(std::abs(after[0] - before[0]), 1e-3f) << "the springs move in the sub-step";
+
+    const std::vector<DebugVolume> volumes = world.debug_volumes();
+    std::vector<std::uint8_t> categories;
+    for (const DebugVolume& volume : volumes) categories.push_back(volume.category);
+    const std::vector<std::uint8_t> expected = {DebugVolume::DynamicBody, DebugVolume::Ground, DebugVolume::Character,
+                                                DebugVolume::DynamicBody, DebugVolume::Character,
+                                                DebugVolume::Character, DebugVolume::Character,
+                                                DebugVolume::Character};
+    ASSERT_EQ(categories, expected) << "crate, ground, hero, the chassis and its four wheels";
+    EXPECT_EQ(volumes[2].kind, DebugVolume::Capsule);
+    const DebugVolume& chassis = volumes[3];
+    EXPECT_EQ(chassis.kind, DebugVolume::Box);
+    for (std::size_t w = 0; w < 4; ++w) {
+        const DebugVolume& sphere = volumes[4 + w];
+        EXPECT_EQ(sphere.kind, DebugVolume::Sphere);
+        // The car stays upright: the wheel hangs its shown length below its mount.
+        const float mount = Car::wheels()[w].connection.y;
+        const float shown = mount - 0.3f - (sphere.transform[3].y - chassis.transform[3].y);
+        EXPECT_NEAR(shown, 0.5f * (before[w] + after[w]), 2e-4f) << "wheel " << w;
+    }
+}
+
 TEST_F(VehicleBodyTest, FlatHullChassisFallsBackToItsBoundsWithAWarning) {
     NodeItem car = placed_node("car", {0.0f, 2.0f, 0.0f});
     BulletPhysicsWorld world;

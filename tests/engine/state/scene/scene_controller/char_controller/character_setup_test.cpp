@@ -13,6 +13,7 @@
 #include "state/scene/components/animation.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/components/animation_blending.hpp"
+#include "state/scene/components/joint.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/scene_controller_json.hpp"
 #include "state/scene/scene_controller/scene_controller_registry.hpp"
@@ -193,6 +194,41 @@ TEST(CharacterSetUp, BindsNodeCameraClipsAndComponentsOnceEvenWhenRunTwice) {
     EXPECT_TRUE(idle->is_running());
     EXPECT_FLOAT_EQ(idle->weight, 1.0f);
     EXPECT_FALSE(component::as<Animation>(*controller.clips.walk.read())->is_running());
+}
+
+// The orbit's bounds skip what a joint holds (a sword in the hand, far out)
+// but keep the skeleton and the meshes beside it; the blending keeps the root joint.
+TEST(CharacterSetUp, TheOrbitsBoundsSkipWhatTheJointsHoldAndTheBlendingKeepsTheRootJoint) {
+    Scene scene("s");
+    NodeItem hero = testing::physics_node("hero", testing::box_mesh({0.1f, 0.1f, 0.1f}), {}, {0, 0, 0});
+    NodeItem body = testing::physics_node("body", testing::box_mesh({0.3f, 0.9f, 0.15f}), {}, {0, 0.9f, 0}, hero);
+    NodeItem hips = testing::physics_node("Armature:Hips", testing::box_mesh(glm::vec3(0.1f)), {}, {0, 1, 0}, hero);
+    NodeItem hand = testing::physics_node("Hand", testing::box_mesh(glm::vec3(0.05f)), {}, {0.5f, 0.2f, 0}, hips);
+    NodeItem sword = testing::physics_node("sword", testing::box_mesh(glm::vec3(0.2f)), {}, {20, 0, 0}, hand);
+    for (const NodeItem& joint : {hips, hand}) joint.write()->add_component(ComponentItem::make_as<Joint>("joint"));
+    add_clip(hero, "idle");
+    scene.add_node(hero);
+    scene.cameras.push_back(Camera("main"));
+    CharacterController controller;
+    ASSERT_TRUE(controller.setup(scene, "hero", "").ok());
+
+    auto* orbit = dynamic_cast<TargetRotationController*>(scene.cameras[0].controller.get());
+    ASSERT_NE(orbit, nullptr);
+    ASSERT_NE(orbit->bounds_filter, nullptr);
+    const NodeFilter& filter = *orbit->bounds_filter;
+    EXPECT_TRUE(filter(body)) << "no joint, under a node without one";
+    EXPECT_TRUE(filter(hips));
+    EXPECT_TRUE(filter(hand));
+    EXPECT_FALSE(filter(sword)) << "no joint, under a joint";
+    orbit->use_bbox_center = true;
+    orbit->data.offset = glm::vec3(0.0f);
+    const glm::vec3 centre = orbit->pivot(hero);
+    EXPECT_LT(centre.x, 1.0f) << "the sword twenty metres out is not in the bounds";
+    EXPECT_GT(centre.y, 0.5f) << "the body is";
+
+    const ComponentItem blending = component::find_first<AnimationBlending>(hero.read()->components);
+    ASSERT_TRUE(blending);
+    EXPECT_TRUE(component::as<AnimationBlending>(*blending.read())->root_joint.lock().same(hips));
 }
 
 // What the inspector's "Run Auto Setup" asks: the eye and follow heights come

@@ -689,6 +689,21 @@ TEST_F(CarScene, DetachTakesTheBodyOutOfTheWorldAndPutsTheWheelsBack) {
     }
 }
 
+// The vehicle keeps its nodes from the node scans while it carries them;
+// detached, it gives them back and the next scan builds their bodies.
+TEST_F(CarScene, DetachGivesTheVehiclesNodesBackToTheNodeScans) {
+    testing::physics_node("bumper", testing::box_mesh({0.9f, 0.2f, 0.1f}), testing::static_body(), {0, 0.4f, 2.2f},
+                          car);
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    const RayQuery at_bumper{.origin = {0, 3, 2.2f}, .direction = {0, -1, 0}, .max_distance = 2.8f,
+                             .filter = RayFilter::FixedOnly};
+    scene.readd_physics_nodes();
+    EXPECT_FALSE(scene.physics_world->cast_ray(at_bumper)) << "carried by the chassis, no body of its own";
+    vehicle.detach(scene);
+    scene.readd_physics_nodes();
+    EXPECT_TRUE(scene.physics_world->cast_ray(at_bumper)) << "given back";
+}
+
 TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     ComponentItem wheel = component::find_first<Transformation>(
