@@ -228,4 +228,15 @@ bool is_abandoned_temporary(const fs::path& file) {
     return owner && *owner != static_cast<unsigned long>(process_id()) && process_has_ended(*owner);
 }
 
+std::string owned_name_prefix(std::string_view prefix) { return fmt::format("{}{}-", prefix, process_id()); }
+
+bool is_abandoned_name(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || !all_digits(name.substr(0, dash))) return false;
+    const unsigned long owner = std::stoul(std::string(name.substr(0, dash)));
+    return owner != static_cast<unsigned long>(process_id()) && process_has_ended(owner);
+}
+
 }  // namespace tavik::atomic_file

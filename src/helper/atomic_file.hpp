@@ -60,4 +60,11 @@ Status write(const std::filesystem::path& path, std::string_view bytes, const Op
 // a killed write left behind, which may be removed.
 bool is_abandoned_temporary(const std::filesystem::path& file);
 
+// Other names that hold their process's id, for what a killed process leaves
+// outside such writes (a scratch folder): `prefix` + "<pid>-" of this process,
+// to which the caller adds the rest; and whether `name` is of that form with a
+// process, not this one, that has ended.
+std::string owned_name_prefix(std::string_view prefix);
+bool is_abandoned_name(std::string_view name, std::string_view prefix);
+
 }  // namespace tavik::atomic_file

@@ -112,7 +112,8 @@ std::uint32_t load_scene(tavik::State& state, const fs::path& project, const std
 
 TEST_F(SampleConversion, EveryLevelSceneLoadsInTheEngineWithoutAnErrorOfItsOwn) {
     const fs::path project = first_->settings.project_dir;
-    for (const char* name : {"frontend", "garden1", "garden1_reversed", "garden1_mirrored", "garden1_reversed_mirrored", "toy1"}) {
+    for (const char* name : {"frontend", "garden1", "garden1_reversed", "garden1_mirrored", "garden1_reversed_mirrored", "toy1",
+                             "arena1", "powerup_test", "physics_test", "stunts"}) {
         SCOPED_TRACE(name);
         const std::size_t logged_before = tavik::console_log::snapshot().size();
         tavik::State state;

@@ -1,4 +1,6 @@
-// The converted sample levels' world geometry, read back from their glb files.
+// The converted sample levels' world geometry, read back from their glb files,
+// and the start grid on it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "converter/glb/gltf_reader.hpp"
 #include "converter/sample/sample_conversion.hpp"
+#include "helper/json/parse.hpp"
 #include "state/scene/loader/node_extras_keys.hpp"
 
 namespace dravon_converter {
@@ -112,6 +115,58 @@ TEST(SampleLevelGeometry, NoTwoWorldTopFacesOverlapOnOnePlane) {
             }
         }
         EXPECT_EQ(overlaps, 0u);
+    }
+}
+
+// The first `count` race slots of the start car's grid in a converted scene.
+std::vector<glm::vec2> grid_slots(const std::string& scene_text, std::size_t count) {
+    std::vector<glm::vec2> slots;
+    auto scene = tavik::json::parse(scene_text);
+    if (!scene) return slots;
+    const std::function<void(const tavik::json::Value&)> find = [&](const tavik::json::Value& value) {
+        if (const auto* object = value.as_object()) {
+            if (const auto* grid = object->find("dravon_grid"); grid != nullptr && grid->as_string() != nullptr) {
+                auto parsed = tavik::json::parse(*grid->as_string());
+                const auto* list = parsed && parsed->as_object() ? parsed->as_object()->find("slots") : nullptr;
+                if (list == nullptr || list->as_array() == nullptr) return;
+                for (const auto& slot : *list->as_array()) {
+                    const auto* xyz = slot.as_array();
+                    if (xyz == nullptr || xyz->size() != 3 || slots.size() == count) continue;
+                    slots.emplace_back(static_cast<float>((*xyz)[0].as_f64().value_or(0.0)),
+                                       static_cast<float>((*xyz)[2].as_f64().value_or(0.0)));
+                }
+                return;
+            }
+            for (const auto& member : *object) find(member.value);
+        } else if (const auto* array = value.as_array()) {
+            for (const auto& item : *array) find(item);
+        }
+    };
+    find(*scene);
+    return slots;
+}
+
+// A full field of eight cars stands on the road of every driving direction,
+// not beyond the board's edge.
+TEST(SampleLevelGeometry, EightCarsOfTheGridStandOnTheRoad) {
+    const testing::SampleRun run = testing::convert_sample(testing::scratch_dir());
+    for (const char* level : {"garden1", "garden1_reversed", "toy1"}) {
+        SCOPED_TRACE(level);
+        const std::string folder = std::string(level).substr(0, std::string(level).find('_'));
+        const std::string bytes =
+            testing::read_file(run.settings.assets_dir / "levels" / folder / (folder + ".glb"));
+        const auto parsed = testing::parse_glb(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        const auto tops = top_triangles(parsed.model);
+        const auto slots = grid_slots(testing::read_file(run.settings.project_dir / (std::string(level) + ".scene")), 8);
+        ASSERT_EQ(slots.size(), 8u);
+        for (const glm::vec2& slot : slots) {
+            // The road's top is at the height 0; the walls' tops stand above it.
+            const bool on_road = std::any_of(tops.begin(), tops.end(), [&](const TopTriangle& t) {
+                return std::abs(t.corners[0].y) < 0.01f && covers(t, slot);
+            });
+            EXPECT_TRUE(on_road) << "a slot at (" << slot.x << ", " << slot.y << ") is off the road";
+        }
     }
 }
 

@@ -1,7 +1,16 @@
 // The headless front end, run as a user runs it: its exit status, its lines and
 // what it records, and what it loads.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +69,57 @@ TEST(ConvertTool, LegacyIntoAFolderWithoutAProjectRegistersNothingAndRecordsTheL
             EXPECT_EQ(testing::read_file(out / "app.project"), c.project_file);
         }
     }
+}
+
+// The system's temporary folder for the programs this test starts, as it was afterwards.
+class TemporaryFolderOfChildren {
+public:
+    explicit TemporaryFolderOfChildren(const fs::path& folder) {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderOfChildren() {
+        if (old_) {
+            setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    TemporaryFolderOfChildren(const TemporaryFolderOfChildren&) = delete;
+    TemporaryFolderOfChildren& operator=(const TemporaryFolderOfChildren&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// A run killed with SIGKILL leaves its sample installation in the temporary
+// folder; the next run removes it, but not the one of a run still going, and
+// leaves none of its own.
+TEST(ConvertTool, TheSampleOfAKilledRunIsRemovedAtTheNextStart) {
+    const fs::path dir = testing::scratch_dir();
+    const fs::path temporary = dir / "tmp";
+    fs::create_directories(temporary);
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        pause();
+        _exit(0);
+    }
+    kill(killed, SIGKILL);
+    ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+    const fs::path abandoned = temporary / fmt::format("tavik-quil-sample-{}-0badf00d", killed);
+    const fs::path running = temporary / fmt::format("tavik-quil-sample-{}-0000cafe", getpid());
+    for (const fs::path& folder : {abandoned, running}) testing::write_file(folder / "levels/garden1/garden1.w", "w");
+
+    const TemporaryFolderOfChildren children(temporary);
+    const auto run = testing::run_program(tool, {tool.string(), "--sample", "--out", (dir / "out").string()},
+                                          dir / "sample.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_FALSE(fs::exists(abandoned)) << "the killed run's sample stays";
+    EXPECT_TRUE(fs::exists(running)) << "the sample of a run still going was taken";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{running.filename().string()});
 }
 
 TEST(ConvertTool, LoadsNoWindowGraphicsOrPhysicsLibrary) {

@@ -136,5 +136,28 @@ TEST_F(AtomicFile, OnlyAFreshTemporaryWhoseProcessEndedIsAbandoned) {
     for (const Case& c : cases) EXPECT_EQ(is_abandoned_temporary(folder_ / c.name), c.abandoned) << c.name;
 }
 
+TEST_F(AtomicFile, ANameHoldingAnEndedProcessIdIsAbandoned) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string prefix = "tavik-quil-sample-";
+    EXPECT_EQ(owned_name_prefix(prefix), fmt::format("{}{}-", prefix, getpid()));
+    struct Case {
+        std::string name;
+        bool abandoned;
+    };
+    const Case cases[] = {
+        {fmt::format("{}{}-0badf00d", prefix, child), true},
+        {owned_name_prefix(prefix) + "0badf00d", false},           // this process
+        {fmt::format("{}{}-0badf00d", prefix, getppid()), false},  // a process that runs
+        {fmt::format("{}{}", prefix, child), false},               // no dash after the id
+        {fmt::format("{}x{}-1", prefix, child), false},
+        {fmt::format("other-{}-1", child), false},
+        {prefix + "0badf00d", false},  // the old naming, without an id
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_abandoned_name(c.name, prefix), c.abandoned) << c.name;
+}
+
 }  // namespace
 }  // namespace tavik::atomic_file

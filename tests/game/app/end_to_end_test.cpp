@@ -43,9 +43,8 @@ constexpr int window_height = 180;
 // Under a fixed frame time the setup waits for the conversion, so the
 // converted front end is up by this frame in every run.
 constexpr int front_end_frame = 20;
-// The sample's two cars: the player's chosen car and the bots' other one.
+// The player's name; the bots go by the names of their cars.
 constexpr const char* player_name = "P";
-constexpr const char* bot_name = "Sample Trolley";
 
 // The events of an input script by frame: keys tapped one after another.
 class Script {
@@ -107,6 +106,25 @@ Script single_race() {
     script.tap("ArrowLeft", 4).tap("ArrowDown").tap("ArrowLeft", 2).tap("Backspace", 2);
     script.tap("ArrowUp", 3).tap("Enter").tap("Enter").tap("ArrowDown", 2).tap("Enter");
     name_and_car(script, player_name).tap("Enter");
+    script.hold("W");
+    return script;
+}
+
+// Start Race, Single Race in the Junior RC mode with the settings as they come
+// (eight cars), the name and car, garden1.
+Script full_field_race() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("Enter").tap("ArrowDown", 2).tap("Enter");
+    name_and_car(script, player_name).tap("Enter");
+    script.hold("W");
+    return script;
+}
+
+// Stunt Arena (Select Race's sixth entry), the name and car, held throttle.
+Script stunt_arena() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("ArrowDown", 5).tap("Enter").tap("Enter");
+    name_and_car(script, player_name).tap("Enter").tap("Enter");
     script.hold("W");
     return script;
 }
@@ -294,8 +312,10 @@ TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
         return std::count_if(finished.begin(), finished.end(), [&](const Finish& f) { return f.name == name; });
     };
     EXPECT_EQ(count(player_name), 1) << "the player " << player_name << " has no finish line";
-    EXPECT_EQ(count(bot_name), 3) << "of the three bots (" << bot_name << ") only " << count(bot_name)
-                                  << " have a finish line";
+    std::set<std::string> bots;
+    for (const Finish& f : finished)
+        if (f.name != player_name) bots.insert(f.name);
+    EXPECT_EQ(bots.size(), 3u) << "three bots, each in a car of its own, finish";
     EXPECT_NE(run.output.find("race: over - Enter starts it again"), std::string::npos);
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
 
@@ -335,6 +355,102 @@ TEST(EndToEnd, TheSameRunTwiceFinishesInTheSameOrderAndTimes) {
     const std::vector<Finish> order = finishes(first.output);
     EXPECT_EQ(order.size(), 4u);
     EXPECT_EQ(finishes(second.output), order);
+}
+
+// With the throttle held from the grid the car reaches the end of the first
+// straight about six seconds into the race: the walls keep it on the board, so
+// eight seconds in the view still shows the track, not the black below it.
+// The seven opponents are seven different cars, built with the handling of
+// their parameters.
+TEST(EndToEnd, AFullFieldStartsOnTheRoadAndTheWallsKeepThePlayerOnTheBoard) {
+    const Script script = full_field_race();
+    // The countdown takes about five seconds from the last key.
+    const ProgramRun run = run_game("full_field", script, script.frame() + 13 * frames_per_second);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("mode: JuniorRc"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("race: go"), std::string::npos) << run.output;
+
+    static const std::regex opponents_line(R"(field: 7 opponents: ([a-z_, ]+))");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.output, found, opponents_line)) << run.output;
+    std::set<std::string> cars;
+    std::istringstream names(found[1].str());
+    for (std::string name; std::getline(names, name, ',');) cars.insert(name.substr(name.find_first_not_of(' ')));
+    EXPECT_EQ(cars.size(), 7u) << "the opponents: " << found[1];
+
+    static const std::regex built_line(R"(cars: mass ([0-9.]+) kg, inertia \[([^\]]*)\] kg m², top speed ([0-9]+) km/h)");
+    std::size_t built = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), built_line); it != std::sregex_iterator();
+         ++it, ++built) {
+        const double mass = std::stod((*it)[1]);
+        EXPECT_TRUE(mass > 1.0 && mass < 100.0) << "a toy car of " << mass << " kg";
+        EXPECT_NE((*it)[2], "0, 0, 0") << "an inertia of nothing";
+        EXPECT_GT(std::stoi((*it)[3]), 10) << "a top speed of " << (*it)[3] << " km/h";
+    }
+    EXPECT_GE(built, 8u) << "every car of the field is built";
+
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // The middle of the view, clear of the HUD's corners.
+    std::size_t dark = 0, seen = 0;
+    for (int y = picture->height / 3; y < picture->height * 2 / 3; ++y)
+        for (int x = picture->width / 4; x < picture->width * 3 / 4; ++x, ++seen) {
+            const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+            if (p[0] < 16 && p[1] < 16 && p[2] < 16) ++dark;
+        }
+    EXPECT_LT(dark * 4, seen) << dark << " of " << seen << " pixels in the middle of the view are black";
+    EXPECT_GT(picture->colours(0, picture->width), drawn_colours) << "the track is drawn";
+}
+
+// The countdown's first picture is the digit 3, drawn by the sample: within
+// the amber shape's box the three bars and the right side are lit, the left
+// side between the bars is not.
+TEST(EndToEnd, TheCountdownShowsTheDigitThree) {
+    const Script script = full_field_race();
+    const ProgramRun run = run_game("countdown", script, script.frame() + 150);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    const auto amber = [&](int x, int y) {
+        const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+        return p[0] > 200 && p[1] > 150 && p[1] < 220 && p[2] < 80;
+    };
+    int left = picture->width, top = picture->height, right = -1, bottom = -1;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x)
+            if (amber(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 10) << "no countdown picture on the screen";
+    ASSERT_GT(bottom - top, 20);
+    const auto at = [&](double fx, double fy) {
+        return amber(left + int(fx * (right - left)), top + int(fy * (bottom - top)));
+    };
+    struct Point {
+        const char* part;
+        double x, y;
+        bool lit;
+    };
+    for (const Point& p : {Point{"top bar", 0.5, 0.04, true}, Point{"middle bar", 0.5, 0.5, true},
+                           Point{"bottom bar", 0.5, 0.96, true}, Point{"upper right", 0.95, 0.25, true},
+                           Point{"lower right", 0.95, 0.75, true}, Point{"upper left", 0.05, 0.25, false},
+                           Point{"lower left", 0.05, 0.75, false}, Point{"upper hole", 0.5, 0.25, false}})
+        EXPECT_EQ(at(p.x, p.y), p.lit) << p.part;
+}
+
+// The stunt mode opens the sample's stunt arena and the run starts.
+TEST(EndToEnd, TheStuntArenaStartsOnTheSamplesStuntLevel) {
+    const Script script = stunt_arena();
+    const ProgramRun run = run_game("stunt_arena", script, script.frame() + 10 * frames_per_second);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("menu: no stunts scene"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene: stunts loaded"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("race: go"), std::string::npos) << run.output;
+    for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    EXPECT_GT(picture->colours(0, picture->width), drawn_colours) << "the arena is drawn";
 }
 
 TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {

@@ -184,14 +184,16 @@ TEST_F(LevelSetupOnGarden, ThreePlayersGiveTheSessionTheirCellsAndTheCellNoPlaye
     EXPECT_EQ(app.race->free_cells[0], (tavik::CameraViewport{0.5f, 0.0f, 0.5f, 0.5f}));
 }
 
-// The level brings its own music: the set-up drops what played before (the
-// sample's garden lists no track of the store, so no player follows).
+// The level brings its own music: the set-up drops what played before for
+// the sample garden's one track.
 TEST_F(LevelSetupOnGarden, TheSetUpDropsThePreviousMusicForTheLevels) {
     objects::Music earlier;
     earlier.tracks.push_back({"earlier", {}});
     app.music = std::move(earlier);
     ASSERT_TRUE(level_setup(app, engine, request("rc_sedan")));
-    EXPECT_FALSE(app.music.has_value());
+    ASSERT_TRUE(app.music.has_value());
+    ASSERT_EQ(app.music->tracks.size(), 1u);
+    EXPECT_EQ(app.music->tracks[0].name, "track02");
 }
 
 // Each split-screen player drives with the device the menu gave it: the two

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "app/app.hpp"
+#include "content/car_table.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/helper/scratch_user_data.hpp"
@@ -156,7 +158,13 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     ASSERT_TRUE(game.frontend.has_value());
     game.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 11);
     const std::set<std::string> drawn(game.cup->opponents.begin(), game.cup->opponents.end());
-    EXPECT_EQ(drawn, (std::set<std::string>{"rc_sedan", "trolley"})) << "only the sample's two cars";
+    EXPECT_GT(drawn.size(), 2u) << "the sample's cars tell the opponents apart";
+    for (const std::string& car : drawn) {
+        const auto row = std::find_if(content::car_table.begin(), content::car_table.end(),
+                                      [&](const content::CarRow& r) { return r.folder == car; });
+        ASSERT_NE(row, content::car_table.end()) << car;
+        EXPECT_EQ(row->rating, 0u) << car << " is of the player's rating";
+    }
     game.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
     start_race(game, engine);
     ASSERT_TRUE(game.race.has_value());

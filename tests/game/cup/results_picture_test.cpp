@@ -36,6 +36,7 @@ TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
     ASSERT_TRUE(game.frontend.has_value());
+    stop_the_wind_up_car(game, shell.app->engine());
     // The menus stand still on Main with the camera at its station, no frame rate in the corner.
     game.frontend->menu.video.show_fps = false;
     game.frontend->menu.set_page(menu::MenuPage::Main);

@@ -10,9 +10,11 @@
 #include <string>
 #include <utility>
 
+#include "app/app.hpp"
 #include "engine/helper/scoped_environment.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "game/race/garden_level.hpp"
+#include "objects/dinky.hpp"
 
 namespace tavik_quil::testing {
 
@@ -49,6 +51,14 @@ protected:
         s->execution_queue.drain(*s);
         s->find_scene(id)->active = true;
         return id;
+    }
+
+    // The wind-up car roams the front end from the first menu frame on: a test
+    // that compares two frames takes it away, so that only what it changed differs.
+    static void stop_the_wind_up_car(app::App& game, tavik::Engine& engine) {
+        if (!game.frontend || !game.frontend->dinky) return;
+        game.frontend->dinky->remove(engine);
+        game.frontend->dinky.reset();
     }
 
     std::filesystem::path folder;

@@ -128,6 +128,7 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
     ASSERT_TRUE(game.frontend.has_value());
+    stop_the_wind_up_car(game, shell.app->engine());
     // A star hunt without stars keeps the menu open and draws only its hint at the bottom.
     game.level_run.emplace();
     game.level_run->stars.emplace();

@@ -1,6 +1,7 @@
 // The front end's clockwork toy car on the converted sample's front-end
-// scene: without the car one info line and nothing spawned; with it (the
-// sample's sedan standing in for it) it wanders the floor for ten seconds
+// scene: the sample's own is spawned on the first menu frame; without the car
+// one info line and nothing spawned; with it (the sample's sedan standing in
+// for it) it wanders the floor for ten seconds
 // under its roaming driver and goes with the front end.
 
 #include "objects/dinky.hpp"
@@ -43,7 +44,38 @@ protected:
     const std::filesystem::path scratch = tavik::testing_support::scratch_folder();
 };
 
+// The converted sample's wind-up car put aside while it lives.
+class WindUpCarAside {
+public:
+    explicit WindUpCarAside(const std::filesystem::path& project) {
+        const std::string car(content::clockwork_car_folder);
+        model_ = project / "assets" / "cars" / car / (car + ".glb");
+        std::filesystem::rename(model_, aside());
+    }
+    ~WindUpCarAside() { std::filesystem::rename(aside(), model_); }
+    WindUpCarAside(const WindUpCarAside&) = delete;
+    WindUpCarAside& operator=(const WindUpCarAside&) = delete;
+
+private:
+    std::filesystem::path aside() const { return model_.string() + ".aside"; }
+    std::filesystem::path model_;
+};
+
+TEST_F(DinkyOnTheFrontEnd, TheSamplesWindUpCarIsSpawnedOnTheFirstMenuFrame) {
+    const std::uint32_t scene_id = front_end();
+    app::App game;
+    game.app_name = "dinky-test";
+    game.scene_loaded(engine, scene_id);
+    ASSERT_TRUE(game.frontend);
+    game.update(engine);
+    EXPECT_TRUE(game.frontend->dinky_tried);
+    ASSERT_TRUE(game.frontend->dinky) << "the sample carries the wind-up car";
+    EXPECT_TRUE(game.frontend->dinky->car.read()->tags.contains("dravon_car"));
+    app::release_front_end(game, engine);
+}
+
 TEST_F(DinkyOnTheFrontEnd, WithoutTheCarOneInfoLineAndNothingSpawned) {
+    const WindUpCarAside aside(project());
     const std::uint32_t scene_id = front_end();
     app::App game;
     game.app_name = "dinky-test";  // the save is not read: nothing is stored

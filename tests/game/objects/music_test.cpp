@@ -62,7 +62,7 @@ TEST_F(MusicTest, ALevelsRangeNamesItsTracksTwoOnAndAMissingOneIsLoggedAndLeftOu
     EXPECT_EQ(player->tracks[1].name, "track07");
     EXPECT_EQ(player->tracks[1].sound, engine.find_sound("track07"));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
-                          "music: track06 is not in the scene sound list - re-convert the level"));
+                          "music: track06 is not in the scene sound list - the installation had no such track when the level was converted"));
     EXPECT_FALSE(player->once);
     ASSERT_TRUE(player->sound);
     EXPECT_FALSE(player->sound->finished());

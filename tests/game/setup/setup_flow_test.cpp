@@ -8,6 +8,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "game/setup/setup_fixture.hpp"
 #include "helper/whole_file.hpp"
+#include "setup/setup_texts.hpp"
 
 namespace tavik_quil::setup {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(SetupFlow, FromAnEmptyDataFolderThroughTheFolderDialogToTheFrontEnd) {
     EXPECT_EQ(work->settings->assets_dir, project / "assets");
     EXPECT_FALSE(work->settings->add_to_project);
     EXPECT_EQ(work->lists.levels, dravon_converter::legacy::scan_for_conversion(legacy).levels);
-    EXPECT_EQ(work->lists.cars.size(), 2u);
+    EXPECT_EQ(work->lists.cars, dravon_converter::legacy::scan_for_conversion(legacy).cars);
 }
 
 TEST_F(SetupFlow, AFrontEndStillToLoadEndsTheSetupWhenItHasLoaded) {
@@ -337,6 +338,7 @@ TEST_F(SetupFlow, WithoutAFolderDialogThePathIsTypedIn) {
     EXPECT_FALSE(setup.folder_entry());
     ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
     EXPECT_EQ(std::get<ConvertingState>(setup.state()).job.folder(), legacy);
+    EXPECT_EQ(screen_texts(setup).title, "Converting Dravon");
     EXPECT_TRUE(run_job(setup));
 }
 
@@ -364,6 +366,7 @@ TEST_F(SetupFlow, PlayingTheSampleConvertsItAndRemovesItAfterwards) {
     frame(setup);
     ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
     EXPECT_EQ(std::get<ConvertingState>(setup.state()).job.folder(), root / "sample");
+    EXPECT_EQ(screen_texts(setup).title, "Converting the sample") << "the sample is no Dravon installation";
     EXPECT_EQ(run_job(setup), frontend);
     EXPECT_FALSE(std::filesystem::exists(root / "sample"));
 }

@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/screens.hpp"
+#include "core/legacy_content.hpp"
 #include "cup/championship.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
@@ -24,7 +25,7 @@ namespace {
 constexpr std::string_view log_target = "tavik_quil";
 
 // The project scenes the menu's test and showroom actions open.
-constexpr std::string_view stunt_scene = "stunts";
+constexpr std::string_view stunt_scene = dravon_converter::legacy_content::stunt_level;
 constexpr std::string_view showroom_scene = "cars";
 constexpr std::string_view powerup_test_scene = "powerup_test";
 constexpr std::string_view physics_test_scene = "physics_test";

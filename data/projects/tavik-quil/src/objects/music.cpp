@@ -75,7 +75,7 @@ std::optional<Music> Music::level_tracks(tavik::Engine& engine, std::uint32_t sc
         std::string name = music::track_name(number + level_track_offset);
         tavik::SoundSourceItem sound = engine.find_sound(name);
         if (!sound) {
-            tavik::log_warning(log_target, "music: {} is not in the scene sound list - re-convert the level", name);
+            tavik::log_warning(log_target, "music: {} is not in the scene sound list - the installation had no such track when the level was converted", name);
             continue;
         }
         player.tracks.push_back({std::move(name), std::move(sound)});

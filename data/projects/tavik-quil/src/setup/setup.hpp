@@ -54,6 +54,8 @@ public:
     const std::string& reason() const { return reason_; }
     const std::filesystem::path& project_path() const { return project_path_; }
     const std::optional<std::filesystem::path>& output_folder() const { return output_folder_; }
+    // True while the game's own sample installation is the source being converted.
+    bool converting_sample() const { return sample_folder_.has_value(); }
     std::optional<std::uint32_t> frontend_scene() const { return frontend_scene_; }
     std::uint32_t boot_scene() const { return boot_scene_; }
     const dravon_converter::DownloadSettings& download_settings() const { return services_.download_settings; }

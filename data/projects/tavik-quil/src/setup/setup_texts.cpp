@@ -69,7 +69,7 @@ ScreenTexts screen_texts(const Setup& setup) {
                        std::string(help_line)};
         if (!not_found->message.empty()) texts.lines.push_back(shown_path(not_found->message));
     } else if (const auto* converting = std::get_if<ConvertingState>(&state)) {
-        texts.title = "Converting Dravon";
+        texts.title = setup.converting_sample() ? "Converting the sample" : "Converting Dravon";
         texts.lines = {setup.reason(), "from " + shown_folder(converting->job.folder()),
                        "into " + (setup.output_folder() ? shown_folder(*setup.output_folder()) : std::string())};
         add_job(texts, converting->job);

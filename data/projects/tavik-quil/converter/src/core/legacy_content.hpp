@@ -19,6 +19,9 @@ inline constexpr std::string_view default_start_car = "rc_sedan";
 // starts from (the rules ask for a six-letter folder name).
 inline constexpr std::string_view powerup_test_level = "arena1";
 
+// Our choice of the stunt arena's level folder, whose scene the stunt mode opens.
+inline constexpr std::string_view stunt_level = "stunts";
+
 // Our choice of the engine loops of the cars without a sound of their own: the
 // combustion engine of the rated classes and the electric one of class 0.
 inline constexpr std::string_view combustion_engine_sound = "engine_petrol";

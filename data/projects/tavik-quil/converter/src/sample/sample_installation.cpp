@@ -17,7 +17,9 @@
 #include "convert/car_box.hpp"
 #include "convert/mesh_builder.hpp"
 #include "convert/wav_pcm.hpp"
+#include "core/legacy_content.hpp"
 #include "dravon/legacy_writer.hpp"
+#include "helper/atomic_file.hpp"
 #include "sample/sample_music.hpp"
 
 namespace dravon_converter::sample {
@@ -86,6 +88,10 @@ tavik::Result<std::vector<std::uint8_t>> tone_wav(double pitch, int milliseconds
     return std::vector<std::uint8_t>(file->begin(), file->end());
 }
 
+// The stars a level holds: the battle modes' stars, or the one marked star of
+// a practice run, or the marked stars the stunt mode counts.
+enum class Stars { None, Battle, Practice, Stunt };
+
 // One track: a square loop of four road slabs, 40 m a side, with a mirror pool
 // in the middle, all in one world cell.
 struct TrackLayout {
@@ -94,6 +100,8 @@ struct TrackLayout {
     bool reversed = false;
     bool sky_box = false;  // its own six sky bitmaps; without them the level gets the plain sky
     Pixel tint;
+    Stars stars = Stars::None;
+    bool ambient_sound = false;  // a 3D sound of its family's first ambient sound
 };
 
 struct Slab {
@@ -104,6 +112,9 @@ struct Slab {
 constexpr float road_width = 1000.0f;
 constexpr std::int32_t direction_sign = 2;  // the trigger kind of a direction sign
 constexpr float loop_size = 4000.0f;
+// The grid's twelve slots stand 120 apart behind the start, so the start is far
+// enough along the first straight for all of them to stand on the road.
+constexpr float track_start_x = 1400.0f;
 
 // The loop's four sides meet edge to edge: overlapping slabs would give two
 // coplanar tops of different colours in the corners, which flicker when drawn.
@@ -114,6 +125,17 @@ const std::array<Slab, 4> road_slabs = {{
     {{0, 0, road_width}, {road_width, 20, loop_size - road_width}},
 }};
 const Slab mirror_pool = {{1500, 0, 1500}, {2500, 20, 2500}};
+
+// Walls along the loop's outer edge keep a car on the board: knee high for a
+// toy car, meeting edge to edge like the road.
+constexpr float wall_height = 60.0f;
+constexpr float wall_thickness = 60.0f;
+const std::array<Slab, 4> wall_slabs = {{
+    {{-wall_thickness, -wall_height, -wall_thickness}, {loop_size + wall_thickness, 20, 0}},
+    {{-wall_thickness, -wall_height, loop_size}, {loop_size + wall_thickness, 20, loop_size + wall_thickness}},
+    {{-wall_thickness, -wall_height, 0}, {0, 20, loop_size}},
+    {{loop_size, -wall_height, 0}, {loop_size + wall_thickness, 20, loop_size}},
+}};
 
 // Points along the loop's centre line, counter-clockwise seen from above.
 const std::array<glm::vec3, 4> loop_points = {glm::vec3(500, -10, 500), glm::vec3(3500, -10, 500),
@@ -134,10 +156,14 @@ reader::WorldMesh world_mesh(const Slab& slab, std::uint16_t surface_flags) {
     return mesh;
 }
 
-LegacyFileBuilder world(bool with_mirror) {
+// A track has the mirror pool and the walls; the front end's room has neither.
+LegacyFileBuilder world(bool track) {
     reader::WorldFile file;
     for (const Slab& slab : road_slabs) file.meshes.push_back(world_mesh(slab, 0));
-    if (with_mirror) file.meshes.push_back(world_mesh(mirror_pool, glb::polygon_flags::mirror));
+    if (track) {
+        file.meshes.push_back(world_mesh(mirror_pool, glb::polygon_flags::mirror));
+        for (const Slab& wall : wall_slabs) file.meshes.push_back(world_mesh(wall, 0));
+    }
     reader::BigCube cube{glm::vec3(loop_size / 2, 0, loop_size / 2), loop_size, {}};
     for (std::size_t i = 0; i < file.meshes.size(); ++i) cube.mesh_indices.push_back(i);
     file.big_cubes.push_back(cube);
@@ -157,6 +183,35 @@ reader::CollisionPolygon floor_polygon(float low, float high) {
     floor.bbox_min = glm::vec3(low, -1, low);
     floor.bbox_max = glm::vec3(high, 1, high);
     return floor;
+}
+
+// The face of `box` whose outward normal points along `axis` by `sign`, as a
+// collision quad; legacy y points down, so the top is the -y face.
+reader::CollisionPolygon box_face(const Slab& box, int axis, float sign) {
+    reader::CollisionPolygon face;
+    face.flags = reader::collision_flags::quad;
+    glm::vec3 normal(0.0f);
+    normal[axis] = sign;
+    face.plane = {normal, -sign * (sign > 0 ? box.high[axis] : box.low[axis])};
+    const int b = (axis + 1) % 3;
+    const int e = (axis + 2) % 3;
+    const auto edge = [&](int along, float direction) {
+        glm::vec3 n(0.0f);
+        n[along] = direction;
+        return reader::Plane{n, direction > 0 ? -box.high[along] : box.low[along]};
+    };
+    face.edges = {edge(b, -1), edge(e, -1), edge(b, 1), edge(e, 1)};
+    face.bbox_min = box.low;
+    face.bbox_max = box.high;
+    return face;
+}
+
+// Every face of a wall but its bottom, which stands in the ground.
+void add_wall_collision(std::vector<reader::CollisionPolygon>& polygons, const Slab& wall) {
+    for (int axis : {0, 2}) {
+        for (float sign : {-1.0f, 1.0f}) polygons.push_back(box_face(wall, axis, sign));
+    }
+    polygons.push_back(box_face(wall, 1, -1.0f));
 }
 
 reader::InstanceRecord post_at(const glm::vec3& position) {
@@ -258,20 +313,24 @@ void add_track_nodes(Installation& out, const std::string& folder, const std::st
 
 // The files every level has, the front end included: world, collision, start
 // values, the track's nodes and zones and the direction signs.
-void add_level_basics(Installation& out, const std::string& folder, const TrackLayout& track, bool with_mirror) {
-    out.add(folder + track.name + ".w", world(with_mirror));
-    const std::vector<reader::CollisionPolygon> floor = {floor_polygon(-500, loop_size + 500)};
-    out.add(folder + track.name + ".ncp", collision_file(floor));
+void add_level_basics(Installation& out, const std::string& folder, const TrackLayout& track, bool is_track) {
+    out.add(folder + track.name + ".w", world(is_track));
+    std::vector<reader::CollisionPolygon> collision = {floor_polygon(-500, loop_size + 500)};
+    if (is_track) {
+        for (const Slab& wall : wall_slabs) add_wall_collision(collision, wall);
+    }
+    out.add(folder + track.name + ".ncp", collision_file(collision));
     out.add(folder + track.name + "a.bmp", picture(16, track.tint, true));
-    out.add_text(folder + track.name + ".inf", fmt::format("NAME '{}'\n"
-                                                           "STARTPOS 500 -10 500\n"
+    out.add_text(folder + track.name + ".inf", fmt::format("NAME '{0}'\n"
+                                                           "STARTPOS {1} -10 500\n"
                                                            "STARTROT 0.25\n"
-                                                           "STARTPOSREV 500 -10 3500\n"
+                                                           "STARTPOSREV {1} -10 3500\n"
                                                            "STARTROTREV 0.75\n"
                                                            "STARTGRID 0\n"
                                                            "STARTGRIDREV 0\n"
-                                                           "FARCLIP 6000\n",
-                                                           track.title));
+                                                           "FARCLIP 6000\n"
+                                                           "REDBOOK 0 0\n",
+                                                           track.title, is_track ? track_start_x : loop_points[0].x));
     add_track_nodes(out, folder, track.name, false);
 }
 
@@ -297,12 +356,25 @@ void add_track(Installation& out, const TrackLayout& track) {
     const std::vector<reader::InstanceRecord> posts = {post_at(glm::vec3(1200, 0, 1200)), post_at(glm::vec3(2800, 0, 2800))};
     out.add(folder + track.name + ".fin", instance_file(posts));
 
-    // A pickup, a spinning barrel, a plane on its circle and a 3D sound of the level's first ambient sound.
-    const std::vector<reader::ObjectRecord> objects = {
-        object(30, {0, 0, 0, 0}, glm::vec3(2000, -50, 500)),
-        object(0, {2, 0, 0, 0}, glm::vec3(500, -100, 2000)),
-        object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000)),
-        object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000))};
+    // A pickup, a spinning barrel, a plane on its circle, the level's stars and
+    // a 3D sound of the level's first ambient sound.
+    std::vector<reader::ObjectRecord> objects = {object(30, {0, 0, 0, 0}, glm::vec3(2000, -50, 500)),
+                                                 object(0, {2, 0, 0, 0}, glm::vec3(500, -100, 2000)),
+                                                 object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000))};
+    if (track.ambient_sound) objects.push_back(object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000)));
+    // A star's "type" 1 marks it for practice runs and the stunt mode.
+    constexpr std::int32_t star_type = 50;
+    switch (track.stars) {
+        case Stars::None: break;
+        case Stars::Practice: objects.push_back(object(star_type, {1, 0, 0, 0}, glm::vec3(3500, -60, 2000))); break;
+        case Stars::Battle:
+        case Stars::Stunt:
+            for (const glm::vec3& corner : loop_points) {
+                const std::int32_t marked = track.stars == Stars::Stunt ? 1 : 0;
+                objects.push_back(object(star_type, {marked, 0, 0, 0}, corner + glm::vec3(0, -50, 0)));
+            }
+            break;
+    }
     out.add(folder + track.name + ".fob", object_file(objects));
     out.add("gfx/" + track.name + ".bmp", picture(64, track.tint));
     if (track.sky_box) {
@@ -344,9 +416,17 @@ struct CarLayout {
     int car_class;
     float half_width;
     float half_length;
+    float top_end;  // legacy units a second
+    Pixel tint;
 };
 
+// The parameters in the legacy game's own units: masses of about a kilogram,
+// the body's inertia that of a solid box of its size and mass, and a top end
+// that gives a toy car its speed.
 std::string car_parameters(const CarLayout& car) {
+    constexpr float body_mass = 1.0f;
+    constexpr float half_height = 10.0f;
+    const auto inertia = [&](float a, float b) { return body_mass * (4.0f * a * a + 4.0f * b * b) / 12.0f; };
     std::string text = fmt::format(
         "Name \"{0}\"\n"
         "Class {1}\n"
@@ -354,13 +434,22 @@ std::string car_parameters(const CarLayout& car) {
         "MODEL 1 \"cars\\{2}\\wheel.m\"\n"
         "TPAGE \"cars\\{2}\\car.bmp\"\n"
         "COLL \"cars\\{2}\\{2}.hul\"\n"
-        "TopSpeed 30.0\n"
+        "TopSpeed {3:.1f}\n"
+        "TopEnd {4:.1f}\n"
+        "Acc 5.0\n"
+        "SteerRate 3.0\n"
+        "COM 0.0 2.0 0.0\n"
         "BODY {{\n"
         "  ModelNum 0\n"
         "  Offset 0 -10 0\n"
-        "  Mass 1000\n"
+        "  Mass {5:.1f}\n"
+        "  Inertia {6:.1f} 0 0\n"
+        "          0 {7:.1f} 0\n"
+        "          0 0 {8:.1f}\n"
         "}}\n",
-        car.name, car.car_class, car.folder);
+        car.name, car.car_class, car.folder, car.top_end / 100.0f, car.top_end, body_mass,
+        inertia(half_height, car.half_length), inertia(car.half_width, car.half_length),
+        inertia(car.half_width, half_height));
     for (int wheel = 0; wheel < 4; ++wheel) {
         const float x = (wheel % 2 == 0 ? -1.0f : 1.0f) * car.half_width;
         const float z = (wheel < 2 ? 1.0f : -1.0f) * (car.half_length - 10);
@@ -369,7 +458,7 @@ std::string car_parameters(const CarLayout& car) {
             "  ModelNum 1\n"
             "  Offset1 {} 5 {}\n"
             "  Radius 10\n"
-            "  Mass 50\n"
+            "  Mass 0.05\n"
             "  IsPresent true\n"
             "  IsPowered {}\n"
             "  IsTurnable {}\n"
@@ -380,14 +469,14 @@ std::string car_parameters(const CarLayout& car) {
     return text;
 }
 
-void add_car(Installation& out, const CarLayout& car, Pixel tint) {
+void add_car(Installation& out, const CarLayout& car) {
     const std::string folder = "cars/" + car.folder + "/";
     out.add_text(folder + "parameters.txt", car_parameters(car));
     const glm::vec3 body_centre(0, -5, 0);
     const glm::vec3 body_half(car.half_width, 10, car.half_length);
     out.add(folder + "body.m", model(body_centre - body_half, body_centre + body_half, 0));
     out.add(folder + "wheel.m", model(glm::vec3(-5, -10, -10), glm::vec3(5, 10, 10), 0));
-    out.add(folder + "car.bmp", picture(32, tint, true));
+    out.add(folder + "car.bmp", picture(32, car.tint, true));
     reader::HullFile hulls;
     // The hull is the body's own box, which stays above the wheels' lowest points.
     hulls.hulls.push_back(box_hull(body_centre, body_half));
@@ -412,15 +501,64 @@ void add_shared_pictures(Installation& out) {
     }
 }
 
-void add_shared_models(Installation& out) {
-    for (std::string_view name : {"go3", "go2", "go1", "gogo"}) {
-        out.add(fmt::format("models/{}.m", name), model(glm::vec3(-50, -50, -5), glm::vec3(50, 50, 5), -1));
+// The seven segments of a digit 60 wide and 100 high about the origin, legacy
+// y down: top, top right, bottom right, bottom, bottom left, top left, middle.
+constexpr std::array<Slab, 7> segments = {{
+    {{-30, -50, -5}, {30, -38, 5}},
+    {{18, -50, -5}, {30, 0, 5}},
+    {{18, 0, -5}, {30, 50, 5}},
+    {{-30, 38, -5}, {30, 50, 5}},
+    {{-30, 0, -5}, {-18, 50, 5}},
+    {{-30, -50, -5}, {-18, 0, 5}},
+    {{-30, -6, -5}, {30, 6, 5}},
+}};
+
+struct Glyph {
+    std::string_view lit;  // the segments, by their letters a to g
+    float x;               // the glyph's centre
+};
+
+// A countdown picture: glyphs of lit segments, one flat colour, untextured.
+LegacyFileBuilder segment_model(std::span<const Glyph> glyphs, std::uint32_t argb) {
+    reader::MeshBlock block;
+    for (const Glyph& glyph : glyphs) {
+        for (const char letter : glyph.lit) {
+            const Slab& segment = segments[static_cast<std::size_t>(letter - 'a')];
+            reader::MeshBlock box = box_model(segment.low + glm::vec3(glyph.x, 0, 0), segment.high + glm::vec3(glyph.x, 0, 0), -1);
+            const auto first = static_cast<std::uint16_t>(block.vertices.size());
+            block.vertices.insert(block.vertices.end(), box.vertices.begin(), box.vertices.end());
+            for (reader::LegacyPolygon polygon : box.polygons) {
+                for (auto& index : polygon.indices) index = static_cast<std::uint16_t>(index + first);
+                polygon.colors.fill(argb);
+                block.polygons.push_back(polygon);
+            }
+        }
     }
+    const std::vector<reader::MeshBlock> lods = {block};
+    return model_file(lods);
+}
+
+void add_countdown(Installation& out) {
+    constexpr std::uint32_t amber = 0xFFFFC020u;
+    constexpr std::uint32_t green = 0xFF30E040u;
+    const Glyph three[] = {{"abcdg", 0}};
+    const Glyph two[] = {{"abged", 0}};
+    const Glyph one[] = {{"bc", -24}};
+    const Glyph go[] = {{"afedc", -40}, {"abcdef", 40}};
+    out.add("models/go3.m", segment_model(three, amber));
+    out.add("models/go2.m", segment_model(two, amber));
+    out.add("models/go1.m", segment_model(one, amber));
+    out.add("models/gogo.m", segment_model(go, green));
+}
+
+void add_shared_models(Installation& out) {
+    add_countdown(out);
     for (std::string_view name : {"firework", "ball", "wbomb"}) {
         out.add(fmt::format("models/{}.m", name), model(glm::vec3(-8, -8, -8), glm::vec3(8, 8, 8), -1));
     }
     // The level objects' models.
     out.add("models/pickup.m", model(glm::vec3(-30, -60, -30), glm::vec3(30, 0, 30), -1));
+    out.add("models/star.m", model(glm::vec3(-30, -30, -8), glm::vec3(30, 30, 8), -1));
     out.add("models/barrel.m", model(glm::vec3(-40, -80, -40), glm::vec3(40, 0, 40), -1));
     out.add("models/plane.m", model(glm::vec3(-150, -30, -100), glm::vec3(150, 30, 100), -1));
     out.add("models/propeller.m", model(glm::vec3(-60, -5, 100), glm::vec3(60, 5, 110), -1));
@@ -462,15 +600,47 @@ tavik::Status write_file(const std::filesystem::path& path, const std::vector<st
     return {};
 }
 
+constexpr std::string_view temporary_prefix = "tavik-quil-sample-";
+
+// A killed conversion leaves its installation behind; its folder name holds
+// the process id, so only those of ended processes go.
+void remove_abandoned_installations(const std::filesystem::path& temporary) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(temporary, ec);
+    if (ec) return;
+    std::vector<std::filesystem::path> abandoned;
+    for (const auto end = std::filesystem::directory_iterator(); it != end; it.increment(ec)) {
+        if (ec) break;
+        if (tavik::atomic_file::is_abandoned_name(it->path().filename().string(), temporary_prefix)) {
+            abandoned.push_back(it->path());
+        }
+    }
+    for (const auto& folder : abandoned) std::filesystem::remove_all(folder, ec);
+}
+
 }  // namespace
 
 tavik::Result<std::vector<SampleFile>> installation_files() {
     Installation out;
-    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}});
-    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}});
+    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::None, true});
+    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true});
+    // The first battle arena, which the power-up and physics test scenes are made of, and the stunt arena.
+    add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});
+    add_track(out, {std::string(legacy_content::stunt_level), "Sample Stunt Arena", false, false, {140, 120, 220}, Stars::Stunt});
     add_frontend(out);
-    add_car(out, {"rc_sedan", "Sample Sedan", 1, 25, 45}, {200, 40, 40});
-    add_car(out, {"trolley", "Sample Trolley", 0, 30, 40}, {160, 160, 170});
+    // The eight cars of the lowest rating, so that a full field has no two alike, and the wind-up car.
+    static const CarLayout cars[] = {
+        {"rc_sedan", "Sample Sedan", 1, 25, 45, 1500, {200, 40, 40}},
+        {"trolley", "Trolley", 0, 30, 40, 1300, {160, 160, 170}},
+        {"minivan", "Minivan", 0, 28, 48, 1350, {60, 90, 210}},
+        {"beetle", "Beetle", 0, 24, 38, 1450, {240, 210, 40}},
+        {"dumper", "Dumper", 0, 30, 46, 1250, {240, 140, 30}},
+        {"tractor", "Tractor", 0, 28, 42, 1200, {40, 150, 60}},
+        {"scooter", "Scooter", 0, 20, 36, 1500, {230, 90, 180}},
+        {"milkvan", "Milk Van", 0, 26, 44, 1300, {240, 240, 240}},
+        {std::string(legacy_content::clockwork_car_folder), "Wind-Up", 0, 22, 34, 1000, {150, 110, 60}},
+    };
+    for (const CarLayout& car : cars) add_car(out, car);
     add_shared_pictures(out);
     add_shared_models(out);
     if (auto sounds = add_sounds(out); !sounds) return sounds.error();
@@ -498,9 +668,11 @@ tavik::Result<std::filesystem::path> write_temporary_installation() {
     std::error_code ec;
     const auto temporary = std::filesystem::temp_directory_path(ec);
     if (ec) return tavik::Error(fmt::format("no temporary folder: {}", ec.message()));
+    remove_abandoned_installations(temporary);
     std::random_device random;
+    const std::string prefix = tavik::atomic_file::owned_name_prefix(temporary_prefix);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const auto folder = temporary / fmt::format("tavik-quil-sample-{:08x}", random());
+        const auto folder = temporary / fmt::format("{}{:08x}", prefix, random());
         if (std::filesystem::exists(folder, ec)) continue;
         if (auto written = write_installation(folder); !written) return written.error();
         return folder;

@@ -1,9 +1,11 @@
 #pragma once
 // A small legacy installation of our own making, in the legacy formats the
-// converter reads: two short looping tracks (garden1 with a reversed variant and a sky box,
-// toy1), the front end, two cars, the shared pictures, models, sounds and one
+// converter reads: two short walled looping tracks (garden1 with a reversed
+// variant and a sky box, toy1 with the practice star), the battle arena with
+// its stars, the stunt arena, the front end, the eight cars of the lowest
+// rating and the wind-up car, the shared pictures, models, sounds and one
 // music track. It lets the converter run on whole data where no legacy game is
-// installed.
+// installed, and gives every mode of the game something to play.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +29,8 @@ tavik::Result<std::vector<SampleFile>> installation_files();
 tavik::Status write_installation(const std::filesystem::path& folder);
 
 // Writes the installation into a new folder under the system's temporary
-// folder and returns it; the caller removes it when done.
+// folder and returns it; the caller removes it when done. The folders that
+// killed runs left there are removed first.
 tavik::Result<std::filesystem::path> write_temporary_installation();
 
 }  // namespace dravon_converter::sample
