@@ -150,15 +150,47 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
 
 #else
 
+// Never through a link (a link planted at the temporary's name would have the
+// writer empty and fill the file it points to, anywhere), and never waiting on
+// a FIFO: the open fails instead.
+constexpr int temporary_flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+// A regular file, made blocking again; else -1 with errno set.
+int regular_or_refused(int fd) {
+    struct stat opened {};
+    int error = 0;
+    if (::fstat(fd, &opened) != 0) {
+        error = errno;
+    } else if (!S_ISREG(opened.st_mode)) {
+        error = EINVAL;
+    } else if (::fcntl(fd, F_SETFL, 0) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // Opens a temporary of a fixed name that other processes may be writing too,
 // holding an exclusive lock on it from here to the rename: a second writer waits
 // instead of truncating the first one's bytes. A file opened while its holder
 // renamed it into place (or removed it) is the target by now, never truncated:
-// the open is tried again on the name.
+// the open is tried again on the name. A link standing at the name is removed
+// (the link only, never what it points to), and the open tried again.
 int open_locked(const fs::path& temporary) {
     for (;;) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return -1;
+        int fd = ::open(temporary.c_str(), temporary_flags, 0666);
+        if (fd < 0 && errno == ELOOP) {
+            struct stat link {};
+            if (::lstat(temporary.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::unlink(temporary.c_str()) == 0) {
+                continue;
+            }
+            errno = ELOOP;
+        }
+        if (fd < 0 || (fd = regular_or_refused(fd)) < 0) return -1;
         int locked = 0;
         do {
             locked = ::flock(fd, LOCK_EX);
@@ -171,9 +203,8 @@ int open_locked(const fs::path& temporary) {
             errno = error;
             return -1;
         }
-        if (::stat(temporary.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-            // Only a regular file is emptied (as O_TRUNC would): a device a leftover link names is not.
-            if (!S_ISREG(opened.st_mode) || ::ftruncate(fd, 0) == 0) return fd;
+        if (::lstat(temporary.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            if (::ftruncate(fd, 0) == 0) return fd;
             const int error = errno;
             ::close(fd);
             errno = error;
@@ -185,9 +216,9 @@ int open_locked(const fs::path& temporary) {
 
 Status write(const fs::path& path, const Producer& produce, const Options& options) {
     const fs::path temporary = temporary_for(path, options);
-    int fd = options.temporary_name.empty()
-                 ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
-                 : open_locked(temporary);
+    int fd = options.temporary_name.empty() ? ::open(temporary.c_str(), temporary_flags | O_EXCL, 0666)
+                                            : open_locked(temporary);
+    if (fd >= 0 && options.temporary_name.empty()) fd = regular_or_refused(fd);
     if (fd < 0) return failure(temporary, error_text(errno));
     // The lock, where there is one, goes with the descriptor: it is held until
     // the temporary is renamed into place or removed.
@@ -196,13 +227,9 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
         ::unlink(temporary.c_str());
         return error;
     };
-    // A replaced file keeps its permissions (a private save stays private); only a
-    // regular temporary takes them, never a device a leftover link points to.
+    // A replaced file keeps its permissions (a private save stays private).
     struct stat old_file {};
-    struct stat written_file {};
-    if (::stat(path.c_str(), &old_file) == 0 && ::fstat(fd, &written_file) == 0 && S_ISREG(written_file.st_mode)) {
-        ::fchmod(fd, old_file.st_mode & 07777);
-    }
+    if (::stat(path.c_str(), &old_file) == 0) ::fchmod(fd, old_file.st_mode & 07777);
     Sink sink(fd, temporary);
     if (auto written = produce(sink); !written) return give_up(written.error());
     if (::fsync(fd) != 0) return give_up(failure(temporary, error_text(errno)));

@@ -21,7 +21,8 @@ namespace tavik::atomic_file {
 
 struct Options {
     // The temporary's file name beside the target; it is truncated when it is
-    // there already. Writers of one such name take turns (on POSIX an exclusive
+    // there already. A link at that name is removed, never followed, and what
+    // is no regular file there (a FIFO) fails the write. Writers of one such name take turns (on POSIX an exclusive
     // lock on the temporary is held from its open to the rename, and a second
     // writer waits for it). Empty: a fresh short name of this process,
     // ".tavik-<pid>-<n>.tmp", so two writers of one file never share a temporary,

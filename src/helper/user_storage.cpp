@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -14,6 +13,16 @@
 #include "helper/json/write.hpp"
 #include "helper/utf8.hpp"
 #include "helper/whole_file.hpp"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace tavik::user_storage {
 namespace fs = std::filesystem;
@@ -43,8 +52,6 @@ std::optional<fs::path> base_folder() {
 #endif
 }
 
-std::string system_error_text(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 Status error_at(const fs::path& path, const std::string& text) {
     return Error(fmt::format("{}: {}", path.string(), text));
 }
@@ -52,9 +59,10 @@ Status error_at(const fs::path& path, const std::string& text) {
 // The file's whole content; nothing when it does not exist.
 Result<std::optional<std::string>> read_existing_file(const fs::path& path) {
     std::string content;
-    const int error = whole_file::read(path, content);
-    if (error == ENOENT) return std::optional<std::string>();
-    if (error != 0) return Error(fmt::format("{}: {}", path.string(), system_error_text(error)));
+    if (auto failed = whole_file::read(path, content, whole_file::limits::user_document)) {
+        if (failed->error == ENOENT) return std::optional<std::string>();
+        return Error(failed->message);
+    }
     return std::optional<std::string>(std::move(content));
 }
 
@@ -79,6 +87,44 @@ std::optional<fs::path> document_path(std::string_view application, std::string_
     if (!folder) return std::nullopt;
     return *folder / (sanitize_name(document) + ".json");
 }
+
+// An exclusive lock on "<document>.json.lock" beside the document, held while the
+// object lives: the writers of one document, in any process, take turns. Where
+// the lock file cannot be made there is none.
+class DocumentLock {
+public:
+    explicit DocumentLock(const fs::path& file) {
+#ifdef _WIN32
+        handle_ = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) return;
+        OVERLAPPED whole{};
+        LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+#else
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+#endif
+    }
+    ~DocumentLock() {
+#ifdef _WIN32
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+        if (fd_ >= 0) ::close(fd_);
+#endif
+    }
+    DocumentLock(const DocumentLock&) = delete;
+    DocumentLock& operator=(const DocumentLock&) = delete;
+
+
+private:
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
 
 // Moves an unusable document aside and wraps the reason it was unusable.
 Error unusable_document(const fs::path& path, const Error& reason) {
@@ -113,16 +159,31 @@ Result<fs::path> set_aside(std::string_view application, std::string_view docume
 }
 
 Status save_json(std::string_view application, std::string_view document, const json::Value& value) {
+    return update_json(application, document, [&](const std::optional<json::Value>&) { return value; });
+}
+
+Status update_json(std::string_view application, std::string_view document, const Update& update,
+                   json::ParseOptions options) {
     const auto folder = user_data_folder(application);
     if (!folder) return Error("no user data folder");
-    Result<std::string> text = json::to_text(value);
-    if (!text.ok()) return text.error().context(fmt::format("storage: document {} not written", document));
     std::error_code error;
     fs::create_directories(*folder, error);
     if (error) return error_at(*folder, error.message());
-    // A fixed temporary name: a save that died half-way leaves one file, which the next save reuses.
     const std::string name = sanitize_name(document);
-    return atomic_file::write(*folder / (name + ".json"), *text,
+    const fs::path path = *folder / (name + ".json");
+    const fs::path lock_file = *folder / (name + ".json.lock");
+    // Where not even the lock can be made (a read-only folder) the write below
+    // fails too, and names what it could not write.
+    const DocumentLock lock(lock_file);
+    // What cannot be read or parsed is as good as none here: load_json reports it.
+    std::optional<json::Value> stored;
+    if (auto text = read_existing_file(path); text.ok() && text->has_value()) {
+        if (auto value = json::parse(**text, options); value.ok()) stored = std::move(*value);
+    }
+    Result<std::string> text = json::to_text(update(stored));
+    if (!text.ok()) return text.error().context(fmt::format("storage: document {} not written", document));
+    // A fixed temporary name: a save that died half-way leaves one file, which the next save reuses.
+    return atomic_file::write(path, *text,
                               {.temporary_name = name + ".json.tmp", .keep_temporary_on_failed_rename = true});
 }
 

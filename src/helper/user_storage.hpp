@@ -9,6 +9,7 @@
 // fails, the new text stays in the temporary file.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,14 @@ Result<std::filesystem::path> set_aside(std::string_view application, std::strin
 // path involved ("no user data folder" without one). The previous document
 // stays intact on every failure.
 Status save_json(std::string_view application, std::string_view document, const json::Value& value);
+
+// As save_json, with the value that `update` makes of the document stored now
+// (none when there is none or it cannot be parsed with `options`). Writers of
+// one document take turns from the read to the rename, in any process (an
+// exclusive lock on "<name>.json.lock" beside it), so none replaces what
+// another wrote in between unseen.
+using Update = std::function<json::Value(const std::optional<json::Value>& stored)>;
+Status update_json(std::string_view application, std::string_view document, const Update& update,
+                   json::ParseOptions options = {});
 
 }  // namespace tavik::user_storage

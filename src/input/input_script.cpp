@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include <fmt/format.h>
@@ -202,8 +201,7 @@ void InputScript::apply(std::uint64_t frame, InputState& input, glm::uvec2 windo
 
 Result<InputScript> read_input_script(const std::filesystem::path& path) {
     std::string text;
-    if (const int error = whole_file::read(path, text); error != 0)
-        return Error(fmt::format("{}: {}", path.string(), std::strerror(error)));
+    if (auto failed = whole_file::read(path, text, whole_file::limits::input_script)) return Error(failed->message);
     return InputScript::parse(text, path.string());
 }
 

@@ -1,12 +1,12 @@
 #include "resources/resources.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <shared_mutex>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "helper/fatal.hpp"
 #include "helper/utf8.hpp"
@@ -143,6 +143,30 @@ void remove_folder(const std::string& folder) {
     std::erase(state.folders, folder);
 }
 
+namespace {
+
+fs::path working_folder() {
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    if (error) fatal("resources: cannot read the working directory: " + error.message());
+    return working;
+}
+
+// Every folder a relative name is looked up in, in order: the last is the working folder.
+std::vector<std::string> search_folders() {
+    std::vector<std::string> folders;
+    {
+        RegisteredFolders& state = registered();
+        std::shared_lock guard(state.lock);
+        folders = state.folders;
+    }
+    for (const fs::path& folder : default_folders()) folders.push_back(folder.string());
+    folders.push_back(working_folder().string());
+    return folders;
+}
+
+}  // namespace
+
 Result<std::string> resolve_path(std::string_view name) {
     if (has_parent_component(name)) return Error(fmt::format("resources: name leaves its folder: {}", name));
     // Full paths the program builds from a resource folder (the converted
@@ -166,10 +190,7 @@ Result<std::string> resolve_path(std::string_view name) {
         const fs::path joined = folder / relative;
         if (path_exists(joined)) return joined.string();
     }
-    std::error_code error;
-    const fs::path working = fs::current_path(error);
-    if (error) fatal("resources: cannot read the working directory: " + error.message());
-    return (working / relative).string();
+    return (working_folder() / relative).string();
 }
 
 bool exists(std::string_view name) {
@@ -181,8 +202,13 @@ Result<std::vector<std::uint8_t>> read_file(std::string_view name) {
     Result<std::string> path = resolve_path(name);
     if (!path.ok()) return path.error();
     std::vector<std::uint8_t> bytes;
-    if (const int error = whole_file::read(*path, bytes); error != 0) {
-        return Error(fmt::format("resources: {}: {}", *path, std::strerror(error)));
+    if (auto failed = whole_file::read(*path, bytes, whole_file::limits::resource)) {
+        // A relative name found nowhere is named with the folders it was looked for in,
+        // not as if the working folder were the only one.
+        if (failed->error == ENOENT && !fs::path(name).is_absolute()) {
+            return Error(fmt::format("resources: {}: in none of the folders {}", name, fmt::join(search_folders(), ", ")));
+        }
+        return Error(fmt::format("resources: {}", failed->message));
     }
     return bytes;
 }

@@ -21,7 +21,9 @@ constexpr float max_speed = 100.0f;
 Player::Player(std::uint32_t output_rate) : output_rate_(output_rate == 0 ? 1 : output_rate) {}
 
 void Player::append(std::unique_ptr<SampleStream> stream) {
-    if (!stream || stream->channels() == 0 || stream->sample_rate() == 0) return;
+    if (!stream || stream->channels() == 0 || stream->channels() > max_channels || stream->sample_rate() == 0 ||
+        stream->sample_rate() > max_sample_rate)
+        return;
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(stream));
 }

@@ -10,6 +10,12 @@
 
 namespace tavik::audio {
 
+// What the mixer plays: a rate past the first would make its resampling step
+// through a huge number of source frames per output frame under the player's
+// lock; past the second a frame is no sound any source of ours has.
+inline constexpr std::uint32_t max_sample_rate = 192'000;
+inline constexpr std::uint16_t max_channels = 8;
+
 class SampleStream {
 public:
     virtual ~SampleStream() = default;

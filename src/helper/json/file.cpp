@@ -1,6 +1,5 @@
 #include "helper/json/file.hpp"
 
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -11,8 +10,8 @@ namespace tavik::json {
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {
     std::string bytes;
-    if (const int error = whole_file::read(path, bytes); error != 0) {
-        return Error(fmt::format("json: cannot read {}: {}", path.string(), std::strerror(error)));
+    if (auto failed = whole_file::read(path, bytes, whole_file::limits::json_document)) {
+        return Error(fmt::format("json: cannot read {}", failed->message));
     }
     return bytes;
 }

@@ -32,6 +32,9 @@ struct SoundSource {
     std::uint32_t id = 0;
     bool delete_requested = false;   // leaves the store at its next purge
     bool remove_when_unused = false;  // one-shot sources: flagged once no sound uses them
+    // Why the bytes decode to no sound, found (and logged once) when a file was
+    // loaded; empty when they decode. A damaged source plays nothing.
+    std::string damaged;
 
     // Hashes the bytes, then takes them over; fresh id and uuid, both flags clear.
     SoundSource(std::string name, AudioOutputHandle audio, std::vector<std::uint8_t> contents, std::string path);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <fmt/format.h>
+
 namespace tavik::wav {
 namespace {
 
@@ -31,7 +33,14 @@ Result<Format> read_format(const std::uint8_t* p, std::uint32_t size) {
         f.tag = u16(p + 24);  // first two bytes of the sub-format guid
     }
     if (f.channels == 0) return Error("wav: no channels");
+    if (f.channels > audio::max_channels) {
+        return Error(fmt::format("wav: {} channels, more than the {} the mixer plays", f.channels, audio::max_channels));
+    }
     if (f.sample_rate == 0) return Error("wav: sample rate 0");
+    if (f.sample_rate > audio::max_sample_rate) {
+        return Error(fmt::format("wav: sample rate {} Hz, more than the {} Hz the mixer plays", f.sample_rate,
+                                 audio::max_sample_rate));
+    }
     const bool pcm = f.tag == format_pcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     const bool ieee = f.tag == format_float && f.bits == 32;
     if (!pcm && !ieee) return Error("wav: unsupported sample format " + std::to_string(f.tag) + " with " +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <new>
@@ -207,6 +208,28 @@ TEST(ConverterJob, ParallelLevelFoldersReportAsOneThreadWould) {
     EXPECT_EQ(counter.warnings(), 1u);
     EXPECT_EQ(counter.errors(), 1u);
     EXPECT_EQ(fake.summary.levels, (std::vector<std::string>{"a", "a/reversed", "a/mirrored", "b", "c/reversed", "d"}));
+}
+
+// Two level folders equal but for letter case would write one scene: the second
+// is not converted, with a warning, and the report counts the first alone. A
+// folder whose name is no UTF-8 is named in the report.
+TEST(ConverterJob, ALevelFolderEqualToAnotherButForCaseAndOneNotUtf8AreReported) {
+    const auto game = testing::scratch_dir() / "legacy";
+    std::filesystem::create_directories(game / "levels" / "toy\xff");
+    FakeSteps fake;
+    auto [reporter, receiver] = make_reporter();
+    const Reporter counter = reporter;
+    Converter::run(ConvertSettings::from_game(game, "/project"), {"TOY1", "TOY1/reversed", "toy1", "toy1/reversed", "toy2"},
+                   {}, reporter, fake.steps());
+    const auto messages = drain(receiver);
+    EXPECT_EQ(texts_of(messages, MessageKind::Warning),
+              (std::vector<std::string>{
+                  "  levels/toy\uFFFD: the folder's name is not valid UTF-8 - not converted",
+                  "  levels/toy1: another level folder has this name but for letter case - not converted",
+              }));
+    EXPECT_EQ(counter.warnings(), 2u);
+    EXPECT_EQ(fake.summary.levels, (std::vector<std::string>{"TOY1", "TOY1/reversed", "toy2"}));
+    EXPECT_TRUE(texts(messages).back().starts_with("  3 level(s), 0 car(s)")) << texts(messages).back();
 }
 
 // The cars convert after the levels: the levels' start car step learns which

@@ -78,6 +78,52 @@ TEST(ExtractPack, WritesKeptEntriesLowerCasedAndRefusesEscapingOnes) {
     EXPECT_EQ(reporter.warnings(), 4u);
 }
 
+// Entries are written against the real folder: none goes through a link already
+// in it, two that differ in case alone are one file, none writes the downloads'
+// own marks, and a bad entry costs its warning while the next ones are extracted.
+TEST(ExtractPack, LinksCollisionsAndTheOwnMarksAreSkippedAndTheRestExtracted) {
+    const auto dir = scratch_dir();
+    const auto target = dir / "target";
+    const auto outside = dir / "outside";
+    std::filesystem::create_directories(target);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_symlink(outside, target / "link");
+    testing::write_file(outside / "kept.txt", "outside");
+    std::filesystem::create_symlink(outside / "kept.txt", target / "linked.txt");
+    build_zip(dir / "pack.zip", {
+                                    {"link/evil.txt", "x"},
+                                    {"linked.txt", "x"},
+                                    {"x", "file x"},
+                                    {"x/y", "x"},
+                                    {"UPPER/Case.TXT", "first"},
+                                    {"upper/case.txt", "second"},
+                                    {".downloads/game_files.zip.done", "x"},
+                                    {"after.txt", "after"},
+                                });
+    auto [reporter, receiver] = make_reporter();
+    const DownloadPack pack{"game_files.zip", "", keep_every_entry, 0, false};
+
+    const auto written = extract_pack(dir / "pack.zip", pack, target, reporter);
+
+    ASSERT_TRUE(written.ok()) << written.error().to_string();
+    EXPECT_EQ(*written, 3u);
+    EXPECT_EQ(read_file(target / "x"), "file x");
+    EXPECT_EQ(read_file(target / "upper" / "case.txt"), "first");
+    EXPECT_EQ(read_file(target / "after.txt"), "after");
+    EXPECT_EQ(read_file(outside / "kept.txt"), "outside");
+    EXPECT_FALSE(std::filesystem::exists(outside / "evil.txt"));
+    EXPECT_FALSE(std::filesystem::exists(target / ".downloads"));
+    const std::string root = std::filesystem::canonical(target).generic_string();
+    EXPECT_EQ(texts_of(drain(receiver), MessageKind::Warning),
+              (std::vector<std::string>{
+                  "  game_files.zip: skipped entry 0 (" + root + "/link is a link)",
+                  "  game_files.zip: skipped entry 1 (" + root + "/linked.txt is a link)",
+                  "  game_files.zip: skipped entry 3 (" + root + "/x is no folder)",
+                  "  game_files.zip: skipped entry 5 (upper/case.txt was written by an earlier entry)",
+                  "  game_files.zip: skipped entry 6 (.downloads/game_files.zip.done is the downloads' own folder)",
+              }));
+}
+
 TEST(ExtractPack, CommunityAssetsKeepOnlyTheLicenceAndTheCarBoxes) {
     const auto dir = scratch_dir();
     build_zip(dir / "pack.zip", {

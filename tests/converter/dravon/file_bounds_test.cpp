@@ -68,16 +68,19 @@ TEST(LegacyFileBounds, EachReaderRefusesWhatIsNoFileOrMoreThanItsFormatHolds) {
         {"font.bmp", Input::EndlessDevice, 0,
          [&](const fs::path& p) { return status_of(read_whole_file(p, file_formats::picture)); }, "not a regular file"},
         {"parameters.txt", Input::Sparse, past_32_bits, [&](const fs::path& p) { return status_of(CarParams::parse(p)); },
-         "3221225472 bytes, more than a parameters.txt file can hold (2147483647 bytes)"},
+         "3221225472 bytes, more than a parameters.txt file can hold (1048576 bytes)"},
+        {"padded.inf", Input::Sparse, legacy_text_limit + 1,
+         [&](const fs::path& p) { return status_of(level::read_info_file(p)); },
+         "1048577 bytes, more than a .inf file can hold (1048576 bytes)"},
         {"level.rim", Input::Sparse, file_formats::mirror_planes.max_bytes + 1,
          [&](const fs::path& p) { return status_of(read_mirror_planes(p)); },
          "6029223 bytes, more than a .rim file can hold (6029222 bytes)"},
         {"level.fan", Input::Sparse, file_formats::ai_nodes.max_bytes + 1,
          [&](const fs::path& p) { return status_of(read_ai_nodes(p)); },
          "2490305 bytes, more than a .fan file can hold (2490304 bytes)"},
-        {"model.m", Input::Sparse, legacy_program_file_limit + 1,
+        {"model.m", Input::Sparse, file_formats::model.max_bytes + 1,
          [&](const fs::path& p) { return status_of(read_model_first_lod(p)); },
-         "2147483648 bytes, more than a .m file can hold (2147483647 bytes)"},
+         "88079105 bytes, more than a .m file can hold (88079104 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -114,6 +114,23 @@ TEST(ModelFile, ReadsEveryLevelOfDetailAndTheFirstOnRequest) {
     expect_same(first->mesh, lods[0]);
 }
 
+// A file of zeros reads as empty blocks: past the levels of detail a model can
+// have it is refused, at the most a model may hold and at once.
+TEST(ModelFile, PaddingPastTheLevelsOfDetailAModelHoldsIsRefused) {
+    const auto folder = testing::scratch_dir();
+    const auto at_most = folder / "sixteen.m";
+    testing::write_file(at_most, std::string(4 * model_lods_max, '\0'));
+    auto full = read_model_file(at_most);
+    ASSERT_TRUE(full.ok()) << full.error().to_string();
+    EXPECT_EQ(full->lods.size(), model_lods_max);
+
+    const auto padded = folder / "padded.m";
+    testing::write_file(padded, std::string(4 * 1024 * 1024, '\0'));
+    auto model = read_model_first_lod(padded);
+    ASSERT_FALSE(model.ok());
+    EXPECT_EQ(model.error().to_string(), "more than 16 levels of detail at byte 64 - not a model");
+}
+
 TEST(ModelFile, DamagedFilesFailWithTheByteWhereReadingStopped) {
     const auto folder = testing::scratch_dir();
     const std::vector<MeshBlock> lods = {block_of(2, 2, 0.0f)};

@@ -1,6 +1,7 @@
 // The headless front end, run as a user runs it: its exit status, its lines and
 // what it records, and what it loads.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,27 @@ TEST(ConvertTool, TheSampleOfAKilledRunIsRemovedAtTheNextStart) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{running.filename().string()});
+}
+
+// Under a file size limit the run is not ended by its signal: each write that
+// passes it fails, the report names the file, and the run ends with errors.
+TEST(ConvertTool, AFileSizeLimitFailsTheWritesPastItAndTheReportNamesThem) {
+    const fs::path dir = testing::scratch_dir();
+    ASSERT_TRUE(sample::write_installation(dir / "legacy").ok());
+    const fs::path out = dir / "out";
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 16 * 1024;  // the sample's largest files hold about 20 KiB
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto run =
+        testing::run_program_piped(tool, {tool.string(), "--legacy", (dir / "legacy").string(), "--out", out.string()});
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    const auto too_large = run.output.find(": File too large");
+    ASSERT_NE(too_large, std::string::npos) << run.output;
+    const auto line_start = run.output.rfind('\n', too_large) + 1;
+    EXPECT_NE(run.output.substr(line_start, too_large - line_start).find(out.string()), std::string::npos) << run.output;
 }
 
 TEST(ConvertTool, LoadsNoWindowGraphicsOrPhysicsLibrary) {

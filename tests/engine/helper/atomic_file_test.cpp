@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,39 @@ TEST_F(AtomicFile, ATargetNamedNearTheFileNameLimitGetsAShortTemporary) {
     });
     ASSERT_TRUE(written.ok()) << written.error().to_string();
     EXPECT_EQ(entries(), std::vector<std::string>{path.filename().string()});
+}
+
+// A link planted at a fixed temporary's name (the save's) is never written
+// through: the file it points to, outside the folder, stays as it was.
+TEST_F(AtomicFile, ALinkAtTheTemporarysNameIsRemovedNotWrittenThrough) {
+    const fs::path outside = folder_ / "elsewhere" / "victim.txt";
+    testing_support::write_file(outside, "keep");
+    for (const fs::path& points_to : {outside, fs::path("/dev/null"), folder_ / "nowhere"}) {
+        SCOPED_TRACE(points_to.string());
+        fs::remove(folder_ / "save.json.tmp");
+        fs::create_symlink(points_to, folder_ / "save.json.tmp");
+        const fs::path path = folder_ / "save.json";
+        const auto written = write(path, "new", {.temporary_name = "save.json.tmp"});
+        ASSERT_TRUE(written.ok()) << written.error().to_string();
+        EXPECT_EQ(read_file(path), "new");
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_EQ(read_file(outside), "keep");
+        EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+        EXPECT_EQ(entries(), (std::vector<std::string>{"elsewhere", "save.json"}));
+    }
+}
+
+// A FIFO at the temporary's name fails the write at once (no reader would ever
+// come), naming the temporary; the old file stays.
+TEST_F(AtomicFile, AFifoAtTheTemporarysNameFailsTheWrite) {
+    const fs::path path = folder_ / "save.json";
+    ASSERT_TRUE(write(path, "old").ok());
+    ASSERT_EQ(mkfifo((folder_ / "save.json.tmp").c_str(), 0600), 0);
+    const auto written = write(path, "new", {.temporary_name = "save.json.tmp"});
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().to_string().rfind((folder_ / "save.json.tmp").string() + ": ", 0), 0u)
+        << written.error().to_string();
+    EXPECT_EQ(read_file(path), "old");
 }
 
 TEST_F(AtomicFile, OnlyAFreshTemporaryWhoseProcessEndedIsAbandoned) {

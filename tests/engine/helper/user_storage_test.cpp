@@ -191,11 +191,18 @@ TEST_F(UserStorageDocuments, SaveFailuresNameThePathAndKeepTheOldDocument) {
 TEST_F(UserStorageDocuments, FailedWriteLeavesTheOldDocument) {
     const json::Value old_value = json::Object{{"v", "old"}};
     ASSERT_TRUE(user_storage::save_json("My Game!", "save", old_value).ok());
-    // The temporary file lands on a device that is always full.
-    fs::create_symlink("/dev/full", folder_ / "save.json.tmp");
+    // The write stops part-way, as on a full disk: at the file size limit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const Status status = user_storage::save_json("My Game!", "save", json::Object{{"v", std::string(100'000, 'x')}});
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().to_string(), (folder_ / "save.json.tmp").string() + ": No space left on device");
+    EXPECT_EQ(status.error().to_string(), (folder_ / "save.json.tmp").string() + ": File too large");
     EXPECT_EQ(*user_storage::load_json("My Game!", "save"), old_value);
 }
 

@@ -39,9 +39,17 @@ TEST(Resources, UnknownNamesResolveUnderTheWorkingDirectory) {
     const std::string name = "no_such_folder_4711/file.bin";
     EXPECT_EQ(*resources::resolve_path(name), (fs::current_path() / name).string());
     EXPECT_FALSE(resources::exists(name));
+    // The error names the name and every folder it was looked for in, not a path
+    // under the working folder as if that were the file read.
+    const fs::path registered = scratch_folder();
+    resources::add_folder(registered.string());
     const auto bytes = resources::read_file(name);
+    resources::remove_folder(registered.string());
     ASSERT_FALSE(bytes.ok());
-    EXPECT_NE(bytes.error().to_string().find("No such file or directory"), std::string::npos);
+    const std::string error = bytes.error().to_string();
+    EXPECT_EQ(error.rfind("resources: " + name + ": in none of the folders " + registered.string() + ", ", 0), 0u)
+        << error;
+    EXPECT_TRUE(error.ends_with(", " + fs::current_path().string())) << error;
 }
 
 TEST(Resources, NamesNeverLeaveTheirFolder) {

@@ -6,15 +6,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scoped_environment.hpp"
@@ -177,6 +183,109 @@ TEST_F(SaveStorage, AnUnparsableSaveIsKeptAsWell) {
         EXPECT_EQ(read_file(broken()), text);
         EXPECT_EQ(read_file(document()), write_document(SaveData{}).value());
     }
+}
+
+// A save past the bounds (its size, a list, a text), or no file at all (a FIFO,
+// a link to an endless device), is set aside like a damaged one: the game starts
+// fresh at once and never writes the bulk back.
+TEST_F(SaveStorage, ASavePastItsBoundsOrNoFileIsSetAsideAndTheGameStarts) {
+    ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
+    std::string many_stars = "{\"stunt_found\": [0";
+    for (int i = 1; i <= 4096; ++i) many_stars += "," + std::to_string(i);
+    many_stars += "]}";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a sparse 64 MiB save", [](const fs::path& p) { write_file(p, "{}"); fs::resize_file(p, 64 << 20); },
+         "larger than a user document may be (4194304 bytes)"},
+        {"a 2000-byte name", [](const fs::path& p) { write_file(p, "{\"name\": \"" + std::string(2000, 'A') + "\"}"); },
+         "a text in name is longer than 1024 bytes"},
+        {"4097 stars found", [&](const fs::path& p) { write_file(p, many_stars); },
+         "stunt_found holds more than 4096 entries"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(document());
+        LogWatch log;
+        SaveData save = load(app);
+        EXPECT_EQ(save, SaveData{});
+        EXPECT_TRUE(log.saw(LogLevel::Warning, c.reason));
+        EXPECT_TRUE(log.saw(LogLevel::Warning, "- starting fresh"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(broken())));
+        save.name = "Cy";
+        store(save, app);
+        EXPECT_EQ(load(app).name, "Cy");
+    }
+}
+
+// Two instances on one user folder: each keeps the save it read and stores it
+// whole, and neither loses what the other stored in between: records join, and a
+// choice stands as the instance that last changed it made it.
+TEST_F(SaveStorage, TwoInstancesOnOneFolderLoseNoRecordAndNoChoice) {
+    ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
+    SaveData first = load(app);
+    SaveData second = load(app);
+
+    first.set_best_lap("garden1", 50.0, "rc_sedan", "Ann");
+    first.audio = Audio{3, 4, 5};
+    store(first, app);
+    second.set_best_lap("garden1", 45.0, "rc_sedan", "Bob");
+    second.set_best_race("toy1", 3, 120.0, "rc_sedan", "Bob");
+    second.practice_stars.insert("toy1");
+    second.insert_trial_time("toy1", 30.0, "rc_sedan", "Bob");
+    store(second, app);
+    first.insert_trial_time("toy1", 29.0, "rc_sedan", "Ann");
+    first.name = "Ann";
+    store(first, app);
+    second.set_won("garden1");
+    store(second, app);
+
+    const SaveData both = load(app);
+    EXPECT_EQ(both.name, "Ann");
+    EXPECT_EQ(both.audio, (Audio{3, 4, 5}));
+    ASSERT_TRUE(both.tracks.at("garden1").best_lap);
+    EXPECT_EQ(both.tracks.at("garden1").best_lap->name, "Bob");
+    EXPECT_TRUE(both.tracks.at("garden1").won);
+    EXPECT_EQ(both.tracks.at("toy1").best_race.at(3).time, 120.0);
+    EXPECT_EQ(both.practice_stars, (std::set<std::string>{"toy1"}));
+    ASSERT_EQ(both.trial_times.at("toy1").size(), 2u);
+    EXPECT_EQ(both.trial_times.at("toy1")[0].name, "Ann");
+    EXPECT_EQ(both.trial_times.at("toy1")[1].name, "Bob");
+}
+
+// Two processes storing at once take turns from the read to the rename: every
+// record of both is there at the end.
+TEST_F(SaveStorage, TwoProcessesStoringAtOnceLoseNoRecord) {
+    ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
+    constexpr int records = 40;
+    std::vector<pid_t> children;
+    for (const char* who : {"a", "b"}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveData save = load(app);
+            for (int i = 0; i < records; ++i) {
+                save.set_best_lap(fmt::format("{}{}", who, i), 10.0 + i, "rc_sedan", who);
+                store(save, app);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const SaveData both = load(app);
+    EXPECT_EQ(both.tracks.size(), 2u * records);
 }
 
 TEST_F(SaveStorage, AnUnreadableSaveThatCannotBeSetAsideIsNeverReplaced) {

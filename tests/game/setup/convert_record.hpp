@@ -17,7 +17,12 @@ struct ConvertRecord {
     bool last_run = true;
     std::string game_dir = "/games/dravon";
     std::vector<std::string> levels = {"garden1", "garden1/reversed", "toy1"};
+    std::string start_car;  // the last run's start car setting; empty: none recorded
 };
+
+// The 12-byte header of a binary glTF file that holds nothing else: as whole a
+// model as the start-up check asks for.
+inline std::string empty_glb() { return std::string("glTF\x02\0\0\0\x0c\0\0\0", 12); }
 
 inline std::string convert_record(const ConvertRecord& record) {
     namespace json = tavik::json;
@@ -25,7 +30,8 @@ inline std::string convert_record(const ConvertRecord& record) {
     if (record.oldest_asset_version) document.set("oldest_asset_version", *record.oldest_asset_version);
     if (record.last_run)
         document.set("last_run", json::Object{{"converted_at", "2026-12-31T23:59:00Z"}, {"game_dir", record.game_dir},
-                                              {"errors", 0}, {"warnings", 0}});
+                                              {"errors", 0}, {"warnings", 0},
+                                              {"settings", json::Object{{"start_car", record.start_car}}}});
     json::Object levels;
     for (const std::string& level : record.levels)
         levels.set(level, json::Object{{"asset_version", 34}, {"converter", "0.1.0"}});

@@ -106,6 +106,8 @@ protected:
         write_text(output / "frontend.scene", R"({"name": "frontend", "objects": []})");
         write_text(output / "cars.scene", R"({"name": "cars", "objects": []})");
         write_text(output / "assets" / "convert.json", convert_record({}));
+        write_text(output / "assets" / "levels" / "garden1" / "garden1.glb", empty_glb());
+        write_text(output / "assets" / "levels" / "toy1" / "toy1.glb", empty_glb());
     }
 
     // Stand-ins that find no Steam game, answer the dialog from `folder_choices`,

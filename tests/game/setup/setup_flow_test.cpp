@@ -97,6 +97,22 @@ TEST_F(SetupFlow, FromAnEmptyDataFolderThroughTheFolderDialogToTheFrontEnd) {
     EXPECT_EQ(work->lists.cars, dravon_converter::legacy::scan_for_conversion(legacy).cars);
 }
 
+// A link planted at the write probe's name is not written through: the file it
+// points to outside the project stays as it was.
+TEST_F(SetupFlow, TheWriteProbeFollowsNoLink) {
+    add_scene("frontend", true);
+    const auto outside = tavik::testing_support::scratch_folder() / "victim.txt";
+    write_text(outside, "keep");
+    std::filesystem::create_directories(project / "assets");
+    std::filesystem::create_symlink(outside, project / "assets" / ".write_test");
+    setup::Setup setup = make_setup();
+    EXPECT_FALSE(frame(setup));
+    ASSERT_TRUE(std::holds_alternative<ChooseSourceState>(setup.state()));
+    EXPECT_EQ(setup.output_folder(), project);
+    EXPECT_EQ(file_text(outside), "keep");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(project / "assets" / ".write_test")));
+}
+
 TEST_F(SetupFlow, AFrontEndStillToLoadEndsTheSetupWhenItHasLoaded) {
     write_converted(project);
     const std::uint32_t frontend = add_scene("frontend");

@@ -89,6 +89,48 @@ TEST_F(SetupStart, OnlyScenesOfWhatWasConvertedCountAsMissing) {
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "setup: convert - 4 scenes are missing (frontend, cars, garden1, ...)"));
 }
 
+// A scene file alone is no race: a converted level's model or the start car's
+// that is gone or damaged has the setup convert again.
+TEST_F(SetupStart, AMissingOrDamagedModelOfALevelOrTheStartCarConvertsAgain) {
+    struct Case {
+        const char* what;
+        const char* model;     // changed under assets; empty: none
+        const char* contents;  // nullptr: deleted
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"all whole", "", nullptr, ""},
+        {"deleted car", "cars/rc_sedan/rc_sedan.glb", nullptr,
+         "1 converted models are missing or damaged (cars/rc_sedan/rc_sedan.glb)"},
+        {"cut level", "levels/garden1/garden1.glb", "glTF\x02",
+         "1 converted models are missing or damaged (levels/garden1/garden1.glb)"},
+        {"text for a mirrored level", "levels/toy1_mirrored/toy1.glb", "not a model at all",
+         "1 converted models are missing or damaged (levels/toy1_mirrored/toy1.glb)"},
+    };
+    add_scene("frontend", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(project / "assets");
+        write_converted(project);
+        write_text(project / "assets" / "convert.json",
+                   convert_record({.levels = {"garden1", "garden1/reversed", "toy1", "toy1/mirrored"},
+                                   .start_car = "RC_Sedan"}));
+        for (const char* model : {"levels/toy1_mirrored/toy1.glb", "cars/rc_sedan/rc_sedan.glb"})
+            write_text(project / "assets" / model, testing::empty_glb());
+        if (*c.model != '\0') {
+            if (c.contents == nullptr) {
+                std::filesystem::remove(project / "assets" / c.model);
+            } else {
+                write_text(project / "assets" / c.model, c.contents);
+            }
+        }
+        setup::Setup setup = make_setup();
+        frame(setup);
+        EXPECT_EQ(setup.reason(), c.reason);
+        EXPECT_EQ(std::holds_alternative<DoneState>(setup.state()), *c.reason == '\0');
+    }
+}
+
 TEST(MissingScenes, ASceneStandsForTheLevelEntryItsNameSpells) {
     EXPECT_EQ(level_entry_of_scene("garden1"), "garden1");
     EXPECT_EQ(level_entry_of_scene("Garden1_Reversed"), "garden1/reversed");

@@ -170,6 +170,20 @@ TEST(Player, RunsOutAtTheEndOfItsQueueAndResamplesToTheOutputRate) {
     EXPECT_EQ(out[2 * 1300], 0.0f);
 }
 
+// A stream past what the mixer plays is not queued, so its rate never sets the resampling step.
+TEST(Player, StreamsPastTheMixersRateOrChannelsAreNotQueued) {
+    struct Case { std::uint32_t rate; std::size_t channels; bool queued; };
+    const Case cases[] = {
+        {max_sample_rate, 1, true}, {max_sample_rate + 1, 1, false}, {4'294'967'295u, 2, false},
+        {48000, max_channels, true}, {48000, max_channels + 1u, false},
+    };
+    for (const Case& c : cases) {
+        Player player(48000);
+        player.append(std::make_unique<ConstantStream>(10, c.rate, std::vector<float>(c.channels, 0.5f)));
+        EXPECT_EQ(!player.empty(), c.queued) << c.rate << " Hz, " << c.channels << " channels";
+    }
+}
+
 TEST(Player, SpeedAndVolumeOutsideTheirRangeAreBounded) {
     Player player(48000);
     player.set_speed(std::nanf(""));

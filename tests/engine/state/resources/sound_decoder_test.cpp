@@ -103,12 +103,24 @@ TEST(WavDecoder, RejectsUnsupportedOrInconsistentFormats) {
         {"adpcm", {2, 2, 1, 8000, 4, pcm16({0}), {}}, "wav: unsupported sample format 2 with 4 bits"},
         {"12-bit pcm", {1, 1, 1, 8000, 12, pcm16({0}), {}}, "wav: unsupported sample format 1 with 12 bits"},
         {"no channels", {1, 1, 0, 8000, 16, pcm16({0}), {}}, "wav: no channels"},
+        {"rate past the mixer", {1, 1, 1, 4'294'967'295u, 16, pcm16({0}), {}},
+         "wav: sample rate 4294967295 Hz, more than the 192000 Hz the mixer plays"},
+        {"nine channels", {1, 1, 9, 8000, 16, pcm16({0, 0, 0, 0, 0, 0, 0, 0, 0}), {}},
+         "wav: 9 channels, more than the 8 the mixer plays"},
     };
     for (const Case& c : cases) {
         auto decoder = SoundDecoder::open(share(build_wav(c.layout)));
         ASSERT_FALSE(decoder.ok()) << c.what;
         EXPECT_EQ(decoder.error().to_string(), c.message) << c.what;
     }
+}
+
+// The highest rate and channel count the mixer plays still open.
+TEST(WavDecoder, AcceptsTheMixersHighestRateAndChannelCount) {
+    auto decoder = SoundDecoder::open(share(build_wav({1, 1, 8, 192'000, 16, pcm16({1, 2, 3, 4, 5, 6, 7, 8}), {}})));
+    ASSERT_TRUE(decoder.ok()) << decoder.error().to_string();
+    EXPECT_EQ((*decoder)->sample_rate(), 192'000u);
+    EXPECT_EQ((*decoder)->channels(), 8);
 }
 
 TEST(SoundDecoder, UnknownDataGivesNoDecoder) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -121,6 +122,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past the file size limit (ulimit -f) a write then fails with EFBIG, which the
+    // report names with its file, instead of the signal ending the run unsaid.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     auto arguments = parse_arguments(argc, argv);
     if (!arguments) {
         std::fputs(command_line_usage.data(), stderr);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,7 +60,11 @@ public:
 
 private:
     friend SaveData load(std::string_view app_name);
+    friend void store(const SaveData& save, std::string_view app_name);
     bool loaded_ = false;
+    // The save as this record last read or stored it: what another instance
+    // changed since is merged in at the next store (merge.hpp).
+    mutable std::shared_ptr<const SaveData> base_;
 };
 const tavik::json::RecordForm<SaveData>& record_form(const SaveData*);
 

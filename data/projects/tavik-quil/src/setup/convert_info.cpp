@@ -44,6 +44,10 @@ std::optional<ConvertInfo> parse_convert_info(std::string_view text) {
     if (const json::Value* last_run = record.find("last_run"); last_run != nullptr && last_run->as_object() != nullptr) {
         info.converted_at = text_of(*last_run->as_object(), "converted_at");
         info.game_dir = text_of(*last_run->as_object(), "game_dir");
+        if (const json::Value* settings = last_run->as_object()->find("settings");
+            settings != nullptr && settings->as_object() != nullptr) {
+            info.start_car = text_of(*settings->as_object(), "start_car");
+        }
     }
     if (const json::Value* levels = record.find("levels"); levels != nullptr && levels->as_object() != nullptr) {
         for (const json::Member& level : *levels->as_object()) info.levels.push_back(level.key);

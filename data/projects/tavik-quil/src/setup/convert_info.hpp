@@ -23,6 +23,7 @@ struct ConvertInfo {
     std::string converter;
     std::string converted_at;  // "converted_at" of "last_run"
     std::string game_dir;      // "game_dir" of "last_run": the legacy folder the last run read
+    std::string start_car;     // "start_car" of the last run's "settings": the car folder every level places
     // The keys of "levels", lower-cased level entries ("garden1", "garden1/reversed").
     std::vector<std::string> levels;
 

@@ -1,16 +1,17 @@
 // The start-up check: where the converted files live (the project folder, or
 // the user data folder when the project folder is read only), whether they are
 // there, up to date and complete, and what to do when they are not.
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "convert/legacy_scan.hpp"
+#include "helper/atomic_file.hpp"
 #include "helper/console_log.hpp"
 #include "helper/user_storage.hpp"
 #include "resources/resources.hpp"
 #include "setup/convert_info.hpp"
+#include "setup/damaged_models.hpp"
 #include "setup/missing_scenes.hpp"
 #include "setup/setup.hpp"
 
@@ -26,20 +27,16 @@ bool has_convert_info(const std::filesystem::path& folder) {
     return std::filesystem::exists(folder / "assets" / assets::convert_info_file, error);
 }
 
-// Creates <folder>/assets and writes and deletes a small file there.
+// Creates <folder>/assets and writes and deletes a small file there: through the
+// atomic writer, whose temporary has a fresh name and follows no link, so a link
+// planted at the probe's name is replaced, never written through.
 bool can_write_into(const std::filesystem::path& folder) {
     const std::filesystem::path assets = folder / "assets";
     std::error_code error;
     std::filesystem::create_directories(assets, error);
     if (error) return false;
     const std::filesystem::path probe = assets / write_test_file;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << write_test_text;
-        out.close();
-        if (!out) return false;
-    }
+    if (!tavik::atomic_file::write(probe, write_test_text)) return false;
     return std::filesystem::remove(probe, error) && !error;
 }
 
@@ -91,6 +88,8 @@ std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
                              info->version_text(), assets::game_asset_version);
     } else if (const auto missing = missing_scene_files(project_scenes(engine), info->levels); !missing.empty()) {
         reason = missing_scenes_reason(missing);
+    } else if (const auto damaged = damaged_models(output / "assets", *info); !damaged.empty()) {
+        reason = damaged_models_reason(damaged);
     }
 
     output_folder_ = output;

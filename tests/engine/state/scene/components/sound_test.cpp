@@ -140,6 +140,49 @@ TEST(SoundState, UndecodableSoundLogsAndIsRemovedInItsFirstUpdateWhenAsked) {
     EXPECT_TRUE(sound.base().remove_requested);
 }
 
+// A sound file that decodes to nothing is told once, at its load, with its path
+// and the reason; each start of it then plays nothing and logs nothing more.
+TEST(SoundState, ADamagedSoundFileIsLoggedOnceAtLoadAndPlaysNothing) {
+    Fixture f;
+    State state(f.audio);
+    testing_support::WavLayout too_fast;
+    too_fast.rate = 4'294'967'295u;
+    too_fast.samples = Bytes(64, 0x40);
+    struct Case {
+        const char* path;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"assets/sounds/cut.wav", Bytes{'R', 'I', 'F', 'F', 1, 2}, "sound: unsupported format"},
+        {"assets/sounds/fast.wav", testing_support::build_wav(too_fast), "more than the 192000 Hz the mixer plays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing_support::LogWatch watch;
+        SoundSourceItem source = state.add_sound_from_file(c.bytes, "skid", c.path);
+        std::size_t told = 0;
+        for (const LogRecord& record : watch.since()) {
+            if (record.message.find(std::string("sound: ") + c.path + ": ") == 0) ++told;
+        }
+        EXPECT_EQ(told, 1u);
+        EXPECT_TRUE(watch.saw(LogLevel::Warning, c.reason));
+        EXPECT_TRUE(watch.saw(LogLevel::Warning, "- it plays nothing"));
+        for (int start = 0; start < 3; ++start) {
+            Sound sound("skid", source, SoundType::Stereo, false);
+            sound.play();
+            EXPECT_TRUE(sound.is_finished());
+        }
+        EXPECT_FALSE(watch.saw(LogLevel::Error, "Unable to create decoder"));
+        EXPECT_EQ(f.loudness(256), 0.0);
+    }
+    // A sound that decodes is not told about.
+    testing_support::LogWatch watch;
+    SoundSourceItem fine = state.add_sound_from_file(constant_wav(100), "horn", "assets/sounds/horn.wav");
+    EXPECT_TRUE(fine.read()->damaged.empty());
+    EXPECT_FALSE(watch.saw(LogLevel::Warning, "horn.wav"));
+}
+
 TEST(SoundSeek, OutOfRangeValuesAreClampedOrIgnoredAndLogged) {
     Fixture f;
     Sound sound("horn", f.source(48000), SoundType::Stereo, false);

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "convert/legacy_scan.hpp"
 #include "core/files.hpp"
 #include "core/legacy_content.hpp"
 #include "helper/ascii.hpp"
@@ -128,6 +129,7 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     std::vector<std::string> converted_levels;
     std::vector<ConvertedCar> converted_car_records;
     std::vector<std::string> converted_cars;
+    const std::vector<std::string> case_twins = legacy::drop_case_twins(levels);
     const std::size_t weight = 5 * levels.size() + cars.size();
     const float total_weight = weight == 0 ? 1.0f : static_cast<float>(weight);
 
@@ -154,6 +156,14 @@ void Converter::run(ConvertSettings settings, std::vector<std::string> levels, s
     shared_complete &= run_shared_step(steps.sounds, "sounds", settings, reporter);
     reporter.step_str("Music (music/TrackNN.ogg or redbook/trackNN.ogg --> assets/music/trackNN.ogg)");
     shared_complete &= run_shared_step(steps.music, "music", settings, reporter);
+
+    for (const std::string& folder : legacy::level_folders_not_utf8(settings.game_dir)) {
+        reporter.warning(fmt::format("  levels/{}: the folder's name is not valid UTF-8 - not converted", folder));
+    }
+    for (const std::string& folder : case_twins) {
+        reporter.warning(fmt::format("  levels/{}: another level folder has this name but for letter case - not converted",
+                                     folder));
+    }
 
     // The cars come after the levels, whose scenes already point at the start car's glb.
     settings.job_cars = cars;

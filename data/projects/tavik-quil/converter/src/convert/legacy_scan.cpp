@@ -1,6 +1,7 @@
 #include "convert/legacy_scan.hpp"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 #include "convert/car_params.hpp"
@@ -45,6 +46,36 @@ std::vector<std::string> list_levels(const std::filesystem::path& game_dir) {
         return lower_a != lower_b ? lower_a < lower_b : a < b;
     });
     return out;
+}
+
+std::vector<std::string> level_folders_not_utf8(const std::filesystem::path& game_dir) {
+    std::vector<std::string> out;
+    const auto levels = files::find_ignoring_case(game_dir, "levels");
+    if (!levels) return out;
+    for (const auto& entry : list_folder(*levels)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code ec;
+        if (!text::is_valid_utf8(name) && entry.is_directory(ec)) out.push_back(text::to_valid_utf8(name));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> drop_case_twins(std::vector<std::string>& entries) {
+    std::vector<std::string> kept;
+    std::vector<std::string> dropped;
+    std::map<std::string, std::string> folder_of;  // the lower-cased folder name to the first folder seen
+    for (std::string& entry : entries) {
+        const std::string folder = entry.substr(0, entry.find('/'));
+        const auto [first, fresh] = folder_of.emplace(tavik::utf8::to_lower(folder), folder);
+        if (fresh || first->second == folder) {
+            kept.push_back(std::move(entry));
+        } else if (dropped.empty() || dropped.back() != folder) {
+            dropped.push_back(folder);
+        }
+    }
+    entries = std::move(kept);
+    return dropped;
 }
 
 bool has_reversed(const std::filesystem::path& game_dir, const std::string& level) {

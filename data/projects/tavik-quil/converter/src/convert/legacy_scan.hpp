@@ -27,6 +27,15 @@ namespace legacy {
 // the levels and reversed folders and the files are found ignoring letter case.
 std::vector<std::string> list_levels(const std::filesystem::path& game_dir);
 
+// The folders under levels whose names are not valid UTF-8 (which list_levels
+// passes over), each with its invalid bytes as U+FFFD, for the report to name.
+std::vector<std::string> level_folders_not_utf8(const std::filesystem::path& game_dir);
+
+// Removes the entries of a level folder whose name equals an earlier one's but
+// for letter case (both would write one scene and one assets folder) and gives
+// the folders removed, in order.
+std::vector<std::string> drop_case_twins(std::vector<std::string>& entries);
+
 // Whether levels/<level>/reversed holds "<level>.fin" or "<level>.taz".
 bool has_reversed(const std::filesystem::path& game_dir, const std::string& level);
 

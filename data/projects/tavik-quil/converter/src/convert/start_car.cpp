@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -62,6 +64,28 @@ float wheel_height(const CarParams& params, float scale) {
     return height;
 }
 
+// Every level of a run places the same car: its parameters are parsed once for
+// each state of the file (its path, size and time of change), not once per level.
+std::shared_ptr<const tavik::Result<CarParams>> parsed_parameters(const std::filesystem::path& file) {
+    struct Parsed {
+        std::filesystem::path file;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+        std::shared_ptr<const tavik::Result<CarParams>> params;
+    };
+    static std::mutex mutex;
+    static Parsed last;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const auto changed = ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file, ec);
+    if (ec) return std::make_shared<const tavik::Result<CarParams>>(CarParams::parse(file));
+    const std::lock_guard lock(mutex);
+    if (!last.params || last.file != file || last.size != size || last.changed != changed) {
+        last = {file, size, changed, std::make_shared<const tavik::Result<CarParams>>(CarParams::parse(file))};
+    }
+    return last.params;
+}
+
 }  // namespace
 
 std::optional<StartCarEntry> convert_start_car(const ConvertSettings& settings, std::string_view level_folder,
@@ -73,11 +97,12 @@ std::optional<StartCarEntry> convert_start_car(const ConvertSettings& settings, 
     }
     const auto folder = car_folder(settings);
     const auto parameters = folder ? files::find_ignoring_case(*folder, "parameters.txt") : std::nullopt;
-    auto params = parameters ? CarParams::parse(*parameters) : tavik::Result<CarParams>(tavik::Error("missing"));
-    if (!params) {
+    const auto parsed = parameters ? parsed_parameters(*parameters) : nullptr;
+    if (!parsed || !*parsed) {
         reporter.warning(fmt::format("  start car: cars/{}/Parameters.txt missing - no car", settings.start_car));
         return std::nullopt;
     }
+    const CarParams* params = &parsed->value();
     const std::string key = tavik::utf8::to_lower(settings.start_car);
     std::string display_name;
     if (const ParamEntry* name = params->top.entry("NAME"); name != nullptr && !name->values.empty()) {

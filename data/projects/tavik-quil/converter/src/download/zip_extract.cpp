@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -32,6 +34,28 @@ bool stays_inside(const std::filesystem::path& root, const std::filesystem::path
     if (relative.empty() || relative.is_absolute()) return false;
     const auto first = *relative.begin();
     return first != ".." && first != ".";
+}
+
+// Why an entry cannot go to `relative` under the real folder `root`: a folder on
+// its way that is a link (which would lead out of the target) or a file, or a
+// link or folder standing at its own name. Folders not there yet are made fresh.
+std::optional<std::string> blocked(const std::filesystem::path& root, const std::filesystem::path& relative) {
+    std::filesystem::path at = root;
+    const auto last = std::prev(relative.end());
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+        at /= *part;
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(at, ec);
+        if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+        if (ec) return ec.message();
+        if (std::filesystem::is_symlink(status)) return fmt::format("{} is a link", text::path_text(at));
+        if (part == last) {
+            if (!std::filesystem::is_regular_file(status)) return fmt::format("{} is no file", text::path_text(at));
+        } else if (!std::filesystem::is_directory(status)) {
+            return fmt::format("{} is no folder", text::path_text(at));
+        }
+    }
+    return std::nullopt;
 }
 
 // Streams one entry through the atomic writer: a failed or interrupted
@@ -117,6 +141,16 @@ tavik::Result<std::uint64_t> extract_pack(const std::filesystem::path& archive_f
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0) return zip_failure(archive.get()).context(text::path_text(archive_file));
 
+    // Entries resolve against the real folder, so that only the links inside it count.
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(target_dir, ec);
+    if (ec) return tavik::Error(ec.message()).context(text::path_text(target_dir));
+    const std::string own_folder = tavik::utf8::to_lower(std::string(downloads_folder));
+    std::set<std::string> taken;  // lower-cased names: two entries that differ in case alone are one file
+    const auto skip = [&](zip_uint64_t i, const std::string& why) {
+        reporter.warning(fmt::format("  {}: skipped entry {} ({})", pack.name, i, why));
+    };
+
     std::uint64_t written = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t stat;
@@ -136,7 +170,21 @@ tavik::Result<std::uint64_t> extract_pack(const std::filesystem::path& archive_f
         }
         const std::string name = tavik::utf8::to_lower(text::to_valid_utf8(*relative));
         if (!pack.entry_filter(name)) continue;
-        if (auto status = write_entry(archive.get(), i, stat, output); !status) return status.error();
+        // The downloads' folder holds the archives and their marks of completion.
+        if (*std::filesystem::path(name).begin() == own_folder) {
+            skip(i, fmt::format("{} is the downloads' own folder", name));
+            continue;
+        }
+        if (taken.contains(name)) {
+            skip(i, fmt::format("{} was written by an earlier entry", name));
+            continue;
+        }
+        if (const auto why = blocked(root, std::filesystem::path(name))) {
+            skip(i, *why);
+            continue;
+        }
+        if (auto status = write_entry(archive.get(), i, stat, root / name); !status) return status.error();
+        taken.insert(name);
         ++written;
     }
     return written;

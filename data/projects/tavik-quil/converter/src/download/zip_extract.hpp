@@ -1,7 +1,10 @@
 #pragma once
 // Extracts the kept entries of a pack into the target folder. Entry names are
 // outside input: a name that is absolute, names a drive or climbs out with ".."
-// is refused, and every output path is checked to stay inside the target.
+// is refused, and every output path is checked to stay inside the target; an
+// entry whose way leads through a link or a file, that a file of an earlier
+// entry (letter case aside) holds already, or that would write into the
+// downloads' own folder is skipped with a warning, and the next one extracted.
 
 #include <cstdint>
 #include <filesystem>

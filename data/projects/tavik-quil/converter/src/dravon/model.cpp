@@ -1,5 +1,7 @@
 #include "dravon/model.hpp"
 
+#include <fmt/format.h>
+
 namespace dravon_converter::reader {
 
 using tavik::Result;
@@ -56,6 +58,10 @@ Result<LegacyModel> read_model_file(const std::filesystem::path& path) {
 
     LegacyModel model;
     do {
+        if (model.lods.size() == model_lods_max) {
+            return tavik::Error(fmt::format("more than {} levels of detail at byte {} - not a model",
+                                            model_lods_max, reader.position()));
+        }
         MeshBlock block;
         DRAVON_READ(block, read_mesh_block(reader));
         model.lods.push_back(std::move(block));

@@ -45,6 +45,7 @@ struct MeshBlock {
 
 inline constexpr std::size_t polygon_record_size = 60;
 inline constexpr std::size_t vertex_record_size = 24;
+static_assert(model_block_max_bytes == 4 + 65'535ull * (polygon_record_size + vertex_record_size));
 
 // The levels of detail of a `.m` file, in file order; never empty.
 struct LegacyModel {
