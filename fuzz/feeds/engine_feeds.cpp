@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>

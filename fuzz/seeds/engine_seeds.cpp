@@ -232,6 +232,10 @@ Seeds texture_seeds() {
     seeds.push_back(pnm);
     seeds.push_back({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, '!', 0xF9, 4, 1,
                      0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'});
+    // A PSD, a Softimage picture and a Radiance picture in runs (wide enough for them).
+    seeds.push_back(testing_support::picture_files::psd(4, 4, 48));
+    seeds.push_back(testing_support::picture_files::pic(4, 4, 48));
+    seeds.push_back(testing_support::picture_files::hdr(8, 2, 2));
     return seeds;
 }
 
