@@ -1,7 +1,10 @@
 // Feeds of the engine's readers: JSON, project and scene files, models, pictures, sounds.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 #include "state/resources/sound_decoder.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/loader/loader.hpp"
+#include "state/scene/node.hpp"
 #include "state/state.hpp"
 
 namespace tavik::fuzz {
@@ -46,6 +50,24 @@ Result<LoadedModel> load_model(const std::filesystem::path& path, std::string ex
     return loader::load_model_file(request);
 }
 
+// What every object's model stands for in the scene feeds (the model readers have
+// feeds of their own): one root node named after the file, so that the objects are
+// placed and their components and the controllers that name them are read.
+Result<AssetContainer> stand_in_model(const ModelLoadOptions& options) {
+    AssetContainer container;
+    const NodeItem root = Node::create(std::filesystem::path(options.path).stem().string());
+    root.write()->model_root = true;
+    container.root_nodes.push_back(root);
+    container.nodes.push_back(root);
+    container.options = options;
+    return container;
+}
+
+// The loader as a project opens it, its worker run at once, then the main thread's part.
+ProjectLoader immediate_loader() {
+    return ProjectLoader(stand_in_model, [](std::function<void()> body) { body(); });
+}
+
 }  // namespace
 
 Status feed_json(std::span<const std::uint8_t> bytes) {
@@ -62,24 +84,47 @@ Status feed_json(std::span<const std::uint8_t> bytes) {
     return verdict;
 }
 
+// The project text, then (after a line "#--- NAME", NAME a plain file name) the files
+// beside it, such as the scenes it lists: opened as the game opens a project, so that
+// the scenes' objects, components and controllers are read where they are read in play.
 Status feed_project_file(std::span<const std::uint8_t> bytes) {
-    auto file = ProjectFile::from_json(as_text(bytes));
+    constexpr std::string_view marker = "\n#--- ";
+    const std::string_view text = as_text(bytes);
+    const std::string_view project = text.substr(0, text.find(marker));
+    auto file = ProjectFile::from_json(project);
     if (!file) return file.error();
-    auto text = file->to_json();
-    if (!text) broken_promise("project file: a read file does not write: " + text.error().to_string());
-    auto again = ProjectFile::from_json(*text);
+    auto written = file->to_json();
+    if (!written) broken_promise("project file: a read file does not write: " + written.error().to_string());
+    auto again = ProjectFile::from_json(*written);
     if (!again || !(again->format == file->format && again->settings == file->settings &&
                     again->scenes == file->scenes)) {
         broken_promise("project file: the written file reads back different");
     }
-    ProjectSettingsInForce in_force;
-    project_loader::apply_project_settings(in_force, file->settings);
-    return {};
+
+    clear_scratch_folder("project");
+    for (std::size_t at = text.find(marker); at != std::string_view::npos;) {
+        const std::size_t name_start = at + marker.size();
+        const std::size_t name_end = std::min(text.find('\n', name_start), text.size());
+        const std::size_t next = text.find(marker, name_end);
+        const std::string name(text.substr(name_start, name_end - name_start));
+        const std::string_view content =
+            name_end >= text.size() ? std::string_view{} : text.substr(name_end + 1, next - std::min(next, name_end + 1));
+        if (!name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos)
+            scratch_file("project/" + name, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+        at = next;
+    }
+    const std::filesystem::path path =
+        scratch_file("project/fuzz.project", {reinterpret_cast<const std::uint8_t*>(project.data()), project.size()});
+    State state;
+    ProjectLoader loader = immediate_loader();
+    const Status opened = loader.open_project(state, path.generic_string());
+    state.execution_queue.drain(state);
+    return opened;
 }
 
 // The whole scene load a project's scene file goes through, from the text to
-// the built scene: objects, components, cameras, lights and sounds. Models
-// are not loaded (the model readers have feeds of their own).
+// the built scene: objects, components, controllers, cameras, lights and sounds.
+// Each object's model is a stand-in (the model readers have feeds of their own).
 Status feed_scene_file(std::span<const std::uint8_t> bytes) {
     auto file = SceneFile::from_json(as_text(bytes));
     if (!file) return file.error();
@@ -93,8 +138,7 @@ Status feed_scene_file(std::span<const std::uint8_t> bytes) {
 
     const std::filesystem::path path = scratch_file("fuzz.scene", bytes);
     State state;
-    ProjectLoader loader([](const ModelLoadOptions&) -> Result<AssetContainer> { return Error("no models here"); },
-                         [](std::function<void()> body) { body(); });
+    ProjectLoader loader = immediate_loader();
     const std::uint32_t scene_id = state.add_scene("fuzz").id;
     std::vector<SceneFileRequest> requests;
     requests.push_back({std::move(*file), scene_id, path.generic_string()});

@@ -92,6 +92,14 @@ std::filesystem::path scratch_file(std::string_view name, std::span<const std::u
     return path;
 }
 
+std::filesystem::path clear_scratch_folder(std::string_view name) {
+    const std::filesystem::path folder = scratch_file(std::string(name) + "/.made", {}).parent_path();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 void broken_promise(std::string_view what) {
     std::fprintf(stderr, "broken promise: %.*s\n", static_cast<int>(what.size()), what.data());
     std::abort();

@@ -31,6 +31,9 @@ void quiet_log();
 // A file of this process's scratch folder holding `bytes`, for the readers that open paths.
 std::filesystem::path scratch_file(std::string_view name, std::span<const std::uint8_t> bytes);
 
+// A folder of this process's scratch folder, emptied, for a feed that writes several files.
+std::filesystem::path clear_scratch_folder(std::string_view name);
+
 // Ends the process loudly when a reader broke its own promise.
 [[noreturn]] void broken_promise(std::string_view what);
 

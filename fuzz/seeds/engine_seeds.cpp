@@ -10,7 +10,14 @@
 #include "engine/state/resources/picture_bytes.hpp"
 #include "engine/state/resources/sound_bytes.hpp"
 #include "engine/state/scene/loader/gltf_builder.hpp"
+#include "helper/json/write.hpp"
 #include "seeds/seed_makers.hpp"
+#include "state/scene/components/animation.hpp"
+#include "state/scene/components/component_json.hpp"
+#include "state/scene/components/sound.hpp"
+#include "state/scene/components/transformation.hpp"
+#include "state/scene/scene_controller/scene_controller_json.hpp"
+#include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
 namespace tavik::fuzz {
 namespace {
@@ -41,6 +48,40 @@ const std::vector<std::string> scene_texts{
                      "tags": ["t"], "objects": [["c.glb", null, "child", {}, [0, 0, 0], [0, 0, 0], null, [2, 2, 2]]]}],
         "cameras": [{"id": 0, "uuid": "c", "name": "follows", "enabled": true, "data": {}, "tags": {}, "node": "id"}]})",
 };
+
+// A car's scene entry written by the real writers: an object whose model stands
+// for a car, with a Transformation, a Sound and an Animation whose sound link names
+// the Transformation (no Sound), and the vehicle controller naming the object.
+std::string written_car_scene() {
+    const ComponentItem transform = ComponentItem::make_as<Transformation>("body");
+    const ComponentItem sound = ComponentItem::make_as<Sound>("engine");
+    const ComponentItem animation = ComponentItem::make_as<Animation>("wheels turning");
+    component::as<Animation>(*animation.write())->sound_component = RefOrValue<ComponentItem>::value(transform);
+    json::Array components;
+    for (const ComponentItem& item : {transform, sound, animation}) {
+        auto value = component_json::write_component(*item.read());
+        if (value) components.push_back(std::move(*value));
+    }
+    VehicleController vehicle;
+    vehicle.record.node_name = "car";
+    vehicle.record.wheels.resize(4);
+    json::Array controllers;
+    if (auto value = scene_controller_json::write_scene_controller(vehicle)) controllers.push_back(std::move(*value));
+    json::Object object;
+    object.set("source", json::Value("car.glb"));
+    object.set("uuid", json::Value("car-uuid"));
+    object.set("name", json::Value("car"));
+    object.set("options", json::Value(json::Object{}));
+    for (const auto& [key, value] : {std::pair{"position", 0.0}, std::pair{"rotation", 0.0}, std::pair{"scale", 1.0}})
+        object.set(key, json::Value(json::Array{json::Value(value), json::Value(value), json::Value(value)}));
+    object.set("components", json::Value(std::move(components)));
+    json::Object scene;
+    scene.set("name", json::Value("garage"));
+    scene.set("objects", json::Value(json::Array{json::Value(std::move(object))}));
+    scene.set("controller", json::Value(std::move(controllers)));
+    auto text = json::to_text(json::Value(std::move(scene)), json::WriteOptions{});
+    return text ? *text : std::string{};
+}
 
 Bytes collected(void (*write)(stbi_write_func*, void*)) {
     Bytes out;
@@ -79,12 +120,16 @@ Seeds json_seeds() {
 Seeds project_file_seeds() {
     Seeds seeds;
     for (const auto& text : project_texts) seeds.push_back(text_bytes(text));
+    // A project and the scene it lists, in the feed's form.
+    seeds.push_back(text_bytes(project_head + R"(, "scenes": [{"path": "garage.scene", "active": true}]})" +
+                               "\n#--- garage.scene\n" + written_car_scene()));
     return seeds;
 }
 
 Seeds scene_file_seeds() {
     Seeds seeds;
     for (const auto& text : scene_texts) seeds.push_back(text_bytes(text));
+    seeds.push_back(text_bytes(written_car_scene()));
     return seeds;
 }
 
@@ -187,6 +232,10 @@ Seeds texture_seeds() {
     seeds.push_back(pnm);
     seeds.push_back({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, '!', 0xF9, 4, 1,
                      0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'});
+    // A PSD, a Softimage picture and a Radiance picture in runs (wide enough for them).
+    seeds.push_back(testing_support::picture_files::psd(4, 4, 48));
+    seeds.push_back(testing_support::picture_files::pic(4, 4, 48));
+    seeds.push_back(testing_support::picture_files::hdr(8, 2, 2));
     return seeds;
 }
 

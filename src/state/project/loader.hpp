@@ -104,7 +104,7 @@ struct SceneLoadJob {
     std::unordered_map<std::string, TextureItem> known_textures;
     std::set<std::string> known_sounds;
     bool create_mipmaps = true;
-    std::uint32_t max_texture_resolution = 16384;
+    std::uint32_t max_texture_resolution = texture::max_side;
     // Sources must stay inside this folder (the project's), or inside the
     // resources folders with "resources://".
     std::string project_folder;

@@ -12,6 +12,7 @@
 
 #include "helper/json/record.hpp"
 #include "state/project/render_debug.hpp"
+#include "state/resources/texture_limits.hpp"
 
 namespace tavik {
 
@@ -53,7 +54,7 @@ struct Rendering {
 // What the GPU allows; the values assumed until a device reports its own.
 struct GpuLimits {
     std::uint32_t max_samples = 1;
-    std::uint32_t max_texture_dimension_2d = 16384;
+    std::uint32_t max_texture_dimension_2d = texture::max_side;
 };
 
 // The settings in force, with a mark for each setting whose change the

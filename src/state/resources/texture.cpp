@@ -17,6 +17,7 @@
 #include "helper/ascii.hpp"
 #include "helper/hash.hpp"
 #include "state/common/id_manager.hpp"
+#include "state/resources/picture_claims.hpp"
 
 namespace tavik {
 
@@ -32,126 +33,15 @@ bool looks_like_webp(std::span<const std::uint8_t> bytes) {
            std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
 }
 
-// Decoded pictures are RGBA8: 2^26 pixels (8192 x 8192) take 256 MiB. A
-// compressed file can claim far more than it is worth, so the header's claim
-// is bounded before anything is allocated.
-constexpr std::uint64_t max_picture_pixels = std::uint64_t{1} << 26;
-
-Status check_pixel_count(std::uint64_t width, std::uint64_t height) {
-    if (width * height <= max_picture_pixels) return {};
-    return Error(fmt::format("texture: the picture claims {}x{} pixels, more than the {} a picture may have", width,
-                             height, max_picture_pixels));
-}
-
-std::uint32_t u16_at(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) { return u16_at(b, at) | (u16_at(b, at + 2) << 16); }
-
-bool starts_with(std::span<const std::uint8_t> bytes, std::string_view magic) {
-    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
-}
-
-// The fewest bytes a file of the formats that store pixels as they are (BMP,
-// PNM, TGA, plain or run-length) needs for the pixels its header claims; stb
-// fills in what a cut file lacks instead of failing. 0 for other formats.
-std::uint64_t least_file_size(std::span<const std::uint8_t> bytes, std::uint64_t width, std::uint64_t height,
-                              int channels) {
-    const std::uint64_t pixels = width * height;
-    if (starts_with(bytes, "BM")) {
-        if (bytes.size() < 30) return 0;
-        const std::uint32_t header = u32_at(bytes, 14);
-        const std::uint32_t bits = header == 12 ? u16_at(bytes, 24) : u16_at(bytes, 28);
-        const std::uint32_t compression = header == 12 || bytes.size() < 34 ? 0 : u32_at(bytes, 30);
-        if (compression != 0 && compression != 3 && compression != 6) return 0;
-        const std::uint64_t row = (width * bits + 31) / 32 * 4;
-        return u32_at(bytes, 10) + row * (height - 1) + (width * bits + 7) / 8;
-    }
-    if (starts_with(bytes, "P5") || starts_with(bytes, "P6")) return pixels * std::uint64_t(channels);
-    static constexpr std::array<std::string_view, 6> other_formats = {"\x89PNG", "\xFF\xD8", "GIF8", "8BPS", "#?",
-                                                                     "\x53\x80\xF6\x34"};
-    for (const auto magic : other_formats)
-        if (starts_with(bytes, magic)) return 0;
-    // What stb decodes and no magic above names is a TGA, whose header alone is 18 bytes.
-    if (bytes.size() < 18) return 18;
-    const std::uint32_t type = bytes[2];
-    const std::uint64_t pixel_bytes = (bytes[16] + 7u) / 8u;
-    const std::uint64_t map_bytes = bytes[1] != 0 ? u16_at(bytes, 5) * std::uint64_t((bytes[7] + 7u) / 8u) : 0;
-    const std::uint64_t header = 18 + bytes[0] + map_bytes;
-    if (type >= 1 && type <= 3) return header + pixels * pixel_bytes;
-    // A run packet holds one pixel for up to 128.
-    if (type >= 9 && type <= 11) return header + (pixels + 127) / 128 * (1 + pixel_bytes);
-    return 0;
-}
-
-// The image data a GIF needs for the canvas its header claims: the decoder
-// allocates the whole canvas and fills what the data lacks, so a header alone
-// would make a picture of any size. Compression gives at best one 12-bit code
-// for a run of 4,096 pixels, so the first frame's data must hold at least a byte
-// for each 4,096 pixels of the canvas. Empty when the file has enough.
-std::optional<std::string> gif_data_shortfall(std::span<const std::uint8_t> bytes, std::uint64_t width,
-                                              std::uint64_t height) {
-    const std::uint64_t needed = (width * height + 4095) / 4096;
-    auto colour_table = [](std::uint8_t flags) -> std::size_t {
-        return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
-    };
-    std::size_t at = 13;
-    if (bytes.size() > 10) at += colour_table(bytes[10]);
-    // Skips a chain of data sub-blocks and answers the bytes they hold.
-    auto sub_blocks = [&]() {
-        std::uint64_t held = 0;
-        while (at < bytes.size() && bytes[at] != 0) {
-            const std::size_t length = bytes[at];
-            held += std::min(length, bytes.size() - at - 1);
-            at += 1 + length;
-        }
-        ++at;
-        return held;
-    };
-    while (at < bytes.size()) {
-        const std::uint8_t block = bytes[at];
-        if (block == 0x21) {  // an extension: label, then its sub-blocks
-            at += 2;
-            sub_blocks();
-            continue;
-        }
-        if (block != 0x2C) break;  // the trailer, or damage: no frame
-        if (at + 10 > bytes.size()) break;
-        const std::uint8_t frame_flags = bytes[at + 9];
-        at += 10 + colour_table(frame_flags) + 1;  // descriptor, colour table, code size
-        const std::uint64_t held = sub_blocks();
-        if (held >= needed) return std::nullopt;
-        return fmt::format("texture: the gif claims {}x{} pixels, which take at least {} bytes of image data, but "
-                           "its first frame holds {}",
-                           width, height, needed, held);
-    }
-    return fmt::format("texture: the gif claims {}x{} pixels but holds no frame", width, height);
-}
-
-// Refuses a picture whose header claims more pixels than allowed, or more
-// than the file holds.
-Status check_claimed_size(std::span<const std::uint8_t> bytes) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
-        width <= 0 || height <= 0)
-        return {};  // the decoder gives its own error
-    if (auto status = check_pixel_count(std::uint64_t(width), std::uint64_t(height)); !status) return status;
-    if (starts_with(bytes, "GIF8")) {
-        if (auto shortfall = gif_data_shortfall(bytes, std::uint64_t(width), std::uint64_t(height))) return Error(*shortfall);
-        return {};
-    }
-    const std::uint64_t needed = least_file_size(bytes, std::uint64_t(width), std::uint64_t(height), channels);
-    if (bytes.size() >= needed) return {};
-    return Error(fmt::format("texture: the picture claims {}x{} pixels, which take at least {} bytes, but the file "
-                             "holds {}",
-                             width, height, needed, bytes.size()));
-}
-
-Result<Decoded> decode_webp(std::span<const std::uint8_t> bytes) {
+Result<Decoded> decode_webp(std::span<const std::uint8_t> bytes, std::uint32_t limit) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
         return Error("texture: not a webp picture");
-    if (auto status = check_pixel_count(std::uint64_t(features.width), std::uint64_t(features.height)); !status)
+    // The library's picture, beside the copy made of it.
+    constexpr std::uint32_t decoder_bytes_per_pixel = 4;
+    if (auto status = texture::check_size(std::uint32_t(features.width), std::uint32_t(features.height),
+                                          decoder_bytes_per_pixel, limit);
+        !status)
         return status.error();
     int width = 0;
     int height = 0;
@@ -166,17 +56,17 @@ Result<Decoded> decode_webp(std::span<const std::uint8_t> bytes) {
     return decoded;
 }
 
-Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) return Error("texture: file too large");
+Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes, std::uint32_t limit) {
+    auto claim = picture_claims::read(bytes);
+    if (!claim) return claim.error().context("texture: the picture is refused before decoding");
+    if (auto status = texture::check_size(claim->width, claim->height, claim->decoder_bytes_per_pixel, limit); !status)
+        return status.error();
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (auto status = check_claimed_size(bytes); !status) return status.error();
-    const int size = static_cast<int>(bytes.size());
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) return Error(std::string("texture: the picture does not decode: ") + stbi_failure_reason());
     if (width <= 0 || height <= 0) {
-        // The decoder accepts some headers of zero rows or columns without a word.
         stbi_image_free(pixels);
         return Error(fmt::format("texture: the picture claims {}x{} pixels: it holds none", width, height));
     }
@@ -190,16 +80,17 @@ Result<Decoded> decode_stb(std::span<const std::uint8_t> bytes) {
     return decoded;
 }
 
-Result<Decoded> decode(std::span<const std::uint8_t> bytes, const std::optional<std::string>& extension) {
+Result<Decoded> decode(std::span<const std::uint8_t> bytes, const std::optional<std::string>& extension,
+                       std::uint32_t limit) {
     if (extension) {
         static constexpr std::array<const char*, 7> stb_formats = {"png", "jpg", "jpeg", "bmp", "tga", "gif", "pnm"};
         const std::string ext = ascii::to_lower(*extension);
-        if (ext == "webp") return decode_webp(bytes);
+        if (ext == "webp") return decode_webp(bytes, limit);
         if (std::find(stb_formats.begin(), stb_formats.end(), ext) == stb_formats.end())
             return Error("texture: unknown image format '" + *extension + "'");
-        return decode_stb(bytes);
+        return decode_stb(bytes, limit);
     }
-    return looks_like_webp(bytes) ? decode_webp(bytes) : decode_stb(bytes);
+    return looks_like_webp(bytes) ? decode_webp(bytes, limit) : decode_stb(bytes, limit);
 }
 
 bool any_alpha_below_opaque(const image::Image& rgba) {
@@ -210,12 +101,9 @@ bool any_alpha_below_opaque(const image::Image& rgba) {
 
 // Pictures whose larger side reaches the limit are scaled so that side equals it.
 image::Image apply_limit(image::Image picture, std::uint32_t limit) {
-    if (limit == 0 || (picture.width < limit && picture.height < limit)) return picture;
-    const float scale = float(limit) / float(std::max(picture.width, picture.height));
-    const auto target = [scale](std::uint32_t side) {
-        return checked::saturating_cast<std::uint32_t>(std::round(double(float(side) * scale)));
-    };
-    return texture::resize_to_fit(picture, target(picture.width), target(picture.height), TextureFilter::Triangle);
+    const auto [width, height] = texture::fitted_size(picture.width, picture.height, limit);
+    if (width == picture.width && height == picture.height) return picture;
+    return texture::resize_to_fit(picture, width, height, TextureFilter::Triangle);
 }
 
 }  // namespace
@@ -231,7 +119,7 @@ Texture Texture::create(std::string name) {
 Result<Texture> Texture::from_file(std::string name, std::span<const std::uint8_t> bytes,
                                    std::optional<std::string> extension, std::uint32_t max_texture_resolution,
                                    std::optional<std::string> content_hash) {
-    auto decoded = decode(bytes, extension);
+    auto decoded = decode(bytes, extension, max_texture_resolution);
     if (!decoded) return decoded.error().context("texture: can not load '" + name + "'");
     Texture texture = Texture::create(std::move(name));
     texture.transparent = decoded->has_alpha_channel && any_alpha_below_opaque(decoded->picture);
@@ -292,6 +180,33 @@ std::vector<image::Image> Texture::mip_chain() const {
 }
 
 namespace texture {
+
+std::pair<std::uint32_t, std::uint32_t> fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t limit) {
+    const std::uint32_t side = limit == 0 ? max_side : std::min(limit, max_side);
+    if (width < side && height < side) return {width, height};
+    const float scale = float(side) / float(std::max(width, height));
+    const auto target = [scale](std::uint32_t from) {
+        return std::max<std::uint32_t>(1, checked::saturating_cast<std::uint32_t>(std::round(double(float(from) * scale))));
+    };
+    return {target(width), target(height)};
+}
+
+Status check_size(std::uint32_t width, std::uint32_t height, std::uint32_t decoder_bytes_per_pixel,
+                  std::uint32_t limit) {
+    if (width == 0 || height == 0)
+        return Error(fmt::format("texture: the picture claims {}x{} pixels: it holds none", width, height));
+    constexpr std::uint64_t rgba = 4;
+    const std::uint64_t decoded = std::uint64_t(width) * height * (rgba + decoder_bytes_per_pixel);
+    const auto [fitted_width, fitted_height] = fitted_size(width, height, limit);
+    const std::uint64_t fitted = std::uint64_t(fitted_width) * fitted_height * rgba;
+    const std::uint64_t resized = fitted_width == width && fitted_height == height ? 0 : fitted;
+    const std::uint64_t mips = fitted / 3;  // the chain of halves adds at most a third
+    const std::uint64_t total = decoded + resized + mips;
+    if (total <= max_memory) return {};
+    return Error(fmt::format("texture: the picture claims {}x{} pixels, which would take {} MiB on the way to a "
+                             "texture (decoded, resized, mip chain), more than the {} MiB a texture may take",
+                             width, height, (total + (std::uint64_t{1} << 20) - 1) >> 20, max_memory >> 20));
+}
 
 image::Image half_size(const image::Image& picture, TextureFilter filter) {
     // Taps around each 2x2 block of the source, per axis: the triangle filter

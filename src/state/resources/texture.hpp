@@ -7,12 +7,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "helper/image.hpp"
 #include "helper/result.hpp"
 #include "helper/shared.hpp"
 #include "state/resources/resource_file.hpp"
+#include "state/resources/texture_limits.hpp"
 #include "state/common/extras.hpp"
 #include "state/common/tag_data.hpp"
 
@@ -46,11 +48,13 @@ struct Texture {
     // An empty texture with a fresh id and uuid (a plain `Texture{}` has neither).
     static Texture create(std::string name);
 
-    // Decodes the file bytes (PNG, JPEG, WebP, BMP, TGA, GIF): by the
-    // extension when given, else by the bytes. The picture becomes RGBA8 and,
-    // when `max_texture_resolution` is not 0 and a side reaches it, is scaled
-    // to fit that limit. Bytes that do not decode give an error. A caller that
-    // hashed the bytes already (to look the picture up) hands the hash on.
+    // Decodes the file bytes (PNG, JPEG, WebP, BMP, TGA, GIF, PSD, PIC, PNM,
+    // HDR): by the extension when given, else by the bytes. The picture becomes
+    // RGBA8 and, when a side reaches `max_texture_resolution` (0: only the side
+    // cap `texture::max_side`), is scaled to fit that limit. Bytes that do not
+    // decode, and pictures that claim more than their file holds or more than
+    // `texture::max_memory` on the way, give an error. A caller that hashed the
+    // bytes already (to look the picture up) hands the hash on.
     static Result<Texture> from_file(std::string name, std::span<const std::uint8_t> bytes,
                                      std::optional<std::string> extension, std::uint32_t max_texture_resolution,
                                      std::optional<std::string> content_hash = std::nullopt);
@@ -69,6 +73,16 @@ struct Texture {
 using TextureItem = Shared<Texture>;
 
 namespace texture {
+
+// The size a picture of width x height takes under the size limit (0: only the
+// side cap), its aspect ratio kept.
+std::pair<std::uint32_t, std::uint32_t> fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t limit);
+
+// Refuses, before anything is decoded, a picture whose way to a texture under
+// `limit` would take more than `max_memory`; `decoder_bytes_per_pixel` is what
+// its decoder holds beside the RGBA8 picture.
+Status check_size(std::uint32_t width, std::uint32_t height, std::uint32_t decoder_bytes_per_pixel,
+                  std::uint32_t limit);
 
 // The next mip level: half of each side (at least 1), each pixel filtered
 // from the block of the source it covers, in time linear in the pixels.

@@ -146,7 +146,7 @@ void load_textures(ParsedFile& parsed, const ModelLoadRequest& request) {
                                                        data->bytes(), name, request.path, data->format_hint,
                                                        std::move(content_hash));
             if (!loaded) {
-                log_error(log_target, "gltf: image {} left out: {}", name, loaded.error().to_string());
+                log_error(log_target, "gltf: image {} ({}) left out: {}", name, data->name, loaded.error().to_string());
                 continue;
             }
             texture = std::move(loaded).value();

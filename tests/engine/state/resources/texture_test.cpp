@@ -11,6 +11,7 @@ namespace tavik {
 namespace {
 
 using testing_support::png_bytes;
+using namespace testing_support::picture_files;
 
 image::Image blank(std::uint32_t w, std::uint32_t h) {
     return image::Image{image::PixelKind::Rgba8, w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 9)};
@@ -79,62 +80,6 @@ TEST(TextureTest, UndecodableBytesAndUnknownFormatsAreErrors) {
     EXPECT_FALSE(Texture::from_file("empty", {}, std::string("png"), 0));
 }
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& b, std::uint32_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-// A 24-bit BMP of width x height grey pixels, `pixel_bytes` of them written.
-Bytes bmp(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
-    Bytes b{'B', 'M'};
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, 54);
-    put32(b, 40);
-    put32(b, width);
-    put32(b, height);
-    put16(b, 1);
-    put16(b, 24);
-    for (int i = 0; i < 6; ++i) put32(b, 0);
-    b.resize(b.size() + pixel_bytes, 128);
-    return b;
-}
-
-// A 24-bit TGA, plain or run-length (packets of 128 equal pixels).
-Bytes tga(std::uint32_t width, std::uint32_t height, bool run_length, std::size_t pixel_bytes) {
-    Bytes b{0, 0, std::uint8_t(run_length ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    put16(b, width);
-    put16(b, height);
-    b.push_back(24);
-    b.push_back(0);
-    for (std::size_t i = 0; i < pixel_bytes; ++i) b.push_back(run_length && i % 4 == 0 ? 0xFF : 128);
-    return b;
-}
-
-Bytes pnm(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
-    const std::string header = fmt::format("P6\n{} {}\n255\n", width, height);
-    Bytes b(header.begin(), header.end());
-    b.resize(b.size() + pixel_bytes, 128);
-    return b;
-}
-
-// The header of a lossless WebP: enough for its size, no pixel data.
-Bytes webp_header(std::uint32_t width, std::uint32_t height) {
-    Bytes b{'R', 'I', 'F', 'F'};
-    put32(b, 4 + 8 + 5);
-    for (char c : std::string("WEBPVP8L")) b.push_back(std::uint8_t(c));
-    put32(b, 5);
-    b.push_back(0x2F);
-    put32(b, (width - 1) | ((height - 1) << 14));
-    return b;
-}
-
 // Formats that store pixels as they are decode cut files by filling in what
 // is missing: the file must hold what its header claims, and no header may
 // claim more pixels than a picture may have.
@@ -149,29 +94,6 @@ Bytes pnm_of_zero_rows() {
 // Found by fuzzing: 17 bytes claiming 4351x8239 pixels, which the decoder filled in.
 Bytes tga_cut_inside_its_header() {
     return {0x00, 0x00, 0x0a, 0x00, 0x20, 0x08, 0x02, 0x00, 0x00, 0xff, 0xff, 0x00, 0xff, 0x10, 0x2f, 0x20, 0x08};
-}
-
-// A GIF of one frame covering its canvas, whose image data is `data` (sub-blocks of
-// up to 255 bytes; 0x44 0x01 is one black pixel's code stream).
-Bytes gif(std::uint32_t width, std::uint32_t height, Bytes data) {
-    Bytes b{'G', 'I', 'F', '8', '9', 'a'};
-    put16(b, width);
-    put16(b, height);
-    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});  // two-colour table
-    b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});            // a graphic control extension
-    b.push_back(0x2C);
-    put16(b, 0);
-    put16(b, 0);
-    put16(b, width);
-    put16(b, height);
-    b.insert(b.end(), {0, 2});  // no local table, code size 2
-    for (std::size_t at = 0; at < data.size(); at += 255) {
-        const std::size_t length = std::min<std::size_t>(255, data.size() - at);
-        b.push_back(std::uint8_t(length));
-        b.insert(b.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + length));
-    }
-    b.insert(b.end(), {0, 0x3B});
-    return b;
 }
 
 // Found by hand: 21 bytes of header claiming an 8192x8192 canvas and no frame.
@@ -201,21 +123,21 @@ TEST(TextureTest, PicturesClaimingMorePixelsThanTheFileHoldsAreRefused) {
     const Case cases[] = {
         {"whole bmp", bmp(3, 2, 2 * 12), nullptr},
         {"bmp without the last row's padding", bmp(3, 2, 12 + 9), nullptr},
-        {"bmp header only", bmp(16384, 16384, 0), "more than the 67108864 a picture may have"},
-        {"cut bmp", bmp(64, 64, 64 * 192 - 1), "take at least 12342 bytes, but the file holds 12341"},
+        {"bmp header only", bmp(16384, 16384, 0), "the bmp claims 16384x16384 pixels, which take at least"},
+        {"cut bmp", bmp(64, 64, 64 * 192 - 1), "take at least 12342 bytes, but it holds 12341"},
         {"whole tga", tga(4, 4, false, 48), nullptr},
         {"cut tga", tga(4, 4, false, 47), "take at least 66 bytes"},
         {"whole run-length tga", tga(256, 2, true, 16), nullptr},
         {"cut run-length tga", tga(256, 2, true, 12), "take at least 34 bytes"},
         {"whole pnm", pnm(4, 4, 48), nullptr},
         {"cut pnm", pnm(1000, 1000, 1), "claims 1000x1000 pixels"},
-        {"webp header of 16384x16384", webp_header(16384, 16384), "more than the 67108864 a picture may have"},
+        {"webp header of 16384x16384", webp_header(16384, 16384), "more than the 1024 MiB a texture may take"},
         {"pnm whose header the decoder reads as zero rows", pnm_of_zero_rows(), "it holds none"},
         {"run-length tga cut inside its header", tga_cut_inside_its_header(), "take at least 18 bytes"},
         {"one-pixel gif", gif(1, 1, {0x44, 0x01}), nullptr},
         {"gif header of 8192x8192", gif_header_only(), "claims 8192x8192 pixels but holds no frame"},
         {"gif of 2048x2048 with two bytes of data", gif(2048, 2048, {0x44, 0x01}),
-         "take at least 1024 bytes of image data, but its first frame holds 2"},
+         "take at least 1024 bytes of image data in its first frame, but it holds 2"},
         {"gif of 1024x1024 with enough data for its canvas", gif(1024, 1024, Bytes(300, 0x44)), nullptr},
     };
     for (const auto& c : cases) {
