@@ -32,6 +32,11 @@ Error failure(const fs::path& path, const std::string& reason) {
     return Error(fmt::format("{}: {}", path.string(), reason));
 }
 
+// A temporary's own name says nothing of what it was to become (".tavik-<pid>-<n>.tmp").
+Error failure_writing(const fs::path& temporary, const fs::path& target, const std::string& reason) {
+    return Error(fmt::format("{}: {} (writing {})", temporary.string(), reason, target.string()));
+}
+
 #ifdef _WIN32
 unsigned long process_id() { return GetCurrentProcessId(); }
 #else
@@ -104,7 +109,7 @@ Status Sink::write(std::string_view bytes) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!WriteFile(static_cast<HANDLE>(handle_), bytes.data(), chunk, &written, nullptr)) {
-            return failure(path_, last_error_text());
+            return failure_writing(temporary_, target_, last_error_text());
         }
         bytes.remove_prefix(written);
     }
@@ -113,7 +118,7 @@ Status Sink::write(std::string_view bytes) {
         const ssize_t n = ::write(handle_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return failure(path_, error_text(errno));
+            return failure_writing(temporary_, target_, error_text(errno));
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -128,18 +133,18 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
     const DWORD disposition = options.temporary_name.empty() ? CREATE_NEW : CREATE_ALWAYS;
     HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return failure(temporary, last_error_text());
+    if (handle == INVALID_HANDLE_VALUE) return failure_writing(temporary, path, last_error_text());
     auto give_up = [&](Error error) -> Status {
         if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         DeleteFileW(temporary.c_str());
         return error;
     };
-    Sink sink(handle, temporary);
+    Sink sink(handle, temporary, path);
     if (auto written = produce(sink); !written) return give_up(written.error());
-    if (!FlushFileBuffers(handle)) return give_up(failure(temporary, last_error_text()));
+    if (!FlushFileBuffers(handle)) return give_up(failure_writing(temporary, path, last_error_text()));
     const BOOL closed = CloseHandle(handle);
     handle = INVALID_HANDLE_VALUE;
-    if (!closed) return give_up(failure(temporary, last_error_text()));
+    if (!closed) return give_up(failure_writing(temporary, path, last_error_text()));
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         Error error = failure(path, last_error_text());
         if (!options.keep_temporary_on_failed_rename) DeleteFileW(temporary.c_str());
@@ -219,7 +224,7 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
     int fd = options.temporary_name.empty() ? ::open(temporary.c_str(), temporary_flags | O_EXCL, 0666)
                                             : open_locked(temporary);
     if (fd >= 0 && options.temporary_name.empty()) fd = regular_or_refused(fd);
-    if (fd < 0) return failure(temporary, error_text(errno));
+    if (fd < 0) return failure_writing(temporary, path, error_text(errno));
     // The lock, where there is one, goes with the descriptor: it is held until
     // the temporary is renamed into place or removed.
     auto give_up = [&](Error error) -> Status {
@@ -230,9 +235,9 @@ Status write(const fs::path& path, const Producer& produce, const Options& optio
     // A replaced file keeps its permissions (a private save stays private).
     struct stat old_file {};
     if (::stat(path.c_str(), &old_file) == 0) ::fchmod(fd, old_file.st_mode & 07777);
-    Sink sink(fd, temporary);
+    Sink sink(fd, temporary, path);
     if (auto written = produce(sink); !written) return give_up(written.error());
-    if (::fsync(fd) != 0) return give_up(failure(temporary, error_text(errno)));
+    if (::fsync(fd) != 0) return give_up(failure_writing(temporary, path, error_text(errno)));
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         Error error = failure(path, error_text(errno));
         if (!options.keep_temporary_on_failed_rename) ::unlink(temporary.c_str());

@@ -40,12 +40,15 @@ public:
 #else
     using Handle = int;
 #endif
-    Sink(Handle handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
+    // A failure names the temporary being written and the file it is to become.
+    Sink(Handle handle, std::filesystem::path temporary, std::filesystem::path target)
+        : handle_(handle), temporary_(std::move(temporary)), target_(std::move(target)) {}
     Status write(std::string_view bytes);
 
 private:
     Handle handle_;
-    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    std::filesystem::path target_;
 };
 
 using Producer = std::function<Status(Sink&)>;

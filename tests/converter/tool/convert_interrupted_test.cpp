@@ -217,7 +217,7 @@ TEST(ConvertInterrupted, AFileThatFindsNoRoomIsNamedAndWhatWasConvertedBeforeSta
     const auto failed = said.find("File too large");
     ASSERT_NE(failed, std::string::npos) << said;
     const std::string line = said.substr(said.rfind('\n', failed) + 1, said.find('\n', failed) - said.rfind('\n', failed));
-    EXPECT_NE(line.find(out.string()), std::string::npos) << "the error names no file of the output: " << line;
+    EXPECT_NE(line.find("(writing " + out.string()), std::string::npos) << "the error names no file of the output: " << line;
 
     const Folder after = read_folder(out);
     EXPECT_TRUE(after.temporaries.empty()) << after.temporaries.front();

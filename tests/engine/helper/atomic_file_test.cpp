@@ -76,7 +76,8 @@ TEST_F(AtomicFile, AWriteThatFailsMidWayNamesTheTemporaryAndKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error().to_string(), (folder_ / "model.glb.tmp").string() + ": File too large");
+    EXPECT_EQ(failed.error().to_string(),
+              (folder_ / "model.glb.tmp").string() + ": File too large (writing " + path.string() + ")");
     EXPECT_EQ(read_file(path), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"model.glb"});
 }
@@ -99,7 +100,8 @@ TEST_F(AtomicFile, AMissingFolderNamesTheTemporary) {
     auto failed = write(folder_ / "no-such-folder" / "x.json", "{}", {.temporary_name = "x.json.tmp"});
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().to_string(),
-              (folder_ / "no-such-folder" / "x.json.tmp").string() + ": No such file or directory");
+              (folder_ / "no-such-folder" / "x.json.tmp").string() + ": No such file or directory (writing " +
+                  (folder_ / "no-such-folder" / "x.json").string() + ")");
 }
 
 TEST_F(AtomicFile, ATargetNamedNearTheFileNameLimitGetsAShortTemporary) {

@@ -202,7 +202,8 @@ TEST_F(UserStorageDocuments, FailedWriteLeavesTheOldDocument) {
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().to_string(), (folder_ / "save.json.tmp").string() + ": File too large");
+    EXPECT_EQ(status.error().to_string(), (folder_ / "save.json.tmp").string() + ": File too large (writing " +
+                                              (folder_ / "save.json").string() + ")");
     EXPECT_EQ(*user_storage::load_json("My Game!", "save"), old_value);
 }
 

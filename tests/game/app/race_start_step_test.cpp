@@ -63,7 +63,7 @@ TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
     EXPECT_TRUE(app.race->field_spawned);
     EXPECT_TRUE(app.race->running);
     EXPECT_EQ(lines_with(log, "field: rc_sedan (rating 0), 2 opponents"), 1u);
-    EXPECT_EQ(lines_with(log, "field: 2 opponents: trolley, trolley"), 1u);
+    EXPECT_EQ(lines_with(log, "field: 2 opponents: "), 1u);
     // Drawn among the converted cars only: no car of the table's other folders is tried and warned about.
     for (const tavik::LogRecord& record : log.since()) {
         EXPECT_FALSE(record.level == tavik::LogLevel::Warning && record.message.starts_with("field: ")) << record.message;

@@ -80,7 +80,8 @@ TEST_F(JsonFile, AFileSystemFailureNamesTheFileAndKeepsTheOldOne) {
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message(), "json: cannot write " + path.string());
     ASSERT_NE(failed.error().cause(), nullptr);
-    EXPECT_TRUE(failed.error().cause()->message().ends_with(": File too large")) << failed.error().to_string();
+    EXPECT_TRUE(failed.error().cause()->message().ends_with(": File too large (writing " + path.string() + ")"))
+        << failed.error().to_string();
     EXPECT_EQ(contents(path), "{}");
     EXPECT_EQ(entries(), std::vector<std::string>{"big.json"});
 }

@@ -182,10 +182,17 @@ TEST(LoaderTest, AParsedModelCacheParsesAFileOncePerDecodeSettings) {
                                  positions, indices)));
     testing_support::write_file(folder / "bad.glb", "not a model");
     const auto cache = std::make_shared<loader::ParsedModelCache>();
-    const auto parses = [](const std::string& path) {
+    const auto parses_logged = [](const std::string& path) {
         std::size_t n = 0;
         for (const auto& record : console_log::snapshot()) n += record.message == "load gltf file " + path;
         return n;
+    };
+    // The log outlives the test (a repeated run meets its own earlier lines): count from here.
+    const std::size_t tri_before = parses_logged((folder / "tri.gltf").string());
+    const std::size_t bad_before = parses_logged((folder / "bad.glb").string());
+    const auto parses = [&](const std::string& path) {
+        const std::size_t before = path == (folder / "bad.glb").string() ? bad_before : tri_before;
+        return parses_logged(path) - before;
     };
     const auto request = [&](const char* name, std::uint32_t limit, bool mipmaps) {
         ModelLoadRequest r;
