@@ -73,7 +73,7 @@ void TwelveEmittersAtTheParticleCap(benchmark::State& bench) {
     }
     emitters::Emitters emitters;
     particles::Particles particles;
-    if (auto scene = engine.scene(scene_id)) emitters.setup(**scene);
+    emitters.scene_loaded(engine, scene_id);
     for (int i = 0; i < warm_up_frames; ++i) {
         emitters.update(engine, particles, frame_time);
         particles.update(engine, frame_time);

@@ -263,7 +263,7 @@ TEST_F(CarSoundSteps, TheServoFollowsTheListenersCar) {
     std::filesystem::remove(assets_path / "sounds" / "servo.wav");
     update(second);  // "servo" was stored by the first load
     EXPECT_EQ(servo_count(second), 1u);
-    sounds.reset(engine);
+    sounds.stop(engine);
     EXPECT_EQ(servo_count(second), 0u);
 }
 

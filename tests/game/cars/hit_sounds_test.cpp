@@ -255,7 +255,7 @@ TEST_F(CarSoundsLevel, AThrownObjectKnocksAndAMissingSampleRegistersNothing) {
     ASSERT_EQ(sounds.hits.entries.size(), 1u);
     EXPECT_EQ(sounds.hits.entries[0].source.read()->name, "hood_roadcone");
     EXPECT_TRUE(cone.read()->settings.physics.report_contacts);
-    sounds.reset(engine);
+    sounds.stop(engine);
     EXPECT_FALSE(cone.read()->settings.physics.report_contacts);
     EXPECT_TRUE(sounds.hits.entries.empty());
 }

@@ -48,8 +48,8 @@ TEST_F(AmbientTest, SetUpTakesEachAmbientSoundOnceAndCountsLoopsAndRandomOnes) {
         plain.write()->add_component(tavik::ComponentItem::make_as<tavik::Sound>("Ambient"));
         add_root(level, plain);
     }
-    ambient.setup(engine, level);
-    ambient.setup(engine, level);  // a second call adds nothing
+    ambient.scene_loaded(engine, level);
+    ambient.scene_loaded(engine, level);  // a second call adds nothing
 
     ASSERT_EQ(ambient.sounds.size(), 2u);
     EXPECT_EQ(ambient.sounds[0].component, loop);
@@ -71,7 +71,7 @@ TEST_F(AmbientTest, AnAmbientComponentThatIsNoSoundIsSkippedWithAWarning) {
     add_root(level, node);
     const tavik::ComponentItem loop = add_sound_object(level, true);
 
-    ambient.setup(engine, level);
+    ambient.scene_loaded(engine, level);
     ASSERT_EQ(ambient.sounds.size(), 1u);
     EXPECT_EQ(ambient.sounds[0].component, loop);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "'odd': the component named Ambient is no Sound - skipped"));
@@ -80,14 +80,14 @@ TEST_F(AmbientTest, AnAmbientComponentThatIsNoSoundIsSkippedWithAWarning) {
 TEST_F(AmbientTest, ASceneWithoutAmbientSoundsAddsAndLogsNothing) {
     add_sound_object(level, true, "Horn");
     const tavik::testing_support::LogWatch watch;
-    ambient.setup(engine, level);
+    ambient.scene_loaded(engine, level);
     EXPECT_TRUE(ambient.sounds.empty());
     for (const auto& record : watch.since()) EXPECT_EQ(record.message.find("ambient"), std::string::npos);
 }
 
 TEST_F(AmbientTest, ALoopPlaysWhileItsSceneIsActiveAndAnInactiveSceneStopsItOnce) {
     const tavik::ComponentItem loop = add_sound_object(level, true);
-    ambient.setup(engine, level);
+    ambient.scene_loaded(engine, level);
 
     ambient.update(engine, 1.0f / 60.0f);
     EXPECT_TRUE(ambient.sounds[0].playing);
@@ -119,7 +119,7 @@ TEST_F(AmbientTest, ARandomSoundFirstStartsWithinTwentySecondsThenTenToThirtyAft
         ambient = Ambient{};
         ambient.rng = seed;
         std::uint32_t expected_rng = seed;
-        ambient.setup(engine, level);
+        ambient.scene_loaded(engine, level);
         ASSERT_EQ(ambient.sounds.size(), 1u);
         const float first_wait = ambient.sounds[0].timer;
         EXPECT_FLOAT_EQ(first_wait, 20.0f * random::next_unit(expected_rng));
@@ -151,8 +151,8 @@ TEST_F(AmbientTest, AnUnloadedSceneLeavesNoEntryAndNoSoundBehind) {
     set_active(other, true);
     const tavik::ComponentItem here = add_sound_object(level, true);
     const tavik::ComponentItem there = add_sound_object(other, true);
-    ambient.setup(engine, level);
-    ambient.setup(engine, other);
+    ambient.scene_loaded(engine, level);
+    ambient.scene_loaded(engine, other);
     ambient.update(engine, 1.0f / 60.0f);
     ASSERT_TRUE(is_playing(here));
     ASSERT_TRUE(is_playing(there));
@@ -163,7 +163,7 @@ TEST_F(AmbientTest, AnUnloadedSceneLeavesNoEntryAndNoSoundBehind) {
     EXPECT_FALSE(is_playing(here));
     EXPECT_TRUE(is_playing(there));
 
-    ambient.stop();
+    ambient.stop(engine);
     EXPECT_TRUE(ambient.sounds.empty());
     EXPECT_FALSE(is_playing(there));
 }

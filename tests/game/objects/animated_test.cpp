@@ -68,8 +68,8 @@ void expect_quat_near(const glm::quat& got, const glm::quat& want, const std::st
 
 class AnimatedTest : public testing::LevelObjectsTest {
 protected:
-    Animated animated;
     ObjectSounds sounds;
+    Animated animated{sounds};
 };
 
 TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
@@ -88,7 +88,7 @@ TEST_F(AnimatedTest, SetUpTakesTaggedKindsWithTheirPartAndReadsTheirValues) {
         add_root(level, untagged);
     }
     const tavik::testing_support::LogWatch watch;
-    animated.setup(engine, level, sounds);
+    animated.scene_loaded(engine, level);
 
     ASSERT_EQ(animated.parts.size(), 2u);
     const AnimatedPart& rock = animated.parts[0];
@@ -118,7 +118,7 @@ TEST_F(AnimatedTest, EachSoundExtraInTheStoreBecomesASoundOfTheObjectUntilTheTea
     set_extra(creature, "dravon_sound_3", std::string("roar"));   // after a gap: not read
     add_root(level, creature);
     const tavik::testing_support::LogWatch watch;
-    animated.setup(engine, level, sounds);
+    animated.scene_loaded(engine, level);
 
     ASSERT_EQ(sounds.entries.size(), 1u);
     const ObjectSoundEntry& entry = sounds.entries[0];
@@ -136,7 +136,8 @@ TEST_F(AnimatedTest, EachSoundExtraInTheStoreBecomesASoundOfTheObjectUntilTheTea
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
                           "creature: sound snort is not in the scene sound list - re-convert the level"));
 
-    animated.tear_down(sounds);
+    animated.stop(engine);
+    sounds.stop(engine);
     EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(creature.read()->components).empty());
     EXPECT_TRUE(animated.parts.empty());
     EXPECT_TRUE(sounds.entries.empty());
@@ -157,7 +158,7 @@ TEST_F(AnimatedTest, TheConvertersMomentKeysAndTheLoopBecomeTheEntrysSounds) {
     add_root(level, creature);
     add_root(level, train);
     add_root(level, car);
-    animated.setup(engine, level, sounds);
+    animated.scene_loaded(engine, level);
 
     ASSERT_EQ(sounds.entries.size(), 2u);
     const ObjectSoundEntry& roaring = sounds.entries[0];
@@ -181,7 +182,8 @@ TEST_F(AnimatedTest, TheConvertersMomentKeysAndTheLoopBecomeTheEntrysSounds) {
     EXPECT_FLOAT_EQ(whistling.scale, 0.05f);
     EXPECT_EQ(tavik::component::find_all<tavik::Sound>(creature.read()->components).size(), 2u);
 
-    animated.tear_down(sounds);
+    animated.stop(engine);
+    sounds.stop(engine);
     EXPECT_EQ(tavik::component::find_all<tavik::Sound>(creature.read()->components).size(), 1u)
         << "the silent loop sound stays";
     EXPECT_TRUE(sounds.entries.empty());
@@ -193,13 +195,14 @@ TEST_F(AnimatedTest, TheTearDownStopsEveryAnimationOfTheObjectNotOnlyItsPart) {
     const tavik::ComponentItem whole = tavik::ComponentItem::make_as<tavik::Animation>("run");
     train.write()->add_component(whole);
     add_root(level, train);
-    animated.setup(engine, level, sounds);
+    animated.scene_loaded(engine, level);
     ASSERT_EQ(animated.parts.size(), 1u);
     const tavik::ComponentItem wheels = tavik::ComponentItem::make_as<tavik::Animation>("wheels");
     animated.parts[0].part.write()->add_component(wheels);
     train.read()->play_animations_recursive();
 
-    animated.tear_down(sounds);
+    animated.stop(engine);
+    sounds.stop(engine);
     for (const tavik::ComponentItem& item : {whole, wheels}) {
         auto locked = item.read();
         EXPECT_FALSE(tavik::component::as<tavik::Animation>(*locked)->is_running()) << locked->name();
@@ -215,7 +218,7 @@ TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDow
     const tavik::ComponentItem transformation = add_transformation(copter, {10, 5, -20}, turned);
     add_root(level, copter);
     const tavik::TransformationData before = transformation_data(transformation);
-    animated.setup(engine, level, sounds);
+    animated.scene_loaded(engine, level);
 
     ASSERT_EQ(animated.copters.size(), 1u);
     const Copter& record = animated.copters[0];
@@ -238,7 +241,8 @@ TEST_F(AnimatedTest, ACopterGetsItsFlightBoxAndItsTransformationBackAtTheTearDow
         tavik::component::as<tavik::Transformation>(*locked)->translate({3, 4, 5});
         tavik::component::as<tavik::Transformation>(*locked)->clear_changed();
     }
-    animated.tear_down(sounds);
+    animated.stop(engine);
+    sounds.stop(engine);
     EXPECT_TRUE(animated.copters.empty());
     const tavik::TransformationData after = transformation_data(transformation);
     EXPECT_EQ(after.position, before.position);
@@ -256,7 +260,7 @@ TEST_F(AnimatedTest, ACopterWithThreeParametersIsSkippedWithAWarning) {
                                                {"dravon_param_y_offset", 4}});
     add_root(level, whole);
     const tavik::testing_support::LogWatch watch;
-    animated.setup(engine, level, sounds);
+    animated.scene_loaded(engine, level);
     ASSERT_EQ(animated.copters.size(), 1u);
     EXPECT_EQ(animated.copters[0].node, whole);
     EXPECT_FALSE(animated.copters[0].saved) << "a copter without a transformation keeps nothing";
@@ -276,12 +280,12 @@ TEST_F(AnimatedTest, AnUnloadedSceneLeavesNoRecordAndNoSoundBehind) {
                                  {"dravon_param_y_range", 2},
                                  {"dravon_param_z_range", 3},
                                  {"dravon_param_y_offset", 4}}));
-    animated.setup(engine, level, sounds);
-    animated.setup(engine, other, sounds);
+    animated.scene_loaded(engine, level);
+    animated.scene_loaded(engine, other);
 
     ASSERT_EQ(sounds.wandering.size(), 1u);
     animated.scene_unloaded(level);
-    sounds.remove_node(level);
+    sounds.scene_unloaded(level);
     ASSERT_EQ(animated.parts.size(), 1u);
     EXPECT_EQ(animated.parts[0].object, there);
     ASSERT_EQ(sounds.entries.size(), 1u);

@@ -51,13 +51,13 @@ TEST_F(CarLightsPictureTest, ACarInTheRedLightShowsRed) {
     const tavik::image::ReadbackImage unlit = draw_level();
     EXPECT_NEAR(redness_at(unlit, roof), 1.0f, 0.1f) << "grey before the lights";
 
-    lights.setup(engine, level);
+    lights.scene_loaded(engine, level);
     lights.update(engine);
     const tavik::image::ReadbackImage lit = draw_level();
     // Red 1.74 times green in linear light; the picture holds it sRGB-encoded, about 1.29.
     EXPECT_GT(redness_at(lit, roof), 1.2f) << "three quarters of the red light on it";
 
-    lights.clear();
+    lights.stop(engine);
     const tavik::image::ReadbackImage again = draw_level();
     EXPECT_NEAR(redness_at(again, roof), 1.0f, 0.1f) << "grey again";
 }

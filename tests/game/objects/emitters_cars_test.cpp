@@ -124,8 +124,8 @@ TEST_F(CarEffects, ACarSplashesOnceAsItEntersAWaterBox) {
     {
         auto scene = scenes.engine.scene(scene_id);
         (*scene)->add_node(pond);
-        emitters.setup(**scene);
     }
+    emitters.scene_loaded(scenes.engine, scene_id);
     emitters.update(scenes.engine, particles, 0.01f);
     EXPECT_EQ(count(ParticleKind::Water), 34u);
     EXPECT_TRUE(emitters.cars_in_water.contains(car_id()));

@@ -41,9 +41,11 @@ class EmittersTest : public ::testing::Test {
 protected:
     std::uint32_t load(const std::vector<NodeItem>& nodes) {
         const std::uint32_t id = scenes.add_scene("garden", glm::vec3(0.0f));
-        auto scene = scenes.engine.scene(id);
-        for (const NodeItem& node : nodes) (*scene)->add_node(node);
-        emitters.setup(**scene);
+        {
+            auto scene = scenes.engine.scene(id);
+            for (const NodeItem& node : nodes) (*scene)->add_node(node);
+        }
+        emitters.scene_loaded(scenes.engine, id);
         return id;
     }
     const std::vector<particles::Particle>& of_kind(std::uint32_t scene_id, ParticleKind kind) {
@@ -93,8 +95,7 @@ TEST_F(EmittersTest, ASceneLoadTakesItsEmittingObjectsOnceAndLogsThem) {
     EXPECT_EQ(entry.water_boxes[0].min, glm::vec3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(entry.water_boxes[0].max, glm::vec3(2.0f, 4.0f, 6.0f));
 
-    auto scene = scenes.engine.scene(id);
-    emitters.setup(**scene);
+    emitters.scene_loaded(scenes.engine, id);
     EXPECT_EQ(emitters.scenes.size(), 1u) << "one entry per scene";
 }
 

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(LaserPictureTest, TheBeamReachesTheWallInTheFrameItIsMeasured) {
-    lasers.setup(engine, level);
+    lasers.scene_loaded(engine, level);
     const tavik::image::ReadbackImage short_beam = draw_level();
     EXPECT_GT(redness_at(short_beam, {0, 0.5f, -0.5f}), 2.0f) << "the unit beam glows red";
     EXPECT_LT(redness_at(short_beam, {0, 0.5f, -3.0f}), 1.5f) << "nothing there yet";

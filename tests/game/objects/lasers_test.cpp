@@ -81,7 +81,7 @@ protected:
 TEST_F(LasersTest, ABeamThatMeetsNothingIsAHundredMetresAfterSixtyOneFrames) {
     const tavik::NodeItem beam = add_beam(level, true);
     build_world(level, {});
-    lasers.setup(engine, level);
+    lasers.scene_loaded(engine, level);
     const tavik::testing_support::LogWatch watch;
     run(60);
     EXPECT_FALSE(lasers.beams[0].length);
@@ -100,7 +100,7 @@ TEST_F(LasersTest, ABeamThatMeetsNothingIsAHundredMetresAfterSixtyOneFrames) {
 TEST_F(LasersTest, ABodyInTheBeamShortensItAndSoundsTheAlarmForFiveSeconds) {
     const tavik::NodeItem beam = add_beam(level, true);
     build_world(level, {wall_at(-10.0f), crate_at(-4.0f)});
-    lasers.setup(engine, level);
+    lasers.scene_loaded(engine, level);
     const tavik::testing_support::LogWatch watch;
     run(1);
     const Laser& laser = lasers.beams[0];
@@ -146,7 +146,7 @@ TEST_F(LasersTest, ABodyInTheBeamShortensItAndSoundsTheAlarmForFiveSeconds) {
 TEST_F(LasersTest, ABeamWithoutTheObjectFlagNeverSoundsTheAlarm) {
     const tavik::NodeItem beam = add_beam(level, false);
     build_world(level, {wall_at(-10.0f), crate_at(-4.0f)});
-    lasers.setup(engine, level);
+    lasers.scene_loaded(engine, level);
     run(3);
     EXPECT_NEAR(beam_scale(beam).z, 2.0f * 9.5f, 1e-3f) << "passes through the crate";
     EXPECT_EQ(lasers.beams[0].sound_state, LaserSound::Hum);
@@ -157,7 +157,7 @@ TEST_F(LasersTest, ABeamWithoutTheObjectFlagNeverSoundsTheAlarm) {
 TEST_F(LasersTest, BeamsOfAnInactiveSceneAreSilentAndThrowNoSparks) {
     add_beam(level, true);
     build_world(level, {wall_at(-10.0f), crate_at(-4.0f)});
-    lasers.setup(engine, level);
+    lasers.scene_loaded(engine, level);
     run(1);
     ASSERT_EQ(lasers.beams[0].sound_state, LaserSound::Alarm);
     bursts.clear();
@@ -179,8 +179,8 @@ TEST_F(LasersTest, SetUpGlowsTheSubtreeRedAddsTheSoundsOnceAndNamesMissingOnesNo
     set_extra(second, dravon_extras::laser_length, 12.5);
     add_root(level, testing::object_node("barrel", 0));
     const tavik::testing_support::LogWatch watch;
-    lasers.setup(engine, level);
-    lasers.setup(engine, level);  // nothing twice
+    lasers.scene_loaded(engine, level);
+    lasers.scene_loaded(engine, level);  // nothing twice
 
     ASSERT_EQ(lasers.beams.size(), 2u);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "scene 'level': 2 lasers"));
@@ -230,8 +230,8 @@ TEST_F(LasersTest, AnUnloadedSceneIsForgottenAndTheTearDownPutsEveryBeamBack) {
     const tavik::NodeItem there = add_beam(other, false, "there");
     build_world(level, {});
     build_world(other, {});
-    lasers.setup(engine, level);
-    lasers.setup(engine, other);
+    lasers.scene_loaded(engine, level);
+    lasers.scene_loaded(engine, other);
     run(1);
     const tavik::ComponentItem hum_here = lasers.beams[0].hum;
     ASSERT_TRUE(is_playing(hum_here));
@@ -244,7 +244,7 @@ TEST_F(LasersTest, AnUnloadedSceneIsForgottenAndTheTearDownPutsEveryBeamBack) {
 
     ASSERT_NE(beam_scale(there), glm::vec3(2.0f));
     const tavik::ComponentItem hum_there = lasers.beams[0].hum;
-    lasers.clear();
+    lasers.stop(engine);
     EXPECT_TRUE(lasers.beams.empty());
     EXPECT_EQ(beam_scale(there), glm::vec3(2.0f));
     EXPECT_FALSE(is_playing(hum_there));

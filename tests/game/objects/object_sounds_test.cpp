@@ -123,7 +123,7 @@ TEST_F(ObjectSoundsOnLevels, AnUnloadedSceneTakesItsSoundsEntriesAndWanderersAwa
     sounds.scene_nodes.emplace_back(level, tavik::Node::create("part"));
     sounds.scene_nodes.emplace_back(other_level, tavik::Node::create("part"));
 
-    sounds.remove_node(level);
+    sounds.scene_unloaded(level);
     ASSERT_EQ(sounds.entries.size(), 2u);
     EXPECT_EQ(sounds.entries[0].object_type, 5);
     EXPECT_EQ(sounds.entries[1].object_type, 13);

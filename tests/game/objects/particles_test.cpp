@@ -305,7 +305,7 @@ TEST_F(ParticlesTest, TeardownTakesTheNodesOutAndAnUnloadedSceneLeavesNoRecord) 
     EXPECT_EQ(particles.systems[0].scene_id, kept);
     EXPECT_EQ(particles.live_count(), 1u);
 
-    particles.teardown(scenes.engine);
+    particles.stop(scenes.engine);
     EXPECT_TRUE(particles.systems.empty());
     EXPECT_EQ(roots_named(kept, "particles 11"), 0u);
 }

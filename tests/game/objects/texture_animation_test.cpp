@@ -131,7 +131,7 @@ TEST_F(TexAnimLevel, FramesFollowTheClockSwapPagesTheLevelHasAndComeBackAtTheSto
     const tavik::ComponentItem still =
         animated("still", texanim_text({{0.0, 3}, {0.0, 3, {0.5f, 0.5f}}}), 0.0, "page3.png");
     const tavik::testing_support::LogWatch watch;
-    animations.setup(engine, level);
+    animations.scene_loaded(engine, level);
     ASSERT_EQ(animations.entries.size(), 3u);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "broken: texture animation skipped - frame 0: its delay is not a number"));
 
@@ -157,7 +157,7 @@ TEST_F(TexAnimLevel, FramesFollowTheClockSwapPagesTheLevelHasAndComeBackAtTheSto
     EXPECT_EQ(offset_of(still), glm::vec2(0.0f)) << "delays of 0 hold frame 0";
 
     animations.update(0.5f);
-    animations.restore();
+    animations.stop(engine);
     EXPECT_EQ(offset_of(flag), glm::vec2(0.0f));
     EXPECT_EQ(texture_of(fan), "page3.png");
     EXPECT_TRUE(animations.entries.empty());

@@ -238,7 +238,7 @@ TEST_F(ThrowerLevel, AnUnreadableTriggerTextOrASourceOutsideTheProjectThrowsNoth
     app.stop(engine);
 
     set_extra(track, dravon_extras::track_throws, std::string(R"([{"id": 5,)"));
-    app.throwers.setup(engine, level);
+    app.throwers.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the throw triggers are skipped"));
     EXPECT_TRUE(app.throwers.levels.empty());
     drive_through();

@@ -65,7 +65,7 @@ protected:
         add_panel("wall", {0.0f, 2.0f, -20.0f}, 20.0f, color);
         add_marker(ObjectType::Rain);
         tavik::image::ReadbackImage dry = draw_level();
-        weather.setup(engine, level);
+        weather.scene_loaded(engine, level);
         weather.rng = 5;
         weather.update(engine, particles, 0.0f);
         return {std::move(dry), draw_level()};
@@ -109,7 +109,7 @@ TEST_F(WeatherPictureTest, AFlashLightsTheSky) {
     add_panel("skybox", {0.0f, 2.0f, -40.0f}, 40.0f, {0.05f, 0.05f, 0.15f}, {dravon_extras::skybox});
     add_marker(ObjectType::Lightning);
     const glm::vec3 sky{0.0f, 2.0f, -40.0f};
-    weather.setup(engine, level);
+    weather.scene_loaded(engine, level);
     weather.rng = 3;
     const int before = brightness(pixel_at(draw_level(), sky));
     for (int frame = 0; frame < 60 * 12 && !weather.scenes[0].flashes->flash_age; ++frame)
@@ -118,7 +118,7 @@ TEST_F(WeatherPictureTest, AFlashLightsTheSky) {
     const int lit = brightness(pixel_at(draw_level(), sky));
     EXPECT_GT(lit, before + 100) << "the sky flashes";
 
-    weather.clear(engine);
+    weather.stop(engine);
     EXPECT_NEAR(brightness(pixel_at(draw_level(), sky)), before, 3) << "dark again";
 }
 
@@ -132,13 +132,13 @@ TEST_F(WeatherPictureTest, GardenFogGreysTheFar) {
     const tavik::image::ReadbackImage clear = draw_level();
     EXPECT_GT(redness_at(clear, far), 3.0f) << "red without fog";
 
-    weather.setup(engine, level);
+    weather.scene_loaded(engine, level);
     weather.update(engine, particles, 1.0f / 60.0f);
     const tavik::image::ReadbackImage foggy = draw_level();
     EXPECT_NEAR(redness_at(foggy, far), 1.0f, 0.3f) << "the far wall in the grey fog";
     EXPECT_GT(redness_at(foggy, near), 3.0f) << "the near post keeps its red";
 
-    weather.clear(engine);
+    weather.stop(engine);
     EXPECT_GT(redness_at(draw_level(), far), 3.0f) << "clear again at the stop";
 }
 

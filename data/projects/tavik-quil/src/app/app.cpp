@@ -31,28 +31,12 @@ void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine
 
 void App::stop(tavik::Engine& engine) {
     setup_run.reset();
-    if (music) music->stop();
-    music.reset();
-    ambient.stop();
-    animated.tear_down(object_sounds);
-    lasers.clear();
-    tex_anim.restore();
-    conveyors.stop(engine);
-    for (objects::Piano& piano : pianos) piano.release_keys();
-    pianos.clear();
-    throwers.stop(engine);
-    car_lights.clear();
     cup_results.reset();
+    // The podium's rockets leave their trails to the particles, which go with the level contents.
     if (podium) podium->leave(engine, particles);
     podium.reset();
-    weather.clear(engine);
     cars::restore_part_matrices(car_details);
-    if (car_roster) {
-        if (auto scene = engine.scene(car_roster->scene_id)) cars::stop(*car_roster, **scene);
-        car_roster.reset();
-    }
-    particles.teardown(engine);
-    car_sounds.reset(engine);
+    for (LevelContents* contents : level_contents()) contents->stop(engine);
     if (own_car) cars::set_sounds_stereo(own_car, false);
     own_car = {};
     race_menu.reset();

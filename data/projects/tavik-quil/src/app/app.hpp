@@ -4,6 +4,7 @@
 // mode and drops it after stop(). It keeps scene and node ids and node handles
 // only; everything of a scene goes when that scene is unloaded.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,11 +23,13 @@
 #include "cars/car_roster.hpp"
 #include "cars/car_sounds.hpp"
 #include "cars/hover_step.hpp"
+#include "cars/level_cars.hpp"
 #include "cup/cup.hpp"
 #include "cup/podium.hpp"
 #include "cup/results.hpp"
 #include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
+#include "level/level_contents.hpp"
 #include "menu/race_menu.hpp"
 #include "objects/ambient.hpp"
 #include "objects/animated.hpp"
@@ -45,6 +48,7 @@
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 #include "setup/setup_run.hpp"
+#include "weapons/race_weapons.hpp"
 #include "weapons/shots.hpp"
 #include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
@@ -127,7 +131,7 @@ public:
     // objects of every loaded scene.
     std::optional<objects::Music> music;
     objects::Ambient ambient;
-    objects::Animated animated;
+    objects::Animated animated{object_sounds};
     objects::Lasers lasers;
     objects::TexAnim tex_anim;
     objects::Conveyors conveyors;
@@ -153,6 +157,16 @@ public:
     std::vector<weapons::TargetMarker> target_markers;
 
 private:
+    // Every kind of level contents, in the order the three hooks walk them
+    // (app/level_contents.cpp).
+    std::array<LevelContents*, 16> level_contents();
+
+    // The level contents kept in the fields above, seen through their kind.
+    objects::LevelMusic level_music_{music};
+    objects::LevelPianos level_pianos_{pianos};
+    cars::LevelCars level_cars_{car_roster};
+    weapons::RaceWeapons race_weapons_{weapons, shots, race};
+
     Frame frame_steps_;
 };
 

@@ -1,13 +1,8 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
 // name and the save on the first call, then, for a scene other than the active
-// boot scene, the level's music when it is active and nothing plays, its
-// ambient sounds, animated objects, lasers, animated textures, conveyor belts
-// and piano, the level scan, the additive
-// materials, the level's emitters, its start cars, the level light, hidden
-// wheel pins and reflections of its cars, its car sounds (loose
-// objects and water) and its reflecting models; last the front end on the
-// front-end scene, and the set-up of the race or run the menus asked for on
-// its scene.
+// boot scene, the level scan and the additive materials, every kind of level
+// contents (app/level_contents.cpp); last the front end on the front-end
+// scene, and the set-up of the race or run the menus asked for on its scene.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,10 +11,6 @@
 #include "level/level_scan.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
-#include "cars/car_build.hpp"
-#include "cars/car_roster.hpp"
-#include "cars/env_maps.hpp"
-#include "cars/level_light.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -67,17 +58,6 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     // Only the active scene can be the front end.
     const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
 
-    if (scene.active && !(music && music->sound)) music = objects::Music::level_tracks(engine, scene_id);
-    ambient.setup(engine, scene_id);
-    animated.setup(engine, scene_id, object_sounds);
-    lasers.setup(engine, scene_id);
-    tex_anim.setup(engine, scene_id);
-    conveyors.setup(engine, scene_id);
-    if (auto piano = objects::Piano::setup(engine, scene_id)) pianos.push_back(std::move(*piano));
-    throwers.setup(engine, scene_id);
-    car_lights.setup(engine, scene_id);
-    weather.setup(engine, scene_id);
-
     LevelScanCounts counts;
     walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { scan_level_node(node, front_end, counts); });
     tavik::log_info(log_target,
@@ -85,25 +65,12 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
                     "spinning",
                     scene.name, counts.tracks_without_cast_shadows, counts.water_objects_blue,
                     counts.pickups_and_stars_spinning);
-
     walk_nodes(scene.nodes, additive_blend_visitor);
 
-    std::vector<tavik::NodeItem> level_cars;
-    walk_nodes(scene.nodes, [&](const tavik::NodeItem& node) { collect_car_nodes(node, level_cars); });
-    if (auto access = engine.scene(scene_id)) {
-        emitters.setup(**access);
-        cars::setup_start_cars(**access);
-        if (!car_roster) car_roster = cars::start(**access);
-    }
-    // The level's own cars (its start car, the roster's) look as the spawned ones do.
-    for (const tavik::NodeItem& car : level_cars) {
-        cars::apply_level_light(scene.nodes, car);
-        cars::hide_wheel_pins(car);
-        cars::apply_env_map(engine, car, assets_folder(engine));
-    }
-    car_sounds.setup(engine, scene_id, assets_folder(engine));
-    cars::load_env_map(engine, scene_id, assets_folder(engine));
+    for (LevelContents* contents : level_contents()) contents->scene_loaded(engine, scene_id);
 
+    // The front end and the race or run asked for come last: they take the
+    // level contents as set up (the train whistles hear the race's cars).
     if (front_end) enter_front_end(*this, engine, scene_id);
     if (frontend) frontend->scenes_changed = true;
     request_scene_loaded(*this, engine, scene_id);

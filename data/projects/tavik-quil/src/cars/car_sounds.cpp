@@ -59,6 +59,10 @@ std::vector<std::uint32_t> active_scene_ids(tavik::Engine& engine) {
 
 }  // namespace
 
+void CarSounds::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
+    setup(engine, scene_id, app::assets_folder(engine));
+}
+
 void CarSounds::setup(tavik::Engine& engine, std::uint32_t scene_id, const std::string& assets_folder) {
     if (!set_up_scenes.insert(scene_id).second) return;
     SceneScan scan;
@@ -147,7 +151,7 @@ void CarSounds::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(splash.water_boxes, [&](const WaterBox& box) { return box.scene_id == scene_id; });
 }
 
-void CarSounds::reset(tavik::Engine& engine) {
+void CarSounds::stop(tavik::Engine& engine) {
     servo.stop();
     hits.clear(engine);
     const std::uint64_t updates = update_count;

@@ -13,6 +13,7 @@
 #include "cars/servo_sound.hpp"
 #include "cars/splash_sound.hpp"
 #include "cars/squeal_sample.hpp"
+#include "level/level_contents.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -21,7 +22,7 @@ class Engine;
 
 namespace tavik_quil::cars {
 
-struct CarSounds {
+struct CarSounds final : LevelContents {
     HitSounds hits;
     SplashSound splash;
     SquealSample squeal;
@@ -29,9 +30,11 @@ struct CarSounds {
     std::set<std::uint32_t> set_up_scenes;
     std::uint64_t update_count = 0;
 
-    // Once per scene (again after a reset): its hit objects and water boxes,
-    // and the samples they need.
+    // Once per scene (again after it was unloaded, or after a stop): its hit
+    // objects and water boxes, and the samples they need.
     void setup(tavik::Engine& engine, std::uint32_t scene_id, const std::string& assets_folder);
+    // The same with the samples of the project's converted assets.
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // An object made at run time (a thrown one) knocks when struck, when its
     // dravon_object_type has a hit sound that loads.
     void add_hit_object(tavik::Engine& engine, std::uint32_t scene_id, const std::string& assets_folder,
@@ -39,10 +42,10 @@ struct CarSounds {
     // Once a frame; `servo_car` is the listener's car or none, `dt` in seconds.
     // Nothing happens while the engine or the game is paused.
     void update(tavik::Engine& engine, const std::string& assets_folder, const tavik::NodeItem& servo_car, float dt);
-    // Back to empty: the servo sound goes and every switch it set is turned off.
-    void reset(tavik::Engine& engine);
     // The scene went with its nodes: what it held goes, and a reload of it is set up afresh.
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
+    // Back to empty: the servo sound goes and every switch it set is turned off.
+    void stop(tavik::Engine& engine) override;
 };
 
 }  // namespace tavik_quil::cars

@@ -31,7 +31,7 @@ bool is_sound_object(const tavik::Node& node) {
 
 }  // namespace
 
-void Ambient::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void Ambient::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
     if (!scene) return;
     const std::string& scene_name = scene->name;
@@ -118,7 +118,7 @@ void Ambient::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(sounds, [&](const AmbientSound& entry) { return entry.scene_id == scene_id; });
 }
 
-void Ambient::stop() {
+void Ambient::stop(tavik::Engine& /*engine*/) {
     for (AmbientSound& entry : sounds) stop_sound(entry);
     sounds.clear();
 }

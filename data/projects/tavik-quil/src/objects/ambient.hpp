@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/level_contents.hpp"
 #include "state/scene/components/component.hpp"
 
 namespace tavik {
@@ -23,17 +24,17 @@ struct AmbientSound {
     bool playing = false;
 };
 
-class Ambient {
+class Ambient final : public LevelContents {
 public:
     // Appends the scene's ambient sounds; a component already listed (of any
     // scene) is not added again.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // Starts, restarts and stops the sounds; `seconds` is the frame time.
     void update(const tavik::Engine& engine, float seconds);
     // Stops and drops the entries of that scene.
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // Stops every sound and drops every entry.
-    void stop();
+    void stop(tavik::Engine& engine) override;
 
     static void start_sound(AmbientSound& entry);
     static void stop_sound(AmbientSound& entry);

@@ -176,7 +176,7 @@ PartPose Animated::pose_at(const PartPose& from, const PartPose& to, float phase
     return {from.position + (to.position - from.position) * phase, animated::slerp(from.rotation, to.rotation, phase)};
 }
 
-void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds) {
+void Animated::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
     if (!scene) return;
     const std::string& scene_name = scene->name;
@@ -193,7 +193,7 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds
         const std::uint8_t type = object_type_of(*node.read());
         if (type == static_cast<std::uint8_t>(ObjectType::Copter)) {
             if (auto copter = make_copter(node, scene_id)) {
-                sounds.wandering.push_back(make_wanderer(*copter));
+                sounds_.wandering.push_back(make_wanderer(*copter));
                 copters.push_back(std::move(*copter));
                 ++taken;
             }
@@ -210,7 +210,7 @@ void Animated::setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds
             record.phase = cars::extra_number(locked->extras, dravon_extras::phase).value_or(0.0f);
             record.ratchet = cars::extra_number(locked->extras, dravon_extras::ratchet).value_or(0.0f);
         }
-        sounds.entries.push_back(make_entry(engine, record, cars));
+        sounds_.entries.push_back(make_entry(engine, record, cars));
         parts.push_back(std::move(record));
         ++taken;
     }
@@ -234,7 +234,7 @@ void Animated::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(copters, of_scene);
 }
 
-void Animated::tear_down(ObjectSounds& sounds) {
+void Animated::stop(tavik::Engine& /*engine*/) {
     // The object's node: the model's animations may sit on it or on any of its parts.
     for (const AnimatedPart& part : parts) part.object.read()->stop_animations();
     parts.clear();
@@ -249,9 +249,6 @@ void Animated::tear_down(ObjectSounds& sounds) {
         transformation->update_matrix();
     }
     copters.clear();
-    sounds.wandering.clear();
-    for (ObjectSoundEntry& entry : sounds.entries) ObjectSounds::stop_all(entry);
-    sounds.entries.clear();
 }
 
 }  // namespace tavik_quil::objects

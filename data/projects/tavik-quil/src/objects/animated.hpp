@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "level/level_contents.hpp"
 #include "objects/object_sounds.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
@@ -57,17 +58,18 @@ struct PartPose {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-class Animated {
+class Animated final : public LevelContents {
 public:
+    // The objects' sounds go to `sounds`, which drops and stops them itself.
+    explicit Animated(ObjectSounds& sounds) : sounds_(sounds) {}
+
     // Adds the scene's objects tagged dravon_animated; their sounds become
-    // entries of `sounds`, the copters its wandering objects.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id, ObjectSounds& sounds);
-    // Drops the records of that scene; its nodes are gone (the object sounds
-    // drop their own part of it).
-    void scene_unloaded(std::uint32_t scene_id);
-    // Stops the animations, puts each copter's transformation back, stops the
-    // objects' sounds and empties the lists.
-    void tear_down(ObjectSounds& sounds);
+    // entries of the object sounds, the copters its wandering objects.
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    // Drops the records of that scene; its nodes are gone.
+    void scene_unloaded(std::uint32_t scene_id) override;
+    // Stops the animations, puts each copter's transformation back and empties the lists.
+    void stop(tavik::Engine& engine) override;
 
     // The pose a phase of the way (0 to 1) from `from` to `to`: position by
     // linear interpolation, rotation by slerp (see animated::slerp).
@@ -75,6 +77,9 @@ public:
 
     std::vector<AnimatedPart> parts;
     std::vector<Copter> copters;
+
+private:
+    ObjectSounds& sounds_;
 };
 
 // The trains' whistles listen for every car of the scene (tagged dravon_car)

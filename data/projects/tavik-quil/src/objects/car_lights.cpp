@@ -141,7 +141,7 @@ glm::vec3 car_light_tint(const std::vector<CarLight>& lights, glm::vec3 position
     return glm::clamp(tint, glm::vec3(0.0f), glm::vec3(brightest)) * shade;
 }
 
-void CarLights::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void CarLights::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     std::vector<tavik::NodeItem> roots;
     {
         auto access = engine.scene(scene_id);
@@ -196,7 +196,7 @@ void CarLights::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(untinted, [&](const auto& entry) { return entry.second.scene_id == scene_id; });
 }
 
-void CarLights::clear() {
+void CarLights::stop(tavik::Engine& /*engine*/) {
     for (const auto& item : untinted) {
         const Untinted& entry = item.second;
         app::edit_material(entry.node, [&](tavik::MaterialData& material) { material.base_color = entry.base_color; });

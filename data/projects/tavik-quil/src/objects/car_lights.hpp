@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "helper/result.hpp"
+#include "level/level_contents.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik {
@@ -37,15 +38,15 @@ tavik::Result<std::vector<CarLight>> read_car_lights(std::string_view text);
 // reaches, brighter by each light that does, darker inside a shadow box.
 glm::vec3 car_light_tint(const std::vector<CarLight>& lights, glm::vec3 position);
 
-class CarLights {
+class CarLights final : public LevelContents {
 public:
     // The scene's lights, from its level node; a text that does not read is skipped with one warning.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // Tints every car of an active scene with lights by the lights at its place.
     void update(tavik::Engine& engine);
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // Every tinted car gets its own colours back; the lists empty.
-    void clear();
+    void stop(tavik::Engine& engine) override;
 
     struct Level {
         std::uint32_t scene_id = 0;

@@ -31,7 +31,7 @@ std::optional<glm::vec3> belt_velocity(const tavik::Extras& extras) {
     return velocity;
 }
 
-void Conveyors::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void Conveyors::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     auto access = engine.scene(scene_id);
     if (!access || !(*access)->physics_world) return;
     std::vector<std::pair<std::uint32_t, glm::vec3>> found;

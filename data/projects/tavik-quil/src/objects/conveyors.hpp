@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "level/level_contents.hpp"
 #include "state/common/extras.hpp"
 
 namespace tavik {
@@ -22,14 +23,14 @@ namespace tavik_quil::objects {
 // with one that is not finite.
 std::optional<glm::vec3> belt_velocity(const tavik::Extras& extras);
 
-class Conveyors {
+class Conveyors final : public LevelContents {
 public:
     // Gives each belt of the scene its override and keeps (scene id, node id).
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // The scene is gone with its physics: its entries go.
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // Takes the overrides off in the scenes that remain; the list empties.
-    void stop(tavik::Engine& engine);
+    void stop(tavik::Engine& engine) override;
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> belts;
 };

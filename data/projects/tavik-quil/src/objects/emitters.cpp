@@ -81,12 +81,15 @@ void collect(const tavik::NodeItem& item, SceneEmitters& entry) {
 
 }  // namespace
 
-void Emitters::setup(const tavik::Scene& scene) {
-    if (std::any_of(scenes.begin(), scenes.end(), [&](const SceneEmitters& e) { return e.scene_id == scene.id; })) {
+void Emitters::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
+    if (std::any_of(scenes.begin(), scenes.end(), [&](const SceneEmitters& e) { return e.scene_id == scene_id; })) {
         return;
     }
+    auto access = engine.scene(scene_id);
+    if (!access) return;
+    const tavik::Scene& scene = **access;
     SceneEmitters entry;
-    entry.scene_id = scene.id;
+    entry.scene_id = scene_id;
     app::walk_nodes(scene.nodes, [&entry](const tavik::NodeItem& node) { collect(node, entry); });
     tavik::log_info(log_target,
                     "emitters: scene '{}': {} spark generators, {} trains, {} sprinklers, {} dragons, {} water boxes",
@@ -98,6 +101,13 @@ void Emitters::setup(const tavik::Scene& scene) {
 void Emitters::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(scenes, [scene_id](const SceneEmitters& entry) { return entry.scene_id == scene_id; });
     node_marks.forget_scene(scene_id);
+}
+
+void Emitters::stop(tavik::Engine& /*engine*/) {
+    scenes.clear();
+    car_positions.clear();
+    cars_in_water.clear();
+    node_marks.clear();
 }
 
 void Emitters::update(tavik::Engine& engine, particles::Particles& particles, float dt) {

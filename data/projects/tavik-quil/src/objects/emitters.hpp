@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "level/level_contents.hpp"
 #include "objects/node_marks.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "state/scene/node.hpp"
@@ -65,14 +66,16 @@ struct SceneEmitters {
     std::uint32_t scene_id = 0;
 };
 
-class Emitters {
+class Emitters final : public LevelContents {
 public:
     // Collects the emitting objects of a loaded scene, once per scene id.
-    void setup(const tavik::Scene& scene);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // The frame's particles of every active scene; nothing happens with dt <= 0.
     void update(tavik::Engine& engine, particles::Particles& particles, float dt);
     // The scene's entry and the parts it holds go with the scene.
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
+    // Every scene's entry and every car seen go.
+    void stop(tavik::Engine& engine) override;
 
     std::vector<SceneEmitters> scenes;
     // Where each car was last frame, and which cars were in water: only the

@@ -61,7 +61,7 @@ void play(const tavik::ComponentItem& item) {
     tavik::component::as<tavik::Sound>(*locked)->play();
 }
 
-void stop(const tavik::ComponentItem& item) {
+void stop_sound(const tavik::ComponentItem& item) {
     if (!item) return;
     auto locked = item.write();
     tavik::component::as<tavik::Sound>(*locked)->stop();
@@ -88,7 +88,7 @@ void stretch(const Laser& beam, float thickness, float length) {
 
 }  // namespace
 
-void Lasers::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void Lasers::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
     if (!scene) return;
     const std::string& scene_name = scene->name;
@@ -185,9 +185,9 @@ void Lasers::update(tavik::Engine& engine, float dt, std::uint32_t& spark_state,
                                                            : LaserSound::Hum;
         if (wanted != beam.sound_state) {
             if (wanted == LaserSound::Hum) play(beam.hum);
-            else stop(beam.hum);
+            else stop_sound(beam.hum);
             if (wanted == LaserSound::Alarm) play(beam.alarm);
-            else stop(beam.alarm);
+            else stop_sound(beam.alarm);
             beam.sound_state = wanted;
         }
     }
@@ -196,13 +196,13 @@ void Lasers::update(tavik::Engine& engine, float dt, std::uint32_t& spark_state,
 void Lasers::scene_unloaded(std::uint32_t scene_id) {
     for (const Laser& beam : beams) {
         if (beam.scene_id != scene_id) continue;
-        stop(beam.hum);
-        stop(beam.alarm);
+        stop_sound(beam.hum);
+        stop_sound(beam.alarm);
     }
     std::erase_if(beams, [&](const Laser& beam) { return beam.scene_id == scene_id; });
 }
 
-void Lasers::clear() {
+void Lasers::stop(tavik::Engine& /*engine*/) {
     for (const Laser& beam : beams) {
         if (beam.transform) {
             if (const tavik::ComponentItem item = tavik::component::find_transformation(beam.node.read()->components)) {
@@ -215,7 +215,7 @@ void Lasers::clear() {
         }
         for (const tavik::ComponentItem& sound : {beam.hum, beam.alarm}) {
             if (!sound) continue;
-            stop(sound);
+            stop_sound(sound);
             const std::uint32_t id = sound.read()->id();
             beam.node.write()->remove_component(id);
         }

@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "level/level_contents.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 
@@ -49,20 +50,20 @@ struct SparkBurst {
 };
 using EmitSparks = std::function<void(const SparkBurst&)>;
 
-class Lasers {
+class Lasers final : public LevelContents {
 public:
     // Adds the scene's beams that are not listed yet: red glow on their
     // subtree and a hum and an alarm sound each.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // One frame of every beam whose scene exists. `spark_state` is the
     // particle system's generator, which draws each burst's last spark;
     // without `emit` no sparks are thrown.
     void update(tavik::Engine& engine, float dt, std::uint32_t& spark_state, const EmitSparks& emit);
     // Stops the sounds of that scene's beams and forgets them.
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // Puts every beam's transformation back, stops and removes its sounds and
     // empties the list.
-    void clear();
+    void stop(tavik::Engine& engine) override;
 
     std::vector<Laser> beams;
     float time = 0.0f;  // seconds of running

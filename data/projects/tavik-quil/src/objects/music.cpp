@@ -28,6 +28,18 @@ constexpr std::uint64_t max_track_numbers = 100;
 
 }  // namespace
 
+void LevelMusic::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
+    if (music_ && music_->sound) return;
+    bool active = false;
+    if (auto access = engine.scene(scene_id)) active = (*access)->active;
+    if (active) music_ = Music::level_tracks(engine, scene_id);
+}
+
+void LevelMusic::stop(tavik::Engine& /*engine*/) {
+    if (music_) music_->stop();
+    music_.reset();
+}
+
 namespace music {
 
 std::string track_name(std::int64_t number) { return fmt::format("track{:02}", number); }

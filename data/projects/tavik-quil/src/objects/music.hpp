@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interface/music.hpp"
+#include "level/level_contents.hpp"
 #include "state/resources/sound_source.hpp"
 #include "state/scene/node.hpp"
 
@@ -53,6 +54,22 @@ public:
     std::size_t loop_start = 0;  // where playback resumes after the last track
     std::size_t index = 0;
     bool once = false;
+};
+
+// The App's music as level contents: an active level scene starts its tracks
+// when nothing plays; the game's stop silences it.
+class LevelMusic final : public LevelContents {
+public:
+    explicit LevelMusic(std::optional<Music>& music) : music_(music) {}
+
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    // The tracks are the sound store's, not the scene's: what plays goes on
+    // until a screen changes it.
+    void scene_unloaded(std::uint32_t /*scene_id*/) override {}
+    void stop(tavik::Engine& engine) override;
+
+private:
+    std::optional<Music>& music_;
 };
 
 namespace music {

@@ -72,7 +72,7 @@ void ObjectSounds::update(tavik::Engine& engine) {
     for (ObjectSoundEntry& entry : entries) step_entry(entry, is_active(entry.scene_id), dt);
 }
 
-void ObjectSounds::remove_node(std::uint32_t scene_id) {
+void ObjectSounds::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(scene_nodes, [&](const auto& kept) { return kept.first == scene_id; });
     std::erase_if(wandering, [&](const WanderingObject& object) { return object.scene_id == scene_id; });
     std::erase_if(entries, [&](ObjectSoundEntry& entry) {
@@ -80,6 +80,13 @@ void ObjectSounds::remove_node(std::uint32_t scene_id) {
         stop_all(entry);
         return true;
     });
+}
+
+void ObjectSounds::stop(tavik::Engine& /*engine*/) {
+    scene_nodes.clear();
+    wandering.clear();
+    for (ObjectSoundEntry& entry : entries) stop_all(entry);
+    entries.clear();
 }
 
 void ObjectSounds::stop_all(ObjectSoundEntry& entry) {

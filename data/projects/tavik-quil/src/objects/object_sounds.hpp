@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/level_contents.hpp"
 #include "level/node_extras.hpp"
 #include "objects/wandering_objects.hpp"
 #include "state/scene/components/component.hpp"
@@ -40,7 +41,7 @@ struct ObjectSoundEntry {
     std::uint8_t object_type = 0;       // its dravon_object_type
 };
 
-struct ObjectSounds {
+struct ObjectSounds final : LevelContents {
     std::vector<ObjectSoundEntry> entries;
     std::vector<WanderingObject> wandering;
     std::vector<std::pair<std::uint32_t, tavik::NodeItem>> scene_nodes;  // nodes kept for a scene
@@ -48,9 +49,13 @@ struct ObjectSounds {
 
     // Once a frame: dt is the engine's frame time, at most 0.1 s.
     void update(tavik::Engine& engine);
+    // The animated objects make the entries as they set up (Animated).
+    void scene_loaded(tavik::Engine& /*engine*/, std::uint32_t /*scene_id*/) override {}
     // The scene is gone: its nodes, wandering objects and entries go, the
     // entries' sounds stopped and taken off their props. The rest keep their order.
-    void remove_node(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
+    // Every entry's sounds stopped and taken off its prop; the lists emptied.
+    void stop(tavik::Engine& engine) override;
     // Stops the entry's sounds and its loop sound, and takes its sounds off the prop.
     static void stop_all(ObjectSoundEntry& entry);
 };

@@ -233,4 +233,17 @@ void Piano::release_keys() {
     sounding.clear();
 }
 
+void LevelPianos::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
+    if (std::optional<Piano> piano = Piano::setup(engine, scene_id)) pianos_.push_back(std::move(*piano));
+}
+
+void LevelPianos::scene_unloaded(std::uint32_t scene_id) {
+    std::erase_if(pianos_, [&](const Piano& piano) { return piano.scene_id == scene_id; });
+}
+
+void LevelPianos::stop(tavik::Engine& /*engine*/) {
+    for (Piano& piano : pianos_) piano.release_keys();
+    pianos_.clear();
+}
+
 }  // namespace tavik_quil::objects

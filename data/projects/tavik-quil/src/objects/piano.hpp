@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "helper/result.hpp"
+#include "level/level_contents.hpp"
 #include "state/scene/components/component.hpp"
 #include "state/scene/node.hpp"
 #include "state/resources/sound_source.hpp"
@@ -83,6 +84,20 @@ struct Piano {
 private:
     // Hides the key and takes its sound off it.
     void release(PianoKey key, const tavik::ComponentItem& sound);
+};
+
+// The pianos of the loaded scenes, at most one each, in the App's own list.
+class LevelPianos final : public LevelContents {
+public:
+    explicit LevelPianos(std::vector<Piano>& pianos) : pianos_(pianos) {}
+
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
+    void scene_unloaded(std::uint32_t scene_id) override;
+    // The sounding keys stop and hide; the list empties.
+    void stop(tavik::Engine& engine) override;
+
+private:
+    std::vector<Piano>& pianos_;
 };
 
 }  // namespace tavik_quil::objects

@@ -138,7 +138,7 @@ tavik::TextureTransform texanim_transform(const TexAnimFrame& first, const TexAn
     return transform;
 }
 
-void TexAnim::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void TexAnim::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     const std::optional<SceneRoots> scene = scene_roots(engine, scene_id);
     if (!scene) return;
     const std::vector<tavik::NodeItem>& roots = scene->nodes;
@@ -205,7 +205,7 @@ void TexAnim::scene_unloaded(std::uint32_t scene_id) {
     std::erase_if(pages, [&](const auto& page) { return page.first.first == scene_id; });
 }
 
-void TexAnim::restore() {
+void TexAnim::stop(tavik::Engine& /*engine*/) {
     for (const TexAnimEntry& entry : entries) {
         if (!entry.loaded) continue;
         app::edit_material(entry.node, [&](tavik::MaterialData& material) { material.texture_base = entry.loaded; });

@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "helper/result.hpp"
+#include "level/level_contents.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/node.hpp"
 
@@ -58,16 +59,16 @@ struct TexAnimEntry {
     bool warned = false;     // a missing page was reported
 };
 
-class TexAnim {
+class TexAnim final : public LevelContents {
 public:
     // Adds the scene's animated materials; one whose texts do not read is
     // skipped with one warning.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // Advances the clock by dt seconds and shows each animation's frame.
     void update(float dt);
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // Every base texture back as loaded; the lists empty.
-    void restore();
+    void stop(tavik::Engine& engine) override;
 
     float time = 0.0f;
     std::vector<TexAnimEntry> entries;

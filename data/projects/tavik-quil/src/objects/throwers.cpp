@@ -186,7 +186,7 @@ void TriggerEntries::keep_only(const std::set<std::uint32_t>& car_ids) {
     std::erase_if(inside_, [&](const auto& entry) { return !car_ids.contains(entry.first); });
 }
 
-void Throwers::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void Throwers::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     std::vector<tavik::NodeItem> roots;
     {
         auto access = engine.scene(scene_id);

@@ -18,6 +18,7 @@
 
 #include "helper/result.hpp"
 #include "interface/model_spawn.hpp"
+#include "level/level_contents.hpp"
 #include "race/track_data.hpp"
 #include "state/common/extras.hpp"
 #include "state/scene/node.hpp"
@@ -68,17 +69,17 @@ struct Thrower {
     std::vector<tavik::SpawnHandle> spawning;
 };
 
-class Throwers {
+class Throwers final : public LevelContents {
 public:
     // Reads the scene's throw triggers and thrower markers; a text or marker
     // that does not read is skipped with one warning.
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // Fires the throwers of every trigger a car of the active scene entered.
     void update(tavik::Engine& engine);
     // The scene and its nodes are gone: its throwers go, their spawns stop.
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // Stops the spawns and hides every thrown object and takes it out of the physics.
-    void stop(tavik::Engine& engine);
+    void stop(tavik::Engine& engine) override;
     // A race run again: the scene's thrown objects go and their spawns stop; its throwers stay.
     void clear_thrown(tavik::Engine& engine, std::uint32_t scene_id);
 

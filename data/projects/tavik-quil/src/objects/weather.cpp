@@ -66,7 +66,7 @@ bool camera_inside(const tavik::Scene& scene, const std::vector<FogBox>& boxes) 
 
 }  // namespace
 
-void Weather::setup(tavik::Engine& engine, std::uint32_t scene_id) {
+void Weather::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     if (std::any_of(scenes.begin(), scenes.end(), [&](const SceneWeather& s) { return s.scene_id == scene_id; })) return;
     Markers markers;
     std::string name;
@@ -137,7 +137,7 @@ float Weather::flash_level(std::uint32_t scene_id) const {
     return 0.0f;
 }
 
-void Weather::clear(tavik::Engine& engine) {
+void Weather::stop(tavik::Engine& engine) {
     for (SceneWeather& weather : scenes) {
         if (weather.flashes) weather.flashes->restore();
         if (!weather.rain) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/engine.hpp"
+#include "level/level_contents.hpp"
 #include "objects/fog.hpp"
 #include "objects/rain.hpp"
 #include "objects/sky_flashes.hpp"
@@ -30,22 +31,22 @@ struct SceneWeather {
     tavik::DistanceFog fog;  // the level's fog values, on
 };
 
-class Weather {
+class Weather final : public LevelContents {
 public:
     // The scene's markers and the level's fog values; a scene without weather
     // gets no entry. A fog box or fog value that does not read is left out
     // with one warning (a value: its default stands in).
-    void setup(tavik::Engine& engine, std::uint32_t scene_id);
+    void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     // The rain and the flashes of every active scene, then the fog.
     void update(tavik::Engine& engine, particles::Particles& particles, float dt);
     // The entry goes with its scene (its nodes went with it).
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
     // How bright the scene's lightning lights the whole view: 1 as a flash
     // starts, down to 0 at its end; 0 between flashes and without lightning.
     float flash_level(std::uint32_t scene_id) const;
     // The rain's nodes out of the scenes still there, the skies' own colours
     // and the fog in force before; every entry goes.
-    void clear(tavik::Engine& engine);
+    void stop(tavik::Engine& engine) override;
 
     std::vector<SceneWeather> scenes;
     std::uint32_t rng = 0;

@@ -17,6 +17,7 @@
 #include "race/pad.hpp"
 #include "race/random.hpp"
 #include "weapons/playground_keys.hpp"
+#include "weapons/race_weapons.hpp"
 #include "weapons/shots.hpp"
 #include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
@@ -48,14 +49,7 @@ Shots build_shots(tavik::Engine& engine, const RaceSession& race) {
 // Both records out: the pickups back as the level had them, every node and
 // sound of the shots gone.
 void drop_records(app::App& app, tavik::Engine& engine, const std::vector<Racer>& racers) {
-    if (app.weapons) {
-        app.weapons->restore_nodes();
-        app.weapons.reset();
-    }
-    if (app.shots) {
-        app.shots->teardown(engine, racers);
-        app.shots.reset();
-    }
+    drop_weapons(app.weapons, app.shots, engine, racers);
     app.fire_requests.clear();
     app.target_markers.clear();
 }

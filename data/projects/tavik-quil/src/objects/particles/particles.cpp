@@ -155,7 +155,7 @@ void Particles::update(tavik::Engine& engine, float dt) {
     }
 }
 
-void Particles::teardown(tavik::Engine& engine) {
+void Particles::stop(tavik::Engine& engine) {
     for (SceneParticles& system : systems) {
         if (auto scene = engine.scene(system.scene_id)) remove_particle_nodes(system, **scene);
     }

@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "level/level_contents.hpp"
 #include "objects/particles/particle_kinds.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/node.hpp"
@@ -79,7 +80,7 @@ struct SceneParticles {
     bool needs_texture() const;
 };
 
-class Particles {
+class Particles final : public LevelContents {
 public:
     static constexpr std::size_t max_live = 1024;
 
@@ -99,10 +100,12 @@ public:
     // Moves and expires the particles of every scene still there and refreshes
     // their nodes; the texture is loaded the first time a scene needs it.
     void update(tavik::Engine& engine, float dt);
-    // Every record goes; the nodes of scenes still there are taken out of them.
-    void teardown(tavik::Engine& engine);
+    // A scene gets its record with its first particle.
+    void scene_loaded(tavik::Engine& /*engine*/, std::uint32_t /*scene_id*/) override {}
     // The scene's record goes with the scene (its nodes went with it).
-    void scene_unloaded(std::uint32_t scene_id);
+    void scene_unloaded(std::uint32_t scene_id) override;
+    // Every record goes; the nodes of scenes still there are taken out of them.
+    void stop(tavik::Engine& engine) override;
 
     std::size_t live_count() const;
 
