@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/frame.hpp"
+#include "app/frame_plan.hpp"
 #include "interface/engine.hpp"
 #include "state/scene/components/sound.hpp"
 #include "state/state.hpp"
@@ -16,7 +16,7 @@ namespace {
 
 // The App with the registered sound steps alone.
 App app_with_sound_steps() {
-    const Frame registered = registered_frame();
+    const Frame registered = frame_plan();
     Frame frame;
     for (const FrameStep& step : registered.steps())
         if (step.name == "cars: own car" || step.name == "cars: sounds" || step.name == "objects: sounds")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/frame_plan.hpp"
 #include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/objects_fixture.hpp"
@@ -18,7 +19,7 @@ using tavik::input::Key;
 using K = menu::RaceMenuKind;
 
 Frame run_frame_steps() {
-    const Frame all = registered_frame();
+    const Frame all = frame_plan();
     Frame frame;
     for (const FrameStep& step : all.steps())
         if (step.slot == FrameSlot::Controls || step.name.starts_with("level run") || step.name == "records: stars") frame.add(step);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/frame_plan.hpp"
 #include "game/objects/objects_fixture.hpp"
 
 namespace tavik_quil::app {
@@ -31,7 +32,7 @@ protected:
     static bool playing(const tavik::ComponentItem& sound) { return as_sound(*sound.write()).is_playing(); }
     void frame() { app.update(engine); }
 
-    App app{registered_frame()};
+    App app{frame_plan()};
 };
 
 TEST_F(SoundPause, ThePauseHoldsThePlayingSoundsAndItsEndPlaysExactlyThoseOn) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/frame_plan.hpp"
 #include "core/extras_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/menu/menu_script.hpp"
@@ -20,7 +21,7 @@ using K = menu::RaceMenuKind;
 
 // The registered steps of the controls and the in-race menu, and the pause of sounds.
 Frame menu_frame_steps() {
-    const Frame all = registered_frame();
+    const Frame all = frame_plan();
     Frame frame;
     for (const FrameStep& step : all.steps()) {
         if (step.slot == FrameSlot::Controls || step.slot == FrameSlot::RaceMenu ||

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "app/frame_plan.hpp"
 #include "car_fixture.hpp"
 #include "cars/car_roster.hpp"
 #include "interface/engine.hpp"
@@ -22,7 +23,7 @@ struct RosterFrame : ::testing::Test {
     // The game's own steps that read the controls and step the roster.
     static app::Frame controls_and_roster() {
         app::Frame frame;
-        const app::Frame registered = app::registered_frame();
+        const app::Frame registered = app::frame_plan();
         for (const app::FrameStep& step : registered.steps()) {
             if (step.slot == app::FrameSlot::Controls || step.slot == app::FrameSlot::Showroom) frame.add(step);
         }

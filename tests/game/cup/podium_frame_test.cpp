@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/app.hpp"
-#include "app/frame.hpp"
+#include "app/frame_plan.hpp"
 #include "app/screens.hpp"
 #include "game/race/garden_level.hpp"
 #include "interface/main_interface.hpp"
@@ -29,7 +29,7 @@ protected:
         game.app_name = "podium-frame-test";  // the save is not read: nothing is stored
         game.scene_loaded(engine, id);
         // The menus' and the podium's steps of the game's frame.
-        const app::Frame registered = app::registered_frame();
+        const app::Frame registered = app::frame_plan();
         for (const app::FrameStep& step : registered.steps()) {
             if (step.slot == app::FrameSlot::FrontEnd) frame.add(step);
         }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/frame.hpp"
+#include "app/frame_plan.hpp"
 #include "game/objects/particle_fixture.hpp"
 
 namespace tavik_quil::hud {
@@ -13,7 +13,7 @@ namespace {
 
 app::Frame hud_frame() {
     app::Frame frame;
-    const app::Frame all = app::registered_frame();
+    const app::Frame all = app::frame_plan();
     for (const app::FrameStep& step : all.steps())
         if (step.slot == app::FrameSlot::Hud) frame.add(step);
     return frame;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/frame.hpp"
+#include "app/frame_plan.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
@@ -22,7 +22,7 @@ namespace {
 
 app::Frame weapons_frame() {
     app::Frame frame;
-    const app::Frame all = app::registered_frame();
+    const app::Frame all = app::frame_plan();
     for (const app::FrameStep& step : all.steps())
         if (step.slot == app::FrameSlot::Weapons || step.slot == app::FrameSlot::Shots) frame.add(step);
     return frame;

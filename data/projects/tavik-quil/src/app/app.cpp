@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/frame_plan.hpp"
 #include "app/screens.hpp"
 #include "cars/sounds_stereo.hpp"
 #include "helper/console_log.hpp"
@@ -15,7 +16,7 @@ constexpr std::string_view log_target = "tavik_quil";
 
 }  // namespace
 
-App::App() : App(registered_frame()) {}
+App::App() : App(frame_plan()) {}
 
 App::App(Frame frame) : frame_steps_(std::move(frame)) {}
 

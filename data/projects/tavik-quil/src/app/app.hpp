@@ -57,7 +57,7 @@ namespace tavik_quil::app {
 
 class App final : public tavik::GameHooks {
 public:
-    // The frame runs every step registered for it.
+    // The frame runs every step of the frame plan (app/frame_plan.cpp).
     App();
     // A frame of the caller's own steps (tests).
     explicit App(Frame frame);

@@ -1,13 +1,8 @@
 #pragma once
-// The game's per-frame update: one fixed order of slots, each served by the
-// steps registered for it. The frame knows no step by name; every part of the
-// game that works each frame registers its step once, for its slot, with the
-// rule it follows while the game is paused:
-//
-//   const bool registered = app::register_frame_step(
-//       {app::FrameSlot::CarBodies, app::PauseRule::Frozen, "cars: bodies", update_bodies_step});
-//
-// Steps that share a slot run in the order of their names.
+// The game's per-frame update: its steps run in the order of the frame plan
+// (app/frame_plan.cpp), each with the rule it follows while the game is
+// paused. A step's slot names the part of the frame it belongs to; the plan
+// lists the slots in the order below.
 
 #include <cstdint>
 #include <functional>
@@ -22,45 +17,42 @@ namespace tavik_quil::app {
 
 class App;
 
-// The slots in the order the frame serves them, with the pause rule their
-// steps take where the game has one.
+// The parts of the frame, in the order the plan runs them.
 enum class FrameSlot : std::uint8_t {
     CollisionSounds,
     Music,
     Controls,
     VideoSettings,
-    GameFocus,
     FirstRunSetup,
     FrontEnd,
     RaceStart,      // the field of a race whose scene is loaded
-    RaceMenu,       // the battle arc, the championship start, the in-race menu
+    RaceMenu,       // the battle arc, the championship's race result, the in-race menu
     RaceMenuClose,  // no race: the in-race menu closes
     CupResults,
     Records,        // records and notices of the race
-    RaceStep,       // skipped when paused, as is the rest of the race frame up to Shots:
-    Throwers,       //   the controls per player and the race step, the throwers,
-    Countdown,      //   the countdown's beeps, the battle's sounds and sparks,
-    BattleFrame,    //   the weapons and the shots
+    RaceStep,       // the controls per player, the race step and its countdown's beeps
+    Throwers,
+    BattleFrame,    // the battle's sounds, notice and sparks
     Weapons,
     Shots,
     SoundPause,
-    OwnCar,            // the car whose sounds run as the player's own
-    CarBodies,         // frozen
+    OwnCar,         // the car whose sounds run as the player's own
+    CarBodies,
     SuspensionModels,
-    CarDetails,        // frozen
-    CarSounds,         // frozen
-    PracticeStars,     // skipped when paused
+    CarDetails,
+    CarSounds,
+    PracticeStars,
     Ambient,
     ObjectSounds,
-    Laser,             // skipped when paused
-    TexAnim,           // skipped when paused
-    Pianos,            // skipped when paused
-    Emitters,          // frozen
-    Particles,         // frozen
-    Weather,           // frozen
-    CarLights,         // frozen
-    Showroom,          // skipped when paused
-    Hud,               // frozen
+    Laser,
+    TexAnim,
+    Pianos,
+    Emitters,
+    Particles,
+    Weather,
+    CarLights,
+    Showroom,
+    Hud,
 };
 
 // What a step does while either of the engine's pause flags is set.
@@ -80,7 +72,7 @@ struct FrameContext {
 struct FrameStep {
     FrameSlot slot = FrameSlot::CollisionSounds;
     PauseRule rule = PauseRule::Runs;
-    std::string name;  // what the step is, for the reader and the order within a slot
+    std::string name;  // what the step is, for the reader
     std::function<void(FrameContext&)> run;
 };
 
@@ -90,7 +82,7 @@ float frame_time_step(float frame_factor);
 
 class Frame {
 public:
-    // Keeps the slot order; within a slot, the order of adding.
+    // Runs after the steps added before it.
     void add(FrameStep step);
     // Raises the App's frame counter, then runs every step in order.
     void run(App& app, tavik::Engine& engine, float frame_factor) const;
@@ -99,10 +91,5 @@ public:
 private:
     std::vector<FrameStep> steps_;
 };
-
-// For the game's own steps, from a static initialiser; answers true.
-bool register_frame_step(FrameStep step);
-// A frame of every registered step, those sharing a slot by name.
-Frame registered_frame();
 
 }  // namespace tavik_quil::app

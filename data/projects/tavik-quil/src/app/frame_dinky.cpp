@@ -1,5 +1,5 @@
-// The front end's clockwork toy car: spawned on the first menu frame, then
-// driven every frame the menus are shown.
+#include "app/frame_dinky.hpp"
+
 #include <utility>
 
 #include "app/app.hpp"
@@ -7,8 +7,6 @@
 #include "app/frontend_frame.hpp"
 
 namespace tavik_quil::app {
-
-namespace {
 
 void clockwork_car_step(FrameContext& frame) {
     if (!menu_shown(frame.app)) return;
@@ -18,10 +16,5 @@ void clockwork_car_step(FrameContext& frame) {
     }
     if (front.dinky) front.dinky->update(frame.engine, frame.dt);
 }
-
-[[maybe_unused]] const bool registered = register_frame_step(
-    {FrameSlot::FrontEnd, PauseRule::Runs, "menu: the front end's clockwork toy car", clockwork_car_step});
-
-}  // namespace
 
 }  // namespace tavik_quil::app

@@ -1,8 +1,5 @@
-// The race HUD's frame step, the last of the frame: the HUD of the running
-// race is drawn onto the engine's overlay with the race as the step found it.
-// Its clock stands still while the game is paused. The weapons give it the
-// slots, the lock-on markers and the Global Pulse's flash; the level's lightning
-// its white flash.
+#include "app/frame_hud.hpp"
+
 #include <vector>
 
 #include <fmt/format.h>
@@ -25,7 +22,9 @@ std::vector<hud::ScreenMarker> screen_markers(const std::vector<weapons::TargetM
     return shown;
 }
 
-void draw_hud(FrameContext& frame) {
+}  // namespace
+
+void hud_step(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race || !app.hud) return;
     hud::Hud& hud = *app.hud;
@@ -43,9 +42,5 @@ void draw_hud(FrameContext& frame) {
     const weapons::Weapons* weapons = app.weapons ? &*app.weapons : nullptr;
     hud.draw(frame.engine, hud::race_standings(*app.race, weapons), frame.engine.frames_per_second(), frame.dt);
 }
-
-[[maybe_unused]] const bool registered = register_frame_step({FrameSlot::Hud, PauseRule::Frozen, "hud", draw_hud});
-
-}  // namespace
 
 }  // namespace tavik_quil::app

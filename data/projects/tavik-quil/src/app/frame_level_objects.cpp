@@ -1,6 +1,5 @@
-// The level objects' frame steps: the animated textures, the pianos and the
-// throwers stand still while the game is paused; the car lights follow the
-// cars whenever they move.
+#include "app/frame_level_objects.hpp"
+
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "level/level_scan.hpp"
@@ -8,14 +7,9 @@
 
 namespace tavik_quil::app {
 
-namespace {
+void texture_animation_step(FrameContext& frame) { frame.app.tex_anim.update(frame.dt); }
 
-[[maybe_unused]] const bool texture_animation_step = register_frame_step(
-    {FrameSlot::TexAnim, PauseRule::SkippedWhenPaused, "texture animation",
-     [](FrameContext& frame) { frame.app.tex_anim.update(frame.dt); }});
-
-// The cars of the piano's scene play it while the scene is active.
-void play_pianos(FrameContext& frame) {
+void pianos_step(FrameContext& frame) {
     for (objects::Piano& piano : frame.app.pianos) {
         std::vector<tavik::NodeItem> nodes;
         {
@@ -29,17 +23,8 @@ void play_pianos(FrameContext& frame) {
     }
 }
 
-[[maybe_unused]] const bool piano_step =
-    register_frame_step({FrameSlot::Pianos, PauseRule::SkippedWhenPaused, "pianos", play_pianos});
+void throwers_step(FrameContext& frame) { frame.app.throwers.update(frame.engine); }
 
-[[maybe_unused]] const bool throwers_step = register_frame_step(
-    {FrameSlot::Throwers, PauseRule::SkippedWhenPaused, "throwers",
-     [](FrameContext& frame) { frame.app.throwers.update(frame.engine); }});
-
-[[maybe_unused]] const bool car_lights_step =
-    register_frame_step({FrameSlot::CarLights, PauseRule::Frozen, "car lights",
-                         [](FrameContext& frame) { frame.app.car_lights.update(frame.engine); }});
-
-}  // namespace
+void car_lights_step(FrameContext& frame) { frame.app.car_lights.update(frame.engine); }
 
 }  // namespace tavik_quil::app

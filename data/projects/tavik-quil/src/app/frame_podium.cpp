@@ -1,6 +1,5 @@
-// The podium's frame step: in place of the menus while the podium is up, the
-// podium's frame with the front-end camera on the podium's station; once it is
-// over its cars and effects leave the front-end scene and the menus come back.
+#include "app/frame_podium.hpp"
+
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
@@ -9,8 +8,6 @@
 #include "menu/frontend_view.hpp"
 
 namespace tavik_quil::app {
-
-namespace {
 
 void podium_step(FrameContext& frame) {
     App& app = frame.app;
@@ -31,10 +28,5 @@ void podium_step(FrameContext& frame) {
     podium.leave(frame.engine, app.particles);
     app.podium.reset();
 }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::FrontEnd, PauseRule::Frozen, "podium: the podium over the menus", podium_step});
-
-}  // namespace
 
 }  // namespace tavik_quil::app

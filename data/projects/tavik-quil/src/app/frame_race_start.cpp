@@ -1,7 +1,5 @@
-// The race start of the frame: once the race scene is loaded and the first
-// player's car stands in the physics world, the opponents are spawned on the
-// front of the grid and join the session; then the pickups or the practice
-// stars are set out. It runs once per race.
+#include "app/frame_race_start.hpp"
+
 #include <string>
 
 #include "app/app.hpp"
@@ -83,7 +81,9 @@ void set_out_pickups(App& app, tavik::Engine& engine, const RaceSession& race) {
                     app.pickup_nodes.size(), app.practice_stars.size());
 }
 
-void race_start(FrameContext& frame) {
+}  // namespace
+
+void race_start_step(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race || app.race->field_spawned) return;
     RaceSession& race = *app.race;
@@ -98,10 +98,5 @@ void race_start(FrameContext& frame) {
     objects::hear_level_cars(frame.engine, race.scene_id, app.object_sounds);
     set_out_pickups(app, frame.engine, race);
 }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::RaceStart, PauseRule::Runs, "race: start", race_start});
-
-}  // namespace
 
 }  // namespace tavik_quil::app

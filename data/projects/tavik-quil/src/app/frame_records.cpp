@@ -1,6 +1,5 @@
-// The records' and the stars' frame steps: new records of the race go into
-// the save at once with their notice; the stars of a practice race and of the
-// stunt level are collected while the game is not paused.
+#include "app/frame_records.hpp"
+
 #include <optional>
 #include <string>
 
@@ -37,6 +36,8 @@ std::string scene_name(const tavik::Engine& engine, std::uint32_t scene_id) {
     return {};
 }
 
+}  // namespace
+
 void records_step(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race || app.race->settings.practice || app.race->settings.battle) return;
@@ -47,6 +48,8 @@ void records_step(FrameContext& frame) {
     tavik::log_info(log_target, "save: new record on {}", track);
     store_save(app);
 }
+
+namespace {
 
 void practice_stars(App& app, tavik::Engine& engine) {
     const auto players = app.race->player_racers();
@@ -89,18 +92,13 @@ void stunt_stars(App& app, tavik::Engine& engine) {
     store_save(app);
 }
 
+}  // namespace
+
 void stars_step(FrameContext& frame) {
     App& app = frame.app;
     if (app.race && !app.practice_stars.empty()) practice_stars(app, frame.engine);
     if (app.frontend && app.level_run && app.level_run->stars && !app.level_run->is_showroom)
         stunt_stars(app, frame.engine);
 }
-
-[[maybe_unused]] const bool records =
-    register_frame_step({FrameSlot::Records, PauseRule::Runs, "records: laps and finishes", records_step});
-[[maybe_unused]] const bool stars =
-    register_frame_step({FrameSlot::PracticeStars, PauseRule::SkippedWhenPaused, "records: stars", stars_step});
-
-}  // namespace
 
 }  // namespace tavik_quil::app

@@ -1,6 +1,5 @@
-// The sound steps of the frame: which car is heard as the player's own, the
-// car sounds (standing still while the game is paused) and the sounds of the
-// levels' moving props, which keep their own clocks through a pause.
+#include "app/frame_sounds.hpp"
+
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "level/node_extras.hpp"
@@ -19,7 +18,9 @@ tavik::NodeItem chosen_own_car(const App& app) {
     return {};
 }
 
-void follow_own_car(FrameContext& frame) {
+}  // namespace
+
+void own_car_step(FrameContext& frame) {
     App& app = frame.app;
     tavik::NodeItem chosen = chosen_own_car(app);
     if (chosen == app.own_car) return;
@@ -28,17 +29,10 @@ void follow_own_car(FrameContext& frame) {
     app.own_car = std::move(chosen);
 }
 
-[[maybe_unused]] const bool own_car = register_frame_step({FrameSlot::OwnCar, PauseRule::Runs, "cars: own car", follow_own_car});
+void car_sounds_step(FrameContext& frame) {
+    frame.app.car_sounds.update(frame.engine, assets_folder(frame.engine), frame.app.own_car, frame.dt);
+}
 
-[[maybe_unused]] const bool car_sounds = register_frame_step(
-    {FrameSlot::CarSounds, PauseRule::Frozen, "cars: sounds", [](FrameContext& frame) {
-         frame.app.car_sounds.update(frame.engine, assets_folder(frame.engine), frame.app.own_car, frame.dt);
-     }});
-
-[[maybe_unused]] const bool object_sounds = register_frame_step(
-    {FrameSlot::ObjectSounds, PauseRule::Runs, "objects: sounds",
-     [](FrameContext& frame) { frame.app.object_sounds.update(frame.engine); }});
-
-}  // namespace
+void object_sounds_step(FrameContext& frame) { frame.app.object_sounds.update(frame.engine); }
 
 }  // namespace tavik_quil::app

@@ -1,5 +1,5 @@
-// The menus' volume levels in force: each of the mixer's three volumes as the
-// front end found it, scaled by its level in tenths, whenever the front end is up.
+#include "app/frontend_audio.hpp"
+
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "interface/engine.hpp"
@@ -10,6 +10,8 @@ namespace {
 
 float scaled(std::uint32_t level, float base) { return static_cast<float>(level) / 10.0f * base; }
 
+}  // namespace
+
 void frontend_audio_step(FrameContext& frame) {
     if (!frame.app.frontend) return;
     const Frontend& front = *frame.app.frontend;
@@ -18,10 +20,5 @@ void frontend_audio_step(FrameContext& frame) {
                                     scaled(levels[1], front.base_volumes.music),
                                     scaled(levels[2], front.base_volumes.effects)});
 }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "audio: the menus' volumes", frontend_audio_step});
-
-}  // namespace
 
 }  // namespace tavik_quil::app

@@ -64,12 +64,9 @@ RaceRequest race_request(const menu::action::StartRace& start) {
     return request;
 }
 
-void front_end_step(FrameContext& frame) { menu_frame(frame.app, frame.engine, frame.dt); }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "menu: the front end", front_end_step});
-
 }  // namespace
+
+void front_end_step(FrameContext& frame) { menu_frame(frame.app, frame.engine, frame.dt); }
 
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed) {
     menu::MenuInput input;

@@ -14,6 +14,7 @@ class Engine;
 namespace tavik_quil::app {
 
 class App;
+struct FrameContext;
 
 // The menu's flags of one device's controls; `typed` holds the name keys down this frame.
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed);
@@ -27,5 +28,6 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
 // or request of it under way.
 bool menu_shown(const App& app);
 void menu_frame(App& app, tavik::Engine& engine, float dt);
+void front_end_step(FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -39,12 +39,9 @@ void run_frame(App& app, tavik::Engine& engine) {
         open_race_menu(app, engine, menu::RaceMenuKind::StarHunt);
 }
 
-void level_run_step(FrameContext& frame) { level_run_frame(frame.app, frame.engine, frame.dt); }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::FrontEnd, PauseRule::Runs, "level run: menu", level_run_step});
-
 }  // namespace
+
+void level_run_step(FrameContext& frame) { level_run_frame(frame.app, frame.engine, frame.dt); }
 
 void level_run_frame(App& app, tavik::Engine& engine, float dt) {
     if (!app.frontend || !app.level_run || app.race) return;

@@ -36,11 +36,6 @@ bool still_held(tavik::Engine& engine, const PausedSound& kept) {
     return std::find(components.begin(), components.end(), kept.sound) != components.end();
 }
 
-void sound_pause_step(FrameContext& frame) { follow_pause(frame.app, frame.engine); }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::SoundPause, PauseRule::Runs, "sounds: pause", sound_pause_step});
-
 }  // namespace
 
 std::vector<PausedSound> pause_playing_sounds(tavik::Engine& engine) {
@@ -75,6 +70,8 @@ void resume_paused_sounds(tavik::Engine& engine, const std::vector<PausedSound>&
         as_sound(*locked).play();
     }
 }
+
+void sound_pause_step(FrameContext& frame) { follow_pause(frame.app, frame.engine); }
 
 void follow_pause(App& app, tavik::Engine& engine) {
     const bool paused = engine.paused();

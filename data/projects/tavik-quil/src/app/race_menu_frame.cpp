@@ -12,8 +12,6 @@
 
 namespace tavik_quil::app {
 
-namespace {
-
 void race_menu_step(FrameContext& frame) {
     App& app = frame.app;
     if (!app.race) return;
@@ -42,20 +40,12 @@ void race_menu_step(FrameContext& frame) {
     }
 }
 
-// A menu with nothing under it any more: no race, and no star hunt or showroom run.
 void race_menu_close_step(FrameContext& frame) {
     App& app = frame.app;
     if (app.race || !app.race_menu) return;
     const bool run_kept = app.frontend && app.level_run && (app.level_run->stars || app.level_run->is_showroom);
     if (!run_kept) app.race_menu.reset();
 }
-
-[[maybe_unused]] const bool race_menu_registered =
-    register_frame_step({FrameSlot::RaceMenu, PauseRule::Runs, "race menu: open and serve", race_menu_step});
-[[maybe_unused]] const bool close_registered =
-    register_frame_step({FrameSlot::RaceMenuClose, PauseRule::Runs, "race menu: close", race_menu_close_step});
-
-}  // namespace
 
 void open_race_menu(App& app, tavik::Engine& engine, menu::RaceMenuKind kind) {
     app.race_menu = menu::RaceMenu::open(kind, assets_folder(engine), app.frontend.has_value());

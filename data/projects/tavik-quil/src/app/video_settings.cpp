@@ -38,11 +38,6 @@ void toggle_fullscreen(App& app) {
     if (app.frontend) app.frontend->menu.save = app.save;
 }
 
-void video_settings_step(FrameContext& frame) { apply_video_settings(frame.app, frame.engine); }
-
-[[maybe_unused]] const bool registered =
-    register_frame_step({FrameSlot::VideoSettings, PauseRule::Runs, "video: settings", video_settings_step});
-
 }  // namespace
 
 std::optional<std::uint32_t> shadow_map_size(ShadowQuality level) {
@@ -87,6 +82,8 @@ void apply_video_settings(App& app, tavik::Engine& engine) {
         state.applied_fullscreen = fullscreen;
     }
 }
+
+void video_settings_step(FrameContext& frame) { apply_video_settings(frame.app, frame.engine); }
 
 void give_back_window(App& app, tavik::Engine& engine) {
     if (auto saved = std::exchange(app.video_settings.saved_window, std::nullopt)) engine.request_video(*saved);

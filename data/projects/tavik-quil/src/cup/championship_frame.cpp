@@ -1,6 +1,5 @@
-// The championship's frame steps: a confirm after the players finished the
-// cup race records it, the results screens take the input while they show,
-// and they are drawn over the HUD.
+#include "cup/championship_frame.hpp"
+
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/race_menu_frame.hpp"
@@ -10,9 +9,7 @@
 
 namespace tavik_quil::cup {
 
-namespace {
-
-void record_step(app::FrameContext& frame) {
+void race_result_step(app::FrameContext& frame) {
     app::App& app = frame.app;
     if (!app.cup || !app.race || app.race_menu || app.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
@@ -22,26 +19,16 @@ void record_step(app::FrameContext& frame) {
     apply_actions(app, frame.engine, app.cup->record_race(*app.race));
 }
 
-void results_step(app::FrameContext& frame) {
+void results_input_step(app::FrameContext& frame) {
     app::App& app = frame.app;
     if (!results_due(app) || app.race_menu) return;
     apply_actions(app, frame.engine, app.cup->handle_results_input(app.pads.any, frame.dt));
 }
 
-void draw_step(app::FrameContext& frame) {
+void draw_results_step(app::FrameContext& frame) {
     app::App& app = frame.app;
     if (!results_shown(app)) return;
     app.cup_results->draw(frame.engine, *app.cup);
 }
-
-[[maybe_unused]] const bool record =
-    app::register_frame_step({app::FrameSlot::RaceMenu, app::PauseRule::Runs, "cup: the race's result", record_step});
-[[maybe_unused]] const bool results = app::register_frame_step(
-    {app::FrameSlot::CupResults, app::PauseRule::Runs, "cup: the results screens' input", results_step});
-// Named after the HUD's step, so it draws over it.
-[[maybe_unused]] const bool draw = app::register_frame_step(
-    {app::FrameSlot::Hud, app::PauseRule::Frozen, "hud: the championship's results", draw_step});
-
-}  // namespace
 
 }  // namespace tavik_quil::cup

@@ -139,14 +139,8 @@ void Ambient::stop_sound(AmbientSound& entry) {
     entry.playing = false;
 }
 
-namespace {
-
-// The waits count the frame's own time, paused or not.
-[[maybe_unused]] const bool registered = app::register_frame_step(
-    {app::FrameSlot::Ambient, app::PauseRule::Runs, "ambient sounds", [](app::FrameContext& frame) {
-         frame.app.ambient.update(frame.engine, tavik::frame_seconds(frame.engine.frame_factor()));
-     }});
-
-}  // namespace
+void ambient_step(app::FrameContext& frame) {
+    frame.app.ambient.update(frame.engine, tavik::frame_seconds(frame.engine.frame_factor()));
+}
 
 }  // namespace tavik_quil::objects

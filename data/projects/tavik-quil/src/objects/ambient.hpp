@@ -14,6 +14,10 @@ namespace tavik {
 class Engine;
 }
 
+namespace tavik_quil::app {
+struct FrameContext;
+}
+
 namespace tavik_quil::objects {
 
 struct AmbientSound {
@@ -42,5 +46,8 @@ public:
     std::vector<AmbientSound> sounds;
     std::uint32_t rng = 0;  // seeds itself on the first draw
 };
+
+// The frame's part: the waits count the frame's own time, paused or not.
+void ambient_step(app::FrameContext& frame);
 
 }  // namespace tavik_quil::objects

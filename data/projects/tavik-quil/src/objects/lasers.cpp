@@ -223,18 +223,13 @@ void Lasers::stop(tavik::Engine& /*engine*/) {
     beams.clear();
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered = app::register_frame_step(
-    {app::FrameSlot::Laser, app::PauseRule::SkippedWhenPaused, "laser alarms", [](app::FrameContext& frame) {
-         particles::Particles& particles = frame.app.particles;
-         frame.app.lasers.update(frame.engine, frame.dt, particles.rng, [&particles](const SparkBurst& burst) {
-             for (std::uint32_t n = 0; n < burst.count; ++n)
-                 particles.emit(burst.scene_id, particles::ParticleKind::Spark, burst.position, burst.velocity,
-                                burst.spread);
-         });
-     }});
-
-}  // namespace
+void laser_alarms_step(app::FrameContext& frame) {
+    particles::Particles& particles = frame.app.particles;
+    frame.app.lasers.update(frame.engine, frame.dt, particles.rng, [&particles](const SparkBurst& burst) {
+        for (std::uint32_t n = 0; n < burst.count; ++n)
+            particles.emit(burst.scene_id, particles::ParticleKind::Spark, burst.position, burst.velocity,
+                           burst.spread);
+    });
+}
 
 }  // namespace tavik_quil::objects

@@ -20,6 +20,10 @@ namespace tavik {
 class Engine;
 }
 
+namespace tavik_quil::app {
+struct FrameContext;
+}
+
 namespace tavik_quil::objects {
 
 enum class LaserSound : std::uint8_t { Hum = 0, Alarm = 1, Silent = 2 };
@@ -68,5 +72,8 @@ public:
     std::vector<Laser> beams;
     float time = 0.0f;  // seconds of running
 };
+
+// The frame's part: the level's lasers, their alarms and sparks.
+void laser_alarms_step(app::FrameContext& frame);
 
 }  // namespace tavik_quil::objects

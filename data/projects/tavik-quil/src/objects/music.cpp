@@ -149,14 +149,8 @@ void Music::play_current(tavik::Engine& engine) {
     tavik::log_info(log_target, "music: {} ({} of {})", track.name, index + 1, tracks.size());
 }
 
-namespace {
-
-// While the game is paused the music plays on.
-[[maybe_unused]] const bool registered = app::register_frame_step(
-    {app::FrameSlot::Music, app::PauseRule::Runs, "level music", [](app::FrameContext& frame) {
-         if (frame.app.music) frame.app.music->update(frame.engine);
-     }});
-
-}  // namespace
+void music_step(app::FrameContext& frame) {
+    if (frame.app.music) frame.app.music->update(frame.engine);
+}
 
 }  // namespace tavik_quil::objects

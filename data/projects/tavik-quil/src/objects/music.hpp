@@ -20,6 +20,10 @@ namespace tavik {
 class Engine;
 }
 
+namespace tavik_quil::app {
+struct FrameContext;
+}
+
 namespace tavik_quil::objects {
 
 struct MusicTrack {
@@ -81,5 +85,8 @@ std::string track_name(std::int64_t number);
 std::optional<std::pair<std::int64_t, std::int64_t>> find_track_range(const std::vector<tavik::NodeItem>& roots);
 
 }  // namespace music
+
+// The frame's part: the App's level music, when a level has some.
+void music_step(app::FrameContext& frame);
 
 }  // namespace tavik_quil::objects

@@ -18,16 +18,13 @@ namespace {
 // The glow of the battle's green arc.
 constexpr glm::vec3 arc_colour{0.3f, 1.2f, 0.2f};
 
+}  // namespace
+
 void battle_arc_step(app::FrameContext& frame) {
     app::App& app = frame.app;
     if (!app.race || !app.race->battle) return;
     set_up_arc(frame.engine, *app.race, app::assets_folder(frame.engine));
 }
-
-[[maybe_unused]] const bool registered =
-    app::register_frame_step({app::FrameSlot::RaceMenu, app::PauseRule::Runs, "battle: arc", battle_arc_step});
-
-}  // namespace
 
 void set_up_arc(tavik::Engine& engine, RaceSession& race, const std::string& assets_folder) {
     if (!race.battle || race.battle->arc_set_up) return;

@@ -11,6 +11,10 @@ namespace tavik {
 class Engine;
 }
 
+namespace tavik_quil::app {
+struct FrameContext;
+}
+
 namespace tavik_quil::battle {
 
 inline constexpr std::string_view arc_model = "models/lightning.glb";
@@ -19,5 +23,8 @@ inline constexpr std::string_view arc_model = "models/lightning.glb";
 // of it, once per battle and only while the race scene is loaded; a model
 // that fails leaves the battle without an arc, with one warning.
 void set_up_arc(tavik::Engine& engine, RaceSession& race, const std::string& assets_folder);
+
+// The frame's part: the arc of the race's battle, once its arena is up.
+void battle_arc_step(app::FrameContext& frame);
 
 }  // namespace tavik_quil::battle

@@ -28,7 +28,9 @@ void play_battle_sounds(tavik::Engine& engine, const Battle& battle) {
     }
 }
 
-void battle_frame(app::FrameContext& frame) {
+}  // namespace
+
+void battle_frame_step(app::FrameContext& frame) {
     app::App& app = frame.app;
     if (!app.race || !app.race->battle) return;
     RaceSession& race = *app.race;
@@ -43,11 +45,6 @@ void battle_frame(app::FrameContext& frame) {
     for (std::uint32_t i = 0; i < sparks; ++i)
         app.particles.emit(race.scene_id, particles::ParticleKind::Electric, battle.arc_to, glm::vec3(0.0f), 1.0f);
 }
-
-[[maybe_unused]] const bool registered = app::register_frame_step(
-    {app::FrameSlot::BattleFrame, app::PauseRule::SkippedWhenPaused, "battle: sounds, notice and sparks", battle_frame});
-
-}  // namespace
 
 std::uint32_t spark_count(float dt, std::uint32_t& rng) {
     const float due = sparks_per_second * std::max(dt, 0.0f);

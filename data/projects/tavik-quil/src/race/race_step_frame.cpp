@@ -1,6 +1,5 @@
-// The race step's frame steps: every device's controls early in the frame,
-// and the race frame itself (each player's controls from that player's
-// device, the race step and its countdown sounds) while the game is not paused.
+#include "race/race_step_frame.hpp"
+
 #include <vector>
 
 #include "app/app.hpp"
@@ -15,6 +14,8 @@ namespace tavik_quil::race {
 namespace {
 
 constexpr float countdown_volume = 0.4f;
+
+}  // namespace
 
 void read_controls_step(app::FrameContext& frame) {
     // Letter keys drive the race's keys only while a race runs.
@@ -38,12 +39,5 @@ void race_step(app::FrameContext& frame) {
     if (!countdown) return;
     for (const float rate : rates) frame.engine.play_sound(countdown, {countdown_volume, rate});
 }
-
-[[maybe_unused]] const bool controls = app::register_frame_step(
-    {app::FrameSlot::Controls, app::PauseRule::Runs, "race: controls", read_controls_step});
-[[maybe_unused]] const bool step = app::register_frame_step(
-    {app::FrameSlot::RaceStep, app::PauseRule::SkippedWhenPaused, "race: step", race_step});
-
-}  // namespace
 
 }  // namespace tavik_quil::race

@@ -5,7 +5,7 @@
 // playground the number keys pick the first player's weapon. Both records
 // go, their nodes put back, when the race ends, and are built afresh when it
 // restarts.
-#include "weapons/weapons_restart.hpp"
+#include "weapons/weapons_frame.hpp"
 
 #include <utility>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "weapons/shots.hpp"
 #include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
+#include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::weapons {
 
@@ -62,6 +63,8 @@ std::vector<std::uint8_t> fire_inputs(const app::App& app) {
     for (const pad::MenuControls& controls : players) inputs.push_back(controls[pad::Control::Fire] ? 1 : 0);
     return inputs;
 }
+
+}  // namespace
 
 void weapons_step(app::FrameContext& frame) {
     app::App& app = frame.app;
@@ -115,14 +118,6 @@ void shots_step(app::FrameContext& frame) {
     app.shots->update(frame.engine, race.racers, can_collect, held, app.particles, frame.dt);
     if (auto scene = frame.engine.scene(race.scene_id)) app.target_markers = target_markers(*app.shots, **scene, race);
 }
-
-[[maybe_unused]] const bool weapons_registered = app::register_frame_step(
-    {app::FrameSlot::Weapons, app::PauseRule::SkippedWhenPaused, "weapons: slots and pickups", weapons_step});
-// Paused, the shots hold still but the cars keep their modifiers.
-[[maybe_unused]] const bool shots_registered =
-    app::register_frame_step({app::FrameSlot::Shots, app::PauseRule::Frozen, "weapons: shots", shots_step});
-
-}  // namespace
 
 void restart_weapons(app::App& app, tavik::Engine& engine) {
     drop_records(app, engine, app.race ? app.race->racers : std::vector<Racer>{});

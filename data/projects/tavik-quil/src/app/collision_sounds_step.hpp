@@ -1,0 +1,10 @@
+#pragma once
+// The collision sounds' frame step: first of every frame, whatever screen is shown.
+
+namespace tavik_quil::app {
+
+struct FrameContext;
+
+void collision_sounds_step(FrameContext& frame);
+
+}  // namespace tavik_quil::app

@@ -1,0 +1,16 @@
+#pragma once
+// The championship's frame steps: a confirm after the players finished the
+// cup race records it, the results screens take the input while they show,
+// and they are drawn over the HUD.
+
+namespace tavik_quil::app {
+struct FrameContext;
+}
+
+namespace tavik_quil::cup {
+
+void race_result_step(app::FrameContext& frame);
+void results_input_step(app::FrameContext& frame);
+void draw_results_step(app::FrameContext& frame);
+
+}  // namespace tavik_quil::cup

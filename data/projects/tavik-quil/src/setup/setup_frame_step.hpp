@@ -1,0 +1,13 @@
+#pragma once
+// The setup's place in the game's frame: while it runs it takes the frame's
+// keys and draws its screen, and it ends when it has handed over to the front end.
+
+namespace tavik_quil::app {
+struct FrameContext;
+}
+
+namespace tavik_quil::setup {
+
+void first_run_setup_step(app::FrameContext& frame);
+
+}  // namespace tavik_quil::setup
