@@ -190,10 +190,18 @@ public:
                                         [&](const SceneLoadResult& r) { return r.scene_id == id; });
             if (!reported) results_.push_back(SceneLoadResult{id, Error("the scene load stopped early")});
         }
+        // A failed scene is no success: the state logs each one as it files the results.
+        const auto failed = static_cast<std::size_t>(
+            std::count_if(results_.begin(), results_.end(), [](const SceneLoadResult& r) { return !r.status; }));
+        const std::size_t scenes = results_.size();
         job_.queue.post([results = std::move(results_)](State& state) { state.file_loaded_scenes(results); });
         load_status::remove_scenes(job_.status, job_.scene_ids);
         *job_.progress.write() = 0.0f;
-        log_success(log_target, "{} loaded", job_.label);
+        if (failed == 0) {
+            log_success(log_target, "{} loaded", job_.label);
+        } else {
+            log_warning(log_target, "{} not loaded: {} of {} scenes failed", job_.label, failed, scenes);
+        }
         *job_.loading_flag.write() = false;
     }
     void report(std::uint32_t scene_id, Status status) { results_.push_back({scene_id, std::move(status)}); }

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -202,11 +203,13 @@ ProgramRun run_program(ProgramRun run, std::vector<std::string> arguments) {
 // The program from a fresh start in its own folder: a copy of the shipped
 // project, an empty user data folder, no Steam, no sound card.
 ProgramRun run_game(const std::string& name, const Script& script, int frames, int width = window_width,
-                    int height = window_height) {
+                    int height = window_height,
+                    const std::function<void(const std::filesystem::path&)>& change_project = {}) {
     ProgramRun run;
     run.folder = run_folder(name);
     std::filesystem::remove_all(run.folder);
     copy_shipped_project(run.folder / "quil");
+    if (change_project) change_project(run.folder / "quil");
     std::filesystem::create_directories(run.folder / "user");
     std::filesystem::create_directories(run.folder / "home");
     write_file(run.folder / "run.input", script.text());
@@ -216,6 +219,21 @@ ProgramRun run_game(const std::string& name, const Script& script, int frames, i
                                         std::to_string(frames), "--input-script", "run.input", "--window-width",
                                         std::to_string(width), "--window-height", std::to_string(height),
                                         "--screenshot", "last.png"});
+}
+
+// The project's entry of `scene` names `path` instead, made by `make`.
+void replace_scene_file(const std::filesystem::path& project, const std::string& scene, const std::string& path,
+                        const std::function<void(const std::filesystem::path&)>& make) {
+    std::stringstream file;
+    file << std::ifstream(project / "app.project").rdbuf();
+    std::string listed = file.str();
+    const std::string quoted = "\"" + scene + ".scene\"";
+    const std::size_t at = listed.find(quoted);
+    ASSERT_NE(at, std::string::npos) << scene << " is not listed";
+    listed.replace(at, quoted.size(), "\"" + path + "\"");
+    write_file(project / "app.project", listed);
+    std::filesystem::create_directories((project / path).parent_path());
+    make(project / path);
 }
 
 // The log's error lines: they are printed in red.
@@ -516,6 +534,44 @@ TEST(EndToEnd, EditModesDebugVolumesShowDuringTheRace) {
     // The level itself has neither colour (its grass is a darker, bluer green).
     EXPECT_GT(pixels_where(*picture, orange), 300u) << "the node boxes";
     EXPECT_GT(pixels_where(*picture, green), 300u) << "the cars' colliders";
+
+// Power-Up Test, the tenth row of Select Race, on a project whose power-up
+// test level is no scene: a link to the conversion's log, so that it is not
+// there when the project opens and there, but no scene file, when the level
+// is started. The load fails, and the menu comes back on Main with the
+// message box, whose orange first line stands in the middle.
+TEST(EndToEnd, ALevelThatCanNotLoadBringsThePlayerBackToTheMenuWithAMessage) {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("ArrowDown", 9).tap("Enter").tap("Enter").wait(100).tap("Enter").wait(60);
+    const auto break_level = [](const std::filesystem::path& project) {
+        replace_scene_file(project, "powerup_test", "broken/powerup_test.scene", [](const std::filesystem::path& path) {
+            std::filesystem::create_symlink("../assets/convert.log", path);
+        });
+    };
+    const ProgramRun run =
+        run_game("broken_level", script, script.frame(), window_width, window_height, break_level);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("failed to parse scene 'quil/broken/powerup_test.scene'"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("scene: powerup_test loaded"), std::string::npos) << "a failure is no success";
+    EXPECT_NE(run.output.find("menu: scene powerup_test could not be loaded - back to the menu"), std::string::npos)
+        << run.output;
+
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // The menu's orange (255, 119, 34) in the middle of the screen: the message's first line.
+    const auto orange_pixels = [&](int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = picture->width / 4; x < 3 * picture->width / 4; ++x) {
+                const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+                count += p[0] > 200 && p[1] > 70 && p[1] < 170 && p[2] < 90;
+            }
+        return count;
+    };
+    const int h = picture->height;
+    EXPECT_GT(orange_pixels(2 * h / 5, h / 2), 20) << "no orange message line in the middle";
+    EXPECT_EQ(orange_pixels(h / 2 + h / 20, h), 0) << "orange below the message: a page's list, not the message";
 }
 
 }  // namespace

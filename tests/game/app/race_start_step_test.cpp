@@ -12,6 +12,8 @@
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "race/field.hpp"
 #include "race/race_start.hpp"
 
@@ -103,6 +105,43 @@ TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTh
 
     leave_level(app, engine);
     EXPECT_TRUE(practice_star.read()->settings.visible);
+}
+
+TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSaysSo) {
+    for (const bool with_star : {false, true}) {
+        SCOPED_TRACE(with_star ? "a practice star" : "no practice star");
+        const tavik::NodeItem star = testing::object_node("practice_star", 50);
+        testing::set_extra(star, "dravon_param_type", std::int64_t{1});
+        if (with_star) {
+            if (auto scene = engine.scene(scene_id)) (*scene)->add_node(star);
+        } else {
+            // Whatever practice stars the level has are no stars for this case.
+            std::vector<tavik::NodeItem> nodes;
+            if (auto scene = engine.scene(scene_id)) nodes = (*scene)->nodes;
+            std::vector<Star> own;
+            walk_nodes(nodes, [&](const tavik::NodeItem& node) { collect_tagged_star_markers(node, own); });
+            for (const Star& each : own) each.node.write()->tags.erase(std::string(dravon_extras::object));
+        }
+        app.frontend.emplace();
+        app.frontend->scene_id = scene_id;
+        app.frontend->menu.page = menu::MenuPage::SelectTrack;
+        const tavik::NodeItem car = player_car();
+        start(car, 1, false);
+        app.race->settings.practice = true;
+        app.update(engine);
+        if (with_star) {
+            ASSERT_TRUE(app.race.has_value());
+            EXPECT_TRUE(app.race->field_spawned);
+            EXPECT_EQ(app.practice_stars.size(), 1u);
+            EXPECT_TRUE(app.frontend->menu.message.empty());
+        } else {
+            EXPECT_FALSE(app.race.has_value());
+            EXPECT_EQ(app.frontend->menu.page, menu::MenuPage::Main);
+            EXPECT_EQ(app.frontend->menu.message,
+                      (std::vector<std::string>{"Practice", "This level has no practice star"}));
+        }
+        if (auto scene = engine.scene(scene_id)) field::remove_player_cars(**scene, {car});
+    }
 }
 
 }  // namespace

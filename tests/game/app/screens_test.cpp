@@ -10,11 +10,13 @@
 
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
+#include "content/special_cars.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/input/manual_clock.hpp"
 #include "game/app/node_fixture.hpp"
 #include "interface/engine.hpp"
+#include "state/project/loader.hpp"
 #include "state/state.hpp"
 
 namespace tavik_quil::app {
@@ -148,6 +150,144 @@ TEST_F(Screens, AMissingShowroomSceneIsLoggedAndTheMenuStays) {
     ASSERT_TRUE(app.level_run.has_value());
     EXPECT_TRUE(app.level_run->is_showroom);
     EXPECT_EQ(active_scene(), cars);
+}
+
+// Records the requests; the load never ends unless the test files it.
+class PendingSceneLoader final : public tavik::SceneFileLoader {
+public:
+    void load_scene_async(tavik::State& /*state*/, tavik::SceneLoadRequest request, std::string /*job*/) override {
+        requests.push_back(request);
+    }
+    std::vector<tavik::SceneLoadRequest> requests;
+};
+
+class LoadingScreen : public Screens {
+protected:
+    // A level the project lists, not loaded, read from `file`.
+    std::uint32_t listed_level(const std::string& name, const std::string& file) {
+        auto s = state.write();
+        tavik::Scene& scene = s->add_scene(name);
+        scene.load_state = tavik::Scene::NotLoaded;
+        scene.file = tavik::ResourceFile{file, "", ""};
+        return scene.id;
+    }
+    void drain() {
+        auto s = state.write();
+        s->execution_queue.drain(*s);
+    }
+    void request(std::uint32_t scene_id) {
+        RaceRequest r;
+        r.scene_id = scene_id;
+        r.car = "rally";
+        start_request(app, engine, r);
+    }
+};
+
+TEST_F(LoadingScreen, ASceneWhoseFileIsMissingTakesThePlayerBackToTheMenuWithAMessage) {
+    front_end();
+    // The engine's own loader, its worker run at once.
+    state.write()->scene_loader = std::make_unique<tavik::ProjectLoader>(
+        tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
+    const std::uint32_t level = listed_level("arena1", "no_such_folder/arena1.scene");
+    app.frontend->menu.page = P::SelectTrack;
+    const LogWatch watch;
+    request(level);
+    ASSERT_TRUE(app.frontend->race_request.has_value()) << "the loading screen is up";
+    drain();
+    EXPECT_FALSE(watch.saw(tavik::LogLevel::Success, "scene: arena1 loaded"));
+    app.update(engine);
+    EXPECT_FALSE(app.frontend->race_request.has_value());
+    EXPECT_FALSE(app.race.has_value());
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_EQ(app.frontend->menu.message,
+              (std::vector<std::string>{"Can not load the level", "arena1 is missing or broken"}));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: scene arena1 could not be loaded - back to the menu"));
+    EXPECT_TRUE(menu_shown(app));
+    // Enter takes the message away and the menus run again.
+    press(tavik::input::Key::Enter);
+    EXPECT_TRUE(app.frontend->menu.message.empty());
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+}
+
+TEST_F(LoadingScreen, EscapeLeavesALoadThatDoesNotEndAndItsLateEndStartsNothing) {
+    const std::uint32_t front = front_end();
+    auto owned = std::make_unique<PendingSceneLoader>();
+    PendingSceneLoader* loader = owned.get();
+    state.write()->scene_loader = std::move(owned);
+    const std::uint32_t level = listed_level("garden1", "garden1.scene");
+    app.frontend->menu.page = P::SelectTrack;
+    request(level);
+    ASSERT_EQ(loader->requests.size(), 1u);
+    for (int i = 0; i < 5; ++i) app.update(engine);
+    ASSERT_TRUE(app.frontend->race_request.has_value()) << "still loading";
+
+    press(tavik::input::Key::Escape);
+    EXPECT_FALSE(app.frontend->race_request.has_value());
+    // The Escape left the loading screen only: no message, Main stays (it would have asked to quit).
+    EXPECT_TRUE(app.frontend->menu.message.empty());
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_EQ(active_scene(), front);
+
+    // The load ends after all: the menus stay.
+    {
+        auto s = state.write();
+        s->find_scene(level)->nodes.push_back(testing::node_with("track", {dravon_extras::level}));
+        s->scene_load_finished(level);
+    }
+    app.scene_loaded(engine, level);
+    app.update(engine);
+    EXPECT_FALSE(app.race.has_value());
+    EXPECT_FALSE(app.level_run.has_value());
+    EXPECT_EQ(active_scene(), front);
+    EXPECT_EQ(app.frontend->menu.page, P::Main);
+}
+
+TEST_F(Screens, AKindWhoseContentWasNotConvertedSaysSoWhenChosen) {
+    front_end();
+    // No car and no level of the project was converted.
+    press(tavik::input::Key::Enter);
+    press(tavik::input::Key::Enter);
+    ASSERT_EQ(app.frontend->menu.page, P::SelectRace);
+    const std::map<menu::GameMode, std::vector<std::string>>& unplayable = app.frontend->menu.unplayable;
+    const std::pair<menu::GameMode, const char*> expected[] = {
+        {menu::GameMode::Clockwork, "No wind-up car was converted"},
+        {menu::GameMode::BattleTag, "No battle arena was converted"},
+        {menu::GameMode::Stunts, "No stunt level was converted"},
+        {menu::GameMode::CarShowroom, "No car showroom was converted"},
+        {menu::GameMode::PowerUpTest, "No power-up test level was converted"},
+        {menu::GameMode::PhysicsTest, "No physics test level was converted"}};
+    for (const auto& [mode, line] : expected) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(unplayable.contains(mode));
+        EXPECT_EQ(unplayable.at(mode), (std::vector<std::string>{std::string(menu::game_mode_name(mode)), line}));
+    }
+    EXPECT_FALSE(unplayable.contains(menu::GameMode::SingleRace));
+
+    // Clockwork Battle, the third row, shows its message and starts nothing.
+    press(tavik::input::Key::ArrowDown);
+    press(tavik::input::Key::ArrowDown);
+    press(tavik::input::Key::Enter);
+    EXPECT_EQ(app.frontend->menu.message, unplayable.at(menu::GameMode::Clockwork));
+    EXPECT_EQ(app.frontend->menu.page, P::SelectRace);
+    press(tavik::input::Key::Enter);
+    EXPECT_TRUE(app.frontend->menu.message.empty());
+
+    // Once the wind-up car and the stunt level are there, both are offered again.
+    menu::CarInfo wind_up;
+    wind_up.folder = std::string(content::clockwork_car_folder);
+    app.frontend->cars.push_back(wind_up);
+    {
+        auto s = state.write();
+        tavik::Scene& stunts = s->add_scene("stunts");
+        stunts.load_state = tavik::Scene::Loaded;
+    }
+    app.frontend->scenes_changed = true;
+    app.update(engine);
+    EXPECT_FALSE(unplayable.contains(menu::GameMode::Clockwork));
+    EXPECT_FALSE(unplayable.contains(menu::GameMode::Stunts));
+    EXPECT_TRUE(unplayable.contains(menu::GameMode::PowerUpTest));
+    press(tavik::input::Key::Enter);
+    EXPECT_EQ(app.frontend->menu.page, P::SelectMode);
 }
 
 TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {

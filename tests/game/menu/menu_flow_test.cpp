@@ -283,5 +283,30 @@ TEST(MenuFlow, EnterOnEveryEnabledRowOfAPageThatLeadsOnLeavesIt) {
     }
 }
 
+TEST(MenuFlow, AKindWithNothingToPlayShowsItsMessageAndGoesNowhere) {
+    struct Case {
+        const char* row;
+        GameMode mode;
+    };
+    const Case cases[] = {{"Clockwork Battle", GameMode::Clockwork}, {"Stunt Arena", GameMode::Stunts},
+                          {"Battle Tag", GameMode::BattleTag},       {"Car Showroom", GameMode::CarShowroom},
+                          {"Power-Up Test", GameMode::PowerUpTest},  {"Physics Test", GameMode::PhysicsTest}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        MenuDriver driver;
+        driver.menu.unplayable[c.mode] = {c.row, "nothing here"};
+        driver.run(script({to_select_race, {std::string("pick:") + c.row}}));
+        EXPECT_EQ(driver.menu.page, P::SelectRace);
+        EXPECT_EQ(driver.menu.message, (std::vector<std::string>{c.row, "nothing here"}));
+        EXPECT_TRUE(driver.started.empty());
+        // Enter takes the message away; the page and the other kinds stay as they were.
+        driver.run({"enter"});
+        EXPECT_TRUE(driver.menu.message.empty());
+        EXPECT_EQ(driver.menu.page, P::SelectRace);
+        driver.run({"pick:Single Race"});
+        EXPECT_EQ(driver.menu.page, P::SelectMode);
+    }
+}
+
 }  // namespace
 }  // namespace tavik_quil::menu

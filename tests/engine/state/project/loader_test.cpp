@@ -709,6 +709,25 @@ TEST_F(SceneLoading, AnUnreadableSceneReturnsToNotLoadedAndTheOthersLoad) {
     EXPECT_EQ(state.find_scene(good_id)->load_state, Scene::Loaded);
     EXPECT_THAT(state.loaded_scene_ids, ElementsAre(good_id));
     EXPECT_EQ(log_count("failed to parse scene '" + path("broken.scene") + "'"), 1u);
+    // The job with a failed scene is no success.
+    EXPECT_EQ(log_count("l loaded"), 0u);
+    EXPECT_EQ(log_count("l not loaded: 1 of 2 scenes failed"), 1u);
+}
+
+TEST_F(SceneLoading, AListedSceneWhoseFileIsMissingIsNeverReportedAsLoaded) {
+    const std::uint32_t id = load_scene_file("arena1");
+    EXPECT_EQ(state.find_scene(id)->load_state, Scene::NotLoaded);
+    EXPECT_EQ(log_count("failed to load scene '" + path("arena1.scene") + "'"), 1u);
+    EXPECT_EQ(log_count("scene: arena1 loaded"), 0u);
+    EXPECT_EQ(log_count("scene: arena1 not loaded: 1 of 1 scenes failed"), 1u);
+    EXPECT_EQ(log_count("scene: 'arena1' could not be loaded"), 1u);
+
+    write_file(folder / "arena1.scene", R"({"name": "arena1"})");
+    state.set_active_scene(id);
+    ASSERT_TRUE(state.load_scene(id));
+    state.execution_queue.drain(state);
+    EXPECT_EQ(state.find_scene(id)->load_state, Scene::Loaded);
+    EXPECT_EQ(log_count("scene: arena1 loaded"), 1u);
 }
 
 TEST_F(SceneLoading, ASoundSharedByTwoScenesIsReadOnce) {

@@ -18,7 +18,7 @@ namespace tavik_quil::app {
 
 namespace {
 
-constexpr std::string_view loading_hint = "Loading the level - please wait";
+constexpr std::string_view loading_hint = "Loading the level - please wait   Esc: back";
 
 void draw_race_summary(const App& app, tavik::Engine& engine, Frontend& front, menu::MenuCanvas& canvas) {
     const RaceRequest& request = *front.race_request;

@@ -97,6 +97,12 @@ void race_start_step(FrameContext& frame) {
     race.field_spawned = true;
     objects::hear_level_cars(frame.engine, race.scene_id, app.object_sounds);
     set_out_pickups(app, frame.engine, race);
+    // A practice run with no star to find is no run: the menu says so.
+    if (race.settings.practice && app.practice_stars.empty()) {
+        tavik::log_warning(log_target, "practice: the level has no practice star - back to the menu");
+        back_to_menu(app, frame.engine);
+        if (app.frontend) app.frontend->menu.message = {"Practice", "This level has no practice star"};
+    }
 }
 
 }  // namespace tavik_quil::app

@@ -1,5 +1,7 @@
 #include "app/frontend_frame.hpp"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "app/screens.hpp"
+#include "content/special_cars.hpp"
 #include "core/legacy_content.hpp"
 #include "cup/championship.hpp"
 #include "helper/ascii.hpp"
@@ -16,6 +19,7 @@
 #include "menu/level_list.hpp"
 #include "menu/name_entry.hpp"
 #include "menu/save_exchange.hpp"
+#include "race/track_data.hpp"
 #include "save/document.hpp"
 
 namespace tavik_quil::app {
@@ -35,6 +39,34 @@ std::optional<std::uint32_t> scene_named(const tavik::Engine& engine, std::strin
         if (tavik::ascii::equals_ignoring_case(info.name, name)) return info.id;
     }
     return std::nullopt;
+}
+
+// Listed by the project and converted: loaded, or its file is there.
+bool scene_converted(const tavik::Engine& engine, std::string_view name) {
+    for (const tavik::SceneInfo& info : engine.scenes()) {
+        if (!tavik::ascii::equals_ignoring_case(info.name, name)) continue;
+        return info.load_state != tavik::Scene::NotLoaded || track::has_scene_file(info.file_path);
+    }
+    return false;
+}
+
+// The race kinds the converted files give nothing to play, with what the menu says of each.
+std::map<menu::GameMode, std::vector<std::string>> unplayable_modes(const tavik::Engine& engine,
+                                                                    const Frontend& front) {
+    std::map<menu::GameMode, std::vector<std::string>> unplayable;
+    const auto missing = [&](menu::GameMode mode, std::string_view what) {
+        unplayable[mode] = {std::string(menu::game_mode_name(mode)), fmt::format("No {} was converted", what)};
+    };
+    const bool wind_up_car = std::any_of(front.cars.begin(), front.cars.end(), [](const menu::CarInfo& car) {
+        return car.folder == content::clockwork_car_folder;
+    });
+    if (!wind_up_car) missing(menu::GameMode::Clockwork, "wind-up car");
+    if (front.arenas.empty()) missing(menu::GameMode::BattleTag, "battle arena");
+    if (!scene_converted(engine, stunt_scene)) missing(menu::GameMode::Stunts, "stunt level");
+    if (!scene_converted(engine, showroom_scene)) missing(menu::GameMode::CarShowroom, "car showroom");
+    if (!scene_converted(engine, powerup_test_scene)) missing(menu::GameMode::PowerUpTest, "power-up test level");
+    if (!scene_converted(engine, physics_test_scene)) missing(menu::GameMode::PhysicsTest, "physics test level");
+    return unplayable;
 }
 
 // A free run of the named scene; none (logged with `missing`) when the project lacks it.
@@ -66,7 +98,12 @@ RaceRequest race_request(const menu::action::StartRace& start) {
 
 }  // namespace
 
-void front_end_step(FrameContext& frame) { menu_frame(frame.app, frame.engine, frame.dt); }
+void front_end_step(FrameContext& frame) {
+    const pad::MenuControls& controls = frame.app.pads.any;
+    // The key that left the loading screen is not the menu's too.
+    if (loading_frame(frame.app, frame.engine, controls[pad::Control::Pause] || controls[pad::Control::Back])) return;
+    menu_frame(frame.app, frame.engine, frame.dt);
+}
 
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed) {
     menu::MenuInput input;
@@ -161,6 +198,7 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
         menu::LevelLists levels = menu::collect_levels(engine, front.scene_id);
         front.tracks = menu::build_track_list(std::move(levels.tracks));
         front.arenas = menu::build_arena_list(std::move(levels.arenas));
+        menu.unplayable = unplayable_modes(engine, front);
     }
     const bool arenas = menu.offers_arenas();
     menu.update(menu_input(controls, std::move(typed)), front.cars, arenas ? front.arenas : front.tracks, dt);

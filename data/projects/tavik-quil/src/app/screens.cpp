@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/app.hpp"
+#include "cup/championship.hpp"
 #include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -209,6 +210,36 @@ void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_i
     const RaceRequest request = std::move(*app.frontend->race_request);
     app.frontend->race_request.reset();
     if (!level_setup(app, engine, request)) back_to_menu(app, engine);
+}
+
+bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
+    if (!app.frontend || !app.frontend->race_request) return false;
+    const std::uint32_t scene_id = app.frontend->race_request->scene_id;
+    std::optional<tavik::SceneInfo> scene;
+    for (const tavik::SceneInfo& info : engine.scenes()) {
+        if (info.id == scene_id) scene = info;
+    }
+    // A loaded scene is set up by the scene-loaded hook.
+    if (scene && scene->load_state == tavik::Scene::Loaded) return false;
+    // The engine puts a scene whose load failed back to not loaded.
+    const bool failed = !scene || scene->load_state == tavik::Scene::NotLoaded;
+    if (!failed && !leave) return false;
+    std::vector<std::string> notice;
+    if (failed) {
+        const std::string name = scene ? scene->name : std::to_string(scene_id);
+        tavik::log_warning(log_target, "menu: scene {} could not be loaded - back to the menu", name);
+        notice = {"Can not load the level", fmt::format("{} is missing or broken", name)};
+    } else {
+        tavik::log_info(log_target, "menu: the loading screen was left");
+    }
+    app.frontend->race_request.reset();
+    if (app.cup) {
+        cup::end(app, engine, std::nullopt, std::move(notice));
+        return true;
+    }
+    back_to_menu(app, engine);
+    if (app.frontend) app.frontend->menu.message = std::move(notice);
+    return true;
 }
 
 void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume) {

@@ -78,6 +78,10 @@ void leave_level(App& app, tavik::Engine& engine);
 void start_request(App& app, tavik::Engine& engine, RaceRequest request);
 // The scene-loaded half of a request: when `scene_id` is the pending request's, it is set up.
 void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+// The loading screen's frame: `leave` (the player's way out) or a failed load
+// of the pending request's scene ends the request and shows the menu, after a
+// failure with a notice; a championship ends with it. True when it did.
+bool loading_frame(App& app, tavik::Engine& engine, bool leave);
 // Plays the named sound once at each speed; an unknown name is logged.
 void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume);
 

@@ -81,6 +81,8 @@ LevelLists collect_levels(const tavik::Engine& engine, std::optional<std::uint32
     for (const tavik::SceneInfo& info : scenes) {
         if (info.id == front_end_scene || is_variant(info.name)) continue;
         const bool arena = is_battle_arena(info.name);
+        // An arena is offered once converted, as a track is once its track data reads.
+        if (arena && info.load_state != tavik::Scene::Loaded && !track::has_scene_file(info.file_path)) continue;
         LevelFacts facts = facts_of(engine, info, arena);
         if (!arena && !facts.length) continue;
         LevelEntry entry;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -171,6 +172,9 @@ public:
     std::string asset_folder;  // where the texture pages are read
     std::string name;          // the player name being entered
     std::vector<std::string> message;  // lines of the message box; blocks all input while shown
+    // The race kinds the converted files give nothing to play, each with the
+    // message Enter on its row shows instead of going on; set by the App.
+    std::map<GameMode, std::vector<std::string>> unplayable;
     std::vector<MenuAction> actions;
     std::string corner_text;  // the frames-per-second text
     std::string version_text;  // "{} v{}" of the project, set before each draw

@@ -14,6 +14,12 @@ std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
         m.cursors[static_cast<std::size_t>(MenuPage::ReallyQuit)] = 1;
         m.set_page(MenuPage::ReallyQuit);
     };
+    // A kind with nothing to play says so instead of going on.
+    const auto unless_unplayable = [this](GameMode kind, MenuEntry::Action action) -> MenuEntry::Action {
+        const auto found = unplayable.find(kind);
+        if (found == unplayable.end()) return action;
+        return [message = found->second](Menu& m) { m.message = message; };
+    };
     const auto battle_goes_on = [](Menu& m) {
         if (m.split) {
             m.ask_players();
@@ -34,20 +40,23 @@ std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
             return {
                 {"Single Race", true, race_mode(GameMode::SingleRace)},
                 {"Championship", true, race_mode(GameMode::Championship)},
-                {std::string(game_mode_name(GameMode::Clockwork)), true, race_mode(GameMode::Clockwork)},
+                {std::string(game_mode_name(GameMode::Clockwork)), true,
+                 unless_unplayable(GameMode::Clockwork, race_mode(GameMode::Clockwork))},
                 {"Time Trial", true, race_mode(GameMode::TimeTrial)},
                 {"Practice", true, race_mode(GameMode::Practice)},
                 {std::string(game_mode_name(GameMode::Stunts)), true,
-                 [](Menu& m) {
-                     m.pick_race_kind(GameMode::Stunts);
-                     m.letter = 0;
-                     m.set_page(MenuPage::EnterName);
-                 }},
+                 unless_unplayable(GameMode::Stunts,
+                                   [](Menu& m) {
+                                       m.pick_race_kind(GameMode::Stunts);
+                                       m.letter = 0;
+                                       m.set_page(MenuPage::EnterName);
+                                   })},
                 {"Battle Tag", true,
-                 [](Menu& m) {
-                     m.pick_race_kind(GameMode::BattleTag);
-                     m.set_page(MenuPage::BattleSettings);
-                 }},
+                 unless_unplayable(GameMode::BattleTag,
+                                   [](Menu& m) {
+                                       m.pick_race_kind(GameMode::BattleTag);
+                                       m.set_page(MenuPage::BattleSettings);
+                                   })},
                 {"Split Screen", true,
                  [](Menu& m) {
                      m.pick_race_kind(m.mode);
@@ -56,20 +65,23 @@ std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
                      m.set_page(MenuPage::SplitScreen);
                  }},
                 {"Car Showroom", true,
-                 [](Menu& m) {
-                     m.pick_race_kind(GameMode::CarShowroom);
-                     m.actions.emplace_back(action::CarShowroom{});
-                 }},
+                 unless_unplayable(GameMode::CarShowroom,
+                                   [](Menu& m) {
+                                       m.pick_race_kind(GameMode::CarShowroom);
+                                       m.actions.emplace_back(action::CarShowroom{});
+                                   })},
                 {"Power-Up Test", true,
-                 [](Menu& m) {
-                     m.pick_race_kind(GameMode::PowerUpTest);
-                     m.set_page(MenuPage::SelectCar);
-                 }},
+                 unless_unplayable(GameMode::PowerUpTest,
+                                   [](Menu& m) {
+                                       m.pick_race_kind(GameMode::PowerUpTest);
+                                       m.set_page(MenuPage::SelectCar);
+                                   })},
                 {"Physics Test", true,
-                 [](Menu& m) {
-                     m.pick_race_kind(GameMode::PhysicsTest);
-                     m.set_page(MenuPage::SelectCar);
-                 }},
+                 unless_unplayable(GameMode::PhysicsTest,
+                                   [](Menu& m) {
+                                       m.pick_race_kind(GameMode::PhysicsTest);
+                                       m.set_page(MenuPage::SelectCar);
+                                   })},
             };
         case MenuPage::SelectMode:
             return {{"Simulation", true, physics(PhysicsMode::Simulation)},

@@ -72,12 +72,6 @@ std::optional<std::string> level_name_from_source(const std::string& scene_path,
     return track::read_glb_level_name(*resolved);
 }
 
-// A level the project lists whose file is not there (a conversion of fewer
-// levels than the project names) is no level yet: it is passed over quietly.
-bool has_scene_file(const std::optional<std::string>& scene_file_path) {
-    return scene_file_path && tavik::resources::exists(*scene_file_path);
-}
-
 }  // namespace
 
 bool TrackZone::contains(const glm::vec3& point) const {
@@ -122,6 +116,10 @@ std::optional<TrackData> load_track_data(const std::vector<tavik::NodeItem>& sce
     if (!level) return std::nullopt;
     auto guard = level.read();
     return texts([&](const char* key) { return guard->extras.get<std::string>(key); }).build();
+}
+
+bool has_scene_file(const std::optional<std::string>& scene_file_path) {
+    return scene_file_path && tavik::resources::exists(*scene_file_path);
 }
 
 std::optional<TrackFileInfo> read_track_data_file(const std::optional<std::string>& scene_file_path) {

@@ -126,6 +126,11 @@ struct TrackFileInfo {
     std::optional<std::string> level_name;
 };
 
+// Whether the scene file is there. A scene the project lists without its file
+// (a conversion of fewer levels than the project names) is not offered: it is
+// passed over quietly.
+bool has_scene_file(const std::optional<std::string>& scene_file_path);
+
 // The same, read from the scene file of a level that is not loaded
 // (SceneInfo::file_path); the level name from its glb when the level object
 // names one. Load failures are logged by the scene file reader.
