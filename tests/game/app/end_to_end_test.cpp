@@ -534,6 +534,7 @@ TEST(EndToEnd, EditModesDebugVolumesShowDuringTheRace) {
     // The level itself has neither colour (its grass is a darker, bluer green).
     EXPECT_GT(pixels_where(*picture, orange), 300u) << "the node boxes";
     EXPECT_GT(pixels_where(*picture, green), 300u) << "the cars' colliders";
+}
 
 // Power-Up Test, the tenth row of Select Race, on a project whose power-up
 // test level is no scene: a link to the conversion's log, so that it is not
