@@ -284,7 +284,7 @@ TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
     EXPECT_EQ(count(player_name), 1) << "the player " << player_name << " has no finish line";
     EXPECT_EQ(count(bot_name), 3) << "of the three bots (" << bot_name << ") only " << count(bot_name)
                                   << " have a finish line";
-    EXPECT_NE(run.output.find("race: over - Enter starts it again"), std::string::npos);
+    EXPECT_NE(run.output.find("race: over - Enter opens the Race Over menu"), std::string::npos);
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
 
     // The player's best lap, kept in the save for garden1: a lap of the race it finished.

@@ -149,7 +149,7 @@ TEST_F(RingRace, TheThirdLapFinishesAndPracticeNeverDoes) {
     }
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "race: racer finished in 00:"));
     EXPECT_FALSE(watch.saw(tavik::LogLevel::Info, "race: trainee finished"));
-    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "race: over - Enter starts it again"));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "race: over - Enter opens the Race Over menu"));
 }
 
 TEST_F(RingRace, PlacesFollowProgressAndLabelTheCarsAheadAndBehind) {

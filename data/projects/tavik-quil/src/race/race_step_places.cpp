@@ -45,7 +45,7 @@ void end_lap_race(RaceSession& session, float dt) {
                                       [](const Racer& racer) { return racer.finish_time.has_value(); });
     if (!all_done && session.after_finish <= finish_wait_seconds) return;
     session.over = true;
-    tavik::log_info(log_target, "race: over - Enter starts it again");
+    tavik::log_info(log_target, "race: over - Enter opens the Race Over menu");
 }
 
 }  // namespace tavik_quil::race
