@@ -17,6 +17,7 @@
 #include <stb_image.h>
 
 #include "engine/helper/program_run.hpp"
+#include "engine/state/resources/picture_bytes.hpp"
 #include "engine/helper/scratch_folder.hpp"
 
 namespace tavik_quil::setup {
@@ -130,6 +131,39 @@ TEST(SetupProgram, AKeyThatWouldQuitAsksFirst) {
         EXPECT_EQ(setup_pixel(folder / "shot.png", 340.0f, 345.0f), (std::array<int, 3>{28, 44, 144}));
         EXPECT_EQ(setup_pixel(folder / "shot.png", 200.0f, 345.0f), (std::array<int, 3>{12, 12, 20}));
     }
+}
+
+// A killed first conversion left the converted loading picture but no record of
+// a finished run: the screen shows the project's own picture, not that one.
+TEST(SetupProgram, AfterAKilledConversionTheProjectsOwnPictureIsShown) {
+    const auto folder = tavik::testing_support::scratch_folder("setup_killed_picture");
+    const auto project = folder / "firstrun";
+    std::filesystem::create_directories(project / "ui");
+    std::filesystem::create_directories(project / "assets" / "gfx");
+    write_file(project / "boot.scene", R"({"name": "boot", "active": true, "objects": []})");
+    write_file(project / "app.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "First run", "version": "1", "author": "", "description": "", "license": "", "url": "",
+                    "build": 1},
+        "scenes": [{"path": "boot.scene", "active": true}, {"path": "frontend.scene", "active": false}]})");
+    const auto write_picture = [](const std::filesystem::path& path, std::uint8_t fill) {
+        const std::vector<std::uint8_t> bytes = tavik::testing_support::png_bytes(8, 8, 4, fill);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    };
+    write_picture(project / "ui" / "loading.png", 250);
+    write_picture(project / "assets" / "gfx" / "loading_front.png", 40);
+    std::filesystem::create_directories(folder / "user");
+    std::filesystem::create_directories(folder / "home");
+    const auto [exit_code, output] =
+        run_in(folder,
+               {TAVIK_QUIL_PROGRAM, "--project", "firstrun/app.project", "--frames", "20", "--fixed-dt", "0.02",
+                "--screenshot", "shot.png"},
+               {"TAVIK_USER_DATA_DIR=" + (folder / "user").string(), "HOME=" + (folder / "home").string(),
+                "PATH=/nonexistent"});
+    EXPECT_EQ(exit_code, 0) << output;
+    // A corner of the picture's place, clear of the logo and the panels.
+    const std::array<int, 3> corner = setup_pixel(folder / "shot.png", 20.0f, 20.0f);
+    EXPECT_GT(corner[0], 200) << corner[0] << " " << corner[1] << " " << corner[2];
 }
 
 }  // namespace
