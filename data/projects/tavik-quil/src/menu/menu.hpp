@@ -164,6 +164,8 @@ public:
     save::SaveData save;
     std::string asset_folder;  // where the texture pages are read
     std::string name;          // the player name being entered
+    // The name page shows the remembered name untouched: the first letter typed replaces it.
+    bool name_kept = false;
     std::vector<std::string> message;  // lines of the message box; blocks all input while shown
     std::vector<MenuAction> actions;
     std::string corner_text;  // the frames-per-second text
