@@ -334,7 +334,7 @@ TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
     for (const Finish& f : finished)
         if (f.name != player_name) bots.insert(f.name);
     EXPECT_EQ(bots.size(), 3u) << "three bots, each in a car of its own, finish";
-    EXPECT_NE(run.output.find("race: over - Enter starts it again"), std::string::npos);
+    EXPECT_NE(run.output.find("race: over - Enter opens the Race Over menu"), std::string::npos);
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
 
     // The player's best lap, kept in the save for garden1: a lap of the race it finished.

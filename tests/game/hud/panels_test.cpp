@@ -42,10 +42,12 @@ TEST(LabelPanel, GapsTurnFromGreenToRedOneWayAheadAndTheOtherWayBehind) {
         EXPECT_EQ(colour_at(glyphs, {16, 448}), c.behind_colour) << c.behind;
     }
     RacerStanding racer;
-    racer.labels[0] = RacerLabel{"A very long name", 12.9f};
+    // A name is cut where the panel ends, not before: "Sample Trolley" stays whole.
+    racer.labels[0] = RacerLabel{"Sample Trolley 12345", 12.9f};
     Overlay2d overlay = plain_overlay();
     draw_label_panel(overlay, racer);
-    EXPECT_EQ(words_at(glyphs_of(overlay), 432), (std::vector<Word>{{16, "-12m"}, {72, "A"}, {88, "very"}, {128, "long"}}));
+    EXPECT_EQ(words_at(glyphs_of(overlay), 432),
+              (std::vector<Word>{{16, "-12m"}, {72, "Sample"}, {128, "Trolley"}, {192, "1"}}));
     EXPECT_TRUE(words_at(glyphs_of(overlay), 448).empty());
     EXPECT_FALSE(overlay.shapes().empty());
 }

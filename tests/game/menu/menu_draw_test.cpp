@@ -8,6 +8,7 @@
 
 #include "game/hud/overlay_reading.hpp"
 #include "game/menu/menu_script.hpp"
+#include "menu/labels.hpp"
 
 namespace tavik_quil::menu {
 namespace {
@@ -140,12 +141,15 @@ TEST(MenuDraw, BestTrialTimesListTheVariantsTimesAndDashesForTheRest) {
     menu.trial_reversed = true;
     menu.save.trial_times["garden1_reversed"] = {{62.5, "rally", "ANNA"}, {3599.9994, "jeep", "BO"}};
     menu.save.trial_times["garden1"] = {{10.0, "hatch", "CY"}};
+    // A car the car list names shows its name, not its folder.
+    insert_labels("jeep", "Jeep Wrangle");
     const Drawn drawn = draw(menu, {}, tracks);
+    store_labels({});
     EXPECT_EQ(line_at(drawn.glyphs, 150.0f), "Garden - Reversed");
     // Places right-aligned in two cells from x 100.
     EXPECT_EQ(line_at(drawn.glyphs, 174.0f), "1. 01:02:500  rally            ANNA");
     EXPECT_FLOAT_EQ(words_at(drawn.glyphs, 174.0f).front().x, 108.0f);
-    EXPECT_EQ(line_at(drawn.glyphs, 190.0f), "2. 59:59:999  jeep             BO");
+    EXPECT_EQ(line_at(drawn.glyphs, 190.0f), "2. 59:59:999  Jeep Wrangle     BO");
     EXPECT_EQ(line_at(drawn.glyphs, 206.0f), "3. --:--:---");
     EXPECT_EQ(line_at(drawn.glyphs, 318.0f), "10. --:--:---");
     EXPECT_EQ(line_at(drawn.glyphs, 460.0f), "Left/Right: track   Up: mirrored   Down: reversed");

@@ -76,6 +76,35 @@ TEST(MenuInput, TheNamePageTakesAndDeletesLetters) {
     }
 }
 
+// Entered from the mode page with a remembered name: typing replaces it, a
+// deletion first keeps editing it, and Enter takes no empty name.
+TEST(MenuInput, TheRememberedNameIsReplacedByTypingAndAnEmptyNameIsNotTaken) {
+    struct Case {
+        const char* what;
+        std::string remembered;
+        std::vector<std::string> words;
+        std::string name;
+        MenuPage page;
+    };
+    const Case cases[] = {
+        {"typing the same name again", "BOB", {"enter", "type:b", "type:o", "type:b"}, "BOB", P::EnterName},
+        {"Up on a letter starts a new name", "BOB", {"enter", "up"}, "A", P::EnterName},
+        {"a deletion first edits the remembered name", "BOB", {"enter", "down", "type:s"}, "BOS", P::EnterName},
+        {"Enter keeps the remembered name", "BOB", {"enter", "enter"}, "BOB", P::SelectCar},
+        {"Enter on an empty name stays", "", {"enter", "enter"}, "", P::EnterName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuDriver driver;
+        driver.menu.page = P::SelectMode;
+        driver.menu.mode = GameMode::SingleRace;
+        driver.menu.name = c.remembered;
+        driver.run(c.words);
+        EXPECT_EQ(driver.menu.name, c.name);
+        EXPECT_EQ(driver.menu.page, c.page);
+    }
+}
+
 TEST(MenuInput, TypingOnTheTitleGoesToMainAndElsewhereTypesNothing) {
     MenuDriver driver;
     driver.frame("type:Q");

@@ -116,7 +116,7 @@ TEST(SplitScreenDevices, ASplitTimeTrialHasItsPlayersOnlyAndNoPickups) {
     driver.frame("enter");
     menu.split_setup.opponents = 5;
     driver.frame("right");  // game mode: time trial
-    driver.run({"enter", "type:A", "enter", "enter", "wait:4.5", "enter", "right", "enter", "wait:4.5", "enter"});
+    driver.run({"enter", "type:A", "enter", "enter", "wait:4.5", "up" /* a name: an empty one is not taken */, "enter", "right", "enter", "wait:4.5", "enter"});
     ASSERT_EQ(driver.started.size(), 1u);
     const auto& start = std::get<action::StartRace>(driver.started.front());
     EXPECT_EQ(start.settings.cars, 2u);
@@ -124,7 +124,7 @@ TEST(SplitScreenDevices, ASplitTimeTrialHasItsPlayersOnlyAndNoPickups) {
     EXPECT_TRUE(start.settings.trial);
     ASSERT_EQ(start.players.size(), 2u);
     EXPECT_EQ(start.players[0], (SplitPlayer{pad::Wasd{}, "rally", "A", PhysicsMode::Arcade}));
-    EXPECT_EQ(start.players[1], (SplitPlayer{pad::Arrows{}, "hatch", "Player 2", PhysicsMode::Arcade}));
+    EXPECT_EQ(start.players[1], (SplitPlayer{pad::Arrows{}, "hatch", "A", PhysicsMode::Arcade}));
     EXPECT_EQ(start.name, "A");
     EXPECT_EQ(start.car, "rally");
 }

@@ -93,6 +93,12 @@ TEST(TrackPage, TheTracksRaceVariantAndRecordsForTheLapCount) {
     EXPECT_EQ(line_at(mirrored, 182.0f), "Mirrored");
     EXPECT_EQ(line_at(mirrored, 198.0f), "Best lap   -");
     EXPECT_EQ(line_at(mirrored, 214.0f), "Best race  02:05:500  unlabelled_car (5 laps)");
+
+    // One lap is a lap, not "1 laps".
+    menu.settings.laps = 1;
+    const auto one = track_page(menu, tracks);
+    EXPECT_EQ(line_at(one, 166.0f), "1 lap, 6 cars, Junior RC");
+    EXPECT_EQ(line_at(one, 214.0f), "Best race  -  (1 lap)");
 }
 
 TEST(TrackPage, EachModesLineAndThePracticeStar) {

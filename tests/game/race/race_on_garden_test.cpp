@@ -95,7 +95,7 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
     }
     EXPECT_TRUE(game.race->over);
     EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: go"));
-    EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: over - Enter starts it again"));
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: over - Enter opens the Race Over menu"));
 }
 
 // The split view (V) shows every car in a grid of cells and gives the

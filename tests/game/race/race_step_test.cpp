@@ -149,7 +149,7 @@ TEST_F(RingRace, TheThirdLapFinishesAndPracticeNeverDoes) {
     }
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "race: racer finished in 00:"));
     EXPECT_FALSE(watch.saw(tavik::LogLevel::Info, "race: trainee finished"));
-    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "race: over - Enter starts it again"));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "race: over - Enter opens the Race Over menu"));
 }
 
 TEST_F(RingRace, PlacesFollowProgressAndLabelTheCarsAheadAndBehind) {
@@ -167,6 +167,24 @@ TEST_F(RingRace, PlacesFollowProgressAndLabelTheCarsAheadAndBehind) {
     EXPECT_GT(gap, 10.0f);
     ASSERT_TRUE(racer(slow).labels.first.has_value());
     EXPECT_EQ(racer(slow).labels.first->name, "fast");
+}
+
+// Cars never seen inside a zone (on a grid short of the first zone, or off the
+// track) have no distance yet: they stand behind every measured car, in the
+// grid's order, and none of them reads first.
+TEST_F(RingRace, CarsNotYetInAZoneStandBehindTheOthersInGridOrder) {
+    const std::size_t measured = add(BotDriver{}, -1.5f, "short of the line");
+    const std::size_t back = add(PlayerDriver{0}, -3.0f, "back of the grid");
+    const std::size_t front = add(PlayerDriver{1}, -2.5f, "front of the grid");
+    session.racers[back].start_slot = 7;
+    session.racers[front].start_slot = 1;
+    for (const std::size_t off : {back, front})
+        testing::place(session.racers[off].node, testing::ring_point(spec, where[off], spec.radius + 20.0f), {});
+    frame();
+    ASSERT_FALSE(racer(back).lap_started);
+    EXPECT_EQ(racer(measured).place, 1u);
+    EXPECT_EQ(racer(front).place, 2u);
+    EXPECT_EQ(racer(back).place, 3u);
 }
 
 TEST_F(RingRace, TheWrongWayShowsAfterASecondOfFacingBack) {

@@ -14,6 +14,7 @@ StandingsEntry running(std::uint32_t laps, float fraction, bool behind = false) 
     return {std::nullopt, laps, fraction, behind};
 }
 StandingsEntry finished(double time) { return {time, 3, 0.0f, false}; }
+StandingsEntry unmeasured(std::optional<std::size_t> slot) { return {std::nullopt, 0, 0.0f, true, false, slot}; }
 
 TEST(Standings, TheOrderTable) {
     struct Case {
@@ -37,6 +38,9 @@ TEST(Standings, TheOrderTable) {
         {"a finish time that is no number comes last of the finishers",
          {finished(std::nan("")), finished(120.0), running(9, 0.0f)},
          {1, 0, 2}},
+        {"not yet in a zone: behind the measured, by grid slot, a racer without one last",
+         {unmeasured(std::nullopt), unmeasured(5), running(0, 0.9f, true), unmeasured(2), finished(80.0)},
+         {4, 2, 3, 1, 0}},
         {"nobody", {}, {}},
     };
     for (const Case& c : cases) {

@@ -138,7 +138,7 @@ TEST_F(SetupFlow, TheLegacyFolderOfTheLastRunIsConvertedAgainAtOnce) {
     EXPECT_TRUE(run_job(setup));
 }
 
-TEST_F(SetupFlow, SteamFilesFoundAreConvertedAndBackQuits) {
+TEST_F(SetupFlow, SteamFilesFoundAreConvertedAndBackAsksBeforeQuitting) {
     steam_folder = legacy_folder();
     add_scene("frontend", true);
     setup::Setup setup = make_setup();
@@ -149,7 +149,11 @@ TEST_F(SetupFlow, SteamFilesFoundAreConvertedAndBackQuits) {
     // No sample is offered beside a Steam game.
     EXPECT_EQ(labels(setup), (std::vector<std::string>{"Steam files", "Download", "Quit"}));
     frame(setup, pressed(&Signals::erase));
-    EXPECT_TRUE(engine.quit_requested());
+    EXPECT_TRUE(setup.quit_asked());
+    EXPECT_EQ(labels(setup), (std::vector<std::string>{"Yes", "No"}));
+    frame(setup, pressed(&Signals::confirm));
+    EXPECT_FALSE(setup.quit_asked());
+    EXPECT_FALSE(engine.quit_requested());
     frame(setup, pressed(&Signals::space));
     EXPECT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
     EXPECT_TRUE(run_job(setup));
@@ -167,6 +171,39 @@ TEST_F(SetupFlow, BackspaceInTheDownloadNoticeGoesBackToTheChoice) {
     EXPECT_TRUE(std::holds_alternative<ChooseSourceState>(setup.state()));
     EXPECT_FALSE(engine.quit_requested());
     EXPECT_EQ(setup.selected(), 0u);
+}
+
+// Escape, Backspace or the Quit button on a screen with buttons ask first; No,
+// Escape or Backspace keep the screen as it was, Yes quits.
+TEST_F(SetupFlow, QuittingIsAskedFirstAndABackKeyAnswersNo) {
+    struct Case {
+        const char* name;
+        Signals ask;
+        Signals answer;
+        bool quits;
+    };
+    Signals yes;
+    yes.previous = true;
+    yes.confirm = true;
+    const std::vector<Case> cases{
+        {"Escape then Escape", pressed(&Signals::cancel), pressed(&Signals::cancel), false},
+        {"Backspace then Backspace", pressed(&Signals::erase), pressed(&Signals::erase), false},
+        {"Escape then Enter on No", pressed(&Signals::cancel), pressed(&Signals::confirm), false},
+        {"Backspace then Yes", pressed(&Signals::erase), yes, true},  // last: the quit request stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup::Setup setup = make_setup();
+        frame(setup);
+        ASSERT_TRUE(std::holds_alternative<ChooseSourceState>(setup.state()));
+        frame(setup, c.ask);
+        EXPECT_FALSE(engine.quit_requested());
+        EXPECT_TRUE(setup.quit_asked());
+        frame(setup, c.answer);
+        EXPECT_EQ(engine.quit_requested(), c.quits);
+        EXPECT_EQ(setup.quit_asked(), c.quits);
+        EXPECT_TRUE(std::holds_alternative<ChooseSourceState>(setup.state()));
+    }
 }
 
 TEST_F(SetupFlow, WithoutADownloadServerTheDownloadIsPassedOver) {

@@ -7,6 +7,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "game/setup/setup_fixture.hpp"
 #include "setup/missing_scenes.hpp"
+#include "setup/setup_texts.hpp"
 
 namespace tavik_quil::setup {
 namespace {
@@ -52,6 +53,14 @@ TEST_F(SetupStart, AReadOnlyProjectFolderConvertsIntoTheUserDataFolder) {
     EXPECT_TRUE(frame(again));
 }
 
+TEST_F(SetupStart, AWritableProjectFolderMakesNoUserDataFolder) {
+    std::filesystem::remove_all(user_data);
+    setup::Setup setup = make_setup();
+    frame(setup);
+    EXPECT_EQ(setup.output_folder(), project);
+    EXPECT_FALSE(std::filesystem::exists(user_data));
+}
+
 TEST_F(SetupStart, AReadOnlyProjectFolderWithoutAUserDataFolderCanNotStart) {
     make_project_read_only();
     remove_user_data_folder();
@@ -70,6 +79,11 @@ TEST_F(SetupStart, AProjectFolderGivenInFullHasNoCandidateInTheUserDataFolder) {
     setup::Setup setup = make_setup(project.string());
     frame(setup);
     EXPECT_TRUE(std::holds_alternative<ErrorState>(setup.state()));
+    // The screen says what is wrong and what helps, not only where.
+    const ScreenTexts texts = screen_texts(setup);
+    ASSERT_GE(texts.lines.size(), 2u);
+    EXPECT_TRUE(texts.lines[0].starts_with("Can not write into /")) << texts.lines[0];
+    EXPECT_EQ(texts.lines[1], std::string(read_only_help));
 }
 
 TEST_F(SetupStart, OnlyScenesOfWhatWasConvertedCountAsMissing) {

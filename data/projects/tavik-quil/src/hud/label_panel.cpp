@@ -14,6 +14,9 @@ namespace tavik_quil::hud {
 namespace {
 
 // 0 for a gap of 0 m, 511 from 50 m on.
+// What fits between x 72 and the panel's inner border at 8 units a character.
+constexpr std::size_t label_name_chars = 16;
+
 std::uint8_t channel(std::int64_t level) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(level, 0, 255)); }
 
 Rgba gap_colour(float distance, bool ahead) {
@@ -35,7 +38,7 @@ void draw_label_panel(Overlay2d& overlay, const RacerStanding& racer) {
         const float y = ahead ? 432.0f : 448.0f;
         const std::string gap = fmt::format("{}{}m", ahead ? '-' : '+', truncated(label.distance));
         overlay.draw_text(l, 16.0f, y, 8.0f, 16.0f, gap_colour(label.distance, ahead), gap);
-        overlay.draw_text(l, 72.0f, y, 8.0f, 16.0f, white, text::first_chars(label.name, 12));
+        overlay.draw_text(l, 72.0f, y, 8.0f, 16.0f, white, text::first_chars(label.name, label_name_chars));
     }
 }
 

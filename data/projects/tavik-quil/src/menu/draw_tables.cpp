@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/cups.hpp"
+#include "menu/labels.hpp"
 #include "menu/menu_draw.hpp"
 #include "save/save_data.hpp"
 
@@ -27,6 +28,8 @@ std::string race_time_text(double seconds) {
     const auto millis = static_cast<std::uint64_t>(std::floor(std::clamp(seconds, 0.0, 1e12) * 1000.0 + 1e-6));
     return fmt::format("{:02}:{:02}:{:03}", millis / 60000, millis / 1000 % 60, millis % 1000);
 }
+
+std::string laps_text(std::uint32_t laps) { return fmt::format("{} {}", laps, laps == 1 ? "lap" : "laps"); }
 
 std::string variant_key(std::string_view folder, bool reversed, bool mirrored) {
     std::string key(folder);
@@ -51,7 +54,8 @@ void draw_best_times(MenuCanvas& canvas, const Menu& menu, std::span<const Level
         std::string line;
         if (found != menu.save.trial_times.end() && place < found->second.size()) {
             const save::Record& record = found->second[place];
-            line = fmt::format("{:>2}. {}  {:<16} {}", place + 1, race_time_text(record.time), record.car, record.name);
+            line = fmt::format("{:>2}. {}  {:<16} {}", place + 1, race_time_text(record.time), car_label(record.car),
+                               record.name);
         } else {
             line = fmt::format("{:>2}. --:--:---", place + 1);
         }
@@ -129,7 +133,7 @@ void draw_cup_summary(MenuCanvas& canvas, const Menu& menu, std::span<const Leve
         if (track.reversed) name += " R";
         if (track.mirrored) name += " M";
         text(100.0f, y, colour::white, fmt::format("{}. {}", race + 1, name));
-        text(380.0f, y, colour::white, fmt::format("{} laps", track.laps));
+        text(380.0f, y, colour::white, laps_text(track.laps));
         y += 16.0f;
     }
     y += 16.0f;

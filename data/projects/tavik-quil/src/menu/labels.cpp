@@ -17,6 +17,8 @@ void store_labels(std::map<std::string, std::string> labels) { labels_of_thread(
 
 void insert_labels(const std::string& folder, const std::string& name) { labels_of_thread()[folder] = name; }
 
+std::string car_label(const std::string& folder) { return lookup_label(folder).value_or(folder); }
+
 std::optional<std::string> lookup_label(const std::string& folder) {
     const auto& labels = labels_of_thread();
     const auto found = labels.find(folder);

@@ -13,5 +13,7 @@ void store_labels(std::map<std::string, std::string> labels);
 // Adds or replaces one label.
 void insert_labels(const std::string& folder, const std::string& name);
 std::optional<std::string> lookup_label(const std::string& folder);
+// The car's display name, or its folder where no label names it.
+std::string car_label(const std::string& folder);
 
 }  // namespace tavik_quil::menu

@@ -157,6 +157,7 @@ void Menu::play(std::string_view sound) {
 void Menu::set_page(MenuPage next) {
     page = next;
     page_time = 0.0f;
+    if (next == MenuPage::EnterName) name_kept = true;
 }
 
 }  // namespace tavik_quil::menu

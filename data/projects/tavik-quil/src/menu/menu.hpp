@@ -171,6 +171,8 @@ public:
     save::SaveData save;
     std::string asset_folder;  // where the texture pages are read
     std::string name;          // the player name being entered
+    // The name page shows the remembered name untouched: the first letter typed replaces it.
+    bool name_kept = false;
     std::vector<std::string> message;  // lines of the message box; blocks all input while shown
     // The race kinds the converted files give nothing to play, each with the
     // message Enter on its row shows instead of going on; set by the App.

@@ -54,6 +54,8 @@ void draw_progress(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEn
 void draw_cup_summary(MenuCanvas& canvas, const Menu& menu, std::span<const LevelEntry> tracks);
 // "{:02}:{:02}:{:03}" of whole minutes, seconds and milliseconds (none below 0; 0 for no number).
 std::string race_time_text(double seconds);
+// "1 lap", "3 laps".
+std::string laps_text(std::uint32_t laps);
 // "Normal", "Reversed", "Mirrored" or "Reversed Mirrored".
 std::string_view variant_name(bool reversed, bool mirrored);
 // The key of a track variant's records in the save: the folder, then "_reversed" and "_mirrored".

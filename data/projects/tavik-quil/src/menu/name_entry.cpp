@@ -62,9 +62,14 @@ void Menu::name_step(const MenuInput& input, const std::string& typed) {
         play("menuleftright");
         if (name.size() > name_length_max - 1) letter = letter_end;
     }
+    // Typing again gives a new name, not the old one with the letters after it.
+    const auto start_typing = [this] {
+        if (std::exchange(name_kept, false)) name.clear();
+    };
     for (const char raw : typed) {
         const char c = upper(raw);
         if (!is_name_character(c)) continue;
+        start_typing();
         if (name.size() < name_length_max) {
             name.push_back(c);
             play("menuleftright");
@@ -72,20 +77,24 @@ void Menu::name_step(const MenuInput& input, const std::string& typed) {
         if (const auto at = letter_of(c)) letter = *at;
     }
     if (input.back || input.down) {
+        name_kept = false;
         if (!name.empty()) name.pop_back();
         play("menuleftright");
     }
     if (!input.enter() && input.up) {
         if (letter == letter_delete) {
+            name_kept = false;
             if (!name.empty()) name.pop_back();
             play("menuleftright");
         } else if (letter < letter_delete) {
+            start_typing();
             if (name.size() < name_length_max) name.push_back(character_of(letter));
             play("menuleftright");
             if (name.size() > name_length_max - 1) letter = letter_end;
         }
     }
-    if (input.enter()) {
+    // A race needs a name to show and to keep the records under.
+    if (input.enter() && !name.empty()) {
         play("menunext");
         set_page(mode == GameMode::Clockwork ? MenuPage::SelectTrack : MenuPage::SelectCar);
     }

@@ -18,8 +18,6 @@ constexpr float lines_x = 100.0f;
 constexpr float first_line_y = 150.0f;
 constexpr float line_step = 16.0f;
 
-std::string car_label(const std::string& folder) { return lookup_label(folder).value_or(folder); }
-
 // The panel from x 80 with a line every 16 units from y 150, the first in orange.
 void draw_lines(MenuCanvas& canvas, const std::vector<std::string>& lines) {
     std::size_t longest = 0;
@@ -52,15 +50,15 @@ std::string mode_line(const Menu& menu) {
         if (menu.split_setup.trial) {
             return fmt::format("{}, {} players", game_mode_name(GameMode::TimeTrial), menu.split_setup.players);
         }
-        return fmt::format("{} laps, {} players, {} bots ({})", race.laps, menu.split_setup.players,
+        return fmt::format("{}, {} players, {} bots ({})", laps_text(race.laps), menu.split_setup.players,
                            menu.split_setup.opponents, difficulty_name(menu.split_setup.difficulty));
     }
     std::string line;
     switch (menu.mode) {
         case GameMode::TimeTrial: line = "Time Trial"; break;
         case GameMode::Practice: line = "Practice - find the star"; break;
-        case GameMode::Clockwork: line = fmt::format("{} laps, {} Clockworks", race.laps, clockwork_cars); break;
-        default: line = fmt::format("{} laps, {} cars", race.laps, race.cars); break;
+        case GameMode::Clockwork: line = fmt::format("{}, {} Clockworks", laps_text(race.laps), clockwork_cars); break;
+        default: line = fmt::format("{}, {} cars", laps_text(race.laps), race.cars); break;
     }
     return line + ", " + std::string(physics_mode_name(race.mode));
 }
@@ -80,10 +78,10 @@ std::vector<std::string> track_lines(const Menu& menu, const LevelEntry& track) 
     const std::uint32_t laps = menu.settings.laps;
     const auto race = stored ? stored->best_race.find(laps) : save::BestRaces::const_iterator{};
     if (stored && race != stored->best_race.end()) {
-        lines.push_back(fmt::format("Best race  {}  {} ({} laps)", race_time_text(race->second.time),
-                                    car_label(race->second.car), laps));
+        lines.push_back(fmt::format("Best race  {}  {} ({})", race_time_text(race->second.time),
+                                    car_label(race->second.car), laps_text(laps)));
     } else {
-        lines.push_back(fmt::format("Best race  -  ({} laps)", laps));
+        lines.push_back(fmt::format("Best race  -  ({})", laps_text(laps)));
     }
     if (menu.mode == GameMode::Practice) {
         lines.emplace_back(menu.save.practice_stars.contains(key) ? "Practice star found" : "Practice star not found");

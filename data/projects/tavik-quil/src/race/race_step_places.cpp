@@ -19,7 +19,8 @@ void rank_lap_race(std::vector<Racer>& racers, float lap_length) {
     std::vector<StandingsEntry> entries;
     entries.reserve(racers.size());
     for (const Racer& racer : racers) {
-        entries.push_back({racer.finish_time, racer.laps, racer.lap_fraction, racer.crossed_back});
+        entries.push_back(
+            {racer.finish_time, racer.laps, racer.lap_fraction, racer.crossed_back, racer.lap_started, racer.start_slot});
     }
     const std::vector<std::size_t> order = standings::order(entries, lap_length);
     const auto label = [&](std::size_t of, std::size_t to) {
@@ -45,7 +46,7 @@ void end_lap_race(RaceSession& session, float dt) {
                                       [](const Racer& racer) { return racer.finish_time.has_value(); });
     if (!all_done && session.after_finish <= finish_wait_seconds) return;
     session.over = true;
-    tavik::log_info(log_target, "race: over - Enter starts it again");
+    tavik::log_info(log_target, "race: over - Enter opens the Race Over menu");
 }
 
 }  // namespace tavik_quil::race

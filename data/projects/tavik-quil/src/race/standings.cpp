@@ -14,6 +14,11 @@ float covered(const StandingsEntry& racer, float lap_length) {
 bool stands_before(const StandingsEntry& a, const StandingsEntry& b, float lap_length) {
     if (a.finish_time && b.finish_time) return std::strong_order(*a.finish_time, *b.finish_time) < 0;
     if (a.finish_time || b.finish_time) return a.finish_time.has_value();
+    if (!a.measured || !b.measured) {
+        if (a.measured || b.measured) return a.measured;
+        if (a.grid_slot && b.grid_slot) return *a.grid_slot < *b.grid_slot;
+        return a.grid_slot.has_value() && !b.grid_slot.has_value();
+    }
     return std::strong_order(covered(a, lap_length), covered(b, lap_length)) > 0;
 }
 

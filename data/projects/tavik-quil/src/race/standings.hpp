@@ -1,7 +1,8 @@
 #pragma once
 // The order in which the racers stand: finished racers first, by finish time,
-// then the others by the distance they covered. Equal racers keep the order of
-// their racer indices.
+// then the others by the distance they covered, then those whose distance is
+// not known yet (before the first zone) in the grid's order. Equal racers keep
+// the order of their racer indices.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,9 @@ struct StandingsEntry {
     std::uint32_t laps = 0;             // completed laps
     float lap_fraction = 0.0f;          // the share of the lap still to go to the line, 0..1
     bool behind_line = false;           // short of the start line it has not yet crossed forwards
+    // False until the racer was first seen inside a zone of the track: its distance is not known yet.
+    bool measured = true;
+    std::optional<std::size_t> grid_slot{};  // where it started; orders the racers not measured yet
 };
 
 namespace standings {

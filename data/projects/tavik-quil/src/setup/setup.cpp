@@ -40,6 +40,7 @@ Setup::~Setup() {
 
 std::vector<SetupButton> Setup::buttons() const {
     if (folder_entry_ || folder_dialog_) return {};
+    if (quit_asked_) return {{"Yes", SetupAction::Quit}, {"No", SetupAction::Back}};
     return buttons_for(state_, {!services_.download_settings.server_host.empty()});
 }
 
@@ -49,6 +50,7 @@ void Setup::count_frame() {
 
 void Setup::enter(SetupState state) {
     state_ = std::move(state);
+    quit_asked_ = false;
     frames_in_state_ = 0;
     selected_ = 0;
 }
@@ -86,6 +88,15 @@ void Setup::step_folder_entry(const SetupSignals& signals) {
     }
 }
 
+void Setup::step_quit_question(tavik::Engine& engine, SetupAction action) {
+    if (action == SetupAction::Quit) {
+        engine.request_quit();
+    } else if (action == SetupAction::Back) {
+        quit_asked_ = false;
+        selected_ = 0;
+    }
+}
+
 std::optional<std::uint32_t> Setup::update(tavik::Engine& engine, const SetupSignals& signals) {
     if (folder_entry_) {
         step_folder_entry(signals);
@@ -97,9 +108,18 @@ std::optional<std::uint32_t> Setup::update(tavik::Engine& engine, const SetupSig
         step_folder_dialog();
         return std::nullopt;
     }
+    if (quit_asked_) {
+        // A back key answers No, so that no key pressed once too often ends the game.
+        SetupSignals keys = signals;
+        keys.erase = keys.cancel = false;
+        const SetupAction answer = chosen_action(keys);
+        step_quit_question(engine, answer == SetupAction::None && signals.back() ? SetupAction::Back : answer);
+        return std::nullopt;
+    }
     const SetupAction action = chosen_action(signals);
     if (action == SetupAction::Quit && !std::holds_alternative<DownloadNoticeState>(state_)) {
-        engine.request_quit();
+        quit_asked_ = true;
+        selected_ = 1;  // No first: a stray Enter does not end the game
         return std::nullopt;
     }
     if (action == SetupAction::PlaySample) {

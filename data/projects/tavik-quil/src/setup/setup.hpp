@@ -21,6 +21,8 @@ namespace tavik_quil::setup {
 
 // The user data folder the converted files go to when the project folder is read only.
 inline constexpr std::string_view user_data_name = "tavik-quil";
+// The start of the error message when neither the project folder nor the user data folder takes the files.
+inline constexpr std::string_view write_error_start = "Can not write into ";
 inline constexpr std::string_view folder_dialog_title = "Choose the Dravon folder";
 
 // The answer of the folder dialog, which runs on a thread of its own so that
@@ -63,6 +65,8 @@ public:
     bool folder_dialog_open() const { return folder_dialog_ != nullptr; }
     // The path typed so far while the screen asks for the folder; none otherwise.
     const std::optional<std::string>& folder_entry() const { return folder_entry_; }
+    // True while the screen asks whether to quit (Quit, or a back key where it would quit).
+    bool quit_asked() const { return quit_asked_; }
     // True once after the pictures must be (re)loaded: at the start and whenever the output folder changed.
     bool take_pictures_stale() { return std::exchange(pictures_stale_, false); }
 
@@ -71,6 +75,7 @@ private:
     void enter_error(std::string message);
     SetupAction chosen_action(const SetupSignals& signals);
     void step_folder_entry(const SetupSignals& signals);
+    void step_quit_question(tavik::Engine& engine, SetupAction action);
 
     // setup_start.cpp
     std::optional<std::uint32_t> check_start(tavik::Engine& engine);
@@ -105,6 +110,7 @@ private:
     std::uint32_t frames_in_state_ = 0;
     SetupAction pending_action_ = SetupAction::None;
     bool pictures_stale_ = true;
+    bool quit_asked_ = false;
     std::optional<std::string> folder_entry_;
     std::shared_ptr<FolderDialogAnswer> folder_dialog_;
     // The sample installation being converted; removed when its job ends.

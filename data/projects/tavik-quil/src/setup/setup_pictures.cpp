@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "helper/console_log.hpp"
+#include "setup/convert_info.hpp"
 #include "setup/setup_job.hpp"
 #include "setup/trusted_file.hpp"
 #include "state/resources/texture.hpp"
@@ -60,7 +61,10 @@ SetupPictures load_setup_pictures(tavik::Engine& engine, const std::filesystem::
     pictures.logo = load_picture(engine, joined(project_folder, "tavik-quil_alpha.png"), "logo", false);
     std::error_code error;
     const std::filesystem::path original = output_folder ? *output_folder / "assets/gfx/loading_front.png" : "";
-    if (output_folder && std::filesystem::exists(original, error)) {
+    // Only a finished conversion's picture: a killed one can leave it there before its record.
+    const bool finished =
+        output_folder && std::filesystem::exists(*output_folder / "assets" / assets::convert_info_file, error);
+    if (finished && std::filesystem::exists(original, error)) {
         pictures.background = load_picture(engine, original.generic_string(), "original", false);
     } else {
         pictures.background = load_picture(engine, joined(project_folder, "ui/loading.png"), "picture", false);

@@ -50,11 +50,7 @@ void Setup::use_user_data_folder(const std::filesystem::path& data_folder, const
 }
 
 std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
-    std::optional<std::filesystem::path> data_folder = tavik::user_storage::user_data_folder(user_data_name);
-    std::error_code error;
-    // On a first start the user data folder is not there yet: it is made, so that a
-    // read-only project folder still has a place for its converted files.
-    if (data_folder && (std::filesystem::create_directories(*data_folder, error), error)) data_folder.reset();
+    const std::optional<std::filesystem::path> data_folder = tavik::user_storage::user_data_folder(user_data_name);
     std::optional<std::filesystem::path> candidate;
     if (data_folder && !std::filesystem::path(project_folder_).is_absolute())
         candidate = (*data_folder / project_folder_).lexically_normal();
@@ -69,8 +65,11 @@ std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
         output = project_path_;
     } else {
         tavik::log_warning(log_target, "setup: {} is read only", path_text(project_path_));
+        // The user data folder is made only now, on the first start that needs it.
+        std::error_code error;
+        if (candidate && (std::filesystem::create_directories(*data_folder, error), error)) candidate.reset();
         if (!candidate) {
-            const std::string message = "Can not write into " + path_text(project_path_);
+            const std::string message = std::string(write_error_start) + path_text(project_path_);
             tavik::log_error(log_target, "setup: {}", message);
             enter_error(message);
             return std::nullopt;

@@ -75,7 +75,15 @@ ScreenTexts screen_texts(const Setup& setup) {
         add_job(texts, converting->job);
     } else if (const auto* error = std::get_if<ErrorState>(&state)) {
         texts.title = "Can not start";
-        texts.lines = {shortened_message(shown_path(error->message)), std::string(help_line)};
+        texts.lines = {shortened_message(shown_path(error->message))};
+        if (error->message.starts_with(write_error_start)) texts.lines.emplace_back(read_only_help);
+        texts.lines.emplace_back(help_line);
+    }
+    if (setup.quit_asked()) {
+        texts = {};
+        texts.title = "Really Quit?";
+        texts.lines = {"Arrows: select    Enter: OK    Backspace: back"};
+        return texts;
     }
     if (setup.folder_dialog_open()) {
         texts.lines = {"Waiting for the folder dialog:", "choose the Dravon folder (the one with levels and cars) there."};

@@ -23,6 +23,10 @@ struct ScreenTexts {
     std::string step;                // the job's step, in the bottom panel
 };
 
+// Under the message that the project folder can not take the converted files.
+inline constexpr std::string_view read_only_help =
+    "The project folder is read only: make it writable, or start from a writable copy.";
+
 ScreenTexts screen_texts(const Setup& setup);
 
 // The first 90 characters and "..." when the message is longer (UTF-8 characters, never cut).
