@@ -2,6 +2,7 @@
 // the road in front of the start car is an even surface, not bands of two
 // fighting colours.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -100,6 +101,35 @@ TEST_F(SampleStartView, TheRoadBeforeTheStartCarShowsNoStripes) {
         }
     }
     EXPECT_EQ(jumps, 0u) << "largest step between neighbouring rows: " << largest;
+}
+
+// From the start the road ahead is grey asphalt, the ground beside it green
+// grass and the wall along the outer edge red.
+TEST_F(SampleStartView, TheStartViewTellsRoadFromGrassAndWall) {
+    const fs::path folder = testing::scratch_dir();
+    const testing::SampleRun run = testing::convert_sample(folder);
+    const tavik::image::ReadbackImage picture = draw_start_view(run.settings.project_dir, "garden1");
+    ASSERT_EQ(picture.width, size);
+    const auto rgb = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t p = picture.at(x, y);
+        return std::array<int, 3>{channel(p, 16), channel(p, 8), channel(p, 0)};
+    };
+    std::size_t grey = 0, road = 0;
+    for (std::uint32_t y = size / 2; y < size; y += 2)
+        for (std::uint32_t x = size / 4; x < size * 3 / 4; x += 2, ++road) {
+            const auto [r, g, b] = rgb(x, y);
+            if (std::abs(r - g) < 10 && std::abs(g - b) < 10 && r > 20) ++grey;
+        }
+    EXPECT_GT(grey * 10, road * 9) << grey << " of " << road << " road pixels are grey";
+    std::size_t green = 0, red = 0;
+    for (std::uint32_t y = 0; y < size / 2; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const auto [r, g, b] = rgb(x, y);
+            if (g > r + 20 && g > b + 20) ++green;
+            if (r > g + 40 && r > b + 40) ++red;
+        }
+    EXPECT_GT(green, 100u) << "the grass beside the road";
+    EXPECT_GT(red, 20u) << "the wall's red";
 }
 
 }  // namespace

@@ -471,6 +471,34 @@ TEST(EndToEnd, TheStuntArenaStartsOnTheSamplesStuntLevel) {
     EXPECT_GT(picture->colours(0, picture->width), drawn_colours) << "the arena is drawn";
 }
 
+// The front end's pages look into the sample's room from their camera
+// stations: a lit floor and walls fill the view, not a band against black.
+TEST(EndToEnd, TheTitleAndMainPagesShowTheRoom) {
+    struct Page {
+        const char* name;
+        int enters;  // from the title
+    };
+    for (const Page& page : {Page{"title", 0}, Page{"main", 1}}) {
+        SCOPED_TRACE(page.name);
+        Script script = play_the_sample();
+        script.wait(30).tap("Enter", page.enters).wait(3 * frames_per_second);
+        const ProgramRun run = run_game(std::string("room_") + page.name, script, script.frame());
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const std::optional<Picture> picture = screenshot(run);
+        ASSERT_TRUE(picture.has_value()) << "no screenshot";
+        // The menu's overlay covers the middle: the rows above and below it show the room.
+        std::size_t dark = 0, seen = 0;
+        for (int y = 0; y < picture->height; y += 2) {
+            if (y > picture->height / 5 && y < picture->height * 4 / 5) continue;
+            for (int x = 0; x < picture->width; x += 2, ++seen) {
+                const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+                if (p[0] < 16 && p[1] < 16 && p[2] < 16) ++dark;
+            }
+        }
+        EXPECT_LT(dark * 10, seen) << dark << " of " << seen << " pixels above and below the menu are black";
+    }
+}
+
 TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
     const Script script = split_screen();
     const ProgramRun run = run_game("split_screen", script, script.frame() + 10 * frames_per_second);

@@ -80,13 +80,18 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
     game.frontend->menu.page_time = 1.0f;  // faded in
     const testing::ShellShot main = testing::shell_screenshot(*shell.app, width, height);
+    // The camera has moved on towards the main page's station: the room behind is seen from there.
+    hidden = std::move(game.frontend);
+    game.frontend.reset();
+    const testing::ShellShot plain_main = testing::shell_screenshot(*shell.app, width, height);
+    game.frontend = std::move(hidden);
 
     // Five entries, each a row of 12 units from y 280, in a centred list; no prompt any more.
     for (int i = 0; i < 5; ++i) {
-        EXPECT_GT(main.changed(plain, 240, 280 + 16 * i, 400, 292 + 16 * i), 40) << "entry " << i;
+        EXPECT_GT(main.changed(plain_main, 240, 280 + 16 * i, 400, 292 + 16 * i), 40) << "entry " << i;
     }
-    EXPECT_GT(main.changed(plain, 120, 48, 520, 141), 400 * 93 / 10);  // the logo, higher and smaller
-    EXPECT_EQ(main.changed(plain, 276, 380, 364, 396), 0);
+    EXPECT_GT(main.changed(plain_main, 120, 48, 520, 141), 400 * 93 / 10);  // the logo, higher and smaller
+    EXPECT_EQ(main.changed(plain_main, 276, 380, 364, 396), 0);
 }
 
 TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {

@@ -67,6 +67,85 @@ LegacyFileBuilder picture(std::uint32_t size, Pixel tint, bool black_corner = fa
     return bmp_file(size, size, pixels);
 }
 
+// A small, fixed grain in -16..15 for pixel (x, y): the same bytes on every run.
+int grain(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t h = x * 374761393u + y * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) & 31u) - 16;
+}
+
+Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength = 1) {
+    const int g = grain(x, y) * strength / 2;
+    const auto at = [&](std::uint8_t channel) { return static_cast<std::uint8_t>(std::clamp(channel + g, 0, 255)); };
+    return {at(base[0]), at(base[1]), at(base[2])};
+}
+
+// A level's page is four quarters of 32 x 32 pixels, one surface each; the
+// world's faces take their texture coordinates inside their surface's quarter.
+enum class Surface : std::uint8_t { Road, Grass, Wall, Pool };
+constexpr std::uint32_t level_page_size = 64;
+
+// The quarter's texture coordinates, kept two pixels inside it so that the
+// filter never reads a neighbouring quarter.
+void map_into(reader::MeshBlock& block, Surface surface) {
+    const auto quarter = static_cast<std::uint32_t>(surface);
+    const glm::vec2 low(0.5f * static_cast<float>(quarter % 2) + 2.0f / level_page_size,
+                        0.5f * static_cast<float>(quarter / 2) + 2.0f / level_page_size);
+    const float extent = 0.5f - 4.0f / level_page_size;
+    for (auto& polygon : block.polygons) {
+        for (auto& uv : polygon.uvs) uv = low + uv * extent;
+        // White corners: the page's own colours show.
+        polygon.colors.fill(0xFFFFFFFFu);
+    }
+}
+
+// Asphalt, grass, a red and white kerb wall and the level's own colour for
+// the pool; the front end's room paints floorboards and wallpaper.
+LegacyFileBuilder level_page(Pixel tint, bool room) {
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{level_page_size} * level_page_size);
+    for (std::uint32_t y = 0; y < level_page_size; ++y) {
+        for (std::uint32_t x = 0; x < level_page_size; ++x) {
+            const auto surface = static_cast<Surface>((y / 32) * 2 + x / 32);
+            const std::uint32_t u = x % 32, v = y % 32;
+            Pixel p{};
+            switch (surface) {
+                case Surface::Road:
+                    p = room ? (v % 8 == 0 ? Pixel{90, 55, 30} : grained({150, 100, 60}, x / 4, y)) : grained({96, 96, 100}, x, y);
+                    break;
+                case Surface::Grass:
+                    p = room ? ((u / 4) % 2 == 0 ? Pixel{210, 190, 150} : Pixel{180, 150, 120}) : grained({60, 150, 50}, x, y, 2);
+                    break;
+                case Surface::Wall: p = (u / 8) % 2 == 0 ? Pixel{220, 40, 40} : Pixel{240, 240, 240}; break;
+                case Surface::Pool: p = grained(tint, x, y); break;
+            }
+            pixels.push_back(p);
+        }
+    }
+    pixels.front() = {0, 0, 0};
+    return bmp_file(level_page_size, level_page_size, pixels);
+}
+
+// A car's page: its paint with a white stripe down the middle and dark
+// windows across, over a band of tyre rubber at the foot for the wheels.
+constexpr std::uint32_t car_page_size = 32;
+constexpr std::uint32_t tyre_rows = 4;
+LegacyFileBuilder car_page(Pixel paint) {
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{car_page_size} * car_page_size);
+    for (std::uint32_t y = 0; y < car_page_size; ++y) {
+        for (std::uint32_t x = 0; x < car_page_size; ++x) {
+            Pixel p = paint;
+            if (y >= car_page_size - tyre_rows) p = {30, 30, 32};
+            else if (x >= 13 && x < 19) p = {245, 245, 245};
+            else if (y >= 6 && y < 11) p = {40, 50, 70};
+            pixels.push_back(p);
+        }
+    }
+    pixels.front() = {0, 0, 0};
+    return bmp_file(car_page_size, car_page_size, pixels);
+}
+
 LegacyFileBuilder model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {
     const std::vector<reader::MeshBlock> lods = {box_model(low, high, page)};
     return model_file(lods);
@@ -141,10 +220,53 @@ const std::array<Slab, 4> wall_slabs = {{
 const std::array<glm::vec3, 4> loop_points = {glm::vec3(500, -10, 500), glm::vec3(3500, -10, 500),
                                               glm::vec3(3500, -10, 3500), glm::vec3(500, -10, 3500)};
 
+// The ground around and inside the loop, a little below the road's top so
+// the two never share a plane.
+const Slab grass_ground = {{-3000, 4, -3000}, {loop_size + 3000, 40, loop_size + 3000}};
+
+// The front end's room around the car boxes and every camera station: a
+// floor and four walls, open above so that the sun reaches the floor, and
+// tall enough to fill the views that look up.
+constexpr float room_height = 4000.0f;
+const Slab room_floor = {{-3000, 0, -5000}, {4000, 40, 3000}};
+const std::array<Slab, 4> room_walls = {{
+    {{-3100, -room_height, 3000}, {4100, 40, 3100}},
+    {{-3100, -room_height, -5100}, {4100, 40, -5000}},
+    {{-3100, -room_height, -5000}, {-3000, 40, 3000}},
+    {{4000, -room_height, -5000}, {4100, 40, 3000}},
+}};
+constexpr float room_far_clip = 20000.0f;
+
+// The box's faces with corners of their own, each with the face's normal, so
+// a face is shaded evenly (shared corners would blend the normals of three
+// faces across it). `towards_sky` leans the normals of the side faces up by
+// that much: the room's walls face away from the sun and would be black.
+reader::MeshBlock flat_box(const Slab& slab, float towards_sky = 0.0f) {
+    const reader::MeshBlock box = box_model(slab.low, slab.high, 0);
+    const glm::vec3 centre = (slab.low + slab.high) * 0.5f;
+    reader::MeshBlock flat;
+    for (reader::LegacyPolygon polygon : box.polygons) {
+        const glm::vec3 a = box.vertices[polygon.indices[0]].position;
+        const glm::vec3 b = box.vertices[polygon.indices[1]].position;
+        const glm::vec3 c = box.vertices[polygon.indices[2]].position;
+        glm::vec3 normal = glm::normalize(glm::cross(b - a, c - a));
+        const glm::vec3 middle = (a + c) * 0.5f;
+        if (glm::dot(normal, middle - centre) < 0.0f) normal = -normal;
+        if (std::abs(normal.y) < 0.5f) normal = glm::normalize(normal + legacy_up * towards_sky);
+        for (auto& index : polygon.indices) {
+            flat.vertices.push_back({box.vertices[index].position, normal});
+            index = static_cast<std::uint16_t>(flat.vertices.size() - 1);
+        }
+        flat.polygons.push_back(polygon);
+    }
+    return flat;
+}
+
 // `surface_flags` go to the faces on the slab's upper side (legacy y down: its low y).
-reader::WorldMesh world_mesh(const Slab& slab, std::uint16_t surface_flags) {
+reader::WorldMesh world_mesh(const Slab& slab, Surface surface, std::uint16_t surface_flags = 0, float towards_sky = 0.0f) {
     reader::WorldMesh mesh;
-    mesh.mesh = box_model(slab.low, slab.high, 0);
+    mesh.mesh = flat_box(slab, towards_sky);
+    map_into(mesh.mesh, surface);
     for (auto& polygon : mesh.mesh.polygons) {
         const bool upper = std::all_of(polygon.indices.begin(), polygon.indices.end(), [&](std::uint16_t index) {
             return mesh.mesh.vertices[index].position.y == slab.low.y;
@@ -156,15 +278,25 @@ reader::WorldMesh world_mesh(const Slab& slab, std::uint16_t surface_flags) {
     return mesh;
 }
 
-// A track has the mirror pool and the walls; the front end's room has neither.
+// A track: the road loop, the mirror pool, the walls and the grass; the
+// front end: its room.
 LegacyFileBuilder world(bool track) {
     reader::WorldFile file;
-    for (const Slab& slab : road_slabs) file.meshes.push_back(world_mesh(slab, 0));
     if (track) {
-        file.meshes.push_back(world_mesh(mirror_pool, glb::polygon_flags::mirror));
-        for (const Slab& wall : wall_slabs) file.meshes.push_back(world_mesh(wall, 0));
+        for (const Slab& slab : road_slabs) file.meshes.push_back(world_mesh(slab, Surface::Road));
+        file.meshes.push_back(world_mesh(mirror_pool, Surface::Pool, glb::polygon_flags::mirror));
+        for (const Slab& wall : wall_slabs) file.meshes.push_back(world_mesh(wall, Surface::Wall));
+        file.meshes.push_back(world_mesh(grass_ground, Surface::Grass));
+    } else {
+        // The room's quarters: floorboards and wallpaper.
+        file.meshes.push_back(world_mesh(room_floor, Surface::Road));
+        for (const Slab& wall : room_walls) file.meshes.push_back(world_mesh(wall, Surface::Grass, 0, 1.0f));
     }
-    reader::BigCube cube{glm::vec3(loop_size / 2, 0, loop_size / 2), loop_size, {}};
+    // One world cell holding every mesh.
+    const glm::vec3 centre = file.meshes.front().center;
+    float radius = 0.0f;
+    for (const auto& mesh : file.meshes) radius = std::max(radius, glm::length(mesh.center - centre) + mesh.radius);
+    reader::BigCube cube{centre, radius, {}};
     for (std::size_t i = 0; i < file.meshes.size(); ++i) cube.mesh_indices.push_back(i);
     file.big_cubes.push_back(cube);
     reader::TextureAnimation animation;
@@ -315,12 +447,13 @@ void add_track_nodes(Installation& out, const std::string& folder, const std::st
 // values, the track's nodes and zones and the direction signs.
 void add_level_basics(Installation& out, const std::string& folder, const TrackLayout& track, bool is_track) {
     out.add(folder + track.name + ".w", world(is_track));
-    std::vector<reader::CollisionPolygon> collision = {floor_polygon(-500, loop_size + 500)};
-    if (is_track) {
-        for (const Slab& wall : wall_slabs) add_wall_collision(collision, wall);
-    }
+    // The front end's floor reaches the room's walls, which the wind-up car meets.
+    std::vector<reader::CollisionPolygon> collision = {is_track ? floor_polygon(-500, loop_size + 500)
+                                                                : floor_polygon(room_floor.low.z, room_floor.high.x)};
+    for (const Slab& wall : is_track ? std::span<const Slab>(wall_slabs) : std::span<const Slab>(room_walls))
+        add_wall_collision(collision, wall);
     out.add(folder + track.name + ".ncp", collision_file(collision));
-    out.add(folder + track.name + "a.bmp", picture(16, track.tint, true));
+    out.add(folder + track.name + "a.bmp", level_page(track.tint, !is_track));
     out.add_text(folder + track.name + ".inf", fmt::format("NAME '{0}'\n"
                                                            "STARTPOS {1} -10 500\n"
                                                            "STARTROT 0.25\n"
@@ -328,9 +461,10 @@ void add_level_basics(Installation& out, const std::string& folder, const TrackL
                                                            "STARTROTREV 0.75\n"
                                                            "STARTGRID 0\n"
                                                            "STARTGRIDREV 0\n"
-                                                           "FARCLIP 6000\n"
+                                                           "FARCLIP {2}\n"
                                                            "REDBOOK 0 0\n",
-                                                           track.title, is_track ? track_start_x : loop_points[0].x));
+                                                           track.title, is_track ? track_start_x : loop_points[0].x,
+                                                           is_track ? 6000.0f : room_far_clip));
     add_track_nodes(out, folder, track.name, false);
 }
 
@@ -474,9 +608,24 @@ void add_car(Installation& out, const CarLayout& car) {
     out.add_text(folder + "parameters.txt", car_parameters(car));
     const glm::vec3 body_centre(0, -5, 0);
     const glm::vec3 body_half(car.half_width, 10, car.half_length);
-    out.add(folder + "body.m", model(body_centre - body_half, body_centre + body_half, 0));
-    out.add(folder + "wheel.m", model(glm::vec3(-5, -10, -10), glm::vec3(5, 10, 10), 0));
-    out.add(folder + "car.bmp", picture(32, car.tint, true));
+    reader::MeshBlock body = box_model(body_centre - body_half, body_centre + body_half, 0);
+    reader::MeshBlock wheel = box_model(glm::vec3(-5, -10, -10), glm::vec3(5, 10, 10), 0);
+    // The body takes the page above the tyre band, the wheels the band; a
+    // pixel inside each, clear of the colour key in the corner.
+    constexpr float texel = 1.0f / car_page_size;
+    const auto paint = [](reader::MeshBlock& block, glm::vec2 low, glm::vec2 high) {
+        for (auto& polygon : block.polygons) {
+            for (auto& uv : polygon.uvs) uv = low + uv * (high - low);
+            polygon.colors.fill(0xFFFFFFFFu);
+        }
+    };
+    paint(body, glm::vec2(texel), glm::vec2(1.0f - texel, 1.0f - (tyre_rows + 1) * texel));
+    paint(wheel, glm::vec2(texel, 1.0f - (tyre_rows - 1) * texel), glm::vec2(1.0f - texel, 1.0f - texel));
+    const std::vector<reader::MeshBlock> body_lods = {body};
+    const std::vector<reader::MeshBlock> wheel_lods = {wheel};
+    out.add(folder + "body.m", model_file(body_lods));
+    out.add(folder + "wheel.m", model_file(wheel_lods));
+    out.add(folder + "car.bmp", car_page(car.tint));
     reader::HullFile hulls;
     // The hull is the body's own box, which stays above the wheels' lowest points.
     hulls.hulls.push_back(box_hull(body_centre, body_half));
