@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/plain_race.hpp"
 #include "level/level_scan.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
@@ -68,6 +69,8 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
 
     if (scene.active && !(music && music->sound)) music = objects::Music::level_tracks(engine, scene_id);
+    // A level opened on its own races; the menus' levels load inactive and get their request's set-up.
+    if (scene.active && !front_end && !race) start_plain_race(*this, engine, scene_id);
     ambient.setup(engine, scene_id);
     animated.setup(engine, scene_id, object_sounds);
     lasers.setup(engine, scene_id);
