@@ -222,6 +222,11 @@ public:
     void force_cursor_capture(bool force) { force_cursor_capture_ = force; }
     // Off, the cursor is never hidden or held: it stays visible and free.
     void set_cursor_lock_enabled(bool enabled) { cursor_lock_enabled_ = enabled; }
+    // Not allowed, a click no longer captures the pointer (as the mouse capture mode "never");
+    // a forced capture still holds. Allowed, the project's mouse capture mode is in force.
+    void allow_cursor_capture(bool allowed) { cursor_capture_allowed_ = allowed; }
+    bool cursor_capture_forced() const { return force_cursor_capture_; }
+    bool cursor_capture_allowed() const { return cursor_capture_allowed_; }
 
     // The 2D overlay of this frame: the hooks fill it, the shell draws it over the
     // scene and beneath the GUI windows; the next frame step starts it empty.
@@ -252,6 +257,7 @@ private:
     bool screenshot_requested_ = false;
     bool force_cursor_capture_ = false;
     bool cursor_lock_enabled_ = true;
+    bool cursor_capture_allowed_ = true;
     overlay::OverlayList overlay_;
     std::optional<std::uint32_t> seed_;
     bool repeats_frames_ = false;

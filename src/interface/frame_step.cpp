@@ -270,8 +270,11 @@ void MainInterface::end_input_frame() { state_.write()->frame_context.input.end_
 
 void MainInterface::apply_cursor_capture() {
     // The capture modes are declared in cursor-mode order: always, only in fullscreen, never.
-    const CursorSettings cursor{static_cast<std::uint8_t>(state_.read()->settings.mouse_capture),
-                                engine_->force_cursor_capture_, engine_->cursor_lock_enabled_};
+    constexpr std::uint8_t never_captured = 2;
+    const std::uint8_t mode = engine_->cursor_capture_allowed_
+                                  ? static_cast<std::uint8_t>(state_.read()->settings.mouse_capture)
+                                  : never_captured;
+    const CursorSettings cursor{mode, engine_->force_cursor_capture_, engine_->cursor_lock_enabled_};
     // Edit mode wants the cursor to pick with, whatever the game asked for.
     pointer_free_ = state_.read()->edit_mode ||
                     tavik::pointer_free(cursor, window_->fullscreen(), input_forwarder_.cursor_released());

@@ -260,6 +260,15 @@ TEST_F(Shell, EscapeFreesThePointerAndAClickCapturesItAgain) {
     EXPECT_FALSE(app->pointer_free());
     EXPECT_TRUE(app->cursor_locked());
 
+    // A hook that stops allowing the capture frees the captured pointer; allowed again, it holds it.
+    app->engine().allow_cursor_capture(false);
+    app->frame_step();
+    EXPECT_TRUE(app->pointer_free());
+    EXPECT_FALSE(app->cursor_locked());
+    app->engine().allow_cursor_capture(true);
+    app->frame_step();
+    EXPECT_FALSE(app->pointer_free());
+
     // A project's "Never" never captures; a hook's forced capture with the lock
     // switched off counts as captured and never locks.
     app->state().write()->settings.mouse_capture = MouseCaptureMode::Never;

@@ -141,6 +141,15 @@ Script split_screen() {
     return script;
 }
 
+// Power-Up Test (Select Race's tenth entry) with the first car; once the
+// playground is up, Key1 gives the endless Shockwave and Control fires it.
+Script powerup_test() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("ArrowDown", 9).tap("Enter").tap("Enter").wait(100).tap("Enter");
+    script.wait(240).tap("Key1").wait(30).tap("Control");
+    return script;
+}
+
 struct ProgramRun {
     int exit_code = -1;
     std::string output;  // standard output and error together
@@ -497,6 +506,32 @@ TEST(EndToEnd, TheTitleAndMainPagesShowTheRoom) {
         }
         EXPECT_LT(dark * 10, seen) << dark << " of " << seen << " pixels above and below the menu are black";
     }
+}
+
+// The menu's Power-Up Test is the playground: roaming bots about the player's
+// car, and a number key puts its weapon in the HUD's slot for good.
+TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) {
+    const Script script = powerup_test();
+    const ProgramRun run = run_game("powerup_test", script, script.frame() + 60);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("playground: true"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("weapons: endless Shockwave"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("fires Shockwave"), std::string::npos) << run.output;
+    for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // The slot's icon (32 by 32 from 32, 72 on the HUD's 480 rows) is drawn in
+    // full white; the empty slot shows the frame's grey grid.
+    const float scale = static_cast<float>(picture->height) / 480.0f;
+    const int x0 = static_cast<int>(32.0f * scale) + 1, x1 = static_cast<int>(64.0f * scale) - 1;
+    const int y0 = static_cast<int>(72.0f * scale) + 1, y1 = static_cast<int>(104.0f * scale) - 1;
+    int white = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
+        }
+    EXPECT_GT(white, all / 2) << white << " of " << all << " pixels of the weapon slot white";
 }
 
 TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {

@@ -22,7 +22,9 @@ Frame run_frame_steps() {
     const Frame all = frame_plan();
     Frame frame;
     for (const FrameStep& step : all.steps())
-        if (step.slot == FrameSlot::Controls || step.name.starts_with("level run") || step.name == "records: stars") frame.add(step);
+        if (step.slot == FrameSlot::Controls || step.slot == FrameSlot::GameFocus || step.name.starts_with("level run") ||
+            step.name == "records: stars")
+            frame.add(step);
     return frame;
 }
 
@@ -90,6 +92,38 @@ TEST_F(LevelRunFrame, TheStarHuntsMenuOpensOnEnterAndResumesOnEscape) {
     EXPECT_FALSE(app.race_menu.has_value());
     EXPECT_FALSE(engine.paused());
     EXPECT_TRUE(app.level_run.has_value());
+}
+
+// The showroom's screen says "P: menu": in a level run the letter key is the pause key as in a race.
+TEST_F(LevelRunFrame, POpensTheMenuOfEveryLevelRun) {
+    for (const bool showroom : {true, false}) {
+        SCOPED_TRACE(showroom ? "showroom" : "star hunt");
+        app.level_run->is_showroom = showroom;
+        if (!showroom) app.level_run->stars = std::vector<Star>{};
+        press(Key::P);
+        ASSERT_TRUE(app.race_menu.has_value());
+        EXPECT_EQ(app.race_menu->kind, showroom ? K::Showroom : K::StarHunt);
+        press(Key::Escape);
+        EXPECT_FALSE(app.race_menu.has_value());
+    }
+}
+
+// The run holds the pointer; its menu, and the menus without a run, leave it free.
+TEST_F(LevelRunFrame, TheRunHoldsThePointerAndItsMenuLetsItGo) {
+    app.level_run->stars = std::vector<Star>{};
+    app.update(engine);
+    EXPECT_TRUE(engine.cursor_capture_forced());
+    EXPECT_TRUE(engine.cursor_capture_allowed());
+    press(Key::P);
+    ASSERT_TRUE(app.race_menu.has_value());
+    EXPECT_FALSE(engine.cursor_capture_forced());
+    EXPECT_FALSE(engine.cursor_capture_allowed());
+    press(Key::Escape);
+    EXPECT_TRUE(engine.cursor_capture_forced());
+    app.level_run.reset();
+    app.update(engine);
+    EXPECT_FALSE(engine.cursor_capture_forced());
+    EXPECT_FALSE(engine.cursor_capture_allowed());
 }
 
 TEST_F(LevelRunFrame, StarsTheCarReachesAreFoundHiddenAndKeptInTheSave) {

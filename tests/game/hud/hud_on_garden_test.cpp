@@ -39,7 +39,8 @@ protected:
         GardenLevel::TearDown();
     }
 
-    // Loads garden1 into the shell's state as the active scene of the running game.
+    // Loads garden1 into the shell's state as the menus load a level, not yet
+    // active (an active level races on its own): the level set-up makes it so.
     std::uint32_t load_into(tavik::MainInterface& shell) {
         const auto path = project() / "garden1.scene";
         auto file = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
@@ -55,7 +56,6 @@ protected:
         s->execution_queue.drain(*s);
         if (tavik::Scene* scene = s->find_scene(id)) {
             scene->file = tavik::ResourceFile{path.generic_string(), "", ""};
-            scene->active = true;
             if (scene->physics_world) scene->physics_world->rebuild(true);
         }
         return id;

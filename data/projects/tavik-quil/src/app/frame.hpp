@@ -23,6 +23,7 @@ enum class FrameSlot : std::uint8_t {
     Music,
     Controls,
     VideoSettings,
+    GameFocus,
     FirstRunSetup,
     FrontEnd,
     RaceStart,      // the field of a race whose scene is loaded

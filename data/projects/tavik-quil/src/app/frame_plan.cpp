@@ -20,6 +20,7 @@
 #include "app/frame_weather.hpp"
 #include "app/frontend_audio.hpp"
 #include "app/frontend_frame.hpp"
+#include "app/game_focus.hpp"
 #include "app/level_run_frame.hpp"
 #include "app/pause.hpp"
 #include "app/race_menu_frame.hpp"
@@ -45,6 +46,7 @@ Frame frame_plan() {
         {Slot::Music, Rule::Runs, "level music", objects::music_step},
         {Slot::Controls, Rule::Runs, "race: controls", race::read_controls_step},
         {Slot::VideoSettings, Rule::Runs, "video: settings", video_settings_step},
+        {Slot::GameFocus, Rule::Runs, "game focus: the pointer", game_focus_step},
         {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", setup::first_run_setup_step},
 
         // The front end: the menus, a level run from them and the podium over them.

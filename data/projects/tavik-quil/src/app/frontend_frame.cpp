@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "app/plain_race.hpp"
 #include "app/screens.hpp"
 #include "content/special_cars.hpp"
 #include "core/legacy_content.hpp"
@@ -31,7 +32,6 @@ constexpr std::string_view log_target = "tavik_quil";
 // The project scenes the menu's test and showroom actions open.
 constexpr std::string_view stunt_scene = dravon_converter::legacy_content::stunt_level;
 constexpr std::string_view showroom_scene = "cars";
-constexpr std::string_view powerup_test_scene = "powerup_test";
 constexpr std::string_view physics_test_scene = "physics_test";
 
 std::optional<std::uint32_t> scene_named(const tavik::Engine& engine, std::string_view name) {
@@ -135,6 +135,9 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
                 } else if constexpr (std::is_same_v<A, menu::action::PowerUpTest>) {
                     if (auto r = run_request(engine, powerup_test_scene, a.car, a.name,
                                              "re-convert the legacy front-end assets")) {
+                        // The playground: its roaming bots about the player's car, no laps.
+                        r->free_run = false;
+                        r->settings = plain_race_settings(powerup_test_scene, app.save.settings);
                         request = std::move(r);
                     }
                 } else if constexpr (std::is_same_v<A, menu::action::PhysicsTest>) {

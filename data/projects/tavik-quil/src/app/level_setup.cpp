@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "app/plain_race.hpp"
 #include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
@@ -251,6 +252,8 @@ void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uin
 
 bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     const std::uint32_t scene_id = request.scene_id;
+    // The race a level opened on its own started makes way for the one asked for, its bots with it.
+    if (app.race) leave_level(app, engine);
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
     if (app.music) app.music->stop();
     app.music.reset();
@@ -299,6 +302,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         }
     }
     if (app.race) name_players(*app.race, request);
+    show_playground_notice(app);
     app.music = objects::Music::level_tracks(engine, scene_id);
 
     if (request.free_run && !app.race) {

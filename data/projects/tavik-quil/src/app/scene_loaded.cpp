@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/plain_race.hpp"
 #include "level/level_scan.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
@@ -72,6 +73,8 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     // The front end and the race or run asked for come last: they take the
     // level contents as set up (the train whistles hear the race's cars).
     if (front_end) enter_front_end(*this, engine, scene_id);
+    // A level opened on its own races; the menus' levels load inactive and get their request's set-up.
+    if (scene.active && !front_end && !race) start_plain_race(*this, engine, scene_id);
     if (frontend) frontend->scenes_changed = true;
     request_scene_loaded(*this, engine, scene_id);
 }

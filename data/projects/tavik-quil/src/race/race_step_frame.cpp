@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "app/game_focus.hpp"
 #include "cars/sound_loader.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
@@ -18,8 +19,8 @@ constexpr float countdown_volume = 0.4f;
 }  // namespace
 
 void read_controls_step(app::FrameContext& frame) {
-    // Letter keys drive the race's keys only while a race runs.
-    const bool in_game = frame.app.race.has_value();
+    // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
+    const bool in_game = app::in_game(frame.app);
     pad::read_controls(frame.app.pads, *frame.engine.input(), in_game);
 }
 
