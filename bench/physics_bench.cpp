@@ -98,7 +98,7 @@ void BM_StepOfALevelMeshWithTwelveBodies(benchmark::State& state) {
             if (!body || body->sleeping || glm::length(body->linear_velocity) < 1.0f)
                 world.set_body_velocities(id, {2, 6, 1}, {1, 0, 2});
         }
-        world.sync_from_scene(false);
+        world.sync_from_scene(false, false);
         benchmark::DoNotOptimize(world.step(1.0f / 60.0f, false));
         world.sync_to_scene(false);
         for (std::uint32_t id : level.crates)

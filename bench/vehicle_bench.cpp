@@ -209,7 +209,7 @@ struct OurWorld {
     }
     // A frame of the world as a scene runs it: poses in, the fixed step, poses out.
     void frame() {
-        world->sync_from_scene(false);
+        world->sync_from_scene(false, false);
         world->step(1.0f / 60.0f, false);
         world->sync_to_scene(false);
     }

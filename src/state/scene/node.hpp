@@ -43,6 +43,7 @@ using NodeFilter = std::function<bool(const NodeItem&)>;
 struct NodeUpdateResult {
     std::vector<std::uint32_t> removed_ids;  // nodes whose remove_requested is set
     std::vector<NodeItem> skinned;           // nodes with skin joints
+    bool still = false;                      // nothing in the subtree written since its previous update
 };
 
 // Where a loaded model came from; the model loaders fill and read it.

@@ -94,7 +94,7 @@ void for_each_animation_below(const Node& node, const Act& act) {
 NodeUpdateResult Node::update(const NodeItem& node, UpdateContext& context) {
     NodeItem parent = node.read()->parent_node();
     NodeUpdateResult result;
-    update_in_walk(node, parent, context, instance::node_facts(parent), result);
+    result.still = update_in_walk(node, parent, context, instance::node_facts(parent), result);
     return result;
 }
 

@@ -82,6 +82,7 @@ struct Scene {
     std::vector<json::Value> unread_controllers;
     // A new scene has a world with the default settings; without one physics is skipped.
     std::unique_ptr<PhysicsWorld> physics_world;
+    std::size_t roots_at_last_update = 0;  // how many roots the previous update walked
     // The renderer's per-scene objects; clearing the scene only destroys them.
     std::unique_ptr<RenderItem> scene_renderer;
     std::unique_ptr<RenderItem> render_data;

@@ -106,8 +106,12 @@ float Scene::update(FrameContext& frame, std::uint64_t frame_time_us, float fram
     UpdateContext context{&frame, &frame.input, frame_time_us, frame_factor, frame_value, run_mode};
     std::vector<std::uint32_t> removal_requests;
     std::vector<NodeItem> skinned;
+    // A root taken out leaves no raised mark behind: the count tells.
+    bool still = nodes.size() == roots_at_last_update;
+    roots_at_last_update = nodes.size();
     for (const auto& root : std::vector<NodeItem>(nodes)) {
         NodeUpdateResult result = Node::update(root, context);
+        still = still && result.still;
         removal_requests.insert(removal_requests.end(), result.removed_ids.begin(), result.removed_ids.end());
         skinned.insert(skinned.end(), result.skinned.begin(), result.skinned.end());
     }
@@ -116,7 +120,7 @@ float Scene::update(FrameContext& frame, std::uint64_t frame_time_us, float fram
     if (physics_world && physics_world->has_content()) {
         const bool not_playing = run_mode < 2;
         auto start = Clock::now();
-        physics_world->sync_from_scene(not_playing);
+        physics_world->sync_from_scene(not_playing, still);
         physics_world->step(frame_factor / 60.0f, not_playing);
         physics_world->sync_to_scene(not_playing);
         physics_us += microseconds_since(start);

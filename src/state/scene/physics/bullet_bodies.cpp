@@ -235,6 +235,7 @@ void BulletPhysicsWorld::remove_body(std::size_t index) {
     for (const auto& member : entry.members) saved_poses_.erase(member);
     saved_poses_.erase(entry.owner_key);
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
+    bodies_changed_ = true;
 }
 
 bool BulletPhysicsWorld::remove_bodies_of_node(std::uint32_t node_id) {
@@ -402,6 +403,7 @@ bool BulletPhysicsWorld::build_body(const GeometryItem& owner, const std::vector
             owner.node.write()->add_component(added);
     }
     bodies_.push_back(std::move(entry));
+    bodies_changed_ = true;
     return true;
 }
 

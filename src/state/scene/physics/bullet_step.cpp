@@ -35,10 +35,19 @@ std::pair<glm::mat4, bool> frame_above(const GeometryItem& item, bool inherits) 
 
 }  // namespace
 
-void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
+void BulletPhysicsWorld::sync_from_scene(bool not_playing, bool scene_still) {
     const bool forced = not_playing || !running_;
     moved_bodies_.clear();
     sync_counts_ = {};
+    // Every owner and part stands where the previous sync found it: reading
+    // each one's place again would find no change.
+    const bool unchanged = scene_still && !forced && !bodies_changed_;
+    bodies_changed_ = false;
+    std::vector<std::uint32_t> gone;
+    for (const auto& [id, entry] : node_entries_)
+        if (entry.node.expired()) gone.push_back(id);
+    for (std::uint32_t id : gone) remove_collider_node(id);
+    if (unchanged) return;
     for (auto& entry : bodies_) {
         const glm::mat4 world = world_of(entry.owner);
         if (!math::is_finite(world)) continue;
@@ -85,10 +94,6 @@ void BulletPhysicsWorld::sync_from_scene(bool not_playing) {
             world_->updateSingleAabb((*found)->object.get());
         }
     }
-    std::vector<std::uint32_t> gone;
-    for (const auto& [id, entry] : node_entries_)
-        if (entry.node.expired()) gone.push_back(id);
-    for (std::uint32_t id : gone) remove_collider_node(id);
     for (auto& [id, entry] : node_entries_)
         if (sync_node_entry(entry, forced)) ++sync_counts_.synced_bodies;
 }
@@ -146,6 +151,7 @@ std::uint64_t BulletPhysicsWorld::step(float seconds, bool not_playing) {
     }
     if (refresh_pending_) {
         refresh_pending_ = false;
+        bodies_changed_ = true;
         for (auto& [id, entry] : node_entries_)
             std::erase_if(entry.riders, [](const Rider& rider) { return rider.node.expired(); });
         for (std::size_t i = 0; i < bodies_.size(); ++i) refresh_entry(i);

@@ -140,6 +140,7 @@ void BulletPhysicsWorld::build_vehicle_body(const NodeItem& node, const VehicleB
         entry.wheels = RaycastWheels(handle);
         entry.last_seen = world;
         node_entries_.insert_or_assign(id, std::move(entry));
+        bodies_changed_ = true;
         // The write-back moves the node through its own transformation.
         if (!component::find_transformation(node.read()->components))
             node.write()->add_component(ComponentItem::make_as<Transformation>("Physics Transformation"));
@@ -214,6 +215,7 @@ void BulletPhysicsWorld::remove_collider_node(std::uint32_t node_id) {
     if (auto slot = body_slots_.remove(found->second.body)) world_->removeRigidBody((*slot)->body.get());
     for (ColliderHandle handle : found->second.colliders) collider_slots_.remove(handle);
     node_entries_.erase(found);
+    bodies_changed_ = true;
 }
 
 bool BulletPhysicsWorld::sync_node_entry(PhysicsNodeEntry& entry, bool force) {

@@ -113,6 +113,7 @@ void BulletPhysicsWorld::rebuild_sets() {
     touching_.clear();
     closing_.clear();
     moved_bodies_.clear();
+    bodies_changed_ = true;
     applied_ground_.reset();
     applied_sleep_.reset();
     sync_ground_plane();
@@ -220,6 +221,7 @@ void BulletPhysicsWorld::rebuild(bool enabled) {
     closing_.clear();
     just_started_ = enabled;
     refresh_pending_ = true;
+    bodies_changed_ = true;
     if (enabled) step_counter_ = 0;
     if (!enabled) restore_saved_poses();
     restore_node_entries();

@@ -174,7 +174,7 @@ public:
     void rebuild_sets() override;
     std::size_t collider_count() const override;
     bool has_content() const override { return !bodies_.empty() || !node_entries_.empty() || ground_.has_value(); }
-    void sync_from_scene(bool not_playing) override;
+    void sync_from_scene(bool not_playing, bool scene_still) override;
     SceneSyncCounts last_sync_counts() const override { return sync_counts_; }
     std::uint64_t step(float seconds, bool not_playing) override;
     std::uint64_t sync_to_scene(bool not_playing) override;
@@ -423,6 +423,8 @@ private:
     bool just_started_ = false;
     // Set by the run switch and by added nodes: the next step refreshes every body's settings.
     bool refresh_pending_ = false;
+    // Bodies or vehicles added, dropped or refreshed since the latest scene sync.
+    bool bodies_changed_ = true;
 };
 
 }  // namespace tavik

@@ -54,7 +54,10 @@ public:
     // Bodies, vehicles or the ground plane.
     virtual bool has_content() const = 0;
     // With `not_playing` set the step resets its accumulator and does not step.
-    virtual void sync_from_scene(bool not_playing) = 0;
+    // `scene_still` says the scene's node update found nothing written since
+    // the previous one: no node or instance stands elsewhere, so a world whose
+    // bodies are the same as at its previous sync has nothing to take over.
+    virtual void sync_from_scene(bool not_playing, bool scene_still) = 0;
     // Zero until the first sync_from_scene.
     virtual SceneSyncCounts last_sync_counts() const = 0;
     // Answers the number of fixed sub-steps taken.

@@ -213,7 +213,9 @@ public:
     void rebuild_sets() override { log->push_back("physics rebuild sets"); }
     std::size_t collider_count() const override { return 0; }
     bool has_content() const override { return content; }
-    void sync_from_scene(bool not_playing) override { log->push_back(std::string("physics sync from np=") + (not_playing ? "1" : "0")); }
+    void sync_from_scene(bool not_playing, bool) override {
+        log->push_back(std::string("physics sync from np=") + (not_playing ? "1" : "0"));
+    }
     SceneSyncCounts last_sync_counts() const override { return {}; }
     std::uint64_t step(float seconds, bool not_playing) override {
         log->push_back(std::string("physics step np=") + (not_playing ? "1" : "0"));

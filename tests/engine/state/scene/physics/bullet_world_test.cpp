@@ -330,7 +330,7 @@ TEST_F(PhysicsWorldTest, ScaledAndMovedPartsFollowTheSceneWithoutARescan) {
     set_local(crate, glm::scale(glm::translate(glm::mat4(1.0f), {0, 5, 0}), glm::vec3(2.0f)));
     set_local(grip, glm::translate(glm::mat4(1.0f), {3, 0, 0}));
     set_local(wall, glm::scale(glm::translate(glm::mat4(1.0f), {0, 1, 20}), glm::vec3(2.0f)));
-    world.sync_from_scene(true);
+    world.sync_from_scene(true, false);
     EXPECT_NEAR(down_at(0), 4.0f, 1e-3f);
     EXPECT_NEAR(down_at(6), 4.5f, 1e-3f) << "the grip sits at twice its new offset, twice as large";
     EXPECT_NEAR(down_at(2), 10.0f, 1e-3f) << "only the ground is left below the grip's old place";
@@ -703,7 +703,7 @@ TEST_F(PhysicsWorldTest, EachWorldPutsItsStillBodiesToSleepAfterItsOwnTime) {
     for (int frame = 1; frame <= 240; ++frame)
         for (auto& scene : scenes) {
             scene->world.update_settings();
-            scene->world.sync_from_scene(false);
+            scene->world.sync_from_scene(false, false);
             scene->world.step(1.0f / 60.0f, false);
             if (scene->world.sync_to_scene(false) == 0 && scene->asleep_at < 0.0f) scene->asleep_at = frame / 60.0f;
         }
@@ -723,7 +723,7 @@ TEST_F(PhysicsWorldTest, WakingAStillBodyStartsItsTimeUntilSleepOver) {
     world.rebuild(true);
     auto frame = [&] {
         world.update_settings();
-        world.sync_from_scene(false);
+        world.sync_from_scene(false, false);
         world.step(1.0f / 60.0f, false);
         return world.sync_to_scene(false) > 0;
     };

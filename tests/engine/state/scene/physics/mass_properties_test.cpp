@@ -338,7 +338,7 @@ TEST_F(BodyMassTest, AScaledPartReweighsItsBody) {
     ComponentItem t = component::find_transformation(grip.read()->components);
     component::as<Transformation>(*t.write())
         ->set_from_matrix(glm::translate(glm::mat4(1.0f), {2, 0, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)));
-    world.sync_from_scene(true);
+    world.sync_from_scene(true, false);
     EXPECT_NEAR(1.0f / world.body_state(id)->inverse_mass, 9.0f, 1e-3f) << "1 + 8";
     expect_near(world.body_state(id)->centre_of_mass, {16.0f / 9.0f, 5, 0}, 1e-3f, "toward the larger part");
     expect_near(world_position(crate), {0, 5, 0}, 1e-3f, "the owner stays where it was");

@@ -160,7 +160,7 @@ inline glm::vec3 world_position(const NodeItem& node) { return glm::vec3(node.re
 inline void play(BulletPhysicsWorld& world, int frames, float seconds = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) {
         world.update_settings();
-        world.sync_from_scene(false);
+        world.sync_from_scene(false, false);
         world.step(seconds, false);
         world.sync_to_scene(false);
     }

@@ -300,7 +300,7 @@ TEST_F(VehicleBodyTest, DebugVolumesComeInTheirOrderWithTheWheelsWhereTheSceneSh
     std::vector<float> before;
     for (const WheelState& wheel : world.wheel_states(id_of(car))) before.push_back(wheel.suspension_length);
     world.update_settings();
-    world.sync_from_scene(false);
+    world.sync_from_scene(false, false);
     world.step(1.5f / 60.0f, false);  // one sub-step and half of the next left over
     std::vector<float> after;
     for (const WheelState& wheel : world.wheel_states(id_of(car))) after.push_back(wheel.suspension_length);
@@ -368,13 +368,13 @@ TEST_F(VehicleBodyTest, TheSceneSyncCountsAMovedVehicleNodeAsOneSyncedBody) {
     NodeItem car = placed_node("car", {10.0f, 3.0f, 0.0f});
     BulletPhysicsWorld world;
     world.build_vehicle_body(car, Car::request(), {});
-    world.sync_from_scene(true);
+    world.sync_from_scene(true, false);
     EXPECT_EQ(world.last_sync_counts().synced_bodies, 0u) << "built where its node stands";
     move_node(car, {12.0f, 3.0f, 0.0f});
-    world.sync_from_scene(true);
+    world.sync_from_scene(true, false);
     EXPECT_EQ(world.last_sync_counts().synced_bodies, 1u);
     EXPECT_EQ(world.last_sync_counts().shape_rebuilds, 0u);
-    world.sync_from_scene(true);
+    world.sync_from_scene(true, false);
     EXPECT_EQ(world.last_sync_counts().synced_bodies, 0u);
 }
 

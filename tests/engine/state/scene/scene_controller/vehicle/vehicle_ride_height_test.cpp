@@ -84,7 +84,7 @@ float settle_on_our_wheels(const VehicleBodyPlan& plan, float drop_height) {
     world.rebuild(true);
     for (int i = 0; i < 60 * 8; ++i) {
         world.update_settings();
-        world.sync_from_scene(false);
+        world.sync_from_scene(false, false);
         world.step(1.0f / 60.0f, false);
         world.sync_to_scene(false);
     }
