@@ -33,8 +33,8 @@ struct Call {
 class FrameOrder : public ::testing::Test {
 protected:
     FrameStep recording(FrameSlot slot, PauseRule rule, std::string name) {
-        return {slot, rule, name, [this, name](FrameContext& frame) {
-                    calls.push_back({name, frame.dt, frame.app.frame});
+        return {slot, rule, name, [this, name](App& app, FrameContext& frame) {
+                    calls.push_back({name, frame.dt, app.frame});
                 }};
     }
 
@@ -81,7 +81,7 @@ TEST_F(FrameOrder, WhilePausedFrozenStepsGetNoTimeAndSkippedStepsDoNotRun) {
 TEST_F(FrameOrder, AStepThatPausesTheGameStopsTheLaterSkippedStepsOfTheSameFrame) {
     Frame frame;
     frame.add({FrameSlot::RaceMenu, PauseRule::Runs, "menu opens",
-               [](FrameContext& context) { context.engine.set_game_paused(true); }});
+               [](App&, FrameContext& context) { context.engine.set_game_paused(true); }});
     frame.add(recording(FrameSlot::RaceStep, PauseRule::SkippedWhenPaused, "race step"));
     frame.add(recording(FrameSlot::CarDetails, PauseRule::Frozen, "details"));
     App app{Frame{}};

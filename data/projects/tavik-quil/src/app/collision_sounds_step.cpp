@@ -6,9 +6,9 @@
 
 namespace tavik_quil::app {
 
-void collision_sounds_step(FrameContext& frame) {
-    const bool split_screen = frame.app.race && !frame.app.race->screen_cells.empty();
-    frame.app.collision_sounds.update(frame.engine, frame.app.frame, split_screen);
+void collision_sounds_step(App& app, FrameContext& frame) {
+    const bool split_screen = app.race && !app.race->screen_cells.empty();
+    app.collision_sounds.update(frame.engine, app.frame, split_screen);
 }
 
 }  // namespace tavik_quil::app

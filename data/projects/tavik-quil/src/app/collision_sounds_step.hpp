@@ -3,8 +3,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void collision_sounds_step(FrameContext& frame);
+void collision_sounds_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

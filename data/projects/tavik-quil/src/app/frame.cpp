@@ -25,8 +25,8 @@ void Frame::run(App& app, tavik::Engine& engine, float frame_factor) const {
         // A step may set or clear the game's pause (the in-race menu): each one asks.
         const bool paused = engine.paused();
         if (paused && step.rule == PauseRule::SkippedWhenPaused) continue;
-        FrameContext context{app, engine, paused && step.rule == PauseRule::Frozen ? 0.0f : dt, paused};
-        step.run(context);
+        FrameContext context{engine, paused && step.rule == PauseRule::Frozen ? 0.0f : dt, paused};
+        step.run(app, context);
     }
 }
 

@@ -63,8 +63,8 @@ enum class PauseRule : std::uint8_t {
     SkippedWhenPaused,  // does not run
 };
 
+// What every step gets besides the records it works on, which the plan hands it.
 struct FrameContext {
-    App& app;
     tavik::Engine& engine;
     float dt = 0.0f;  // seconds; already 0 for a frozen step while paused
     bool paused = false;
@@ -74,7 +74,7 @@ struct FrameStep {
     FrameSlot slot = FrameSlot::CollisionSounds;
     PauseRule rule = PauseRule::Runs;
     std::string name;  // what the step is, for the reader
-    std::function<void(FrameContext&)> run;
+    std::function<void(App&, FrameContext&)> run;
 };
 
 // The game's time step: the frame factor (frame time × 60) over 60, at most

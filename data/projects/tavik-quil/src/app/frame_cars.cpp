@@ -11,21 +11,21 @@
 
 namespace tavik_quil::app {
 
-void car_roster_step(FrameContext& frame) {
-    if (!frame.app.car_roster || menu_shown(frame.app)) return;
-    const pad::MenuControls& keys = frame.app.pads.keyboard;
+void car_roster_step(App& app, FrameContext& frame) {
+    if (!app.car_roster || menu_shown(app)) return;
+    const pad::MenuControls& keys = app.pads.keyboard;
     const int step = keys[pad::Control::Confirm] ? 1 : keys[pad::Control::Back] ? -1 : 0;
     if (step == 0) return;
-    cars::CarRoster& roster = *frame.app.car_roster;
+    cars::CarRoster& roster = *app.car_roster;
     if (auto scene = frame.engine.scene(roster.scene_id)) {
         cars::select_car(roster, **scene, cars::stepped_index(roster, step));
     }
 }
 
-void hover_bodies_step(FrameContext& frame) { cars::update_bodies(frame.app.hover_throttles, frame.engine, frame.dt); }
+void hover_bodies_step(App& app, FrameContext& frame) { cars::update_bodies(app.hover_throttles, frame.engine, frame.dt); }
 
-void suspension_models_step(FrameContext& frame) { cars::update_suspension_models(frame.engine); }
+void suspension_models_step(App&, FrameContext& frame) { cars::update_suspension_models(frame.engine); }
 
-void car_details_step(FrameContext& frame) { cars::update_car_details(frame.app.car_details, frame.engine, frame.dt); }
+void car_details_step(App& app, FrameContext& frame) { cars::update_car_details(app.car_details, frame.engine, frame.dt); }
 
 }  // namespace tavik_quil::app

@@ -8,9 +8,9 @@
 
 namespace tavik_quil::app {
 
-void clockwork_car_step(FrameContext& frame) {
-    if (!menu_shown(frame.app)) return;
-    Frontend& front = *frame.app.frontend;
+void clockwork_car_step(App& app, FrameContext& frame) {
+    if (!menu_shown(app)) return;
+    Frontend& front = *app.frontend;
     if (!std::exchange(front.dinky_tried, true)) {
         front.dinky = objects::Dinky::setup(frame.engine, front.scene_id, front.asset_folder);
     }

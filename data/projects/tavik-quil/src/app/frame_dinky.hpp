@@ -4,8 +4,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void clockwork_car_step(FrameContext& frame);
+void clockwork_car_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -24,8 +24,7 @@ std::vector<hud::ScreenMarker> screen_markers(const std::vector<weapons::TargetM
 
 }  // namespace
 
-void hud_step(FrameContext& frame) {
-    App& app = frame.app;
+void hud_step(App& app, FrameContext& frame) {
     if (!app.race || !app.hud) return;
     hud::Hud& hud = *app.hud;
     const tavik::ProjectData project = frame.engine.project_info();

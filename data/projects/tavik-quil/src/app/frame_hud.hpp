@@ -6,8 +6,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void hud_step(FrameContext& frame);
+void hud_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

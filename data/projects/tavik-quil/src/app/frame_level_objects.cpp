@@ -7,10 +7,10 @@
 
 namespace tavik_quil::app {
 
-void texture_animation_step(FrameContext& frame) { frame.app.tex_anim.update(frame.dt); }
+void texture_animation_step(App& app, FrameContext& frame) { app.tex_anim.update(frame.dt); }
 
-void pianos_step(FrameContext& frame) {
-    for (objects::Piano& piano : frame.app.pianos) {
+void pianos_step(App& app, FrameContext& frame) {
+    for (objects::Piano& piano : app.pianos) {
         std::vector<tavik::NodeItem> nodes;
         {
             auto access = frame.engine.scene(piano.scene_id);
@@ -23,8 +23,8 @@ void pianos_step(FrameContext& frame) {
     }
 }
 
-void throwers_step(FrameContext& frame) { frame.app.throwers.update(frame.engine); }
+void throwers_step(App& app, FrameContext& frame) { app.throwers.update(frame.engine); }
 
-void car_lights_step(FrameContext& frame) { frame.app.car_lights.update(frame.engine); }
+void car_lights_step(App& app, FrameContext& frame) { app.car_lights.update(frame.engine); }
 
 }  // namespace tavik_quil::app

@@ -5,8 +5,8 @@
 
 namespace tavik_quil::app {
 
-void emitters_step(FrameContext& frame) { frame.app.emitters.update(frame.engine, frame.app.particles, frame.dt); }
+void emitters_step(App& app, FrameContext& frame) { app.emitters.update(frame.engine, app.particles, frame.dt); }
 
-void particles_step(FrameContext& frame) { frame.app.particles.update(frame.engine, frame.dt); }
+void particles_step(App& app, FrameContext& frame) { app.particles.update(frame.engine, frame.dt); }
 
 }  // namespace tavik_quil::app

@@ -4,9 +4,10 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void emitters_step(FrameContext& frame);
-void particles_step(FrameContext& frame);
+void emitters_step(App& app, FrameContext& frame);
+void particles_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

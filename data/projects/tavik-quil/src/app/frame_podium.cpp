@@ -9,8 +9,7 @@
 
 namespace tavik_quil::app {
 
-void podium_step(FrameContext& frame) {
-    App& app = frame.app;
+void podium_step(App& app, FrameContext& frame) {
     if (!app.podium || !menu_shown(app)) return;
     podium::Podium& podium = *app.podium;
     if (!frame.engine.scene(podium.scene_id())) {

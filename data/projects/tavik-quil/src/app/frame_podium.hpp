@@ -5,8 +5,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void podium_step(FrameContext& frame);
+void podium_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -83,8 +83,7 @@ void set_out_pickups(App& app, tavik::Engine& engine, const RaceSession& race) {
 
 }  // namespace
 
-void race_start_step(FrameContext& frame) {
-    App& app = frame.app;
+void race_start_step(App& app, FrameContext& frame) {
     if (!app.race || app.race->field_spawned) return;
     RaceSession& race = *app.race;
     {

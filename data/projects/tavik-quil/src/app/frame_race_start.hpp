@@ -6,8 +6,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void race_start_step(FrameContext& frame);
+void race_start_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -38,8 +38,7 @@ std::string scene_name(const tavik::Engine& engine, std::uint32_t scene_id) {
 
 }  // namespace
 
-void records_step(FrameContext& frame) {
-    App& app = frame.app;
+void records_step(App& app, FrameContext& frame) {
     if (!app.race || app.race->settings.practice || app.race->settings.battle) return;
     const std::string track = scene_name(frame.engine, app.race->scene_id);
     const RecordsOutcome outcome = watch_records(app.records_seen, app.save, *app.race, track);
@@ -94,8 +93,7 @@ void stunt_stars(App& app, tavik::Engine& engine) {
 
 }  // namespace
 
-void stars_step(FrameContext& frame) {
-    App& app = frame.app;
+void stars_step(App& app, FrameContext& frame) {
     if (app.race && !app.practice_stars.empty()) practice_stars(app, frame.engine);
     if (app.frontend && app.level_run && app.level_run->stars && !app.level_run->is_showroom)
         stunt_stars(app, frame.engine);

@@ -5,9 +5,10 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void records_step(FrameContext& frame);
-void stars_step(FrameContext& frame);
+void records_step(App& app, FrameContext& frame);
+void stars_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -20,8 +20,7 @@ tavik::NodeItem chosen_own_car(const App& app) {
 
 }  // namespace
 
-void own_car_step(FrameContext& frame) {
-    App& app = frame.app;
+void own_car_step(App& app, FrameContext&) {
     tavik::NodeItem chosen = chosen_own_car(app);
     if (chosen == app.own_car) return;
     if (app.own_car) cars::set_sounds_stereo(app.own_car, false);
@@ -29,10 +28,10 @@ void own_car_step(FrameContext& frame) {
     app.own_car = std::move(chosen);
 }
 
-void car_sounds_step(FrameContext& frame) {
-    frame.app.car_sounds.update(frame.engine, assets_folder(frame.engine), frame.app.own_car, frame.dt);
+void car_sounds_step(App& app, FrameContext& frame) {
+    app.car_sounds.update(frame.engine, assets_folder(frame.engine), app.own_car, frame.dt);
 }
 
-void object_sounds_step(FrameContext& frame) { frame.app.object_sounds.update(frame.engine); }
+void object_sounds_step(App& app, FrameContext& frame) { app.object_sounds.update(frame.engine); }
 
 }  // namespace tavik_quil::app

@@ -4,12 +4,13 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
 // The first player's car of a race on one screen is heard in stereo; none in
 // a split-screen race or without a race.
-void own_car_step(FrameContext& frame);
-void car_sounds_step(FrameContext& frame);
-void object_sounds_step(FrameContext& frame);
+void own_car_step(App& app, FrameContext& frame);
+void car_sounds_step(App& app, FrameContext& frame);
+void object_sounds_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

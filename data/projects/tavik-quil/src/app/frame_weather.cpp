@@ -5,6 +5,6 @@
 
 namespace tavik_quil::app {
 
-void weather_step(FrameContext& frame) { frame.app.weather.update(frame.engine, frame.app.particles, frame.dt); }
+void weather_step(App& app, FrameContext& frame) { app.weather.update(frame.engine, app.particles, frame.dt); }
 
 }  // namespace tavik_quil::app

@@ -4,8 +4,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void weather_step(FrameContext& frame);
+void weather_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

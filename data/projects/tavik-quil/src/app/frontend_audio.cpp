@@ -12,9 +12,9 @@ float scaled(std::uint32_t level, float base) { return static_cast<float>(level)
 
 }  // namespace
 
-void frontend_audio_step(FrameContext& frame) {
-    if (!frame.app.frontend) return;
-    const Frontend& front = *frame.app.frontend;
+void frontend_audio_step(App& app, FrameContext& frame) {
+    if (!app.frontend) return;
+    const Frontend& front = *app.frontend;
     const save::VolumeLevels& levels = front.menu.volumes;
     frame.engine.set_mixer_volumes({scaled(levels[0], front.base_volumes.master),
                                     scaled(levels[1], front.base_volumes.music),

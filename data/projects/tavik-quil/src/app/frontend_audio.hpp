@@ -4,8 +4,9 @@
 
 namespace tavik_quil::app {
 
+class App;
 struct FrameContext;
 
-void frontend_audio_step(FrameContext& frame);
+void frontend_audio_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -98,11 +98,11 @@ RaceRequest race_request(const menu::action::StartRace& start) {
 
 }  // namespace
 
-void front_end_step(FrameContext& frame) {
-    const pad::MenuControls& controls = frame.app.pads.any;
+void front_end_step(App& app, FrameContext& frame) {
+    const pad::MenuControls& controls = app.pads.any;
     // The key that left the loading screen is not the menu's too.
-    if (loading_frame(frame.app, frame.engine, controls[pad::Control::Pause] || controls[pad::Control::Back])) return;
-    menu_frame(frame.app, frame.engine, frame.dt);
+    if (loading_frame(app, frame.engine, controls[pad::Control::Pause] || controls[pad::Control::Back])) return;
+    menu_frame(app, frame.engine, frame.dt);
 }
 
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed) {

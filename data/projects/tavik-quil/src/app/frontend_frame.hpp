@@ -28,6 +28,6 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
 // or request of it under way.
 bool menu_shown(const App& app);
 void menu_frame(App& app, tavik::Engine& engine, float dt);
-void front_end_step(FrameContext& frame);
+void front_end_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -8,8 +8,7 @@ namespace tavik_quil::app {
 
 // The pointer is held while the game runs unpaused; over a menu (the in-race
 // one included) and the setup a click does not capture it.
-void game_focus_step(FrameContext& frame) {
-    const App& app = frame.app;
+void game_focus_step(App& app, FrameContext& frame) {
     if (app.setup_run) {
         frame.engine.force_cursor_capture(false);
         return;

@@ -12,6 +12,6 @@ struct FrameContext;
 bool in_game(const App& app);
 
 // Holds the pointer in game, frees it over the menus and the setup.
-void game_focus_step(FrameContext& frame);
+void game_focus_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -41,7 +41,7 @@ void run_frame(App& app, tavik::Engine& engine) {
 
 }  // namespace
 
-void level_run_step(FrameContext& frame) { level_run_frame(frame.app, frame.engine, frame.dt); }
+void level_run_step(App& app, FrameContext& frame) { level_run_frame(app, frame.engine, frame.dt); }
 
 void level_run_frame(App& app, tavik::Engine& engine, float dt) {
     if (!app.frontend || !app.level_run || app.race) return;

@@ -14,7 +14,7 @@ struct LevelRun;
 
 // One level-run frame of `dt` seconds; nothing without a front end and a level run.
 void level_run_frame(App& app, tavik::Engine& engine, float dt);
-void level_run_step(FrameContext& frame);
+void level_run_step(App& app, FrameContext& frame);
 
 // The run's car back on its level's first start slot; nothing without a run, a car or a slot.
 void restart_level_run(App& app, tavik::Engine& engine);

@@ -71,7 +71,7 @@ void resume_paused_sounds(tavik::Engine& engine, const std::vector<PausedSound>&
     }
 }
 
-void sound_pause_step(FrameContext& frame) { follow_pause(frame.app, frame.engine); }
+void sound_pause_step(App& app, FrameContext& frame) { follow_pause(app, frame.engine); }
 
 void follow_pause(App& app, tavik::Engine& engine) {
     const bool paused = engine.paused();

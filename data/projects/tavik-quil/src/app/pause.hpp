@@ -33,6 +33,6 @@ void resume_paused_sounds(tavik::Engine& engine, const std::vector<PausedSound>&
 
 // The frame's part: pauses when either pause flag is set and nothing is held, resumes when neither is.
 void follow_pause(App& app, tavik::Engine& engine);
-void sound_pause_step(FrameContext& frame);
+void sound_pause_step(App& app, FrameContext& frame);
 
 }  // namespace tavik_quil::app

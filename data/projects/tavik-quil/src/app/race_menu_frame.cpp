@@ -12,8 +12,7 @@
 
 namespace tavik_quil::app {
 
-void race_menu_step(FrameContext& frame) {
-    App& app = frame.app;
+void race_menu_step(App& app, FrameContext& frame) {
     if (!app.race) return;
     if (app.race_menu) {
         if (const auto choice = serve_race_menu(app, frame.engine)) {
@@ -40,8 +39,7 @@ void race_menu_step(FrameContext& frame) {
     }
 }
 
-void race_menu_close_step(FrameContext& frame) {
-    App& app = frame.app;
+void race_menu_close_step(App& app, FrameContext&) {
     if (app.race || !app.race_menu) return;
     const bool run_kept = app.frontend && app.level_run && (app.level_run->stars || app.level_run->is_showroom);
     if (!run_kept) app.race_menu.reset();

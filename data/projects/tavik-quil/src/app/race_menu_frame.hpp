@@ -24,9 +24,9 @@ struct FrameContext;
 
 // The frame's part during a race: opens the menu on the pause keys (or on
 // confirm once the players are through) and serves it.
-void race_menu_step(FrameContext& frame);
+void race_menu_step(App& app, FrameContext& frame);
 // A menu with nothing under it any more (no race, and no star hunt or showroom run) closes.
-void race_menu_close_step(FrameContext& frame);
+void race_menu_close_step(App& app, FrameContext& frame);
 
 // Opens the menu of `kind` with the project's assets, pauses the game unless the race is over, plays "menunext".
 void open_race_menu(App& app, tavik::Engine& engine, menu::RaceMenuKind kind);

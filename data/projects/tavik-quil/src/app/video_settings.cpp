@@ -83,7 +83,7 @@ void apply_video_settings(App& app, tavik::Engine& engine) {
     }
 }
 
-void video_settings_step(FrameContext& frame) { apply_video_settings(frame.app, frame.engine); }
+void video_settings_step(App& app, FrameContext& frame) { apply_video_settings(app, frame.engine); }
 
 void give_back_window(App& app, tavik::Engine& engine) {
     if (auto saved = std::exchange(app.video_settings.saved_window, std::nullopt)) engine.request_video(*saved);

@@ -37,7 +37,7 @@ menu::VideoOptions wanted_video(const App& app);
 
 // The frame's part: requests what changed and serves the F key.
 void apply_video_settings(App& app, tavik::Engine& engine);
-void video_settings_step(FrameContext& frame);
+void video_settings_step(App& app, FrameContext& frame);
 
 // The engine's own MSAA and shadow settings back, once the game stops.
 void give_back_window(App& app, tavik::Engine& engine);

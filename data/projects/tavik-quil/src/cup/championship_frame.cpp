@@ -9,8 +9,7 @@
 
 namespace tavik_quil::cup {
 
-void race_result_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void race_result_step(app::App& app, app::FrameContext& frame) {
     if (!app.cup || !app.race || app.race_menu || app.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
     if (app.frame == app.race_frame || !app::players_done(*app.race)) return;
@@ -19,14 +18,12 @@ void race_result_step(app::FrameContext& frame) {
     apply_actions(app, frame.engine, app.cup->record_race(*app.race));
 }
 
-void results_input_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void results_input_step(app::App& app, app::FrameContext& frame) {
     if (!results_due(app) || app.race_menu) return;
     apply_actions(app, frame.engine, app.cup->handle_results_input(app.pads.any, frame.dt));
 }
 
-void draw_results_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void draw_results_step(app::App& app, app::FrameContext& frame) {
     if (!results_shown(app)) return;
     app.cup_results->draw(frame.engine, *app.cup);
 }

@@ -4,13 +4,14 @@
 // and they are drawn over the HUD.
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
 namespace tavik_quil::cup {
 
-void race_result_step(app::FrameContext& frame);
-void results_input_step(app::FrameContext& frame);
-void draw_results_step(app::FrameContext& frame);
+void race_result_step(app::App& app, app::FrameContext& frame);
+void results_input_step(app::App& app, app::FrameContext& frame);
+void draw_results_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::cup

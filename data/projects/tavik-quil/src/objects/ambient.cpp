@@ -139,8 +139,8 @@ void Ambient::stop_sound(AmbientSound& entry) {
     entry.playing = false;
 }
 
-void ambient_step(app::FrameContext& frame) {
-    frame.app.ambient.update(frame.engine, tavik::frame_seconds(frame.engine.frame_factor()));
+void ambient_step(app::App& app, app::FrameContext& frame) {
+    app.ambient.update(frame.engine, tavik::frame_seconds(frame.engine.frame_factor()));
 }
 
 }  // namespace tavik_quil::objects

@@ -15,6 +15,7 @@ class Engine;
 }
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
@@ -48,6 +49,6 @@ public:
 };
 
 // The frame's part: the waits count the frame's own time, paused or not.
-void ambient_step(app::FrameContext& frame);
+void ambient_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::objects

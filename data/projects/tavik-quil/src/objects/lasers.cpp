@@ -223,9 +223,9 @@ void Lasers::stop(tavik::Engine& /*engine*/) {
     beams.clear();
 }
 
-void laser_alarms_step(app::FrameContext& frame) {
-    particles::Particles& particles = frame.app.particles;
-    frame.app.lasers.update(frame.engine, frame.dt, particles.rng, [&particles](const SparkBurst& burst) {
+void laser_alarms_step(app::App& app, app::FrameContext& frame) {
+    particles::Particles& particles = app.particles;
+    app.lasers.update(frame.engine, frame.dt, particles.rng, [&particles](const SparkBurst& burst) {
         for (std::uint32_t n = 0; n < burst.count; ++n)
             particles.emit(burst.scene_id, particles::ParticleKind::Spark, burst.position, burst.velocity,
                            burst.spread);

@@ -21,6 +21,7 @@ class Engine;
 }
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
@@ -74,6 +75,6 @@ public:
 };
 
 // The frame's part: the level's lasers, their alarms and sparks.
-void laser_alarms_step(app::FrameContext& frame);
+void laser_alarms_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::objects

@@ -149,8 +149,8 @@ void Music::play_current(tavik::Engine& engine) {
     tavik::log_info(log_target, "music: {} ({} of {})", track.name, index + 1, tracks.size());
 }
 
-void music_step(app::FrameContext& frame) {
-    if (frame.app.music) frame.app.music->update(frame.engine);
+void music_step(app::App& app, app::FrameContext& frame) {
+    if (app.music) app.music->update(frame.engine);
 }
 
 }  // namespace tavik_quil::objects

@@ -21,6 +21,7 @@ class Engine;
 }
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
@@ -87,6 +88,6 @@ std::optional<std::pair<std::int64_t, std::int64_t>> find_track_range(const std:
 }  // namespace music
 
 // The frame's part: the App's level music, when a level has some.
-void music_step(app::FrameContext& frame);
+void music_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::objects

@@ -20,8 +20,7 @@ constexpr glm::vec3 arc_colour{0.3f, 1.2f, 0.2f};
 
 }  // namespace
 
-void battle_arc_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void battle_arc_step(app::App& app, app::FrameContext& frame) {
     if (!app.race || !app.race->battle) return;
     set_up_arc(frame.engine, *app.race, app::assets_folder(frame.engine));
 }

@@ -12,6 +12,7 @@ class Engine;
 }
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
@@ -25,6 +26,6 @@ inline constexpr std::string_view arc_model = "models/lightning.glb";
 void set_up_arc(tavik::Engine& engine, RaceSession& race, const std::string& assets_folder);
 
 // The frame's part: the arc of the race's battle, once its arena is up.
-void battle_arc_step(app::FrameContext& frame);
+void battle_arc_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::battle

@@ -30,8 +30,7 @@ void play_battle_sounds(tavik::Engine& engine, const Battle& battle) {
 
 }  // namespace
 
-void battle_frame_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void battle_frame_step(app::App& app, app::FrameContext& frame) {
     if (!app.race || !app.race->battle) return;
     RaceSession& race = *app.race;
     const Battle& battle = *race.battle;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
@@ -15,6 +16,6 @@ namespace tavik_quil::battle {
 std::uint32_t spark_count(float dt, std::uint32_t& rng);
 
 // The frame's part, after the race step has run the battle.
-void battle_frame_step(app::FrameContext& frame);
+void battle_frame_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::battle

@@ -18,16 +18,16 @@ constexpr float countdown_volume = 0.4f;
 
 }  // namespace
 
-void read_controls_step(app::FrameContext& frame) {
+void read_controls_step(app::App& app, app::FrameContext& frame) {
     // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
-    const bool in_game = app::in_game(frame.app);
-    pad::read_controls(frame.app.pads, *frame.engine.input(), in_game);
+    const bool in_game = app::in_game(app);
+    pad::read_controls(app.pads, *frame.engine.input(), in_game);
 }
 
-void race_step(app::FrameContext& frame) {
-    if (!frame.app.race) return;
-    RaceSession& session = *frame.app.race;
-    const std::vector<pad::MenuControls> players = pad::player_controls(frame.app.pads, session.player_devices);
+void race_step(app::App& app, app::FrameContext& frame) {
+    if (!app.race) return;
+    RaceSession& session = *app.race;
+    const std::vector<pad::MenuControls> players = pad::player_controls(app.pads, session.player_devices);
     std::vector<float> rates;
     {
         auto scene = frame.engine.scene(session.scene_id);

@@ -4,12 +4,13 @@
 // device, the race step and its countdown sounds).
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
 namespace tavik_quil::race {
 
-void read_controls_step(app::FrameContext& frame);
-void race_step(app::FrameContext& frame);
+void read_controls_step(app::App& app, app::FrameContext& frame);
+void race_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::race

@@ -5,8 +5,8 @@
 
 namespace tavik_quil::setup {
 
-void first_run_setup_step(app::FrameContext& frame) {
-    if (frame.app.setup_run && frame.app.setup_run->update(frame.engine)) frame.app.setup_run.reset();
+void first_run_setup_step(app::App& app, app::FrameContext& frame) {
+    if (app.setup_run && app.setup_run->update(frame.engine)) app.setup_run.reset();
 }
 
 }  // namespace tavik_quil::setup

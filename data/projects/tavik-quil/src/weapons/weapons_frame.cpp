@@ -66,8 +66,7 @@ std::vector<std::uint8_t> fire_inputs(const app::App& app) {
 
 }  // namespace
 
-void weapons_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void weapons_step(app::App& app, app::FrameContext& frame) {
     const bool wanted = race_with_field(app) && app.race->settings.pickups;
     if (app.weapons && (!wanted || app.weapons->scene_id != app.race->scene_id)) {
         app.weapons->restore_nodes();
@@ -99,8 +98,7 @@ void weapons_step(app::FrameContext& frame) {
     app.fire_requests.insert(app.fire_requests.end(), result.fires.begin(), result.fires.end());
 }
 
-void shots_step(app::FrameContext& frame) {
-    app::App& app = frame.app;
+void shots_step(app::App& app, app::FrameContext& frame) {
     const bool wanted = race_with_field(app);
     if (app.shots && (!wanted || app.shots->scene_id != app.race->scene_id)) {
         app.shots->teardown(frame.engine, wanted ? app.race->racers : std::vector<Racer>{});

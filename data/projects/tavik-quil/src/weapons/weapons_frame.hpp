@@ -4,12 +4,13 @@
 // weapons step fired this frame and advances the race scene's shots.
 
 namespace tavik_quil::app {
+class App;
 struct FrameContext;
 }
 
 namespace tavik_quil::weapons {
 
-void weapons_step(app::FrameContext& frame);
-void shots_step(app::FrameContext& frame);
+void weapons_step(app::App& app, app::FrameContext& frame);
+void shots_step(app::App& app, app::FrameContext& frame);
 
 }  // namespace tavik_quil::weapons
