@@ -150,6 +150,13 @@ Script powerup_test() {
     return script;
 }
 
+// Car Showroom (Select Race's ninth entry), the roster's cars on the showroom floor.
+Script car_showroom() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("ArrowDown", 8).tap("Enter").wait(200);
+    return script;
+}
+
 struct ProgramRun {
     int exit_code = -1;
     std::string output;  // standard output and error together
@@ -636,6 +643,35 @@ TEST(EndToEnd, ALevelThatCanNotLoadBringsThePlayerBackToTheMenuWithAMessage) {
     const int h = picture->height;
     EXPECT_GT(orange_pixels(2 * h / 5, h / 2), 20) << "no orange message line in the middle";
     EXPECT_EQ(orange_pixels(h / 2 + h / 20, h), 0) << "orange below the message: a page's list, not the message";
+}
+
+// The showroom's run is logged with what it shows, and its grey "P: menu"
+// at the bottom stands on a dark ground, not on the grey floor and cars.
+TEST(EndToEnd, TheShowroomsMenuKeyIsReadableAndItsRunNamesTheCarRoster) {
+    constexpr int width = 640, height = 480;
+    const Script script = car_showroom();
+    const ProgramRun run = run_game("car_showroom", script, script.frame(), width, height);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    static const std::regex run_line(R"(menu: race on scene \d+ with (.*) \(RaceSettings)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.output, found, run_line)) << run.output;
+    EXPECT_EQ(found[1], "the car roster");
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    const auto luma = [&](int x, int y) {
+        const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+        return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+    };
+    // "P: menu": 7 cells of 8 by 12 at (292, 460); its strokes are grey (136).
+    int strokes = 0;
+    for (int y = 460; y < 472; ++y)
+        for (int x = 292; x < 348; ++x) strokes += std::abs(luma(x, y) - 136) < 24;
+    EXPECT_GT(strokes, 40) << "the key's grey letters";
+    // The rows just above and below the letters, where nothing but their ground shows.
+    int light = 0, seen = 0;
+    for (const int y : {457, 458, 473, 474})
+        for (int x = 288; x < 352; ++x, ++seen) light += luma(x, y) > 50;
+    EXPECT_LT(light * 10, seen) << light << " of " << seen << " pixels around \"P: menu\" are not dark";
 }
 
 }  // namespace
