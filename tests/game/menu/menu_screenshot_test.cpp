@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/app.hpp"
+#include "cup/cup.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "game/helper/shell_screenshot.hpp"
 #include "game/helper/front_end_picture.hpp"
@@ -149,6 +150,56 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
     // The bottom panel under the hint; nothing loads, so no bar.
     EXPECT_GT(loading.count(20, 438, 100, 30, panel), 2500);
     EXPECT_EQ(loading.count(14, 438, 612, 30, [](glm::ivec3 c) { return c.b > 120 && c.r < 40; }), 0);
+}
+
+// A championship race's summary has the row "Stage:" after the mode, with the
+// race's number and the cup's count of races: "1 of 4" on its first race,
+// read back cell by cell against the Players row's "1" and the last race's "4 of 4".
+TEST_F(MenuOnSample, AChampionshipRacesSummaryShowsItsStage) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    const std::uint32_t front_end = load_front_end(shell.app->engine());
+    app::App* game = started_game(shell, shell.app->engine());
+    ASSERT_NE(game, nullptr);
+    game->frontend->menu.mode = menu::GameMode::Championship;
+    game->cup = cup::Cup::start(0, "rc_sedan", "P", game->frontend->menu.settings, game->frontend->cars, 7);
+    ASSERT_EQ(game->cup->race_count(), 4u);
+    app::RaceRequest request;
+    request.scene_id = front_end;
+    request.car = "rc_sedan";
+    game->frontend->race_request = request;
+    const testing::ShellShot first = testing::shell_screenshot(*shell.app, width, height);
+    game->cup->race = 3;
+    const testing::ShellShot last = testing::shell_screenshot(*shell.app, width, height);
+
+    // The sample's font tells its glyphs apart by their shades: a cell of a cyan value
+    // is read back as the green of its pixels, 0 where they are not cyan.
+    // The value's cell `cell` (8 by 16 from x 328) in row `row` (24 apart from y 150), its
+    // upper ten rows: the loading picture's tiles may reach into the lower ones.
+    const auto cell_of = [&](const testing::ShellShot& shot, int row, int cell) {
+        std::vector<int> green;
+        for (int y = 150 + 24 * row; y < 160 + 24 * row; ++y)
+            for (int x = 328 + 8 * cell; x < 336 + 8 * cell; ++x) {
+                const glm::ivec3 c = shot.at(x, y);
+                green.push_back(c.r < 40 && c.g > 60 && std::abs(c.g - c.b) < 16 ? c.g : 0);
+            }
+        return green;
+    };
+    const auto lit_count = [](const std::vector<int>& green) {
+        return std::count_if(green.begin(), green.end(), [](int g) { return g > 0; });
+    };
+    // Game Mode, Stage, Players (1), Car: the stage is the second row, its value six cells wide.
+    const std::vector<int> one = cell_of(first, 2, 0);
+    ASSERT_GT(lit_count(one), 16) << "no \"1\" in the Players row";
+    EXPECT_EQ(cell_of(first, 1, 0), one) << "the race's number";
+    EXPECT_GT(lit_count(cell_of(first, 1, 2)), 16) << "\"of\"";
+    EXPECT_EQ(lit_count(cell_of(first, 1, 4)), 0) << "the space before the count";
+    const std::vector<int> four = cell_of(first, 1, 5);
+    EXPECT_GT(lit_count(four), 16) << "the cup's count of races";
+    EXPECT_NE(four, one);
+    EXPECT_EQ(lit_count(cell_of(first, 1, 6)), 0) << "nothing after \"1 of 4\"";
+    EXPECT_EQ(cell_of(last, 1, 0), four) << "\"4 of 4\" on the last race";
+    EXPECT_EQ(cell_of(last, 1, 5), four);
 }
 
 TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
