@@ -554,6 +554,36 @@ TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
     EXPECT_GT(picture->colours(picture->width / 2, picture->width), drawn_colours) << "the second player's half";
 }
 
+// Two seconds into the split screen's countdown its "2" stands still: the one
+// countdown, in the middle of the window, between the rows of the players'
+// HUDs (their timers and lap boxes above, their places and speed lights below).
+TEST(EndToEnd, TheSplitScreensCountdownStandsClearOfBothPlayersHuds) {
+    constexpr int width = 640, height = 360;
+    const Script script = split_screen();
+    const ProgramRun run = run_game("split_countdown", script, script.frame() + 216, width, height);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("race: go"), std::string::npos) << "the countdown runs";
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // The countdown's amber (255, 192, 32); the HUD's orange texts are redder.
+    const auto amber = [&](int x, int y) {
+        const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+        return p[0] > 200 && p[1] > 180 && p[1] < 205 && p[2] < 80;
+    };
+    const auto count = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += amber(x, y);
+        return n;
+    };
+    // Each player's cell is 320 by 360: its HUD at half size, the lower parts moved down by 120.
+    const int upper_parts_end = 168 / 2, lower_parts_start = 372 / 2 + 120;
+    EXPECT_GT(count(width / 4, upper_parts_end, 3 * width / 4, lower_parts_start), 2000) << "no countdown";
+    EXPECT_EQ(count(0, 0, width, upper_parts_end), 0) << "the countdown reaches the timers and the lap boxes";
+    EXPECT_EQ(count(0, lower_parts_start, width, height), 0) << "the countdown reaches the places";
+    EXPECT_EQ(count(0, 0, width / 4, height) + count(3 * width / 4, 0, width, height), 0) << "one countdown, centred";
+}
+
 // The single race's script up to the frame its cars stand on the grid, then
 // edit mode's key.
 Script race_in_edit_mode() {
