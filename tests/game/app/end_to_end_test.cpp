@@ -150,6 +150,13 @@ Script powerup_test() {
     return script;
 }
 
+// Car Showroom (Select Race's ninth entry), the roster's cars on the showroom floor.
+Script car_showroom() {
+    Script script = play_the_sample();
+    script.tap("Enter").tap("Enter").tap("ArrowDown", 8).tap("Enter").wait(200);
+    return script;
+}
+
 struct ProgramRun {
     int exit_code = -1;
     std::string output;  // standard output and error together
@@ -547,6 +554,36 @@ TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
     EXPECT_GT(picture->colours(picture->width / 2, picture->width), drawn_colours) << "the second player's half";
 }
 
+// Two seconds into the split screen's countdown its "2" stands still: the one
+// countdown, in the middle of the window, between the rows of the players'
+// HUDs (their timers and lap boxes above, their places and speed lights below).
+TEST(EndToEnd, TheSplitScreensCountdownStandsClearOfBothPlayersHuds) {
+    constexpr int width = 640, height = 360;
+    const Script script = split_screen();
+    const ProgramRun run = run_game("split_countdown", script, script.frame() + 216, width, height);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("race: go"), std::string::npos) << "the countdown runs";
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    // The countdown's amber (255, 192, 32); the HUD's orange texts are redder.
+    const auto amber = [&](int x, int y) {
+        const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+        return p[0] > 200 && p[1] > 180 && p[1] < 205 && p[2] < 80;
+    };
+    const auto count = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += amber(x, y);
+        return n;
+    };
+    // Each player's cell is 320 by 360: its HUD at half size, the lower parts moved down by 120.
+    const int upper_parts_end = 168 / 2, lower_parts_start = 372 / 2 + 120;
+    EXPECT_GT(count(width / 4, upper_parts_end, 3 * width / 4, lower_parts_start), 2000) << "no countdown";
+    EXPECT_EQ(count(0, 0, width, upper_parts_end), 0) << "the countdown reaches the timers and the lap boxes";
+    EXPECT_EQ(count(0, lower_parts_start, width, height), 0) << "the countdown reaches the places";
+    EXPECT_EQ(count(0, 0, width / 4, height) + count(3 * width / 4, 0, width, height), 0) << "one countdown, centred";
+}
+
 // The single race's script up to the frame its cars stand on the grid, then
 // edit mode's key.
 Script race_in_edit_mode() {
@@ -636,6 +673,35 @@ TEST(EndToEnd, ALevelThatCanNotLoadBringsThePlayerBackToTheMenuWithAMessage) {
     const int h = picture->height;
     EXPECT_GT(orange_pixels(2 * h / 5, h / 2), 20) << "no orange message line in the middle";
     EXPECT_EQ(orange_pixels(h / 2 + h / 20, h), 0) << "orange below the message: a page's list, not the message";
+}
+
+// The showroom's run is logged with what it shows, and its grey "P: menu"
+// at the bottom stands on a dark ground, not on the grey floor and cars.
+TEST(EndToEnd, TheShowroomsMenuKeyIsReadableAndItsRunNamesTheCarRoster) {
+    constexpr int width = 640, height = 480;
+    const Script script = car_showroom();
+    const ProgramRun run = run_game("car_showroom", script, script.frame(), width, height);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    static const std::regex run_line(R"(menu: race on scene \d+ with (.*) \(RaceSettings)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.output, found, run_line)) << run.output;
+    EXPECT_EQ(found[1], "the car roster");
+    const std::optional<Picture> picture = screenshot(run);
+    ASSERT_TRUE(picture.has_value()) << "no screenshot";
+    const auto luma = [&](int x, int y) {
+        const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
+        return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+    };
+    // "P: menu": 7 cells of 8 by 12 at (292, 460); its strokes are grey (136).
+    int strokes = 0;
+    for (int y = 460; y < 472; ++y)
+        for (int x = 292; x < 348; ++x) strokes += std::abs(luma(x, y) - 136) < 24;
+    EXPECT_GT(strokes, 40) << "the key's grey letters";
+    // The rows just above and below the letters, where nothing but their ground shows.
+    int light = 0, seen = 0;
+    for (const int y : {457, 458, 473, 474})
+        for (int x = 288; x < 352; ++x, ++seen) light += luma(x, y) > 50;
+    EXPECT_LT(light * 10, seen) << light << " of " << seen << " pixels around \"P: menu\" are not dark";
 }
 
 }  // namespace

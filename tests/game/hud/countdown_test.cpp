@@ -80,6 +80,19 @@ TEST(Countdown, AModelIsProjectedFarTrianglesFirstAndCutBehindTheViewer) {
     EXPECT_NEAR(turned.shapes().batches()[0].vertices[1].pos.x, 320, 1e-3);
 }
 
+TEST(Countdown, TheRestRowsSpanEveryModelAndLeaveOutWhatIsBehindTheViewer) {
+    const auto vertex = [](float y, float z) { return CountdownVertex{{0.0f, y, z}, {255, 255, 255, 255}}; };
+    CountdownModels models;
+    EXPECT_FALSE(countdown_rest_rows(models).has_value());
+    // At the distance of 256 a unit of y is 2.5 rows, 32 the middle of the screen.
+    models.models[3].push_back({{vertex(0.0f, 0.0f), vertex(32.0f, 0.0f), vertex(40.0f, 0.0f)}});
+    models.models[0].push_back({{vertex(64.0f, 0.0f), vertex(32.0f, 0.0f), vertex(-1000.0f, -300.0f)}});
+    const auto rows = countdown_rest_rows(models);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_FLOAT_EQ(rows->first, 160.0f);
+    EXPECT_FLOAT_EQ(rows->second, 320.0f);
+}
+
 TEST(Countdown, NoneInPlaygroundRaces) {
     CountdownModels models;
     models.models[3] = {triangle_at(0, Rgba(255))};

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/app.hpp"
+#include "cup/cup.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "game/helper/shell_screenshot.hpp"
 #include "game/helper/front_end_picture.hpp"
@@ -45,7 +46,34 @@ protected:
         FrontEndPicture::TearDown();
     }
     std::filesystem::path logo_folder;
+
+    // The game's App once the first frame has made it on the loaded front end.
+    static app::App* started_game(tavik::testing_support::StartedShell& shell, tavik::Engine& engine) {
+        shell.app->frame_step();
+        auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+        if (made == nullptr || !made->frontend) return nullptr;
+        app::App& game = const_cast<app::App&>(*made);
+        stop_the_wind_up_car(game, engine);
+        return &game;
+    }
 };
+
+bool is_orange(glm::ivec3 c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 90; }
+// The panels' red outline.
+bool is_stroke(glm::ivec3 c) { return c.r > 140 && c.r < 230 && c.g < 90 && c.b < 90 && c.r > 2 * c.g; }
+
+// The first and last column of the rows [y0, y1) whose pixels pass `test`; (-1, -1) for none.
+template <typename Test>
+std::pair<int, int> columns_where(const testing::ShellShot& shot, int y0, int y1, Test test) {
+    int first = -1, last = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (test(shot.at(x, y))) {
+                if (first < 0 || x < first) first = x;
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
 
 TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     // The prompt blinks by the frame time: a fixed one keeps it lit in the frames read here.
@@ -124,6 +152,56 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
     EXPECT_EQ(loading.count(14, 438, 612, 30, [](glm::ivec3 c) { return c.b > 120 && c.r < 40; }), 0);
 }
 
+// A championship race's summary has the row "Stage:" after the mode, with the
+// race's number and the cup's count of races: "1 of 4" on its first race,
+// read back cell by cell against the Players row's "1" and the last race's "4 of 4".
+TEST_F(MenuOnSample, AChampionshipRacesSummaryShowsItsStage) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    const std::uint32_t front_end = load_front_end(shell.app->engine());
+    app::App* game = started_game(shell, shell.app->engine());
+    ASSERT_NE(game, nullptr);
+    game->frontend->menu.mode = menu::GameMode::Championship;
+    game->cup = cup::Cup::start(0, "rc_sedan", "P", game->frontend->menu.settings, game->frontend->cars, 7);
+    ASSERT_EQ(game->cup->race_count(), 4u);
+    app::RaceRequest request;
+    request.scene_id = front_end;
+    request.car = "rc_sedan";
+    game->frontend->race_request = request;
+    const testing::ShellShot first = testing::shell_screenshot(*shell.app, width, height);
+    game->cup->race = 3;
+    const testing::ShellShot last = testing::shell_screenshot(*shell.app, width, height);
+
+    // The sample's font tells its glyphs apart by their shades: a cell of a cyan value
+    // is read back as the green of its pixels, 0 where they are not cyan.
+    // The value's cell `cell` (8 by 16 from x 328) in row `row` (24 apart from y 150), its
+    // upper ten rows: the loading picture's tiles may reach into the lower ones.
+    const auto cell_of = [&](const testing::ShellShot& shot, int row, int cell) {
+        std::vector<int> green;
+        for (int y = 150 + 24 * row; y < 160 + 24 * row; ++y)
+            for (int x = 328 + 8 * cell; x < 336 + 8 * cell; ++x) {
+                const glm::ivec3 c = shot.at(x, y);
+                green.push_back(c.r < 40 && c.g > 60 && std::abs(c.g - c.b) < 16 ? c.g : 0);
+            }
+        return green;
+    };
+    const auto lit_count = [](const std::vector<int>& green) {
+        return std::count_if(green.begin(), green.end(), [](int g) { return g > 0; });
+    };
+    // Game Mode, Stage, Players (1), Car: the stage is the second row, its value six cells wide.
+    const std::vector<int> one = cell_of(first, 2, 0);
+    ASSERT_GT(lit_count(one), 16) << "no \"1\" in the Players row";
+    EXPECT_EQ(cell_of(first, 1, 0), one) << "the race's number";
+    EXPECT_GT(lit_count(cell_of(first, 1, 2)), 16) << "\"of\"";
+    EXPECT_EQ(lit_count(cell_of(first, 1, 4)), 0) << "the space before the count";
+    const std::vector<int> four = cell_of(first, 1, 5);
+    EXPECT_GT(lit_count(four), 16) << "the cup's count of races";
+    EXPECT_NE(four, one);
+    EXPECT_EQ(lit_count(cell_of(first, 1, 6)), 0) << "nothing after \"1 of 4\"";
+    EXPECT_EQ(cell_of(last, 1, 0), four) << "\"4 of 4\" on the last race";
+    EXPECT_EQ(cell_of(last, 1, 5), four);
+}
+
 TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
@@ -152,6 +230,52 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     const auto orange = [](glm::ivec3 c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 90; };
     EXPECT_GT(shown.count(260, 228, 120, 12, orange), 20) << "\"Restart\" under the cursor";
     EXPECT_EQ(shown.count(260, 212, 120, 12, orange), 0) << "\"Resume\"";
+}
+
+// The highlighted value "< 10 >" of Audio Settings stands inside its panel:
+// the closing arrow keeps clear of the panel's right outline.
+TEST_F(MenuOnSample, TheHighlightedValuesArrowsStayInsideTheListsPanel) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    load_front_end(shell.app->engine());
+    app::App* game = started_game(shell, shell.app->engine());
+    ASSERT_NE(game, nullptr);
+    menu::Menu& shown_menu = game->frontend->menu;
+    shown_menu.page = menu::MenuPage::AudioSettings;
+    shown_menu.cursors[static_cast<std::size_t>(menu::MenuPage::AudioSettings)] = 0;
+    shown_menu.volumes = {10, 7, 7};
+    const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
+
+    // The list from y 150, a row of 16 per entry; below the third the panel holds no text.
+    const auto [panel_left, panel_right] = columns_where(shot, 204, 208, is_stroke);
+    ASSERT_GT(panel_right, 200) << "no list panel";
+    const auto [text_left, text_right] = columns_where(shot, 150, 162, is_orange);
+    ASSERT_GT(text_right, 0) << "no highlighted row";
+    EXPECT_GT(text_right, panel_right - 48) << "the closing arrow is drawn near the panel's edge";
+    EXPECT_LT(text_right, panel_right - 8) << "the closing arrow runs into the panel's outline at " << panel_right;
+    EXPECT_GT(text_left, panel_left + 8);
+}
+
+// On a window wider than 4:3 the "Really Quit?" title and the Yes/No list
+// below it share one centre.
+TEST_F(MenuOnSample, ReallyQuitsTitleStandsAboveItsList) {
+    constexpr int wide = 800;
+    tavik::RunOptions options = tavik::testing_support::picture_run(wide, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    load_front_end(shell.app->engine());
+    app::App* game = started_game(shell, shell.app->engine());
+    ASSERT_NE(game, nullptr);
+    game->frontend->menu.page = menu::MenuPage::ReallyQuit;
+    const testing::ShellShot shot = testing::shell_screenshot(*shell.app, wide, height);
+
+    // The title's panel from y 180, 32 high; the list's from y 236 with its entries from 260.
+    const auto [title_left, title_right] = columns_where(shot, 194, 198, is_stroke);
+    const auto [list_left, list_right] = columns_where(shot, 250, 254, is_stroke);
+    ASSERT_GT(title_right - title_left, 200) << "no title panel";
+    ASSERT_GT(list_right - list_left, 40) << "no list panel";
+    EXPECT_NEAR(title_left + title_right, list_left + list_right, 4)
+        << "title " << title_left << ".." << title_right << ", list " << list_left << ".." << list_right;
+    EXPECT_NEAR(title_left + title_right, wide, 4) << "the title in the middle of the window";
 }
 
 }  // namespace

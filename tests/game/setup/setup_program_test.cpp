@@ -166,5 +166,50 @@ TEST(SetupProgram, AfterAKilledConversionTheProjectsOwnPictureIsShown) {
     EXPECT_GT(corner[0], 200) << corner[0] << " " << corner[1] << " " << corner[2];
 }
 
+// The first screen with the shipped project's pictures: under the dialog's
+// title and lines the background shows only its blue gradient (through the
+// panel), none of the picture's lettering, so every line reads on a plain ground.
+TEST(SetupProgram, TheDialogsLinesStandOnAPlainGroundOfTheShippedPicture) {
+    const auto folder = tavik::testing_support::scratch_folder("setup_dialog_ground");
+    write_first_run_project(folder);
+    const std::filesystem::path shipped = std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project";
+    std::filesystem::create_directories(folder / "firstrun" / "ui");
+    for (const char* name : {"ui/font.png", "ui/loading.png", "tavik-quil_alpha.png"})
+        std::filesystem::copy_file(shipped / name, folder / "firstrun" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const auto [exit_code, output] =
+        run_in(folder,
+               {TAVIK_QUIL_PROGRAM, "--project", "firstrun/app.project", "--frames", "5", "--fixed-dt", "0.02",
+                "--window-width", "640", "--window-height", "480", "--screenshot", "shot.png"},
+               {"TAVIK_USER_DATA_DIR=" + (folder / "user").string(), "HOME=" + (folder / "home").string(),
+                "PATH=/nonexistent"});
+    ASSERT_EQ(exit_code, 0) << output;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load((folder / "shot.png").c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot";
+    ASSERT_EQ(width, 640);
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The panel from (40, 150); its title, then its lines from y 204, above the buttons at y 340. The
+    // lines are light blue and the gradient is blue: warm or grey pixels are the picture's lettering.
+    const auto is_yellow = [](const std::array<int, 3>& c) { return c[0] > c[2] + 30; };
+    int yellow = 0, grey = 0, subtitle = 0;
+    for (int y = 150; y < 336; ++y)
+        for (int x = 44; x < 596; ++x) {
+            const std::array<int, 3> c = at(x, y);
+            yellow += is_yellow(c);
+            grey += y >= 195 && c[0] >= c[2] - 8 && (3 * c[0] + 6 * c[1] + c[2]) / 10 > 30;
+        }
+    // The picture's yellow subtitle stands between the logo and the panel.
+    for (int y = 126; y < 150; ++y)
+        for (int x = 44; x < 596; ++x) subtitle += is_yellow(at(x, y));
+    stbi_image_free(pixels);
+    EXPECT_GT(subtitle, 200) << "the shipped picture is shown";
+    EXPECT_EQ(yellow, 0) << "yellow lettering under the dialog";
+    EXPECT_EQ(grey, 0) << "grey lettering or tiles under the dialog's lines";
+}
+
 }  // namespace
 }  // namespace tavik_quil::setup

@@ -112,15 +112,17 @@ Picture loading_picture(const stbtt_fontinfo& font) {
             p[3] = 255;
         }
     }
-    // A chequered finish band across the lower third.
-    for (int y = 330; y < 362; ++y)
+    // The setup screen shows the picture squeezed to 612 by 400 with the logo over
+    // its rows 30 to 138 and the dialog's panel over rows 167 to 443: the subtitle
+    // goes between the two, a chequered finish band below the panel, and nothing
+    // lies under the dialog's lines but the gradient.
+    for (int y = 446; y < 478; ++y)
         for (int x = 0; x < picture.width; ++x)
-            if (((x / 16) + (y - 330) / 16) % 2 == 0) {
+            if (((x / 16) + (y - 446) / 16) % 2 == 0) {
                 std::uint8_t* p = picture.at(x, y);
                 p[0] = p[1] = p[2] = 230;
             }
-    draw_line(picture, font, 72, "TAVIK-QUIL", 320, 150, {1.0f, 0.85f, 0.2f});
-    draw_line(picture, font, 24, "radio-controlled toy car racing", 320, 240, {0.9f, 0.9f, 0.95f});
+    draw_line(picture, font, 20, "radio-controlled toy car racing", 320, 142, {1.0f, 0.85f, 0.2f});
     return picture;
 }
 

@@ -263,7 +263,9 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     if (std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
         app.level_scenes.push_back(scene_id);
     }
-    tavik::log_info(log_target, "menu: race on scene {} with {} ({}), {} players", scene_id, request.car,
+    // The showroom has no car of its own: it shows the car roster's.
+    const std::string_view car = request.showroom ? std::string_view("the car roster") : request.car;
+    tavik::log_info(log_target, "menu: race on scene {} with {} ({}), {} players", scene_id, car,
                     debug_text(request.settings), std::max<std::size_t>(request.players.size(), 1));
 
     LevelRun run;

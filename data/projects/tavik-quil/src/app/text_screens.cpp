@@ -28,6 +28,7 @@ constexpr Rgba inner_outline = packed(0xfffc7864);
 constexpr Rgba yellow = packed(0xff00ffff);
 constexpr Rgba white = packed(0xffffffff);
 constexpr Rgba grey = packed(0xff888888);
+constexpr Rgba key_ground = packed(0xe6220a04);  // the box's colour, nearly opaque
 
 struct StarColours {
     Rgba centre;
@@ -65,7 +66,11 @@ void draw_showroom_screen(Overlay2d& overlay, const ShowroomScreen& screen, std:
     draw_frame(overlay, {(640.0f - cell_width * length) / 2.0f - 16.0f, 14.0f, cell_width * length + 32.0f, 32.0f});
     draw_centred(overlay, title, 22.0f, yellow);
     if (!screen.car_name || screen.hint_running) draw_centred(overlay, "Enter: next car   Bksp: car before", 436.0f, white);
-    if (!screen.race_menu_open) draw_centred(overlay, "P: menu", 460.0f, grey);
+    if (!screen.race_menu_open) {
+        // The grey key stands on a dark ground: the showroom's floor and cars behind it are grey too.
+        overlay.push_rect(OverlayAnchor::Centre, {280.0f, 456.0f, 80.0f, 20.0f}, key_ground, Rgba(0), 0.0f, 4.0f);
+        draw_centred(overlay, "P: menu", 460.0f, grey);
+    }
     draw_version(overlay, version);
 }
 

@@ -81,6 +81,23 @@ void draw_countdown_model(Overlay2d& overlay, const CountdownModel& model, const
     overlay.shapes().add_mesh({}, vertices, indices);
 }
 
+std::optional<std::pair<float, float>> countdown_rest_rows(const CountdownModels& models) {
+    constexpr double rest_distance = 256.0;
+    std::optional<std::pair<float, float>> rows;
+    for (const CountdownModel& model : models.models)
+        for (const CountdownTriangle& triangle : model)
+            for (const CountdownVertex& vertex : triangle.vertices) {
+                const double depth = vertex.position.z + rest_distance;
+                if (depth < 1.0) continue;
+                const auto y = static_cast<float>(240.0 + 640.0 * (vertex.position.y - 32.0) / depth);
+                if (!std::isfinite(y)) continue;
+                if (!rows) rows.emplace(y, y);
+                rows->first = std::min(rows->first, y);
+                rows->second = std::max(rows->second, y);
+            }
+    return rows;
+}
+
 void draw_countdown(Overlay2d& overlay, const CountdownModels& models, const Standings& standings, bool mirrored) {
     if (standings.settings.playground) return;
     const std::optional<CountdownPose> pose = countdown_pose(standings.countdown, standings.clock);

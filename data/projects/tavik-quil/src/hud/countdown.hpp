@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "hud/countdown_models.hpp"
 #include "hud/overlay2d.hpp"
@@ -25,6 +26,10 @@ std::optional<CountdownPose> countdown_pose(double countdown, double race_clock)
 // The model at the pose, mirrored left to right on a mirrored level. Only
 // triangles wholly in front of the viewer (depth 1 or more) are drawn.
 void draw_countdown_model(Overlay2d& overlay, const CountdownModel& model, const CountdownPose& pose, bool mirrored);
+
+// The rows of the virtual screen that the models cover at rest (no turn, at
+// the distance of 256): the top and the bottom; none while every model is empty.
+std::optional<std::pair<float, float>> countdown_rest_rows(const CountdownModels& models);
 
 // The countdown of the race, none in playground races.
 void draw_countdown(Overlay2d& overlay, const CountdownModels& models, const Standings& standings, bool mirrored);

@@ -1,6 +1,8 @@
 #include "hud/views.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -54,15 +56,51 @@ void fill_free_cells(Overlay2d& overlay, const WholeScreen& screen, const Standi
     for (const CellRect& cell : race.free_cells) overlay.shapes().add_rect(cell_rect(screen.rect, cell), black);
 }
 
+// A player's HUD in a split-screen cell leaves the rows of its virtual screen
+// between its upper parts (down to the race time) and its lower ones (from the
+// direction marker and the place) free.
+constexpr float cell_upper_parts_end = 168.0f;
+constexpr float cell_lower_parts_start = 372.0f;
+// The share of those free rows that the countdown may fill.
+constexpr float countdown_band_share = 0.9f;
+
+// The view of the one countdown over the split screen: it stands in the rows
+// that the top row of cells leaves free, as large as on the whole screen when
+// they hold it, smaller when not. None when there are no models or no such rows.
+std::optional<WholeScreen> split_countdown_view(const WholeScreen& screen, const Standings& race,
+                                                const CountdownModels& models) {
+    const std::optional<std::pair<float, float>> rows = countdown_rest_rows(models);
+    if (!rows || race.screen_cells.empty()) return std::nullopt;
+    std::optional<overlay::OverlayRect> top_cell;
+    for (const ViewCell& cell : race.screen_cells) {
+        const overlay::OverlayRect rect = cell_rect(screen.rect, cell.rect);
+        if (!top_cell || rect.min.y < top_cell->min.y) top_cell = rect;
+    }
+    const OverlayFit fit = fit_overlay(top_cell->max - top_cell->min);
+    const float band_top = top_cell->min.y + cell_upper_parts_end * fit.scale;
+    const float band_bottom = top_cell->min.y + cell_lower_parts_start * fit.scale + fit.lower_offset;
+    const float height = rows->second - rows->first;
+    if (band_bottom <= band_top || !(height > 0.0f)) return std::nullopt;
+    const float scale = std::min(screen.scale, countdown_band_share * (band_bottom - band_top) / height);
+    // The middle of the models' rows on the middle of the band; across, as on the whole screen.
+    const float top = (band_top + band_bottom) / 2.0f - scale * (rows->first + rows->second) / 2.0f;
+    const overlay::OverlayRect rect{{screen.rect.min.x, top}, {screen.rect.max.x, top + 480.0f * scale}};
+    return WholeScreen{rect, scale, 0.0f};
+}
+
 // What follows the cells on the whole screen: the notice, the results once no
-// player drives any more, the status line and the countdown.
-void draw_after_cells(Overlay2d& overlay, const Hud& hud, const Standings& race, const CountdownModels& models) {
+// player drives any more, the status line and the countdown, on `countdown_view`
+// when one is given.
+void draw_after_cells(Overlay2d& overlay, const WholeScreen& screen, const Hud& hud, const Standings& race,
+                      const CountdownModels& models, const std::optional<WholeScreen>& countdown_view) {
     draw_notice_of(overlay, hud, race);
     const bool player_driving = std::any_of(race.racers.begin(), race.racers.end(),
                                             [](const RacerStanding& r) { return r.player && !r.finish_time; });
     if (hud.own_results && (race.over || !player_driving)) draw_results(overlay, race, hud.menu_closed);
     draw_status_line(overlay, hud);
+    if (countdown_view) overlay.set_view(countdown_view->rect, countdown_view->scale, countdown_view->lower_offset);
     draw_countdown(overlay, models, race, hud.mirrored);
+    overlay.set_view(screen.rect, screen.scale, screen.lower_offset);
 }
 
 void draw_screen_cells(Overlay2d& overlay, const WholeScreen& screen, const Hud& hud, const Standings& race,
@@ -85,7 +123,7 @@ void draw_screen_cells(Overlay2d& overlay, const WholeScreen& screen, const Hud&
     }
     fill_free_cells(overlay, screen, race);
     overlay.set_view(screen.rect, screen.scale, screen.lower_offset);
-    draw_after_cells(overlay, hud, race, models);
+    draw_after_cells(overlay, screen, hud, race, models, split_countdown_view(screen, race, models));
 }
 
 void draw_split_view(Overlay2d& overlay, const WholeScreen& screen, const Hud& hud, const Standings& race,
@@ -101,7 +139,7 @@ void draw_split_view(Overlay2d& overlay, const WholeScreen& screen, const Hud& h
         overlay.draw_text(OverlayAnchor::Right, 560.0f, 8.0f, 8.0f, 16.0f, cyan, "fps");
         overlay.draw_text(OverlayAnchor::Right, 592.0f, 8.0f, 8.0f, 16.0f, white, fmt::format("{}", fps));
     }
-    draw_after_cells(overlay, hud, race, models);
+    draw_after_cells(overlay, screen, hud, race, models, std::nullopt);
 }
 
 void draw_single_view(Overlay2d& overlay, const Hud& hud, const Standings& race, std::uint32_t fps,

@@ -269,8 +269,9 @@ void draw_page(MenuCanvas& canvas, const Menu& menu, std::span<const CarInfo> ca
             draw_controller_page(canvas);
             return;
         case MenuPage::ReallyQuit:
-            draw_panel(canvas, OverlayAnchor::Left, {192.0f, 180.0f, 256.0f, 32.0f});
-            o.draw_text(OverlayAnchor::Left, 224.0f, 184.0f, 16.0f, 24.0f, colour::white, page_title(menu.page));
+            // Centred as the list below it is, so that the two stay one above the other on a wide window.
+            draw_panel(canvas, OverlayAnchor::Centre, {192.0f, 180.0f, 256.0f, 32.0f});
+            o.draw_text(OverlayAnchor::Centre, 224.0f, 184.0f, 16.0f, 24.0f, colour::white, page_title(menu.page));
             draw_list(canvas, menu, true, 260.0f);
             return;
         case MenuPage::SplitScreen:

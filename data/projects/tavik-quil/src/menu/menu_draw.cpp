@@ -67,7 +67,8 @@ void draw_list(MenuCanvas& canvas, const Menu& menu, bool centred, float top) {
         }
     }
     const float label_width = 8.0f * static_cast<float>(longest_label);
-    const float value_width = 8.0f * static_cast<float>(longest_value) + (any_value ? 24.0f : 0.0f);
+    // The gap of 16 and the widest value as the highlighted row shows it, "< " value " >".
+    const float value_width = any_value ? 16.0f + 8.0f * static_cast<float>(longest_value + 4) : 0.0f;
     const float left = centred ? (640.0f - label_width - value_width) / 2.0f : 100.0f;
     const OverlayAnchor anchor = centred ? OverlayAnchor::Centre : OverlayAnchor::Left;
     const bool grouped = menu.page == MenuPage::SelectRace && list.size() > select_race_first_group;
