@@ -447,20 +447,10 @@ TEST(EndToEnd, AFullFieldStartsOnTheRoadAndTheWallsKeepThePlayerOnTheBoard) {
 
 // The countdown's first picture is the digit 3, drawn by the sample: within
 // the amber shape's box the three bars and the right side are lit, the left
-// side between the bars is not.
-// The full field on the grid while the countdown shows its 3, in a window
-// large enough for the HUD's icons to show their drawing; the first run of the
-// test program serves every test that reads it.
-const ProgramRun& countdown_run() {
-    static const ProgramRun run = [] {
-        const Script script = full_field_race();
-        return run_game("countdown", script, script.frame() + 150, 640, 360);
-    }();
-    return run;
-}
-
-TEST(EndToEnd, TheCountdownShowsTheDigitThree) {
-    const ProgramRun& run = countdown_run();
+// side between the bars is not. The HUD round it shows the sample's icons.
+TEST(EndToEnd, TheCountdownShowsTheDigitThreeAndTheHudItsDrawnIcons) {
+    const Script script = full_field_race();
+    const ProgramRun run = run_game("countdown", script, script.frame() + 150, 480, 270);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
@@ -490,20 +480,15 @@ TEST(EndToEnd, TheCountdownShowsTheDigitThree) {
                            Point{"lower right", 0.95, 0.75, true}, Point{"upper left", 0.05, 0.25, false},
                            Point{"lower left", 0.05, 0.75, false}, Point{"upper hole", 0.5, 0.25, false}})
         EXPECT_EQ(at(p.x, p.y), p.lit) << p.part;
-}
 
-// The HUD on the grid draws the sample's pictures: the place in the font's
-// digits with its suffix, the weapon frame's rim round an empty slot that
-// shows the track, and the light blue direction arrow; none is a checker.
-TEST(EndToEnd, TheHudOnTheGridShowsThePlaceTheWeaponFrameAndTheArrow) {
-    const ProgramRun& run = countdown_run();
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // The HUD in the same frame draws the sample's pictures: the place in the
+    // font's digits with its suffix, the weapon frame's rim round an empty
+    // slot that shows the scene, and the light blue direction arrow; none is
+    // a checker.
     EXPECT_NE(run.output.find("pickups: true"), std::string::npos) << "a race with pickups";
-    const std::optional<Picture> picture = screenshot(run);
-    ASSERT_TRUE(picture.has_value()) << "no screenshot";
     const auto white = [](const unsigned char* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; };
     const auto cyan = [](const unsigned char* p) { return p[0] < 120 && p[1] > 180 && p[2] > 180; };
-    // One digit (the player stands last of eight) 12 by 24 from 16, 392: strokes, not a filled box.
+    // One digit, 12 by 24 from 16, 392: strokes, not a filled box.
     const auto [digit, digit_box] = picture->count_hud(16, 392, 12, 24, white);
     EXPECT_GT(digit * 8, digit_box) << digit << " of " << digit_box << " pixels of the place's digit white";
     EXPECT_LT(digit * 4, digit_box * 3) << digit << " of " << digit_box << " pixels of the place's digit white";
@@ -517,11 +502,13 @@ TEST(EndToEnd, TheHudOnTheGridShowsThePlaceTheWeaponFrameAndTheArrow) {
     const auto [rim_coloured, slot] = picture->count_hud(34, 74, 28, 28, steel);
     EXPECT_LT(rim_coloured * 4, slot) << "the slot inside the frame is clear";
 
-    // The direction arrow, an arrow in a square of 64 by 64 about 96, 396 as it turns.
+    // The direction arrow turns about 96, 396, where its shaft always is, in
+    // a square of 64 by 64 whose corners stay clear whichever way it points.
     const auto light_blue = [](const unsigned char* p) { return p[2] > 200 && p[1] > 170 && p[0] < 180; };
-    const auto [arrow, arrow_box] = picture->count_hud(64, 364, 64, 64, light_blue);
-    EXPECT_GT(arrow, 20) << "the direction arrow";
-    EXPECT_LT(arrow * 4, arrow_box) << "the arrow fills its square";
+    EXPECT_TRUE(light_blue(picture->at_hud(96, 396))) << "the arrow's shaft";
+    EXPECT_GT(picture->count_hud(64, 364, 64, 64, light_blue).first, 20) << "the direction arrow";
+    for (const auto& [x, y] : {std::pair{66.0f, 366.0f}, {126.0f, 366.0f}, {66.0f, 426.0f}, {126.0f, 426.0f}})
+        EXPECT_FALSE(light_blue(picture->at_hud(x, y))) << "the arrow's square at " << x << ", " << y;
 }
 
 // The stunt mode opens the sample's stunt arena and the run starts.
