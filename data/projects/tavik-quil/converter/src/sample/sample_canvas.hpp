@@ -23,9 +23,6 @@ class Canvas {
 public:
     Canvas(std::uint32_t width, std::uint32_t height, Pixel background);
 
-    std::uint32_t width() const { return width_; }
-    std::uint32_t height() const { return height_; }
-    Pixel at(std::uint32_t x, std::uint32_t y) const { return pixels_[std::size_t{y} * width_ + x]; }
     void set(std::uint32_t x, std::uint32_t y, Pixel colour);
 
     // Every pixel in [low, high) whose centre passes `inside`.

@@ -303,7 +303,6 @@ void name_icon(Cell& cell) {
 
 legacy_writer::LegacyFileBuilder effects_page() {
     Canvas page(page_size, page_size, black);
-    const auto at = [&](float u, float v) { return Cell(page, vec2(u, v)); };
     struct Drawn {
         vec2 cell;
         void (*draw)(Cell&);
@@ -311,16 +310,29 @@ legacy_writer::LegacyFileBuilder effects_page() {
     // The sign cells of the upper half (the HUD reads signs 0 to 3 mirrored
     // from the cells of 4 to 7), then the frame and the weapon icons.
     static constexpr Drawn drawn[] = {
-        {{0, 0}, bend_sign},          {{64, 0}, turn_sign},          {{128, 0}, straight_on_sign},
-        {{192, 0}, double_bend_sign}, {{0, 64}, direction_arrow},    {{64, 64}, hairpin_sign},
-        {{128, 64}, no_entry_sign},   {{192, 64}, danger_sign},      {{190, 157}, weapon_frame},
-        {{0, 224}, shockwave_icon},   {{32, 224}, putty_bomb_icon},  {{64, 225}, firework_icon},
-        {{96, 224}, firework_pack_icon}, {{128, 224}, water_balloons_icon}, {{160, 224}, clone_pickup_icon},
-        {{192, 224}, oil_slick_icon}, {{224, 224}, electro_pulse_icon}, {{0, 192}, ball_bearing_icon},
-        {{32, 192}, turbo_battery_icon}, {{96, 192}, global_pulse_icon},
+        {{0, 0}, bend_sign},
+        {{64, 0}, turn_sign},
+        {{128, 0}, straight_on_sign},
+        {{192, 0}, double_bend_sign},
+        {{0, 64}, direction_arrow},
+        {{64, 64}, hairpin_sign},
+        {{128, 64}, no_entry_sign},
+        {{192, 64}, danger_sign},
+        {{190, 157}, weapon_frame},
+        {{0, 224}, shockwave_icon},
+        {{32, 224}, putty_bomb_icon},
+        {{64, 225}, firework_icon},
+        {{96, 224}, firework_pack_icon},
+        {{128, 224}, water_balloons_icon},
+        {{160, 224}, clone_pickup_icon},
+        {{192, 224}, oil_slick_icon},
+        {{224, 224}, electro_pulse_icon},
+        {{0, 192}, ball_bearing_icon},
+        {{32, 192}, turbo_battery_icon},
+        {{96, 192}, global_pulse_icon},
     };
     for (const Drawn& d : drawn) {
-        Cell cell = at(d.cell.x, d.cell.y);
+        Cell cell(page, d.cell);
         d.draw(cell);
     }
     return page.bmp();
@@ -329,8 +341,9 @@ legacy_writer::LegacyFileBuilder effects_page() {
 legacy_writer::LegacyFileBuilder menu_icons_page() {
     Canvas page(page_size, page_size, black);
     using Draw = void (*)(Cell&);
-    static constexpr std::array<Draw, 9> icons = {stopwatch_icon, car_icon,     track_icon,     cup_icon, race_flag_icon,
-                                                  podium_icon,    nullptr,      settings_icon,  name_icon};
+    // Icon 6 is no page's.
+    static constexpr std::array<Draw, 9> icons = {stopwatch_icon, car_icon, track_icon,    cup_icon, race_flag_icon,
+                                                  podium_icon,    nullptr,  settings_icon, name_icon};
     for (std::size_t i = 0; i < icons.size(); ++i) {
         if (!icons[i]) continue;
         Cell cell(page, vec2(static_cast<float>(i % 5) * 48.0f, static_cast<float>(i / 5) * 48.0f));
