@@ -281,6 +281,22 @@ struct Picture {
     int height = 0;
     std::vector<unsigned char> rgb;
 
+    const unsigned char* at(int x, int y) const { return &rgb[std::size_t(3 * (y * width + x))]; }
+    // The pixel at the HUD's virtual point x, y of its 480 rows, measured from the left edge.
+    const unsigned char* at_hud(float x, float y) const {
+        const float scale = static_cast<float>(height) / 480.0f;
+        return at(std::clamp(static_cast<int>(x * scale), 0, width - 1), std::clamp(static_cast<int>(y * scale), 0, height - 1));
+    }
+    // The pixels inside the HUD's virtual rectangle that pass `test`, and all of them.
+    std::pair<int, int> count_hud(float x, float y, float w, float h, const std::function<bool(const unsigned char*)>& test) const {
+        const float scale = static_cast<float>(height) / 480.0f;
+        int passed = 0, all = 0;
+        for (int py = static_cast<int>(y * scale); py < static_cast<int>((y + h) * scale); ++py)
+            for (int px = static_cast<int>(x * scale); px < static_cast<int>((x + w) * scale); ++px, ++all)
+                passed += test(at(px, py)) ? 1 : 0;
+        return {passed, all};
+    }
+
     // The distinct colours of the columns [x0, x1).
     std::size_t colours(int x0, int x1) const {
         std::set<std::uint32_t> seen;
@@ -438,10 +454,10 @@ TEST(EndToEnd, AFullFieldStartsOnTheRoadAndTheWallsKeepThePlayerOnTheBoard) {
 
 // The countdown's first picture is the digit 3, drawn by the sample: within
 // the amber shape's box the three bars and the right side are lit, the left
-// side between the bars is not.
-TEST(EndToEnd, TheCountdownShowsTheDigitThree) {
+// side between the bars is not. The HUD round it shows the sample's icons.
+TEST(EndToEnd, TheCountdownShowsTheDigitThreeAndTheHudItsDrawnIcons) {
     const Script script = full_field_race();
-    const ProgramRun run = run_game("countdown", script, script.frame() + 150);
+    const ProgramRun run = run_game("countdown", script, script.frame() + 150, 480, 270);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
@@ -471,6 +487,35 @@ TEST(EndToEnd, TheCountdownShowsTheDigitThree) {
                            Point{"lower right", 0.95, 0.75, true}, Point{"upper left", 0.05, 0.25, false},
                            Point{"lower left", 0.05, 0.75, false}, Point{"upper hole", 0.5, 0.25, false}})
         EXPECT_EQ(at(p.x, p.y), p.lit) << p.part;
+
+    // The HUD in the same frame draws the sample's pictures: the place in the
+    // font's digits with its suffix, the weapon frame's rim round an empty
+    // slot that shows the scene, and the light blue direction arrow; none is
+    // a checker.
+    EXPECT_NE(run.output.find("pickups: true"), std::string::npos) << "a race with pickups";
+    const auto white = [](const unsigned char* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; };
+    const auto cyan = [](const unsigned char* p) { return p[0] < 120 && p[1] > 180 && p[2] > 180; };
+    // One digit, 12 by 24 from 16, 392: strokes, not a filled box.
+    const auto [digit, digit_box] = picture->count_hud(16, 392, 12, 24, white);
+    EXPECT_GT(digit * 8, digit_box) << digit << " of " << digit_box << " pixels of the place's digit white";
+    EXPECT_LT(digit * 4, digit_box * 3) << digit << " of " << digit_box << " pixels of the place's digit white";
+    // The suffix, 8 by 12 a letter from 40, 392.
+    EXPECT_GT(picture->count_hud(40, 392, 16, 12, cyan).first, 4) << "the place's suffix";
+
+    // The frame (64 by 64 from 16, 56) has a steel rim; the empty slot inside shows the scene behind.
+    const auto steel = [](const unsigned char* p) { return p[2] > 140 && p[2] >= p[0] && p[0] > 100; };
+    for (const auto& [x, y] : {std::pair{20.5f, 88.0f}, {76.0f, 88.0f}, {48.0f, 60.5f}, {48.0f, 116.0f}})
+        EXPECT_TRUE(steel(picture->at_hud(x, y))) << "the frame's rim at " << x << ", " << y;
+    const auto [rim_coloured, slot] = picture->count_hud(34, 74, 28, 28, steel);
+    EXPECT_LT(rim_coloured * 4, slot) << "the slot inside the frame is clear";
+
+    // The direction arrow turns about 96, 396, where its shaft always is, in
+    // a square of 64 by 64 whose corners stay clear whichever way it points.
+    const auto light_blue = [](const unsigned char* p) { return p[2] > 200 && p[1] > 170 && p[0] < 180; };
+    EXPECT_TRUE(light_blue(picture->at_hud(96, 396))) << "the arrow's shaft";
+    EXPECT_GT(picture->count_hud(64, 364, 64, 64, light_blue).first, 20) << "the direction arrow";
+    for (const auto& [x, y] : {std::pair{66.0f, 366.0f}, {126.0f, 366.0f}, {66.0f, 426.0f}, {126.0f, 426.0f}})
+        EXPECT_FALSE(light_blue(picture->at_hud(x, y))) << "the arrow's square at " << x << ", " << y;
 }
 
 // The stunt mode opens the sample's stunt arena and the run starts.
@@ -519,7 +564,7 @@ TEST(EndToEnd, TheTitleAndMainPagesShowTheRoom) {
 // car, and a number key puts its weapon in the HUD's slot for good.
 TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) {
     const Script script = powerup_test();
-    const ProgramRun run = run_game("powerup_test", script, script.frame() + 60);
+    const ProgramRun run = run_game("powerup_test", script, script.frame() + 60, 640, 360);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("playground: true"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("weapons: endless Shockwave"), std::string::npos) << run.output;
@@ -527,18 +572,19 @@ TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) 
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
-    // The slot's icon (32 by 32 from 32, 72 on the HUD's 480 rows) is drawn in
-    // full white; the empty slot shows the frame's grey grid.
-    const float scale = static_cast<float>(picture->height) / 480.0f;
-    const int x0 = static_cast<int>(32.0f * scale) + 1, x1 = static_cast<int>(64.0f * scale) - 1;
-    const int y0 = static_cast<int>(72.0f * scale) + 1, y1 = static_cast<int>(104.0f * scale) - 1;
-    int white = 0, all = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x, ++all) {
-            const unsigned char* p = &picture->rgb[std::size_t(3 * (y * picture->width + x))];
-            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
-        }
-    EXPECT_GT(white, all / 2) << white << " of " << all << " pixels of the weapon slot white";
+    // The slot's icon (32 by 32 from 32, 72 on the HUD's 480 rows) is the
+    // Shockwave's glyph added onto the scene: a white core, a blue outer ring
+    // 14 texels out and, between the rings, the darker scene behind.
+    const auto sum = [](const unsigned char* p) { return int(p[0]) + int(p[1]) + int(p[2]); };
+    const unsigned char* core = picture->at_hud(48, 88);
+    EXPECT_GT(sum(core), 600) << "the core: " << int(core[0]) << ", " << int(core[1]) << ", " << int(core[2]);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        SCOPED_TRACE(::testing::Message() << "towards " << dx << ", " << dy);
+        const unsigned char* ring = picture->at_hud(48.0f + 14.0f * float(dx), 88.0f + 14.0f * float(dy));
+        const unsigned char* gap = picture->at_hud(48.0f + 11.75f * float(dx), 88.0f + 11.75f * float(dy));
+        EXPECT_GT(int(ring[2]), int(ring[0]) + 30) << "the outer ring is blue";
+        EXPECT_GT(sum(ring), sum(gap) + 60) << "the ring stands out from the gap";
+    }
 }
 
 TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {

@@ -191,7 +191,8 @@ TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
             brighter += icon.r + icon.g + icon.b > frame.r + frame.g + frame.b + 60;
         }
     }
-    EXPECT_GT(brighter, 32 * 32 / 3) << "the icon's texels add onto the slot";
+    // The sample's three balloons cover more than a quarter of the cell.
+    EXPECT_GT(brighter, 32 * 32 / 4) << "the icon's texels add onto the slot";
 
     // A Global Pulse flashes the screen pale blue for its 0.3 s.
     ASSERT_TRUE(game.shots.has_value());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -276,6 +277,53 @@ TEST_F(MenuOnSample, ReallyQuitsTitleStandsAboveItsList) {
     EXPECT_NEAR(title_left + title_right, list_left + list_right, 4)
         << "title " << title_left << ".." << title_right << ", list " << list_left << ".." << list_right;
     EXPECT_NEAR(title_left + title_right, wide, 4) << "the title in the middle of the window";
+}
+
+// The Options page's title icon is the sample's cog, drawn 64 by 64 at (24, 24)
+// over the icon panel: a bright ring of teeth round a hole that shows the
+// panel's dark red, and gaps between the teeth.
+TEST_F(MenuOnSample, TheOptionsPageShowsTheCogAsItsTitleIcon) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    tavik::Engine& shell_engine = shell.app->engine();
+    load_front_end(shell_engine);
+    shell.app->frame_step();
+    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+    ASSERT_NE(made, nullptr);
+    app::App& game = const_cast<app::App&>(*made);
+    ASSERT_TRUE(game.frontend.has_value());
+    const auto press = [&](tavik::input::Key key) {
+        shell_engine.input()->keyboard.set_key(key, true, std::nullopt);
+        shell.app->frame_step();
+        shell_engine.input()->keyboard.set_key(key, false, std::nullopt);
+        shell.app->frame_step();
+    };
+    // Title, then Main's fourth entry.
+    press(tavik::input::Key::Enter);
+    for (int i = 0; i < 3; ++i) press(tavik::input::Key::ArrowDown);
+    press(tavik::input::Key::Enter);
+    ASSERT_EQ(game.frontend->menu.page, menu::MenuPage::Options);
+    game.frontend->menu.page_time = 1.0f;  // faded in
+    const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
+
+    const auto brightness = [&](float x, float y) {
+        const glm::ivec3 c = shot.at(static_cast<int>(x), static_cast<int>(y));
+        return c.r + c.g + c.b;
+    };
+    // The icon's 48 texels span 64 pixels; its middle is at (56, 56).
+    constexpr float texel = 64.0f / 48.0f;
+    const auto at_radius = [&](float texels, float degrees) {
+        const float angle = degrees * 3.14159265f / 180.0f;
+        return brightness(56.0f + texels * texel * std::cos(angle), 56.0f + texels * texel * std::sin(angle));
+    };
+    EXPECT_LT(brightness(56, 56), 200) << "the hole";
+    for (int k = 0; k < 8; ++k) {
+        const float tooth = 45.0f * static_cast<float>(k);
+        SCOPED_TRACE(::testing::Message() << "tooth at " << tooth << " degrees");
+        EXPECT_GT(at_radius(10, tooth), 600) << "the body";
+        EXPECT_GT(at_radius(17, tooth), 600) << "the tooth";
+        EXPECT_LT(at_radius(17, tooth + 22.5f), 300) << "the gap after it";
+    }
 }
 
 }  // namespace

@@ -20,15 +20,17 @@
 #include "core/legacy_content.hpp"
 #include "dravon/legacy_writer.hpp"
 #include "helper/atomic_file.hpp"
+#include "sample/sample_cars.hpp"
+#include "sample/sample_countdown.hpp"
+#include "sample/sample_icons.hpp"
 #include "sample/sample_music.hpp"
+#include "sample/sample_pictures.hpp"
 
 namespace dravon_converter::sample {
 
 namespace {
 
 using namespace legacy_writer;
-
-using Pixel = std::array<std::uint8_t, 3>;
 
 // The installation being made, file by file.
 class Installation {
@@ -49,42 +51,6 @@ const std::array<glm::vec3, 3> identity_rows = {glm::vec3(1, 0, 0), glm::vec3(0,
 const glm::vec3 legacy_up(0, -1, 0);
 const glm::vec3 legacy_forward(0, 0, 1);
 
-// A picture of bands and a checker, tinted by `tint`; `black_corner` puts the
-// colour key (pure black) into the top left pixel.
-LegacyFileBuilder picture(std::uint32_t size, Pixel tint, bool black_corner = false) {
-    std::vector<Pixel> pixels;
-    pixels.reserve(std::size_t{size} * size);
-    for (std::uint32_t y = 0; y < size; ++y) {
-        for (std::uint32_t x = 0; x < size; ++x) {
-            const bool checker = ((x / 4) + (y / 4)) % 2 == 0;
-            const auto shade = [&](std::uint8_t channel) {
-                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, channel / 2 + (checker ? 96u : 32u) + (y * 64) / size));
-            };
-            pixels.push_back({shade(tint[0]), shade(tint[1]), shade(tint[2])});
-        }
-    }
-    if (black_corner) pixels.front() = {0, 0, 0};
-    return bmp_file(size, size, pixels);
-}
-
-// A small, fixed grain in -16..15 for pixel (x, y): the same bytes on every run.
-int grain(std::uint32_t x, std::uint32_t y) {
-    std::uint32_t h = x * 374761393u + y * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<int>((h ^ (h >> 16)) & 31u) - 16;
-}
-
-Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength = 1) {
-    const int g = grain(x, y) * strength / 2;
-    const auto at = [&](std::uint8_t channel) { return static_cast<std::uint8_t>(std::clamp(channel + g, 0, 255)); };
-    return {at(base[0]), at(base[1]), at(base[2])};
-}
-
-// A level's page is four quarters of 32 x 32 pixels, one surface each; the
-// world's faces take their texture coordinates inside their surface's quarter.
-enum class Surface : std::uint8_t { Road, Grass, Wall, Pool };
-constexpr std::uint32_t level_page_size = 64;
-
 // The quarter's texture coordinates, kept two pixels inside it so that the
 // filter never reads a neighbouring quarter.
 void map_into(reader::MeshBlock& block, Surface surface) {
@@ -97,53 +63,6 @@ void map_into(reader::MeshBlock& block, Surface surface) {
         // White corners: the page's own colours show.
         polygon.colors.fill(0xFFFFFFFFu);
     }
-}
-
-// Asphalt, grass, a red and white kerb wall and the level's own colour for
-// the pool; the front end's room paints floorboards and wallpaper.
-LegacyFileBuilder level_page(Pixel tint, bool room) {
-    std::vector<Pixel> pixels;
-    pixels.reserve(std::size_t{level_page_size} * level_page_size);
-    for (std::uint32_t y = 0; y < level_page_size; ++y) {
-        for (std::uint32_t x = 0; x < level_page_size; ++x) {
-            const auto surface = static_cast<Surface>((y / 32) * 2 + x / 32);
-            const std::uint32_t u = x % 32, v = y % 32;
-            Pixel p{};
-            switch (surface) {
-                case Surface::Road:
-                    p = room ? (v % 8 == 0 ? Pixel{90, 55, 30} : grained({150, 100, 60}, x / 4, y)) : grained({96, 96, 100}, x, y);
-                    break;
-                case Surface::Grass:
-                    p = room ? ((u / 4) % 2 == 0 ? Pixel{210, 190, 150} : Pixel{180, 150, 120}) : grained({60, 150, 50}, x, y, 2);
-                    break;
-                case Surface::Wall: p = (u / 8) % 2 == 0 ? Pixel{220, 40, 40} : Pixel{240, 240, 240}; break;
-                case Surface::Pool: p = grained(tint, x, y); break;
-            }
-            pixels.push_back(p);
-        }
-    }
-    pixels.front() = {0, 0, 0};
-    return bmp_file(level_page_size, level_page_size, pixels);
-}
-
-// A car's page: its paint with a white stripe down the middle and dark
-// windows across, over a band of tyre rubber at the foot for the wheels.
-constexpr std::uint32_t car_page_size = 32;
-constexpr std::uint32_t tyre_rows = 4;
-LegacyFileBuilder car_page(Pixel paint) {
-    std::vector<Pixel> pixels;
-    pixels.reserve(std::size_t{car_page_size} * car_page_size);
-    for (std::uint32_t y = 0; y < car_page_size; ++y) {
-        for (std::uint32_t x = 0; x < car_page_size; ++x) {
-            Pixel p = paint;
-            if (y >= car_page_size - tyre_rows) p = {30, 30, 32};
-            else if (x >= 13 && x < 19) p = {245, 245, 245};
-            else if (y >= 6 && y < 11) p = {40, 50, 70};
-            pixels.push_back(p);
-        }
-    }
-    pixels.front() = {0, 0, 0};
-    return bmp_file(car_page_size, car_page_size, pixels);
 }
 
 LegacyFileBuilder model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {
@@ -510,10 +429,10 @@ void add_track(Installation& out, const TrackLayout& track) {
             break;
     }
     out.add(folder + track.name + ".fob", object_file(objects));
-    out.add("gfx/" + track.name + ".bmp", picture(64, track.tint));
+    out.add("gfx/" + track.name + ".bmp", checker_picture(64, track.tint));
     if (track.sky_box) {
         for (std::string_view face : {"sky_ft", "sky_bk", "sky_lt", "sky_rt", "sky_tp", "sky_bt"}) {
-            out.add(fmt::format("{}{}.bmp", folder, face), picture(32, {110, 160, 230}));
+            out.add(fmt::format("{}{}.bmp", folder, face), checker_picture(32, {110, 160, 230}));
         }
     }
 
@@ -532,7 +451,7 @@ void add_car_boxes(Installation& out) {
     box.polygons[0].flags |= glb::polygon_flags::environment;
     const std::vector<reader::MeshBlock> lods = {box};
     out.add("levels/frontend/carbox.m", model_file(lods));
-    out.add("levels/frontend/box1.bmp", picture(256, {230, 230, 230}));
+    out.add("levels/frontend/box1.bmp", checker_picture(256, {230, 230, 230}));
     const std::vector<reader::ObjectRecord> boxes = {object(frontend::car_box_type, {0, 0, 0, 0}, glm::vec3(1500, 0, 800)),
                                                      object(frontend::car_box_type, {1, 0, 0, 0}, glm::vec3(2500, 0, 800))};
     out.add("levels/frontend/frontend.fob", object_file(boxes));
@@ -540,97 +459,8 @@ void add_car_boxes(Installation& out) {
 
 void add_frontend(Installation& out) {
     add_level_basics(out, "levels/frontend/", {"frontend", "Front End", false, false, {180, 180, 220}}, false);
-    out.add("levels/frontend/frontendf.bmp", picture(64, {255, 200, 40}));
+    out.add("levels/frontend/frontendf.bmp", menu_icons_page());
     add_car_boxes(out);
-}
-
-struct CarLayout {
-    std::string folder;
-    std::string name;
-    int car_class;
-    float half_width;
-    float half_length;
-    float top_end;  // legacy units a second
-    Pixel tint;
-};
-
-// The parameters in the legacy game's own units: masses of about a kilogram,
-// the body's inertia that of a solid box of its size and mass, and a top end
-// that gives a toy car its speed.
-std::string car_parameters(const CarLayout& car) {
-    constexpr float body_mass = 1.0f;
-    constexpr float half_height = 10.0f;
-    const auto inertia = [&](float a, float b) { return body_mass * (4.0f * a * a + 4.0f * b * b) / 12.0f; };
-    std::string text = fmt::format(
-        "Name \"{0}\"\n"
-        "Class {1}\n"
-        "MODEL 0 \"cars\\{2}\\body.m\"\n"
-        "MODEL 1 \"cars\\{2}\\wheel.m\"\n"
-        "TPAGE \"cars\\{2}\\car.bmp\"\n"
-        "COLL \"cars\\{2}\\{2}.hul\"\n"
-        "TopSpeed {3:.1f}\n"
-        "TopEnd {4:.1f}\n"
-        "Acc 5.0\n"
-        "SteerRate 3.0\n"
-        "COM 0.0 2.0 0.0\n"
-        "BODY {{\n"
-        "  ModelNum 0\n"
-        "  Offset 0 -10 0\n"
-        "  Mass {5:.1f}\n"
-        "  Inertia {6:.1f} 0 0\n"
-        "          0 {7:.1f} 0\n"
-        "          0 0 {8:.1f}\n"
-        "}}\n",
-        car.name, car.car_class, car.folder, car.top_end / 100.0f, car.top_end, body_mass,
-        inertia(half_height, car.half_length), inertia(car.half_width, car.half_length),
-        inertia(car.half_width, half_height));
-    for (int wheel = 0; wheel < 4; ++wheel) {
-        const float x = (wheel % 2 == 0 ? -1.0f : 1.0f) * car.half_width;
-        const float z = (wheel < 2 ? 1.0f : -1.0f) * (car.half_length - 10);
-        text += fmt::format(
-            "WHEEL {} {{\n"
-            "  ModelNum 1\n"
-            "  Offset1 {} 5 {}\n"
-            "  Radius 10\n"
-            "  Mass 0.05\n"
-            "  IsPresent true\n"
-            "  IsPowered {}\n"
-            "  IsTurnable {}\n"
-            "  SteerRatio {}\n"
-            "}}\n",
-            wheel, x, z, wheel >= 2 ? "true" : "false", wheel < 2 ? "true" : "false", wheel < 2 ? "-0.5" : "0.0");
-    }
-    return text;
-}
-
-void add_car(Installation& out, const CarLayout& car) {
-    const std::string folder = "cars/" + car.folder + "/";
-    out.add_text(folder + "parameters.txt", car_parameters(car));
-    const glm::vec3 body_centre(0, -5, 0);
-    const glm::vec3 body_half(car.half_width, 10, car.half_length);
-    reader::MeshBlock body = box_model(body_centre - body_half, body_centre + body_half, 0);
-    reader::MeshBlock wheel = box_model(glm::vec3(-5, -10, -10), glm::vec3(5, 10, 10), 0);
-    // The body takes the page above the tyre band, the wheels the band; a
-    // pixel inside each, clear of the colour key in the corner.
-    constexpr float texel = 1.0f / car_page_size;
-    const auto paint = [](reader::MeshBlock& block, glm::vec2 low, glm::vec2 high) {
-        for (auto& polygon : block.polygons) {
-            for (auto& uv : polygon.uvs) uv = low + uv * (high - low);
-            polygon.colors.fill(0xFFFFFFFFu);
-        }
-    };
-    paint(body, glm::vec2(texel), glm::vec2(1.0f - texel, 1.0f - (tyre_rows + 1) * texel));
-    paint(wheel, glm::vec2(texel, 1.0f - (tyre_rows - 1) * texel), glm::vec2(1.0f - texel, 1.0f - texel));
-    const std::vector<reader::MeshBlock> body_lods = {body};
-    const std::vector<reader::MeshBlock> wheel_lods = {wheel};
-    out.add(folder + "body.m", model_file(body_lods));
-    out.add(folder + "wheel.m", model_file(wheel_lods));
-    out.add(folder + "car.bmp", car_page(car.tint));
-    reader::HullFile hulls;
-    // The hull is the body's own box, which stays above the wheels' lowest points.
-    hulls.hulls.push_back(box_hull(body_centre, body_half));
-    hulls.spheres = {{glm::vec3(0, -5, 0), car.half_length}};
-    out.add(folder + car.folder + ".hul", hull_file(hulls));
 }
 
 void add_shared_pictures(Installation& out) {
@@ -640,68 +470,19 @@ void add_shared_pictures(Installation& out) {
         Pixel tint;
     };
     static constexpr Page pages[] = {
-        {"font", 64, {255, 255, 255}},    {"fxpage1", 256, {255, 160, 60}}, {"fxpage2", 256, {60, 200, 255}},
-        {"fxpage3", 256, {200, 255, 90}}, {"sprites", 64, {240, 90, 200}},  {"shadow", 32, {40, 40, 40}},
+        {"font", 64, {255, 255, 255}},    {"fxpage1", 256, {255, 160, 60}}, {"fxpage3", 256, {200, 255, 90}},
+        {"sprites", 64, {240, 90, 200}},  {"shadow", 32, {40, 40, 40}},
         {"envstill", 64, {120, 170, 230}}, {"envroll", 64, {150, 150, 200}}, {"envfront", 64, {230, 200, 150}},
     };
-    for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), picture(page.size, page.tint, true));
+    for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), checker_picture(page.size, page.tint, true));
+    out.add("gfx/fxpage2.bmp", effects_page());
     for (std::string_view prefix : {"loadlevel", "loadfront"}) {
-        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), picture(32, {90, 120, 60}));
+        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), checker_picture(32, {90, 120, 60}));
     }
-}
-
-// The seven segments of a digit 60 wide and 100 high about the origin, legacy
-// y down: top, top right, bottom right, bottom, bottom left, top left, middle.
-constexpr std::array<Slab, 7> segments = {{
-    {{-30, -50, -5}, {30, -38, 5}},
-    {{18, -50, -5}, {30, 0, 5}},
-    {{18, 0, -5}, {30, 50, 5}},
-    {{-30, 38, -5}, {30, 50, 5}},
-    {{-30, 0, -5}, {-18, 50, 5}},
-    {{-30, -50, -5}, {-18, 0, 5}},
-    {{-30, -6, -5}, {30, 6, 5}},
-}};
-
-struct Glyph {
-    std::string_view lit;  // the segments, by their letters a to g
-    float x;               // the glyph's centre
-};
-
-// A countdown picture: glyphs of lit segments, one flat colour, untextured.
-LegacyFileBuilder segment_model(std::span<const Glyph> glyphs, std::uint32_t argb) {
-    reader::MeshBlock block;
-    for (const Glyph& glyph : glyphs) {
-        for (const char letter : glyph.lit) {
-            const Slab& segment = segments[static_cast<std::size_t>(letter - 'a')];
-            reader::MeshBlock box = box_model(segment.low + glm::vec3(glyph.x, 0, 0), segment.high + glm::vec3(glyph.x, 0, 0), -1);
-            const auto first = static_cast<std::uint16_t>(block.vertices.size());
-            block.vertices.insert(block.vertices.end(), box.vertices.begin(), box.vertices.end());
-            for (reader::LegacyPolygon polygon : box.polygons) {
-                for (auto& index : polygon.indices) index = static_cast<std::uint16_t>(index + first);
-                polygon.colors.fill(argb);
-                block.polygons.push_back(polygon);
-            }
-        }
-    }
-    const std::vector<reader::MeshBlock> lods = {block};
-    return model_file(lods);
-}
-
-void add_countdown(Installation& out) {
-    constexpr std::uint32_t amber = 0xFFFFC020u;
-    constexpr std::uint32_t green = 0xFF30E040u;
-    const Glyph three[] = {{"abcdg", 0}};
-    const Glyph two[] = {{"abged", 0}};
-    const Glyph one[] = {{"bc", -24}};
-    const Glyph go[] = {{"afedc", -40}, {"abcdef", 40}};
-    out.add("models/go3.m", segment_model(three, amber));
-    out.add("models/go2.m", segment_model(two, amber));
-    out.add("models/go1.m", segment_model(one, amber));
-    out.add("models/gogo.m", segment_model(go, green));
 }
 
 void add_shared_models(Installation& out) {
-    add_countdown(out);
+    for (SampleFile& file : countdown_files()) out.add_bytes(std::move(file.path), std::move(file.bytes));
     for (std::string_view name : {"firework", "ball", "wbomb"}) {
         out.add(fmt::format("models/{}.m", name), model(glm::vec3(-8, -8, -8), glm::vec3(8, 8, 8), -1));
     }
@@ -789,7 +570,9 @@ tavik::Result<std::vector<SampleFile>> installation_files() {
         {"milkvan", "Milk Van", 0, 26, 44, 1300, {240, 240, 240}},
         {std::string(legacy_content::clockwork_car_folder), "Wind-Up", 0, 22, 34, 1000, {150, 110, 60}},
     };
-    for (const CarLayout& car : cars) add_car(out, car);
+    for (const CarLayout& car : cars) {
+        for (SampleFile& file : car_files(car)) out.add_bytes(std::move(file.path), std::move(file.bytes));
+    }
     add_shared_pictures(out);
     add_shared_models(out);
     if (auto sounds = add_sounds(out); !sounds) return sounds.error();

@@ -1,0 +1,27 @@
+#pragma once
+// The sample's cars: each a box body on four box wheels, in its own paint,
+// with parameters in the legacy game's text format.
+
+#include <string>
+#include <vector>
+
+#include "sample/sample_canvas.hpp"
+#include "sample/sample_installation.hpp"
+
+namespace dravon_converter::sample {
+
+struct CarLayout {
+    std::string folder;
+    std::string name;
+    int car_class;
+    float half_width;
+    float half_length;
+    float top_end;  // legacy units a second
+    Pixel tint;
+};
+
+// The files of a car under cars/<folder>/: its parameters, body and wheel
+// models, paint page and hull.
+std::vector<SampleFile> car_files(const CarLayout& car);
+
+}  // namespace dravon_converter::sample

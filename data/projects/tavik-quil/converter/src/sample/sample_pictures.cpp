@@ -1,0 +1,85 @@
+#include "sample/sample_pictures.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace dravon_converter::sample {
+
+using legacy_writer::bmp_file;
+using legacy_writer::LegacyFileBuilder;
+
+namespace {
+
+// A small, fixed grain in -16..15 for pixel (x, y): the same bytes on every run.
+int grain(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t h = x * 374761393u + y * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) & 31u) - 16;
+}
+
+Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength = 1) {
+    const int g = grain(x, y) * strength / 2;
+    const auto at = [&](std::uint8_t channel) { return static_cast<std::uint8_t>(std::clamp(channel + g, 0, 255)); };
+    return {at(base[0]), at(base[1]), at(base[2])};
+}
+
+}  // namespace
+
+LegacyFileBuilder checker_picture(std::uint32_t size, Pixel tint, bool black_corner) {
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{size} * size);
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const bool checker = ((x / 4) + (y / 4)) % 2 == 0;
+            const auto shade = [&](std::uint8_t channel) {
+                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, channel / 2 + (checker ? 96u : 32u) + (y * 64) / size));
+            };
+            pixels.push_back({shade(tint[0]), shade(tint[1]), shade(tint[2])});
+        }
+    }
+    if (black_corner) pixels.front() = {0, 0, 0};
+    return bmp_file(size, size, pixels);
+}
+
+LegacyFileBuilder level_page(Pixel tint, bool room) {
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{level_page_size} * level_page_size);
+    for (std::uint32_t y = 0; y < level_page_size; ++y) {
+        for (std::uint32_t x = 0; x < level_page_size; ++x) {
+            const auto surface = static_cast<Surface>((y / 32) * 2 + x / 32);
+            const std::uint32_t u = x % 32, v = y % 32;
+            Pixel p{};
+            switch (surface) {
+                case Surface::Road:
+                    p = room ? (v % 8 == 0 ? Pixel{90, 55, 30} : grained({150, 100, 60}, x / 4, y)) : grained({96, 96, 100}, x, y);
+                    break;
+                case Surface::Grass:
+                    p = room ? ((u / 4) % 2 == 0 ? Pixel{210, 190, 150} : Pixel{180, 150, 120}) : grained({60, 150, 50}, x, y, 2);
+                    break;
+                case Surface::Wall: p = (u / 8) % 2 == 0 ? Pixel{220, 40, 40} : Pixel{240, 240, 240}; break;
+                case Surface::Pool: p = grained(tint, x, y); break;
+            }
+            pixels.push_back(p);
+        }
+    }
+    pixels.front() = {0, 0, 0};
+    return bmp_file(level_page_size, level_page_size, pixels);
+}
+
+LegacyFileBuilder car_page(Pixel paint) {
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{car_page_size} * car_page_size);
+    for (std::uint32_t y = 0; y < car_page_size; ++y) {
+        for (std::uint32_t x = 0; x < car_page_size; ++x) {
+            Pixel p = paint;
+            if (y >= car_page_size - tyre_rows) p = {30, 30, 32};
+            else if (x >= 13 && x < 19) p = {245, 245, 245};
+            else if (y >= 6 && y < 11) p = {40, 50, 70};
+            pixels.push_back(p);
+        }
+    }
+    pixels.front() = {0, 0, 0};
+    return bmp_file(car_page_size, car_page_size, pixels);
+}
+
+}  // namespace dravon_converter::sample
