@@ -1,18 +1,21 @@
 // The game's start on the converted sample, as far as the engine's state goes:
-// the shipped project (61 listed scenes, most of them not converted yet)
-// opened over the converted sample's folder, its boot scene loaded and then
-// the front end, with the load workers run on the calling thread. Reports the
+// the shipped project (its boot scene) opened over the converted sample's
+// folder, the converted scenes linked to it as the game's setup links them,
+// its boot scene loaded and then the front end, with the load workers run on
+// the calling thread. Reports the
 // calling thread's CPU time and the growth of the resident memory, and how
 // many scenes hold a physics world. Run from the source folder (it reads the
 // shipped project file).
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +55,11 @@ void BM_StartToTheFrontEndOfTheConvertedSample(benchmark::State& state) {
     }
     resources::add_folder(sample->string());
     const std::string project = (*sample / "app.project").generic_string();
+    std::vector<std::string> converted_scenes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(*sample))
+        if (entry.path().extension() == ".scene" && entry.path().stem() != "boot")
+            converted_scenes.push_back(entry.path().generic_string());
+    std::sort(converted_scenes.begin(), converted_scenes.end());
     double cpu_ms = 0.0;
     double memory_mb = 0.0;
     std::size_t scenes = 0;
@@ -69,6 +77,7 @@ void BM_StartToTheFrontEndOfTheConvertedSample(benchmark::State& state) {
             return;
         }
         engine_state->execution_queue.drain(*engine_state);
+        project_loader::link_scene_files(*engine_state, converted_scenes);
         Scene* frontend = nullptr;
         for (auto& scene : engine_state->scenes)
             if (scene->name == "frontend" || (scene->file && scene->file->path.ends_with("frontend.scene")))

@@ -146,6 +146,12 @@ public:
     std::uint32_t add_scene(std::string name);
     // Takes the scene out, whatever its state; the hooks hear of it through scene_unloaded.
     bool remove_scene(std::uint32_t id);
+    // Links scene files to the open project, as its own entries are: each path
+    // (as the project's entries resolve, e.g. "project/a.scene") that is no
+    // scene's file yet gets a scene named after the file, not loaded (load it
+    // with load_scene); those whose file is not there are logged in one
+    // warning. Answers the ids of the scenes added.
+    std::vector<std::uint32_t> link_scene_files(const std::vector<std::string>& paths);
 
     // --- Model spawns (engine_spawn.cpp).
 

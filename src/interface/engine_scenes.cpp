@@ -4,6 +4,7 @@
 
 #include "helper/ascii.hpp"
 #include "interface/engine.hpp"
+#include "state/project/loader.hpp"
 #include "state/state.hpp"
 
 namespace tavik {
@@ -66,5 +67,9 @@ bool Engine::unload_scene(std::uint32_t id) { return state_.write()->unload_scen
 std::uint32_t Engine::add_scene(std::string name) { return state_.write()->add_scene(std::move(name)).id; }
 
 bool Engine::remove_scene(std::uint32_t id) { return state_.write()->remove_scene(id); }
+
+std::vector<std::uint32_t> Engine::link_scene_files(const std::vector<std::string>& paths) {
+    return project_loader::link_scene_files(*state_.write(), paths);
+}
 
 }  // namespace tavik

@@ -92,6 +92,43 @@ void apply_project_settings(ProjectSettingsInForce& in_force, const ProjectSetti
     in_force.mouse_capture = settings.input ? settings.input->mouse_capture : MouseCaptureMode::Always;
 }
 
+Scene& add_scene_before_its_file(State& state, const std::string& path) {
+    std::string name = std::filesystem::path(path).stem().string();
+    if (name.empty()) name = path;
+    Scene& scene = state.add_scene(name);
+    scene.load_state = Scene::NotLoaded;
+    scene.file = ResourceFile{path, {}, {}};
+    // Nothing is built for it until its file is there and loads.
+    scene.created_before_file = true;
+    scene.physics_world.reset();
+    return scene;
+}
+
+void log_missing_scene_files(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    log_warning(log_target, "{} linked scene files are not there (yet) - empty until their files exist: {}",
+                paths.size(), fmt::join(paths, ", "));
+}
+
+std::vector<std::uint32_t> link_scene_files(State& state, const std::vector<std::string>& paths) {
+    std::vector<std::uint32_t> added;
+    std::vector<std::string> missing;
+    for (const std::string& path : paths) {
+        if (auto refused = resources::resolve_path(path); !refused) {
+            log_warning(log_target, "scene file '{}' is left out: {}", path, refused.error().to_string());
+            continue;
+        }
+        const bool linked = std::any_of(state.scenes.begin(), state.scenes.end(), [&](const auto& scene) {
+            return scene->file && scene->file->path == path;
+        });
+        if (linked) continue;
+        if (!resources::exists(path)) missing.push_back(path);
+        added.push_back(add_scene_before_its_file(state, path).id);
+    }
+    log_missing_scene_files(missing);
+    return added;
+}
+
 }  // namespace project_loader
 
 ModelFileLoader engine_model_loader() {
@@ -235,26 +272,22 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
         auto first = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.content.has_value(); });
         if (first != entries.end()) first->active = true;
     }
-    if (!missing.empty()) {
-        log_warning(log_target, "{} linked scene files are not there (yet) - empty until their files exist: {}",
-                    missing.size(), fmt::join(missing, ", "));
-    }
+    project_loader::log_missing_scene_files(missing);
 
     std::vector<SceneFileRequest> load_list;
     for (Entry& entry : entries) {
-        std::string name = entry.content ? entry.content->name : std::filesystem::path(entry.path).stem().string();
-        if (name.empty()) name = entry.path;
+        if (!entry.content) {
+            Scene& scene = project_loader::add_scene_before_its_file(state, entry.path);
+            scene.active = entry.active;
+            scene.preload = entry.preload;
+            continue;
+        }
+        std::string name = entry.content->name.empty() ? entry.path : entry.content->name;
         Scene& scene = state.add_scene(name);
         scene.active = entry.active;
         scene.preload = entry.preload;
         scene.load_state = Scene::NotLoaded;
         scene.file = ResourceFile{entry.path, {}, {}};
-        if (!entry.content) {
-            // Nothing is built for it until its file is there and loads.
-            scene.created_before_file = true;
-            scene.physics_world.reset();
-            continue;
-        }
         if (entry.content->settings) scene.settings = *entry.content->settings;
         for (const std::string& tag : entry.content->tags) scene.tags[tag] = TagData{.origin = Origin::Scene};
         project_loader::keep_editor_cameras(scene, entry.content->editor_cameras);

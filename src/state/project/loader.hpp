@@ -170,6 +170,17 @@ void build_loaded_scene(State& state, LoadedScene scene);
 // (one compact JSON array); nothing when the file has none.
 void keep_editor_cameras(Scene& scene, const std::vector<json::Value>& values);
 void apply_project_settings(ProjectSettingsInForce& in_force, const ProjectSettings& settings);
+// Registers a scene for a file that is not read now (it may not be there yet):
+// not loaded, named after the file's stem, with no physics world until its file loads.
+Scene& add_scene_before_its_file(State& state, const std::string& path);
+// The one warning about linked scene files that are not there; nothing for an empty list.
+void log_missing_scene_files(const std::vector<std::string>& paths);
+// Links scene files to the open project after its opening, as its own entries
+// are linked: each path (already resolved, as a project's entry is) that is
+// no scene's file yet gets a scene that is not loaded, and those whose file is
+// not there are logged in one warning. A path the resources refuse is left out
+// (logged). Answers the ids of the scenes added, in path order.
+std::vector<std::uint32_t> link_scene_files(State& state, const std::vector<std::string>& paths);
 
 }  // namespace project_loader
 

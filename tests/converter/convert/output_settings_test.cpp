@@ -31,7 +31,7 @@ TEST(OutputSettings, ScenesAreAddedToAProjectOnlyWhereTheOutputFolderHasOne) {
         } else {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0], "no .project file in " + (dir / c.folder).string() +
-                                    " - the scenes are written without one (the game's own project lists them)");
+                                    " - the scenes are written without one (the game links those that convert.json names)");
         }
         EXPECT_EQ(reporter.warnings() + reporter.errors(), 0u);
     }

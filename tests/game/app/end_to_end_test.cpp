@@ -237,17 +237,19 @@ ProgramRun run_game(const std::string& name, const Script& script, int frames, i
                                         "--screenshot", "last.png"});
 }
 
-// The project's entry of `scene` names `path` instead, made by `make`.
-void replace_scene_file(const std::filesystem::path& project, const std::string& scene, const std::string& path,
-                        const std::function<void(const std::filesystem::path&)>& make) {
+// The project names its scene `scene` by the file `path` (whose stem is the scene's name),
+// made by `make`: a scene the project lists itself is not linked from the conversion's record.
+void list_scene_file(const std::filesystem::path& project, const std::string& path,
+                     const std::function<void(const std::filesystem::path&)>& make) {
     std::stringstream file;
     file << std::ifstream(project / "app.project").rdbuf();
-    std::string listed = file.str();
-    const std::string quoted = "\"" + scene + ".scene\"";
-    const std::size_t at = listed.find(quoted);
-    ASSERT_NE(at, std::string::npos) << scene << " is not listed";
-    listed.replace(at, quoted.size(), "\"" + path + "\"");
-    write_file(project / "app.project", listed);
+    auto parsed = tavik::json::parse(file.str());
+    ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+    tavik::json::Value value = std::move(parsed).value();
+    tavik::json::Value* scenes = value.as_object() != nullptr ? value.as_object()->find("scenes") : nullptr;
+    ASSERT_TRUE(scenes != nullptr && scenes->as_array() != nullptr) << "no scenes list";
+    scenes->as_array()->push_back(tavik::json::Object{{"path", path}, {"active", false}});
+    write_file(project / "app.project", *tavik::json::to_text(value));
     std::filesystem::create_directories((project / path).parent_path());
     make(project / path);
 }
@@ -691,7 +693,7 @@ TEST(EndToEnd, ALevelThatCanNotLoadBringsThePlayerBackToTheMenuWithAMessage) {
     Script script = play_the_sample();
     script.tap("Enter").tap("Enter").tap("ArrowDown", 9).tap("Enter").tap("Enter").wait(100).tap("Enter").wait(60);
     const auto break_level = [](const std::filesystem::path& project) {
-        replace_scene_file(project, "powerup_test", "broken/powerup_test.scene", [](const std::filesystem::path& path) {
+        list_scene_file(project, "broken/powerup_test.scene", [](const std::filesystem::path& path) {
             std::filesystem::create_symlink("../assets/convert.log", path);
         });
     };

@@ -1,7 +1,7 @@
 #pragma once
 // convert.json documents as the converter leaves them, with the parts a test
 // varies: the oldest asset version (any JSON value, or none), the last run and
-// the converted level entries.
+// the converted level entries and cars.
 
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@ struct ConvertRecord {
     std::string game_dir = "/games/dravon";
     std::vector<std::string> levels = {"garden1", "garden1/reversed", "toy1"};
     std::string start_car;  // the last run's start car setting; empty: none recorded
+    std::vector<std::string> cars;  // the converted car folders
 };
 
 // The 12-byte header of a binary glTF file that holds nothing else: as whole a
@@ -36,6 +37,9 @@ inline std::string convert_record(const ConvertRecord& record) {
     for (const std::string& level : record.levels)
         levels.set(level, json::Object{{"asset_version", 34}, {"converter", "0.1.0"}});
     document.set("levels", std::move(levels));
+    json::Object cars;
+    for (const std::string& car : record.cars) cars.set(car, json::Object{{"asset_version", 34}});
+    if (!record.cars.empty()) document.set("cars", std::move(cars));
     document.set("shared", json::Object{{"asset_version", 34}});
     return json::to_text(json::Value(std::move(document))).value();
 }

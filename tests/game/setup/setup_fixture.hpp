@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/helper/scratch_folder.hpp"
 #include "game/setup/convert_record.hpp"
 #include "helper/console_log.hpp"
@@ -64,6 +66,8 @@ protected:
         if (const char* old = std::getenv(variable)) old_user_data = old;
         setenv(variable, (root / "user").c_str(), 1);
         tavik::resources::add_folder(root.string());
+        // The project file the scenes' paths start from, as the engine opened it.
+        state.write()->project_path = "proj/app.project";
         services = scripted_services();
     }
     void TearDown() override {
@@ -101,10 +105,12 @@ protected:
         return folder;
     }
 
-    // The converted files of a finished conversion, as far as the setup looks at them.
+    // The converted files of a finished conversion, as far as the setup looks at them:
+    // the scenes of the record's levels among them.
     static void write_converted(const std::filesystem::path& output) {
-        write_text(output / "frontend.scene", R"({"name": "frontend", "objects": []})");
-        write_text(output / "cars.scene", R"({"name": "cars", "objects": []})");
+        for (const char* name : {"frontend", "cars", "garden1", "garden1_reversed", "toy1"})
+            write_text(output / (std::string(name) + ".scene"),
+                       fmt::format(R"({{"name": "{}", "objects": []}})", name));
         write_text(output / "assets" / "convert.json", convert_record({}));
         write_text(output / "assets" / "levels" / "garden1" / "garden1.glb", empty_glb());
         write_text(output / "assets" / "levels" / "toy1" / "toy1.glb", empty_glb());

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/helper/log_watch.hpp"
 #include "game/setup/setup_fixture.hpp"
+#include "setup/converted_scenes.hpp"
 #include "setup/missing_scenes.hpp"
 #include "setup/setup_texts.hpp"
 
@@ -128,9 +131,11 @@ TEST_F(SetupStart, AMissingOrDamagedModelOfALevelOrTheStartCarConvertsAgain) {
         write_converted(project);
         write_text(project / "assets" / "convert.json",
                    convert_record({.levels = {"garden1", "garden1/reversed", "toy1", "toy1/mirrored"},
-                                   .start_car = "RC_Sedan"}));
+                                   .start_car = "RC_Sedan",
+                                   .cars = {}}));
         for (const char* model : {"levels/toy1_mirrored/toy1.glb", "cars/rc_sedan/rc_sedan.glb"})
             write_text(project / "assets" / model, testing::empty_glb());
+        write_text(project / "toy1_mirrored.scene", "{}");
         if (*c.model != '\0') {
             if (c.contents == nullptr) {
                 std::filesystem::remove(project / "assets" / c.model);
@@ -143,6 +148,92 @@ TEST_F(SetupStart, AMissingOrDamagedModelOfALevelOrTheStartCarConvertsAgain) {
         EXPECT_EQ(setup.reason(), c.reason);
         EXPECT_EQ(std::holds_alternative<DoneState>(setup.state()), *c.reason == '\0');
     }
+}
+
+// The project lists only its boot scene: the start links the scenes the record
+// says were converted, where the project's own entries lie, and warns of none
+// while they are all there. A converted scene whose file is gone is named in the
+// engine's warning and has the setup convert again; a scene the project lists
+// itself is not linked a second time.
+TEST_F(SetupStart, TheConvertedScenesAreLinkedAndOneThatIsGoneConvertsAgain) {
+    const std::vector<std::string> converted{"arena1", "cars", "frontend", "garden1", "garden1_reversed",
+                                             "physics_test", "powerup_test"};
+    for (const std::string& name : converted) write_text(project / (name + ".scene"), "{}");
+    for (const char* model : {"levels/frontend/frontend.glb", "levels/garden1/garden1.glb", "levels/arena1/arena1.glb"})
+        write_text(project / "assets" / model, testing::empty_glb());
+    testing::ConvertRecord record;
+    record.levels = {"arena1", "frontend", "garden1", "garden1/reversed"};
+    record.cars = {"rc_sedan"};
+    write_text(project / "assets" / "convert.json", convert_record(record));
+    const std::uint32_t listed = add_scene("cars");
+    const auto linked_names = [&] {
+        std::vector<std::string> names;
+        for (const tavik::SceneInfo& info : engine.scenes()) {
+            if (info.id == boot || info.id == listed) continue;
+            EXPECT_EQ(info.file_path, "proj/" + info.name + ".scene");
+            EXPECT_EQ(info.load_state, tavik::Scene::NotLoaded);
+            names.push_back(info.name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    {
+        const LogWatch watch;
+        setup::Setup setup = make_setup();
+        frame(setup);
+        EXPECT_TRUE(std::holds_alternative<DoneState>(setup.state())) << setup.reason();
+        EXPECT_FALSE(watch.saw(tavik::LogLevel::Warning, "linked scene files are not there"));
+        std::vector<std::string> expected = converted;
+        expected.erase(std::find(expected.begin(), expected.end(), "cars"));
+        EXPECT_EQ(linked_names(), expected);
+    }
+    // The next start of the same run links nothing twice.
+    const std::size_t scenes = engine.scenes().size();
+    std::filesystem::remove(project / "garden1_reversed.scene");
+    {
+        const LogWatch watch;
+        setup::Setup setup = make_setup();
+        frame(setup);
+        EXPECT_EQ(engine.scenes().size(), scenes);
+        EXPECT_EQ(setup.reason(), "1 scenes are missing (garden1_reversed)");
+    }
+    // A fresh start (a state with only the project's own scenes) warns of the gone file.
+    for (const tavik::SceneInfo& info : engine.scenes())
+        if (info.id != boot && info.id != listed) engine.remove_scene(info.id);
+    const LogWatch watch;
+    setup::Setup setup = make_setup();
+    frame(setup);
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
+                          "1 linked scene files are not there (yet) - empty until their files exist: "
+                          "proj/garden1_reversed.scene"));
+    EXPECT_EQ(setup.reason(), "1 scenes are missing (garden1_reversed)");
+}
+
+TEST(ConvertedScenes, TheRecordsLevelEntriesCarsAndThePowerUpTestLevelNameTheirScenes) {
+    struct Case {
+        std::vector<std::string> levels;
+        std::vector<std::string> cars;
+        std::vector<std::string> scenes;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"frontend", "garden1", "garden1/reversed/mirrored"}, {"rc_sedan"},
+         {"frontend", "garden1", "garden1_reversed_mirrored", "cars"}},
+        // The power-up and physics tests are made from the power-up test arena, the physics test with a car.
+        {{"arena1"}, {}, {"arena1", "powerup_test"}},
+        {{"arena1", "arena2"}, {"beetle"}, {"arena1", "arena2", "cars", "powerup_test", "physics_test"}},
+    };
+    for (const Case& c : cases) {
+        assets::ConvertInfo info;
+        info.levels = c.levels;
+        info.cars = c.cars;
+        EXPECT_EQ(converted_scene_names(info), c.scenes);
+    }
+    testing::ConvertRecord record;
+    record.cars = {"beetle", "rc_sedan"};
+    const auto parsed = assets::parse_convert_info(convert_record(record));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->cars, (std::vector<std::string>{"beetle", "rc_sedan"}));
 }
 
 TEST(MissingScenes, ASceneStandsForTheLevelEntryItsNameSpells) {

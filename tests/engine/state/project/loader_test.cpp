@@ -853,6 +853,55 @@ TEST_F(SceneLoading, ASceneOutsideTheProjectFolderIsLeftOutWithItsOwnWarning) {
     EXPECT_EQ(state.scenes[1]->name, "main");
 }
 
+// Scene files linked after the opening are registered as the project's own
+// missing entries are: not loaded, named after the file, no physics world until
+// their file loads; the ones not there are named in one warning, a file already
+// linked is not linked again, and one the resources refuse is left out.
+TEST_F(SceneLoading, SceneFilesLinkedAfterTheOpeningAreRegisteredAsTheProjectsOwn) {
+    write_file(folder / "project/boot.scene", R"({"name": "boot"})");
+    write_file(folder / "project/level.scene", R"({"name": "level", "tags": ["arena"], "settings": {"max_lights": 2}})");
+    write_file(folder / "project/app.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 4},
+        "scenes": [{"path": "boot.scene", "active": true}]})");
+    auto owned = std::make_unique<ProjectLoader>(make_loader());
+    ProjectLoader& loader = *owned;
+    state.scene_loader = std::move(owned);
+    ASSERT_TRUE(loader.open_project(state, path("project/app.project")));
+    state.execution_queue.drain(state);
+    EXPECT_EQ(log_count("linked scene files are not there"), 0u);
+
+    const std::vector<std::uint32_t> added = project_loader::link_scene_files(
+        state, {path("project/level.scene"), path("project/gone.scene"), path("project/boot.scene"),
+                path("project/../../outside.scene"), path("project/later.scene")});
+    EXPECT_EQ(log_count("2 linked scene files are not there (yet) - empty until their files exist: " +
+                        path("project/gone.scene") + ", " + path("project/later.scene")),
+              1u);
+    EXPECT_EQ(log_count("is left out: resources: name leaves its folder"), 1u);
+    ASSERT_EQ(added.size(), 3u);
+    ASSERT_EQ(state.scenes.size(), 4u);
+    Scene& level = *state.scenes[1];
+    EXPECT_EQ(level.id, added[0]);
+    EXPECT_EQ(level.name, "level");
+    EXPECT_EQ(state.scenes[2]->name, "gone");
+    EXPECT_EQ(level.load_state, Scene::NotLoaded);
+    EXPECT_FALSE(level.active);
+    EXPECT_EQ(level.physics_world, nullptr);
+
+    // Linked again (after another conversion): nothing is added and nothing warned twice.
+    EXPECT_TRUE(project_loader::link_scene_files(state, {path("project/level.scene"), path("project/gone.scene")})
+                    .empty());
+    EXPECT_EQ(log_count("linked scene files are not there"), 1u);
+    EXPECT_EQ(state.scenes.size(), 4u);
+
+    // The linked scene loads with its file's settings and tags.
+    ASSERT_TRUE(state.load_scene(level.id));
+    state.execution_queue.drain(state);
+    EXPECT_EQ(level.load_state, Scene::Loaded);
+    EXPECT_NE(level.physics_world, nullptr);
+    EXPECT_EQ(level.settings.max_lights, 2u);
+    EXPECT_TRUE(level.tags.contains("arena"));
+}
+
 TEST_F(SceneLoading, AProjectWithoutScenesLeavesTheStateAlone) {
     write_file(folder / "empty.project", R"({"format": ["t", "1"], "project": ["n", "v", "a", "d", "l", "u", 1], "scenes": []})");
     state.add_scene("kept");

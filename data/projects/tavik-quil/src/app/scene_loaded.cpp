@@ -17,6 +17,7 @@
 #include "interface/engine.hpp"
 #include "save/document.hpp"
 #include "setup/convert_info.hpp"
+#include "setup/setup_frame_step.hpp"
 
 namespace tavik_quil::app {
 
@@ -48,10 +49,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
         scene = {(*access)->name, (*access)->active, (*access)->nodes};
     }
     if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) {
-        if (!setup_started) {
-            setup_started = true;
-            setup_run = std::make_unique<setup::SetupRun>(engine, scene_id, setup::standard_services());
-        }
+        setup::start_first_run_setup(*this, engine, scene_id);
         return;
     }
     if (setup_run && setup_run->scene_loaded(engine, scene_id)) setup_run.reset();

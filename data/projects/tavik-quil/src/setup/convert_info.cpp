@@ -49,8 +49,10 @@ std::optional<ConvertInfo> parse_convert_info(std::string_view text) {
             info.start_car = text_of(*settings->as_object(), "start_car");
         }
     }
-    if (const json::Value* levels = record.find("levels"); levels != nullptr && levels->as_object() != nullptr) {
-        for (const json::Member& level : *levels->as_object()) info.levels.push_back(level.key);
+    for (const auto& [key, names] : {std::pair{"levels", &info.levels}, std::pair{"cars", &info.cars}}) {
+        const json::Value* parts = record.find(key);
+        if (parts == nullptr || parts->as_object() == nullptr) continue;
+        for (const json::Member& part : *parts->as_object()) names->push_back(part.key);
     }
     return info;
 }

@@ -26,6 +26,8 @@ struct ConvertInfo {
     std::string start_car;     // "start_car" of the last run's "settings": the car folder every level places
     // The keys of "levels", lower-cased level entries ("garden1", "garden1/reversed").
     std::vector<std::string> levels;
+    // The keys of "cars": the converted car folders.
+    std::vector<std::string> cars;
 
     bool up_to_date() const { return oldest_asset_version && *oldest_asset_version >= game_asset_version; }
     // The version as the log lines show it: "?" when there is none.

@@ -11,6 +11,8 @@
 #include "helper/atomic_file.hpp"
 #include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
+#include "setup/convert_info.hpp"
+#include "setup/converted_scenes.hpp"
 #include "setup/setup.hpp"
 
 namespace tavik_quil::setup {
@@ -22,7 +24,7 @@ void Setup::start_conversion(const std::filesystem::path& folder) {
                     output_folder_->generic_string());
     // Scenes are written into the output folder; the project's own pictures (the
     // HUD font, the logo) are read from the project folder, which may be read only.
-    // The project already lists every scene the converter writes.
+    // The setup links the scenes the conversion wrote to the project (setup/converted_scenes).
     dravon_converter::ConvertSettings settings = dravon_converter::ConvertSettings::from_game(folder, *output_folder_);
     settings.source_project_dir = project_path_;
     settings.add_to_project = false;
@@ -90,6 +92,9 @@ std::optional<std::uint32_t> Setup::step_conversion(tavik::Engine& engine, Conve
     }
     reason_.clear();
     pictures_stale_ = true;
+    if (const auto info = assets::read_convert_info((*output_folder_ / "assets").string())) {
+        link_converted_scenes(engine, *info);
+    }
     return enter_frontend(engine);
 }
 

@@ -11,6 +11,7 @@
 #include "helper/user_storage.hpp"
 #include "resources/resources.hpp"
 #include "setup/convert_info.hpp"
+#include "setup/converted_scenes.hpp"
 #include "setup/damaged_models.hpp"
 #include "setup/missing_scenes.hpp"
 #include "setup/setup.hpp"
@@ -79,6 +80,7 @@ std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
     }
 
     const std::optional<assets::ConvertInfo> info = assets::read_convert_info((output / "assets").string());
+    if (info) link_converted_scenes(engine, *info);
     std::string reason;
     if (!info) {
         reason = "First start: converting the files of the game";

@@ -50,7 +50,7 @@ ConvertSettings output_settings(const std::filesystem::path& game_dir, const std
     ConvertSettings settings = ConvertSettings::from_game(game_dir, out);
     if (!find_project_file(out)) {
         settings.add_to_project = false;
-        reporter.info(fmt::format("no .project file in {} - the scenes are written without one (the game's own project lists them)",
+        reporter.info(fmt::format("no .project file in {} - the scenes are written without one (the game links those that convert.json names)",
                                   text::path_text(out)));
     }
     return settings;

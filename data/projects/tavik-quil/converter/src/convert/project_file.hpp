@@ -25,7 +25,7 @@ tavik::Result<std::filesystem::path> find_project_file(const std::filesystem::pa
 
 // The settings for converting `game_dir` into `out`. When `out` has no project
 // file (the per-user folder the game reads on a first run), the scenes are not
-// added to a project, as the game's own setup converts: its project lists them.
+// added to a project, as the game's own setup converts: it links those that convert.json names.
 // That is said in one info line.
 ConvertSettings output_settings(const std::filesystem::path& game_dir, const std::filesystem::path& out,
                                 const Reporter& reporter);
