@@ -147,6 +147,13 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
         EXPECT_EQ(title.count(328, 150 + 24 * row, 96, 16, cyan), 0) << "row " << row;
     }
     EXPECT_EQ(loading.count(328, 150 + 24 * 3, 96, 16, cyan), 0);
+    // The loading picture behind the rows is dark wherever the values' letters are not, so each
+    // letter reads to its foot; the picture's bright parts keep to its top and bottom edges.
+    const auto lettering = [](glm::ivec3 c) { return c.r < 40 && c.g > 60 && std::abs(c.g - c.b) < 16; };
+    const auto dark = [](glm::ivec3 c) { return c.r < 64 && c.g < 64 && c.b < 64; };
+    const int unreadable =
+        loading.count(320, 140, 300, 230, [&](glm::ivec3 c) { return !lettering(c) && !dark(c); });
+    EXPECT_EQ(unreadable, 0) << "pixels of the value column neither lettering nor dark ground";
     // The bottom panel under the hint; nothing loads, so no bar.
     EXPECT_GT(loading.count(20, 438, 100, 30, panel), 2500);
     EXPECT_EQ(loading.count(14, 438, 612, 30, [](glm::ivec3 c) { return c.b > 120 && c.r < 40; }), 0);
@@ -174,11 +181,11 @@ TEST_F(MenuOnSample, AChampionshipRacesSummaryShowsItsStage) {
 
     // The sample's font tells its glyphs apart by their shades: a cell of a cyan value
     // is read back as the green of its pixels, 0 where they are not cyan.
-    // The value's cell `cell` (8 by 16 from x 328) in row `row` (24 apart from y 150), its
-    // upper ten rows: the loading picture's tiles may reach into the lower ones.
+    // The value's cell `cell` (8 by 16 from x 328) in row `row` (24 apart from y 150), whole:
+    // the same glyph reads the same in every row, down to its lowest pixels.
     const auto cell_of = [&](const testing::ShellShot& shot, int row, int cell) {
         std::vector<int> green;
-        for (int y = 150 + 24 * row; y < 160 + 24 * row; ++y)
+        for (int y = 150 + 24 * row; y < 166 + 24 * row; ++y)
             for (int x = 328 + 8 * cell; x < 336 + 8 * cell; ++x) {
                 const glm::ivec3 c = shot.at(x, y);
                 green.push_back(c.r < 40 && c.g > 60 && std::abs(c.g - c.b) < 16 ? c.g : 0);

@@ -633,6 +633,33 @@ void add_car(Installation& out, const CarLayout& car) {
     out.add(folder + car.folder + ".hul", hull_file(hulls));
 }
 
+// A loading screen is four tiles of 256 by 256 that the conversion lays out as
+// the quarters of one picture: a plain dark ground, so that the text drawn
+// over it reads, between two chequered bands along the top and bottom edges.
+constexpr std::uint32_t loading_tile_size = 256;
+constexpr std::uint32_t loading_band = 32;
+LegacyFileBuilder loading_tile(int tile, Pixel tint) {
+    const std::uint32_t left = tile % 2 == 1 ? 0 : loading_tile_size;
+    const std::uint32_t top = tile <= 2 ? 0 : loading_tile_size;
+    constexpr std::uint32_t picture_size = 2 * loading_tile_size;
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{loading_tile_size} * loading_tile_size);
+    for (std::uint32_t y = top; y < top + loading_tile_size; ++y) {
+        for (std::uint32_t x = left; x < left + loading_tile_size; ++x) {
+            Pixel p{};
+            if (y < loading_band || y >= picture_size - loading_band) {
+                p = ((x / 16) + (y / 16)) % 2 == 0 ? Pixel{230, 230, 230} : Pixel{24, 24, 24};
+            } else if (y < loading_band + 3 || y >= picture_size - loading_band - 3) {
+                p = tint;
+            } else {
+                p = {26, 28, 40};
+            }
+            pixels.push_back(p);
+        }
+    }
+    return bmp_file(loading_tile_size, loading_tile_size, pixels);
+}
+
 void add_shared_pictures(Installation& out) {
     struct Page {
         std::string_view name;
@@ -646,7 +673,7 @@ void add_shared_pictures(Installation& out) {
     };
     for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), picture(page.size, page.tint, true));
     for (std::string_view prefix : {"loadlevel", "loadfront"}) {
-        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), picture(32, {90, 120, 60}));
+        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), loading_tile(tile, {230, 120, 30}));
     }
 }
 
