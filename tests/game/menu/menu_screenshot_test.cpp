@@ -239,6 +239,36 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     EXPECT_EQ(shown.count(260, 212, 120, 12, orange), 0) << "\"Resume\"";
 }
 
+// The star hunt's grey "Enter / Esc: menu" at the bottom stands on a dark
+// ground, whatever the level behind it shows there.
+TEST_F(MenuOnSample, TheStarHuntsMenuKeyStandsOnADarkGround) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    load_front_end(shell.app->engine());
+    app::App* game = started_game(shell, shell.app->engine());
+    ASSERT_NE(game, nullptr);
+    game->level_run.emplace();
+    game->level_run->stars.emplace();
+    const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
+
+    const auto luma = [&](int x, int y) {
+        const glm::ivec3 c = shot.at(x, y);
+        return (c.r * 3 + c.g * 6 + c.b) / 10;
+    };
+    // 17 cells of 8 by 12 from (252, 460); the letters' strokes are grey (136).
+    int strokes = 0;
+    for (int y = 460; y < 472; ++y)
+        for (int x = 252; x < 388; ++x) strokes += std::abs(luma(x, y) - 136) < 24;
+    EXPECT_GT(strokes, 80) << "the key's grey letters";
+    // The rows just above and below the letters and the columns beside them show only their ground.
+    int light = 0, seen = 0;
+    for (const int y : {457, 458, 473, 474})
+        for (int x = 244; x < 396; ++x, ++seen) light += luma(x, y) > 50;
+    for (int y = 460; y < 472; ++y)
+        for (const int x : {244, 246, 248, 390, 392, 394}) light += luma(x, y) > 50, ++seen;
+    EXPECT_LT(light * 10, seen) << light << " of " << seen << " pixels around the key are not dark";
+}
+
 // The highlighted value "< 10 >" of Audio Settings stands inside its panel:
 // the closing arrow keeps clear of the panel's right outline.
 TEST_F(MenuOnSample, TheHighlightedValuesArrowsStayInsideTheListsPanel) {
