@@ -265,7 +265,10 @@ TEST_F(MenuOnSample, TheStarHuntsMenuKeyStandsOnADarkGround) {
     for (const int y : {457, 458, 473, 474})
         for (int x = 244; x < 396; ++x, ++seen) light += luma(x, y) > 50;
     for (int y = 460; y < 472; ++y)
-        for (const int x : {244, 246, 248, 390, 392, 394}) light += luma(x, y) > 50, ++seen;
+        for (const int x : {244, 246, 248, 390, 392, 394}) {
+            light += luma(x, y) > 50;
+            ++seen;
+        }
     EXPECT_LT(light * 10, seen) << light << " of " << seen << " pixels around the key are not dark";
 }
 
