@@ -31,6 +31,7 @@ const Rgba yellow(255, 255, 0, 255);
 const Rgba white(255, 255, 255, 255);
 const Rgba grey(136, 136, 136, 255);
 const Rgba box_fill(4, 10, 34, 176);
+const Rgba key_ground(4, 10, 34, 230);
 const Rgba found_centre(255, 250, 200, 255);
 const Rgba missing_centre(48, 48, 56, 192);
 
@@ -135,13 +136,26 @@ TEST(StarsScreen, EveryStarInItsColoursAndTheCounterYellowOnlyWhenAllAreFound) {
     EXPECT_EQ(vertices_in(complete, found_centre), 3u);
 }
 
+// Without stars only the help line on its dark ground and the version are drawn;
+// with the race menu open the help line goes with its ground.
 TEST(StarsScreen, WithoutStarsOnlyTheHelpLineAndTheVersionAreDrawn) {
     Overlay2d overlay = plain_overlay();
     draw_stars_screen(overlay, {.found = {}, .race_menu_open = false}, "Tavik-Quil v0.1");
     const auto glyphs = glyphs_of(overlay);
     EXPECT_EQ(line_tops(glyphs), (std::vector<float>{460.0f, 468.5f}));
-    EXPECT_TRUE(overlay.shapes().empty());
     EXPECT_TRUE(line_in(glyphs, 460.0f, grey));
+    // 17 cells from 252: the ground reaches 12 beyond each end, and it is the only shape.
+    const auto [left, right] = extent_of(overlay, key_ground);
+    EXPECT_FLOAT_EQ(left, 240.0f);
+    EXPECT_FLOAT_EQ(right, 400.0f);
+    std::size_t shape_vertices = 0;
+    for (const auto& batch : overlay.shapes().batches()) shape_vertices += batch.vertices.size();
+    EXPECT_EQ(shape_vertices, vertices_in(overlay, key_ground));
+
+    Overlay2d open = plain_overlay();
+    draw_stars_screen(open, {.found = {}, .race_menu_open = true}, "v");
+    EXPECT_EQ(line_tops(glyphs_of(open)), (std::vector<float>{468.5f}));
+    EXPECT_TRUE(open.shapes().empty());
 }
 
 TEST(TextScreens, TheVersionKeepsToTheRightEdgeOfAWideScreen) {

@@ -148,6 +148,13 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
         EXPECT_EQ(title.count(328, 150 + 24 * row, 96, 16, cyan), 0) << "row " << row;
     }
     EXPECT_EQ(loading.count(328, 150 + 24 * 3, 96, 16, cyan), 0);
+    // The loading picture behind the rows is dark wherever the values' letters are not, so each
+    // letter reads to its foot; the picture's bright parts keep to its top and bottom edges.
+    const auto lettering = [](glm::ivec3 c) { return c.r < 40 && c.g > 60 && std::abs(c.g - c.b) < 16; };
+    const auto dark = [](glm::ivec3 c) { return c.r < 64 && c.g < 64 && c.b < 64; };
+    const int unreadable =
+        loading.count(320, 140, 300, 230, [&](glm::ivec3 c) { return !lettering(c) && !dark(c); });
+    EXPECT_EQ(unreadable, 0) << "pixels of the value column neither lettering nor dark ground";
     // The bottom panel under the hint; nothing loads, so no bar.
     EXPECT_GT(loading.count(20, 438, 100, 30, panel), 2500);
     EXPECT_EQ(loading.count(14, 438, 612, 30, [](glm::ivec3 c) { return c.b > 120 && c.r < 40; }), 0);
@@ -175,11 +182,11 @@ TEST_F(MenuOnSample, AChampionshipRacesSummaryShowsItsStage) {
 
     // The sample's font tells its glyphs apart by their shades: a cell of a cyan value
     // is read back as the green of its pixels, 0 where they are not cyan.
-    // The value's cell `cell` (8 by 16 from x 328) in row `row` (24 apart from y 150), its
-    // upper ten rows: the loading picture's tiles may reach into the lower ones.
+    // The value's cell `cell` (8 by 16 from x 328) in row `row` (24 apart from y 150), whole:
+    // the same glyph reads the same in every row, down to its lowest pixels.
     const auto cell_of = [&](const testing::ShellShot& shot, int row, int cell) {
         std::vector<int> green;
-        for (int y = 150 + 24 * row; y < 160 + 24 * row; ++y)
+        for (int y = 150 + 24 * row; y < 166 + 24 * row; ++y)
             for (int x = 328 + 8 * cell; x < 336 + 8 * cell; ++x) {
                 const glm::ivec3 c = shot.at(x, y);
                 green.push_back(c.r < 40 && c.g > 60 && std::abs(c.g - c.b) < 16 ? c.g : 0);
@@ -231,6 +238,39 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     const auto orange = [](glm::ivec3 c) { return c.r > 200 && c.g > 70 && c.g < 170 && c.b < 90; };
     EXPECT_GT(shown.count(260, 228, 120, 12, orange), 20) << "\"Restart\" under the cursor";
     EXPECT_EQ(shown.count(260, 212, 120, 12, orange), 0) << "\"Resume\"";
+}
+
+// The star hunt's grey "Enter / Esc: menu" at the bottom stands on a dark
+// ground, whatever the level behind it shows there.
+TEST_F(MenuOnSample, TheStarHuntsMenuKeyStandsOnADarkGround) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
+    tavik::testing_support::StartedShell shell(options);
+    load_front_end(shell.app->engine());
+    app::App* game = started_game(shell, shell.app->engine());
+    ASSERT_NE(game, nullptr);
+    game->level_run.emplace();
+    game->level_run->stars.emplace();
+    const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
+
+    const auto luma = [&](int x, int y) {
+        const glm::ivec3 c = shot.at(x, y);
+        return (c.r * 3 + c.g * 6 + c.b) / 10;
+    };
+    // 17 cells of 8 by 12 from (252, 460); the letters' strokes are grey (136).
+    int strokes = 0;
+    for (int y = 460; y < 472; ++y)
+        for (int x = 252; x < 388; ++x) strokes += std::abs(luma(x, y) - 136) < 24;
+    EXPECT_GT(strokes, 80) << "the key's grey letters";
+    // The rows just above and below the letters and the columns beside them show only their ground.
+    int light = 0, seen = 0;
+    for (const int y : {457, 458, 473, 474})
+        for (int x = 244; x < 396; ++x, ++seen) light += luma(x, y) > 50;
+    for (int y = 460; y < 472; ++y)
+        for (const int x : {244, 246, 248, 390, 392, 394}) {
+            light += luma(x, y) > 50;
+            ++seen;
+        }
+    EXPECT_LT(light * 10, seen) << light << " of " << seen << " pixels around the key are not dark";
 }
 
 // The highlighted value "< 10 >" of Audio Settings stands inside its panel:

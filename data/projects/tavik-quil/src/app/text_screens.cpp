@@ -53,6 +53,15 @@ void draw_centred(Overlay2d& overlay, std::string_view text, float y, Rgba colou
     overlay.draw_text(OverlayAnchor::Centre, hud::centred_x(text, cell_width), y, cell_width, cell_height, colour, text);
 }
 
+// The grey key at the bottom stands on a dark ground 12 wider each side: the
+// level behind it (the showroom's floor and cars, a grey road) can be grey too.
+void draw_menu_key(Overlay2d& overlay, std::string_view key) {
+    const float width = cell_width * static_cast<float>(text::char_count(key)) + 24.0f;
+    overlay.push_rect(OverlayAnchor::Centre, {320.0f - width / 2.0f, 456.0f, width, 20.0f}, key_ground, Rgba(0), 0.0f,
+                      4.0f);
+    draw_centred(overlay, key, 460.0f, grey);
+}
+
 void draw_version(Overlay2d& overlay, std::string_view version) {
     const float x = 634.0f - 5.0f * static_cast<float>(text::char_count(version));
     overlay.draw_text(OverlayAnchor::Right, x, 468.5f, 5.0f, 7.5f, white, version);
@@ -66,11 +75,7 @@ void draw_showroom_screen(Overlay2d& overlay, const ShowroomScreen& screen, std:
     draw_frame(overlay, {(640.0f - cell_width * length) / 2.0f - 16.0f, 14.0f, cell_width * length + 32.0f, 32.0f});
     draw_centred(overlay, title, 22.0f, yellow);
     if (!screen.car_name || screen.hint_running) draw_centred(overlay, "Enter: next car   Bksp: car before", 436.0f, white);
-    if (!screen.race_menu_open) {
-        // The grey key stands on a dark ground: the showroom's floor and cars behind it are grey too.
-        overlay.push_rect(OverlayAnchor::Centre, {280.0f, 456.0f, 80.0f, 20.0f}, key_ground, Rgba(0), 0.0f, 4.0f);
-        draw_centred(overlay, "P: menu", 460.0f, grey);
-    }
+    if (!screen.race_menu_open) draw_menu_key(overlay, "P: menu");
     draw_version(overlay, version);
 }
 
@@ -89,7 +94,7 @@ void draw_stars_screen(Overlay2d& overlay, const StarsScreen& screen, std::strin
         }
         draw_centred(overlay, fmt::format("{}/{}", found, count), 40.0f, found == count ? yellow : white);
     }
-    if (!screen.race_menu_open) draw_centred(overlay, "Enter / Esc: menu", 460.0f, grey);
+    if (!screen.race_menu_open) draw_menu_key(overlay, "Enter / Esc: menu");
     draw_version(overlay, version);
 }
 

@@ -477,7 +477,7 @@ void add_shared_pictures(Installation& out) {
     for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), checker_picture(page.size, page.tint, true));
     out.add("gfx/fxpage2.bmp", effects_page());
     for (std::string_view prefix : {"loadlevel", "loadfront"}) {
-        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), checker_picture(32, {90, 120, 60}));
+        for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), loading_tile(tile, {230, 120, 30}));
     }
 }
 

@@ -82,4 +82,27 @@ LegacyFileBuilder car_page(Pixel paint) {
     return bmp_file(car_page_size, car_page_size, pixels);
 }
 
+constexpr std::uint32_t loading_band = 32;
+LegacyFileBuilder loading_tile(int tile, Pixel tint) {
+    const std::uint32_t left = tile % 2 == 1 ? 0 : loading_tile_size;
+    const std::uint32_t top = tile <= 2 ? 0 : loading_tile_size;
+    constexpr std::uint32_t picture_size = 2 * loading_tile_size;
+    std::vector<Pixel> pixels;
+    pixels.reserve(std::size_t{loading_tile_size} * loading_tile_size);
+    for (std::uint32_t y = top; y < top + loading_tile_size; ++y) {
+        for (std::uint32_t x = left; x < left + loading_tile_size; ++x) {
+            Pixel p{};
+            if (y < loading_band || y >= picture_size - loading_band) {
+                p = ((x / 16) + (y / 16)) % 2 == 0 ? Pixel{230, 230, 230} : Pixel{24, 24, 24};
+            } else if (y < loading_band + 3 || y >= picture_size - loading_band - 3) {
+                p = tint;
+            } else {
+                p = {26, 28, 40};
+            }
+            pixels.push_back(p);
+        }
+    }
+    return bmp_file(loading_tile_size, loading_tile_size, pixels);
+}
+
 }  // namespace dravon_converter::sample

@@ -29,4 +29,10 @@ constexpr std::uint32_t car_page_size = 32;
 constexpr std::uint32_t tyre_rows = 4;
 legacy_writer::LegacyFileBuilder car_page(Pixel paint);
 
+// Loading tile `tile` (1 to 4) of a loading screen: the conversion lays four tiles of 256 by 256
+// out as the quarters of one picture, a plain dark ground, so that the text drawn
+// over it reads, between two chequered bands along the top and bottom edges tinted by `tint`.
+constexpr std::uint32_t loading_tile_size = 256;
+legacy_writer::LegacyFileBuilder loading_tile(int tile, Pixel tint);
+
 }  // namespace dravon_converter::sample
