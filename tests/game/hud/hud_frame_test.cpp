@@ -24,9 +24,9 @@ TEST(HudFrame, TheWeaponsMarkersAndFlashReachTheHud) {
     app::App app{app::Frame{}};
     app.race.emplace();
     app.hud.emplace("nowhere");
-    app.target_markers = {{0.25f, 0.5f, 0}, {0.75f, 0.1f, 1}};
-    app.shots.emplace(0, "assets", 0);
-    app.shots->global_flash = 0.15f;
+    app.race_weapons.target_markers = {{0.25f, 0.5f, 0}, {0.75f, 0.1f, 1}};
+    app.race_weapons.shots.emplace(0, "assets", 0);
+    app.race_weapons.shots->global_flash = 0.15f;
     hud_frame().run(app, scenes.engine, 1.0f);
     ASSERT_EQ(app.hud->target_markers.size(), 2u);
     EXPECT_EQ(app.hud->target_markers[0].x, 0.25f);
@@ -35,8 +35,8 @@ TEST(HudFrame, TheWeaponsMarkersAndFlashReachTheHud) {
     EXPECT_TRUE(app.hud->target_markers[1].locked);
     EXPECT_FLOAT_EQ(app.hud->flashes.blue_flash, 0.5f) << "half the pulse's 0.3 s left";
 
-    app.shots.reset();
-    app.target_markers.clear();
+    app.race_weapons.shots.reset();
+    app.race_weapons.target_markers.clear();
     hud_frame().run(app, scenes.engine, 1.0f);
     EXPECT_TRUE(app.hud->target_markers.empty());
     EXPECT_EQ(app.hud->flashes.blue_flash, 0.0f);

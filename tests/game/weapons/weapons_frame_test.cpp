@@ -55,22 +55,22 @@ TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBac
     start_race(app, true);
     const app::Frame frame = weapons_frame();
     frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons);
-    ASSERT_TRUE(app.shots);
-    EXPECT_EQ(app.weapons->pickups.size(), 1u);
+    ASSERT_TRUE(app.race_weapons.weapons);
+    ASSERT_TRUE(app.race_weapons.shots);
+    EXPECT_EQ(app.race_weapons.weapons->pickups.size(), 1u);
     EXPECT_FALSE(pickup.read()->settings.visible);
 
-    app.weapons->slots[0].weapon = WeaponKind::TurboBattery;
-    app.weapons->slots[0].shots = 1;
+    app.race_weapons.weapons->slots[0].weapon = WeaponKind::TurboBattery;
+    app.race_weapons.weapons->slots[0].shots = 1;
     app.pads.any[pad::Control::Fire] = true;
     frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons->slots[0].weapon);
-    EXPECT_GT(app.shots->cars[0].turbo, 7.9f);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[0].weapon);
+    EXPECT_GT(app.race_weapons.shots->cars[0].turbo, 7.9f);
 
     app.race.reset();
     frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons);
-    EXPECT_FALSE(app.shots);
+    EXPECT_FALSE(app.race_weapons.weapons);
+    EXPECT_FALSE(app.race_weapons.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_EQ(pickup.read()->components.size(), 1u);
 }
@@ -84,8 +84,8 @@ TEST_F(WeaponsFrameTest, TheWeaponsAndTheShotsDrawFromTheirOwnGeneratorsThatTheR
         app::App app{app::Frame{}};
         start_race(app, true);
         weapons_frame().run(app, scenes.engine, 1.0f);
-        ASSERT_TRUE(app.weapons && app.shots);
-        states.emplace_back(app.weapons->rng, app.shots->rng);
+        ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
+        states.emplace_back(app.race_weapons.weapons->rng, app.race_weapons.shots->rng);
     }
     random::set_run_seed(std::nullopt);
     EXPECT_NE(states[0].first, states[0].second);
@@ -102,33 +102,33 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
     start_race(app, true);
     const app::Frame frame = weapons_frame();
     frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons && app.shots);
+    ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
 
     // Mid-race: the pickup shown and carried off, a slot filled, an oil slick dropped.
-    app.weapons->pickups[0].state = PickupState::Collected;
-    app.weapons->pickups[0].timer = 0.5f;
-    app.weapons->pickups[0].fly_velocity = {0.0f, 0.64f, 0.0f};
+    app.race_weapons.weapons->pickups[0].state = PickupState::Collected;
+    app.race_weapons.weapons->pickups[0].timer = 0.5f;
+    app.race_weapons.weapons->pickups[0].fly_velocity = {0.0f, 0.64f, 0.0f};
     frame.run(app, scenes.engine, 1.0f);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_NE(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3)) << "flying off";
-    app.weapons->slots[1].weapon = WeaponKind::Firework;
-    app.weapons->slots[1].shots = 1;
-    app.shots->fire(scenes.engine, racers, 0, WeaponKind::OilSlick);
-    app.shots->fire(scenes.engine, racers, 0, WeaponKind::TurboBattery);
-    ASSERT_TRUE(app.shots->oil_node);
-    const std::uint32_t oil_id = app.shots->oil_node.read()->id;
+    app.race_weapons.weapons->slots[1].weapon = WeaponKind::Firework;
+    app.race_weapons.weapons->slots[1].shots = 1;
+    app.race_weapons.shots->fire(scenes.engine, racers, 0, WeaponKind::OilSlick);
+    app.race_weapons.shots->fire(scenes.engine, racers, 0, WeaponKind::TurboBattery);
+    ASSERT_TRUE(app.race_weapons.shots->oil_node);
+    const std::uint32_t oil_id = app.race_weapons.shots->oil_node.read()->id;
     const std::size_t car_components = racers[0].node.read()->components.size();
 
-    restart_weapons(app, scenes.engine);
-    ASSERT_TRUE(app.weapons && app.shots);
-    EXPECT_EQ(app.weapons->pickups.size(), 1u);
-    EXPECT_EQ(app.weapons->pickups[0].state, PickupState::Waiting) << "released again";
+    restart_weapons(app.race_weapons, app.race, scenes.engine);
+    ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
+    EXPECT_EQ(app.race_weapons.weapons->pickups.size(), 1u);
+    EXPECT_EQ(app.race_weapons.weapons->pickups[0].state, PickupState::Waiting) << "released again";
     EXPECT_FALSE(pickup.read()->settings.visible);
     EXPECT_EQ(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3));
-    EXPECT_EQ(app.weapons->slots.size(), 2u);
-    EXPECT_FALSE(app.weapons->slots[1].weapon);
-    EXPECT_EQ(app.shots->cars[0].turbo, 0.0f);
-    EXPECT_FALSE(app.shots->oil_node);
+    EXPECT_EQ(app.race_weapons.weapons->slots.size(), 2u);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[1].weapon);
+    EXPECT_EQ(app.race_weapons.shots->cars[0].turbo, 0.0f);
+    EXPECT_FALSE(app.race_weapons.shots->oil_node);
     {
         auto scene = scenes.engine.scene(scene_id);
         EXPECT_FALSE((*scene)->find_node_by_id(oil_id)) << "the old oil node is despawned";
@@ -137,9 +137,9 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
 
     // Without a race both records just go.
     app.race.reset();
-    restart_weapons(app, scenes.engine);
-    EXPECT_FALSE(app.weapons);
-    EXPECT_FALSE(app.shots);
+    restart_weapons(app.race_weapons, app.race, scenes.engine);
+    EXPECT_FALSE(app.race_weapons.weapons);
+    EXPECT_FALSE(app.race_weapons.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
 }
 
@@ -160,11 +160,11 @@ TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
 
     press(Key::Key3, true);
     frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons);
-    EXPECT_EQ(app.weapons->slots[1].weapon, WeaponKind::FireworkPack) << "the player's car, second in the race";
-    EXPECT_EQ(app.weapons->slots[1].shots, 3u);
-    EXPECT_EQ(app.weapons->endless[1], WeaponKind::FireworkPack);
-    EXPECT_FALSE(app.weapons->slots[0].weapon);
+    ASSERT_TRUE(app.race_weapons.weapons);
+    EXPECT_EQ(app.race_weapons.weapons->slots[1].weapon, WeaponKind::FireworkPack) << "the player's car, second in the race";
+    EXPECT_EQ(app.race_weapons.weapons->slots[1].shots, 3u);
+    EXPECT_EQ(app.race_weapons.weapons->endless[1], WeaponKind::FireworkPack);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[0].weapon);
     frame.run(app, scenes.engine, 1.0f);
     EXPECT_EQ(testing::lines_with(log, "weapons: endless Firework Pack"), 1u) << "a held key counts once";
     press(Key::Key3, false);
@@ -173,24 +173,24 @@ TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
     press(Key::Minus, true);
     press(Key::Key0, true);
     frame.run(app, scenes.engine, 1.0f);
-    EXPECT_EQ(app.weapons->endless[1], WeaponKind::ClonePickup);
+    EXPECT_EQ(app.race_weapons.weapons->endless[1], WeaponKind::ClonePickup);
     press(Key::Minus, false);
     press(Key::Key0, false);
 
     press(Key::Key4, true);
     frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons->slots[1].weapon);
-    EXPECT_FALSE(app.weapons->endless[1]);
-    ASSERT_TRUE(app.shots);
-    EXPECT_TRUE(app.shots->cars[1].bomb) << "fired at once";
-    EXPECT_FALSE(app.shots->cars[0].bomb);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[1].weapon);
+    EXPECT_FALSE(app.race_weapons.weapons->endless[1]);
+    ASSERT_TRUE(app.race_weapons.shots);
+    EXPECT_TRUE(app.race_weapons.shots->cars[1].bomb) << "fired at once";
+    EXPECT_FALSE(app.race_weapons.shots->cars[0].bomb);
 
     // Outside the playground the keys do nothing.
     press(Key::Key4, false);
     app.race->settings.playground = false;
     press(Key::Key2, true);
     frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons->endless[1]);
+    EXPECT_FALSE(app.race_weapons.weapons->endless[1]);
 }
 
 // In a split screen each player fires with the own device's fire key only.
@@ -202,17 +202,17 @@ TEST_F(WeaponsFrameTest, EachPlayerFiresWithItsOwnDevice) {
     app.race->player_devices = {pad::ControlDevice{pad::Wasd{}}, pad::ControlDevice{pad::Arrows{}}};
     const app::Frame frame = weapons_frame();
     frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons);
+    ASSERT_TRUE(app.race_weapons.weapons);
     for (std::size_t car = 0; car < 2; ++car) {
-        app.weapons->slots[car].weapon = WeaponKind::TurboBattery;
-        app.weapons->slots[car].shots = 1;
+        app.race_weapons.weapons->slots[car].weapon = WeaponKind::TurboBattery;
+        app.race_weapons.weapons->slots[car].shots = 1;
     }
     app.pads.arrows[pad::Control::Fire] = true;
     app.pads.any[pad::Control::Fire] = true;
     frame.run(app, scenes.engine, 1.0f);
-    EXPECT_TRUE(app.weapons->slots[0].weapon) << "the first player's keys were not pressed";
-    EXPECT_FALSE(app.weapons->slots[1].weapon);
-    EXPECT_GT(app.shots->cars[1].turbo, 7.9f);
+    EXPECT_TRUE(app.race_weapons.weapons->slots[0].weapon) << "the first player's keys were not pressed";
+    EXPECT_FALSE(app.race_weapons.weapons->slots[1].weapon);
+    EXPECT_GT(app.race_weapons.shots->cars[1].turbo, 7.9f);
 }
 
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
@@ -220,8 +220,8 @@ TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
     app::App app{app::Frame{}};
     start_race(app, false);
     weapons_frame().run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons);
-    EXPECT_TRUE(app.shots);
+    EXPECT_FALSE(app.race_weapons.weapons);
+    EXPECT_TRUE(app.race_weapons.shots);
 }
 
 // The modifiers on the real controller: a car driven flat out on a long floor.

@@ -14,13 +14,17 @@ void drop_weapons(std::optional<Weapons>& weapons, std::optional<Shots>& shots, 
     }
 }
 
-void RaceWeapons::scene_unloaded(std::uint32_t scene_id) {
-    if (weapons_ && weapons_->scene_id == scene_id) weapons_.reset();
-    if (shots_ && shots_->scene_id == scene_id) shots_.reset();
+void RaceWeapons::drop(tavik::Engine& engine, const std::vector<Racer>& racers) {
+    drop_weapons(weapons, shots, engine, racers);
+    fire_requests.clear();
+    target_markers.clear();
 }
 
-void RaceWeapons::stop(tavik::Engine& engine) {
-    drop_weapons(weapons_, shots_, engine, race_ ? race_->racers : std::vector<Racer>{});
+void RaceWeapons::scene_unloaded(std::uint32_t scene_id) {
+    if (weapons && weapons->scene_id == scene_id) weapons.reset();
+    if (shots && shots->scene_id == scene_id) shots.reset();
 }
+
+void RaceWeapons::stop(tavik::Engine& engine) { drop(engine, race_ ? race_->racers : std::vector<Racer>{}); }
 
 }  // namespace tavik_quil::weapons
