@@ -3,13 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
+#include "app/level_setup.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
-#include "save/document.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::app {
 
@@ -31,15 +30,6 @@ std::string scene_name(const tavik::Engine& engine, std::uint32_t scene_id) {
 }
 
 }  // namespace
-
-void SaveKeeper::store() const {
-    save::store(save, app_name);
-    if (menu) menu->save = save;
-}
-
-SaveKeeper save_keeper(App& app) {
-    return {app.save, app.app_name, app.frontend ? &app.frontend->menu : nullptr};
-}
 
 void records_step(RecordsSeen& seen, const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud,
                   const SaveKeeper& keeper, FrameContext& frame) {

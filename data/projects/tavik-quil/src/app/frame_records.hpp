@@ -4,34 +4,16 @@
 // stunt level are collected.
 
 #include <optional>
-#include <string>
 
 #include "app/records.hpp"
+#include "app/save_keeper.hpp"
 #include "hud/hud.hpp"
 #include "race/session.hpp"
-#include "save/save_data.hpp"
-
-namespace tavik_quil::menu {
-class Menu;
-}
 
 namespace tavik_quil::app {
 
-class App;
 struct FrameContext;
 struct LevelRun;
-
-// Where what the records and the stars find goes: the save, stored at once
-// under the game's name, and the menus' copy of it.
-struct SaveKeeper {
-    save::SaveData& save;
-    const std::string& app_name;
-    menu::Menu* menu = nullptr;  // the front end's; none without a front end
-
-    void store() const;
-};
-
-SaveKeeper save_keeper(App& app);
 
 void records_step(RecordsSeen& seen, const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud,
                   const SaveKeeper& keeper, FrameContext& frame);
