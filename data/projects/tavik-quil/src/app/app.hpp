@@ -91,7 +91,8 @@ public:
     bool setup_started = false;
     // The converted files' version is logged once, for the first scene after the boot scene.
     bool assets_version_checked = false;
-    // The race's weapons and shots, seen as level contents.
+    // The race's weapon slots, pickups and shots and what their steps hand
+    // each other; level contents, dropped when the race is left.
     weapons::RaceWeapons race_weapons{race};
 
 private:

@@ -2,8 +2,7 @@
 
 namespace tavik_quil::weapons {
 
-void drop_weapons(std::optional<Weapons>& weapons, std::optional<Shots>& shots, tavik::Engine& engine,
-                  const std::vector<Racer>& racers) {
+void RaceWeapons::drop(tavik::Engine& engine, const std::vector<Racer>& racers) {
     if (weapons) {
         weapons->restore_nodes();
         weapons.reset();
@@ -12,10 +11,6 @@ void drop_weapons(std::optional<Weapons>& weapons, std::optional<Shots>& shots, 
         shots->teardown(engine, racers);
         shots.reset();
     }
-}
-
-void RaceWeapons::drop(tavik::Engine& engine, const std::vector<Racer>& racers) {
-    drop_weapons(weapons, shots, engine, racers);
     fire_requests.clear();
     target_markers.clear();
 }

@@ -17,11 +17,6 @@
 
 namespace tavik_quil::weapons {
 
-// Both records out: the pickups back as the level had them, every node and
-// sound of the shots gone, the effects taken off the racers' cars.
-void drop_weapons(std::optional<Weapons>& weapons, std::optional<Shots>& shots, tavik::Engine& engine,
-                  const std::vector<Racer>& racers);
-
 class RaceWeapons final : public LevelContents {
 public:
     // The race whose cars carry the shots' effects.
@@ -40,8 +35,8 @@ public:
     void scene_unloaded(std::uint32_t scene_id) override;
     void stop(tavik::Engine& engine) override;
 
-    // All of it out: the pickups back as the level had them, the shots torn
-    // down while the racers are there to lose their effects.
+    // All of it out: the pickups back as the level had them, every node and
+    // sound of the shots gone, the effects taken off the racers' cars.
     void drop(tavik::Engine& engine, const std::vector<Racer>& racers);
 
 private:
