@@ -50,7 +50,8 @@ struct Held {
 const std::vector<Held>& held_by_kind() {
     static const std::vector<Held> table = {
         {"ambient sounds", [](const app::App& a) { return a.level.ambient.sounds.size(); }},
-        {"animated objects", [](const app::App& a) { return a.level.animated.parts.size() + a.level.animated.copters.size(); }},
+        {"animated objects",
+         [](const app::App& a) { return a.level.animated.parts.size() + a.level.animated.copters.size(); }},
         {"object sounds", [](const app::App& a) { return a.level.object_sounds.entries.size(); }},
         {"lasers", [](const app::App& a) { return a.level.lasers.beams.size(); }},
         {"animated textures", [](const app::App& a) { return a.level.tex_anim.entries.size(); }},

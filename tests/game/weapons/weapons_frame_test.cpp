@@ -164,7 +164,8 @@ TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
     press(Key::Key3, true);
     run_frame(app);
     ASSERT_TRUE(app.race_weapons.weapons);
-    EXPECT_EQ(app.race_weapons.weapons->slots[1].weapon, WeaponKind::FireworkPack) << "the player's car, second in the race";
+    EXPECT_EQ(app.race_weapons.weapons->slots[1].weapon, WeaponKind::FireworkPack)
+        << "the player's car, second in the race";
     EXPECT_EQ(app.race_weapons.weapons->slots[1].shots, 3u);
     EXPECT_EQ(app.race_weapons.weapons->endless[1], WeaponKind::FireworkPack);
     EXPECT_FALSE(app.race_weapons.weapons->slots[0].weapon);

@@ -106,7 +106,8 @@ void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race_sessio
     if (!wanted) return;
     const RaceSession& race = *race_session;
     if (!arms.shots) arms.shots = build_shots(engine, race);
-    for (const FireRequest& request : arms.fire_requests) arms.shots->fire(engine, race.racers, request.car, request.kind);
+    for (const FireRequest& request : arms.fire_requests)
+        arms.shots->fire(engine, race.racers, request.car, request.kind);
     arms.fire_requests.clear();
     const std::vector<bool> can_collect = arms.weapons ? arms.weapons->can_collect() : std::vector<bool>{};
     const std::vector<std::optional<WeaponKind>> held =
