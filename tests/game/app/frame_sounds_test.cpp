@@ -48,26 +48,26 @@ TEST_F(FrameSounds, TheFirstPlayersCarOfAOneScreenRaceIsTheOwnCar) {
     const tavik::NodeItem bot = car_with_engine("bot");
     const tavik::NodeItem player = car_with_engine("player");
     app.update(engine);
-    EXPECT_FALSE(app.own_car) << "no race";
+    EXPECT_FALSE(app.level.own_car) << "no race";
 
     app.race.emplace();
     app.race->racers.emplace_back(bot, BotDriver{}, std::nullopt, 0);
     app.race->racers.emplace_back(player, PlayerDriver{0}, std::nullopt, 0);
     app.update(engine);
-    EXPECT_EQ(app.own_car, player);
+    EXPECT_EQ(app.level.own_car, player);
     EXPECT_EQ(sound_type(player), tavik::SoundType::Stereo);
     EXPECT_EQ(sound_type(bot), tavik::SoundType::Spatial);
 
     app.race->screen_cells.push_back({});
     app.update(engine);
-    EXPECT_FALSE(app.own_car) << "a split screen has no own car";
+    EXPECT_FALSE(app.level.own_car) << "a split screen has no own car";
     EXPECT_EQ(sound_type(player), tavik::SoundType::Spatial);
 
     app.race->screen_cells.clear();
     app.update(engine);
-    ASSERT_EQ(app.own_car, player);
+    ASSERT_EQ(app.level.own_car, player);
     app.stop(engine);
-    EXPECT_FALSE(app.own_car);
+    EXPECT_FALSE(app.level.own_car);
     EXPECT_EQ(sound_type(player), tavik::SoundType::Spatial) << "stop gives the car back to space";
 }
 
@@ -76,12 +76,12 @@ TEST_F(FrameSounds, WhilePausedTheCarSoundsCountAndThePropsClocksRun) {
     objects::ObjectSoundEntry prop;
     prop.node = tavik::Node::create("prop");
     prop.scene_id = level;
-    app.object_sounds.entries.push_back(prop);
+    app.level.object_sounds.entries.push_back(prop);
     engine.set_game_paused(true);
     app.update(engine);
     app.update(engine);
-    EXPECT_EQ(app.car_sounds.update_count, 2u);
-    EXPECT_NEAR(app.object_sounds.entries[0].time, 2.0f / 60.0f, 1e-6f);
+    EXPECT_EQ(app.level.car_sounds.update_count, 2u);
+    EXPECT_NEAR(app.level.object_sounds.entries[0].time, 2.0f / 60.0f, 1e-6f);
 }
 
 }  // namespace

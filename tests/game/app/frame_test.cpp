@@ -188,7 +188,7 @@ TEST_F(FramePlanRace, TheFrameThatOpensTheRaceMenuHoldsTheRaceAndItsSounds) {
     session.countdown = 0.0;
     app.race = std::move(session);
     app.frame = 10;
-    app.race_frame = 1;
+    app.race->started_frame = 1;
 
     app.update(engine);
     const double clock = app.race->clock;

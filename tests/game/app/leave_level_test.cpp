@@ -21,6 +21,7 @@
 #include "race/race_start.hpp"
 #include "race/race_step.hpp"
 #include "race/racer.hpp"
+#include "weapons/weapon_kind.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -218,10 +219,10 @@ TEST_F(LeaveLevel, TheLevelsLightningFlashesTheHud) {
     storm.scene_id = garden;
     storm.flashes.emplace(std::vector<tavik::NodeItem>{});
     storm.flashes->wait = 100.0f;
-    game.weather.scenes.push_back(std::move(storm));
+    game.level.weather.scenes.push_back(std::move(storm));
     frame();
     EXPECT_EQ(game.hud->flashes.white_flash, 0.0f) << "between flashes";
-    game.weather.scenes.back().flashes->flash_age = 0.0f;
+    game.level.weather.scenes.back().flashes->flash_age = 0.0f;
     frame();
     const float lit = game.hud->flashes.white_flash;
     EXPECT_GT(lit, 0.5f);
@@ -273,7 +274,7 @@ TEST_F(LeaveLevel, TheLevelsCarsLookAsSpawnedOnesAndTheTrainHearsTheRacersUntilT
     const std::size_t start_car_reflects = reflects(start_car);
 
     const auto train_cars = [&] {
-        for (const objects::ObjectSoundEntry& entry : game.object_sounds.entries)
+        for (const objects::ObjectSoundEntry& entry : game.level.object_sounds.entries)
             if (entry.node == train) return entry.cars;
         ADD_FAILURE() << "the train has no entry";
         return std::vector<tavik::NodeItem>{};
@@ -297,7 +298,7 @@ TEST_F(LeaveLevel, TheLevelsCarsLookAsSpawnedOnesAndTheTrainHearsTheRacersUntilT
 // unload, and the level's loose objects are scanned again for their knocks.
 TEST_F(LeaveLevel, AnUnloadedLevelIsForgottenAndSetUpAgainWhenItComesBack) {
     game.scene_loaded(engine, garden);
-    ASSERT_TRUE(game.car_sounds.set_up_scenes.contains(garden));
+    ASSERT_TRUE(game.level.car_sounds.set_up_scenes.contains(garden));
     start_race(request());
     leave_through_menu();
     frame();
@@ -305,11 +306,50 @@ TEST_F(LeaveLevel, AnUnloadedLevelIsForgottenAndSetUpAgainWhenItComesBack) {
 
     game.scene_unloaded(engine, garden);
     EXPECT_TRUE(game.frontend->scenes_changed);
-    EXPECT_FALSE(game.car_sounds.set_up_scenes.contains(garden));
+    EXPECT_FALSE(game.level.car_sounds.set_up_scenes.contains(garden));
     const tavik::testing_support::LogWatch log;
     game.scene_loaded(engine, garden);
     EXPECT_EQ(tavik_quil::testing::lines_with(log, "physics objects with hit sounds"), 1u)
         << "the reloaded scene is scanned again";
+}
+
+// What the race spawned and armed goes with it: the next race on the level
+// spawns its own opponents, builds its weapons afresh and starts with no shot
+// asked for and no lock-on marker of the last one.
+TEST_F(LeaveLevel, TheNextRaceStartsWithNoneOfTheLastRacesOpponentsWeaponsOrMarkers) {
+    app::RaceRequest armed = request();
+    armed.settings.pickups = true;
+    start_race(armed);
+    frame();
+    ASSERT_EQ(game.race->opponents.size(), 3u);
+    ASSERT_TRUE(game.race_weapons.weapons && game.race_weapons.shots);
+    std::vector<tavik::NodeItem> first;
+    for (const auto& [folder, node] : game.race->opponents) first.push_back(node);
+    game.race_weapons.weapons->slots[0].weapon = weapons::WeaponKind::TurboBattery;
+    game.race_weapons.weapons->slots[0].shots = 1;
+
+    leave_through_menu();
+    EXPECT_FALSE(game.race_weapons.weapons);
+    EXPECT_FALSE(game.race_weapons.shots);
+    EXPECT_TRUE(game.race_weapons.fire_requests.empty());
+    EXPECT_TRUE(game.race_weapons.target_markers.empty());
+    std::vector<tavik::NodeItem> in_level;
+    {
+        auto scene = engine.scene(garden);
+        app::walk_nodes((*scene)->nodes, [&](const tavik::NodeItem& node) { in_level.push_back(node); });
+    }
+    for (const tavik::NodeItem& opponent : first)
+        EXPECT_EQ(std::find(in_level.begin(), in_level.end(), opponent), in_level.end()) << "an opponent stayed";
+
+    start_race(armed);
+    frame();
+    ASSERT_EQ(game.race->opponents.size(), 3u) << "the last race's opponents are not counted again";
+    for (const auto& [folder, node] : game.race->opponents)
+        EXPECT_EQ(std::find(first.begin(), first.end(), node), first.end()) << folder;
+    ASSERT_TRUE(game.race_weapons.weapons);
+    EXPECT_FALSE(game.race_weapons.weapons->slots[0].weapon) << "the slots start empty";
+    EXPECT_TRUE(game.race_weapons.fire_requests.empty());
+    EXPECT_TRUE(game.race_weapons.target_markers.empty());
 }
 
 }  // namespace

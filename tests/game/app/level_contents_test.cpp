@@ -49,18 +49,19 @@ struct Held {
 
 const std::vector<Held>& held_by_kind() {
     static const std::vector<Held> table = {
-        {"ambient sounds", [](const app::App& a) { return a.ambient.sounds.size(); }},
-        {"animated objects", [](const app::App& a) { return a.animated.parts.size() + a.animated.copters.size(); }},
-        {"object sounds", [](const app::App& a) { return a.object_sounds.entries.size(); }},
-        {"lasers", [](const app::App& a) { return a.lasers.beams.size(); }},
-        {"animated textures", [](const app::App& a) { return a.tex_anim.entries.size(); }},
-        {"conveyor belts", [](const app::App& a) { return a.conveyors.belts.size(); }},
-        {"pianos", [](const app::App& a) { return a.pianos.size(); }},
-        {"throwers", [](const app::App& a) { return a.throwers.levels.size(); }},
-        {"car lights", [](const app::App& a) { return a.car_lights.levels.size(); }},
-        {"weather", [](const app::App& a) { return a.weather.scenes.size(); }},
-        {"emitters", [](const app::App& a) { return a.emitters.scenes.size(); }},
-        {"car sounds", [](const app::App& a) { return a.car_sounds.set_up_scenes.size(); }},
+        {"ambient sounds", [](const app::App& a) { return a.level.ambient.sounds.size(); }},
+        {"animated objects",
+         [](const app::App& a) { return a.level.animated.parts.size() + a.level.animated.copters.size(); }},
+        {"object sounds", [](const app::App& a) { return a.level.object_sounds.entries.size(); }},
+        {"lasers", [](const app::App& a) { return a.level.lasers.beams.size(); }},
+        {"animated textures", [](const app::App& a) { return a.level.tex_anim.entries.size(); }},
+        {"conveyor belts", [](const app::App& a) { return a.level.conveyors.belts.size(); }},
+        {"pianos", [](const app::App& a) { return a.level.pianos.size(); }},
+        {"throwers", [](const app::App& a) { return a.level.throwers.levels.size(); }},
+        {"car lights", [](const app::App& a) { return a.level.car_lights.levels.size(); }},
+        {"weather", [](const app::App& a) { return a.level.weather.scenes.size(); }},
+        {"emitters", [](const app::App& a) { return a.level.emitters.scenes.size(); }},
+        {"car sounds", [](const app::App& a) { return a.level.car_sounds.set_up_scenes.size(); }},
     };
     return table;
 }
@@ -75,7 +76,7 @@ TEST_F(LevelContentsApp, AnUnloadedLevelLeavesNothingInAnyKindAndAReloadSetsEver
     game.scene_loaded(engine, garden);
     const std::vector<std::size_t> first = counts(game);
     EXPECT_EQ(first.back(), 1u) << "the level's car sounds are set up";
-    EXPECT_EQ(game.emitters.scenes.size(), 1u);
+    EXPECT_EQ(game.level.emitters.scenes.size(), 1u);
 
     game.scene_unloaded(engine, garden);
     const std::vector<std::size_t> unloaded = counts(game);
@@ -116,15 +117,15 @@ TEST_F(LevelContentsApp, TheGamesStopPutsTheRacesPickupsBackAsTheLevelHadThem) {
     request.scene_id = garden;
     app::start_request(game, engine, request);
     ASSERT_TRUE(game.race.has_value());
-    for (int i = 0; i < 40 && !(game.weapons && game.shots); ++i) frame();
-    ASSERT_TRUE(game.weapons.has_value());
-    ASSERT_TRUE(game.shots.has_value());
-    ASSERT_FALSE(game.weapons->pickups.empty()) << "garden1 has pickups";
+    for (int i = 0; i < 40 && !(game.race_weapons.weapons && game.race_weapons.shots); ++i) frame();
+    ASSERT_TRUE(game.race_weapons.weapons.has_value());
+    ASSERT_TRUE(game.race_weapons.shots.has_value());
+    ASSERT_FALSE(game.race_weapons.weapons->pickups.empty()) << "garden1 has pickups";
     for (int i = 0; i < 30; ++i) frame();  // they spin and scale
 
     std::vector<PickupAtSetUp> pickups;
     std::size_t sounds_added = 0;
-    for (const weapons::Pickup& pickup : game.weapons->pickups) {
+    for (const weapons::Pickup& pickup : game.race_weapons.weapons->pickups) {
         PickupAtSetUp kept{pickup.node, pickup.transform, {}, pickup.was_visible};
         for (const tavik::ComponentItem& sound : {pickup.collect_sound, pickup.appear_sound}) {
             if (!sound) continue;
@@ -137,8 +138,8 @@ TEST_F(LevelContentsApp, TheGamesStopPutsTheRacesPickupsBackAsTheLevelHadThem) {
     ASSERT_GT(sounds_added, 0u) << "the race gives the pickups their sounds";
 
     game.stop(engine);
-    EXPECT_FALSE(game.weapons.has_value());
-    EXPECT_FALSE(game.shots.has_value());
+    EXPECT_FALSE(game.race_weapons.weapons.has_value());
+    EXPECT_FALSE(game.race_weapons.shots.has_value());
     for (const PickupAtSetUp& pickup : pickups) {
         const std::string name = pickup.node.read()->name;
         EXPECT_EQ(pickup.node.read()->settings.visible, pickup.visible) << name;

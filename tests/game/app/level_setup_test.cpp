@@ -125,7 +125,7 @@ TEST_F(LevelSetupOnGarden, OnePlayerStandsBehindTheBotsEachOnASlotOfItsOwn) {
         EXPECT_GT(glm::dot(position(cars[i]) - position(cars[0]), race.grid[0].heading), 0.5f) << i;
     }
     expect_no_overlaps(cars);
-    EXPECT_EQ(app.opponents.size(), 3u);
+    EXPECT_EQ(app.race->opponents.size(), 3u);
 }
 
 TEST_F(LevelSetupOnGarden, MorePlayersThanSlotsStillGetAPlaceEachAndTheNinthNoCar) {
@@ -189,11 +189,11 @@ TEST_F(LevelSetupOnGarden, ThreePlayersGiveTheSessionTheirCellsAndTheCellNoPlaye
 TEST_F(LevelSetupOnGarden, TheSetUpDropsThePreviousMusicForTheLevels) {
     objects::Music earlier;
     earlier.tracks.push_back({"earlier", {}});
-    app.music = std::move(earlier);
+    app.level.music = std::move(earlier);
     ASSERT_TRUE(level_setup(app, engine, request("rc_sedan")));
-    ASSERT_TRUE(app.music.has_value());
-    ASSERT_EQ(app.music->tracks.size(), 1u);
-    EXPECT_EQ(app.music->tracks[0].name, "track02");
+    ASSERT_TRUE(app.level.music.has_value());
+    ASSERT_EQ(app.level.music->tracks.size(), 1u);
+    EXPECT_EQ(app.level.music->tracks[0].name, "track02");
 }
 
 // Each split-screen player drives with the device the menu gave it: the two

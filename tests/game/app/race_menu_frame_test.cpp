@@ -47,7 +47,7 @@ protected:
         session.clock = 42.0;
         app.race = std::move(session);
         app.frame = 10;
-        app.race_frame = 1;
+        app.race->started_frame = 1;
     }
     void front_end() {
         Frontend front;
@@ -100,7 +100,7 @@ TEST_F(RaceMenuFrame, WithoutAFrontEndEscapeOpensNothingButEnterOpensTheShortMen
 TEST_F(RaceMenuFrame, TheFrameThatSetTheLevelUpOpensNoMenu) {
     front_end();
     race();
-    app.race_frame = app.frame + 1;  // the next update is the set-up's frame
+    app.race->started_frame = app.frame + 1;  // the next update is the set-up's frame
     engine.input()->keyboard.set_key(Key::Escape, true, std::nullopt);
     app.update(engine);
     EXPECT_FALSE(app.race_menu.has_value());
@@ -142,7 +142,7 @@ TEST_F(RaceMenuFrame, RestartRunsTheRaceAgainWithItsStarsOutAgain) {
     tavik::NodeItem star = testing::object_node("star", 50);
     star.write()->settings.visible = false;
     add_root(level, star);
-    app.practice_stars = {Star{star, true}};
+    app.race->practice_stars = {Star{star, true}};
     press(Key::Escape);
     press(Key::ArrowDown);
     press(Key::Enter);
@@ -151,7 +151,7 @@ TEST_F(RaceMenuFrame, RestartRunsTheRaceAgainWithItsStarsOutAgain) {
     ASSERT_TRUE(app.race.has_value());
     EXPECT_EQ(app.race->clock, 0.0);
     EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_FALSE(app.practice_stars[0].found);
+    EXPECT_FALSE(app.race->practice_stars[0].found);
 }
 
 TEST_F(RaceMenuFrame, NextTrackStartsTheRememberedRequestOnTheFollowingTrackAndRemembersIt) {

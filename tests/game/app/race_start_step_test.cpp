@@ -71,7 +71,7 @@ TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
         EXPECT_FALSE(record.level == tavik::LogLevel::Warning && record.message.starts_with("field: ")) << record.message;
     }
     ASSERT_EQ(app.race->racers.size(), 3u);
-    EXPECT_EQ(app.opponents.size(), 2u);
+    EXPECT_EQ(app.race->opponents.size(), 2u);
     EXPECT_EQ(app.race->racers[0].start_slot, 2u);
     EXPECT_EQ(app.race->racers[1].start_slot, 0u);
 }
@@ -132,7 +132,7 @@ TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSays
         if (with_star) {
             ASSERT_TRUE(app.race.has_value());
             EXPECT_TRUE(app.race->field_spawned);
-            EXPECT_EQ(app.practice_stars.size(), 1u);
+            EXPECT_EQ(app.race->practice_stars.size(), 1u);
             EXPECT_TRUE(app.frontend->menu.message.empty());
         } else {
             EXPECT_FALSE(app.race.has_value());

@@ -245,10 +245,10 @@ TEST_F(RecordsFrame, APracticeStarNearTheCarIsFoundAndKeptInTheSave) {
     app.race->scene_id = engine.add_scene("garden1");
     app.race->racers[0].node = placed_node("car", {0.0f, 0.0f, 0.0f});
     app.hud.emplace("assets");
-    app.practice_stars = {{placed_node("near", {0.0f, 1.0f, 0.0f})}, {placed_node("far", {5.0f, 0.0f, 0.0f})}};
+    app.race->practice_stars = {{placed_node("near", {0.0f, 1.0f, 0.0f})}, {placed_node("far", {5.0f, 0.0f, 0.0f})}};
     app.update(engine);
-    EXPECT_TRUE(app.practice_stars[0].found);
-    EXPECT_FALSE(app.practice_stars[1].found);
+    EXPECT_TRUE(app.race->practice_stars[0].found);
+    EXPECT_FALSE(app.race->practice_stars[1].found);
     EXPECT_EQ(app.hud->notice, "Star found! 1 left");
     EXPECT_EQ(app.save.practice_stars, (std::set<std::string>{"garden1"}));
 

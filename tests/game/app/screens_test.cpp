@@ -298,16 +298,17 @@ TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
     star.write()->settings.visible = false;
     const std::uint32_t level = add_scene("garden1", {pickup, star});
     engine.set_active_scene(level);
-    app.pickup_nodes = {pickup};
-    app.practice_stars = {Star{star, true}};
+    app.race.emplace();
+    app.race->scene_id = level;
+    app.race->pickup_nodes = {pickup};
+    app.race->practice_stars = {Star{star, true}};
     app.frontend->menu.page = P::SelectTrack;
     engine.set_game_paused(true);
 
     back_to_menu(app, engine);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_TRUE(app.pickup_nodes.empty());
-    EXPECT_TRUE(app.practice_stars.empty());
+    EXPECT_FALSE(app.race.has_value()) << "the lists went with the race";
     EXPECT_EQ(app.frontend->menu.page, P::Main);
     EXPECT_EQ(active_scene(), front);
     EXPECT_FALSE(engine.paused());

@@ -221,16 +221,16 @@ TEST_F(CarSoundsLevel, AReloadedLevelsBallKnocksAgain) {
     game.app_name = "car sounds test";  // the save stays unread
     fill_level();
     game.scene_loaded(engine, level_id());
-    ASSERT_EQ(game.car_sounds.hits.entries.size(), 1u);
+    ASSERT_EQ(game.level.car_sounds.hits.entries.size(), 1u);
     const tavik::NodeItem first_ball = ball;
 
     game.scene_unloaded(engine, level_id());
-    EXPECT_TRUE(game.car_sounds.hits.entries.empty());
-    EXPECT_TRUE(game.car_sounds.hits.nodes.empty());
-    EXPECT_TRUE(game.car_sounds.hits.flagged_nodes.empty()) << "the unloaded nodes are let go";
+    EXPECT_TRUE(game.level.car_sounds.hits.entries.empty());
+    EXPECT_TRUE(game.level.car_sounds.hits.nodes.empty());
+    EXPECT_TRUE(game.level.car_sounds.hits.flagged_nodes.empty()) << "the unloaded nodes are let go";
     fill_level();
     game.scene_loaded(engine, level_id());
-    ASSERT_EQ(game.car_sounds.hits.entries.size(), 1u);
+    ASSERT_EQ(game.level.car_sounds.hits.entries.size(), 1u);
     EXPECT_NE(ball, first_ball);
     for (int i = 0; i < 90; ++i) {
         run_level_frame();

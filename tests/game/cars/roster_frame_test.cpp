@@ -52,12 +52,12 @@ struct RosterFrame : ::testing::Test {
         app.update(engine);
         engine.input()->end_frame();
     }
-    std::string driven() const { return app.car_roster->cars[app.car_roster->index].name; }
+    std::string driven() const { return app.level.car_roster->cars[app.level.car_roster->index].name; }
 };
 
 TEST_F(RosterFrame, EnterAndBackspaceStepTheRosterBothWaysNotWhilePaused) {
     app.scene_loaded(engine, scene_id);
-    ASSERT_TRUE(app.car_roster.has_value());
+    ASSERT_TRUE(app.level.car_roster.has_value());
     EXPECT_EQ(driven(), "a");
 
     press(tavik::input::Key::Enter);
@@ -84,10 +84,10 @@ TEST_F(RosterFrame, EnterAndBackspaceStepTheRosterBothWaysNotWhilePaused) {
 
 TEST_F(RosterFrame, StoppingTheAppGivesTheSceneItsPlainCarsBack) {
     app.scene_loaded(engine, scene_id);
-    ASSERT_TRUE(app.car_roster.has_value());
+    ASSERT_TRUE(app.level.car_roster.has_value());
     press(tavik::input::Key::Enter);
     app.stop(engine);
-    EXPECT_FALSE(app.car_roster.has_value());
+    EXPECT_FALSE(app.level.car_roster.has_value());
     auto scene = engine.scene(scene_id).value();
     EXPECT_TRUE(scene->controllers.empty());
     for (const tavik::NodeItem& node : scene->nodes) {
@@ -97,9 +97,9 @@ TEST_F(RosterFrame, StoppingTheAppGivesTheSceneItsPlainCarsBack) {
 
 TEST_F(RosterFrame, UnloadingTheRostersSceneDropsTheRoster) {
     app.scene_loaded(engine, scene_id);
-    ASSERT_TRUE(app.car_roster.has_value());
+    ASSERT_TRUE(app.level.car_roster.has_value());
     app.scene_unloaded(engine, scene_id);
-    EXPECT_FALSE(app.car_roster.has_value());
+    EXPECT_FALSE(app.level.car_roster.has_value());
     press(tavik::input::Key::Enter);  // nothing left to step
 }
 

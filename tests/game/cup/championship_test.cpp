@@ -171,8 +171,8 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     EXPECT_EQ(game.race->scene_id, garden);
     EXPECT_EQ(game.race->settings.laps, 1u);
     run_until_the_field_is_out();
-    ASSERT_FALSE(game.opponents.empty());
-    for (const auto& [folder, node] : game.opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
+    ASSERT_FALSE(game.race->opponents.empty());
+    for (const auto& [folder, node] : game.race->opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
 
     // Race 1: a bot finishes first, the player second.
     game.race->racers.back().finish_time = 40.0;

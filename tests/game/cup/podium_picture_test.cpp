@@ -74,9 +74,9 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
     EXPECT_EQ(plain.count(132, 186, 376, 104, yellow), 0);
 
     // The box goes when the first car drops; without the cars the picture is the plain one again.
-    game.podium->update(shell_engine, game.particles, 3.0f);
+    game.podium->update(shell_engine, game.level.particles, 3.0f);
     ASSERT_EQ(game.podium->timeline().stage, podium::PodiumStage::Placing);
-    game.podium->leave(shell_engine, game.particles);
+    game.podium->leave(shell_engine, game.level.particles);
     const testing::ShellShot placing = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(placing.changed(plain, 0, 0, width, height), 0);
 }

@@ -5,48 +5,42 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/frame_plan.hpp"
+#include "app/frame.hpp"
+#include "app/frame_hud.hpp"
 #include "game/objects/particle_fixture.hpp"
 
 namespace tavik_quil::hud {
 namespace {
 
-app::Frame hud_frame() {
-    app::Frame frame;
-    const app::Frame all = app::frame_plan();
-    for (const app::FrameStep& step : all.steps())
-        if (step.slot == app::FrameSlot::Hud) frame.add(step);
-    return frame;
-}
-
 TEST(HudFrame, TheWeaponsMarkersAndFlashReachTheHud) {
     testing::EngineScenes scenes;
-    app::App app{app::Frame{}};
-    app.race.emplace();
-    app.hud.emplace("nowhere");
-    app.target_markers = {{0.25f, 0.5f, 0}, {0.75f, 0.1f, 1}};
-    app.shots.emplace(0, "assets", 0);
-    app.shots->global_flash = 0.15f;
-    hud_frame().run(app, scenes.engine, 1.0f);
-    ASSERT_EQ(app.hud->target_markers.size(), 2u);
-    EXPECT_EQ(app.hud->target_markers[0].x, 0.25f);
-    EXPECT_EQ(app.hud->target_markers[0].y, 0.5f);
-    EXPECT_FALSE(app.hud->target_markers[0].locked) << "a firework's lock-on";
-    EXPECT_TRUE(app.hud->target_markers[1].locked);
-    EXPECT_FLOAT_EQ(app.hud->flashes.blue_flash, 0.5f) << "half the pulse's 0.3 s left";
+    std::optional<RaceSession> race{std::in_place};
+    std::optional<Hud> hud{std::in_place, "nowhere"};
+    weapons::RaceWeapons arms{race};
+    const objects::Weather weather;
+    app::FrameContext frame{scenes.engine, 1.0f / 60.0f, false};
+    arms.target_markers = {{0.25f, 0.5f, 0}, {0.75f, 0.1f, 1}};
+    arms.shots.emplace(0, "assets", 0);
+    arms.shots->global_flash = 0.15f;
+    app::hud_step(hud, race, arms, weather, {}, frame);
+    ASSERT_EQ(hud->target_markers.size(), 2u);
+    EXPECT_EQ(hud->target_markers[0].x, 0.25f);
+    EXPECT_EQ(hud->target_markers[0].y, 0.5f);
+    EXPECT_FALSE(hud->target_markers[0].locked) << "a firework's lock-on";
+    EXPECT_TRUE(hud->target_markers[1].locked);
+    EXPECT_FLOAT_EQ(hud->flashes.blue_flash, 0.5f) << "half the pulse's 0.3 s left";
 
-    app.shots.reset();
-    app.target_markers.clear();
-    hud_frame().run(app, scenes.engine, 1.0f);
-    EXPECT_TRUE(app.hud->target_markers.empty());
-    EXPECT_EQ(app.hud->flashes.blue_flash, 0.0f);
+    arms.shots.reset();
+    arms.target_markers.clear();
+    app::hud_step(hud, race, arms, weather, {.show_fps = false, .own_results = true, .menu_closed = false}, frame);
+    EXPECT_TRUE(hud->target_markers.empty());
+    EXPECT_EQ(hud->flashes.blue_flash, 0.0f);
+    EXPECT_FALSE(hud->show_fps);
+    EXPECT_FALSE(hud->menu_closed);
 }
 
 TEST(HudFrame, TheFramesPerSecondSwitchComesFromTheMenusElseTheSaveElseIsOn) {
-    testing::EngineScenes scenes;
     app::App app{app::Frame{}};
-    app.race.emplace();
-    app.hud.emplace("nowhere");
     struct Case {
         const char* what;
         std::optional<bool> saved;  // none: no video record saved
@@ -65,9 +59,7 @@ TEST(HudFrame, TheFramesPerSecondSwitchComesFromTheMenusElseTheSaveElseIsOn) {
         if (c.saved) app.save.video.emplace().show_fps = *c.saved;
         app.frontend.reset();
         if (c.menus) app.frontend.emplace().menu.video.show_fps = *c.menus;
-        app.hud->show_fps = !c.shown;
-        hud_frame().run(app, scenes.engine, 1.0f);
-        EXPECT_EQ(app.hud->show_fps, c.shown) << c.what;
+        EXPECT_EQ(app::hud_shown(app).show_fps, c.shown) << c.what;
     }
 }
 

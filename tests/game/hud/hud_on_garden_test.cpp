@@ -173,15 +173,15 @@ TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
     request.settings.pickups = true;
     ASSERT_TRUE(app::level_setup(game, shell.app->engine(), request));
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
-    ASSERT_TRUE(game.weapons.has_value());
-    ASSERT_FALSE(game.weapons->slots.empty());
+    ASSERT_TRUE(game.race_weapons.weapons.has_value());
+    ASSERT_FALSE(game.race_weapons.weapons->slots.empty());
     ASSERT_GT(game.race->countdown, 0.0) << "nothing fires yet";
 
     const testing::ShellShot empty = testing::shell_screenshot(*shell.app, width, height);
-    game.weapons->slots[0].weapon = weapons::WeaponKind::WaterBalloons;
-    game.weapons->slots[0].shots = 3;
+    game.race_weapons.weapons->slots[0].weapon = weapons::WeaponKind::WaterBalloons;
+    game.race_weapons.weapons->slots[0].shots = 3;
     const testing::ShellShot held = testing::shell_screenshot(*shell.app, width, height);
-    ASSERT_EQ(game.weapons->slots[0].shots, 3u);
+    ASSERT_EQ(game.race_weapons.weapons->slots[0].shots, 3u);
 
     int brighter = 0;
     for (int y = 72; y < 104; ++y) {
@@ -195,8 +195,8 @@ TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
     EXPECT_GT(brighter, 32 * 32 / 4) << "the icon's texels add onto the slot";
 
     // A Global Pulse flashes the screen pale blue for its 0.3 s.
-    ASSERT_TRUE(game.shots.has_value());
-    game.shots->global_flash = 0.3f;
+    ASSERT_TRUE(game.race_weapons.shots.has_value());
+    game.race_weapons.shots->global_flash = 0.3f;
     shell.app->frame_step();
     EXPECT_NEAR(game.hud->flashes.blue_flash, (0.3f - 1.0f / 60.0f) / 0.3f, 1e-3f);
 }

@@ -82,7 +82,7 @@ protected:
             transformation->data_mut().position = at;
             transformation->update_matrix();
         }
-        app.car_lights.update(engine);
+        app.level.car_lights.update(engine);
     }
     glm::vec3 body_colour() { return testing::material_data(material).base_color; }
 
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(CarLightLevel, ACarTakesTheLightsOnItsWayAndItsOwnColoursAtTheStop) {
     app.scene_loaded(engine, level);
-    ASSERT_EQ(app.car_lights.levels.size(), 1u);
+    ASSERT_EQ(app.level.car_lights.levels.size(), 1u);
     drive_to({0, 2, 50});
     expect_near(body_colour(), glm::vec3(0.8f), "far from every light");
     drive_to({0, 2, 5});
@@ -106,7 +106,7 @@ TEST_F(CarLightLevel, ACarTakesTheLightsOnItsWayAndItsOwnColoursAtTheStop) {
     drive_to({0, 2, 5});
     app.stop(engine);
     expect_near(body_colour(), glm::vec3(0.8f), "its own colours at the stop");
-    EXPECT_TRUE(app.car_lights.untinted.empty());
+    EXPECT_TRUE(app.level.car_lights.untinted.empty());
 }
 
 TEST_F(CarLightLevel, ABrokenLightsTextLeavesTheCarsAsTheyAre) {
@@ -117,7 +117,7 @@ TEST_F(CarLightLevel, ABrokenLightsTextLeavesTheCarsAsTheyAre) {
     });
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the car lights are skipped"));
-    EXPECT_TRUE(app.car_lights.levels.empty());
+    EXPECT_TRUE(app.level.car_lights.levels.empty());
     drive_to({0, 2, 5});
     expect_near(body_colour(), glm::vec3(0.8f), "no lights");
 }

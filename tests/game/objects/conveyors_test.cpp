@@ -49,7 +49,7 @@ TEST_F(ConveyorLevel, ALoadedBeltCarriesACrateAtItsSpeedUntilTheStop) {
     const tavik::testing_support::LogWatch watch;
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "broken belt: a belt without three finite speeds"));
-    ASSERT_EQ(app.conveyors.belts.size(), 1u);
+    ASSERT_EQ(app.level.conveyors.belts.size(), 1u);
     const std::uint32_t belt_id = belt.read()->id;
     ASSERT_EQ(world().node_overrides().size(), 1u);
     EXPECT_EQ(world().node_overrides().at(belt_id), glm::vec3(1.5f, 0.0f, -0.5f));
@@ -66,13 +66,13 @@ TEST_F(ConveyorLevel, ALoadedBeltCarriesACrateAtItsSpeedUntilTheStop) {
 
     app.stop(engine);
     EXPECT_TRUE(world().node_overrides().empty());
-    EXPECT_TRUE(app.conveyors.belts.empty());
+    EXPECT_TRUE(app.level.conveyors.belts.empty());
 }
 
 TEST_F(ConveyorLevel, AnUnloadedSceneDropsItsBeltsWithoutTouchingItsPhysics) {
     app.scene_loaded(engine, level);
     app.scene_unloaded(engine, level);
-    EXPECT_TRUE(app.conveyors.belts.empty());
+    EXPECT_TRUE(app.level.conveyors.belts.empty());
     EXPECT_EQ(world().node_overrides().size(), 1u) << "its physics goes with the scene";
 }
 

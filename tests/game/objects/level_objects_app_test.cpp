@@ -61,24 +61,24 @@ protected:
 
 TEST_F(LevelObjectsApp, ALoadedLevelPlaysAndAnUnloadedOneLeavesNothingBehind) {
     app.scene_loaded(engine, level);
-    ASSERT_TRUE(app.music);
-    ASSERT_EQ(app.music->tracks.size(), 1u);
-    EXPECT_EQ(app.music->tracks[0].name, "track02");
-    EXPECT_EQ(app.ambient.sounds.size(), 1u);
-    EXPECT_EQ(app.animated.parts.size(), 1u);
-    ASSERT_EQ(app.lasers.beams.size(), 1u);
+    ASSERT_TRUE(app.level.music);
+    ASSERT_EQ(app.level.music->tracks.size(), 1u);
+    EXPECT_EQ(app.level.music->tracks[0].name, "track02");
+    EXPECT_EQ(app.level.ambient.sounds.size(), 1u);
+    EXPECT_EQ(app.level.animated.parts.size(), 1u);
+    ASSERT_EQ(app.level.lasers.beams.size(), 1u);
 
     app.update(engine);
     EXPECT_TRUE(is_playing(loop));
-    const tavik::ComponentItem hum = app.lasers.beams[0].hum;
+    const tavik::ComponentItem hum = app.level.lasers.beams[0].hum;
     EXPECT_TRUE(is_playing(hum));
     EXPECT_FLOAT_EQ(beam_scale().z, 10.0f);
 
     app.scene_unloaded(engine, level);
-    EXPECT_TRUE(app.ambient.sounds.empty());
-    EXPECT_TRUE(app.animated.parts.empty());
-    EXPECT_TRUE(app.object_sounds.entries.empty());
-    EXPECT_TRUE(app.lasers.beams.empty());
+    EXPECT_TRUE(app.level.ambient.sounds.empty());
+    EXPECT_TRUE(app.level.animated.parts.empty());
+    EXPECT_TRUE(app.level.object_sounds.entries.empty());
+    EXPECT_TRUE(app.level.lasers.beams.empty());
     EXPECT_FALSE(is_playing(loop));
     EXPECT_FALSE(is_playing(hum));
 }
@@ -91,8 +91,8 @@ TEST_F(LevelObjectsApp, AnAnimatedPropSoundsByItsClockThroughTheFrame) {
     set_extra(creature, "dravon_sound_roar", std::string("level_roar"));
     add_root(level, creature);
     app.scene_loaded(engine, level);
-    ASSERT_EQ(app.object_sounds.entries.size(), 2u) << "the horse and the creature";
-    const ObjectSoundEntry& entry = app.object_sounds.entries[1];
+    ASSERT_EQ(app.level.object_sounds.entries.size(), 2u) << "the horse and the creature";
+    const ObjectSoundEntry& entry = app.level.object_sounds.entries[1];
     ASSERT_EQ(entry.node, creature);
     const tavik::ComponentItem roar = entry.sounds.at("roar");
 
@@ -104,21 +104,21 @@ TEST_F(LevelObjectsApp, AnAnimatedPropSoundsByItsClockThroughTheFrame) {
 
     app.stop(engine);
     EXPECT_FALSE(is_playing(roar));
-    EXPECT_TRUE(app.object_sounds.entries.empty());
+    EXPECT_TRUE(app.level.object_sounds.entries.empty());
 }
 
 TEST_F(LevelObjectsApp, TheStopSilencesTheLevelAndPutsTheBeamsBack) {
     app.scene_loaded(engine, level);
     app.update(engine);
-    ASSERT_TRUE(app.music && app.music->sound);
-    const tavik::MusicHandle playing = *app.music->sound;
+    ASSERT_TRUE(app.level.music && app.level.music->sound);
+    const tavik::MusicHandle playing = *app.level.music->sound;
     ASSERT_FALSE(playing.finished());
 
     app.stop(engine);
-    EXPECT_FALSE(app.music);
+    EXPECT_FALSE(app.level.music);
     EXPECT_TRUE(playing.finished());
     EXPECT_FALSE(is_playing(loop));
-    EXPECT_TRUE(app.lasers.beams.empty());
+    EXPECT_TRUE(app.level.lasers.beams.empty());
     EXPECT_EQ(beam_scale(), glm::vec3(1.0f));
     EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(beam.read()->components).empty());
 }
@@ -126,29 +126,29 @@ TEST_F(LevelObjectsApp, TheStopSilencesTheLevelAndPutsTheBeamsBack) {
 TEST_F(LevelObjectsApp, WhileTheGameIsPausedTheLasersStandStillAndTheMusicPlaysOn) {
     app.scene_loaded(engine, level);
     app.update(engine);
-    const float laser_time = app.lasers.time;
+    const float laser_time = app.level.lasers.time;
     ASSERT_GT(laser_time, 0.0f);
-    const tavik::MusicHandle first = *app.music->sound;
+    const tavik::MusicHandle first = *app.level.music->sound;
 
     engine.set_game_paused(true);
     mix(1.1f);  // the one-second track ends
     app.update(engine);
-    EXPECT_EQ(app.lasers.time, laser_time);
-    ASSERT_TRUE(app.music->sound);
+    EXPECT_EQ(app.level.lasers.time, laser_time);
+    ASSERT_TRUE(app.level.music->sound);
     EXPECT_TRUE(first.finished());
-    EXPECT_FALSE(app.music->sound->finished()) << "the track list starts again";
+    EXPECT_FALSE(app.level.music->sound->finished()) << "the track list starts again";
     EXPECT_FALSE(is_playing(loop)) << "the pause holds the level's sounds";
 
     engine.set_game_paused(false);
     app.update(engine);
-    EXPECT_GT(app.lasers.time, laser_time);
+    EXPECT_GT(app.level.lasers.time, laser_time);
     EXPECT_TRUE(is_playing(loop));
 }
 
 TEST_F(LevelObjectsApp, PlayingMusicIsKeptWhenAnotherSceneLoads) {
     app.scene_loaded(engine, level);
-    ASSERT_TRUE(app.music);
-    const tavik::SoundSourceItem first = app.music->tracks[0].sound;
+    ASSERT_TRUE(app.level.music);
+    const tavik::SoundSourceItem first = app.level.music->tracks[0].sound;
     const std::uint32_t other = engine.add_scene("other");
     set_active(other, true);
     {
@@ -159,7 +159,7 @@ TEST_F(LevelObjectsApp, PlayingMusicIsKeptWhenAnotherSceneLoads) {
         add_sound("track03");
     }
     app.scene_loaded(engine, other);
-    EXPECT_EQ(app.music->tracks[0].sound, first);
+    EXPECT_EQ(app.level.music->tracks[0].sound, first);
 }
 
 }  // namespace

@@ -43,32 +43,32 @@ protected:
 
 TEST_F(ObjectsInTheApp, ALoadedLevelsEmittersFeedParticlesEachFrameButNotWhilePaused) {
     const std::uint32_t id = load_level();
-    ASSERT_EQ(app.emitters.scenes.size(), 1u);
+    ASSERT_EQ(app.level.emitters.scenes.size(), 1u);
     for (int i = 0; i < 3; ++i) app.update(scenes.engine);
-    EXPECT_EQ(app.particles.live_count(), 6u) << "two a frame at 60 frames a second";
+    EXPECT_EQ(app.level.particles.live_count(), 6u) << "two a frame at 60 frames a second";
     EXPECT_EQ(particle_nodes(id), 1u);
 
     scenes.engine.set_game_paused(true);
-    const std::vector<particles::Particle> before = app.particles.system_for(id).lists[0];
+    const std::vector<particles::Particle> before = app.level.particles.system_for(id).lists[0];
     app.update(scenes.engine);
-    EXPECT_EQ(app.particles.live_count(), 6u);
-    EXPECT_EQ(app.particles.system_for(id).lists[0][0].age, before[0].age);
+    EXPECT_EQ(app.level.particles.live_count(), 6u);
+    EXPECT_EQ(app.level.particles.system_for(id).lists[0][0].age, before[0].age);
 }
 
 TEST_F(ObjectsInTheApp, AnUnloadedSceneLeavesNoEntriesAndStopTakesTheNodesOut) {
     const std::uint32_t gone = load_level();
     const std::uint32_t kept = load_level();
     app.update(scenes.engine);
-    ASSERT_EQ(app.particles.systems.size(), 2u);
+    ASSERT_EQ(app.level.particles.systems.size(), 2u);
 
     app.scene_unloaded(scenes.engine, gone);
-    ASSERT_EQ(app.emitters.scenes.size(), 1u);
-    EXPECT_EQ(app.emitters.scenes[0].scene_id, kept);
-    ASSERT_EQ(app.particles.systems.size(), 1u);
-    EXPECT_EQ(app.particles.systems[0].scene_id, kept);
+    ASSERT_EQ(app.level.emitters.scenes.size(), 1u);
+    EXPECT_EQ(app.level.emitters.scenes[0].scene_id, kept);
+    ASSERT_EQ(app.level.particles.systems.size(), 1u);
+    EXPECT_EQ(app.level.particles.systems[0].scene_id, kept);
 
     app.stop(scenes.engine);
-    EXPECT_TRUE(app.particles.systems.empty());
+    EXPECT_TRUE(app.level.particles.systems.empty());
     EXPECT_EQ(particle_nodes(kept), 0u);
 }
 

@@ -134,8 +134,8 @@ TEST_F(PianoLevel, ACarOverAKeyShowsItAndPlaysItAtItsPitchUntilItLeaves) {
     add_piano(false);
     const tavik::NodeItem car = add_car(over_white(3, false));
     app.scene_loaded(engine, level);
-    ASSERT_EQ(app.pianos.size(), 1u);
-    EXPECT_EQ(app.pianos[0].key_nodes.size(), 55u);
+    ASSERT_EQ(app.level.pianos.size(), 1u);
+    EXPECT_EQ(app.level.pianos[0].key_nodes.size(), 55u);
 
     app.update(engine);
     const tavik::NodeItem& white_03 = keys[3];
@@ -173,7 +173,7 @@ TEST_F(PianoLevel, AMirroredPianoRunsItsKeysTheOtherWayAndTheStopReleasesThem) {
     app.stop(engine);
     EXPECT_FALSE(keys[3].read()->settings.visible);
     EXPECT_FALSE(tavik::component::as<tavik::Sound>(*playing.write())->is_playing());
-    EXPECT_TRUE(app.pianos.empty());
+    EXPECT_TRUE(app.level.pianos.empty());
 }
 
 TEST_F(PianoLevel, APianoWhoseTextDoesNotReadIsSkippedWithAWarning) {
@@ -182,7 +182,7 @@ TEST_F(PianoLevel, APianoWhoseTextDoesNotReadIsSkippedWithAWarning) {
     add_root(level, piano);
     const tavik::testing_support::LogWatch watch;
     app.scene_loaded(engine, level);
-    EXPECT_TRUE(app.pianos.empty());
+    EXPECT_TRUE(app.level.pianos.empty());
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the piano is skipped - x0 is not a number"));
 }
 
@@ -198,7 +198,7 @@ TEST_F(PianoLevel, OnlyAnActiveSceneIsPlayedAndWithoutItsSoundTheKeysLightUpSile
     EXPECT_TRUE(keys[0].read()->settings.visible);
     EXPECT_TRUE(sounds_of(keys[0]).empty());
     app.scene_unloaded(engine, level);
-    EXPECT_TRUE(app.pianos.empty());
+    EXPECT_TRUE(app.level.pianos.empty());
 }
 
 }  // namespace

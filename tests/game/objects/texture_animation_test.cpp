@@ -169,15 +169,15 @@ TEST_F(TexAnimLevel, TheAppsFrameStepsALoadedLevelsTexturesAndItsUnloadForgetsTh
     app::App app;
     app.app_name = "texture animation test";  // the save stays unread
     app.scene_loaded(engine, level);
-    ASSERT_EQ(app.tex_anim.entries.size(), 1u);
+    ASSERT_EQ(app.level.tex_anim.entries.size(), 1u);
     for (int frame = 0; frame < 9; ++frame) app.update(engine);  // 0.15 s
     EXPECT_EQ(offset_of(flag), glm::vec2(0.25f, 0.0f));
     engine.set_game_paused(true);
     for (int frame = 0; frame < 6; ++frame) app.update(engine);
     EXPECT_EQ(offset_of(flag), glm::vec2(0.25f, 0.0f)) << "paused, the texture stands still";
     app.scene_unloaded(engine, level);
-    EXPECT_TRUE(app.tex_anim.entries.empty());
-    EXPECT_TRUE(app.tex_anim.pages.empty());
+    EXPECT_TRUE(app.level.tex_anim.entries.empty());
+    EXPECT_TRUE(app.level.tex_anim.pages.empty());
 }
 
 }  // namespace

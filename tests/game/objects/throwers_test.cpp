@@ -142,11 +142,11 @@ protected:
     }
     void frame(float z) {
         drive_to(z);
-        app.throwers.update(engine);
+        app.level.throwers.update(engine);
         engine.wait_for_spawns();
         engine.finish_spawns();
     }
-    const std::deque<tavik::NodeItem>& alive() { return app.throwers.levels.at(0).throwers.at(0)->alive; }
+    const std::deque<tavik::NodeItem>& alive() { return app.level.throwers.levels.at(0).throwers.at(0)->alive; }
     tavik::PhysicsWorld& physics() { return *(*engine.scene(level))->physics_world; }
 
     const std::filesystem::path folder = tavik::testing_support::scratch_folder();
@@ -162,12 +162,12 @@ TEST_F(ThrowerLevel, ACarEnteringTheTriggerThrowsOncePerEntryAtMostReuseAlive) {
     add_root(level, marker("empty", 5, "", 3));
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "thrower 'empty' is skipped - nothing to throw"));
-    ASSERT_EQ(app.throwers.levels.size(), 1u);
-    ASSERT_EQ(app.throwers.levels[0].throwers.size(), 2u);
+    ASSERT_EQ(app.level.throwers.levels.size(), 1u);
+    ASSERT_EQ(app.level.throwers.levels[0].throwers.size(), 2u);
 
     drive_through();
     ASSERT_EQ(alive().size(), 1u) << "once while the car stays inside";
-    EXPECT_TRUE(app.throwers.levels[0].throwers[1]->alive.empty()) << "the thrower of another trigger";
+    EXPECT_TRUE(app.level.throwers.levels[0].throwers[1]->alive.empty()) << "the thrower of another trigger";
     const tavik::NodeItem first = alive().front();
     const std::uint32_t first_id = first.read()->id;
     ASSERT_TRUE(physics().has_body(first_id));
@@ -192,7 +192,7 @@ TEST_F(ThrowerLevel, ACarEnteringTheTriggerThrowsOncePerEntryAtMostReuseAlive) {
         EXPECT_FALSE(node.read()->settings.visible);
         EXPECT_FALSE(physics().has_body(node.read()->id));
     }
-    EXPECT_TRUE(app.throwers.levels.empty());
+    EXPECT_TRUE(app.level.throwers.levels.empty());
 }
 
 TEST_F(ThrowerLevel, ARaceRunAgainClearsTheThrownObjectsAndTheThrowerThrowsOnceMore) {
@@ -203,9 +203,9 @@ TEST_F(ThrowerLevel, ARaceRunAgainClearsTheThrownObjectsAndTheThrowerThrowsOnceM
     std::vector<std::uint32_t> ids;
     for (const tavik::NodeItem& node : alive()) ids.push_back(node.read()->id);
 
-    app.throwers.clear_thrown(engine, level + 1);
+    app.level.throwers.clear_thrown(engine, level + 1);
     EXPECT_EQ(alive().size(), 2u) << "another scene's";
-    app.throwers.clear_thrown(engine, level);
+    app.level.throwers.clear_thrown(engine, level);
     EXPECT_TRUE(alive().empty());
     for (const std::uint32_t id : ids) {
         EXPECT_FALSE(physics().has_body(id));
@@ -233,16 +233,16 @@ TEST_F(ThrowerLevel, AnUnreadableTriggerTextOrASourceOutsideTheProjectThrowsNoth
     add_root(level, marker("escape", 5, "../../outside.obj", 1));
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "thrower 'escape' is skipped - source '../../outside.obj' leaves"));
-    ASSERT_EQ(app.throwers.levels.size(), 1u);
-    EXPECT_EQ(app.throwers.levels[0].throwers.size(), 1u);
+    ASSERT_EQ(app.level.throwers.levels.size(), 1u);
+    EXPECT_EQ(app.level.throwers.levels[0].throwers.size(), 1u);
     app.stop(engine);
 
     set_extra(track, dravon_extras::track_throws, std::string(R"([{"id": 5,)"));
-    app.throwers.scene_loaded(engine, level);
+    app.level.throwers.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "the throw triggers are skipped"));
-    EXPECT_TRUE(app.throwers.levels.empty());
+    EXPECT_TRUE(app.level.throwers.levels.empty());
     drive_through();
-    EXPECT_TRUE(app.throwers.levels.empty());
+    EXPECT_TRUE(app.level.throwers.levels.empty());
 }
 
 }  // namespace

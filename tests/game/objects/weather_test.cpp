@@ -100,7 +100,7 @@ protected:
         if (auto access = engine.scene(level)) (*access)->cameras[0].data.eye_pos = eye;
     }
     void frames(int count, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) app.weather.update(engine, app.particles, dt);
+        for (int i = 0; i < count; ++i) app.level.weather.update(engine, app.level.particles, dt);
     }
 
     app::App app;
@@ -112,7 +112,7 @@ TEST_F(WeatherLevel, AFogBoxFogsThePictureOnlyWhileTheCameraIsInside) {
     marker("fog_box_001", ObjectType::FogBox, {0.0f, 0.0f, 30.0f}, fog_box_extras(1000, 0, 1000));
     app.scene_loaded(engine, level);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "1 fog boxes without ranges above 0 are left out"));
-    ASSERT_EQ(app.weather.scenes.size(), 1u);
+    ASSERT_EQ(app.level.weather.scenes.size(), 1u);
 
     const tavik::DistanceFog before = engine.fog();
     frames(1);
@@ -148,21 +148,21 @@ TEST_F(WeatherLevel, GardenFogLastsWhileTheLevelIsActiveAndTheStopPutsTheFogBack
     EXPECT_EQ(engine.fog().end, 60.0f);
     app.stop(engine);
     EXPECT_EQ(engine.fog(), before);
-    EXPECT_TRUE(app.weather.scenes.empty());
+    EXPECT_TRUE(app.level.weather.scenes.empty());
 }
 
 TEST_F(WeatherLevel, ALevelWithoutWeatherGetsNoEntry) {
     marker("sound", ObjectType::Sound3d, {});
     app.scene_loaded(engine, level);
-    EXPECT_TRUE(app.weather.scenes.empty());
+    EXPECT_TRUE(app.level.weather.scenes.empty());
 }
 
 TEST_F(WeatherLevel, RainFallsAboutTheCameraAndSplashesOnTheGround) {
     marker("rain_000", ObjectType::Rain, {});
     app.scene_loaded(engine, level);
-    app.weather.rng = 7;
+    app.level.weather.rng = 7;
     frames(1, 0.0f);
-    const Rain& rain = *app.weather.scenes.at(0).rain;
+    const Rain& rain = *app.level.weather.scenes.at(0).rain;
     ASSERT_EQ(rain.drops.size(), rain_drops) << "the whole height filled at once";
     ASSERT_TRUE(rain.node);
     EXPECT_EQ(rain.node->node.read()->instances.size(), rain_drops) << "a streak a drop";
@@ -177,7 +177,7 @@ TEST_F(WeatherLevel, RainFallsAboutTheCameraAndSplashesOnTheGround) {
 
     frames(120);  // two seconds: every drop has reached the ground at least once
     EXPECT_GT(rain.splashes, rain_drops);
-    EXPECT_GT(app.particles.live_count(), 0u) << "the splashes";
+    EXPECT_GT(app.level.particles.live_count(), 0u) << "the splashes";
     for (const RainDrop& drop : rain.drops) {
         EXPECT_LE(std::abs(drop.position.x), rain_half_width);
         EXPECT_LE(std::abs(drop.position.z), rain_half_width);
@@ -204,7 +204,7 @@ TEST_F(WeatherLevel, LightningFlashesTheSkyNowAndThen) {
     add_root(level, sky);
     marker("lightning_000", ObjectType::Lightning, {});
     app.scene_loaded(engine, level);
-    app.weather.rng = 11;
+    app.level.weather.rng = 11;
 
     int flashes = 0;
     bool flashing = false;

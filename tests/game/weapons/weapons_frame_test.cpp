@@ -1,32 +1,32 @@
-// The weapons' frame steps in the game's frame: the records come with a race
-// with pickups, a player's fire control fires its weapon into the shots, and
-// both records go, the pickups put back, when the race ends, and a restart
-// builds both afresh.
+// The weapons' frame steps, handed the race's records as the frame plan hands
+// them: the records come with a race with pickups, a player's fire control
+// fires its weapon into the shots, and both records go, the pickups put back,
+// when the race ends, and a restart builds both afresh.
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include "app/app.hpp"
-#include "app/frame_plan.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/weapons/shots_fixture.hpp"
 #include "game/weapons/weapons_fixture.hpp"
+#include "objects/particles/particles.hpp"
 #include "race/random.hpp"
+#include "weapons/weapons_frame.hpp"
 #include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::weapons {
 namespace {
 
-app::Frame weapons_frame() {
-    app::Frame frame;
-    const app::Frame all = app::frame_plan();
-    for (const app::FrameStep& step : all.steps())
-        if (step.slot == app::FrameSlot::Weapons || step.slot == app::FrameSlot::Shots) frame.add(step);
-    return frame;
-}
+// What the two steps work on: the race, the controls, the weapons record and the particles.
+struct RaceRecords {
+    std::optional<RaceSession> race;
+    pad::Pads pads;
+    RaceWeapons race_weapons{race};
+    particles::Particles particles;
+};
 
 struct WeaponsFrameTest : testing::ShotsWorld {
     // A level pickup (object type 30) placed in the scene.
@@ -38,7 +38,7 @@ struct WeaponsFrameTest : testing::ShotsWorld {
         return pickup;
     }
     // A race of the world's cars past its countdown, its field in.
-    void start_race(app::App& app, bool pickups) {
+    void start_race(RaceRecords& app, bool pickups) {
         app.race.emplace();
         app.race->racers = racers;
         app.race->scene_id = scene_id;
@@ -46,31 +46,36 @@ struct WeaponsFrameTest : testing::ShotsWorld {
         app.race->countdown = 0.0;
         app.race->settings.pickups = pickups;
     }
+    // A frame of 1/60 s: the weapons step, then the shots step.
+    void run_frame(RaceRecords& app) {
+        constexpr float dt = 1.0f / 60.0f;
+        weapons_step(app.race_weapons, app.race, app.pads, scenes.engine, dt);
+        shots_step(app.race_weapons, app.race, app.particles, scenes.engine, dt);
+    }
 };
 
 TEST_F(WeaponsFrameTest, ARaceWithPickupsGetsItsRecordsFiresAndPutsThePickupsBack) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     const tavik::NodeItem pickup = add_pickup({3, 0.5f, 3});
-    app::App app{app::Frame{}};
+    RaceRecords app;
     start_race(app, true);
-    const app::Frame frame = weapons_frame();
-    frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons);
-    ASSERT_TRUE(app.shots);
-    EXPECT_EQ(app.weapons->pickups.size(), 1u);
+    run_frame(app);
+    ASSERT_TRUE(app.race_weapons.weapons);
+    ASSERT_TRUE(app.race_weapons.shots);
+    EXPECT_EQ(app.race_weapons.weapons->pickups.size(), 1u);
     EXPECT_FALSE(pickup.read()->settings.visible);
 
-    app.weapons->slots[0].weapon = WeaponKind::TurboBattery;
-    app.weapons->slots[0].shots = 1;
+    app.race_weapons.weapons->slots[0].weapon = WeaponKind::TurboBattery;
+    app.race_weapons.weapons->slots[0].shots = 1;
     app.pads.any[pad::Control::Fire] = true;
-    frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons->slots[0].weapon);
-    EXPECT_GT(app.shots->cars[0].turbo, 7.9f);
+    run_frame(app);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[0].weapon);
+    EXPECT_GT(app.race_weapons.shots->cars[0].turbo, 7.9f);
 
     app.race.reset();
-    frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons);
-    EXPECT_FALSE(app.shots);
+    run_frame(app);
+    EXPECT_FALSE(app.race_weapons.weapons);
+    EXPECT_FALSE(app.race_weapons.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_EQ(pickup.read()->components.size(), 1u);
 }
@@ -81,11 +86,11 @@ TEST_F(WeaponsFrameTest, TheWeaponsAndTheShotsDrawFromTheirOwnGeneratorsThatTheR
     std::vector<std::pair<std::uint32_t, std::uint32_t>> states;
     for (int run = 0; run < 2; ++run) {
         random::set_run_seed(5u);
-        app::App app{app::Frame{}};
+        RaceRecords app;
         start_race(app, true);
-        weapons_frame().run(app, scenes.engine, 1.0f);
-        ASSERT_TRUE(app.weapons && app.shots);
-        states.emplace_back(app.weapons->rng, app.shots->rng);
+        run_frame(app);
+        ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
+        states.emplace_back(app.race_weapons.weapons->rng, app.race_weapons.shots->rng);
     }
     random::set_run_seed(std::nullopt);
     EXPECT_NE(states[0].first, states[0].second);
@@ -98,37 +103,36 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     add_car({6, 0.2f, 0});
     const tavik::NodeItem pickup = add_pickup({3, 0.5f, 3});
-    app::App app{app::Frame{}};
+    RaceRecords app;
     start_race(app, true);
-    const app::Frame frame = weapons_frame();
-    frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons && app.shots);
+    run_frame(app);
+    ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
 
     // Mid-race: the pickup shown and carried off, a slot filled, an oil slick dropped.
-    app.weapons->pickups[0].state = PickupState::Collected;
-    app.weapons->pickups[0].timer = 0.5f;
-    app.weapons->pickups[0].fly_velocity = {0.0f, 0.64f, 0.0f};
-    frame.run(app, scenes.engine, 1.0f);
+    app.race_weapons.weapons->pickups[0].state = PickupState::Collected;
+    app.race_weapons.weapons->pickups[0].timer = 0.5f;
+    app.race_weapons.weapons->pickups[0].fly_velocity = {0.0f, 0.64f, 0.0f};
+    run_frame(app);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_NE(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3)) << "flying off";
-    app.weapons->slots[1].weapon = WeaponKind::Firework;
-    app.weapons->slots[1].shots = 1;
-    app.shots->fire(scenes.engine, racers, 0, WeaponKind::OilSlick);
-    app.shots->fire(scenes.engine, racers, 0, WeaponKind::TurboBattery);
-    ASSERT_TRUE(app.shots->oil_node);
-    const std::uint32_t oil_id = app.shots->oil_node.read()->id;
+    app.race_weapons.weapons->slots[1].weapon = WeaponKind::Firework;
+    app.race_weapons.weapons->slots[1].shots = 1;
+    app.race_weapons.shots->fire(scenes.engine, racers, 0, WeaponKind::OilSlick);
+    app.race_weapons.shots->fire(scenes.engine, racers, 0, WeaponKind::TurboBattery);
+    ASSERT_TRUE(app.race_weapons.shots->oil_node);
+    const std::uint32_t oil_id = app.race_weapons.shots->oil_node.read()->id;
     const std::size_t car_components = racers[0].node.read()->components.size();
 
-    restart_weapons(app, scenes.engine);
-    ASSERT_TRUE(app.weapons && app.shots);
-    EXPECT_EQ(app.weapons->pickups.size(), 1u);
-    EXPECT_EQ(app.weapons->pickups[0].state, PickupState::Waiting) << "released again";
+    restart_weapons(app.race_weapons, app.race, scenes.engine);
+    ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
+    EXPECT_EQ(app.race_weapons.weapons->pickups.size(), 1u);
+    EXPECT_EQ(app.race_weapons.weapons->pickups[0].state, PickupState::Waiting) << "released again";
     EXPECT_FALSE(pickup.read()->settings.visible);
     EXPECT_EQ(testing::transform_of(pickup).position, glm::vec3(3, 0.5f, 3));
-    EXPECT_EQ(app.weapons->slots.size(), 2u);
-    EXPECT_FALSE(app.weapons->slots[1].weapon);
-    EXPECT_EQ(app.shots->cars[0].turbo, 0.0f);
-    EXPECT_FALSE(app.shots->oil_node);
+    EXPECT_EQ(app.race_weapons.weapons->slots.size(), 2u);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[1].weapon);
+    EXPECT_EQ(app.race_weapons.shots->cars[0].turbo, 0.0f);
+    EXPECT_FALSE(app.race_weapons.shots->oil_node);
     {
         auto scene = scenes.engine.scene(scene_id);
         EXPECT_FALSE((*scene)->find_node_by_id(oil_id)) << "the old oil node is despawned";
@@ -137,9 +141,9 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
 
     // Without a race both records just go.
     app.race.reset();
-    restart_weapons(app, scenes.engine);
-    EXPECT_FALSE(app.weapons);
-    EXPECT_FALSE(app.shots);
+    restart_weapons(app.race_weapons, app.race, scenes.engine);
+    EXPECT_FALSE(app.race_weapons.weapons);
+    EXPECT_FALSE(app.race_weapons.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);
 }
 
@@ -149,79 +153,78 @@ TEST_F(WeaponsFrameTest, ThePlaygroundsNumberKeysPickTheFirstPlayersWeapon) {
     const tavik::testing_support::LogWatch log;
     add_car({6, 0.2f, 0});
     add_car({0, 0.2f, 0}, PlayerDriver{0});
-    app::App app{app::Frame{}};
+    RaceRecords app;
     start_race(app, true);
     app.race->settings.playground = true;
-    const app::Frame frame = weapons_frame();
     const auto press = [&](tavik::input::Key key, bool down) {
         scenes.engine.input()->keyboard.set_key(key, down, std::nullopt);
     };
     using tavik::input::Key;
 
     press(Key::Key3, true);
-    frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons);
-    EXPECT_EQ(app.weapons->slots[1].weapon, WeaponKind::FireworkPack) << "the player's car, second in the race";
-    EXPECT_EQ(app.weapons->slots[1].shots, 3u);
-    EXPECT_EQ(app.weapons->endless[1], WeaponKind::FireworkPack);
-    EXPECT_FALSE(app.weapons->slots[0].weapon);
-    frame.run(app, scenes.engine, 1.0f);
+    run_frame(app);
+    ASSERT_TRUE(app.race_weapons.weapons);
+    EXPECT_EQ(app.race_weapons.weapons->slots[1].weapon, WeaponKind::FireworkPack)
+        << "the player's car, second in the race";
+    EXPECT_EQ(app.race_weapons.weapons->slots[1].shots, 3u);
+    EXPECT_EQ(app.race_weapons.weapons->endless[1], WeaponKind::FireworkPack);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[0].weapon);
+    run_frame(app);
     EXPECT_EQ(testing::lines_with(log, "weapons: endless Firework Pack"), 1u) << "a held key counts once";
     press(Key::Key3, false);
 
     // Two keys in one frame: the lower in the order 1 … 9, 0, Minus.
     press(Key::Minus, true);
     press(Key::Key0, true);
-    frame.run(app, scenes.engine, 1.0f);
-    EXPECT_EQ(app.weapons->endless[1], WeaponKind::ClonePickup);
+    run_frame(app);
+    EXPECT_EQ(app.race_weapons.weapons->endless[1], WeaponKind::ClonePickup);
     press(Key::Minus, false);
     press(Key::Key0, false);
 
     press(Key::Key4, true);
-    frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons->slots[1].weapon);
-    EXPECT_FALSE(app.weapons->endless[1]);
-    ASSERT_TRUE(app.shots);
-    EXPECT_TRUE(app.shots->cars[1].bomb) << "fired at once";
-    EXPECT_FALSE(app.shots->cars[0].bomb);
+    run_frame(app);
+    EXPECT_FALSE(app.race_weapons.weapons->slots[1].weapon);
+    EXPECT_FALSE(app.race_weapons.weapons->endless[1]);
+    ASSERT_TRUE(app.race_weapons.shots);
+    EXPECT_TRUE(app.race_weapons.shots->cars[1].bomb) << "fired at once";
+    EXPECT_FALSE(app.race_weapons.shots->cars[0].bomb);
 
     // Outside the playground the keys do nothing.
     press(Key::Key4, false);
     app.race->settings.playground = false;
     press(Key::Key2, true);
-    frame.run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons->endless[1]);
+    run_frame(app);
+    EXPECT_FALSE(app.race_weapons.weapons->endless[1]);
 }
 
 // In a split screen each player fires with the own device's fire key only.
 TEST_F(WeaponsFrameTest, EachPlayerFiresWithItsOwnDevice) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
     add_car({6, 0.2f, 0}, PlayerDriver{1});
-    app::App app{app::Frame{}};
+    RaceRecords app;
     start_race(app, true);
     app.race->player_devices = {pad::ControlDevice{pad::Wasd{}}, pad::ControlDevice{pad::Arrows{}}};
-    const app::Frame frame = weapons_frame();
-    frame.run(app, scenes.engine, 1.0f);
-    ASSERT_TRUE(app.weapons);
+    run_frame(app);
+    ASSERT_TRUE(app.race_weapons.weapons);
     for (std::size_t car = 0; car < 2; ++car) {
-        app.weapons->slots[car].weapon = WeaponKind::TurboBattery;
-        app.weapons->slots[car].shots = 1;
+        app.race_weapons.weapons->slots[car].weapon = WeaponKind::TurboBattery;
+        app.race_weapons.weapons->slots[car].shots = 1;
     }
     app.pads.arrows[pad::Control::Fire] = true;
     app.pads.any[pad::Control::Fire] = true;
-    frame.run(app, scenes.engine, 1.0f);
-    EXPECT_TRUE(app.weapons->slots[0].weapon) << "the first player's keys were not pressed";
-    EXPECT_FALSE(app.weapons->slots[1].weapon);
-    EXPECT_GT(app.shots->cars[1].turbo, 7.9f);
+    run_frame(app);
+    EXPECT_TRUE(app.race_weapons.weapons->slots[0].weapon) << "the first player's keys were not pressed";
+    EXPECT_FALSE(app.race_weapons.weapons->slots[1].weapon);
+    EXPECT_GT(app.race_weapons.shots->cars[1].turbo, 7.9f);
 }
 
 TEST_F(WeaponsFrameTest, WithoutPickupsOnlyTheShotsRun) {
     add_car({0, 0.2f, 0}, PlayerDriver{0});
-    app::App app{app::Frame{}};
+    RaceRecords app;
     start_race(app, false);
-    weapons_frame().run(app, scenes.engine, 1.0f);
-    EXPECT_FALSE(app.weapons);
-    EXPECT_TRUE(app.shots);
+    run_frame(app);
+    EXPECT_FALSE(app.race_weapons.weapons);
+    EXPECT_TRUE(app.race_weapons.shots);
 }
 
 // The modifiers on the real controller: a car driven flat out on a long floor.

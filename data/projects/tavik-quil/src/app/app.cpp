@@ -34,12 +34,12 @@ void App::stop(tavik::Engine& engine) {
     setup_run.reset();
     cup_results.reset();
     // The podium's rockets leave their trails to the particles, which go with the level contents.
-    if (podium) podium->leave(engine, particles);
+    if (podium) podium->leave(engine, level.particles);
     podium.reset();
-    cars::restore_part_matrices(car_details);
+    cars::restore_part_matrices(level.car_details);
     for (LevelContents* contents : level_contents()) contents->stop(engine);
-    if (own_car) cars::set_sounds_stereo(own_car, false);
-    own_car = {};
+    if (level.own_car) cars::set_sounds_stereo(level.own_car, false);
+    level.own_car = {};
     race_menu.reset();
     if (frontend) engine.set_mixer_volumes(frontend->base_volumes);
     release_front_end(*this, engine);

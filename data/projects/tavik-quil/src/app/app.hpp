@@ -12,18 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/collision_sounds.hpp"
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
+#include "app/level_state.hpp"
 #include "app/pause.hpp"
 #include "app/records.hpp"
 #include "app/screens.hpp"
 #include "app/video_settings.hpp"
-#include "cars/car_details.hpp"
-#include "cars/car_roster.hpp"
-#include "cars/car_sounds.hpp"
-#include "cars/hover_step.hpp"
-#include "cars/level_cars.hpp"
 #include "cup/cup.hpp"
 #include "cup/podium.hpp"
 #include "cup/results.hpp"
@@ -31,27 +26,11 @@
 #include "interface/game_hooks.hpp"
 #include "level/level_contents.hpp"
 #include "menu/race_menu.hpp"
-#include "objects/ambient.hpp"
-#include "objects/animated.hpp"
-#include "objects/car_lights.hpp"
-#include "objects/conveyors.hpp"
-#include "objects/emitters.hpp"
-#include "objects/lasers.hpp"
-#include "objects/music.hpp"
-#include "objects/object_sounds.hpp"
-#include "objects/particles/particles.hpp"
-#include "objects/piano.hpp"
-#include "objects/texture_animation.hpp"
-#include "objects/throwers.hpp"
-#include "objects/weather.hpp"
 #include "race/pad.hpp"
 #include "race/session.hpp"
 #include "save/save_data.hpp"
 #include "setup/setup_run.hpp"
 #include "weapons/race_weapons.hpp"
-#include "weapons/shots.hpp"
-#include "weapons/target_markers.hpp"
-#include "weapons/weapons.hpp"
 
 namespace tavik_quil::app {
 
@@ -86,13 +65,6 @@ public:
     std::optional<LevelRun> level_run;
     // The level scenes the game loaded for races and free runs.
     std::vector<std::uint32_t> level_scenes;
-    // The name and car of each spawned opponent.
-    std::vector<std::pair<std::string, tavik::NodeItem>> opponents;
-    // The race scene's pickups and practice stars the race start hid.
-    std::vector<tavik::NodeItem> pickup_nodes;
-    std::vector<Star> practice_stars;
-    // The nodes the free run's star collection hid.
-    std::vector<tavik::NodeItem> hidden_nodes;
     // The running championship, and its results screens: opened with a championship
     // started from the menus, closed at its end.
     std::optional<cup::Cup> cup;
@@ -108,64 +80,25 @@ public:
 
     // Update calls so far; the frame raises it before anything else.
     std::uint64_t frame = 0;
-    // The value of `frame` when the last level set-up ran.
-    std::uint64_t race_frame = 0;
 
     // Every local device's controls of this frame.
     pad::Pads pads;
-    // When each car last sounded a hit.
-    CollisionSounds collision_sounds;
-
-    // What the cars' frame steps keep between frames.
-    cars::HoverThrottles hover_throttles;
-    cars::CarDetails car_details;
-    // The car scene driven one car at a time; at most one, from the first scene that makes one.
-    std::optional<cars::CarRoster> car_roster;
-    // The car sounds, and the car heard as the player's own (stereo); none while no single car is.
-    cars::CarSounds car_sounds;
-    tavik::NodeItem own_car;
-    // The sounds of the levels' moving props and their wandering objects.
-    objects::ObjectSounds object_sounds;
-
-    // The music of the active level (or the podium's track), and the level
-    // objects of every loaded scene.
-    std::optional<objects::Music> music;
-    objects::Ambient ambient;
-    objects::Animated animated{object_sounds};
-    objects::Lasers lasers;
-    objects::TexAnim tex_anim;
-    objects::Conveyors conveyors;
-    std::vector<objects::Piano> pianos;  // at most one per scene
-    objects::Throwers throwers;
-    objects::CarLights car_lights;
-    objects::Weather weather;
-    // The level objects' particles and what feeds them.
-    particles::Particles particles;
-    emitters::Emitters emitters;
+    // The level objects, their particles and the level's sounds and cars' records.
+    LevelState level;
 
     // The first-run setup, from the boot scene's load until it hands over to the front end.
     std::unique_ptr<setup::SetupRun> setup_run;
     bool setup_started = false;
     // The converted files' version is logged once, for the first scene after the boot scene.
     bool assets_version_checked = false;
-    // The race's weapon slots and pickups (a race with pickups only), the
-    // shots of the race scene, and the shots the weapons asked for this frame.
-    std::optional<weapons::Weapons> weapons;
-    std::optional<weapons::Shots> shots;
-    std::vector<weapons::FireRequest> fire_requests;
-    // The players' lock-on markers of this frame, for the HUD.
-    std::vector<weapons::TargetMarker> target_markers;
+    // The race's weapon slots, pickups and shots and what their steps hand
+    // each other; level contents, dropped when the race is left.
+    weapons::RaceWeapons race_weapons{race};
 
 private:
     // Every kind of level contents, in the order the three hooks walk them
     // (app/level_contents.cpp).
     std::array<LevelContents*, 16> level_contents();
-
-    // The level contents kept in the fields above, seen through their kind.
-    objects::LevelMusic level_music_{music};
-    objects::LevelPianos level_pianos_{pianos};
-    cars::LevelCars level_cars_{car_roster};
-    weapons::RaceWeapons race_weapons_{weapons, shots, race};
 
     Frame frame_steps_;
 };

@@ -44,7 +44,8 @@ void draw_front_end(App& app, tavik::Engine& engine) {
         const LevelRun& run = *app.level_run;
         const bool menu_open = app.race_menu.has_value();
         if (run.is_showroom) {
-            const std::optional<std::string> car = app.car_roster ? cars::display_name(*app.car_roster) : std::nullopt;
+            const std::optional<cars::CarRoster>& roster = app.level.car_roster;
+            const std::optional<std::string> car = roster ? cars::display_name(*roster) : std::nullopt;
             draw_showroom_screen(engine, front, {car, menu_open, run.timer > 0.0f});
         } else if (run.stars) {
             // One found flag per star, in a block a span can view (a vector of bool is none).

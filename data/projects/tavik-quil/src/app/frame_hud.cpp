@@ -7,8 +7,8 @@
 #include "app/app.hpp"
 #include "app/frame.hpp"
 #include "cup/championship.hpp"
-#include "race/race_standings.hpp"
 #include "interface/engine.hpp"
+#include "race/race_standings.hpp"
 
 namespace tavik_quil::app {
 
@@ -24,22 +24,29 @@ std::vector<hud::ScreenMarker> screen_markers(const std::vector<weapons::TargetM
 
 }  // namespace
 
-void hud_step(App& app, FrameContext& frame) {
-    if (!app.race || !app.hud) return;
-    hud::Hud& hud = *app.hud;
+HudShown hud_shown(const App& app) {
+    return {
+        .show_fps = app.frontend ? app.frontend->menu.video.show_fps : !app.save.video || app.save.video->show_fps,
+        .own_results = !cup::results_due(app),
+        .menu_closed = !app.race_menu,
+    };
+}
+
+void hud_step(std::optional<hud::Hud>& hud, const std::optional<RaceSession>& race, const weapons::RaceWeapons& arms,
+              const objects::Weather& weather, const HudShown& shown, FrameContext& frame) {
+    if (!race || !hud) return;
     const tavik::ProjectData project = frame.engine.project_info();
-    hud.status_line = fmt::format("{} v{}", project.name, project.version);
-    // The menus' live choice while they exist, else the saved one; on when nothing was saved.
-    hud.show_fps = app.frontend ? app.frontend->menu.video.show_fps : !app.save.video || app.save.video->show_fps;
-    hud.own_results = !cup::results_due(app);
-    hud.menu_closed = !app.race_menu;
-    hud.target_markers = screen_markers(app.target_markers);
+    hud->status_line = fmt::format("{} v{}", project.name, project.version);
+    hud->show_fps = shown.show_fps;
+    hud->own_results = shown.own_results;
+    hud->menu_closed = shown.menu_closed;
+    hud->target_markers = screen_markers(arms.target_markers);
     // The Global Pulse's flash, full at the pulse and gone after its 0.3 s.
-    hud.flashes.blue_flash = app.shots ? app.shots->global_flash / 0.3f : 0.0f;
+    hud->flashes.blue_flash = arms.shots ? arms.shots->global_flash / 0.3f : 0.0f;
     // The level's lightning lights the whole view.
-    hud.flashes.white_flash = app.weather.flash_level(app.race->scene_id);
-    const weapons::Weapons* weapons = app.weapons ? &*app.weapons : nullptr;
-    hud.draw(frame.engine, hud::race_standings(*app.race, weapons), frame.engine.frames_per_second(), frame.dt);
+    hud->flashes.white_flash = weather.flash_level(race->scene_id);
+    const weapons::Weapons* weapons = arms.weapons ? &*arms.weapons : nullptr;
+    hud->draw(frame.engine, hud::race_standings(*race, weapons), frame.engine.frames_per_second(), frame.dt);
 }
 
 }  // namespace tavik_quil::app

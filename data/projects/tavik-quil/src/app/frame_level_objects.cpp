@@ -1,16 +1,16 @@
 #include "app/frame_level_objects.hpp"
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/level_scan.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::app {
 
-void texture_animation_step(App& app, FrameContext& frame) { app.tex_anim.update(frame.dt); }
+void texture_animation_step(objects::TexAnim& tex_anim, FrameContext& frame) { tex_anim.update(frame.dt); }
 
-void pianos_step(App& app, FrameContext& frame) {
-    for (objects::Piano& piano : app.pianos) {
+void pianos_step(std::vector<objects::Piano>& pianos, FrameContext& frame) {
+    for (objects::Piano& piano : pianos) {
         std::vector<tavik::NodeItem> nodes;
         {
             auto access = frame.engine.scene(piano.scene_id);
@@ -23,8 +23,8 @@ void pianos_step(App& app, FrameContext& frame) {
     }
 }
 
-void throwers_step(App& app, FrameContext& frame) { app.throwers.update(frame.engine); }
+void throwers_step(objects::Throwers& throwers, FrameContext& frame) { throwers.update(frame.engine); }
 
-void car_lights_step(App& app, FrameContext& frame) { app.car_lights.update(frame.engine); }
+void car_lights_step(objects::CarLights& car_lights, FrameContext& frame) { car_lights.update(frame.engine); }
 
 }  // namespace tavik_quil::app

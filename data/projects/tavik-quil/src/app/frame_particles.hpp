@@ -2,12 +2,14 @@
 // The emitters' and the particles' frame steps: a step of 0 emits, moves and
 // removes nothing.
 
+#include "objects/emitters.hpp"
+#include "objects/particles/particles.hpp"
+
 namespace tavik_quil::app {
 
-class App;
 struct FrameContext;
 
-void emitters_step(App& app, FrameContext& frame);
-void particles_step(App& app, FrameContext& frame);
+void emitters_step(emitters::Emitters& emitters, particles::Particles& particles, FrameContext& frame);
+void particles_step(particles::Particles& particles, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -19,6 +19,7 @@
 #include "app/frame_sounds.hpp"
 #include "app/frame_weather.hpp"
 #include "app/frontend_audio.hpp"
+#include "app/app.hpp"
 #include "app/frontend_frame.hpp"
 #include "app/game_focus.hpp"
 #include "app/level_run_frame.hpp"
@@ -31,6 +32,7 @@
 #include "objects/music.hpp"
 #include "race/battle_arc.hpp"
 #include "race/battle_frame.hpp"
+#include "race/pad.hpp"
 #include "race/race_step_frame.hpp"
 #include "setup/setup_frame_step.hpp"
 #include "weapons/weapons_frame.hpp"
@@ -42,9 +44,15 @@ Frame frame_plan() {
     using Rule = PauseRule;
     const FrameStep plan[] = {
         // Whatever screen is shown.
-        {Slot::CollisionSounds, Rule::Runs, "sounds: collisions", collision_sounds_step},
-        {Slot::Music, Rule::Runs, "level music", objects::music_step},
-        {Slot::Controls, Rule::Runs, "race: controls", race::read_controls_step},
+        {Slot::CollisionSounds, Rule::Runs, "sounds: collisions",
+         [](App& app, FrameContext& frame) {
+             collision_sounds_step(app.level.collision_sounds, app.frame, app.race, frame);
+         }},
+        {Slot::Music, Rule::Runs, "level music",
+         [](App& app, FrameContext& frame) { objects::music_step(app.level.music, frame.engine); }},
+        // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
+        {Slot::Controls, Rule::Runs, "race: controls",
+         [](App& app, FrameContext& frame) { pad::read_controls(app.pads, *frame.engine.input(), in_game(app)); }},
         {Slot::VideoSettings, Rule::Runs, "video: settings", video_settings_step},
         {Slot::GameFocus, Rule::Runs, "game focus: the pointer", game_focus_step},
         {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", setup::first_run_setup_step},
@@ -58,46 +66,87 @@ Frame frame_plan() {
 
         // The race's start and its menus; the in-race menu sets and clears the pause.
         {Slot::RaceStart, Rule::Runs, "race: start", race_start_step},
-        {Slot::RaceMenu, Rule::Runs, "battle: arc", battle::battle_arc_step},
+        {Slot::RaceMenu, Rule::Runs, "battle: arc",
+         [](App& app, FrameContext& frame) { battle::battle_arc_step(app.race, frame.engine); }},
         {Slot::RaceMenu, Rule::Runs, "cup: the race's result", cup::race_result_step},
         {Slot::RaceMenu, Rule::Runs, "race menu: open and serve", race_menu_step},
         {Slot::RaceMenuClose, Rule::Runs, "race menu: close", race_menu_close_step},
         {Slot::CupResults, Rule::Runs, "cup: the results screens' input", cup::results_input_step},
-        {Slot::Records, Rule::Runs, "records: laps and finishes", records_step},
+        {Slot::Records, Rule::Runs, "records: laps and finishes",
+         [](App& app, FrameContext& frame) {
+             records_step(app.records_seen, app.race, app.hud, save_keeper(app), frame);
+         }},
 
         // The race itself stands still while paused. The shots hold still but
         // the cars keep their modifiers.
-        {Slot::RaceStep, Rule::SkippedWhenPaused, "race: step", race::race_step},
-        {Slot::Throwers, Rule::SkippedWhenPaused, "throwers", throwers_step},
-        {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks", battle::battle_frame_step},
-        {Slot::Weapons, Rule::SkippedWhenPaused, "weapons: slots and pickups", weapons::weapons_step},
-        {Slot::Shots, Rule::Frozen, "weapons: shots", weapons::shots_step},
+        {Slot::RaceStep, Rule::SkippedWhenPaused, "race: step",
+         [](App& app, FrameContext& frame) { race::race_step(app.race, app.pads, frame.engine, frame.dt); }},
+        {Slot::Throwers, Rule::SkippedWhenPaused, "throwers",
+         [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, frame); }},
+        {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks",
+         [](App& app, FrameContext& frame) {
+             battle::battle_frame_step(app.race, app.hud, app.level.particles, frame.engine, frame.dt);
+         }},
+        {Slot::Weapons, Rule::SkippedWhenPaused, "weapons: slots and pickups",
+         [](App& app, FrameContext& frame) {
+             weapons::weapons_step(app.race_weapons, app.race, app.pads, frame.engine, frame.dt);
+         }},
+        {Slot::Shots, Rule::Frozen, "weapons: shots",
+         [](App& app, FrameContext& frame) {
+             weapons::shots_step(app.race_weapons, app.race, app.level.particles, frame.engine, frame.dt);
+         }},
         {Slot::SoundPause, Rule::Runs, "sounds: pause", sound_pause_step},
 
         // The cars: the suspension models follow the wheels at any time; the
         // car sounds hear the own car chosen above.
-        {Slot::OwnCar, Rule::Runs, "cars: own car", own_car_step},
-        {Slot::CarBodies, Rule::Frozen, "cars: hover bodies", hover_bodies_step},
-        {Slot::SuspensionModels, Rule::Runs, "cars: suspension models", suspension_models_step},
-        {Slot::CarDetails, Rule::Frozen, "cars: spinners and aerials", car_details_step},
-        {Slot::CarSounds, Rule::Frozen, "cars: sounds", car_sounds_step},
-        {Slot::PracticeStars, Rule::SkippedWhenPaused, "records: stars", stars_step},
+        {Slot::OwnCar, Rule::Runs, "cars: own car",
+         [](App& app, FrameContext&) { own_car_step(app.level.own_car, app.race); }},
+        {Slot::CarBodies, Rule::Frozen, "cars: hover bodies",
+         [](App& app, FrameContext& frame) { hover_bodies_step(app.level.hover_throttles, frame); }},
+        {Slot::SuspensionModels, Rule::Runs, "cars: suspension models",
+         [](App&, FrameContext& frame) { suspension_models_step(frame); }},
+        {Slot::CarDetails, Rule::Frozen, "cars: spinners and aerials",
+         [](App& app, FrameContext& frame) { car_details_step(app.level.car_details, frame); }},
+        {Slot::CarSounds, Rule::Frozen, "cars: sounds",
+         [](App& app, FrameContext& frame) { car_sounds_step(app.level.car_sounds, app.level.own_car, frame); }},
+        {Slot::PracticeStars, Rule::SkippedWhenPaused, "records: stars",
+         [](App& app, FrameContext& frame) {
+             LevelRun* menu_run = app.frontend && app.level_run ? &*app.level_run : nullptr;
+             stars_step(app.race, menu_run, app.hud, save_keeper(app), frame);
+         }},
 
         // The level's objects; the ambient sounds and the props' sounds keep
         // their own clocks through a pause.
-        {Slot::Ambient, Rule::Runs, "ambient sounds", objects::ambient_step},
-        {Slot::ObjectSounds, Rule::Runs, "objects: sounds", object_sounds_step},
-        {Slot::Laser, Rule::SkippedWhenPaused, "laser alarms", objects::laser_alarms_step},
-        {Slot::TexAnim, Rule::SkippedWhenPaused, "texture animation", texture_animation_step},
-        {Slot::Pianos, Rule::SkippedWhenPaused, "pianos", pianos_step},
-        {Slot::Emitters, Rule::Frozen, "emitters", emitters_step},
-        {Slot::Particles, Rule::Frozen, "particles", particles_step},
-        {Slot::Weather, Rule::Frozen, "weather", weather_step},
-        {Slot::CarLights, Rule::Frozen, "car lights", car_lights_step},
-        {Slot::Showroom, Rule::SkippedWhenPaused, "cars: roster stepping", car_roster_step},
+        {Slot::Ambient, Rule::Runs, "ambient sounds",
+         [](App& app, FrameContext& frame) { objects::ambient_step(app.level.ambient, frame.engine); }},
+        {Slot::ObjectSounds, Rule::Runs, "objects: sounds",
+         [](App& app, FrameContext& frame) { object_sounds_step(app.level.object_sounds, frame); }},
+        {Slot::Laser, Rule::SkippedWhenPaused, "laser alarms",
+         [](App& app, FrameContext& frame) {
+             objects::laser_alarms_step(app.level.lasers, app.level.particles, frame.engine, frame.dt);
+         }},
+        {Slot::TexAnim, Rule::SkippedWhenPaused, "texture animation",
+         [](App& app, FrameContext& frame) { texture_animation_step(app.level.tex_anim, frame); }},
+        {Slot::Pianos, Rule::SkippedWhenPaused, "pianos",
+         [](App& app, FrameContext& frame) { pianos_step(app.level.pianos, frame); }},
+        {Slot::Emitters, Rule::Frozen, "emitters",
+         [](App& app, FrameContext& frame) { emitters_step(app.level.emitters, app.level.particles, frame); }},
+        {Slot::Particles, Rule::Frozen, "particles",
+         [](App& app, FrameContext& frame) { particles_step(app.level.particles, frame); }},
+        {Slot::Weather, Rule::Frozen, "weather",
+         [](App& app, FrameContext& frame) { weather_step(app.level.weather, app.level.particles, frame); }},
+        {Slot::CarLights, Rule::Frozen, "car lights",
+         [](App& app, FrameContext& frame) { car_lights_step(app.level.car_lights, frame); }},
+        {Slot::Showroom, Rule::SkippedWhenPaused, "cars: roster stepping",
+         [](App& app, FrameContext& frame) {
+             car_roster_step(app.level.car_roster, app.pads.keyboard, menu_shown(app), frame);
+         }},
 
         // Drawn last, over the race; the HUD's clock stands still while paused.
-        {Slot::Hud, Rule::Frozen, "hud", hud_step},
+        {Slot::Hud, Rule::Frozen, "hud",
+         [](App& app, FrameContext& frame) {
+             hud_step(app.hud, app.race, app.race_weapons, app.level.weather, hud_shown(app), frame);
+         }},
         {Slot::Hud, Rule::Frozen, "hud: the championship's results", cup::draw_results_step},
     };
     Frame frame;

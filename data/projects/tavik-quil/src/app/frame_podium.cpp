@@ -16,7 +16,7 @@ void podium_step(App& app, FrameContext& frame) {
         app.podium.reset();  // its scene went, and its nodes with it
         return;
     }
-    const podium::PodiumStage stage = podium.update(frame.engine, app.particles, frame.dt);
+    const podium::PodiumStage stage = podium.update(frame.engine, app.level.particles, frame.dt);
 
     Frontend& front = *app.frontend;
     const menu::FrontendView view = menu::frontend_view(front.menu, front.cars, front.tracks);
@@ -24,7 +24,7 @@ void podium_step(App& app, FrameContext& frame) {
     menu::update_scene(front.scene, frame.engine, view, station.eye, station.look, frame.dt, front.asset_folder);
 
     if (stage != podium::PodiumStage::Finished) return;
-    podium.leave(frame.engine, app.particles);
+    podium.leave(frame.engine, app.level.particles);
     app.podium.reset();
 }
 

@@ -52,33 +52,33 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     }
     const std::size_t wanted = less_or_zero(race.expected_racers, race.racers.size());
     tavik::log_info(log_target, "field: {} (rating {}), {} opponents", folder, rating, wanted);
-    app.opponents = field::spawn_opponents(engine, race.scene_id, assets_folder(engine), candidates, race.grid, wanted,
+    race.opponents = field::spawn_opponents(engine, race.scene_id, assets_folder(engine), candidates, race.grid, wanted,
                                            engine_sound);
-    race.add_racers(app.opponents);
+    race.add_racers(race.opponents);
     return true;
 }
 
 // Without pickups they are hidden, and a practice run collects its stars; with
 // them the practice stars, which have no part in the race, are hidden.
-void set_out_pickups(App& app, tavik::Engine& engine, const RaceSession& race) {
+void set_out_pickups(tavik::Engine& engine, RaceSession& race) {
     std::vector<tavik::NodeItem> nodes;
     if (auto access = engine.scene(race.scene_id)) nodes = (*access)->nodes;
-    app.pickup_nodes.clear();
+    race.pickup_nodes.clear();
     if (race.settings.pickups) {
         walk_nodes(nodes, [&](const tavik::NodeItem& node) {
-            hide_practice_stars(node, race.settings.battle, app.pickup_nodes);
+            hide_practice_stars(node, race.settings.battle, race.pickup_nodes);
         });
         return;
     }
-    app.practice_stars.clear();
+    race.practice_stars.clear();
     walk_nodes(nodes, [&](const tavik::NodeItem& node) {
-        hide_pickups_and_stars(node, race.settings.battle, race.settings.practice, app.pickup_nodes);
+        hide_pickups_and_stars(node, race.settings.battle, race.settings.practice, race.pickup_nodes);
     });
     if (race.settings.practice) {
-        walk_nodes(nodes, [&](const tavik::NodeItem& node) { collect_tagged_star_markers(node, app.practice_stars); });
+        walk_nodes(nodes, [&](const tavik::NodeItem& node) { collect_tagged_star_markers(node, race.practice_stars); });
     }
     tavik::log_info("tavik_quil::race", "race: no pickups - {} pickups and stars hidden, {} practice stars",
-                    app.pickup_nodes.size(), app.practice_stars.size());
+                    race.pickup_nodes.size(), race.practice_stars.size());
 }
 
 }  // namespace
@@ -94,10 +94,10 @@ void race_start_step(App& app, FrameContext& frame) {
     // A field complete from the start (a time trial) has its players placed and runs all the same.
     if (!race.running) race.add_racers({});
     race.field_spawned = true;
-    objects::hear_level_cars(frame.engine, race.scene_id, app.object_sounds);
-    set_out_pickups(app, frame.engine, race);
+    objects::hear_level_cars(frame.engine, race.scene_id, app.level.object_sounds);
+    set_out_pickups(frame.engine, race);
     // A practice run with no star to find is no run: the menu says so.
-    if (race.settings.practice && app.practice_stars.empty()) {
+    if (race.settings.practice && race.practice_stars.empty()) {
         tavik::log_warning(log_target, "practice: the level has no practice star - back to the menu");
         back_to_menu(app, frame.engine);
         if (app.frontend) app.frontend->menu.message = {"Practice", "This level has no practice star"};

@@ -3,14 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
-#include "level/node_extras.hpp"
-#include "app/records.hpp"
+#include "app/level_setup.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
-#include "save/document.hpp"
+#include "level/node_extras.hpp"
 
 namespace tavik_quil::app {
 
@@ -18,15 +16,10 @@ namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
 
-void show_notice(App& app, std::string text) {
-    if (!app.hud) return;
-    app.hud->notice = std::move(text);
-    app.hud->notice_time = notice_seconds;
-}
-
-void store_save(App& app) {
-    save::store(app.save, app.app_name);
-    if (app.frontend) app.frontend->menu.save = app.save;
+void show_notice(std::optional<hud::Hud>& hud, std::string text) {
+    if (!hud) return;
+    hud->notice = std::move(text);
+    hud->notice_time = notice_seconds;
 }
 
 std::string scene_name(const tavik::Engine& engine, std::uint32_t scene_id) {
@@ -38,27 +31,29 @@ std::string scene_name(const tavik::Engine& engine, std::uint32_t scene_id) {
 
 }  // namespace
 
-void records_step(App& app, FrameContext& frame) {
-    if (!app.race || app.race->settings.practice || app.race->settings.battle) return;
-    const std::string track = scene_name(frame.engine, app.race->scene_id);
-    const RecordsOutcome outcome = watch_records(app.records_seen, app.save, *app.race, track);
-    if (outcome.notice) show_notice(app, *outcome.notice);
+void records_step(RecordsSeen& seen, const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud,
+                  const SaveKeeper& keeper, FrameContext& frame) {
+    if (!race || race->settings.practice || race->settings.battle) return;
+    const std::string track = scene_name(frame.engine, race->scene_id);
+    const RecordsOutcome outcome = watch_records(seen, keeper.save, *race, track);
+    if (outcome.notice) show_notice(hud, *outcome.notice);
     if (!outcome.save_due) return;
     tavik::log_info(log_target, "save: new record on {}", track);
-    store_save(app);
+    keeper.store();
 }
 
 namespace {
 
-void practice_stars(App& app, tavik::Engine& engine) {
-    const auto players = app.race->player_racers();
+void practice_stars(RaceSession& race, std::optional<hud::Hud>& hud, const SaveKeeper& keeper,
+                    tavik::Engine& engine) {
+    const auto players = race.player_racers();
     if (players.empty()) return;
-    const std::optional<glm::vec3> car = world_position(app.race->racers[players.front()].node);
-    if (!car || collect_stars_near(app.practice_stars, *car).empty()) return;
-    if (app.save.practice_stars.insert(scene_name(engine, app.race->scene_id)).second) store_save(app);
+    const std::optional<glm::vec3> car = world_position(race.racers[players.front()].node);
+    if (!car || collect_stars_near(race.practice_stars, *car).empty()) return;
+    if (keeper.save.practice_stars.insert(scene_name(engine, race.scene_id)).second) keeper.store();
     std::size_t left = 0;
-    for (const Star& star : app.practice_stars) left += star.found ? 0 : 1;
-    show_notice(app, star_notice(left));
+    for (const Star& star : race.practice_stars) left += star.found ? 0 : 1;
+    show_notice(hud, star_notice(left));
     tavik::log_info(log_target, "practice: star found, {} left", left);
     play_sound(engine, "pickup", {1.0f}, 1.0f);
 }
@@ -78,25 +73,24 @@ std::optional<glm::vec3> level_run_car(const LevelRun& run, tavik::Engine& engin
     return world_position(cars.front());
 }
 
-void stunt_stars(App& app, tavik::Engine& engine) {
-    LevelRun& run = *app.level_run;
+void stunt_stars(LevelRun& run, const SaveKeeper& keeper, tavik::Engine& engine) {
     const std::optional<glm::vec3> car = level_run_car(run, engine);
     if (!car) return;
     const std::vector<std::size_t> found = collect_stars_near(*run.stars, *car);
     if (found.empty()) return;
-    for (const std::size_t place : found) app.save.stunt_found.insert(place);
+    save::SaveData& save = keeper.save;
+    for (const std::size_t place : found) save.stunt_found.insert(place);
     play_sound(engine, "pickup", {1.0f}, 1.0f);
-    app.save.stunt_stars = std::max<std::uint32_t>(app.save.stunt_stars,
-                                                   static_cast<std::uint32_t>(app.save.stunt_found.size()));
-    store_save(app);
+    save.stunt_stars = std::max<std::uint32_t>(save.stunt_stars, static_cast<std::uint32_t>(save.stunt_found.size()));
+    keeper.store();
 }
 
 }  // namespace
 
-void stars_step(App& app, FrameContext& frame) {
-    if (app.race && !app.practice_stars.empty()) practice_stars(app, frame.engine);
-    if (app.frontend && app.level_run && app.level_run->stars && !app.level_run->is_showroom)
-        stunt_stars(app, frame.engine);
+void stars_step(std::optional<RaceSession>& race, LevelRun* menu_run, std::optional<hud::Hud>& hud,
+                const SaveKeeper& keeper, FrameContext& frame) {
+    if (race && !race->practice_stars.empty()) practice_stars(*race, hud, keeper, frame.engine);
+    if (menu_run && menu_run->stars && !menu_run->is_showroom) stunt_stars(*menu_run, keeper, frame.engine);
 }
 
 }  // namespace tavik_quil::app

@@ -1,10 +1,11 @@
 #include "app/frame_weather.hpp"
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
 
 namespace tavik_quil::app {
 
-void weather_step(App& app, FrameContext& frame) { app.weather.update(frame.engine, app.particles, frame.dt); }
+void weather_step(objects::Weather& weather, particles::Particles& particles, FrameContext& frame) {
+    weather.update(frame.engine, particles, frame.dt);
+}
 
 }  // namespace tavik_quil::app

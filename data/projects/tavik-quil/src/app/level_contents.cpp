@@ -8,9 +8,10 @@ namespace tavik_quil::app {
 std::array<LevelContents*, 16> App::level_contents() {
     // No kind reads another's set-up, save the animated objects, which make
     // the object sounds' entries; the order is the one the hooks kept before.
-    return {&level_music_, &ambient,   &animated,   &object_sounds, &lasers,     &tex_anim,
-            &conveyors,    &level_pianos_, &throwers, &car_lights, &weather,    &emitters,
-            &particles,    &level_cars_, &car_sounds, &race_weapons_};
+    return {&level.level_music, &level.ambient,    &level.animated,   &level.object_sounds,
+            &level.lasers,      &level.tex_anim,   &level.conveyors,  &level.level_pianos,
+            &level.throwers,    &level.car_lights, &level.weather,    &level.emitters,
+            &level.particles,   &level.level_cars, &level.car_sounds, &race_weapons};
 }
 
 }  // namespace tavik_quil::app

@@ -99,7 +99,7 @@ void name_players(RaceSession& session, const RaceRequest& request) {
 }
 
 // Free run: the level's stars, those found before hidden; pickups and other stars hidden.
-std::vector<Star> collect_stars(App& app, const std::vector<tavik::NodeItem>& scene_nodes) {
+std::vector<Star> collect_stars(App& app, LevelRun& run, const std::vector<tavik::NodeItem>& scene_nodes) {
     std::vector<Star> stars;
     walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { collect_star_markers(node, stars); });
     for (std::size_t i = 0; i < stars.size(); ++i) {
@@ -110,7 +110,7 @@ std::vector<Star> collect_stars(App& app, const std::vector<tavik::NodeItem>& sc
     std::vector<tavik::NodeItem> hidden;
     walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { hide_for_star_collection(node, hidden); });
     tavik::log_info(log_target, "{}: {} stars, {} pickups hidden", stunt_mode_name, stars.size(), hidden.size());
-    app.hidden_nodes = std::move(hidden);
+    run.hidden_nodes = std::move(hidden);
     return stars;
 }
 
@@ -255,10 +255,9 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     // The race a level opened on its own started makes way for the one asked for, its bots with it.
     if (app.race) leave_level(app, engine);
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
-    if (app.music) app.music->stop();
-    app.music.reset();
+    if (app.level.music) app.level.music->stop();
+    app.level.music.reset();
     engine.set_active_scene(scene_id);
-    app.race_frame = app.frame;
     unload_level_scenes(app, engine, scene_id);
     if (std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
         app.level_scenes.push_back(scene_id);
@@ -297,6 +296,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
             session->expected_racers = session->racers.size() + opponents;
             session->screen_cells = plan.screen_cells;
             session->free_cells = plan.free_cells;
+            session->started_frame = app.frame;
             for (const RequestPlayer& player : request.players) session->player_devices.push_back(player.device);
             app.race = std::move(session);
             const tavik::Scene& scene = **access;
@@ -305,16 +305,16 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     }
     if (app.race) name_players(*app.race, request);
     show_playground_notice(app);
-    app.music = objects::Music::level_tracks(engine, scene_id);
+    app.level.music = objects::Music::level_tracks(engine, scene_id);
 
     if (request.free_run && !app.race) {
         std::vector<tavik::NodeItem> nodes;
         if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
-        run.stars = collect_stars(app, nodes);
+        run.stars = collect_stars(app, run, nodes);
     }
     const bool has_stars = run.stars && !run.stars->empty();
     app.level_run = std::move(run);
-    objects::hear_level_cars(engine, scene_id, app.object_sounds);
+    objects::hear_level_cars(engine, scene_id, app.level.object_sounds);
     if (!has_stars && !app.race) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;

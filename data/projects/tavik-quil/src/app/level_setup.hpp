@@ -65,6 +65,8 @@ struct LevelRun {
     std::vector<tavik::NodeItem> player_cars;
     std::vector<std::uint32_t> camera_ids;  // the further players' cameras
     std::optional<std::vector<Star>> stars;
+    // The pickups and other stars a free run's star collection hid.
+    std::vector<tavik::NodeItem> hidden_nodes;
     std::optional<StartCarRecord> start_car;
     std::uint32_t scene_id = 0;
     float timer = 10.0f;  // seconds the hint shows

@@ -31,8 +31,8 @@ std::optional<Variant> variant_of(const menu::LevelEntry& entry, std::uint32_t s
 }
 
 void stop_music(App& app) {
-    if (app.music) app.music->stop();
-    app.music.reset();
+    if (app.level.music) app.level.music->stop();
+    app.level.music.reset();
 }
 
 }  // namespace
@@ -51,12 +51,12 @@ void restart_race(App& app, tavik::Engine& engine) {
     if (!app.race) return;
     RaceSession& race = *app.race;
     race.restart();
-    app.throwers.clear_thrown(engine, race.scene_id);
-    for (Star& star : app.practice_stars) {
+    app.level.throwers.clear_thrown(engine, race.scene_id);
+    for (Star& star : race.practice_stars) {
         star.node.write()->settings.visible = true;
         star.found = false;
     }
-    weapons::restart_weapons(app, engine);
+    weapons::restart_weapons(app.race_weapons, app.race, engine);
 }
 
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {

@@ -24,7 +24,7 @@ void race_menu_step(App& app, FrameContext& frame) {
         }
         return;
     }
-    if (app.frame == app.race_frame) return;  // the key that started the level
+    if (app.frame == app.race->started_frame) return;  // the key that started the level
     const pad::MenuControls& controls = app.pads.any;
     const bool done = players_done(*app.race);
     // Once the players are through, a championship's confirm is its results'.

@@ -22,8 +22,8 @@ namespace {
 constexpr std::string_view log_target = "tavik_quil";
 
 void stop_music(App& app) {
-    if (app.music) app.music->stop();
-    app.music.reset();
+    if (app.level.music) app.level.music->stop();
+    app.level.music.reset();
 }
 
 // Eye and target of each station in the legacy front end's units (x, y, z with
@@ -118,27 +118,27 @@ void release_front_end(App& app, tavik::Engine& engine) {
 void leave_level(App& app, tavik::Engine& engine) {
     app.race_menu.reset();
     engine.set_game_paused(false);
-    {
+    if (app.race) {
         std::vector<tavik::NodeItem> stars;
-        for (const Star& star : app.practice_stars) stars.push_back(star.node);
+        for (const Star& star : app.race->practice_stars) stars.push_back(star.node);
         show_again(stars);
-        app.practice_stars.clear();
+        app.race->practice_stars.clear();
+        show_again(app.race->pickup_nodes);
     }
-    show_again(app.pickup_nodes);
     // The weapons and the shots go while the race's cars are still there to take their effects off.
-    weapons::leave_weapons(app, engine);
+    weapons::leave_weapons(app.race_weapons, app.race, engine);
     std::optional<std::uint32_t> level_scene;
     if (app.race) {
         level_scene = app.race->scene_id;
     } else if (app.level_run) {
         level_scene = app.level_run->scene_id;
     }
-    if (level_scene) app.throwers.clear_thrown(engine, *level_scene);
+    if (level_scene) app.level.throwers.clear_thrown(engine, *level_scene);
     if (app.race) {
         if (auto access = engine.scene(app.race->scene_id)) {
             race::apply_queued_changes(*app.race, **access);
             std::vector<tavik::NodeItem> opponents;
-            for (const auto& [name, node] : app.opponents) opponents.push_back(node);
+            for (const auto& [name, node] : app.race->opponents) opponents.push_back(node);
             field::remove_racers(**access, opponents);
         }
         app.race.reset();
@@ -152,7 +152,7 @@ void leave_level(App& app, tavik::Engine& engine) {
             for (const Star& star : *run.stars) stars.push_back(star.node);
             show_again(stars);
         }
-        show_again(app.hidden_nodes);
+        show_again(run.hidden_nodes);
         if (auto access = engine.scene(run.scene_id)) {
             tavik::Scene& scene = **access;
             field::remove_player_cars(scene, run.player_cars);
@@ -160,9 +160,8 @@ void leave_level(App& app, tavik::Engine& engine) {
             if (run.start_car) give_back_start_car(scene, *run.start_car);
         }
     }
-    app.opponents.clear();
     // The train's whistle hears the cars the level has again.
-    if (level_scene) objects::hear_level_cars(engine, *level_scene, app.object_sounds);
+    if (level_scene) objects::hear_level_cars(engine, *level_scene, app.level.object_sounds);
 }
 
 void back_to_menu(App& app, tavik::Engine& engine) {
@@ -172,7 +171,7 @@ void back_to_menu(App& app, tavik::Engine& engine) {
     Frontend& front = *app.frontend;
     front.race_request.reset();
     engine.set_active_scene(front.scene_id);
-    app.music = objects::Music::level_tracks(engine, front.scene_id);
+    app.level.music = objects::Music::level_tracks(engine, front.scene_id);
     front.menu.set_page(menu::MenuPage::Main);
     front.scene.eye.reset();  // the camera stands at Main's station at once
 }

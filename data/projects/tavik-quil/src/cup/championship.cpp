@@ -18,8 +18,8 @@ constexpr std::string_view game_log_target = "tavik_quil";
 constexpr std::uint64_t cup_race_cars = 8;
 
 void stop_music(app::App& app) {
-    if (app.music) app.music->stop();
-    app.music.reset();
+    if (app.level.music) app.level.music->stop();
+    app.level.music.reset();
 }
 
 std::string upper_case(std::string_view text) {
@@ -86,7 +86,7 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
     if (!app.frontend) return;
     if (place) {
         stop_music(app);
-        app.music = objects::Music::start(engine, app.frontend->asset_folder, *place < 4 ? 1 : 0);
+        app.level.music = objects::Music::start(engine, app.frontend->asset_folder, *place < 4 ? 1 : 0);
     }
     if (!lines.empty()) app.frontend->menu.message = std::move(lines);
     if (!place) return;

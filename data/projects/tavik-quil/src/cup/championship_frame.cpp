@@ -12,7 +12,7 @@ namespace tavik_quil::cup {
 void race_result_step(app::App& app, app::FrameContext& frame) {
     if (!app.cup || !app.race || app.race_menu || app.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
-    if (app.frame == app.race_frame || !app::players_done(*app.race)) return;
+    if (app.frame == app.race->started_frame || !app::players_done(*app.race)) return;
     const pad::MenuControls& controls = app.pads.any;
     if (!controls[pad::Control::Confirm] && !controls[pad::Control::SecondConfirm]) return;
     apply_actions(app, frame.engine, app.cup->record_race(*app.race));

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "helper/frame_seconds.hpp"
@@ -139,8 +137,8 @@ void Ambient::stop_sound(AmbientSound& entry) {
     entry.playing = false;
 }
 
-void ambient_step(app::App& app, app::FrameContext& frame) {
-    app.ambient.update(frame.engine, tavik::frame_seconds(frame.engine.frame_factor()));
+void ambient_step(Ambient& ambient, tavik::Engine& engine) {
+    ambient.update(engine, tavik::frame_seconds(engine.frame_factor()));
 }
 
 }  // namespace tavik_quil::objects

@@ -14,11 +14,6 @@ namespace tavik {
 class Engine;
 }
 
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
-}
-
 namespace tavik_quil::objects {
 
 struct AmbientSound {
@@ -49,6 +44,6 @@ public:
 };
 
 // The frame's part: the waits count the frame's own time, paused or not.
-void ambient_step(app::App& app, app::FrameContext& frame);
+void ambient_step(Ambient& ambient, tavik::Engine& engine);
 
 }  // namespace tavik_quil::objects

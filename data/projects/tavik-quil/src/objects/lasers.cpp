@@ -7,9 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "cars/car_nodes.hpp"
+#include "objects/particles/particles.hpp"
 #include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -223,9 +222,8 @@ void Lasers::stop(tavik::Engine& /*engine*/) {
     beams.clear();
 }
 
-void laser_alarms_step(app::App& app, app::FrameContext& frame) {
-    particles::Particles& particles = app.particles;
-    app.lasers.update(frame.engine, frame.dt, particles.rng, [&particles](const SparkBurst& burst) {
+void laser_alarms_step(Lasers& lasers, particles::Particles& particles, tavik::Engine& engine, float dt) {
+    lasers.update(engine, dt, particles.rng, [&particles](const SparkBurst& burst) {
         for (std::uint32_t n = 0; n < burst.count; ++n)
             particles.emit(burst.scene_id, particles::ParticleKind::Spark, burst.position, burst.velocity,
                            burst.spread);

@@ -20,9 +20,8 @@ namespace tavik {
 class Engine;
 }
 
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
+namespace tavik_quil::particles {
+class Particles;
 }
 
 namespace tavik_quil::objects {
@@ -74,7 +73,7 @@ public:
     float time = 0.0f;  // seconds of running
 };
 
-// The frame's part: the level's lasers, their alarms and sparks.
-void laser_alarms_step(app::App& app, app::FrameContext& frame);
+// The frame's part: the level's lasers, their alarms and the sparks they give the particles.
+void laser_alarms_step(Lasers& lasers, particles::Particles& particles, tavik::Engine& engine, float dt);
 
 }  // namespace tavik_quil::objects

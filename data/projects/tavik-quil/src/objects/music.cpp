@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
@@ -149,8 +147,8 @@ void Music::play_current(tavik::Engine& engine) {
     tavik::log_info(log_target, "music: {} ({} of {})", track.name, index + 1, tracks.size());
 }
 
-void music_step(app::App& app, app::FrameContext& frame) {
-    if (app.music) app.music->update(frame.engine);
+void music_step(std::optional<Music>& music, tavik::Engine& engine) {
+    if (music) music->update(engine);
 }
 
 }  // namespace tavik_quil::objects

@@ -20,11 +20,6 @@ namespace tavik {
 class Engine;
 }
 
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
-}
-
 namespace tavik_quil::objects {
 
 struct MusicTrack {
@@ -87,7 +82,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> find_track_range(const std:
 
 }  // namespace music
 
-// The frame's part: the App's level music, when a level has some.
-void music_step(app::App& app, app::FrameContext& frame);
+// The frame's part: the level's music, when a level has some.
+void music_step(std::optional<Music>& music, tavik::Engine& engine);
 
 }  // namespace tavik_quil::objects

@@ -4,8 +4,6 @@
 // on without an arc.
 #include "race/battle_arc.hpp"
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
@@ -20,9 +18,9 @@ constexpr glm::vec3 arc_colour{0.3f, 1.2f, 0.2f};
 
 }  // namespace
 
-void battle_arc_step(app::App& app, app::FrameContext& frame) {
-    if (!app.race || !app.race->battle) return;
-    set_up_arc(frame.engine, *app.race, app::assets_folder(frame.engine));
+void battle_arc_step(std::optional<RaceSession>& race, tavik::Engine& engine) {
+    if (!race || !race->battle) return;
+    set_up_arc(engine, *race, app::assets_folder(engine));
 }
 
 void set_up_arc(tavik::Engine& engine, RaceSession& race, const std::string& assets_folder) {

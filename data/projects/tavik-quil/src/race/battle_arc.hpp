@@ -2,6 +2,7 @@
 // The battle's arc model, loaded into the race scene once the battle's arena
 // is up.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,6 @@
 
 namespace tavik {
 class Engine;
-}
-
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
 }
 
 namespace tavik_quil::battle {
@@ -26,6 +22,6 @@ inline constexpr std::string_view arc_model = "models/lightning.glb";
 void set_up_arc(tavik::Engine& engine, RaceSession& race, const std::string& assets_folder);
 
 // The frame's part: the arc of the race's battle, once its arena is up.
-void battle_arc_step(app::App& app, app::FrameContext& frame);
+void battle_arc_step(std::optional<RaceSession>& race, tavik::Engine& engine);
 
 }  // namespace tavik_quil::battle

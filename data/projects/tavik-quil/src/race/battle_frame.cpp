@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "interface/engine.hpp"
+#include "objects/particles/particles.hpp"
 #include "race/random.hpp"
 
 namespace tavik_quil::battle {
@@ -30,19 +29,19 @@ void play_battle_sounds(tavik::Engine& engine, const Battle& battle) {
 
 }  // namespace
 
-void battle_frame_step(app::App& app, app::FrameContext& frame) {
-    if (!app.race || !app.race->battle) return;
-    RaceSession& race = *app.race;
-    const Battle& battle = *race.battle;
-    play_battle_sounds(frame.engine, battle);
-    if (battle.notice && app.hud) {
-        app.hud->notice = battle.notice;
-        app.hud->notice_time = battle.notice_time;
+void battle_frame_step(std::optional<RaceSession>& race, std::optional<hud::Hud>& hud,
+                       particles::Particles& particles, tavik::Engine& engine, float dt) {
+    if (!race || !race->battle) return;
+    const Battle& battle = *race->battle;
+    play_battle_sounds(engine, battle);
+    if (battle.notice && hud) {
+        hud->notice = battle.notice;
+        hud->notice_time = battle.notice_time;
     }
     if (!battle.arc_on) return;
-    const std::uint32_t sparks = spark_count(frame.dt, race.rng);
+    const std::uint32_t sparks = spark_count(dt, race->rng);
     for (std::uint32_t i = 0; i < sparks; ++i)
-        app.particles.emit(race.scene_id, particles::ParticleKind::Electric, battle.arc_to, glm::vec3(0.0f), 1.0f);
+        particles.emit(race->scene_id, particles::ParticleKind::Electric, battle.arc_to, glm::vec3(0.0f), 1.0f);
 }
 
 std::uint32_t spark_count(float dt, std::uint32_t& rng) {

@@ -3,10 +3,17 @@
 // and the sparks where the arc strikes.
 
 #include <cstdint>
+#include <optional>
 
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
+#include "hud/hud.hpp"
+#include "race/session.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::particles {
+class Particles;
 }
 
 namespace tavik_quil::battle {
@@ -15,7 +22,9 @@ namespace tavik_quil::battle {
 // when the fraction left exceeds the next draw of `rng`.
 std::uint32_t spark_count(float dt, std::uint32_t& rng);
 
-// The frame's part, after the race step has run the battle.
-void battle_frame_step(app::App& app, app::FrameContext& frame);
+// The frame's part, after the race step has run the battle: the sparks go to
+// the level's particles, the notice to the race's HUD.
+void battle_frame_step(std::optional<RaceSession>& race, std::optional<hud::Hud>& hud,
+                       particles::Particles& particles, tavik::Engine& engine, float dt);
 
 }  // namespace tavik_quil::battle

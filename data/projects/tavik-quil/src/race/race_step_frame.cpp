@@ -2,9 +2,6 @@
 
 #include <vector>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
-#include "app/game_focus.hpp"
 #include "cars/sound_loader.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
@@ -18,27 +15,20 @@ constexpr float countdown_volume = 0.4f;
 
 }  // namespace
 
-void read_controls_step(app::App& app, app::FrameContext& frame) {
-    // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
-    const bool in_game = app::in_game(app);
-    pad::read_controls(app.pads, *frame.engine.input(), in_game);
-}
-
-void race_step(app::App& app, app::FrameContext& frame) {
-    if (!app.race) return;
-    RaceSession& session = *app.race;
-    const std::vector<pad::MenuControls> players = pad::player_controls(app.pads, session.player_devices);
+void race_step(std::optional<RaceSession>& race, const pad::Pads& pads, tavik::Engine& engine, float dt) {
+    if (!race) return;
+    RaceSession& session = *race;
+    const std::vector<pad::MenuControls> players = pad::player_controls(pads, session.player_devices);
     std::vector<float> rates;
     {
-        auto scene = frame.engine.scene(session.scene_id);
+        auto scene = engine.scene(session.scene_id);
         if (!scene) return;
-        rates = update_race(session, **scene, players.front(), players, frame.dt);
+        rates = update_race(session, **scene, players.front(), players, dt);
     }
     if (rates.empty()) return;
-    const tavik::SoundSourceItem countdown =
-        sounds::load_sound(frame.engine, app::assets_folder(frame.engine), "countdown");
+    const tavik::SoundSourceItem countdown = sounds::load_sound(engine, app::assets_folder(engine), "countdown");
     if (!countdown) return;
-    for (const float rate : rates) frame.engine.play_sound(countdown, {countdown_volume, rate});
+    for (const float rate : rates) engine.play_sound(countdown, {countdown_volume, rate});
 }
 
 }  // namespace tavik_quil::race

@@ -1,16 +1,18 @@
 #pragma once
-// The race step's frame steps: every device's controls early in the frame,
-// and the race frame itself (each player's controls from that player's
-// device, the race step and its countdown sounds).
+// The race step's frame step: each player's controls from that player's
+// device, the race step and its countdown sounds.
 
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
+#include <optional>
+
+#include "race/pad.hpp"
+#include "race/session.hpp"
+
+namespace tavik {
+class Engine;
 }
 
 namespace tavik_quil::race {
 
-void read_controls_step(app::App& app, app::FrameContext& frame);
-void race_step(app::App& app, app::FrameContext& frame);
+void race_step(std::optional<RaceSession>& race, const pad::Pads& pads, tavik::Engine& engine, float dt);
 
 }  // namespace tavik_quil::race

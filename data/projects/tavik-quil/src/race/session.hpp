@@ -1,8 +1,9 @@
 #pragma once
 // The running race: one session at a time, owned by the game's App. It holds
 // the options it was started with, the track, the start grid, every racer
-// (players first, bots appended), the clock and what the race step keeps of
-// the cameras and the cars it took over.
+// (players first, bots appended), the clock, what the race step keeps of the
+// cameras and the cars it took over, and what the race start spawned and hid
+// in the level; all of it goes with the session.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/level_scan.hpp"
 #include "level/start_slots.hpp"
 #include "menu/race_settings.hpp"
 #include "race/battle.hpp"
@@ -73,6 +75,14 @@ struct RaceSession {
     // The cars the field should reach, players and bots; the level set-up sets it.
     std::size_t expected_racers = 0;
     bool field_spawned = false;  // the race start has run
+    // The name and car of each opponent the race start spawned.
+    std::vector<std::pair<std::string, tavik::NodeItem>> opponents;
+    // The race scene's pickups and stars the race start hid, shown again when the race is left.
+    std::vector<tavik::NodeItem> pickup_nodes;
+    // A practice run's stars to collect.
+    std::vector<app::Star> practice_stars;
+    // The game's frame count when the race was set up: the key that started it opens no menu.
+    std::uint64_t started_frame = 0;
 
     // The player racers' indices by player number (then index).
     std::vector<std::size_t> player_racers() const;

@@ -1,6 +1,7 @@
 #pragma once
-// The race's weapons and shots as level contents: their frame steps make them
-// on the race's scene; they go with that scene, and at the game's stop the
+// The race's weapons and shots, and what their steps hand each other within a
+// frame, as level contents: their frame steps make them on the race's scene;
+// they go when the race is left or with that scene, and at the game's stop the
 // pickups are put back and every node and car sound of the shots goes.
 
 #include <cstdint>
@@ -11,20 +12,22 @@
 #include "race/racer.hpp"
 #include "race/session.hpp"
 #include "weapons/shots.hpp"
+#include "weapons/target_markers.hpp"
 #include "weapons/weapons.hpp"
 
 namespace tavik_quil::weapons {
 
-// Both records out: the pickups back as the level had them, every node and
-// sound of the shots gone, the effects taken off the racers' cars.
-void drop_weapons(std::optional<Weapons>& weapons, std::optional<Shots>& shots, tavik::Engine& engine,
-                  const std::vector<Racer>& racers);
-
 class RaceWeapons final : public LevelContents {
 public:
-    // The App's own records, and the race whose cars carry the shots' effects.
-    RaceWeapons(std::optional<Weapons>& weapons, std::optional<Shots>& shots, const std::optional<RaceSession>& race)
-        : weapons_(weapons), shots_(shots), race_(race) {}
+    // The race whose cars carry the shots' effects.
+    explicit RaceWeapons(const std::optional<RaceSession>& race) : race_(race) {}
+
+    // The weapon slots and pickups (a race with pickups only) and the shots of the race scene.
+    std::optional<Weapons> weapons;
+    std::optional<Shots> shots;
+    // The shots the weapons asked for this frame, and the players' lock-on markers for the HUD.
+    std::vector<FireRequest> fire_requests;
+    std::vector<TargetMarker> target_markers;
 
     // The race's steps make them once its field is in.
     void scene_loaded(tavik::Engine& /*engine*/, std::uint32_t /*scene_id*/) override {}
@@ -32,9 +35,11 @@ public:
     void scene_unloaded(std::uint32_t scene_id) override;
     void stop(tavik::Engine& engine) override;
 
+    // All of it out: the pickups back as the level had them, every node and
+    // sound of the shots gone, the effects taken off the racers' cars.
+    void drop(tavik::Engine& engine, const std::vector<Racer>& racers);
+
 private:
-    std::optional<Weapons>& weapons_;
-    std::optional<Shots>& shots_;
     const std::optional<RaceSession>& race_;
 };
 

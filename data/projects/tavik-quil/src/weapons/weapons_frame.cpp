@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
+#include "objects/particles/particles.hpp"
 #include "race/pad.hpp"
 #include "race/random.hpp"
 #include "weapons/playground_keys.hpp"
@@ -27,7 +26,7 @@ namespace tavik_quil::weapons {
 
 namespace {
 
-bool race_with_field(const app::App& app) { return app.race && app.race->field_spawned; }
+bool race_with_field(const std::optional<RaceSession>& race) { return race && race->field_spawned; }
 
 // The race scene's pickups, hidden and some released, and a slot per car.
 Weapons build_weapons(tavik::Engine& engine, const RaceSession& race) {
@@ -47,18 +46,15 @@ Shots build_shots(tavik::Engine& engine, const RaceSession& race) {
     return shots;
 }
 
-// Both records out: the pickups back as the level had them, every node and
-// sound of the shots gone.
-void drop_records(app::App& app, tavik::Engine& engine, const std::vector<Racer>& racers) {
-    drop_weapons(app.weapons, app.shots, engine, racers);
-    app.fire_requests.clear();
-    app.target_markers.clear();
+const std::vector<Racer>& racers_of(const std::optional<RaceSession>& race) {
+    static const std::vector<Racer> none;
+    return race ? race->racers : none;
 }
 
 // One byte per local player number, 1 while its fire control went down this
 // frame on that player's own device.
-std::vector<std::uint8_t> fire_inputs(const app::App& app) {
-    const std::vector<pad::MenuControls> players = pad::player_controls(app.pads, app.race->player_devices);
+std::vector<std::uint8_t> fire_inputs(const pad::Pads& pads, const RaceSession& race) {
+    const std::vector<pad::MenuControls> players = pad::player_controls(pads, race.player_devices);
     std::vector<std::uint8_t> inputs;
     for (const pad::MenuControls& controls : players) inputs.push_back(controls[pad::Control::Fire] ? 1 : 0);
     return inputs;
@@ -66,66 +62,69 @@ std::vector<std::uint8_t> fire_inputs(const app::App& app) {
 
 }  // namespace
 
-void weapons_step(app::App& app, app::FrameContext& frame) {
-    const bool wanted = race_with_field(app) && app.race->settings.pickups;
-    if (app.weapons && (!wanted || app.weapons->scene_id != app.race->scene_id)) {
-        app.weapons->restore_nodes();
-        app.weapons.reset();
+void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race_session, const pad::Pads& pads,
+                  tavik::Engine& engine, float dt) {
+    const bool wanted = race_with_field(race_session) && race_session->settings.pickups;
+    if (arms.weapons && (!wanted || arms.weapons->scene_id != race_session->scene_id)) {
+        arms.weapons->restore_nodes();
+        arms.weapons.reset();
     }
-    app.fire_requests.clear();
+    arms.fire_requests.clear();
     if (!wanted) return;
-    const RaceSession& race = *app.race;
-    if (!app.weapons) app.weapons = build_weapons(frame.engine, race);
+    const RaceSession& race = *race_session;
+    if (!arms.weapons) arms.weapons = build_weapons(engine, race);
     std::vector<FireRequest> fired_by_key;
     if (race.settings.playground) {
         std::optional<WeaponKind> picked;
         {
-            tavik::InputAccess input = frame.engine.input();
+            tavik::InputAccess input = engine.input();
             picked = playground_key(input->keyboard);
         }
-        if (picked) choose_playground_weapon(*app.weapons, race, *picked, fired_by_key);
+        if (picked) choose_playground_weapon(*arms.weapons, race, *picked, fired_by_key);
     }
     WeaponsFrame result;
     {
-        auto scene = frame.engine.scene(race.scene_id);
+        auto scene = engine.scene(race.scene_id);
         if (!scene) return;
-        result = app.weapons->update(**scene, race, fire_inputs(app), frame.dt);
+        result = arms.weapons->update(**scene, race, fire_inputs(pads, race), dt);
     }
     for (const StereoSound& sound : result.sounds)
-        if (const tavik::SoundSourceItem source = frame.engine.find_sound(sound.name))
-            frame.engine.play_sound(source, {sound.volume, 1.0f});
-    app.fire_requests = std::move(fired_by_key);
-    app.fire_requests.insert(app.fire_requests.end(), result.fires.begin(), result.fires.end());
+        if (const tavik::SoundSourceItem source = engine.find_sound(sound.name))
+            engine.play_sound(source, {sound.volume, 1.0f});
+    arms.fire_requests = std::move(fired_by_key);
+    arms.fire_requests.insert(arms.fire_requests.end(), result.fires.begin(), result.fires.end());
 }
 
-void shots_step(app::App& app, app::FrameContext& frame) {
-    const bool wanted = race_with_field(app);
-    if (app.shots && (!wanted || app.shots->scene_id != app.race->scene_id)) {
-        app.shots->teardown(frame.engine, wanted ? app.race->racers : std::vector<Racer>{});
-        app.shots.reset();
+void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race_session, particles::Particles& particles,
+                tavik::Engine& engine, float dt) {
+    const bool wanted = race_with_field(race_session);
+    if (arms.shots && (!wanted || arms.shots->scene_id != race_session->scene_id)) {
+        arms.shots->teardown(engine, wanted ? race_session->racers : std::vector<Racer>{});
+        arms.shots.reset();
     }
-    app.target_markers.clear();
+    arms.target_markers.clear();
     if (!wanted) return;
-    const RaceSession& race = *app.race;
-    if (!app.shots) app.shots = build_shots(frame.engine, race);
-    for (const FireRequest& request : app.fire_requests) app.shots->fire(frame.engine, race.racers, request.car, request.kind);
-    app.fire_requests.clear();
-    const std::vector<bool> can_collect = app.weapons ? app.weapons->can_collect() : std::vector<bool>{};
+    const RaceSession& race = *race_session;
+    if (!arms.shots) arms.shots = build_shots(engine, race);
+    for (const FireRequest& request : arms.fire_requests)
+        arms.shots->fire(engine, race.racers, request.car, request.kind);
+    arms.fire_requests.clear();
+    const std::vector<bool> can_collect = arms.weapons ? arms.weapons->can_collect() : std::vector<bool>{};
     const std::vector<std::optional<WeaponKind>> held =
-        app.weapons ? app.weapons->held_weapons() : std::vector<std::optional<WeaponKind>>{};
-    app.shots->update(frame.engine, race.racers, can_collect, held, app.particles, frame.dt);
-    if (auto scene = frame.engine.scene(race.scene_id)) app.target_markers = target_markers(*app.shots, **scene, race);
+        arms.weapons ? arms.weapons->held_weapons() : std::vector<std::optional<WeaponKind>>{};
+    arms.shots->update(engine, race.racers, can_collect, held, particles, dt);
+    if (auto scene = engine.scene(race.scene_id)) arms.target_markers = target_markers(*arms.shots, **scene, race);
 }
 
-void restart_weapons(app::App& app, tavik::Engine& engine) {
-    drop_records(app, engine, app.race ? app.race->racers : std::vector<Racer>{});
-    if (!race_with_field(app)) return;
-    if (app.race->settings.pickups) app.weapons = build_weapons(engine, *app.race);
-    app.shots = build_shots(engine, *app.race);
+void restart_weapons(RaceWeapons& arms, const std::optional<RaceSession>& race, tavik::Engine& engine) {
+    arms.drop(engine, racers_of(race));
+    if (!race_with_field(race)) return;
+    if (race->settings.pickups) arms.weapons = build_weapons(engine, *race);
+    arms.shots = build_shots(engine, *race);
 }
 
-void leave_weapons(app::App& app, tavik::Engine& engine) {
-    drop_records(app, engine, app.race ? app.race->racers : std::vector<Racer>{});
+void leave_weapons(RaceWeapons& arms, const std::optional<RaceSession>& race, tavik::Engine& engine) {
+    arms.drop(engine, racers_of(race));
 }
 
 }  // namespace tavik_quil::weapons

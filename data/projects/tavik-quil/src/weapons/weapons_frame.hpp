@@ -1,16 +1,28 @@
 #pragma once
 // The weapons' frame steps: the weapons step moves the pickups, rolls and
 // fires the slots and plays its sounds; the shots step launches what the
-// weapons step fired this frame and advances the race scene's shots.
+// weapons step fired this frame and advances the race scene's shots, their
+// smoke and sparks going to the level's particles.
 
-namespace tavik_quil::app {
-class App;
-struct FrameContext;
+#include <optional>
+
+#include "race/pad.hpp"
+#include "race/session.hpp"
+#include "weapons/race_weapons.hpp"
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::particles {
+class Particles;
 }
 
 namespace tavik_quil::weapons {
 
-void weapons_step(app::App& app, app::FrameContext& frame);
-void shots_step(app::App& app, app::FrameContext& frame);
+void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race, const pad::Pads& pads,
+                  tavik::Engine& engine, float dt);
+void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race, particles::Particles& particles,
+                tavik::Engine& engine, float dt);
 
 }  // namespace tavik_quil::weapons

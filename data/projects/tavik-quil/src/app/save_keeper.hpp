@@ -1,0 +1,28 @@
+#pragma once
+// Where a change to the player's save goes: the save itself, stored at once
+// under the game's name, and the menus' copy of it, so the menus show it.
+
+#include <string>
+
+#include "save/save_data.hpp"
+
+namespace tavik_quil::menu {
+class Menu;
+}
+
+namespace tavik_quil::app {
+
+class App;
+
+struct SaveKeeper {
+    save::SaveData& save;
+    const std::string& app_name;
+    menu::Menu* menu = nullptr;  // the front end's; none without a front end
+
+    void store() const;
+};
+
+// The App's save, name and front end's menu.
+SaveKeeper save_keeper(App& app);
+
+}  // namespace tavik_quil::app
