@@ -7,6 +7,7 @@
 #include "app/frame.hpp"
 #include "level/node_extras.hpp"
 #include "app/records.hpp"
+#include "app/save_notice.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -40,6 +41,8 @@ std::string scene_name(const tavik::Engine& engine, std::uint32_t scene_id) {
 
 void records_step(FrameContext& frame) {
     App& app = frame.app;
+    // What the save has to say (damaged at the start, not written) shows on whichever screen is up.
+    show_save_notice(app);
     if (!app.race || app.race->settings.practice || app.race->settings.battle) return;
     const std::string track = scene_name(frame.engine, app.race->scene_id);
     const RecordsOutcome outcome = watch_records(app.records_seen, app.save, *app.race, track);

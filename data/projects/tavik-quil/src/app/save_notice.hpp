@@ -1,0 +1,17 @@
+#pragma once
+// What the save has to tell the player (a damaged file set aside, a folder it
+// cannot be written to) goes on the screen they are looking at: the menu's
+// message box while the menu is up (Enter dismisses it), else the race's HUD
+// notice for a while. Until one of them is up, or while the box shows another
+// message, it waits.
+
+namespace tavik_quil::app {
+
+class App;
+
+// How long the save's notice stays on the HUD, in seconds.
+inline constexpr float save_notice_seconds = 6.0f;
+
+void show_save_notice(App& app);
+
+}  // namespace tavik_quil::app
