@@ -361,6 +361,10 @@ TEST_F(SaveStorage, AnUnreadableSaveThatCannotBeSetAsideIsNeverReplaced) {
         LogWatch log;
         store(save, app);
         EXPECT_TRUE(log.saw(LogLevel::Warning, "save: not stored")) << damaged;
+        const LogWatch again;
+        save.name = "Bo";
+        store(save, app);  // every later change alike: logged once
+        EXPECT_FALSE(again.saw(LogLevel::Warning, "save: not stored")) << damaged;
         EXPECT_EQ(read_file(document()), damaged);
         EXPECT_FALSE(fs::exists(broken()));
     }

@@ -311,7 +311,10 @@ SaveData load(std::string_view app_name) {
 
 void store(const SaveData& save, std::string_view app_name) {
     if (!save.loaded()) {
-        log_warning(log_target, "save: not stored, the save of '{}' has not been read", app_name);
+        // Once: a damaged save that stays in place has told the player already.
+        std::string reason = fmt::format("not stored, the save of '{}' has not been read", app_name);
+        if (save.store_failure_ != reason) log_warning(log_target, "save: {}", reason);
+        save.store_failure_ = std::move(reason);
         return;
     }
     // Another instance may have stored since: its records join ours, and its
