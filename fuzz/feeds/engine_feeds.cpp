@@ -75,6 +75,13 @@ Status feed_json(std::span<const std::uint8_t> bytes) {
     for (const auto duplicates : {json::DuplicateKeys::Reject, json::DuplicateKeys::Keep}) {
         const json::ParseOptions options{.duplicate_keys = duplicates};
         auto value = json::parse(as_text(bytes), options);
+        // What a damaged text still holds is a value that writes; a whole text's is its value.
+        const json::Prefix prefix = json::parse_prefix(as_text(bytes), options);
+        if (prefix.error.has_value() == value.ok()) broken_promise("json: the prefix and the parse disagree");
+        if (value && !(prefix.value == *value)) broken_promise("json: a whole text's prefix is not its value");
+        if (auto text = json::to_text(prefix.value); !text) {
+            broken_promise("json: a prefix does not write: " + text.error().to_string());
+        }
         if (!value) {
             if (duplicates == json::DuplicateKeys::Reject) verdict = value.error();
             continue;

@@ -152,6 +152,14 @@ Result<std::optional<json::Value>> load_json(std::string_view application, std::
     return std::optional<json::Value>(std::move(*value));
 }
 
+Result<std::optional<std::string>> load_text(std::string_view application, std::string_view document) {
+    const auto path = document_path(application, document);
+    if (!path) return std::optional<std::string>();
+    Result<std::optional<std::string>> text = read_existing_file(*path);
+    if (!text.ok()) return text.error().context(fmt::format("storage: {} can not be read", path->string()));
+    return text;
+}
+
 Result<fs::path> set_aside(std::string_view application, std::string_view document) {
     const auto path = document_path(application, document);
     if (!path) return Error("no user data folder");

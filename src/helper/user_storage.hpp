@@ -36,6 +36,11 @@ std::string sanitize_name(std::string_view name);
 Result<std::optional<json::Value>> load_json(std::string_view application, std::string_view document,
                                              json::ParseOptions options = {});
 
+// The document's text as stored, for a reader that makes what it can of a
+// damaged one: nothing when there is no user data folder or no such document;
+// an error (the file left in place) when it cannot be read.
+Result<std::optional<std::string>> load_text(std::string_view application, std::string_view document);
+
 // Moves the document aside as load_json does with one it cannot parse, for a
 // document whose reader refuses its content: gives the path it now has.
 Result<std::filesystem::path> set_aside(std::string_view application, std::string_view document);

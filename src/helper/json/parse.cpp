@@ -71,6 +71,11 @@ struct Tracker {
         return n - 1;
     }
     Position number_end() { return at(number_last_byte()); }
+    // A number that the text ends in, with no byte after it: digits may have been cut off.
+    bool number_at_end() const { return read == end && begin != end && !is_delimiter(end[-1]); }
+    static bool is_delimiter(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ']' || c == '}';
+    }
     // "-0" is read as an integer 0; like every JSON reader that keeps the sign, it is -0.0.
     bool negative_zero() const {
         std::size_t last_byte = number_last_byte();
@@ -119,16 +124,27 @@ public:
     using string_t = std::string;
     using binary_t = nlohmann::json::binary_t;
 
-    Builder(Tracker& tracker, ParseOptions options) : tracker_(tracker), options_(options) {}
+    // `prefix`: the tree is wanted as far as it gets (parse_prefix), so a
+    // number inside a container that the text ends in, which may have lost
+    // digits, is left out. A whole text never ends there: its parse fails anyway.
+    Builder(Tracker& tracker, ParseOptions options, bool prefix = false)
+        : tracker_(tracker), options_(options), prefix_(prefix) {}
 
     bool null() { return add(Value(), tracker_.last()) != nullptr; }
     bool boolean(bool b) { return add(Value(b), tracker_.last()) != nullptr; }
     bool number_integer(std::int64_t i) {
+        if (cut_number()) return true;
         Value number = i == 0 && tracker_.negative_zero() ? Value(-0.0) : Value(i);
         return add(std::move(number), tracker_.number_end()) != nullptr;
     }
-    bool number_unsigned(std::uint64_t u) { return add(Value(u), tracker_.number_end()) != nullptr; }
-    bool number_float(double d, const std::string&) { return add(Value(d), tracker_.number_end()) != nullptr; }
+    bool number_unsigned(std::uint64_t u) {
+        if (cut_number()) return true;
+        return add(Value(u), tracker_.number_end()) != nullptr;
+    }
+    bool number_float(double d, const std::string&) {
+        if (cut_number()) return true;
+        return add(Value(d), tracker_.number_end()) != nullptr;
+    }
     bool string(std::string& s) { return add(Value(std::move(s)), tracker_.last()) != nullptr; }
     bool binary(binary_t&) { return false; }  // never produced by JSON text
 
@@ -159,6 +175,10 @@ public:
         }
         return false;
     }
+
+    // The tree as far as it was built, and how many containers are open in it; see parse_prefix.
+    Value take_prefix() { return std::move(root_); }
+    std::size_t open_containers() const { return frames_.size(); }
 
     Result<Value> finish(bool parsed) {
         if (!parsed || !error_.empty()) {
@@ -242,8 +262,11 @@ private:
         return text;
     }
 
+    bool cut_number() const { return prefix_ && !frames_.empty() && tracker_.number_at_end(); }
+
     Tracker& tracker_;
     ParseOptions options_;
+    bool prefix_ = false;
     std::vector<Frame> frames_;
     Value root_;
     bool root_done_ = false;
@@ -259,6 +282,18 @@ Result<Value> parse(std::string_view text, ParseOptions options) {
     bool parsed = nlohmann::json::sax_parse(TrackedIterator{&tracker.read}, TrackedIterator{&end}, &builder,
                                             nlohmann::json::input_format_t::json, true, false);
     return builder.finish(parsed);
+}
+
+Prefix parse_prefix(std::string_view text, ParseOptions options) {
+    Tracker tracker{text.data(), text.data(), text.data() + text.size()};
+    const char* end = tracker.end;
+    Builder builder(tracker, options, true);
+    bool parsed = nlohmann::json::sax_parse(TrackedIterator{&tracker.read}, TrackedIterator{&end}, &builder,
+                                            nlohmann::json::input_format_t::json, true, false);
+    Result<Value> whole = builder.finish(parsed);
+    if (whole.ok()) return {std::move(*whole), 0, std::nullopt};
+    const std::size_t open = builder.open_containers();
+    return {builder.take_prefix(), open, whole.error()};
 }
 
 }  // namespace tavik::json

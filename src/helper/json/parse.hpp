@@ -8,6 +8,7 @@
 //   // value.error().message() == "duplicate field `a` at line 1 column 12"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "helper/json/value.hpp"
@@ -28,5 +29,19 @@ struct ParseOptions {
 };
 
 Result<Value> parse(std::string_view text, ParseOptions options = {});
+
+// What a damaged text still holds: the elements read whole before the fault,
+// in the containers that were open there, closed at that point. A number that
+// ends the text is left out (more digits may have been cut off), and so is a
+// key whose value never came. `open` counts the containers the fault left
+// open: the root (when a container), its last element, that one's last, and
+// so on; they hold only part of what they held. `error` is parse's error;
+// none (and `open` 0) when the text is whole.
+struct Prefix {
+    Value value;
+    std::size_t open = 0;
+    std::optional<Error> error;
+};
+Prefix parse_prefix(std::string_view text, ParseOptions options = {});
 
 }  // namespace tavik::json

@@ -26,9 +26,11 @@ tavik::NodeItem car_node(const std::string& folder) {
     return car;
 }
 
-// A race of `players` local players (racers 0, 1, … by player number) and `bots` bots.
-RaceSession scripted_race(std::size_t players, std::size_t bots) {
+// A race of `players` local players (racers 0, 1, … by player number) and
+// `bots` bots; a time trial when `trial` is set.
+RaceSession scripted_race(std::size_t players, std::size_t bots, bool trial = false) {
     RaceSession race;
+    race.settings.trial = trial;
     for (std::size_t i = 0; i < players; ++i) {
         race.racers.emplace_back(car_node("rc_sedan"), PlayerDriver{static_cast<std::uint32_t>(i)}, std::nullopt, 0);
         race.racers.back().name = i == 0 ? "ANNA" : "BEN";
@@ -61,7 +63,7 @@ TEST(Records, ChallengeTimesFollowTheVariant) {
         save::SaveData save;
         save.set_best_lap(c.track, 10.0, "rc_sedan", "ANNA");
         RecordsSeen seen;
-        RaceSession race = scripted_race(1, 0);
+        RaceSession race = scripted_race(1, 0, true);
         complete_lap(race.racers[0], 30.5);
         const RecordsOutcome outcome = watch_records(seen, save, race, c.track);
         EXPECT_EQ(outcome.notice, c.notice);
@@ -77,7 +79,7 @@ TEST(Records, ABeatenChallengeCountsOnceThenTheBestTrialTimeShows) {
     save::SaveData save;
     save.set_best_lap("garden1", 10.0, "rc_sedan", "ANNA");
     RecordsSeen seen;
-    RaceSession race = scripted_race(1, 0);
+    RaceSession race = scripted_race(1, 0, true);
     complete_lap(race.racers[0], 25.0);
     EXPECT_EQ(watch_records(seen, save, race, "garden1").notice, "Challenge Time Beaten!");
     // The same frame again: nothing changed, nothing new.
@@ -129,7 +131,7 @@ TEST(Records, TrackRecordsNameThePlayerOnlyInASplitScreenRace) {
 TEST(Records, PlayersWhoSwapPlacesAreEachRecordedOnce) {
     save::SaveData save;
     RecordsSeen seen;
-    RaceSession race = scripted_race(2, 0);
+    RaceSession race = scripted_race(2, 0, true);
     Racer& anna = race.racers[0];
     Racer& ben = race.racers[1];
     complete_lap(anna, 20.0);
@@ -159,7 +161,7 @@ TEST(Records, PlayersWhoSwapPlacesAreEachRecordedOnce) {
 TEST(Records, ARaceWithoutATrackNameStoresNothing) {
     save::SaveData save;
     RecordsSeen seen;
-    RaceSession race = scripted_race(1, 1);
+    RaceSession race = scripted_race(1, 1, true);
     complete_lap(race.racers[0], 20.0);
     race.racers[0].finish_time = 60.0;
     const RecordsOutcome outcome = watch_records(seen, save, race, "");
@@ -205,7 +207,7 @@ TEST_F(RecordsFrame, ANewRecordReachesTheStoredSaveAndTheHud) {
     App app;
     app.app_name = "records-test";
     app.save = save::load(app.app_name);
-    app.race = scripted_race(1, 0);
+    app.race = scripted_race(1, 0, true);
     app.race->scene_id = engine.add_scene("toy1_reversed");
     app.hud.emplace("assets");
     complete_lap(app.race->racers[0], 40.0);
@@ -219,11 +221,31 @@ TEST_F(RecordsFrame, ANewRecordReachesTheStoredSaveAndTheHud) {
     EXPECT_EQ(stored.tracks.at("toy1_reversed").best_lap->time, 40.0);
 }
 
+// Best Trial Times lists time-trial laps only: a single race's laps give its
+// best lap and no trial time, not even one that beats the challenge time.
+TEST_F(RecordsFrame, ASingleRaceLapIsNoTrialTime) {
+    App app;
+    app.app_name = "records-test";
+    app.save = save::load(app.app_name);
+    app.race = scripted_race(1, 3);
+    app.race->scene_id = engine.add_scene("garden1");
+    app.hud.emplace("assets");
+    complete_lap(app.race->racers[0], 25.0);  // below garden1's challenge of 30 s
+    app.update(engine);
+    EXPECT_EQ(app.hud->notice, "New best lap!");
+
+    const save::SaveData stored = save::load(app.app_name);
+    EXPECT_TRUE(stored.trial_times.empty());
+    EXPECT_TRUE(stored.challenges.empty());
+    ASSERT_EQ(stored.tracks.count("garden1"), 1u);
+    EXPECT_EQ(stored.tracks.at("garden1").best_lap, (save::Record{25.0, "rc_sedan", "ANNA"}));
+}
+
 TEST_F(RecordsFrame, ARaceWhoseSceneIsGoneStoresNothing) {
     App app;
     app.app_name = "records-test";
     app.save = save::load(app.app_name);
-    app.race = scripted_race(1, 0);
+    app.race = scripted_race(1, 0, true);
     app.race->scene_id = 77;
     complete_lap(app.race->racers[0], 40.0);
     app.update(engine);

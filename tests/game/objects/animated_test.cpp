@@ -4,7 +4,10 @@
 
 #include "objects/animated.hpp"
 
+#include <algorithm>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -14,6 +17,8 @@
 #include "objects_fixture.hpp"
 #include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_lookup.hpp"
+#include "state/scene/components/sound.hpp"
+#include "state/state.hpp"
 
 namespace tavik_quil::objects {
 namespace {
@@ -294,6 +299,79 @@ TEST_F(AnimatedTest, AnUnloadedSceneLeavesNoRecordAndNoSoundBehind) {
     EXPECT_TRUE(sounds.wandering.empty());
     EXPECT_TRUE(tavik::component::find_all<tavik::Sound>(here.read()->components).empty());
     EXPECT_EQ(tavik::component::find_all<tavik::Sound>(there.read()->components).size(), 1u);
+}
+
+// A train's sounds sound from its moving part: each frame the object sounds
+// work the part's pose out of the running animation's keys (pose_at between
+// the two around the clip's time), as the engine's frame then shows it, and the
+// sound is placed there rather than at the object's node.
+TEST_F(AnimatedTest, AMovingPartsSoundFollowsItsPoseThroughTheFrames) {
+    add_sound("whistle");
+    audio.write()->listener_ears = {{-1, 0, 0, 1, 0, 0}};
+    // The object stands at x 10; its "drive" runs 8 m along -z in 2 s and back;
+    // the train sits 1 m above the drive, turned a quarter about y.
+    tavik::NodeItem train = node_with("train", {dravon_extras::object, dravon_extras::animated});
+    set_extra(train, dravon_extras::object_type, std::int64_t{13});
+    set_extra(train, "dravon_sound_0", std::string("whistle"));
+    add_transformation(train, {10, 0, 0});
+    tavik::NodeItem drive = tavik::Node::create("drive");
+    add_transformation(drive, {0, 0, 0});
+    add_child(train, drive);
+    tavik::NodeItem part = tavik::Node::create("train");
+    add_transformation(part, {0, 1, 0}, glm::angleAxis(std::numbers::pi_v<float> / 2, glm::vec3(0, 1, 0)));
+    add_child(drive, part);
+    const tavik::ComponentItem run = tavik::ComponentItem::make_as<tavik::Animation>("drive");
+    {
+        auto locked = run.write();
+        auto* animation = tavik::component::as<tavik::Animation>(*locked);
+        tavik::AnimationChannel channel;
+        channel.times = {0.0f, 2.0f, 4.0f};
+        channel.translations = {{0, 0, 0}, {0, 0, -8}, {0, 0, 0}};
+        channel.target = tavik::RefOrValue<tavik::NodeItem>::value(drive);
+        animation->channels.push_back(channel);
+        animation->to = 4.0f;
+        animation->play();
+    }
+    train.write()->add_component(run);
+    add_root(level, train);
+    animated.scene_loaded(engine, level);
+    ASSERT_EQ(sounds.entries.size(), 1u);
+    ASSERT_EQ(sounds.entries[0].part, part);
+    const tavik::ComponentItem whistle = sounds.entries[0].sounds.at("whistle");
+
+    std::vector<float> zs;
+    for (std::uint64_t frame = 1; frame <= 40; ++frame) {
+        sounds.update(engine);
+        const glm::vec3 shown = glm::vec3(part.read()->world_transform()[3]);
+        std::optional<glm::vec3> placed;
+        {
+            auto locked = whistle.read();
+            placed = tavik::component::as<tavik::Sound>(*locked)->fixed_position;
+        }
+        ASSERT_TRUE(placed.has_value());
+        EXPECT_NEAR(glm::distance(*placed, shown), 0.0f, 1e-4f) << "frame " << frame;
+        zs.push_back(placed->z);
+        state.write()->update(frame * 100000, 6.0f, frame);  // a tenth of a second a frame
+        auto locked = whistle.read();
+        const auto& heard = tavik::component::as<tavik::Sound>(*locked)->last_spatial_positions;
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(heard->emitter, *placed) << "frame " << frame;
+    }
+    // Out along -z for two seconds, back for two; never at the object's own place.
+    EXPECT_FLOAT_EQ(zs.front(), 0.0f);
+    EXPECT_NEAR(*std::min_element(zs.begin(), zs.end()), -8.0f, 0.5f);
+    EXPECT_NEAR(zs[11], -4.0f, 0.5f);
+    const PartPose pose = *Animated::part_pose(train, part);
+    expect_quat_near(pose.rotation, glm::angleAxis(std::numbers::pi_v<float> / 2, glm::vec3(0, 1, 0)), "turned");
+    EXPECT_NEAR(pose.position.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(pose.position.y, 1.0f, 1e-4f);
+
+    // A part that left the object has no pose: the sound goes back to its node.
+    drive.write()->children.clear();
+    EXPECT_FALSE(Animated::part_pose(train, part).has_value());
+    sounds.update(engine);
+    auto locked = whistle.read();
+    EXPECT_FALSE(tavik::component::as<tavik::Sound>(*locked)->fixed_position.has_value());
 }
 
 TEST(AnimatedPose, PositionsMixAndRotationsFollowTheirArc) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,9 +14,6 @@
 #include <vector>
 #include <string>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +23,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scoped_environment.hpp"
 #include "engine/helper/scratch_folder.hpp"
+#include "game/helper/read_only_folder.hpp"
 #include "game/save/save_builders.hpp"
 #include "save/document.hpp"
 
@@ -36,49 +35,9 @@ using tavik::testing_support::LogWatch;
 using tavik::testing_support::read_file;
 using tavik::testing_support::write_file;
 using tavik::testing_support::ScopedEnvironment;
+using tavik_quil::testing::ReadOnlyFolder;
 
 constexpr std::string_view app = "Tavik-Quil";
-
-// A folder nobody may add files to, root included (immutable where the file
-// system allows it), until the guard ends.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
-        if (geteuid() == 0) set_immutable(true);
-        if (!immutable_) fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) set_immutable(false);
-        fs::permissions(folder_, fs::perms::owner_all);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    // Whether a new file really cannot be made there.
-    bool holds() const {
-        const fs::path probe = folder_ / "probe";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return true;
-        ::close(fd);
-        fs::remove(probe);
-        return false;
-    }
-
-private:
-    void set_immutable(bool on) {
-        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) immutable_ = on;
-        }
-        ::close(fd);
-    }
-
-    fs::path folder_;
-    bool immutable_ = false;
-};
 
 class SaveStorage : public ::testing::Test {
 protected:
@@ -148,7 +107,9 @@ TEST_F(SaveStorage, NothingIsStoredBeforeTheSaveWasRead) {
     EXPECT_EQ(load(app).name, "Bo");
 }
 
-TEST_F(SaveStorage, ASaveWithOneBadFieldSurvivesTheNextStore) {
+// A field the record refuses costs that field alone: the rest reads, the
+// damaged file is kept aside and what was read takes its place at once.
+TEST_F(SaveStorage, ASaveWithOneBadFieldKeepsTheOthers) {
     ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
     std::string damaged = write_document(testing::full_save()).value();
     damaged.replace(damaged.find("\"name\": \"Ann"), 8, "\"name\": null, \"x\": ");
@@ -156,12 +117,26 @@ TEST_F(SaveStorage, ASaveWithOneBadFieldSurvivesTheNextStore) {
 
     LogWatch log;
     SaveData save = load(app);
-    EXPECT_EQ(save, SaveData{});
+    SaveData expected = testing::full_save();
+    expected.name.clear();
+    EXPECT_EQ(save, expected);
+    EXPECT_TRUE(save.loaded());
     EXPECT_TRUE(log.saw(LogLevel::Warning, "save: invalid type: unit value, expected a string in `name` at line 2"));
-    EXPECT_TRUE(log.saw(LogLevel::Warning, "- starting fresh"));
+    EXPECT_TRUE(log.saw(LogLevel::Warning, "- kept what could be read: settings, audio, video, tracks, practice_stars, "
+                                           "stunt_stars, stunt_found, trial_times, challenges, cups_won, multi"));
     EXPECT_TRUE(log.saw(LogLevel::Warning, "save: the unreadable save is kept as " + broken().string()));
-    EXPECT_FALSE(fs::exists(document()));
     EXPECT_EQ(read_file(broken()), damaged);
+    EXPECT_EQ(read_file(document()), write_document(expected).value());
+    ASSERT_GE(save.notice().size(), 4u);
+    EXPECT_EQ(save.notice()[0], "SAVE DAMAGED");
+    EXPECT_EQ(save.notice()[1], "Kept what could still be read.");
+    EXPECT_EQ(save.notice()[2], "The old save is kept as");
+    std::string shown;
+    for (std::size_t i = 3; i < save.notice().size(); ++i) {
+        EXPECT_LE(save.notice()[i].size(), 36u) << save.notice()[i];
+        shown += save.notice()[i];
+    }
+    EXPECT_EQ(shown, broken().generic_string());
 
     save.name = "Cy";
     store(save, app);
@@ -169,20 +144,94 @@ TEST_F(SaveStorage, ASaveWithOneBadFieldSurvivesTheNextStore) {
     EXPECT_EQ(load(app).name, "Cy");
 }
 
-TEST_F(SaveStorage, AnUnparsableSaveIsKeptAsWell) {
+TEST_F(SaveStorage, AnUnparsableSaveIsKeptAsideWithWhatItsStartHolds) {
     ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
-    for (const std::string text : {"", "   \n", "{\"name\": \"Ann\",", "{} x"}) {
+    struct Case {
+        std::string text;
+        std::string name;  // what is read of it
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   \n", ""},
+        {"{} x", ""},
+        {"{\"name\": \"Ann\",", "Ann"},
+        {"[\"Ann\", {\"cars\": 8, \"laps\"", "Ann"},  // the array form: the elements before the cut
+        {"{\"name\": \"An", ""},                           // a text cut short is no name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         fs::remove_all(folder_);
-        write_file(document(), text);
+        write_file(document(), c.text);
         LogWatch log;
         SaveData save = load(app);
-        EXPECT_EQ(save, SaveData{}) << text;
-        EXPECT_TRUE(log.saw(LogLevel::Warning, "- starting fresh")) << text;
-        EXPECT_EQ(read_file(broken()), text);
+        SaveData expected;
+        expected.name = c.name;
+        EXPECT_EQ(save, expected);
+        EXPECT_TRUE(log.saw(LogLevel::Warning, c.name.empty() ? "- starting fresh" : "- kept what could be read: name"));
+        EXPECT_EQ(read_file(broken()), c.text);
+        ASSERT_FALSE(save.notice().empty());
+        EXPECT_EQ(save.notice()[1], c.name.empty() ? "Nothing in it could be read." : "Kept what could still be read.");
         store(save, app);
-        EXPECT_EQ(read_file(broken()), text);
-        EXPECT_EQ(read_file(document()), write_document(SaveData{}).value());
+        EXPECT_EQ(read_file(broken()), c.text);
+        EXPECT_EQ(read_file(document()), write_document(expected).value());
     }
+}
+
+// A save cut off anywhere keeps what its first bytes hold whole, and never a
+// value the cut changed: each field is as stored or at its default, each track
+// map holds tracks as stored or fewer, each set holds stored values.
+TEST_F(SaveStorage, ASaveCutAnywhereKeepsOnlyWhatItHoldsWhole) {
+    ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
+    const SaveData full = testing::full_save();
+    const std::string text = write_document(full).value();
+    const auto subset = [](const auto& kept, const auto& stored) {
+        return std::includes(stored.begin(), stored.end(), kept.begin(), kept.end());
+    };
+    std::size_t with_name = 0;
+    // Every 23rd length (each load stores what it kept, flushed to the disk) meets
+    // cuts inside texts, numbers, records, maps and lists alike.
+    for (std::size_t length = 0; length < text.size(); length += 23) {
+        SCOPED_TRACE(length);
+        fs::remove_all(folder_);
+        write_file(document(), text.substr(0, length));
+        const SaveData save = load(app);
+        EXPECT_TRUE(save.name.empty() || save.name == full.name);
+        EXPECT_TRUE(!save.settings || save.settings == full.settings);
+        EXPECT_TRUE(!save.audio || save.audio == full.audio);
+        EXPECT_TRUE(!save.video || save.video == full.video);
+        for (const auto& [track, records] : save.tracks) {
+            ASSERT_TRUE(full.tracks.contains(track));
+            const TrackRecords& stored = full.tracks.at(track);
+            EXPECT_TRUE(!records.best_lap || records.best_lap == stored.best_lap);
+            for (const auto& [laps, race] : records.best_race) {
+                ASSERT_TRUE(stored.best_race.contains(laps));
+                EXPECT_EQ(race, stored.best_race.at(laps));
+            }
+            EXPECT_TRUE(!records.won || stored.won);
+        }
+        EXPECT_TRUE(subset(save.practice_stars, full.practice_stars));
+        EXPECT_TRUE(save.stunt_stars == 0 || save.stunt_stars == full.stunt_stars);
+        EXPECT_TRUE(subset(save.stunt_found, full.stunt_found));
+        for (const auto& [track, times] : save.trial_times) {
+            ASSERT_TRUE(full.trial_times.contains(track));
+            const std::vector<Record>& stored = full.trial_times.at(track);
+            ASSERT_LE(times.size(), stored.size());
+            EXPECT_TRUE(std::equal(times.begin(), times.end(), stored.begin()));
+        }
+        EXPECT_TRUE(subset(save.challenges, full.challenges));
+        EXPECT_TRUE(subset(save.cups_won, full.cups_won));
+        EXPECT_TRUE(!save.multi || save.multi == full.multi);
+        EXPECT_TRUE(save.loaded());
+        if (!save.name.empty()) ++with_name;
+        // The name, settings, volumes and display stand whole before the first track.
+        if (length >= text.find("\"tracks\"")) {
+            EXPECT_EQ(save.name, full.name);
+            EXPECT_EQ(save.settings, full.settings);
+            EXPECT_EQ(save.audio, full.audio);
+            EXPECT_EQ(save.video, full.video);
+        }
+    }
+    EXPECT_GT(with_name, 0u);
 }
 
 // A save past the bounds (its size, a list, a text), or no file at all (a FIFO,
@@ -299,14 +348,23 @@ TEST_F(SaveStorage, AnUnreadableSaveThatCannotBeSetAsideIsNeverReplaced) {
             if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write anywhere";
             LogWatch log;
             save = load(app);
-            EXPECT_TRUE(log.saw(LogLevel::Warning, "- starting fresh")) << damaged;
+            EXPECT_TRUE(log.saw(LogLevel::Warning, "- kept what could be read: name")) << damaged;
             EXPECT_TRUE(log.saw(LogLevel::Warning, "save: the unreadable save stays in place, so none is stored"))
                 << damaged;
         }
+        // What could be read serves this run; the player hears that nothing is kept.
+        EXPECT_EQ(save.name, "Ann");
         EXPECT_FALSE(save.loaded());
+        ASSERT_GE(save.notice().size(), 5u);
+        EXPECT_EQ(save.notice()[2], "It could not be moved aside,");
+        EXPECT_EQ(save.notice()[3], "so nothing is saved this time:");
         LogWatch log;
         store(save, app);
         EXPECT_TRUE(log.saw(LogLevel::Warning, "save: not stored")) << damaged;
+        const LogWatch again;
+        save.name = "Bo";
+        store(save, app);  // every later change alike: logged once
+        EXPECT_FALSE(again.saw(LogLevel::Warning, "save: not stored")) << damaged;
         EXPECT_EQ(read_file(document()), damaged);
         EXPECT_FALSE(fs::exists(broken()));
     }
@@ -353,6 +411,38 @@ TEST_F(SaveStorage, StorageFailuresAreLoggedAndLeaveTheOldFile) {
     EXPECT_EQ(read_file(document()), old);
     store(save, app);  // the next store writes it whole
     EXPECT_EQ(load(app), save);
+}
+
+// A read-only folder fails every change alike: the log has it once, and the
+// player is told once, until a store goes through again.
+TEST_F(SaveStorage, TheSameStoreFailureIsLoggedAndToldOnce) {
+    ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
+    SaveData save = load(app);
+    store(save, app);
+    {
+        ReadOnlyFolder read_only(folder_);
+        if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write anywhere";
+        LogWatch log;
+        for (const char* name : {"Ann", "Bo", "Cy"}) {
+            save.name = name;
+            store(save, app);
+        }
+        std::size_t warnings = 0;
+        for (const auto& record : log.since()) warnings += record.level == LogLevel::Warning;
+        EXPECT_EQ(warnings, 1u);
+        ASSERT_GE(save.notice().size(), 4u);
+        EXPECT_EQ(save.notice()[0], "SAVE NOT WRITTEN");
+        std::string shown;
+        for (std::size_t i = 3; i < save.notice().size(); ++i) shown += save.notice()[i];
+        EXPECT_EQ(shown, folder_.generic_string());
+        save.notice_told();
+        store(save, app);
+        EXPECT_TRUE(save.notice().empty());
+    }
+    LogWatch log;
+    store(save, app);
+    EXPECT_TRUE(log.saw(LogLevel::Info, "save: stored again"));
+    EXPECT_EQ(load(app).name, "Cy");
 }
 
 TEST_F(SaveStorage, ANonFiniteTimeDoesNotStopLaterStores) {

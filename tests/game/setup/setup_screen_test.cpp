@@ -125,8 +125,9 @@ TEST_F(SetupScreenTest, TheFramesGoOnWhileTheFolderDialogIsOpenAndTheScreenSaysI
                       setup.selected(), {});
     const auto glyphs = glyphs_of(overlays.front);
     EXPECT_EQ(line_at(glyphs, title_top), "Dravon not found");
-    EXPECT_EQ(line_at(glyphs, first_line_top), "Waiting for the folder dialog:");
-    EXPECT_EQ(line_at(glyphs, first_line_top + 20), "choose the Dravon folder (the one with levels and cars) there.");
+    EXPECT_EQ(line_at(glyphs, first_line_top), "Dravon was not found in Steam.");
+    EXPECT_EQ(line_at(glyphs, first_line_top + 20), "Waiting for the folder dialog:");
+    EXPECT_EQ(line_at(glyphs, first_line_top + 40), "choose the Dravon folder (the one with levels and cars) there.");
     EXPECT_TRUE(words_at(glyphs, button_text_top).empty()) << "no buttons while it waits";
 
     answer->store(true);
@@ -134,6 +135,41 @@ TEST_F(SetupScreenTest, TheFramesGoOnWhileTheFolderDialogIsOpenAndTheScreenSaysI
     ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
     EXPECT_EQ(std::get<ConvertingState>(setup.state()).job.folder(), legacy);
     run_job(setup);
+}
+
+// "Steam files" with no Steam files found asks for the folder by itself; where
+// there is no folder dialog the typed prompt says first why it asks.
+TEST_F(SetupScreenTest, TheTypedFolderPromptSaysSteamHadNone) {
+    folder_choices.push_back({FolderChoice::Kind::NoDialog, {}});
+    setup::Setup setup = make_setup();
+    frame(setup);
+    setup.click(SetupAction::SteamFiles);
+    for (int i = 0; i < 3; ++i) frame(setup);
+    answer_dialog(setup);
+    ASSERT_TRUE(setup.folder_entry());
+
+    ScreenOverlays overlays({640, 480});
+    draw_setup_screen(overlays.pictures, overlays.front, {640, 480}, screen_texts(setup), setup.buttons(),
+                      setup.selected(), {});
+    const auto glyphs = glyphs_of(overlays.front);
+    EXPECT_EQ(line_at(glyphs, title_top), "Dravon not found");
+    EXPECT_EQ(line_at(glyphs, first_line_top), "Dravon was not found in Steam.");
+    EXPECT_EQ(line_at(glyphs, first_line_top + 20), "Type the Dravon folder (the one with levels and cars):");
+    EXPECT_EQ(line_at(glyphs, first_line_top + 40), "_");
+
+    // A folder without the files: the prompt opened again names it instead.
+    setup::SetupSignals typed;
+    typed.typed = (root / "empty").string();
+    frame(setup, typed);
+    frame(setup, pressed(&setup::SetupSignals::confirm));
+    ASSERT_TRUE(std::holds_alternative<NotFoundState>(setup.state()));
+    folder_choices.push_back({FolderChoice::Kind::NoDialog, {}});
+    setup.click(SetupAction::ChooseFolder);
+    frame(setup);
+    answer_dialog(setup);
+    ASSERT_TRUE(setup.folder_entry());
+    EXPECT_EQ(screen_texts(setup).lines.front(),
+              (root / "empty").generic_string() + " has no Dravon files (levels and cars).");
 }
 
 // An error message past 90 characters shows its first 90 and "...": characters, not bytes.

@@ -219,12 +219,12 @@ void Sound::update(const NodeItem& node, const InstanceItem& instance, bool forc
     if (!spatial_player) return;
 
     glm::vec3 emitter;
-    if (instance)
+    if (fixed_position)
+        emitter = *fixed_position;
+    else if (instance)
         emitter = translation(instance.read()->world_transform);
     else if (node)
         emitter = translation(node.read()->world_transform());
-    else if (fixed_position)
-        emitter = *fixed_position;
     else
         return;
 

@@ -69,8 +69,8 @@ public:
     void seek(float seconds) override;
     void release_players();
     // The per-frame step: applies volume and speed when something changed and
-    // places a spatial sound (at the instance, else the node, else
-    // `fixed_position`). Empty handles stand for none.
+    // places a spatial sound (at `fixed_position` when set, else the instance,
+    // else the node). Empty handles stand for none.
     void update(const NodeItem& node, const InstanceItem& instance, bool force);
 
     // Stored: from a file the source is a uuid until `setup` resolves it.
@@ -85,7 +85,8 @@ public:
         glm::vec3 right_ear;
     };
     std::optional<SpatialPositions> last_spatial_positions;
-    // Where the game places a sound that has no node or instance of its own.
+    // Where the game places the sound: one that has no node or instance of its
+    // own, or one whose place the game works out itself (a moving part's).
     std::optional<glm::vec3> fixed_position;
     std::shared_ptr<audio::Player> stereo_player;
     std::shared_ptr<audio::SpatialPlayer> spatial_player;

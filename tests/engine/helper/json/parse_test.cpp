@@ -120,5 +120,38 @@ TEST(JsonParse, DuplicatesInLargeObjectsAreFound) {
     EXPECT_TRUE(error_of(text + "\"k3\": 0}").starts_with("duplicate field `k3` at line 1"));
 }
 
+// A damaged text gives what it held whole before the fault: containers closed
+// there, a cut number, a key without its value and a half string left out.
+TEST(JsonParse, APrefixKeepsTheWholeElementsBeforeTheFault) {
+    struct Case {
+        std::string_view text;
+        Value value;
+        std::size_t open;
+    };
+    const Case cases[] = {
+        {R"({"a": [1, 2], "b": {"c": 12)", Value(Object{{"a", Array{1, 2}}, {"b", Object{}}}), 2},
+        {R"({"a": [1, 2], "b": {"c": 12})", Value(Object{{"a", Array{1, 2}}, {"b", Object{{"c", 12}}}}), 1},
+        {R"({"a": [1, 2)", Value(Object{{"a", Array{1}}}), 2},
+        {R"({"a": [1, 2 )", Value(Object{{"a", Array{1, 2}}}), 2},
+        {R"({"a": "tex)", Value(Object{}), 1},
+        {R"({"a": 1, "b")", Value(Object{{"a", 1}}), 1},
+        {R"([true, {"x": null}, [)", Value(Array{true, Object{{"x", Value()}}, Array{}}), 2},
+        {R"({"a": 1} x)", Value(Object{{"a", 1}}), 0},
+        {"", Value(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Prefix prefix = parse_prefix(c.text);
+        EXPECT_TRUE(prefix.error.has_value());
+        EXPECT_EQ(prefix.value, c.value);
+        EXPECT_EQ(prefix.open, c.open);
+    }
+    // A whole text is parse's value, a number at its end included.
+    const Prefix whole = parse_prefix("[1, 25]");
+    EXPECT_FALSE(whole.error.has_value());
+    EXPECT_EQ(whole.value, Value(Array{1, 25}));
+    EXPECT_EQ(parse_prefix("25").value, Value(25));
+}
+
 }  // namespace
 }  // namespace tavik::json

@@ -25,6 +25,7 @@
 #include "app/level_run_frame.hpp"
 #include "app/pause.hpp"
 #include "app/race_menu_frame.hpp"
+#include "app/save_notice.hpp"
 #include "app/video_settings.hpp"
 #include "cup/championship_frame.hpp"
 #include "objects/ambient.hpp"
@@ -75,6 +76,10 @@ Frame frame_plan() {
         {Slot::Records, Rule::Runs, "records: laps and finishes",
          [](App& app, FrameContext& frame) {
              records_step(app.records_seen, app.race, app.hud, save_keeper(app), frame);
+         }},
+        {Slot::Records, Rule::Runs, "save: what it has to tell the player",
+         [](App& app, FrameContext&) {
+             show_save_notice(app.save, menu_shown(app) ? &app.frontend->menu : nullptr, app.hud);
          }},
 
         // The race itself stands still while paused. The shots hold still but

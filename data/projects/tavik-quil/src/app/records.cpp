@@ -26,8 +26,9 @@ std::string car_folder(const Racer& racer) {
     return car ? *car : std::string();
 }
 
-// A race that counts its laps; the playground's free drive counts none.
-bool records_times(const RaceSession& race) { return !race.settings.playground; }
+// Only a time trial's laps go into the best trial times (and beat challenges);
+// a race's laps count for its best lap alone.
+bool records_times(const RaceSession& race) { return race.settings.trial && !race.settings.playground; }
 
 bool is_winner(const Racer& racer) { return racer.finish_time && racer.place == 1; }
 

@@ -1,6 +1,7 @@
 #include "objects/animated.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "cars/car_nodes.hpp"
 #include "core/extras_keys.hpp"
@@ -18,6 +20,8 @@
 #include "level/object_type.hpp"
 #include "objects/object_sound_rules.hpp"
 #include "objects/scene_roots.hpp"
+#include "helper/math.hpp"
+#include "state/scene/components/animation.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -121,6 +125,7 @@ void add_sounds(tavik::Engine& engine, ObjectSoundEntry& entry) {
 ObjectSoundEntry make_entry(tavik::Engine& engine, const AnimatedPart& part, const std::vector<tavik::NodeItem>& cars) {
     ObjectSoundEntry entry;
     entry.node = part.object;
+    entry.part = part.part;
     entry.scene_id = part.scene_id;
     entry.object_type = part.object_type;
     entry.scale = part.scale;
@@ -143,6 +148,53 @@ WanderingObject make_wanderer(const Copter& copter) {
     wanderer.max = copter.box.max;
     wanderer.scale = copter.scale;
     return wanderer;
+}
+
+// The nodes below `from` down to `part`, the part last; false when it is not below.
+bool path_to(const tavik::NodeItem& from, const tavik::NodeItem& part, std::vector<tavik::NodeItem>& path) {
+    for (const tavik::NodeItem& child : from.read()->children) {
+        path.push_back(child);
+        if (child == part || path_to(child, part, path)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+// A running animation's channel that moves a node on the way to the part, with its clip's time now.
+struct TimedChannel {
+    tavik::AnimationChannel channel;
+    float clip_time;
+};
+
+// A key's value; a cubic-spline list holds in-tangent, value and out-tangent per key.
+template <typename Value>
+const Value& key_value(const std::vector<Value>& values, tavik::Interpolation interpolation, std::size_t key) {
+    const std::size_t at = interpolation == tavik::Interpolation::CubicSpline ? key * 3 + 1 : key;
+    return values[std::min(at, values.size() - 1)];
+}
+
+// The two keys of `channel` around its clip time as poses, and the phase between them.
+std::optional<std::pair<std::array<PartPose, 2>, float>> key_poses(const TimedChannel& timed, const PartPose& stored) {
+    const tavik::AnimationChannel& channel = timed.channel;
+    const std::size_t keys = channel.times.size();
+    if (keys == 0) return std::nullopt;
+    const tavik::animation::KeyPosition at =
+        keys < 2 ? tavik::animation::KeyPosition{} : tavik::animation::find_keys(channel.times, timed.clip_time);
+    const float phase = channel.interpolation == tavik::Interpolation::Step ? 0.0f : at.factor;
+    std::array<PartPose, 2> poses{stored, stored};
+    const std::size_t ends[2] = {at.prev, at.next};
+    const std::size_t needed = channel.interpolation == tavik::Interpolation::CubicSpline ? keys * 3 : keys;
+    for (std::size_t end = 0; end < 2; ++end) {
+        if (channel.translations.size() >= needed) {
+            const auto& v = key_value(channel.translations, channel.interpolation, ends[end]);
+            poses[end].position = {v[0], v[1], v[2]};
+        } else if (channel.rotations.size() >= needed) {
+            poses[end].rotation = tavik::animation::to_quat(key_value(channel.rotations, channel.interpolation, ends[end]));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::pair{poses, phase};
 }
 
 }  // namespace
@@ -174,6 +226,51 @@ glm::quat slerp(const glm::quat& from, const glm::quat& to, float t) {
 
 PartPose Animated::pose_at(const PartPose& from, const PartPose& to, float phase) {
     return {from.position + (to.position - from.position) * phase, animated::slerp(from.rotation, to.rotation, phase)};
+}
+
+std::optional<PartPose> Animated::part_pose(const tavik::NodeItem& object, const tavik::NodeItem& part) {
+    std::vector<tavik::NodeItem> path;
+    if (!object || !part || !path_to(object, part, path)) return std::nullopt;
+    // The model's animations may sit on the object's node or on any node below it.
+    std::vector<TimedChannel> channels;
+    app::walk_nodes({object}, [&](const tavik::NodeItem& node) {
+        for (const tavik::ComponentItem& item : tavik::component::find_all<tavik::Animation>(node.read()->components)) {
+            auto locked = item.read();
+            const auto* animation = tavik::component::as<tavik::Animation>(*locked);
+            if (!animation->is_running()) continue;
+            const float clip_time = tavik::animation::clip_clock(animation->current_time, animation->from, animation->to,
+                                                                 animation->looped, animation->reverse, animation->easing)
+                                        .clip_time;
+            for (const tavik::AnimationChannel& channel : animation->channels) {
+                if (std::find(path.begin(), path.end(), channel.target.resolved()) != path.end())
+                    channels.push_back({channel, clip_time});
+            }
+        }
+    });
+    glm::mat4 world = object.read()->world_transform();
+    for (const tavik::NodeItem& node : path) {
+        PartPose local;
+        glm::vec3 scale(1.0f);
+        if (const tavik::ComponentItem item = tavik::component::find_transformation(node.read()->components)) {
+            const tavik::TransformationData data = tavik::component::as<tavik::Transformation>(*item.read())->data();
+            glm::mat4 rotation = tavik::math::matrix_from_euler_angles(data.rotation);
+            if (data.rotation_quat) rotation = rotation * glm::mat4_cast(*data.rotation_quat);
+            local = {data.position, glm::normalize(glm::quat_cast(rotation))};
+            scale = data.scale;
+        }
+        const PartPose stored = local;
+        for (const TimedChannel& timed : channels) {
+            if (timed.channel.target.resolved() != node) continue;
+            const auto keys = key_poses(timed, stored);
+            if (!keys) continue;
+            const PartPose moved = pose_at(keys->first[0], keys->first[1], keys->second);
+            if (!timed.channel.translations.empty()) local.position = moved.position;
+            if (!timed.channel.rotations.empty()) local.rotation = moved.rotation;
+        }
+        world = world * glm::translate(glm::mat4(1.0f), local.position) * glm::mat4_cast(local.rotation) *
+                glm::scale(glm::mat4(1.0f), scale);
+    }
+    return PartPose{glm::vec3(world[3]), glm::normalize(glm::quat_cast(glm::mat3(world)))};
 }
 
 void Animated::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {

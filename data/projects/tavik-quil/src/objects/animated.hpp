@@ -75,6 +75,13 @@ public:
     // linear interpolation, rotation by slerp (see animated::slerp).
     static PartPose pose_at(const PartPose& from, const PartPose& to, float phase);
 
+    // The moving part's world pose as the object's running animations place it
+    // now: for the part and each node between it and `object`, the two keys of
+    // the channel that moves it around its clip's time, joined by pose_at with
+    // the key factor as phase; a node that no running channel moves keeps its
+    // own transformation. None when the part is no longer below the object.
+    static std::optional<PartPose> part_pose(const tavik::NodeItem& object, const tavik::NodeItem& part);
+
     std::vector<AnimatedPart> parts;
     std::vector<Copter> copters;
 

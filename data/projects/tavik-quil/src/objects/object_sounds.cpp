@@ -1,11 +1,13 @@
 #include "objects/object_sounds.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "helper/frame_seconds.hpp"
 #include "interface/engine.hpp"
 #include "level/object_type.hpp"
+#include "objects/animated.hpp"
 #include "objects/object_sound_rules.hpp"
 #include "state/scene/components/sound.hpp"
 
@@ -37,6 +39,13 @@ void play_or_stop(const tavik::ComponentItem& item, bool play) {
         sound->stop();
 }
 
+// Puts a spatial sound where the game says rather than at its node; none gives it back to its node.
+void place(const tavik::ComponentItem& item, std::optional<glm::vec3> position) {
+    if (!item) return;
+    auto locked = item.write();
+    if (auto* sound = dynamic_cast<tavik::Sound*>(&*locked)) sound->fixed_position = position;
+}
+
 void step_entry(ObjectSoundEntry& entry, bool active, float dt) {
     if (entry.loop_sound && active != entry.was_active) {
         play_or_stop(entry.loop_sound, active);
@@ -44,10 +53,17 @@ void step_entry(ObjectSoundEntry& entry, bool active, float dt) {
     }
     const float t0 = entry.time;
     entry.time += dt;
+    // The sounds sit on the prop's node, but sound from where its moving part is now.
+    std::optional<glm::vec3> part;
+    if (entry.part) {
+        if (const std::optional<PartPose> pose = Animated::part_pose(entry.node, entry.part)) part = pose->position;
+        for (const auto& [name, item] : entry.sounds) place(item, part);
+        place(entry.loop_sound, part);
+    }
     glm::vec3 prop(0.0f);
     std::vector<glm::vec3> cars;
     if (object_type::from_id(entry.object_type) == ObjectType::Train) {
-        prop = world_position(entry.node);
+        prop = part.value_or(world_position(entry.node));
         for (const tavik::NodeItem& car : entry.cars) cars.push_back(world_position(car));
     }
     const std::vector<CalledSound> called = called_sounds(entry, t0, entry.time, prop, cars);

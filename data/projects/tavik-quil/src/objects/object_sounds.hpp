@@ -27,6 +27,7 @@ namespace tavik_quil::objects {
 struct ObjectSoundEntry {
     std::vector<tavik::NodeItem> cars;  // the level's cars (tagged dravon_car), for the whistle
     tavik::NodeItem node;               // the prop
+    tavik::NodeItem part;               // its moving part, which its sounds follow; empty for none
     std::map<std::string, tavik::ComponentItem> sounds;  // its Sound components by name
     tavik::ComponentItem loop_sound;    // plays while the scene is active; empty for none
     std::uint32_t scene_id = 0;
@@ -47,7 +48,9 @@ struct ObjectSounds final : LevelContents {
     std::vector<std::pair<std::uint32_t, tavik::NodeItem>> scene_nodes;  // nodes kept for a scene
     std::uint32_t rng = 0;  // xorshift state of the wandering targets; 0 seeds from the clock
 
-    // Once a frame: dt is the engine's frame time, at most 0.1 s.
+    // Once a frame: dt is the engine's frame time, at most 0.1 s. A prop with a
+    // moving part sounds from the part's pose (Animated::part_pose), and the
+    // whistle measures from there.
     void update(tavik::Engine& engine);
     // The animated objects make the entries as they set up (Animated).
     void scene_loaded(tavik::Engine& /*engine*/, std::uint32_t /*scene_id*/) override {}

@@ -58,10 +58,19 @@ public:
     // Field by field over the twelve stored fields.
     bool operator==(const SaveData& other) const;
 
+    // What the player is still to be told about the save file (it was damaged,
+    // it cannot be written): lines for the screen, the first a title; empty
+    // when there is nothing new. Each is told once: the teller clears it.
+    const std::vector<std::string>& notice() const { return notice_; }
+    void notice_told() { notice_.clear(); }
+
 private:
     friend SaveData load(std::string_view app_name);
     friend void store(const SaveData& save, std::string_view app_name);
     bool loaded_ = false;
+    mutable std::vector<std::string> notice_;
+    // Why the last store failed: the same failure again is neither logged nor told.
+    mutable std::optional<std::string> store_failure_;
     // The save as this record last read or stored it: what another instance
     // changed since is merged in at the next store (merge.hpp).
     mutable std::shared_ptr<const SaveData> base_;

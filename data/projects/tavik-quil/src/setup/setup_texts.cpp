@@ -92,6 +92,13 @@ ScreenTexts screen_texts(const Setup& setup) {
         texts.lines = {"Type the Dravon folder (the one with levels and cars):", shown_path(*entry) + "_",
                        "Enter: OK    Backspace: erase    Escape: cancel"};
     }
+    // The folder is asked for because Steam had none (or the last one had no
+    // files): the prompt says so above its own lines.
+    const auto* not_found = std::get_if<NotFoundState>(&state);
+    if (not_found && (setup.folder_dialog_open() || setup.folder_entry())) {
+        texts.lines.insert(texts.lines.begin(), not_found->message.empty() ? std::string("Dravon was not found in Steam.")
+                                                                           : shown_path(not_found->message));
+    }
     return texts;
 }
 

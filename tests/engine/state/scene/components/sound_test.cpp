@@ -257,8 +257,16 @@ TEST(SoundUpdate, SpatialSoundIsHeardThroughTheNearestEarPairAndItsScale) {
     sound.update(NodeItem(), InstanceItem(), false);
     EXPECT_EQ(sound.last_spatial_positions->right_ear, glm::vec3(1, 0, 0));
 
-    // The instance given wins over the node and the fixed position.
+    // A fixed position wins over the node and the instance: the game places that sound itself.
     auto node = Node::create("car");
+    node.write()->add_component(
+        ComponentItem::make_as<Transformation>("t", glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(1)));
+    sound.update(node, InstanceItem(), false);
+    EXPECT_EQ(sound.last_spatial_positions->emitter, glm::vec3(50, 0, 0));
+    sound.fixed_position.reset();
+
+    // The instance given wins over the node.
+    node = Node::create("car");
     node.write()->add_component(
         ComponentItem::make_as<Transformation>("t", glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(1)));
     sound.update(node, InstanceItem(), false);
@@ -269,7 +277,6 @@ TEST(SoundUpdate, SpatialSoundIsHeardThroughTheNearestEarPairAndItsScale) {
     EXPECT_EQ(sound.last_spatial_positions->emitter, glm::vec3(100, 0, 2));
 
     // Nothing to place it by: it stays where it was.
-    sound.fixed_position.reset();
     sound.update(NodeItem(), InstanceItem(), false);
     EXPECT_EQ(sound.last_spatial_positions->emitter, glm::vec3(100, 0, 2));
 }
