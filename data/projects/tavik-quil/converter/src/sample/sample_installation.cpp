@@ -387,8 +387,15 @@ LegacyFileBuilder ai_nodes(bool reversed) {
         node.next = {(i + 1) % 4, -1};
         node.right_speed = 15;
         node.left_speed = 15;
-        node.right = points[i] + glm::vec3(road_width / 2, 0, 0);
-        node.left = points[i] - glm::vec3(road_width / 2, 0, 0);
+        // Each node stands in a corner: its edges are the road's outer and inner
+        // corners, across the way in and the way out alike.
+        const auto right_of = [](const glm::vec3& from, const glm::vec3& to) {
+            return glm::cross(glm::normalize(to - from), legacy_up);
+        };
+        const auto at = [&](std::int32_t k) { return points[static_cast<std::size_t>(k % 4)]; };
+        const glm::vec3 across = right_of(at(i + 3), at(i)) + right_of(at(i), at(i + 1));
+        node.right = at(i) + across * (road_width / 2);
+        node.left = at(i) - across * (road_width / 2);
         file.nodes.push_back(node);
     }
     return ai_node_file(file);
