@@ -281,14 +281,16 @@ TEST(EndToEnd, TheCountdownShowsTheDigitThree) {
         EXPECT_EQ(at(p.x, p.y), p.lit) << p.part;
 }
 
-// The stunt mode opens the sample's stunt arena and the run starts.
+// The stunt mode opens the sample's stunt arena for its star hunt.
 TEST(EndToEnd, TheStuntArenaStartsOnTheSamplesStuntLevel) {
     const Script script = stunt_arena();
     const ProgramRun run = run_game("stunt_arena", script, script.frame() + 10 * frames_per_second);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("menu: no stunts scene"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("scene: stunts loaded"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("race: go"), std::string::npos) << run.output;
+    // No race: the arena's four marked stars are to be found.
+    EXPECT_NE(run.output.find("stunt: 4 stars"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("race: go"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";

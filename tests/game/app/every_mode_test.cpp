@@ -49,7 +49,9 @@ const ModeCase mode_cases[] = {
     // toy1, the second track, holds the practice star.
     {"practice", [](Script& s) { name_and_car(entry(s, 4).tap("Enter"), player_name).tap("ArrowRight").tap("Enter"); },
      {"practice: true", "1 practice stars", "race: go"}, 3},
-    {"stunt_arena", [](Script& s) { name_and_car(entry(s, 5), player_name); }, {"scene: stunts loaded"}, 3},
+    // A star hunt: no race.
+    {"stunt_arena", [](Script& s) { name_and_car(entry(s, 5), player_name); }, {"scene: stunts loaded", "stunt: 4 stars"},
+     2},
     // Battle Settings as they come, then the mode, the name and car and arena1.
     {"battle_tag", [](Script& s) { name_and_car(entry(s, 6).tap("Enter").tap("Enter"), player_name).tap("Enter"); },
      {"battle: 4 stars", "race: go"}, 3},

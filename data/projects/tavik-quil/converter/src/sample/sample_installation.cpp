@@ -181,6 +181,7 @@ struct TrackLayout {
     Pixel tint;
     Stars stars = Stars::None;
     bool ambient_sound = false;  // a 3D sound of its family's first ambient sound
+    bool toys = false;  // balls, a cone and a block on the grass, which the physics test gathers
 };
 
 struct Slab {
@@ -438,10 +439,13 @@ LegacyFileBuilder zones(bool reversed) {
     return track_zone_file(list);
 }
 
-// The AI nodes, position nodes, zones and direction signs of one driving direction.
-void add_track_nodes(Installation& out, const std::string& folder, const std::string& name, bool reversed) {
-    out.add(folder + name + ".fan", ai_nodes(reversed));
-    out.add(folder + name + ".pan", position_nodes(reversed));
+// The AI nodes, position nodes, zones and direction signs of one driving
+// direction. A level that is never raced (the stunt level) has no nodes, as
+// the legacy one has none: the game runs it without a race.
+void add_track_nodes(Installation& out, const std::string& folder, const std::string& name, bool reversed,
+                     bool raced = true) {
+    out.add(folder + name + ".fan", raced ? ai_nodes(reversed) : ai_node_file({}));
+    out.add(folder + name + ".pan", raced ? position_nodes(reversed) : position_node_file({}));
     out.add(folder + name + ".taz", zones(reversed));
     const auto points = driven_points(reversed);
     const std::vector<reader::Trigger> signs = {
@@ -472,7 +476,7 @@ void add_level_basics(Installation& out, const std::string& folder, const TrackL
                                                            "REDBOOK 0 0\n",
                                                            track.title, is_track ? track_start_x : loop_points[0].x,
                                                            is_track ? 6000.0f : room_far_clip));
-    add_track_nodes(out, folder, track.name, false);
+    add_track_nodes(out, folder, track.name, false, track.stars != Stars::Stunt);
 }
 
 void add_track(Installation& out, const TrackLayout& track) {
@@ -503,6 +507,12 @@ void add_track(Installation& out, const TrackLayout& track) {
                                                  object(0, {2, 0, 0, 0}, glm::vec3(500, -100, 2000)),
                                                  object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000))};
     if (track.ambient_sound) objects.push_back(object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000)));
+    if (track.toys) {
+        // A beach ball, a football, a cone and an ABC block inside the loop, clear of the road.
+        constexpr std::int32_t toy_types[] = {1, 15, 59, 67};
+        const glm::vec3 places[] = {{1250, -40, 2000}, {2750, -40, 2000}, {2000, -40, 1250}, {2000, -40, 2750}};
+        for (std::size_t i = 0; i < std::size(toy_types); ++i) objects.push_back(object(toy_types[i], {0, 0, 0, 0}, places[i]));
+    }
     // A star's "type" 1 marks it for practice runs and the stunt mode.
     constexpr std::int32_t star_type = 50;
     switch (track.stars) {
@@ -718,6 +728,20 @@ void add_shared_models(Installation& out) {
     out.add("models/barrel.m", model(glm::vec3(-40, -80, -40), glm::vec3(40, 0, 40), -1));
     out.add("models/plane.m", model(glm::vec3(-150, -30, -100), glm::vec3(150, 30, 100), -1));
     out.add("models/propeller.m", model(glm::vec3(-60, -5, 100), glm::vec3(60, 5, 110), -1));
+    // The toys the physics test lines up.
+    out.add("models/beachball.m", model(glm::vec3(-25, -25, -25), glm::vec3(25, 25, 25), -1));
+    out.add("models/football.m", model(glm::vec3(-15, -15, -15), glm::vec3(15, 15, 15), -1));
+    // The balls roll as spheres; the cone and the block collide with hulls of their boxes.
+    struct Toy {
+        std::string_view name;
+        glm::vec3 half;
+    };
+    for (const Toy& toy : {Toy{"cone", {15, 20, 15}}, Toy{"abcblock", {12, 12, 12}}}) {
+        out.add(fmt::format("models/{}.m", toy.name), model(-toy.half, toy.half, -1));
+        reader::HullFile hulls;
+        hulls.hulls.push_back(box_hull(glm::vec3(0.0f), toy.half));
+        out.add(fmt::format("models/{}.hul", toy.name), hull_file(hulls));
+    }
 }
 
 tavik::Status add_sounds(Installation& out) {
@@ -779,7 +803,7 @@ void remove_abandoned_installations(const std::filesystem::path& temporary) {
 tavik::Result<std::vector<SampleFile>> installation_files() {
     Installation out;
     add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::None, true});
-    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true});
+    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true, true});
     // The first battle arena, which the power-up and physics test scenes are made of, and the stunt arena.
     add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});
     add_track(out, {std::string(legacy_content::stunt_level), "Sample Stunt Arena", false, false, {140, 120, 220}, Stars::Stunt});
