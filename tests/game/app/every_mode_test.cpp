@@ -88,6 +88,8 @@ bool white(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 2
 // The menus' orange of the row under the cursor.
 bool menu_orange(const unsigned char* p) { return p[0] > 200 && p[1] > 70 && p[1] < 170 && p[2] < 90; }
 bool black(const unsigned char* p) { return p[0] < 16 && p[1] < 16 && p[2] < 16; }
+// The race summary's dark blue panel, which covers the loading screen.
+bool summary_panel(const unsigned char* p) { return p[0] < 20 && p[1] < 20 && p[2] >= 16 && p[2] < 30; }
 
 // Main's own look: the white title lettering above the list, and the list's
 // first row, Start Race, under the cursor.
@@ -118,8 +120,12 @@ TEST_P(EveryMode, StartsOnTheSampleAndThePauseMenuLeadsBackToTheMainMenu) {
     ASSERT_TRUE(played.has_value()) << "no screenshot of the mode";
     EXPECT_GT(played->colours(0, played->width), drawn_colours) << "the level is drawn";
     EXPECT_FALSE(shows_main_menu(*played)) << "the mode's screenshot shows the main menu";
-    const int middle = pixels_in(*played, 0.25, 0.75, 0.33, 0.67, black);
-    EXPECT_LT(middle * 2, played->width * played->height / 6) << middle << " black pixels in the middle of the view";
+    // The middle of the view, a sixth of the frame: neither black nor the loading screen's panel.
+    const int middle = played->width * played->height / 6;
+    const int dark = pixels_in(*played, 0.25, 0.75, 0.33, 0.67, black);
+    EXPECT_LT(dark * 2, middle) << dark << " black pixels in the middle of the view";
+    const int panel = pixels_in(*played, 0.25, 0.75, 0.33, 0.67, summary_panel);
+    EXPECT_LT(panel * 2, middle) << "the loading screen: " << panel << " pixels of its panel in the middle";
 
     const std::optional<Picture> last = screenshot(run);
     ASSERT_TRUE(last.has_value()) << "no screenshot";
