@@ -19,11 +19,11 @@
 namespace tavik_quil {
 namespace {
 
-class JuniorRcWalls : public testing::GardenLevel {
+class JuniorRcWalls : public testing::GardenLevel, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         GardenLevel::SetUp();
-        scene_id = load_level();
+        scene_id = load_level(GetParam());
         app::RaceRequest r;
         r.car = "rc_sedan";  // the level's start car: the player drives it
         r.player_name = "Player";
@@ -71,7 +71,7 @@ protected:
 
 // The throttle alone, from the grid: the help turns the car at each corner's
 // walls, so it goes round the board twice within 30 seconds and is never put back.
-TEST_F(JuniorRcWalls, TheHelpTurnsAPlayerWhoOnlyHoldsTheThrottleAtEveryCorner) {
+TEST_P(JuniorRcWalls, TheHelpTurnsAPlayerWhoOnlyHoldsTheThrottleAtEveryCorner) {
     const tavik::testing_support::LogWatch log;
     hold_throttle();
     run_frames(60 * 35);
@@ -81,9 +81,9 @@ TEST_F(JuniorRcWalls, TheHelpTurnsAPlayerWhoOnlyHoldsTheThrottleAtEveryCorner) {
         EXPECT_EQ(record.message.find("put back onto the track"), std::string::npos) << record.message;
 }
 
-// A car turned round on each straight of the board and put back by its
+// A car turned round on each side of the board and put back by its
 // player's reset key stands facing along the track.
-TEST_F(JuniorRcWalls, ACarPutBackFacesTheWayTheTrackRuns) {
+TEST_P(JuniorRcWalls, ACarPutBackFacesTheWayTheTrackRuns) {
     run_frames(10);
     game.race->countdown = 0.0;
     const TrackData& track = game.race->track;
@@ -110,6 +110,9 @@ TEST_F(JuniorRcWalls, ACarPutBackFacesTheWayTheTrackRuns) {
         EXPECT_GT(along_track(), 0.9f) << "the car put back does not face along the track";
     }
 }
+
+// The loop both ways round.
+INSTANTIATE_TEST_SUITE_P(Garden, JuniorRcWalls, ::testing::Values("garden1", "garden1_reversed"));
 
 }  // namespace
 }  // namespace tavik_quil
