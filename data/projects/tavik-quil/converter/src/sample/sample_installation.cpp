@@ -373,30 +373,37 @@ std::array<glm::vec3, 4> driven_points(bool reversed) {
     return points;
 }
 
+// Two AI nodes at each corner, where the straight before it ends and where
+// the one after it begins, each with its edges across its straight: on the
+// corner's segment the outer edge cuts the corner, so the steering help
+// turns a car before it reaches the outer walls.
 LegacyFileBuilder ai_nodes(bool reversed) {
     const auto points = driven_points(reversed);
+    const auto at = [&](std::int32_t k) { return points[static_cast<std::size_t>(k % 4)]; };
+    constexpr std::int32_t count = 8;
     reader::AiNodeFile file;
-    for (std::int32_t i = 0; i < 4; ++i) {
+    float distance = 0.0f;
+    for (std::int32_t i = 0; i < count; ++i) {
+        // From the start's corner on: its way out, then the next corner's way in.
+        const std::int32_t corner = (i + 1) / 2;
+        const bool way_in = i % 2 == 1;
+        const glm::vec3 along = glm::normalize(way_in ? at(corner) - at(corner + 3) : at(corner + 1) - at(corner));
+        const glm::vec3 middle = at(corner) + along * (way_in ? -road_width / 2 : road_width / 2);
         reader::AiNode node;
         node.start_node = i == 0 ? 1 : 0;
         node.racing_line = 0.5f;
         node.line = 0.5f;
-        node.finish_distance = static_cast<float>(i) * loop_size;
+        if (!file.nodes.empty()) distance += glm::length(middle - (file.nodes.back().left + file.nodes.back().right) * 0.5f);
+        node.finish_distance = distance;
         node.racing_line_speed = 20;
         node.centre_speed = 18;
-        node.prev = {(i + 3) % 4, -1};
-        node.next = {(i + 1) % 4, -1};
+        node.prev = {(i + count - 1) % count, -1};
+        node.next = {(i + 1) % count, -1};
         node.right_speed = 15;
         node.left_speed = 15;
-        // Each node stands in a corner: its edges are the road's outer and inner
-        // corners, across the way in and the way out alike.
-        const auto right_of = [](const glm::vec3& from, const glm::vec3& to) {
-            return glm::cross(glm::normalize(to - from), legacy_up);
-        };
-        const auto at = [&](std::int32_t k) { return points[static_cast<std::size_t>(k % 4)]; };
-        const glm::vec3 across = right_of(at(i + 3), at(i)) + right_of(at(i), at(i + 1));
-        node.right = at(i) + across * (road_width / 2);
-        node.left = at(i) - across * (road_width / 2);
+        const glm::vec3 right = glm::cross(along, legacy_up) * (road_width / 2);
+        node.right = middle + right;
+        node.left = middle - right;
         file.nodes.push_back(node);
     }
     return ai_node_file(file);
