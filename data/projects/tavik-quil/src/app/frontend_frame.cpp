@@ -142,6 +142,8 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
                     }
                 } else if constexpr (std::is_same_v<A, menu::action::PhysicsTest>) {
                     if (auto r = run_request(engine, physics_test_scene, a.car, a.name, "re-convert")) {
+                        // Its physics objects are there to be driven into; it has no stars.
+                        r->free_drive = true;
                         request = std::move(r);
                     }
                 } else if constexpr (std::is_same_v<A, menu::action::CarShowroom>) {

@@ -17,11 +17,17 @@ namespace tavik_quil::app {
 
 namespace {
 
+// The menus run after this step in the frame: the key that chose Main Menu is not theirs too.
+void leave_for_the_menu(App& app, tavik::Engine& engine) {
+    back_to_menu(app, engine);
+    app.pads.use_up_presses();
+}
+
 void showroom_frame(App& app, tavik::Engine& engine, float dt) {
     LevelRun& run = *app.level_run;
     run.timer = std::max(0.0f, run.timer - dt);
     if (app.race_menu) {
-        if (serve_race_menu(app, engine) == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
+        if (serve_race_menu(app, engine) == menu::RaceMenuChoice::MainMenu) leave_for_the_menu(app, engine);
     } else if (app.pads.any[pad::Control::Pause]) {
         open_race_menu(app, engine, menu::RaceMenuKind::Showroom);
     }
@@ -30,13 +36,14 @@ void showroom_frame(App& app, tavik::Engine& engine, float dt) {
 void run_frame(App& app, tavik::Engine& engine) {
     if (app.race_menu) {
         const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(app, engine);
-        if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
+        if (choice == menu::RaceMenuChoice::MainMenu) leave_for_the_menu(app, engine);
         if (choice == menu::RaceMenuChoice::Restart) restart_level_run(app, engine);
         return;
     }
     const pad::MenuControls& controls = app.pads.any;
     if (controls[pad::Control::Pause] || controls[pad::Control::EnterKey] || controls[pad::Control::BackspaceKey])
-        open_race_menu(app, engine, menu::RaceMenuKind::StarHunt);
+        open_race_menu(app, engine,
+                       app.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
 }
 
 }  // namespace

@@ -307,15 +307,18 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     show_playground_notice(app);
     app.level.music = objects::Music::level_tracks(engine, scene_id);
 
-    if (request.free_run && !app.race) {
+    if (request.free_run && !app.race && !request.free_drive) {
         std::vector<tavik::NodeItem> nodes;
         if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
         run.stars = collect_stars(app, run, nodes);
     }
     const bool has_stars = run.stars && !run.stars->empty();
+    run.free_drive = request.free_drive && !app.race;
+    if (run.free_drive) tavik::log_info(log_target, "menu: a free drive on scene {} - Escape for the menu", scene_id);
+    const bool kept = has_stars || run.free_drive;
     app.level_run = std::move(run);
     objects::hear_level_cars(engine, scene_id, app.level.object_sounds);
-    if (!has_stars && !app.race) {
+    if (!kept && !app.race) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;
     }

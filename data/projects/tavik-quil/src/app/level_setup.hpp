@@ -41,6 +41,9 @@ struct RaceRequest {
     menu::RaceSettings settings;
     std::uint32_t scene_id = 0;
     bool free_run = false;
+    // A free run with nothing to find: the level is driven about until the
+    // player leaves it (the physics test), with no stars to collect.
+    bool free_drive = false;
     bool showroom = false;
 };
 
@@ -71,6 +74,7 @@ struct LevelRun {
     std::uint32_t scene_id = 0;
     float timer = 10.0f;  // seconds the hint shows
     bool is_showroom = false;
+    bool free_drive = false;  // kept without stars, as its request asked
 };
 
 // Columns and rows of the players' viewports: 1 × 1, 2 × 1, 2 × 2 for three

@@ -41,7 +41,8 @@ void race_menu_step(App& app, FrameContext& frame) {
 
 void race_menu_close_step(App& app, FrameContext&) {
     if (app.race || !app.race_menu) return;
-    const bool run_kept = app.frontend && app.level_run && (app.level_run->stars || app.level_run->is_showroom);
+    const bool run_kept = app.frontend && app.level_run &&
+                          (app.level_run->stars || app.level_run->is_showroom || app.level_run->free_drive);
     if (!run_kept) app.race_menu.reset();
 }
 

@@ -174,6 +174,7 @@ void back_to_menu(App& app, tavik::Engine& engine) {
     app.level.music = objects::Music::level_tracks(engine, front.scene_id);
     front.menu.set_page(menu::MenuPage::Main);
     front.scene.eye.reset();  // the camera stands at Main's station at once
+    tavik::log_info(log_target, "menu: back on the main menu");
 }
 
 void start_request(App& app, tavik::Engine& engine, RaceRequest request) {

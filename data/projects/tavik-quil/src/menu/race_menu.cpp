@@ -29,6 +29,7 @@ std::vector<KindItem> kind_items(RaceMenuKind kind) {
                     {"Next Track", C::NextTrack, true},
                     {"Main Menu", C::MainMenu, true}};
         case RaceMenuKind::StarHunt:
+        case RaceMenuKind::FreeDrive:
             return {{"Resume", C::Resume, false}, {"Restart", C::Restart, false}, {"Main Menu", C::MainMenu, true}};
         case RaceMenuKind::Championship:
             return {{"Continue Championship", C::Resume, false},
@@ -78,6 +79,7 @@ std::string_view RaceMenu::title() const {
         case RaceMenuKind::StarHunt: return game_mode_name(GameMode::Stunts);
         case RaceMenuKind::Showroom: return "Car Showroom";
         case RaceMenuKind::RaceRunning:
+        case RaceMenuKind::FreeDrive:
         case RaceMenuKind::Championship: break;
     }
     return "Paused";

@@ -25,6 +25,7 @@ enum class RaceMenuKind : std::uint8_t {
     RaceRunning,   // "Paused": a race outside a championship
     RaceOver,      // "Race Over": only an item leaves it
     StarHunt,      // a star hunt level run, titled with the stunt mode's name
+    FreeDrive,     // "Paused": a level run with nothing to find
     Championship,  // "Paused": a championship race
     Showroom,      // "Car Showroom"
 };

@@ -138,6 +138,14 @@ void read_controls(Pads& pads, const InputState& input, bool letters) {
     for (const auto& [id, controls] : pads.gamepads) add_into(pads.any, controls);
 }
 
+void Pads::use_up_presses() {
+    any = {};
+    keyboard = {};
+    wasd = {};
+    arrows = {};
+    for (auto& [id, controls] : gamepads) controls = {};
+}
+
 std::optional<MenuControls> device_controls(const Pads& pads, const ControlDevice& device) {
     struct Pick {
         const Pads& pads;

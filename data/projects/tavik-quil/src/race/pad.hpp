@@ -58,6 +58,10 @@ struct Pads {
     // Per gamepad: up, down, left, right latched by the stick.
     std::map<std::uint64_t, std::array<bool, 4>> stick_latches;
 
+    // This frame's presses are used: the steps after it see nothing pressed
+    // (what is held stays, so a key still counts once).
+    void use_up_presses();
+
     // What each device held at the last read: a key counts once, when it goes down.
     struct Held {
         MenuControls keyboard;

@@ -100,6 +100,7 @@ struct TrackLayout {
     Pixel tint;
     Stars stars = Stars::None;
     bool ambient_sound = false;  // a 3D sound of its family's first ambient sound
+    bool toys = false;  // balls, a cone and a block on the grass, which the physics test gathers
 };
 
 struct Slab {
@@ -291,23 +292,37 @@ std::array<glm::vec3, 4> driven_points(bool reversed) {
     return points;
 }
 
+// Two AI nodes at each corner, where the straight before it ends and where
+// the one after it begins, each with its edges across its straight: on the
+// corner's segment the outer edge cuts the corner, so the steering help
+// turns a car before it reaches the outer walls.
 LegacyFileBuilder ai_nodes(bool reversed) {
     const auto points = driven_points(reversed);
+    const auto at = [&](std::int32_t k) { return points[static_cast<std::size_t>(k % 4)]; };
+    constexpr std::int32_t count = 8;
     reader::AiNodeFile file;
-    for (std::int32_t i = 0; i < 4; ++i) {
+    float distance = 0.0f;
+    for (std::int32_t i = 0; i < count; ++i) {
+        // From the start's corner on: its way out, then the next corner's way in.
+        const std::int32_t corner = (i + 1) / 2;
+        const bool way_in = i % 2 == 1;
+        const glm::vec3 along = glm::normalize(way_in ? at(corner) - at(corner + 3) : at(corner + 1) - at(corner));
+        const glm::vec3 middle = at(corner) + along * (way_in ? -road_width / 2 : road_width / 2);
         reader::AiNode node;
         node.start_node = i == 0 ? 1 : 0;
         node.racing_line = 0.5f;
         node.line = 0.5f;
-        node.finish_distance = static_cast<float>(i) * loop_size;
+        if (!file.nodes.empty()) distance += glm::length(middle - (file.nodes.back().left + file.nodes.back().right) * 0.5f);
+        node.finish_distance = distance;
         node.racing_line_speed = 20;
         node.centre_speed = 18;
-        node.prev = {(i + 3) % 4, -1};
-        node.next = {(i + 1) % 4, -1};
+        node.prev = {(i + count - 1) % count, -1};
+        node.next = {(i + 1) % count, -1};
         node.right_speed = 15;
         node.left_speed = 15;
-        node.right = points[i] + glm::vec3(road_width / 2, 0, 0);
-        node.left = points[i] - glm::vec3(road_width / 2, 0, 0);
+        const glm::vec3 right = glm::cross(along, legacy_up) * (road_width / 2);
+        node.right = middle + right;
+        node.left = middle - right;
         file.nodes.push_back(node);
     }
     return ai_node_file(file);
@@ -350,10 +365,13 @@ LegacyFileBuilder zones(bool reversed) {
     return track_zone_file(list);
 }
 
-// The AI nodes, position nodes, zones and direction signs of one driving direction.
-void add_track_nodes(Installation& out, const std::string& folder, const std::string& name, bool reversed) {
-    out.add(folder + name + ".fan", ai_nodes(reversed));
-    out.add(folder + name + ".pan", position_nodes(reversed));
+// The AI nodes, position nodes, zones and direction signs of one driving
+// direction. A level that is never raced (the stunt level) has no nodes, as
+// the legacy one has none: the game runs it without a race.
+void add_track_nodes(Installation& out, const std::string& folder, const std::string& name, bool reversed,
+                     bool raced = true) {
+    out.add(folder + name + ".fan", raced ? ai_nodes(reversed) : ai_node_file({}));
+    out.add(folder + name + ".pan", raced ? position_nodes(reversed) : position_node_file({}));
     out.add(folder + name + ".taz", zones(reversed));
     const auto points = driven_points(reversed);
     const std::vector<reader::Trigger> signs = {
@@ -384,7 +402,7 @@ void add_level_basics(Installation& out, const std::string& folder, const TrackL
                                                            "REDBOOK 0 0\n",
                                                            track.title, is_track ? track_start_x : loop_points[0].x,
                                                            is_track ? 6000.0f : room_far_clip));
-    add_track_nodes(out, folder, track.name, false);
+    add_track_nodes(out, folder, track.name, false, track.stars != Stars::Stunt);
 }
 
 void add_track(Installation& out, const TrackLayout& track) {
@@ -415,6 +433,12 @@ void add_track(Installation& out, const TrackLayout& track) {
                                                  object(0, {2, 0, 0, 0}, glm::vec3(500, -100, 2000)),
                                                  object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000))};
     if (track.ambient_sound) objects.push_back(object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000)));
+    if (track.toys) {
+        // A beach ball, a football, a cone and an ABC block inside the loop, clear of the road.
+        constexpr std::int32_t toy_types[] = {1, 15, 59, 67};
+        const glm::vec3 places[] = {{1250, -40, 2000}, {2750, -40, 2000}, {2000, -40, 1250}, {2000, -40, 2750}};
+        for (std::size_t i = 0; i < std::size(toy_types); ++i) objects.push_back(object(toy_types[i], {0, 0, 0, 0}, places[i]));
+    }
     // A star's "type" 1 marks it for practice runs and the stunt mode.
     constexpr std::int32_t star_type = 50;
     switch (track.stars) {
@@ -492,6 +516,20 @@ void add_shared_models(Installation& out) {
     out.add("models/barrel.m", model(glm::vec3(-40, -80, -40), glm::vec3(40, 0, 40), -1));
     out.add("models/plane.m", model(glm::vec3(-150, -30, -100), glm::vec3(150, 30, 100), -1));
     out.add("models/propeller.m", model(glm::vec3(-60, -5, 100), glm::vec3(60, 5, 110), -1));
+    // The toys the physics test lines up.
+    out.add("models/beachball.m", model(glm::vec3(-25, -25, -25), glm::vec3(25, 25, 25), -1));
+    out.add("models/football.m", model(glm::vec3(-15, -15, -15), glm::vec3(15, 15, 15), -1));
+    // The balls roll as spheres; the cone and the block collide with hulls of their boxes.
+    struct Toy {
+        std::string_view name;
+        glm::vec3 half;
+    };
+    for (const Toy& toy : {Toy{"cone", {15, 20, 15}}, Toy{"abcblock", {12, 12, 12}}}) {
+        out.add(fmt::format("models/{}.m", toy.name), model(-toy.half, toy.half, -1));
+        reader::HullFile hulls;
+        hulls.hulls.push_back(box_hull(glm::vec3(0.0f), toy.half));
+        out.add(fmt::format("models/{}.hul", toy.name), hull_file(hulls));
+    }
 }
 
 tavik::Status add_sounds(Installation& out) {
@@ -553,7 +591,7 @@ void remove_abandoned_installations(const std::filesystem::path& temporary) {
 tavik::Result<std::vector<SampleFile>> installation_files() {
     Installation out;
     add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::None, true});
-    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true});
+    add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true, true});
     // The first battle arena, which the power-up and physics test scenes are made of, and the stunt arena.
     add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});
     add_track(out, {std::string(legacy_content::stunt_level), "Sample Stunt Arena", false, false, {140, 120, 220}, Stars::Stunt});
