@@ -121,6 +121,7 @@ bool collect_candidates(const NodeItem& item, const Ray& ray, const PickOptions&
 // box test).
 void collect_indexed_candidates(const PickIndexNode& entry, const Ray& ray, const PickFilter& filter,
                                 std::vector<Candidate>& boxed, std::vector<Candidate>& untested) {
+    NodeItem node;
     bool asked = false;
     for (const PickIndexInstance& instance : entry.instances) {
         const Ray local{glm::vec3(instance.world_inverse * glm::vec4(ray.origin, 1.0f)),
@@ -130,12 +131,16 @@ void collect_indexed_candidates(const PickIndexNode& entry, const Ray& ray, cons
             distance = ray_box_distance(local, *entry.box_first);
             if (!distance) continue;
         }
-        if (filter) {
-            if (!asked && !filter(entry.node, std::nullopt)) return;
-            asked = true;
-            if (!filter(entry.node, instance.id)) continue;
+        if (!node) {
+            node = entry.node.lock();
+            if (!node) return;
         }
-        Candidate candidate{entry.node, instance.world, instance.world_inverse, instance.id, local, distance.value_or(0.0f)};
+        if (filter) {
+            if (!asked && !filter(node, std::nullopt)) return;
+            asked = true;
+            if (!filter(node, instance.id)) continue;
+        }
+        Candidate candidate{node, instance.world, instance.world_inverse, instance.id, local, distance.value_or(0.0f)};
         (distance ? boxed : untested).push_back(std::move(candidate));
     }
 }

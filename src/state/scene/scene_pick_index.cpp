@@ -62,11 +62,13 @@ void read_subtree(const NodeItem& item, const NodeItem& parent, bool shown_above
                 const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
                 if (mesh && mesh_guard->is_enabled()) {
                     entry.emplace();
-                    entry->node = item;
+                    entry->node = item.weak();
                     if (n->settings.pick_bbox_first) {
                         if (const auto* link = component::as<MeshResourceRole>(*mesh_guard))
-                            entry->resource = link->mesh_resource_link().resolved();
-                        if (entry->resource) entry->resource_writes = entry->resource.change_mark().writes();
+                            if (MeshResourceItem resource = link->mesh_resource_link().resolved()) {
+                                entry->resource = resource.weak();
+                                entry->resource_writes = resource.change_mark().writes();
+                            }
                         entry->box_first = mesh->local_bounds();
                     }
                     // Only a picked node's instances are followed: those of
@@ -87,11 +89,18 @@ void read_subtree(const NodeItem& item, const NodeItem& parent, bool shown_above
     for (const NodeItem& child : children) read_subtree(child, item, shown, out);
 }
 
-bool still(const ScenePickIndex::Root& root) {
-    if (root.root.change_mark().raised_for_pick()) return false;
-    for (const PickIndexNode& node : root.nodes)
-        if (node.resource && node.resource.change_mark().writes() != node.resource_writes) return false;
+bool still(const ScenePickIndex::Root& root, const NodeItem& item) {
+    if (item.change_mark().raised_for_pick()) return false;
+    for (const PickIndexNode& node : root.nodes) {
+        if (!node.resource) continue;
+        const MeshResourceItem resource = node.resource->lock();
+        if (!resource || resource.change_mark().writes() != node.resource_writes) return false;
+    }
     return true;
+}
+
+bool holds(const ScenePickIndex::Root& root, const NodeItem& item) {
+    return root.identity == item.identity() && root.root.lock().same(item);
 }
 
 }  // namespace
@@ -104,18 +113,20 @@ const std::vector<ScenePickIndex::Root>& ScenePickIndex::refresh(const std::vect
     for (std::size_t i = 0; i < roots.size(); ++i) {
         const NodeItem& item = roots[i];
         Root* cached = nullptr;
-        if (i < roots_.size() && roots_[i].root == item) {
+        if (i < roots_.size() && holds(roots_[i], item)) {
             cached = &roots_[i];
         } else {
             if (at.empty())
-                for (std::size_t k = 0; k < roots_.size(); ++k) at.emplace(roots_[k].root.identity(), k);
-            if (auto found = at.find(item.identity()); found != at.end()) cached = &roots_[found->second];
+                for (std::size_t k = 0; k < roots_.size(); ++k) at.emplace(roots_[k].identity, k);
+            if (auto found = at.find(item.identity()); found != at.end() && holds(roots_[found->second], item))
+                cached = &roots_[found->second];
         }
-        if (cached && cached->root && still(*cached)) {
+        if (cached && still(*cached, item)) {
             next.push_back(std::move(*cached));
+            cached->identity = nullptr;  // taken: a second handle of the same root reads it again
             continue;
         }
-        Root root{item, {}};
+        Root root{item.weak(), item.identity(), {}};
         read_subtree(item, NodeItem{}, true, root.nodes);
         ++subtrees_read_;
         next.push_back(std::move(root));

@@ -26,12 +26,14 @@ struct PickIndexInstance {
     glm::mat4 world_inverse{1.0f};
 };
 
+// The index holds nodes and resources weakly: it keeps nothing alive (the
+// stores and the removal code count the handles of what they may let go).
 struct PickIndexNode {
-    NodeItem node;
+    WeakShared<Node> node;
     // The mesh's own bounds when the node asks for a box test before its triangles.
     std::optional<BoundingBox> box_first;
     // The resource the bounds come from, with its write count when they were read.
-    MeshResourceItem resource;
+    std::optional<WeakShared<MeshResource>> resource;
     std::uint32_t resource_writes = 0;
     std::vector<PickIndexInstance> instances;
 };
@@ -39,7 +41,8 @@ struct PickIndexNode {
 class ScenePickIndex {
 public:
     struct Root {
-        NodeItem root;
+        WeakShared<Node> root;
+        const void* identity = nullptr;
         std::vector<PickIndexNode> nodes;
     };
 

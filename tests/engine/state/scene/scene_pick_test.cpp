@@ -279,6 +279,28 @@ TEST(Picking, ThePickIndexReadsOnlyTheSubtreesWrittenSinceTheLastPick) {
     EXPECT_EQ(p.scene.pick_first_node_at(down_the_z_axis, {})->node.read()->name, "far");
 }
 
+// The stores and the removal code count handles: the index holds none.
+TEST(Picking, ThePickIndexKeepsNoNodeOrResourceAlive) {
+    Scene scene{"alive"};
+    MeshResourceItem resource = MeshResourceItem::make(MeshResource::from_geometry(
+        "square", {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {{0, 1, 2}, {0, 2, 3}}, {}, {}, {}, {}));
+    WeakShared<Node> gone;
+    {
+        NodeItem node = scene.add_empty_node("square");
+        auto mesh = ComponentItem::make_as<Mesh>("Mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+        node.write()->add_component(mesh);
+        node.write()->add_instance(Instance::create_empty("square", node)).write()->world_transform = at_depth(4.0f);
+        const long uses = resource.use_count();
+        ASSERT_TRUE(scene.pick_first_node_at(down_the_z_axis, {}));
+        EXPECT_EQ(resource.use_count(), uses);
+        gone = node.weak();
+        scene.remove_from_root_list(node);
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(scene.pick_first_node_at(down_the_z_axis, {}));
+}
+
 // A box-first node's box comes from its mesh resource, which no node's mark
 // follows: a resource grown after a pick is seen by the next.
 TEST(Picking, ABoxFromAMeshResourceWrittenAfterAPickIsReadAgain) {
