@@ -14,6 +14,11 @@
 // the GPU's work left out, comes from a run on Mesa's no-op driver
 // (GALLIUM_NOOP=true), which `gpu_left_out` and the label name. The render
 // part needs an OpenGL 4.5 context (run under xvfb-run).
+//
+// BM_RaceStepWithChaseCameras times the race step alone (no renderer) with
+// one chase camera, or four as a split screen has, each following a bot and
+// checking its view against the scene, and every car's engine sound on: goals
+// at most 0.25 ms a frame with one camera and 0.35 ms with four (`sim_to_goal`).
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,7 @@
 #include "rendering/scene_renderer.hpp"
 #include "state/frame_context.hpp"
 #include "state/scene/camera.hpp"
+#include "state/scene/components/sound.hpp"
 #include "state/scene/physics/physics_world.hpp"
 #include "state/scene/scene.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
@@ -55,6 +61,8 @@ constexpr int run_seconds = 30;
 constexpr int timed_seconds = 10;
 constexpr int warm_up_frames = 10;
 constexpr double sim_goal_ms = 0.85;
+constexpr double one_camera_goal_ms = 0.25;
+constexpr double four_cameras_goal_ms = 0.35;
 using tavik::bench::quarter_of_a_60_hz_frame_ms;
 constexpr std::uint32_t frame_width = 1280;
 constexpr std::uint32_t frame_height = 720;
@@ -72,14 +80,36 @@ testing::RingSpec ring() {
     return spec;
 }
 
-// The race: the level, twelve bots on the ring, and the session that drives them.
+// The engine sound of a car as a converted one has it: three engine layers
+// and the squeal, road and scrape loops, Sound components on the car's node
+// named in its record.
+void add_engine_sound(const NodeItem& car, VehicleSoundSettings& sound) {
+    const char* names[] = {"engine idle", "engine mid", "engine high", "squeal", "road", "scrape"};
+    for (const char* name : names) car.write()->add_component(ComponentItem::make_as<Sound>(name));
+    const float rpms[] = {900.0f, 3500.0f, 6500.0f};
+    sound.enabled = true;
+    sound.engine_layers.clear();
+    for (int i = 0; i < 3; ++i)
+        sound.engine_layers.push_back({RefOrValue<ComponentItem>::id(names[i]), rpms[i], 1.0f});
+    sound.squeal = RefOrValue<ComponentItem>::id("squeal");
+    sound.road = RefOrValue<ComponentItem>::id("road");
+    sound.scrape = RefOrValue<ComponentItem>::id("scrape");
+}
+
+// The race: the level, twelve bots on the ring, and the session that drives
+// them; the first `cameras` bots are followed by a chase camera each, in the
+// quarters of the frame when there are several.
 class BotRace {
 public:
-    BotRace() {
+    explicit BotRace(int cameras = 1, bool sound = false) {
         scene_.physics_world->set_settings(bench::converted_level_settings());
         scene_.add_node(bench::level_node());
-        tavik::Camera& camera = scene_.cameras.emplace_back("main");
-        camera::set_viewport_and_resolution(camera.data, camera.data.viewport, frame_width, frame_height);
+        for (int c = 0; c < cameras; ++c) {
+            tavik::Camera& camera = scene_.cameras.emplace_back(camera_name(c));
+            const CameraViewport quarter{0.5f * static_cast<float>(c % 2), 0.5f * static_cast<float>(c / 2), 0.5f, 0.5f};
+            camera::set_viewport_and_resolution(camera.data, cameras == 1 ? camera.data.viewport : quarter, frame_width,
+                                                frame_height);
+        }
         const testing::RingSpec spec = ring();
         session_.track = testing::ring_track(spec);
         session_.running = true;
@@ -100,8 +130,10 @@ public:
             scene_.controllers.push_back(std::move(controller));
         }
         for (int i = 0; i < cars; ++i) {
-            if (!vehicles_[i]->auto_setup(scene_, "bot " + std::to_string(i), i == 0 ? "main" : "").ok()) return;
-            vehicles_[i]->record.sound.enabled = false;
+            if (sound) add_engine_sound(nodes[i], vehicles_[i]->record.sound);
+            if (!vehicles_[i]->auto_setup(scene_, "bot " + std::to_string(i), i < cameras ? camera_name(i) : "").ok())
+                return;
+            vehicles_[i]->record.sound.enabled = sound;
         }
         scene_.physics_world->rebuild(true);
         for (const auto& controller : scene_.controllers) controller->run_mode_changed(scene_, 1, 3);
@@ -134,6 +166,8 @@ public:
     }
 
 private:
+    static std::string camera_name(int index) { return index == 0 ? "main" : "player " + std::to_string(index + 1); }
+
     Scene scene_{"race"};
     RaceSession session_;
     FrameContext frame_context_;
@@ -206,5 +240,31 @@ void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
     state.counters["leader_metres"] = progress;
 }
 BENCHMARK(BM_GameRaceFrameOfTwelveBots)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RaceStepWithChaseCameras(benchmark::State& state) {
+    console_log::set_console_enabled(false);
+    const int cameras = static_cast<int>(state.range(0));
+    std::vector<double> sims;
+    float progress = 0.0f;
+    for (auto _ : state) {
+        BotRace race(cameras, true);
+        if (!race.set_up()) {
+            state.SkipWithError("vehicle set-up failed");
+            return;
+        }
+        constexpr int frames = run_seconds * frames_per_second;
+        constexpr int first_timed = (run_seconds - timed_seconds) * frames_per_second;
+        for (int f = 1; f <= frames; ++f) {
+            const double sim = race.step();
+            if (f > first_timed) sims.push_back(sim);
+        }
+        progress = race.leader_progress();
+    }
+    const double sim = median(sims);
+    state.counters["sim_ms"] = sim;
+    state.counters["sim_to_goal"] = sim / (cameras == 1 ? one_camera_goal_ms : four_cameras_goal_ms);
+    state.counters["leader_metres"] = progress;
+}
+BENCHMARK(BM_RaceStepWithChaseCameras)->ArgName("cameras")->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

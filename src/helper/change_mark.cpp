@@ -28,9 +28,10 @@ void ChangeMark::raise() noexcept {
     ChangeMark* mark = this;
     std::shared_ptr<ChangeMark> hold;
     while (mark != nullptr) {
-        if (mark->raised() && mark->raised_for_render()) return;
+        if (mark->raised() && mark->raised_for_render() && mark->raised_for_pick()) return;
         const bool was_raised = mark->raised_.exchange(true);
-        if (mark->render_raised_.exchange(true) && was_raised) return;
+        const bool was_raised_for_render = mark->render_raised_.exchange(true);
+        if (mark->pick_raised_.exchange(true) && was_raised && was_raised_for_render) return;
         hold = mark->up();
         mark = hold.get();
     }

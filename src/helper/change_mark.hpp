@@ -13,8 +13,13 @@
 //
 // A second flag, raised with the first and cleared only by the renderer's own
 // walk (take_for_render), lets the renderer find unchanged subtrees the same
-// way without taking the node update's flag from it. A raise goes on up while
-// either flag of a mark was down.
+// way without taking the node update's flag from it; a third, cleared only by
+// the scene's pick index (take_for_pick), does the same for the ray pick. A
+// raise goes on up while any flag of a mark was down.
+//
+// A mark also counts the writes of its own cell (not those passed up to it),
+// so a reader holding a shared cell that no chain links to, such as a mesh
+// resource, can tell whether it was written since it last looked.
 
 #include <atomic>
 #include <cstdint>
@@ -36,6 +41,15 @@ public:
     // The renderer's flag: cleared by its walk only.
     bool take_for_render() noexcept { return render_raised_.exchange(false); }
     bool raised_for_render() const noexcept { return render_raised_.load(std::memory_order_acquire); }
+    // The pick index's flag: cleared by its walk only.
+    bool take_for_pick() noexcept { return pick_raised_.exchange(false); }
+    bool raised_for_pick() const noexcept { return pick_raised_.load(std::memory_order_acquire); }
+    // Raises like raise(), counting a write of this mark's own cell first.
+    void raise_for_write() noexcept {
+        writes_.fetch_add(1, std::memory_order_release);
+        raise();
+    }
+    std::uint32_t writes() const noexcept { return writes_.load(std::memory_order_acquire); }
 
     bool links_up_to(const ChangeMark* up) const noexcept { return up_identity_.load(std::memory_order_acquire) == up; }
     // Passes raises on to `up` from now on (held weakly: the enclosing cell may
@@ -57,6 +71,8 @@ private:
     // A cell nobody walks stays raised, so its write locks stop at once.
     std::atomic<bool> raised_{true};
     std::atomic<bool> render_raised_{true};
+    std::atomic<bool> pick_raised_{true};
+    std::atomic<std::uint32_t> writes_{0};
     std::atomic<std::uint32_t> still_key_{0};
     std::atomic<const ChangeMark*> up_identity_{nullptr};
     // Guards up_, which a walk may relink while a writer on another thread follows it.

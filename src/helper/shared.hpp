@@ -97,7 +97,7 @@ public:
         if (!cell_) return;
         // Raised while the lock is held: a walk that cleared the mark reads
         // the cell after this write, or sees the mark raised.
-        cell_->mark.raise();
+        cell_->mark.raise_for_write();
         shared_detail::held_locks().remove(cell_.get());
         cell_->mutex.unlock();
         cell_.reset();

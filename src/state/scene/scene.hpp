@@ -27,6 +27,7 @@
 #include "state/scene/node.hpp"
 #include "state/scene/physics/physics_world.hpp"
 #include "state/scene/scene_controller/scene_controller.hpp"
+#include "state/scene/scene_pick_index.hpp"
 
 namespace tavik {
 
@@ -83,6 +84,8 @@ struct Scene {
     // A new scene has a world with the default settings; without one physics is skipped.
     std::unique_ptr<PhysicsWorld> physics_world;
     std::size_t roots_at_last_update = 0;  // how many roots the previous update walked
+    // The mesh instances the ray pick reads, kept between picks.
+    ScenePickIndex pick_index;
     // The renderer's per-scene objects; clearing the scene only destroys them.
     std::unique_ptr<RenderItem> scene_renderer;
     std::unique_ptr<RenderItem> render_data;
@@ -214,7 +217,7 @@ struct Scene {
 
     std::vector<PickHit> pick_meshes(const std::vector<NodeItem>& candidates, const Ray& ray,
                                      const PickOptions& options, const PickFilter& filter);
-    // The nearest exact hit over the scene's mesh nodes.
+    // The nearest exact hit over the scene's mesh nodes, read through the pick index.
     std::optional<PickHit> pick_first_node_at(const Ray& ray, const PickFilter& filter);
 };
 

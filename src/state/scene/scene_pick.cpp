@@ -1,6 +1,7 @@
 // Which mesh instances a ray hits. Each instance has its own world matrix, so
 // the ray is taken into every instance's space; nodes with pick_bbox_first get
-// a cheap box test before their triangles are read.
+// a cheap box test before their triangles are read. A pick over the whole
+// scene reads the nodes and matrices from the scene's pick index.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -114,17 +115,41 @@ bool collect_candidates(const NodeItem& item, const Ray& ray, const PickOptions&
     return false;
 }
 
+// The same phase from the scene's pick index, for the default options: the
+// node's own checks and its instances' matrices come from the index, and the
+// filter is asked only about nodes whose boxes the ray meets (or that have no
+// box test).
+void collect_indexed_candidates(const PickIndexNode& entry, const Ray& ray, const PickFilter& filter,
+                                std::vector<Candidate>& boxed, std::vector<Candidate>& untested) {
+    NodeItem node;
+    bool asked = false;
+    for (const PickIndexInstance& instance : entry.instances) {
+        const Ray local{glm::vec3(instance.world_inverse * glm::vec4(ray.origin, 1.0f)),
+                        glm::vec3(instance.world_inverse * glm::vec4(ray.direction, 0.0f))};
+        std::optional<float> distance;
+        if (entry.box_first) {
+            distance = ray_box_distance(local, *entry.box_first);
+            if (!distance) continue;
+        }
+        if (!node) {
+            node = entry.node.lock();
+            if (!node) return;
+        }
+        if (filter) {
+            if (!asked && !filter(node, std::nullopt)) return;
+            asked = true;
+            if (!filter(node, instance.id)) continue;
+        }
+        Candidate candidate{node, instance.world, instance.world_inverse, instance.id, local, distance.value_or(0.0f)};
+        (distance ? boxed : untested).push_back(std::move(candidate));
+    }
+}
+
 glm::vec3 point_on(const Ray& ray, float distance) { return ray.origin + ray.direction * distance; }
 
-}  // namespace
-
-std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates, const Ray& ray,
-                                        const PickOptions& options, const PickFilter& filter) {
-    std::vector<Candidate> boxed;
-    std::vector<Candidate> untested;
-    for (const auto& item : candidates)
-        if (collect_candidates(item, ray, options, filter, boxed, untested)) break;
-
+// Phase two: the exact tests, box-tested candidates nearest first.
+std::vector<PickHit> test_candidates(Scene& scene, std::vector<Candidate> boxed, std::vector<Candidate> untested,
+                                     const Ray& ray, const PickOptions& options) {
     sort_by_distance(boxed, &Candidate::box_distance);
 
     std::vector<PickHit> hits;
@@ -140,7 +165,7 @@ std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates,
     std::vector<Candidate> work = std::move(boxed);
     work.insert(work.end(), std::make_move_iterator(untested.begin()), std::make_move_iterator(untested.end()));
     for (const auto& c : work) {
-        ComponentItem material_item = material_of_node(c.node);
+        ComponentItem material_item = scene.material_of_node(c.node);
         const std::optional<std::vector<glm::mat4>> joints = node::compute_skin_joint_matrices(c.node, true);
         // The weights read every component of the node, the mesh among them:
         // they are gathered before the mesh is locked for the ray test.
@@ -170,8 +195,23 @@ std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates,
     return hits;
 }
 
+}  // namespace
+
+std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates, const Ray& ray,
+                                        const PickOptions& options, const PickFilter& filter) {
+    std::vector<Candidate> boxed;
+    std::vector<Candidate> untested;
+    for (const auto& item : candidates)
+        if (collect_candidates(item, ray, options, filter, boxed, untested)) break;
+    return test_candidates(*this, std::move(boxed), std::move(untested), ray, options);
+}
+
 std::optional<PickHit> Scene::pick_first_node_at(const Ray& ray, const PickFilter& filter) {
-    auto hits = pick_meshes(collect_mesh_nodes_recursive(nodes), ray, PickOptions{}, filter);
+    std::vector<Candidate> boxed;
+    std::vector<Candidate> untested;
+    for (const ScenePickIndex::Root& root : pick_index.refresh(nodes))
+        for (const PickIndexNode& entry : root.nodes) collect_indexed_candidates(entry, ray, filter, boxed, untested);
+    auto hits = test_candidates(*this, std::move(boxed), std::move(untested), ray, PickOptions{});
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }

@@ -154,6 +154,37 @@ TEST(SharedChangeMarks, TheRenderersFlagIsRaisedWithTheUpdatesAndClearedApart) {
     EXPECT_TRUE(top.change_mark().raised_for_render());
 }
 
+// The pick index's walk clears a third flag on its own: a write goes up past
+// the update's and the renderer's raised flags to raise it. Each mark counts
+// its own cell's writes only.
+TEST(SharedChangeMarks, ThePickFlagIsRaisedWithTheOthersAndClearedApartAndWritesAreCountedPerCell) {
+    auto top = Shared<int>::make(0);
+    auto bottom = Shared<int>::make(0);
+    bottom.link_changes_to(top);
+    EXPECT_TRUE(top.change_mark().raised_for_pick()) << "a new cell counts as changed";
+    // Only the pick walk ran: the others' flags stay raised.
+    EXPECT_TRUE(top.change_mark().take_for_pick());
+    EXPECT_TRUE(bottom.change_mark().take_for_pick());
+    *bottom.write() = 1;
+    EXPECT_TRUE(top.change_mark().raised_for_pick());
+    // Taking the pick flag leaves the others.
+    EXPECT_TRUE(top.change_mark().take_for_pick());
+    EXPECT_TRUE(top.change_mark().raised());
+    EXPECT_TRUE(top.change_mark().raised_for_render());
+
+    // Only the update's and the renderer's walks ran: a write raises the pick flag above too.
+    for (const Shared<int>* cell : {&top, &bottom}) {
+        cell->change_mark().take();
+        cell->change_mark().take_for_render();
+    }
+    EXPECT_FALSE(top.change_mark().raised_for_pick());
+    *bottom.write() = 2;
+    EXPECT_TRUE(top.change_mark().raised_for_pick());
+
+    EXPECT_EQ(bottom.change_mark().writes(), 2u);
+    EXPECT_EQ(top.change_mark().writes(), 0u);
+}
+
 TEST(SharedChangeMarks, AStillSubtreeKeyHoldsUntilTheNextWrite) {
     auto cell = Shared<int>::make(0);
     ChangeMark& mark = cell.change_mark();

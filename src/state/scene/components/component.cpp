@@ -7,6 +7,11 @@
 
 namespace tavik {
 
+std::mutex& component::cast_detail::fill_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 ComponentBase ComponentBase::create(std::string name, std::string type_label, std::string icon) {
     ComponentBase base;
     base.uuid = Uuid::v4().to_string();

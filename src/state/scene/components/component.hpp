@@ -7,11 +7,15 @@
 // Each list operation locks one component at a time, only for the question it
 // asks; the caller holds whatever protects the list itself.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -132,14 +136,73 @@ struct LoadContext {
 
 namespace component {
 
-// Type identity: the concrete type behind a component, or nullptr.
+namespace cast_detail {
+
+// Where T sits in a component of one dynamic type: a fixed byte offset from
+// its Component part (the same for every object of that type), or nowhere.
+// Each T keeps a small open-addressed table from the dynamic type's
+// type_info to that answer, filled by one dynamic_cast per type and read
+// without a lock, so the per-frame lookups by type and role compare
+// pointers instead of walking the class hierarchy.
+inline constexpr std::ptrdiff_t nowhere = PTRDIFF_MIN;
+inline constexpr std::size_t table_size = 128;
+
+struct Slot {
+    std::atomic<const std::type_info*> type{nullptr};
+    std::atomic<std::ptrdiff_t> offset{nowhere};
+};
+
+template <typename T>
+struct Table {
+    static inline Slot slots[table_size];
+};
+
+// Guards the filling of every table's slots; reads take no lock.
+std::mutex& fill_mutex();
+
+template <typename T>
+std::ptrdiff_t offset_from_cast(const Component& c) {
+    const T* cast = dynamic_cast<const T*>(&c);
+    if (cast == nullptr) return nowhere;
+    return reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(&c);
+}
+
+template <typename T>
+std::ptrdiff_t offset_of(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    Slot* slots = Table<T>::slots;
+    const std::size_t start = (reinterpret_cast<std::uintptr_t>(type) >> 4) % table_size;
+    for (std::size_t probe = 0; probe < table_size; ++probe) {
+        Slot& slot = slots[(start + probe) % table_size];
+        const std::type_info* seen = slot.type.load(std::memory_order_acquire);
+        if (seen == type) return slot.offset.load(std::memory_order_relaxed);
+        if (seen != nullptr) continue;
+        std::lock_guard lock(fill_mutex());
+        seen = slot.type.load(std::memory_order_acquire);
+        if (seen == type) return slot.offset.load(std::memory_order_relaxed);
+        if (seen != nullptr) continue;  // taken by another type meanwhile
+        const std::ptrdiff_t offset = offset_from_cast<T>(c);
+        slot.offset.store(offset, std::memory_order_relaxed);
+        slot.type.store(type, std::memory_order_release);
+        return offset;
+    }
+    return offset_from_cast<T>(c);  // a full table: more types than slots
+}
+
+}  // namespace cast_detail
+
+// Type identity: the concrete type or role behind a component, or nullptr.
 template <typename T>
 const T* as(const Component& c) {
-    return dynamic_cast<const T*>(&c);
+    const std::ptrdiff_t offset = cast_detail::offset_of<T>(c);
+    if (offset == cast_detail::nowhere) return nullptr;
+    return reinterpret_cast<const T*>(reinterpret_cast<const char*>(&c) + offset);
 }
 template <typename T>
 T* as(Component& c) {
-    return dynamic_cast<T*>(&c);
+    const std::ptrdiff_t offset = cast_detail::offset_of<T>(c);
+    if (offset == cast_detail::nowhere) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + offset);
 }
 
 template <typename T>

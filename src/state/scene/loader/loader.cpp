@@ -1,8 +1,11 @@
 #include "state/scene/loader/loader.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "helper/console_log.hpp"
+#include "helper/hash.hpp"
+#include "resources/resources.hpp"
 #include "helper/ascii.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/loader/gltf.hpp"
@@ -25,6 +28,7 @@ Result<LoadedModel> load_through_cache(const ModelLoadRequest& request, const Lo
     if (!request.parsed_models) return load(request);
     ParsedModelCache& cache = *request.parsed_models;
     const ParsedModelCache::Parsed* kept = cache.find(request);
+    if (!kept) kept = cache.find_same_bytes(request);
     const bool first = kept == nullptr;
     if (first) {
         auto parsed = parse(request);
@@ -48,12 +52,64 @@ const ParsedModelCache::Parsed* ParsedModelCache::find(const ModelLoadRequest& r
     return it == files_.end() ? nullptr : &it->second;
 }
 
+const ParsedModelCache::Parsed* ParsedModelCache::find_same_bytes(const ModelLoadRequest& request) {
+    pending_.reset();
+    auto bytes = resources::read_file(request.path);
+    if (!bytes) return nullptr;
+    const Key own = key(request);
+    const BytesKey content{std::filesystem::path(request.path).parent_path().generic_string(),
+                           hash::xxh3_128_hex(*bytes), bytes->size(), request.max_texture_resolution,
+                           request.create_mipmaps};
+    const Parsed* shared = nullptr;
+    if (auto it = by_bytes_.find(content); it != by_bytes_.end())
+        if (auto file = files_.find(it->second); file != files_.end()) shared = &file->second;
+    auto forgotten = std::find_if(forgotten_.begin(), forgotten_.end(), [&](const Forgotten& entry) {
+        return entry.content == content && std::get<0>(entry.key) != request.path;
+    });
+    if (!shared && forgotten == forgotten_.end()) {
+        pending_.emplace(own, content);
+        return nullptr;
+    }
+    Parsed parsed = shared ? *shared : std::move(forgotten->parsed);
+    if (!shared) forgotten_.erase(forgotten);
+    by_bytes_.try_emplace(content, own);
+    bytes_of_.insert_or_assign(own, content);
+    return &files_.insert_or_assign(own, std::move(parsed)).first->second;
+}
+
 const ParsedModelCache::Parsed& ParsedModelCache::keep(const ModelLoadRequest& request, Parsed parsed) {
-    return files_.insert_or_assign(key(request), std::move(parsed)).first->second;
+    const Key own = key(request);
+    if (pending_ && pending_->first == own && parsed) {
+        by_bytes_.insert_or_assign(pending_->second, own);
+        bytes_of_.insert_or_assign(own, pending_->second);
+    }
+    pending_.reset();
+    return files_.insert_or_assign(own, std::move(parsed)).first->second;
 }
 
 void ParsedModelCache::forget(const std::string& path) {
-    std::erase_if(files_, [&](const auto& entry) { return std::get<0>(entry.first) == path; });
+    for (auto it = files_.begin(); it != files_.end();) {
+        if (std::get<0>(it->first) != path) {
+            ++it;
+            continue;
+        }
+        if (auto bytes = bytes_of_.find(it->first); bytes != bytes_of_.end()) {
+            const BytesKey content = bytes->second;
+            bytes_of_.erase(bytes);
+            // Another path with the same bytes takes the parse over; without
+            // one it waits among the forgotten for a copy still to come.
+            auto other = std::find_if(bytes_of_.begin(), bytes_of_.end(),
+                                      [&](const auto& entry) { return entry.second == content; });
+            if (other != bytes_of_.end()) {
+                by_bytes_.insert_or_assign(content, other->first);
+            } else {
+                by_bytes_.erase(content);
+                if (forgotten_.size() == forgotten_kept) forgotten_.erase(forgotten_.begin());
+                forgotten_.push_back({content, it->first, std::move(it->second)});
+            }
+        }
+        it = files_.erase(it);
+    }
 }
 
 Result<LoadedModel> load_model_file(const ModelLoadRequest& request) {

@@ -80,19 +80,45 @@ namespace loader {
 // components and materials of its own and shares the file's textures and
 // mesh resources. A file that failed is kept as its failure. One job's
 // cache, used on that job's worker only.
+//
+// A file of another name in the same folder whose bytes are those of a file
+// parsed here (copies of one model) is built from that parse too: what it
+// names beside itself resolves to the same files. The last few parses
+// forgotten stay for such copies (not for their own paths).
 class ParsedModelCache {
 public:
     using File = std::variant<std::shared_ptr<gltf::ParsedFile>, std::shared_ptr<wavefront::ParsedFile>>;
     using Parsed = Result<File>;
     const Parsed* find(const ModelLoadRequest& request) const;
+    // The parse of a file in the request's folder with the same bytes, kept
+    // from now on under the request's path too; none when there is no such
+    // file or the request's file cannot be read.
+    const Parsed* find_same_bytes(const ModelLoadRequest& request);
     const Parsed& keep(const ModelLoadRequest& request, Parsed parsed);
     // Lets go of the file under every setting, once no further object needs it.
     void forget(const std::string& path);
 
 private:
     using Key = std::tuple<std::string, std::uint32_t, bool>;
+    // The folder, the bytes' hash and size, and the decode settings.
+    using BytesKey = std::tuple<std::string, std::string, std::size_t, std::uint32_t, bool>;
     static Key key(const ModelLoadRequest& request);
     std::map<Key, Parsed> files_;
+    std::map<BytesKey, Key> by_bytes_;
+    // The bytes key of each path a successful parse is kept under.
+    std::map<Key, BytesKey> bytes_of_;
+    // The latest parses forgotten under every path, for copies of other
+    // names still to come (the path forgotten itself is parsed again).
+    struct Forgotten {
+        BytesKey content;
+        Key key;
+        Parsed parsed;
+    };
+    static constexpr std::size_t forgotten_kept = 4;
+    std::vector<Forgotten> forgotten_;
+    // The bytes key of the request whose file find_same_bytes read last and
+    // found no copy for: keep() files the parse under it.
+    std::optional<std::pair<Key, BytesKey>> pending_;
 };
 
 // The reader is chosen by the extension, ignoring case; one that names no

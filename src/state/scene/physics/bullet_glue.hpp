@@ -135,6 +135,8 @@ struct BulletPhysicsWorld::BodySlot {
 
 struct BulletPhysicsWorld::ColliderSlot {
     BuiltShape shape;
+    // Held instead of `shape` when the shape is one every world uses (the ground plane's).
+    std::shared_ptr<const BuiltShape> shared_shape;
     std::optional<RigidBodyHandle> body;
     std::unique_ptr<btCollisionObject> object;  // colliders without a body
     ContactBody side;

@@ -94,7 +94,8 @@ std::vector<DebugVolume> BulletPhysicsWorld::debug_volumes() const {
     }
     if (ground_)
         if (const auto* slot = collider_slots_.get(*ground_))
-            add_volumes(*(*slot)->shape.shape, (*slot)->object->getWorldTransform(), (*slot)->category, volumes);
+            add_volumes(*(*slot)->object->getCollisionShape(), (*slot)->object->getWorldTransform(), (*slot)->category,
+                        volumes);
     for (const auto& [id, character] : characters_) {
         NodeItem node = character.node.lock();
         if (!node) continue;

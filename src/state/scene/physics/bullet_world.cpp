@@ -153,6 +153,35 @@ void BulletPhysicsWorld::warn_once(std::uint32_t node_id, const std::string& mes
 
 // --- Settings and the ground plane.
 
+namespace {
+
+// The ground plane's grid of triangles with its tree and edge angles, built
+// once for every world (they were a good part of a new world's cost).
+const std::shared_ptr<const BuiltShape>& ground_plane_shape() {
+    static const std::shared_ptr<const BuiltShape> built = []() -> std::shared_ptr<const BuiltShape> {
+        constexpr int side = 41;
+        constexpr float cell = 2.0f * ground_plane_half_extent / (side - 1);
+        ShapeGeometry plane;
+        for (int i = 0; i < side; ++i)
+            for (int k = 0; k < side; ++k)
+                plane.vertices.emplace_back(-ground_plane_half_extent + cell * k, 0.0f,
+                                            -ground_plane_half_extent + cell * i);
+        for (std::uint32_t row = 0; row + 1 < side; ++row)
+            for (std::uint32_t column = 0; column + 1 < side; ++column) {
+                std::uint32_t o = row * side + column;
+                plane.triangles.push_back({o, o + 1, o + side + 1});
+                plane.triangles.push_back({o, o + side + 1, o + side});
+            }
+        auto shape =
+            build_collider_shape(plane, {ColliderShape::TriMesh, true, "ground plane"}, [](const std::string&) {});
+        if (!shape) return nullptr;
+        return std::make_shared<const BuiltShape>(std::move(*shape));
+    }();
+    return built;
+}
+
+}  // namespace
+
 void BulletPhysicsWorld::sync_ground_plane() {
     if (ground_) {
         if (auto slot = collider_slots_.remove(*ground_)) world_->removeCollisionObject((*slot)->object.get());
@@ -161,27 +190,15 @@ void BulletPhysicsWorld::sync_ground_plane() {
     applied_ground_ = std::pair{settings_.ground_plane, settings_.ground_plane_y};
     if (!settings_.ground_plane || !std::isfinite(settings_.ground_plane_y)) return;
 
-    constexpr int side = 41;
-    constexpr float cell = 2.0f * ground_plane_half_extent / (side - 1);
-    ShapeGeometry plane;
-    for (int i = 0; i < side; ++i)
-        for (int k = 0; k < side; ++k)
-            plane.vertices.emplace_back(-ground_plane_half_extent + cell * k, 0.0f,
-                                        -ground_plane_half_extent + cell * i);
-    for (std::uint32_t row = 0; row + 1 < side; ++row)
-        for (std::uint32_t column = 0; column + 1 < side; ++column) {
-            std::uint32_t o = row * side + column;
-            plane.triangles.push_back({o, o + 1, o + side + 1});
-            plane.triangles.push_back({o, o + side + 1, o + side});
-        }
-    auto shape = build_collider_shape(plane, {ColliderShape::TriMesh, true, "ground plane"}, [](const std::string&) {});
+    const std::shared_ptr<const BuiltShape>& shape = ground_plane_shape();
     if (!shape) return;
     auto slot = std::make_unique<ColliderSlot>();
-    slot->shape = std::move(*shape);
+    slot->shared_shape = shape;
     slot->side = ContactGround{};
     slot->category = DebugVolume::Ground;
     slot->object = std::make_unique<btCollisionObject>();
-    slot->object->setCollisionShape(slot->shape.shape.get());
+    // The library reads a static mesh's tree and edge angles only: worlds may share them.
+    slot->object->setCollisionShape(const_cast<btCollisionShape*>(shape->shape.get()));
     slot->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, settings_.ground_plane_y, 0)));
     slot->object->setFriction(0.7f);
     slot->object->setRestitution(0.0f);

@@ -8,6 +8,7 @@
 #include "engine/state/scene/scene_fakes.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
+#include "state/scene/components/mesh.hpp"
 
 namespace tavik {
 namespace {
@@ -90,14 +91,15 @@ TEST(Picking, EmptyListsAndNodesWithoutMeshesGiveNothing) {
     EXPECT_TRUE(p.scene.pick_meshes({bare}, down_the_z_axis, {}, {}).empty());
 }
 
-TEST(Picking, VisibilityPickabilityAndTransparencyRules) {
-    struct Case {
-        const char* what;
-        std::function<void(Picking&, const NodeItem&)> setup;
-        PickOptions options;
-        bool hit;
-    };
-    const std::vector<Case> cases = {
+struct RuleCase {
+    const char* what;
+    std::function<void(Picking&, const NodeItem&)> setup;
+    PickOptions options;
+    bool hit;
+};
+
+std::vector<RuleCase> rule_cases() {
+    return {
         {"hidden node", [](Picking&, const NodeItem& n) { n.write()->settings.visible = false; }, {}, false},
         {"hidden node, include_hidden", [](Picking&, const NodeItem& n) { n.write()->settings.visible = false; },
          {false, false, true, false}, true},
@@ -122,8 +124,16 @@ TEST(Picking, VisibilityPickabilityAndTransparencyRules) {
          [](Picking&, const NodeItem& n) { n.read()->components[0].write()->set_enabled(false); }, {}, false},
         {"matrix without inverse",
          [](Picking& p, const NodeItem& n) { p.instance(n).write()->world_transform = glm::mat4(0.0f); }, {}, false},
+        {"moved out of the ray",
+         [](Picking& p, const NodeItem& n) {
+             p.instance(n).write()->world_transform = glm::translate(at_depth(5.0f), glm::vec3(3, 0, 0));
+         },
+         {}, false},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(Picking, VisibilityPickabilityAndTransparencyRules) {
+    for (const auto& c : rule_cases()) {
         Picking p;
         NodeItem node = p.add("target", at_depth(5.0f));
         c.setup(p, node);
@@ -224,6 +234,94 @@ TEST(Picking, MeshWithoutRayTestsIsAMeshNodeButNeverHit) {
     instance.write()->world_transform = at_depth(3.0f);
     EXPECT_EQ(Scene::collect_mesh_nodes_recursive(p.scene.nodes).size(), 1u);
     EXPECT_TRUE(p.pick().empty());
+}
+
+// The whole scene's pick reads the scene through its index, kept from pick to
+// pick: every change made after a first pick shows in the next.
+TEST(Picking, TheWholeScenePickSeesEveryChangeMadeSinceTheLastPick) {
+    for (const auto& c : rule_cases()) {
+        if (c.options.include_hidden || c.options.ignore_pickable) continue;
+        for (const bool bbox_first : {false, true}) {
+            Picking p;
+            NodeItem node = p.add("target", at_depth(5.0f), square(), bbox_first);
+            p.add("far", at_depth(50.0f));
+            ASSERT_TRUE(p.scene.pick_first_node_at(down_the_z_axis, {})->node.same(node)) << c.what;
+            c.setup(p, node);
+            auto hit = p.scene.pick_first_node_at(down_the_z_axis, {});
+            ASSERT_TRUE(hit) << c.what;
+            EXPECT_EQ(hit->node.same(node), c.hit) << c.what << (bbox_first ? ", box first" : "");
+        }
+    }
+}
+
+TEST(Picking, ThePickIndexReadsOnlyTheSubtreesWrittenSinceTheLastPick) {
+    Picking p;
+    NodeItem near = p.add("near", at_depth(5.0f));
+    p.add("far", at_depth(9.0f));
+    ASSERT_TRUE(p.scene.pick_first_node_at(down_the_z_axis, {}));
+    const std::uint64_t first = p.scene.pick_index.subtrees_read();
+    EXPECT_EQ(first, 2u);
+    p.scene.pick_first_node_at(down_the_z_axis, {});
+    EXPECT_EQ(p.scene.pick_index.subtrees_read(), first);
+
+    // A child written under a root brings that root's subtree back, only it.
+    NodeItem child = p.add("child", at_depth(2.0f));
+    p.scene.remove_from_root_list(child);
+    Node::add_child(near, child);
+    EXPECT_TRUE(p.scene.pick_first_node_at(down_the_z_axis, {})->node.same(child));
+    EXPECT_EQ(p.scene.pick_index.subtrees_read(), first + 1);
+    p.instance(child).write()->world_transform = at_depth(20.0f);
+    EXPECT_TRUE(p.scene.pick_first_node_at(down_the_z_axis, {})->node.same(near));
+    EXPECT_EQ(p.scene.pick_index.subtrees_read(), first + 2);
+
+    // A root taken out is no longer met.
+    p.scene.remove_from_root_list(near);
+    EXPECT_EQ(p.scene.pick_first_node_at(down_the_z_axis, {})->node.read()->name, "far");
+}
+
+// The stores and the removal code count handles: the index holds none.
+TEST(Picking, ThePickIndexKeepsNoNodeOrResourceAlive) {
+    Scene scene{"alive"};
+    MeshResourceItem resource = MeshResourceItem::make(MeshResource::from_geometry(
+        "square", {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {{0, 1, 2}, {0, 2, 3}}, {}, {}, {}, {}));
+    WeakShared<Node> gone;
+    {
+        NodeItem node = scene.add_empty_node("square");
+        auto mesh = ComponentItem::make_as<Mesh>("Mesh");
+        component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+        node.write()->add_component(mesh);
+        node.write()->add_instance(Instance::create_empty("square", node)).write()->world_transform = at_depth(4.0f);
+        const long uses = resource.use_count();
+        ASSERT_TRUE(scene.pick_first_node_at(down_the_z_axis, {}));
+        EXPECT_EQ(resource.use_count(), uses);
+        gone = node.weak();
+        scene.remove_from_root_list(node);
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(scene.pick_first_node_at(down_the_z_axis, {}));
+}
+
+// A box-first node's box comes from its mesh resource, which no node's mark
+// follows: a resource grown after a pick is seen by the next.
+TEST(Picking, ABoxFromAMeshResourceWrittenAfterAPickIsReadAgain) {
+    auto square_at = [](float x) {
+        return MeshResource::from_geometry("square", {{x - 1, -1, 0}, {x + 1, -1, 0}, {x + 1, 1, 0}, {x - 1, 1, 0}},
+                                           {{0, 1, 2}, {0, 2, 3}}, {}, {}, {}, {});
+    };
+    Scene scene{"resource"};
+    MeshResourceItem resource = MeshResourceItem::make(square_at(5.0f));
+    NodeItem node = scene.add_empty_node("square");
+    auto mesh = ComponentItem::make_as<Mesh>("Mesh");
+    component::as<Mesh>(*mesh.write())->mesh_resource = RefOrValue<MeshResourceItem>::value(resource);
+    node.write()->add_component(mesh);
+    ASSERT_TRUE(node.read()->settings.pick_bbox_first);
+    node.write()->add_instance(Instance::create_empty("square", node)).write()->world_transform = at_depth(4.0f);
+
+    EXPECT_FALSE(scene.pick_first_node_at(down_the_z_axis, {}));
+    *resource.write() = square_at(0.0f);
+    auto hit = scene.pick_first_node_at(down_the_z_axis, {});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-5f);
 }
 
 TEST(Picking, FirstNodeAtSearchesTheWholeTree) {

@@ -10,6 +10,7 @@
 #include "state/scene/camera_controller/target_rotation_controller.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
+#include "state/scene/instance.hpp"
 #include "state/scene/scene.hpp"
 
 namespace tavik {
@@ -213,6 +214,39 @@ TEST(TargetRotation, CollisionZoomJumpsInFrontOfAWallAndEasesBackOut) {
     EXPECT_FALSE(orbit.desired_radius);
     rig.step(orbit, target);  // the pose of the last radius change
     EXPECT_FALSE(rig.step(orbit, target));
+}
+
+// The followed car's own meshes, wrapped round the pivot, never block its
+// camera; another car's do, and the wall it stands by does once the car
+// passes out of the way.
+TEST(TargetRotation, CollisionZoomSkipsTheFollowedCarButNotTheOthers) {
+    input::testing::ManualClock clock;
+    Rig rig;
+    testing::Log log;
+    const std::vector<glm::vec3> wall_corners{{-9, -9, 0}, {9, -9, 0}, {9, 9, 0}, {-9, -9, 0}, {9, 9, 0}, {-9, 9, 0}};
+    auto add_mesh = [&](const std::string& name, const NodeItem& parent, float z) {
+        NodeItem node = rig.scene.add_empty_node(name, parent);
+        node.write()->add_component(ComponentItem::make_as<testing::FakeMesh>(wall_corners, &log));
+        node.write()->add_instance(Instance::create_empty(name, node)).write()->world_transform =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, z));
+        return node;
+    };
+    NodeItem car = rig.scene.add_empty_node("car");
+    add_mesh("car body", car, 0.5f);
+    NodeItem other = rig.scene.add_empty_node("other car");
+    NodeItem other_body = add_mesh("other body", other, 2.0f);
+    add_mesh("wall", {}, 2.5f);
+
+    TargetRotationController orbit;
+    orbit.collision_check = true;
+    orbit.data.beta = 0.0f;
+    rig.step(orbit, car);
+    EXPECT_NEAR(orbit.data.radius, 1.9f, 1e-5f);  // in front of the other car, through its own body
+
+    // The other car drives off: the wall behind it is what blocks now.
+    other_body.read()->instances[0].write()->world_transform = glm::translate(glm::mat4(1.0f), glm::vec3(50, 0, 2));
+    for (int frame = 0; frame < 200 && orbit.data.radius < 2.4f - 1e-4f; ++frame) rig.step(orbit, car);
+    EXPECT_NEAR(orbit.data.radius, 2.4f, 1e-4f);
 }
 
 TEST(TargetRotation, AWheelStepWhileHeldCloseStartsFromTheDesiredRadius) {

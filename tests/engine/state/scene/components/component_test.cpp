@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../scene_test_components.hpp"
@@ -25,6 +26,58 @@ std::vector<std::string> names(const std::vector<ComponentItem>& list) {
     std::vector<std::string> out;
     for (const auto& c : list) out.push_back(c.read()->name());
     return out;
+}
+
+// Roles sit beside Component at different places in the object, so a cast
+// must move the pointer by an offset of its own for each type.
+class Weighing {
+public:
+    virtual ~Weighing() = default;
+    virtual int weight() const = 0;
+    int padding[3] = {};
+};
+class Counting {
+public:
+    virtual ~Counting() = default;
+    virtual int count() const = 0;
+};
+// The role before Component: Component is not at the object's start.
+class RoleFirst final : public Weighing, public testing::TestComponent<RoleFirst>, public Counting {
+public:
+    using TestComponent::TestComponent;
+    int weight() const override { return 7; }
+    int count() const override { return 3; }
+};
+class RoleAfter final : public testing::TestComponent<RoleAfter>, public Counting {
+public:
+    using TestComponent::TestComponent;
+    int count() const override { return 5; }
+};
+
+TEST(ComponentCasts, AnswerWhatDynamicCastAnswersForTypesAndRolesAtAnyPlaceAndFromManyThreads) {
+    const std::vector<ComponentItem> items{ComponentItem::make_as<RoleFirst>("first"),
+                                           ComponentItem::make_as<RoleAfter>("after"), marker("marker"),
+                                           transform("transform")};
+    auto check = [&](const Component& c) {
+        EXPECT_EQ(component::as<Weighing>(c), dynamic_cast<const Weighing*>(&c)) << c.name();
+        EXPECT_EQ(component::as<Counting>(c), dynamic_cast<const Counting*>(&c)) << c.name();
+        EXPECT_EQ(component::as<RoleFirst>(c), dynamic_cast<const RoleFirst*>(&c)) << c.name();
+        EXPECT_EQ(component::as<Transformation>(c), dynamic_cast<const Transformation*>(&c)) << c.name();
+        if (const Counting* counting = component::as<Counting>(c)) {
+            EXPECT_GT(counting->count(), 0);
+        }
+    };
+    // The first casts of each type race to fill the tables.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (const ComponentItem& item : items) check(*item.read());
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const ComponentItem& item : items) check(*item.read());
+    EXPECT_EQ(component::as<Weighing>(*items[0].write())->weight(), 7);
+    EXPECT_EQ(component::find_first<Counting>(items), items[0]);
+    EXPECT_EQ(component::find_all<Counting>(items).size(), 2u);
 }
 
 TEST(ComponentBase, NewHeadersAreEnabledExportedWithFreshIdsAndUuids) {

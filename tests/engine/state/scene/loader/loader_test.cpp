@@ -1,4 +1,5 @@
 #include <cstring>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -236,6 +237,60 @@ TEST(LoaderTest, AParsedModelCacheParsesAFileOncePerDecodeSettings) {
     ASSERT_FALSE(loader::load_model_file(request("bad.obj", 0, false)));
     testing_support::write_file(folder / "bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_FALSE(loader::load_model_file(request("bad.obj", 0, false)));
+}
+
+// Copies of one model in one folder are built from one parse, each under
+// its own name; a copy elsewhere (whose neighbours may differ) and a file of
+// other bytes are parsed on their own. A copy forgotten leaves the others'.
+TEST(LoaderTest, AParsedModelCacheBuildsCopiesInOneFolderFromOneParse) {
+    const std::filesystem::path folder = testing_support::scratch_folder();
+    resources::add_folder(folder.string());
+    testing_support::GltfBuilder builder;
+    const auto [positions, indices] = builder.triangle();
+    const std::string model = builder.gltf(
+        fmt::format(R"("scenes":[{{"nodes":[0]}}],"nodes":[{{"mesh":0}}],)"
+                    R"("meshes":[{{"primitives":[{{"attributes":{{"POSITION":{}}},"indices":{}}}]}}])",
+                    positions, indices));
+    std::filesystem::create_directories(folder / "elsewhere");
+    for (const char* name : {"copy_a.gltf", "copy_b.gltf", "copy_c.gltf", "copy_d.gltf", "elsewhere/copy_a.gltf"})
+        testing_support::write_file(folder / name, model);
+    testing_support::write_file(folder / "other.gltf", model + " ");
+    const auto cache = std::make_shared<loader::ParsedModelCache>();
+    const auto parses = [](const std::filesystem::path& path) {
+        std::size_t n = 0;
+        for (const auto& record : console_log::snapshot()) n += record.message == "load gltf file " + path.string();
+        return n;
+    };
+    std::map<std::string, std::size_t> before;
+    for (const char* name :
+         {"copy_a.gltf", "copy_b.gltf", "copy_c.gltf", "copy_d.gltf", "elsewhere/copy_a.gltf", "other.gltf"})
+        before[name] = parses(folder / name);
+    const auto load = [&](const char* name) {
+        ModelLoadRequest r;
+        r.path = (folder / name).string();
+        r.extension = "gltf";
+        r.parsed_models = cache;
+        auto loaded = loader::load_model_file(r);
+        EXPECT_TRUE(loaded) << name;
+        return loaded ? loaded->roots.at(0).read()->name : std::string();
+    };
+    EXPECT_EQ(load("copy_a.gltf"), "copy_a");
+    EXPECT_EQ(load("copy_b.gltf"), "copy_b");
+    EXPECT_EQ(load("elsewhere/copy_a.gltf"), "copy_a");
+    EXPECT_EQ(load("other.gltf"), "other");
+    cache->forget((folder / "copy_a.gltf").string());
+    EXPECT_EQ(load("copy_c.gltf"), "copy_c");
+    // With every copy forgotten, a copy still to come is built from the
+    // latest parse; a path forgotten is parsed again.
+    cache->forget((folder / "copy_b.gltf").string());
+    cache->forget((folder / "copy_c.gltf").string());
+    EXPECT_EQ(load("copy_d.gltf"), "copy_d");
+    cache->forget((folder / "copy_d.gltf").string());
+    EXPECT_EQ(load("copy_d.gltf"), "copy_d");
+    const std::map<std::string, std::size_t> expected{{"copy_a.gltf", 1}, {"copy_b.gltf", 0}, {"copy_c.gltf", 0},
+                                                      {"copy_d.gltf", 1}, {"elsewhere/copy_a.gltf", 1},
+                                                      {"other.gltf", 1}};
+    for (const auto& [name, count] : expected) EXPECT_EQ(parses(folder / name) - before[name], count) << name;
 }
 
 TEST(LoaderTest, TexturesNoMaterialUsesAreDropped) {

@@ -1,0 +1,156 @@
+// The game program's own start and a race's memory, measured on runs of
+// `tavik-quil` (the program beside this benchmark in the build folder) on
+// the converted sample, shown on the caller's display (run under xvfb-run,
+// from the source folder). The start to the front end: the shipped project
+// opened over the sample's folder for two frames under --fixed-dt; the first
+// waits for the boot scene and the front end to load (whether it also draws
+// the front end depends on when the load ends), the second draws it. The
+// race: garden1 as
+// the active scene, which races at once (8 cars), for 120 frames. The main
+// thread's CPU comes from its /proc entry, read before the ended child is
+// reaped; the whole program's CPU (every thread: the software renderer's
+// too) and its peak resident memory from the rusage that wait4 reports.
+// Goals: the start's main thread at most 0.3 s of CPU, the race's peak at
+// most 250 MB.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "converted_sample.hpp"
+#include "helper/json/parse.hpp"
+#include "helper/json/write.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path shipped_project = "data/projects/tavik-quil/project";
+
+struct ProgramRun {
+    double main_thread_cpu_s = 0.0;
+    double process_cpu_s = 0.0;
+    double peak_mb = 0.0;
+    int status = -1;
+};
+
+// User and system time of one thread from its stat line, in seconds.
+std::optional<double> thread_cpu_seconds(pid_t pid) {
+    std::ifstream in(fmt::format("/proc/{}/task/{}/stat", pid, pid));
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    // The command name stands in parentheses and may hold blanks: count the fields after it.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    double ticks = 0.0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14 || index == 15) ticks += std::stod(field);
+        if (index == 15) return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return std::nullopt;
+}
+
+std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return std::nullopt;
+    ProgramRun run;
+    // Waited for without reaping, so that the main thread's entry is still there.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) return std::nullopt;
+    run.main_thread_cpu_s = thread_cpu_seconds(pid).value_or(-1.0);
+    rusage usage{};
+    if (wait4(pid, &run.status, 0, &usage) != pid) return std::nullopt;
+    run.process_cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    return run;
+}
+
+// The sample's folder with the shipped project and boot scene, and a project
+// of the same scenes whose active one is garden1.
+const fs::path* prepared_sample() {
+    const fs::path* sample = tavik::bench::converted_sample();
+    if (!sample) return nullptr;
+    std::error_code failed;
+    for (const char* name : {"app.project", "boot.scene"})
+        fs::copy_file(shipped_project / name, *sample / name, fs::copy_options::overwrite_existing, failed);
+    if (failed) return nullptr;
+    std::ifstream in(*sample / "app.project");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto project = tavik::json::parse(text);
+    if (!project) return nullptr;
+    tavik::json::Object* root = project->as_object();
+    tavik::json::Value* scenes = root ? root->find("scenes") : nullptr;
+    tavik::json::Array* list = scenes ? scenes->as_array() : nullptr;
+    if (!list) return nullptr;
+    for (tavik::json::Value& scene : *list) {
+        tavik::json::Object* entry = scene.as_object();
+        const tavik::json::Value* path = entry ? entry->find("path") : nullptr;
+        if (!path || !path->as_string()) return nullptr;
+        const bool active = *path->as_string() == "garden1.scene";
+        entry->set("active", tavik::json::Value(active));
+    }
+    auto written = tavik::json::to_text(*project);
+    if (!written) return nullptr;
+    std::ofstream(*sample / "race.project") << *written;
+    return sample;
+}
+
+void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "tavik-quil";
+    if (!fs::exists(program) || !std::getenv("DISPLAY")) {
+        state.SkipWithError("no tavik-quil beside the benchmark, or no display (run under xvfb-run)");
+        return;
+    }
+    const fs::path* sample = prepared_sample();
+    if (!sample) {
+        state.SkipWithError("no converted sample or shipped project (run from the source folder)");
+        return;
+    }
+    std::optional<ProgramRun> start, race;
+    for (auto _ : state) {
+        start = run_program({program.string(), "--project", (*sample / "app.project").string(), "--frames", "2",
+                             "--fixed-dt", "0.0166667"});
+        race = run_program({program.string(), (*sample / "race.project").string(), "--frames", "120", "--fixed-dt",
+                            "0.0166667"});
+    }
+    if (!start || !race || start->status != 0 || race->status != 0) {
+        state.SkipWithError("a run of tavik-quil failed");
+        return;
+    }
+    state.counters["start_main_thread_cpu_s"] = start->main_thread_cpu_s;
+    state.counters["start_main_to_goal"] = start->main_thread_cpu_s / 0.3;
+    state.counters["start_process_cpu_s"] = start->process_cpu_s;
+    state.counters["start_peak_mb"] = start->peak_mb;
+    state.counters["race_peak_mb"] = race->peak_mb;
+    state.counters["race_peak_to_goal"] = race->peak_mb / 250.0;
+}
+BENCHMARK(BM_ProgramStartToTheFrontEndAndARace)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
