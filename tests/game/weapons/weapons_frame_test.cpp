@@ -42,7 +42,7 @@ struct WeaponsFrameTest : testing::ShotsWorld {
         app.race.emplace();
         app.race->racers = racers;
         app.race->scene_id = scene_id;
-        app.race->field_spawned = true;
+        app.screen = app::Screen::Race;
         app.race->countdown = 0.0;
         app.race->settings.pickups = pickups;
     }

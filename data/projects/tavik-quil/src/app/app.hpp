@@ -17,6 +17,7 @@
 #include "app/level_setup.hpp"
 #include "app/pause.hpp"
 #include "app/records.hpp"
+#include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "app/video_settings.hpp"
 #include "cars/car_details.hpp"
@@ -69,6 +70,8 @@ public:
     void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     void ui(tavik::Engine& engine, tavik::GuiArea& root) override;
 
+    // What is up; changed through change_screen only (app/screen.cpp).
+    Screen screen = Screen::None;
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
     std::string app_name;
@@ -145,9 +148,6 @@ public:
 
     // The first-run setup, from the boot scene's load until it hands over to the front end.
     std::unique_ptr<setup::SetupRun> setup_run;
-    bool setup_started = false;
-    // The converted files' version is logged once, for the first scene after the boot scene.
-    bool assets_version_checked = false;
     // The race's weapon slots and pickups (a race with pickups only), the
     // shots of the race scene, and the shots the weapons asked for this frame.
     std::optional<weapons::Weapons> weapons;

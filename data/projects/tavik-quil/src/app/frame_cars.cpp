@@ -12,7 +12,7 @@
 namespace tavik_quil::app {
 
 void car_roster_step(App& app, FrameContext& frame) {
-    if (!app.car_roster || menu_shown(app)) return;
+    if (!app.car_roster || menu_shown(app.screen)) return;
     const pad::MenuControls& keys = app.pads.keyboard;
     const int step = keys[pad::Control::Confirm] ? 1 : keys[pad::Control::Back] ? -1 : 0;
     if (step == 0) return;

@@ -7,6 +7,8 @@
 // with the championship's results drawn over it.
 #include "app/frame_plan.hpp"
 
+#include "app/app.hpp"
+#include "app/championship_frame.hpp"
 #include "app/collision_sounds_step.hpp"
 #include "app/frame_cars.hpp"
 #include "app/frame_dinky.hpp"
@@ -16,6 +18,7 @@
 #include "app/frame_podium.hpp"
 #include "app/frame_race_start.hpp"
 #include "app/frame_records.hpp"
+#include "app/frame_setup.hpp"
 #include "app/frame_sounds.hpp"
 #include "app/frame_weather.hpp"
 #include "app/frontend_audio.hpp"
@@ -25,14 +28,12 @@
 #include "app/pause.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/video_settings.hpp"
-#include "cup/championship_frame.hpp"
 #include "objects/ambient.hpp"
 #include "objects/lasers.hpp"
 #include "objects/music.hpp"
 #include "race/battle_arc.hpp"
 #include "race/battle_frame.hpp"
 #include "race/race_step_frame.hpp"
-#include "setup/setup_frame_step.hpp"
 #include "weapons/weapons_frame.hpp"
 
 namespace tavik_quil::app {
@@ -46,14 +47,19 @@ Frame frame_plan() {
         {Slot::Music, Rule::Runs, "level music", objects::music_step},
         {Slot::Controls, Rule::Runs, "race: controls", race::read_controls_step},
         {Slot::VideoSettings, Rule::Runs, "video: settings", video_settings_step},
-        {Slot::GameFocus, Rule::Runs, "game focus: the pointer", game_focus_step},
-        {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", setup::first_run_setup_step},
+        {Slot::GameFocus, Rule::Runs, "game focus: the pointer",
+         [](App& app, FrameContext& frame) { game_focus_step(app.screen, app.race_menu.has_value(), frame); }},
+        {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", first_run_setup_step},
 
-        // The front end: the menus, a level run from them and the podium over them.
-        {Slot::FrontEnd, Rule::Runs, "audio: the menus' volumes", frontend_audio_step},
+        // The front end: the menus, a level run from them and the podium over
+        // them. Each serves its own screen; a step that changes the screen
+        // spends the frame's keys, so the next screen reads none of them.
+        {Slot::FrontEnd, Rule::Runs, "audio: the menus' volumes",
+         [](App& app, FrameContext& frame) { frontend_audio_step(app.frontend, frame); }},
         {Slot::FrontEnd, Rule::Runs, "level run: menu", level_run_step},
         {Slot::FrontEnd, Rule::Runs, "menu: the front end", front_end_step},
-        {Slot::FrontEnd, Rule::Runs, "menu: the front end's clockwork toy car", clockwork_car_step},
+        {Slot::FrontEnd, Rule::Runs, "menu: the front end's clockwork toy car",
+         [](App& app, FrameContext& frame) { clockwork_car_step(app.frontend, app.screen, frame); }},
         {Slot::FrontEnd, Rule::Frozen, "podium: the podium over the menus", podium_step},
 
         // The race's start and its menus; the in-race menu sets and clears the pause.
@@ -61,7 +67,10 @@ Frame frame_plan() {
         {Slot::RaceMenu, Rule::Runs, "battle: arc", battle::battle_arc_step},
         {Slot::RaceMenu, Rule::Runs, "cup: the race's result", cup::race_result_step},
         {Slot::RaceMenu, Rule::Runs, "race menu: open and serve", race_menu_step},
-        {Slot::RaceMenuClose, Rule::Runs, "race menu: close", race_menu_close_step},
+        {Slot::RaceMenuClose, Rule::Runs, "race menu: close",
+         [](App& app, FrameContext& frame) {
+             race_menu_close_step(app.race_menu, app.race.has_value(), app.level_run, app.screen, frame);
+         }},
         {Slot::CupResults, Rule::Runs, "cup: the results screens' input", cup::results_input_step},
         {Slot::Records, Rule::Runs, "records: laps and finishes", records_step},
 
@@ -72,7 +81,8 @@ Frame frame_plan() {
         {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks", battle::battle_frame_step},
         {Slot::Weapons, Rule::SkippedWhenPaused, "weapons: slots and pickups", weapons::weapons_step},
         {Slot::Shots, Rule::Frozen, "weapons: shots", weapons::shots_step},
-        {Slot::SoundPause, Rule::Runs, "sounds: pause", sound_pause_step},
+        {Slot::SoundPause, Rule::Runs, "sounds: pause",
+         [](App& app, FrameContext& frame) { sound_pause_step(app.paused_sounds, frame); }},
 
         // The cars: the suspension models follow the wheels at any time; the
         // car sounds hear the own car chosen above.

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/plain_race.hpp"
+#include "app/screen.hpp"
 #include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
@@ -252,7 +253,9 @@ void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uin
 
 bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     const std::uint32_t scene_id = request.scene_id;
-    // The race a level opened on its own started makes way for the one asked for, its bots with it.
+    // The set-up runs on the loading screen: a race or run before it is left.
+    change_screen(app, engine, Screen::Loading);
+    // The race a level opened on its own started, still waiting for its field, makes way for the one asked for.
     if (app.race) leave_level(app, engine);
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
     if (app.music) app.music->stop();
@@ -272,6 +275,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         // The showroom's cars are the car roster's; no race starts on it.
         run.is_showroom = true;
         app.level_run = std::move(run);
+        change_screen(app, engine, Screen::LevelRun);
         return true;
     }
 
@@ -302,7 +306,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         }
     }
     if (app.race) name_players(*app.race, request);
-    show_playground_notice(app);
+    show_playground_notice(app.race, app.hud);
     app.music = objects::Music::level_tracks(engine, scene_id);
 
     if (request.free_run && !app.race) {
@@ -317,6 +321,8 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;
     }
+    // A race starts once its field is in (the race start step); a run is up at once.
+    if (!app.race) change_screen(app, engine, Screen::LevelRun);
     return true;
 }
 

@@ -18,10 +18,9 @@ save::Video default_video() {
     return video;
 }
 
-// The F key switches fullscreen everywhere but on the name page, where it is a letter.
+// The F key switches fullscreen everywhere but on the menus' name page, where it is a letter.
 bool f_key_counts(const App& app) {
-    if (!app.frontend) return true;
-    return app.level_run.has_value() || app.frontend->menu.page != menu::MenuPage::EnterName;
+    return app.screen != Screen::Menus || !app.frontend || app.frontend->menu.page != menu::MenuPage::EnterName;
 }
 
 void toggle_fullscreen(App& app) {
@@ -85,8 +84,8 @@ void apply_video_settings(App& app, tavik::Engine& engine) {
 
 void video_settings_step(App& app, FrameContext& frame) { apply_video_settings(app, frame.engine); }
 
-void give_back_window(App& app, tavik::Engine& engine) {
-    if (auto saved = std::exchange(app.video_settings.saved_window, std::nullopt)) engine.request_video(*saved);
+void give_back_window(VideoSettingsState& state, tavik::Engine& engine) {
+    if (auto saved = std::exchange(state.saved_window, std::nullopt)) engine.request_video(*saved);
 }
 
 }  // namespace tavik_quil::app

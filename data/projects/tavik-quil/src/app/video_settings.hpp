@@ -40,6 +40,6 @@ void apply_video_settings(App& app, tavik::Engine& engine);
 void video_settings_step(App& app, FrameContext& frame);
 
 // The engine's own MSAA and shadow settings back, once the game stops.
-void give_back_window(App& app, tavik::Engine& engine);
+void give_back_window(VideoSettingsState& state, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

@@ -20,7 +20,7 @@ constexpr float countdown_volume = 0.4f;
 
 void read_controls_step(app::App& app, app::FrameContext& frame) {
     // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
-    const bool in_game = app::in_game(app);
+    const bool in_game = app::in_game(app.screen);
     pad::read_controls(app.pads, *frame.engine.input(), in_game);
 }
 

@@ -72,7 +72,6 @@ struct RaceSession {
     bool over = false;
     // The cars the field should reach, players and bots; the level set-up sets it.
     std::size_t expected_racers = 0;
-    bool field_spawned = false;  // the race start has run
 
     // The player racers' indices by player number (then index).
     std::vector<std::size_t> player_racers() const;

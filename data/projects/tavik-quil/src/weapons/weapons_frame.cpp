@@ -27,7 +27,7 @@ namespace tavik_quil::weapons {
 
 namespace {
 
-bool race_with_field(const app::App& app) { return app.race && app.race->field_spawned; }
+bool race_with_field(const app::App& app) { return app.race && app::race_field_in(app.screen); }
 
 // The race scene's pickups, hidden and some released, and a slot per car.
 Weapons build_weapons(tavik::Engine& engine, const RaceSession& race) {
