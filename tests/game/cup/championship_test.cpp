@@ -130,11 +130,11 @@ TEST_F(ChampionshipOnSample, ItsResultsScreensOpenWithItAndCloseAtItsEndAndTheGa
     EXPECT_EQ(game.race->scene_id, garden) << "the first cup opens on garden1";
     ASSERT_TRUE(game.cup_results.has_value());
     EXPECT_EQ(game.cup_results->folder(), assets);
-    EXPECT_FALSE(results_shown(game)) << "nothing to show while the race runs";
+    EXPECT_FALSE(results_shown(game.screen, game.cup, game.cup_results)) << "nothing to show while the race runs";
     game.cup->state = CupState::Table;
-    EXPECT_FALSE(results_shown(game)) << "until the race's result brings them up";
+    EXPECT_FALSE(results_shown(game.screen, game.cup, game.cup_results)) << "until the race's result brings them up";
     game.screen = app::Screen::CupResults;
-    EXPECT_TRUE(results_shown(game));
+    EXPECT_TRUE(results_shown(game.screen, game.cup, game.cup_results));
 
     end(game, engine, std::nullopt, {});
     EXPECT_FALSE(game.cup_results.has_value());

@@ -125,8 +125,8 @@ void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice
 
 bool results_due(const app::App& app) { return app.cup && app.cup->state != CupState::Racing; }
 
-bool results_shown(const app::App& app) {
-    return app.screen == app::Screen::CupResults && results_due(app) && app.cup_results.has_value();
+bool results_shown(app::Screen screen, const std::optional<Cup>& cup, const std::optional<CupScreen>& results) {
+    return screen == app::Screen::CupResults && cup && cup->state != CupState::Racing && results.has_value();
 }
 
 }  // namespace tavik_quil::cup

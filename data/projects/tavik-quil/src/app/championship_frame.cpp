@@ -26,9 +26,10 @@ void results_input_step(app::App& app, app::FrameContext& frame) {
     apply_actions(app, frame.engine, app.cup->handle_results_input(app.pads.any, frame.dt));
 }
 
-void draw_results_step(app::App& app, app::FrameContext& frame) {
-    if (!results_shown(app)) return;
-    app.cup_results->draw(frame.engine, *app.cup);
+void draw_results_step(app::Screen screen, const std::optional<Cup>& cup, std::optional<CupScreen>& results,
+                       app::FrameContext& frame) {
+    if (!results_shown(screen, cup, results)) return;
+    results->draw(frame.engine, *cup);
 }
 
 }  // namespace tavik_quil::cup

@@ -108,7 +108,8 @@ Frame frame_plan() {
 
         // Drawn last, over the race; the HUD's clock stands still while paused.
         {Slot::Hud, Rule::Frozen, "hud", hud_step},
-        {Slot::Hud, Rule::Frozen, "hud: the championship's results", cup::draw_results_step},
+        {Slot::Hud, Rule::Frozen, "hud: the championship's results",
+         [](App& app, FrameContext& frame) { cup::draw_results_step(app.screen, app.cup, app.cup_results, frame); }},
     };
     Frame frame;
     for (const FrameStep& step : plan) frame.add(step);
