@@ -40,12 +40,10 @@ void draw_race_summary(const std::optional<cup::Cup>& cup, tavik::Engine& engine
 }
 
 // The showroom's or the star hunt's text screen over the run.
-void draw_level_run(const App& app, tavik::Engine& engine, Frontend& front) {
-    if (!app.level_run) return;
-    const LevelRun& run = *app.level_run;
-    const bool menu_open = app.race_menu.has_value();
+void draw_level_run(const LevelRun& run, bool menu_open, const std::optional<cars::CarRoster>& roster,
+                    tavik::Engine& engine, Frontend& front) {
     if (run.is_showroom) {
-        const std::optional<std::string> car = app.car_roster ? cars::display_name(*app.car_roster) : std::nullopt;
+        const std::optional<std::string> car = roster ? cars::display_name(*roster) : std::nullopt;
         draw_showroom_screen(engine, front, {car, menu_open, run.timer > 0.0f});
     } else if (run.stars) {
         // One found flag per star, in a block a span can view (a vector of bool is none).
@@ -93,7 +91,9 @@ void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
             case Screen::Loading:
                 if (front.race_request) draw_menus(cup, engine, front, true);
                 break;
-            case Screen::LevelRun: draw_level_run(*this, engine, front); break;
+            case Screen::LevelRun:
+                if (level_run) draw_level_run(*level_run, race_menu.has_value(), car_roster, engine, front);
+                break;
             case Screen::Podium:
                 if (podium) podium->draw(engine);
                 break;

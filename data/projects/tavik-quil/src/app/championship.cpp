@@ -18,11 +18,6 @@ namespace {
 constexpr std::string_view game_log_target = "tavik_quil";
 constexpr std::uint64_t cup_race_cars = 8;
 
-void stop_music(app::App& app) {
-    if (app.music) app.music->stop();
-    app.music.reset();
-}
-
 std::string upper_case(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
@@ -85,7 +80,7 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
     app::back_to_menu(app, engine);
     if (!app.frontend) return;
     if (place) {
-        stop_music(app);
+        app::stop_music(app.music);
         app.music = objects::Music::start(engine, app.frontend->asset_folder, *place < 4 ? 1 : 0);
     }
     if (!lines.empty()) app.frontend->menu.message = std::move(lines);

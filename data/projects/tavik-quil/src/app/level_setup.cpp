@@ -100,18 +100,19 @@ void name_players(RaceSession& session, const RaceRequest& request) {
 }
 
 // Free run: the level's stars, those found before hidden; pickups and other stars hidden.
-std::vector<Star> collect_stars(App& app, const std::vector<tavik::NodeItem>& scene_nodes) {
+std::vector<Star> collect_stars(const save::SaveData& save, const std::vector<tavik::NodeItem>& scene_nodes,
+                                std::vector<tavik::NodeItem>& hidden_nodes) {
     std::vector<Star> stars;
     walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { collect_star_markers(node, stars); });
     for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (!app.save.stunt_found.contains(i)) continue;
+        if (!save.stunt_found.contains(i)) continue;
         stars[i].found = true;
         stars[i].node.write()->settings.visible = false;
     }
     std::vector<tavik::NodeItem> hidden;
     walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { hide_for_star_collection(node, hidden); });
     tavik::log_info(log_target, "{}: {} stars, {} pickups hidden", stunt_mode_name, stars.size(), hidden.size());
-    app.hidden_nodes = std::move(hidden);
+    hidden_nodes = std::move(hidden);
     return stars;
 }
 
@@ -238,16 +239,17 @@ std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::siz
             slots.begin() + static_cast<std::ptrdiff_t>(offset + players)};
 }
 
-void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uint32_t> keep) {
+void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine& engine,
+                         std::optional<std::uint32_t> keep) {
     std::vector<std::uint32_t> due;
-    for (const std::uint32_t id : app.level_scenes) {
+    for (const std::uint32_t id : level_scenes) {
         if (keep && id == *keep) continue;
         auto access = engine.scene(id);
         if (!access || (*access)->active) continue;
         due.push_back(id);
     }
     for (const std::uint32_t id : due) {
-        if (engine.unload_scene(id)) std::erase(app.level_scenes, id);
+        if (engine.unload_scene(id)) std::erase(level_scenes, id);
     }
 }
 
@@ -258,11 +260,10 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     // The race a level opened on its own started, still waiting for its field, makes way for the one asked for.
     if (app.race) leave_level(app, engine);
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
-    if (app.music) app.music->stop();
-    app.music.reset();
+    stop_music(app.music);
     engine.set_active_scene(scene_id);
     app.race_frame = app.frame;
-    unload_level_scenes(app, engine, scene_id);
+    unload_level_scenes(app.level_scenes, engine, scene_id);
     if (std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
         app.level_scenes.push_back(scene_id);
     }
@@ -312,7 +313,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     if (request.free_run && !app.race) {
         std::vector<tavik::NodeItem> nodes;
         if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
-        run.stars = collect_stars(app, nodes);
+        run.stars = collect_stars(app.save, nodes, app.hidden_nodes);
     }
     const bool has_stars = run.stars && !run.stars->empty();
     app.level_run = std::move(run);

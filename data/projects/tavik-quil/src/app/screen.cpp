@@ -38,11 +38,6 @@ bool keeps_level(Screen current, Screen next) {
     }
 }
 
-void stop_music(App& app) {
-    if (app.music) app.music->stop();
-    app.music.reset();
-}
-
 // What the frame's keys were is spent; what is held stays, so that a key
 // still down does not count again as pressed in the next frame.
 void spend_keys(pad::Pads& pads) {
@@ -90,7 +85,7 @@ void leave(App& app, tavik::Engine& engine, Screen current, Screen next) {
     }
     if (holds_level(current) && !keeps_level(current, next)) {
         leave_level(app, engine);
-        stop_music(app);
+        stop_music(app.music);
     }
 }
 

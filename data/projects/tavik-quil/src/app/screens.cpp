@@ -22,11 +22,6 @@ namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
 
-void stop_music(App& app) {
-    if (app.music) app.music->stop();
-    app.music.reset();
-}
-
 // Eye and target of each station in the legacy front end's units (x, y, z with
 // y down and z into the screen). Stations 0 to 2 and the eyes of 18, 19 and 23
 // are the legacy game's; the others frame what their page shows from the
@@ -204,7 +199,7 @@ void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
     if (!was_loading && std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
         app.level_scenes.push_back(scene_id);
     }
-    stop_music(app);
+    stop_music(app.music);
     // Without the menus nothing waits for the scene.
     if (!app.frontend) {
         change_screen(app, engine, Screen::None);
@@ -247,6 +242,11 @@ bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
     back_to_menu(app, engine);
     if (app.frontend) app.frontend->menu.message = std::move(notice);
     return true;
+}
+
+void stop_music(std::optional<objects::Music>& music) {
+    if (music) music->stop();
+    music.reset();
 }
 
 void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume) {

@@ -20,6 +20,7 @@
 #include "menu/menu.hpp"
 #include "menu/menu_pages.hpp"
 #include "objects/dinky.hpp"
+#include "objects/music.hpp"
 
 namespace tavik {
 class Engine;
@@ -83,6 +84,8 @@ void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_i
 // of the pending request's scene ends the request and shows the menu, after a
 // failure with a notice; a championship ends with it. True when it did.
 bool loading_frame(App& app, tavik::Engine& engine, bool leave);
+// The music stops and goes.
+void stop_music(std::optional<objects::Music>& music);
 // Plays the named sound once at each speed; an unknown name is logged.
 void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume);
 
