@@ -183,10 +183,10 @@ TEST_F(FramePlanRace, TheFrameThatOpensTheRaceMenuHoldsTheRaceAndItsSounds) {
     RaceSession session;
     session.scene_id = level;
     session.racers.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
-    session.field_spawned = true;
     session.running = true;
     session.countdown = 0.0;
     app.race = std::move(session);
+    app.screen = Screen::Race;
     app.frame = 10;
     app.race->started_frame = 1;
 

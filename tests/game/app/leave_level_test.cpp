@@ -65,8 +65,8 @@ protected:
         app::start_request(game, engine, r);
         ASSERT_TRUE(game.race.has_value());
         game.race->rng = 20270101u;
-        for (int i = 0; i < 30 && !game.race->field_spawned; ++i) frame();
-        ASSERT_TRUE(game.race->field_spawned);
+        for (int i = 0; i < 30 && game.screen != app::Screen::Race; ++i) frame();
+        ASSERT_EQ(game.screen, app::Screen::Race);
         ASSERT_EQ(game.race->racers.size(), 4u);
     }
     void frame() {

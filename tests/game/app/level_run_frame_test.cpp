@@ -46,6 +46,7 @@ protected:
         LevelRun run;
         run.scene_id = level;
         app.level_run = std::move(run);
+        app.screen = Screen::LevelRun;  // as the level set-up leaves it
     }
     void press(Key key) {
         engine.input()->keyboard.set_key(key, true, std::nullopt);
@@ -121,6 +122,7 @@ TEST_F(LevelRunFrame, TheRunHoldsThePointerAndItsMenuLetsItGo) {
     press(Key::Escape);
     EXPECT_TRUE(engine.cursor_capture_forced());
     app.level_run.reset();
+    app.screen = Screen::Menus;  // the run left
     app.update(engine);
     EXPECT_FALSE(engine.cursor_capture_forced());
     EXPECT_FALSE(engine.cursor_capture_allowed());

@@ -70,11 +70,11 @@ protected:
 
     // Frames of the App and the scene until the race start ran.
     void run_until_field() {
-        for (int i = 0; i < 20 && !app.race->field_spawned; ++i) {
+        for (int i = 0; i < 20 && app.screen != Screen::Race; ++i) {
             app.update(engine);
             step_scene(scene_id);
         }
-        ASSERT_TRUE(app.race->field_spawned);
+        ASSERT_EQ(app.screen, Screen::Race);
     }
 
     void expect_no_overlaps(const std::vector<tavik::NodeItem>& cars) {

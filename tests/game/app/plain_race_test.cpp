@@ -19,11 +19,11 @@ protected:
         app.app_name = "plain-race-test";  // the save is not read: nothing is stored
     }
     void run_until_field(std::uint32_t scene_id) {
-        for (int i = 0; i < 20 && !app.race->field_spawned; ++i) {
+        for (int i = 0; i < 20 && app.screen != Screen::Race; ++i) {
             app.update(engine);
             step_scene(scene_id);
         }
-        ASSERT_TRUE(app.race->field_spawned);
+        ASSERT_EQ(app.screen, Screen::Race);
     }
 
     App app;

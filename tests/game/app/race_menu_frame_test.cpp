@@ -42,10 +42,10 @@ protected:
         RaceSession session;
         session.scene_id = level;
         session.racers.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
-        session.field_spawned = true;
         session.running = true;
         session.clock = 42.0;
         app.race = std::move(session);
+        app.screen = Screen::Race;
         app.frame = 10;
         app.race->started_frame = 1;
     }
@@ -196,6 +196,7 @@ TEST_F(RaceMenuFrame, AMenuLeftWithoutARaceOrAStarHuntCloses) {
     front_end();
     app.level_run = LevelRun{};
     app.level_run->stars = std::vector<Star>{};
+    app.screen = Screen::LevelRun;
     app.race_menu = menu::RaceMenu::open(K::StarHunt, "assets", true);
     app.update(engine);
     EXPECT_TRUE(app.race_menu.has_value()) << "a star hunt keeps it";

@@ -37,6 +37,7 @@ protected:
         app.race = race::start_race(**scene, {car}, settings, 3u);
         ASSERT_TRUE(app.race.has_value());
         app.race->expected_racers = expected;
+        app.screen = Screen::Loading;  // as a level set-up leaves it
     }
     tavik::NodeItem player_car() {
         auto car = field::spawn_player(engine, scene_id, "assets", "rc_sedan", 0, {{0, 0, -20}, {1, 0, 0}}, "");
@@ -55,14 +56,14 @@ TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
     if (auto scene = engine.scene(scene_id)) (*scene)->add_node(ghost);
     start(ghost, 3);
     for (int i = 0; i < 3; ++i) app.update(engine);
-    EXPECT_FALSE(app.race->field_spawned);
+    EXPECT_EQ(app.screen, Screen::Loading);
     EXPECT_FALSE(app.race->running);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
 
     const tavik::NodeItem car = player_car();
     app.race->racers[0] = Racer(car, PlayerDriver{0}, std::nullopt, app.race->track.start_node);
     for (int i = 0; i < 3; ++i) app.update(engine);
-    EXPECT_TRUE(app.race->field_spawned);
+    EXPECT_EQ(app.screen, Screen::Race);
     EXPECT_TRUE(app.race->running);
     EXPECT_EQ(lines_with(log, "field: rc_sedan (rating 0), 2 opponents"), 1u);
     EXPECT_EQ(lines_with(log, "field: 2 opponents: "), 1u);
@@ -80,7 +81,7 @@ TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
     LogWatch log;
     start(player_car(), 1, false);
     app.update(engine);
-    EXPECT_TRUE(app.race->field_spawned);
+    EXPECT_EQ(app.screen, Screen::Race);
     EXPECT_TRUE(app.race->running);
     EXPECT_EQ(app.race->racers.size(), 1u);
     EXPECT_EQ(app.race->racers[0].start_slot, 0u);
@@ -99,7 +100,7 @@ TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTh
     }
     start(player_car(), 1, true);
     app.update(engine);
-    ASSERT_TRUE(app.race->field_spawned);
+    ASSERT_EQ(app.screen, Screen::Race);
     EXPECT_FALSE(practice_star.read()->settings.visible);
     EXPECT_TRUE(battle_star.read()->settings.visible) << "only the practice star has no part in the race";
 
@@ -131,7 +132,7 @@ TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSays
         app.update(engine);
         if (with_star) {
             ASSERT_TRUE(app.race.has_value());
-            EXPECT_TRUE(app.race->field_spawned);
+            EXPECT_EQ(app.screen, Screen::Race);
             EXPECT_EQ(app.race->practice_stars.size(), 1u);
             EXPECT_TRUE(app.frontend->menu.message.empty());
         } else {

@@ -100,6 +100,7 @@ TEST_F(SaveNotice, ASaveCutShortKeepsItsStartAndTheMenuSaysWhereTheOldOneIs) {
     EXPECT_EQ(save::load(app.app_name), app.save) << "what was read stands in the old one's place";
 
     app.frontend.emplace();
+    app.screen = Screen::Menus;
     app.update(engine);
     const std::vector<std::string>& message = app.frontend->menu.message;
     ASSERT_GE(message.size(), 4u);
@@ -121,6 +122,7 @@ TEST_F(SaveNotice, AFolderThatCannotBeWrittenIsToldOnceAndLoggedOnce) {
     start();
     ASSERT_TRUE(app.save.notice().empty());
     app.frontend.emplace();
+    app.screen = Screen::Menus;
     tavik_quil::testing::ReadOnlyFolder read_only(folder);
     if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write anywhere";
 

@@ -202,7 +202,7 @@ TEST_F(LoadingScreen, ASceneWhoseFileIsMissingTakesThePlayerBackToTheMenuWithAMe
     EXPECT_EQ(app.frontend->menu.message,
               (std::vector<std::string>{"Can not load the level", "arena1 is missing or broken"}));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: scene arena1 could not be loaded - back to the menu"));
-    EXPECT_TRUE(menu_shown(app));
+    EXPECT_EQ(app.screen, Screen::Menus);
     // Enter takes the message away and the menus run again.
     press(tavik::input::Key::Enter);
     EXPECT_TRUE(app.frontend->menu.message.empty());
@@ -304,6 +304,7 @@ TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
     app.race->practice_stars = {Star{star, true}};
     app.frontend->menu.page = P::SelectTrack;
     engine.set_game_paused(true);
+    app.screen = Screen::Race;  // the race's records above as it left them
 
     back_to_menu(app, engine);
     EXPECT_TRUE(pickup.read()->settings.visible);

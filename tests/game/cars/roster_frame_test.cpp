@@ -77,9 +77,11 @@ TEST_F(RosterFrame, EnterAndBackspaceStepTheRosterBothWaysNotWhilePaused) {
 
     // While the menus are on the screen Enter and Backspace are theirs.
     app.frontend.emplace();
+    app.screen = app::Screen::Menus;
     press(tavik::input::Key::Enter);
     EXPECT_EQ(driven(), "ab");
     app.frontend.reset();
+    app.screen = app::Screen::None;
 }
 
 TEST_F(RosterFrame, StoppingTheAppGivesTheSceneItsPlainCarsBack) {

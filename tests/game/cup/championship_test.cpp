@@ -3,7 +3,7 @@
 // and a two-race cup on the converted sample's levels runs from its first
 // race through the podium to the menus with places fed into the races.
 
-#include "cup/championship.hpp"
+#include "app/championship.hpp"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,8 @@ protected:
     }
     // Frames until the race's field is out on the grid.
     void run_until_the_field_is_out() {
-        for (int i = 0; i < 10 && !(game.race && game.race->field_spawned); ++i) game.update(engine);
-        ASSERT_TRUE(game.race && game.race->field_spawned);
+        for (int i = 0; i < 10 && game.screen != app::Screen::Race; ++i) game.update(engine);
+        ASSERT_TRUE(game.race && game.screen == app::Screen::Race);
     }
     Racer& player() {
         for (Racer& racer : game.race->racers)
@@ -130,9 +130,11 @@ TEST_F(ChampionshipOnSample, ItsResultsScreensOpenWithItAndCloseAtItsEndAndTheGa
     EXPECT_EQ(game.race->scene_id, garden) << "the first cup opens on garden1";
     ASSERT_TRUE(game.cup_results.has_value());
     EXPECT_EQ(game.cup_results->folder(), assets);
-    EXPECT_FALSE(results_shown(game)) << "nothing to show while the race runs";
+    EXPECT_FALSE(results_shown(game.screen, game.cup, game.cup_results)) << "nothing to show while the race runs";
     game.cup->state = CupState::Table;
-    EXPECT_TRUE(results_shown(game));
+    EXPECT_FALSE(results_shown(game.screen, game.cup, game.cup_results)) << "until the race's result brings them up";
+    game.screen = app::Screen::CupResults;
+    EXPECT_TRUE(results_shown(game.screen, game.cup, game.cup_results));
 
     end(game, engine, std::nullopt, {});
     EXPECT_FALSE(game.cup_results.has_value());
@@ -142,6 +144,7 @@ TEST_F(ChampionshipOnSample, ItsResultsScreensOpenWithItAndCloseAtItsEndAndTheGa
     ASSERT_TRUE(game.cup_results.has_value());
     game.cup_results.emplace("no/such/folder");
     game.cup->state = CupState::Table;
+    game.screen = app::Screen::CupResults;
     game.update(engine);
     EXPECT_TRUE(game.cup_results->font_failed());
     begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
@@ -166,6 +169,7 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
         EXPECT_EQ(row->rating, 0u) << car << " is of the player's rating";
     }
     game.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
+    const LogWatch log;
     start_race(game, engine);
     ASSERT_TRUE(game.race.has_value());
     EXPECT_EQ(game.race->scene_id, garden);
@@ -207,6 +211,22 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     for (int i = 0; i < 2400 && game.podium; ++i) game.update(engine);
     EXPECT_FALSE(game.podium.has_value());
     EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
+
+    // Each screen left and the next entered once, in order: the results over
+    // each race, the menus under the podium, and the menus once it is over.
+    std::vector<std::string> changes;
+    for (const tavik::LogRecord& record : log.since()) {
+        if (record.message.starts_with("screen: ")) changes.push_back(record.message.substr(8));
+    }
+    const std::vector<std::string> race{"leave loading", "enter race", "leave race", "enter championship results",
+                                        "leave championship results"};
+    std::vector<std::string> expected{"leave menus", "enter loading"};
+    expected.insert(expected.end(), race.begin(), race.end());
+    expected.push_back("enter loading");
+    expected.insert(expected.end(), race.begin(), race.end());
+    for (const char* line : {"enter menus", "leave menus", "enter podium", "leave podium", "enter menus"})
+        expected.emplace_back(line);
+    EXPECT_EQ(changes, expected);
 }
 
 TEST_F(ChampionshipOnSample, TheRaceMenuGivesUpATryOrEndsTheChampionship) {

@@ -68,6 +68,7 @@ protected:
 TEST_F(PodiumFrame, RunsInPlaceOfTheMenusOnItsCameraStationsUntilItIsOverThenTheMenusComeBack) {
     ASSERT_TRUE(game.frontend.has_value());
     game.podium = second_place();
+    game.screen = app::Screen::Podium;  // as the championship's end leaves it
     game.frontend->menu.set_page(menu::MenuPage::Main);
     const float page_time = game.frontend->menu.page_time;
 
@@ -93,6 +94,7 @@ TEST_F(PodiumFrame, TheGamesStopTakesThePodiumAndItsCarsOut) {
     ASSERT_TRUE(game.frontend.has_value());
     const std::uint32_t scene_id = game.frontend->scene_id;
     game.podium = second_place();
+    game.screen = app::Screen::Podium;  // as the championship's end leaves it
     run(24);
     ASSERT_EQ(podium_cars(), 1u);
     game.stop(engine);

@@ -51,6 +51,7 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
 
     // Fourth place has no lines: the same podium camera without the box.
     game.podium = podium_of(*game.frontend, 4);
+    game.screen = app::Screen::Podium;
     game.frontend->scene.eye.reset();  // the camera goes straight to the podium's station
     shell.app->frame_step();
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);

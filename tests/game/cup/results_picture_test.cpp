@@ -43,6 +43,9 @@ TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
     game.frontend->menu.page_time = 10.0f;
     game.frontend->scene.eye.reset();
     for (int i = 0; i < 3; ++i) shell.app->frame_step();
+    // The results screen, as a cup race's result brings it up: no menu page under it.
+    game.screen = app::Screen::CupResults;
+    shell.app->frame_step();
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
 
     // The first race counted: eight rows, each with its place and points.

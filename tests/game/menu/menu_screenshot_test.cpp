@@ -138,6 +138,7 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
     request.scene_id = front_end;
     request.car = "rc_sedan";
     game.frontend->race_request = request;
+    game.screen = app::Screen::Loading;  // as the request's start leaves it
     const testing::ShellShot loading = testing::shell_screenshot(*shell.app, width, height);
 
     const auto cyan = [](glm::ivec3 c) { return c.r < 40 && c.g > 200 && c.b > 200; };
@@ -176,6 +177,7 @@ TEST_F(MenuOnSample, AChampionshipRacesSummaryShowsItsStage) {
     request.scene_id = front_end;
     request.car = "rc_sedan";
     game->frontend->race_request = request;
+    game->screen = app::Screen::Loading;
     const testing::ShellShot first = testing::shell_screenshot(*shell.app, width, height);
     game->cup->race = 3;
     const testing::ShellShot last = testing::shell_screenshot(*shell.app, width, height);
@@ -223,6 +225,7 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     // A star hunt without stars keeps the menu open and draws only its hint at the bottom.
     game.level_run.emplace();
     game.level_run->stars.emplace();
+    game.screen = app::Screen::LevelRun;  // as the level set-up leaves it
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
 
     game.race_menu = menu::RaceMenu::open(menu::RaceMenuKind::StarHunt, game.frontend->asset_folder, true);
@@ -249,6 +252,7 @@ TEST_F(MenuOnSample, TheStarHuntsMenuKeyStandsOnADarkGround) {
     app::App* game = started_game(shell, shell.app->engine());
     ASSERT_NE(game, nullptr);
     game->level_run.emplace();
+    game->screen = app::Screen::LevelRun;
     game->level_run->stars.emplace();
     const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
 

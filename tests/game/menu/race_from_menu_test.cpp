@@ -190,7 +190,7 @@ TEST_F(RaceMenuFromTitle, RestartingALevelRunPutsItsCarBackOnTheLevelsFirstStart
     ASSERT_NEAR(app::world_position(car).value_or(glm::vec3(0.0f)).x, 40.0f, 1e-3f) << "moved away";
     const std::vector<StartSlot> grid = field::read_grid(car);
     ASSERT_FALSE(grid.empty());
-    app::restart_level_run(game, engine);
+    app::restart_level_run(*game.level_run, engine);
     const glm::vec3 at = app::world_position(car).value_or(glm::vec3(1e9f));
     EXPECT_NEAR(at.x, grid[0].position.x, 1e-3f);
     EXPECT_NEAR(at.z, grid[0].position.z, 1e-3f);

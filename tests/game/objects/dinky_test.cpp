@@ -1,5 +1,5 @@
 // The front end's clockwork toy car on the converted sample's front-end
-// scene: the sample's own is spawned on the first menu frame; without the car
+// scene: the sample's own is spawned when the menus come up; without the car
 // one info line and nothing spawned; with it (the sample's sedan standing in
 // for it) it wanders the floor for ten seconds
 // under its roaming driver and goes with the front end.
@@ -61,17 +61,16 @@ private:
     std::filesystem::path model_;
 };
 
-TEST_F(DinkyOnTheFrontEnd, TheSamplesWindUpCarIsSpawnedOnTheFirstMenuFrame) {
+TEST_F(DinkyOnTheFrontEnd, TheSamplesWindUpCarIsSpawnedWhenTheMenusComeUp) {
     const std::uint32_t scene_id = front_end();
     app::App game;
     game.app_name = "dinky-test";
     game.scene_loaded(engine, scene_id);
     ASSERT_TRUE(game.frontend);
-    game.update(engine);
-    EXPECT_TRUE(game.frontend->dinky_tried);
+    EXPECT_EQ(game.screen, app::Screen::Menus);
     ASSERT_TRUE(game.frontend->dinky) << "the sample carries the wind-up car";
     EXPECT_TRUE(game.frontend->dinky->car.read()->tags.contains("dravon_car"));
-    app::release_front_end(game, engine);
+    app::release_front_end(game.frontend, engine);
 }
 
 TEST_F(DinkyOnTheFrontEnd, WithoutTheCarOneInfoLineAndNothingSpawned) {
@@ -79,23 +78,29 @@ TEST_F(DinkyOnTheFrontEnd, WithoutTheCarOneInfoLineAndNothingSpawned) {
     const std::uint32_t scene_id = front_end();
     app::App game;
     game.app_name = "dinky-test";  // the save is not read: nothing is stored
-    game.scene_loaded(engine, scene_id);
-    ASSERT_TRUE(game.frontend);
     std::size_t roots = 0;
     {
         auto scene = engine.scene(scene_id);
         roots = (*scene)->nodes.size();
     }
     const tavik::testing_support::LogWatch watch;
+    game.scene_loaded(engine, scene_id);
+    ASSERT_TRUE(game.frontend);
+    EXPECT_EQ(game.screen, app::Screen::Menus);
+    std::size_t front_end_roots = 0;
+    {
+        auto scene = engine.scene(scene_id);
+        front_end_roots = (*scene)->nodes.size();
+    }
     for (int frame = 0; frame < 3; ++frame) game.update(engine);
-    EXPECT_TRUE(game.frontend->dinky_tried) << "tried on the first menu frame";
     EXPECT_FALSE(game.frontend->dinky);
     std::size_t lines = 0;
     for (const tavik::LogRecord& record : watch.since())
         lines += record.message.find("the front end has no clockwork toy car") != std::string::npos;
     EXPECT_EQ(lines, 1u) << "once, not every frame";
     auto scene = engine.scene(scene_id);
-    EXPECT_EQ((*scene)->nodes.size(), roots);
+    EXPECT_EQ((*scene)->nodes.size(), front_end_roots);
+    EXPECT_GE(front_end_roots, roots) << "the front end adds its own, no car";
 }
 
 TEST_F(DinkyOnTheFrontEnd, ItWandersTheFloorForTenSecondsAndGoesWithTheFrontEnd) {
@@ -129,7 +134,7 @@ TEST_F(DinkyOnTheFrontEnd, ItWandersTheFloorForTenSecondsAndGoesWithTheFrontEnd)
     game.frontend.emplace();
     game.frontend->scene_id = scene_id;
     game.frontend->dinky = std::move(dinky);
-    app::release_front_end(game, engine);
+    app::release_front_end(game.frontend, engine);
     auto scene = engine.scene(scene_id);
     EXPECT_FALSE((*scene)->find_node_by_id(car_id));
     EXPECT_FALSE(race::find_car_controller((*scene)->controllers, car_id));

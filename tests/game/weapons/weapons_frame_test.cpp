@@ -26,6 +26,7 @@ struct RaceRecords {
     pad::Pads pads;
     RaceWeapons race_weapons{race};
     particles::Particles particles;
+    bool field_in = false;  // the race's cars are on the track
 };
 
 struct WeaponsFrameTest : testing::ShotsWorld {
@@ -42,15 +43,15 @@ struct WeaponsFrameTest : testing::ShotsWorld {
         app.race.emplace();
         app.race->racers = racers;
         app.race->scene_id = scene_id;
-        app.race->field_spawned = true;
+        app.field_in = true;
         app.race->countdown = 0.0;
         app.race->settings.pickups = pickups;
     }
     // A frame of 1/60 s: the weapons step, then the shots step.
     void run_frame(RaceRecords& app) {
         constexpr float dt = 1.0f / 60.0f;
-        weapons_step(app.race_weapons, app.race, app.pads, scenes.engine, dt);
-        shots_step(app.race_weapons, app.race, app.particles, scenes.engine, dt);
+        weapons_step(app.race_weapons, app.race, app.field_in, app.pads, scenes.engine, dt);
+        shots_step(app.race_weapons, app.race, app.field_in, app.particles, scenes.engine, dt);
     }
 };
 
@@ -123,7 +124,7 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
     const std::uint32_t oil_id = app.race_weapons.shots->oil_node.read()->id;
     const std::size_t car_components = racers[0].node.read()->components.size();
 
-    restart_weapons(app.race_weapons, app.race, scenes.engine);
+    restart_weapons(app.race_weapons, app.race, app.field_in, scenes.engine);
     ASSERT_TRUE(app.race_weapons.weapons && app.race_weapons.shots);
     EXPECT_EQ(app.race_weapons.weapons->pickups.size(), 1u);
     EXPECT_EQ(app.race_weapons.weapons->pickups[0].state, PickupState::Waiting) << "released again";
@@ -141,7 +142,7 @@ TEST_F(WeaponsFrameTest, ARestartSetsThePickupsUpAfreshAndRebuildsTheShots) {
 
     // Without a race both records just go.
     app.race.reset();
-    restart_weapons(app.race_weapons, app.race, scenes.engine);
+    restart_weapons(app.race_weapons, app.race, app.field_in, scenes.engine);
     EXPECT_FALSE(app.race_weapons.weapons);
     EXPECT_FALSE(app.race_weapons.shots);
     EXPECT_TRUE(pickup.read()->settings.visible);

@@ -42,10 +42,10 @@ void App::stop(tavik::Engine& engine) {
     level.own_car = {};
     race_menu.reset();
     if (frontend) engine.set_mixer_volumes(frontend->base_volumes);
-    release_front_end(*this, engine);
+    release_front_end(frontend, engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
-    give_back_window(*this, engine);
+    give_back_window(video_settings, engine);
 }
 
 }  // namespace tavik_quil::app

@@ -17,6 +17,7 @@
 #include "app/level_state.hpp"
 #include "app/pause.hpp"
 #include "app/records.hpp"
+#include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "app/video_settings.hpp"
 #include "cup/cup.hpp"
@@ -48,6 +49,8 @@ public:
     void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     void ui(tavik::Engine& engine, tavik::GuiArea& root) override;
 
+    // What is up; changed through change_screen only (app/screen.cpp).
+    Screen screen = Screen::None;
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
     std::string app_name;
@@ -88,9 +91,6 @@ public:
 
     // The first-run setup, from the boot scene's load until it hands over to the front end.
     std::unique_ptr<setup::SetupRun> setup_run;
-    bool setup_started = false;
-    // The converted files' version is logged once, for the first scene after the boot scene.
-    bool assets_version_checked = false;
     // The race's weapon slots, pickups and shots and what their steps hand
     // each other; level contents, dropped when the race is left.
     weapons::RaceWeapons race_weapons{race};

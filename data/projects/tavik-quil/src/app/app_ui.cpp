@@ -1,6 +1,8 @@
-// App::ui: the menu page over the front-end scene while the menus run, the
+// App::ui, by screen: the menu page over the front-end scene on the menus, the
 // race summary while the scene of a started race loads, the text screens of
-// the showroom and the star hunt, and the in-race menu over any of them.
+// the showroom and the star hunt, the podium, and the in-race menu over any
+// of them. The setup, the HUD and the championship's results draw in their
+// frame steps.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -20,7 +22,8 @@ namespace {
 
 constexpr std::string_view loading_hint = "Loading the level - please wait   Esc: back";
 
-void draw_race_summary(const App& app, tavik::Engine& engine, Frontend& front, menu::MenuCanvas& canvas) {
+void draw_race_summary(const std::optional<cup::Cup>& cup, tavik::Engine& engine, Frontend& front,
+                       menu::MenuCanvas& canvas) {
     const RaceRequest& request = *front.race_request;
     const bool arenas = request.settings.battle;
     menu::SummaryStart start{.mode = front.menu.mode,
@@ -29,42 +32,35 @@ void draw_race_summary(const App& app, tavik::Engine& engine, Frontend& front, m
                                    .car = request.car,
                                    .players = std::max<std::uint64_t>(request.players.size(), 1),
                                    .stage = std::nullopt};
-    if (app.cup) start.stage = std::pair<std::uint64_t, std::uint64_t>{app.cup->race + 1, app.cup->race_count()};
+    if (cup) start.stage = std::pair<std::uint64_t, std::uint64_t>{cup->race + 1, cup->race_count()};
     const menu::RaceSummary summary =
         menu::race_summary(start, arenas ? front.arenas : front.tracks, front.cars, front.menu.save);
     const float loaded = engine.load_progress(request.scene_id).value_or(0.0f);
     menu::draw_mode_page(canvas, summary, loaded, loading_hint);
 }
 
-void draw_front_end(App& app, tavik::Engine& engine) {
-    Frontend& front = *app.frontend;
-    // The level runs' text screens show it too.
-    front.menu.version_text = version_text(engine);
-    if (app.level_run) {
-        const LevelRun& run = *app.level_run;
-        const bool menu_open = app.race_menu.has_value();
-        if (run.is_showroom) {
-            const std::optional<cars::CarRoster>& roster = app.level.car_roster;
-            const std::optional<std::string> car = roster ? cars::display_name(*roster) : std::nullopt;
-            draw_showroom_screen(engine, front, {car, menu_open, run.timer > 0.0f});
-        } else if (run.stars) {
-            // One found flag per star, in a block a span can view (a vector of bool is none).
-            const std::size_t count = run.stars->size();
-            const std::unique_ptr<bool[]> found = std::make_unique<bool[]>(count);
-            for (std::size_t i = 0; i < count; ++i) found[i] = (*run.stars)[i].found;
-            draw_stars_screen(engine, front, {std::span<const bool>(found.get(), count), menu_open});
-        }
-        return;
+// The showroom's or the star hunt's text screen over the run.
+void draw_level_run(const LevelRun& run, bool menu_open, const std::optional<cars::CarRoster>& roster,
+                    tavik::Engine& engine, Frontend& front) {
+    if (run.is_showroom) {
+        const std::optional<std::string> car = roster ? cars::display_name(*roster) : std::nullopt;
+        draw_showroom_screen(engine, front, {car, menu_open, run.timer > 0.0f});
+    } else if (run.stars) {
+        // One found flag per star, in a block a span can view (a vector of bool is none).
+        const std::size_t count = run.stars->size();
+        const std::unique_ptr<bool[]> found = std::make_unique<bool[]>(count);
+        for (std::size_t i = 0; i < count; ++i) found[i] = (*run.stars)[i].found;
+        draw_stars_screen(engine, front, {std::span<const bool>(found.get(), count), menu_open});
     }
-    if (app.podium && !front.race_request) {
-        app.podium->draw(engine);
-        return;
-    }
+}
+
+// The menus, or the race summary while the requested level loads.
+void draw_menus(const std::optional<cup::Cup>& cup, tavik::Engine& engine, Frontend& front, bool loading) {
     std::optional<Overlay2d> overlay = menu_overlay(engine, front);
     if (!overlay) return;
     menu::MenuCanvas canvas = menu_canvas(*overlay, front);
-    if (front.race_request) {
-        draw_race_summary(app, engine, front, canvas);
+    if (loading) {
+        draw_race_summary(cup, engine, front, canvas);
         // The rows' text lies over the pictures.
         constexpr std::array<std::size_t, menu::menu_picture_count> pictures_first{3, 2, 1, 0};
         std::move(*overlay).paint(engine.overlay(), pictures_first);
@@ -85,7 +81,28 @@ void draw_race_menu(menu::RaceMenu& race_menu, tavik::Engine& engine) {
 }  // namespace
 
 void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
-    if (frontend && !race) draw_front_end(*this, engine);
+    if (frontend) {
+        Frontend& front = *frontend;
+        // The level runs' text screens show it too.
+        front.menu.version_text = version_text(engine);
+        switch (screen) {
+            case Screen::Menus: draw_menus(cup, engine, front, false); break;
+            // Once its level is set up the race's own screens draw.
+            case Screen::Loading:
+                if (front.race_request) draw_menus(cup, engine, front, true);
+                break;
+            case Screen::LevelRun:
+                if (level_run) draw_level_run(*level_run, race_menu.has_value(), level.car_roster, engine, front);
+                break;
+            case Screen::Podium:
+                if (podium) podium->draw(engine);
+                break;
+            case Screen::None:
+            case Screen::FirstRunSetup:
+            case Screen::Race:
+            case Screen::CupResults: break;
+        }
+    }
     if (race_menu) draw_race_menu(*race_menu, engine);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// The front end's clockwork toy car: spawned on the first menu frame, then
-// driven every frame the menus are shown.
+// The front end's clockwork toy car, spawned when the front end comes up,
+// driven every frame the front end's scene is shown.
+
+#include <optional>
+
+#include "app/screen.hpp"
 
 namespace tavik_quil::app {
 
-class App;
 struct FrameContext;
+struct Frontend;
 
-void clockwork_car_step(App& app, FrameContext& frame);
+void clockwork_car_step(std::optional<Frontend>& frontend, Screen screen, FrameContext& frame);
 
 }  // namespace tavik_quil::app

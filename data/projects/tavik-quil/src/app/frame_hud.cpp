@@ -6,7 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "cup/championship.hpp"
+#include "app/championship.hpp"
 #include "interface/engine.hpp"
 #include "race/race_standings.hpp"
 

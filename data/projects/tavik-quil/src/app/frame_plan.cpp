@@ -7,6 +7,8 @@
 // with the championship's results drawn over it.
 #include "app/frame_plan.hpp"
 
+#include "app/app.hpp"
+#include "app/championship_frame.hpp"
 #include "app/collision_sounds_step.hpp"
 #include "app/frame_cars.hpp"
 #include "app/frame_dinky.hpp"
@@ -16,6 +18,7 @@
 #include "app/frame_podium.hpp"
 #include "app/frame_race_start.hpp"
 #include "app/frame_records.hpp"
+#include "app/frame_setup.hpp"
 #include "app/frame_sounds.hpp"
 #include "app/frame_weather.hpp"
 #include "app/frontend_audio.hpp"
@@ -27,7 +30,6 @@
 #include "app/race_menu_frame.hpp"
 #include "app/save_notice.hpp"
 #include "app/video_settings.hpp"
-#include "cup/championship_frame.hpp"
 #include "objects/ambient.hpp"
 #include "objects/lasers.hpp"
 #include "objects/music.hpp"
@@ -35,7 +37,6 @@
 #include "race/battle_frame.hpp"
 #include "race/pad.hpp"
 #include "race/race_step_frame.hpp"
-#include "setup/setup_frame_step.hpp"
 #include "weapons/weapons_frame.hpp"
 
 namespace tavik_quil::app {
@@ -53,16 +54,21 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) { objects::music_step(app.level.music, frame.engine); }},
         // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
         {Slot::Controls, Rule::Runs, "race: controls",
-         [](App& app, FrameContext& frame) { pad::read_controls(app.pads, *frame.engine.input(), in_game(app)); }},
+         [](App& app, FrameContext& frame) { pad::read_controls(app.pads, *frame.engine.input(), in_game(app.screen)); }},
         {Slot::VideoSettings, Rule::Runs, "video: settings", video_settings_step},
-        {Slot::GameFocus, Rule::Runs, "game focus: the pointer", game_focus_step},
-        {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", setup::first_run_setup_step},
+        {Slot::GameFocus, Rule::Runs, "game focus: the pointer",
+         [](App& app, FrameContext& frame) { game_focus_step(app.screen, app.race_menu.has_value(), frame); }},
+        {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", first_run_setup_step},
 
-        // The front end: the menus, a level run from them and the podium over them.
-        {Slot::FrontEnd, Rule::Runs, "audio: the menus' volumes", frontend_audio_step},
+        // The front end: the menus, a level run from them and the podium over
+        // them. Each serves its own screen; a step that changes the screen
+        // spends the frame's keys, so the next screen reads none of them.
+        {Slot::FrontEnd, Rule::Runs, "audio: the menus' volumes",
+         [](App& app, FrameContext& frame) { frontend_audio_step(app.frontend, frame); }},
         {Slot::FrontEnd, Rule::Runs, "level run: menu", level_run_step},
         {Slot::FrontEnd, Rule::Runs, "menu: the front end", front_end_step},
-        {Slot::FrontEnd, Rule::Runs, "menu: the front end's clockwork toy car", clockwork_car_step},
+        {Slot::FrontEnd, Rule::Runs, "menu: the front end's clockwork toy car",
+         [](App& app, FrameContext& frame) { clockwork_car_step(app.frontend, app.screen, frame); }},
         {Slot::FrontEnd, Rule::Frozen, "podium: the podium over the menus", podium_step},
 
         // The race's start and its menus; the in-race menu sets and clears the pause.
@@ -71,7 +77,10 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) { battle::battle_arc_step(app.race, frame.engine); }},
         {Slot::RaceMenu, Rule::Runs, "cup: the race's result", cup::race_result_step},
         {Slot::RaceMenu, Rule::Runs, "race menu: open and serve", race_menu_step},
-        {Slot::RaceMenuClose, Rule::Runs, "race menu: close", race_menu_close_step},
+        {Slot::RaceMenuClose, Rule::Runs, "race menu: close",
+         [](App& app, FrameContext& frame) {
+             race_menu_close_step(app.race_menu, app.race.has_value(), app.level_run, app.screen, frame);
+         }},
         {Slot::CupResults, Rule::Runs, "cup: the results screens' input", cup::results_input_step},
         {Slot::Records, Rule::Runs, "records: laps and finishes",
          [](App& app, FrameContext& frame) {
@@ -79,7 +88,7 @@ Frame frame_plan() {
          }},
         {Slot::Records, Rule::Runs, "save: what it has to tell the player",
          [](App& app, FrameContext&) {
-             show_save_notice(app.save, menu_shown(app) ? &app.frontend->menu : nullptr, app.hud);
+             show_save_notice(app.save, menu_shown(app.screen) ? &app.frontend->menu : nullptr, app.hud);
          }},
 
         // The race itself stands still while paused. The shots hold still but
@@ -94,13 +103,16 @@ Frame frame_plan() {
          }},
         {Slot::Weapons, Rule::SkippedWhenPaused, "weapons: slots and pickups",
          [](App& app, FrameContext& frame) {
-             weapons::weapons_step(app.race_weapons, app.race, app.pads, frame.engine, frame.dt);
+             weapons::weapons_step(app.race_weapons, app.race, race_field_in(app.screen), app.pads, frame.engine,
+                                   frame.dt);
          }},
         {Slot::Shots, Rule::Frozen, "weapons: shots",
          [](App& app, FrameContext& frame) {
-             weapons::shots_step(app.race_weapons, app.race, app.level.particles, frame.engine, frame.dt);
+             weapons::shots_step(app.race_weapons, app.race, race_field_in(app.screen), app.level.particles,
+                                 frame.engine, frame.dt);
          }},
-        {Slot::SoundPause, Rule::Runs, "sounds: pause", sound_pause_step},
+        {Slot::SoundPause, Rule::Runs, "sounds: pause",
+         [](App& app, FrameContext& frame) { sound_pause_step(app.paused_sounds, frame); }},
 
         // The cars: the suspension models follow the wheels at any time; the
         // car sounds hear the own car chosen above.
@@ -144,7 +156,7 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) { car_lights_step(app.level.car_lights, frame); }},
         {Slot::Showroom, Rule::SkippedWhenPaused, "cars: roster stepping",
          [](App& app, FrameContext& frame) {
-             car_roster_step(app.level.car_roster, app.pads.keyboard, menu_shown(app), frame);
+             car_roster_step(app.level.car_roster, app.pads.keyboard, menu_shown(app.screen), frame);
          }},
 
         // Drawn last, over the race; the HUD's clock stands still while paused.
@@ -152,7 +164,8 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) {
              hud_step(app.hud, app.race, app.race_weapons, app.level.weather, hud_shown(app), frame);
          }},
-        {Slot::Hud, Rule::Frozen, "hud: the championship's results", cup::draw_results_step},
+        {Slot::Hud, Rule::Frozen, "hud: the championship's results",
+         [](App& app, FrameContext& frame) { cup::draw_results_step(app.screen, app.cup, app.cup_results, frame); }},
     };
     Frame frame;
     for (const FrameStep& step : plan) frame.add(step);

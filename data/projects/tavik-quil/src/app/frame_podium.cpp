@@ -2,7 +2,7 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
-#include "app/frontend_frame.hpp"
+#include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "interface/engine.hpp"
 #include "menu/frontend_view.hpp"
@@ -10,10 +10,11 @@
 namespace tavik_quil::app {
 
 void podium_step(App& app, FrameContext& frame) {
-    if (!app.podium || !menu_shown(app)) return;
+    if (app.screen != Screen::Podium || !app.podium || !app.frontend) return;
     podium::Podium& podium = *app.podium;
+    // Its scene went, and its nodes with it.
     if (!frame.engine.scene(podium.scene_id())) {
-        app.podium.reset();  // its scene went, and its nodes with it
+        change_screen(app, frame.engine, Screen::Menus);
         return;
     }
     const podium::PodiumStage stage = podium.update(frame.engine, app.level.particles, frame.dt);
@@ -23,9 +24,7 @@ void podium_step(App& app, FrameContext& frame) {
     const CameraStation station = front_end_camera(podium.timeline().camera_index);
     menu::update_scene(front.scene, frame.engine, view, station.eye, station.look, frame.dt, front.asset_folder);
 
-    if (stage != podium::PodiumStage::Finished) return;
-    podium.leave(frame.engine, app.level.particles);
-    app.podium.reset();
+    if (stage == podium::PodiumStage::Finished) change_screen(app, frame.engine, Screen::Menus);
 }
 
 }  // namespace tavik_quil::app

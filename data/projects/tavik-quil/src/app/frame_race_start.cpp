@@ -4,6 +4,8 @@
 
 #include "app/app.hpp"
 #include "app/frame.hpp"
+#include "app/screen.hpp"
+#include "app/screens.hpp"
 #include "core/extras_keys.hpp"
 #include "level/level_scan.hpp"
 #include "level/node_extras.hpp"
@@ -22,17 +24,22 @@ constexpr std::size_t clockwork_field = 30;
 
 std::size_t less_or_zero(std::size_t a, std::size_t b) { return a > b ? a - b : 0; }
 
-// False while the first player's car has no body yet: the start waits a frame.
-bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
+// The race scene is loaded and, while opponents are still to come, the first
+// player's car stands in the physics world (else the start waits a frame).
+bool field_ready(tavik::Engine& engine, const RaceSession& race) {
+    auto access = engine.scene(race.scene_id);
+    if (!access || (*access)->load_state != tavik::Scene::Loaded) return false;
+    if (race.racers.size() >= race.expected_racers) return true;
     const auto players = race.player_racers();
     if (players.empty()) return true;
+    const tavik::Scene& scene = **access;
+    return scene.physics_world && scene.physics_world->has_body(race.racers[players.front()].node_id);
+}
+
+void spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
+    const auto players = race.player_racers();
+    if (players.empty()) return;
     const tavik::NodeItem car = race.racers[players.front()].node;
-    const std::uint32_t car_id = race.racers[players.front()].node_id;
-    {
-        auto access = engine.scene(race.scene_id);
-        if (!access || !(*access)->physics_world) return false;
-        if (!(*access)->physics_world->has_body(car_id)) return false;
-    }
     std::string folder;
     {
         auto locked = car.read();
@@ -55,7 +62,6 @@ bool spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     race.opponents = field::spawn_opponents(engine, race.scene_id, assets_folder(engine), candidates, race.grid, wanted,
                                            engine_sound);
     race.add_racers(race.opponents);
-    return true;
 }
 
 // Without pickups they are hidden, and a practice run collects its stars; with
@@ -84,22 +90,22 @@ void set_out_pickups(tavik::Engine& engine, RaceSession& race) {
 }  // namespace
 
 void race_start_step(App& app, FrameContext& frame) {
-    if (!app.race || app.race->field_spawned) return;
+    if (app.screen != Screen::Loading || !app.race || !field_ready(frame.engine, *app.race)) return;
+    change_screen(app, frame.engine, Screen::Race);
+}
+
+void start_race_field(App& app, tavik::Engine& engine) {
+    if (!app.race) return;
     RaceSession& race = *app.race;
-    {
-        auto access = frame.engine.scene(race.scene_id);
-        if (!access || (*access)->load_state != tavik::Scene::Loaded) return;
-    }
-    if (race.racers.size() < race.expected_racers && !spawn_field(app, frame.engine, race)) return;
+    if (race.racers.size() < race.expected_racers) spawn_field(app, engine, race);
     // A field complete from the start (a time trial) has its players placed and runs all the same.
     if (!race.running) race.add_racers({});
-    race.field_spawned = true;
-    objects::hear_level_cars(frame.engine, race.scene_id, app.level.object_sounds);
-    set_out_pickups(frame.engine, race);
+    objects::hear_level_cars(engine, race.scene_id, app.level.object_sounds);
+    set_out_pickups(engine, race);
     // A practice run with no star to find is no run: the menu says so.
     if (race.settings.practice && race.practice_stars.empty()) {
         tavik::log_warning(log_target, "practice: the level has no practice star - back to the menu");
-        back_to_menu(app, frame.engine);
+        back_to_menu(app, engine);
         if (app.frontend) app.frontend->menu.message = {"Practice", "This level has no practice star"};
     }
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The race start of the frame: once the race scene is loaded and the first
-// player's car stands in the physics world, the opponents are spawned on the
-// front of the grid and join the session; then the pickups or the practice
-// stars are set out. It runs once per race.
+// The race start: the loading screen gives way to the race once the race
+// scene is loaded and the first player's car stands in the physics world;
+// entering the race spawns the opponents on the front of the grid, and sets
+// out the pickups or the practice stars.
+
+namespace tavik {
+class Engine;
+}
 
 namespace tavik_quil::app {
 
@@ -10,5 +14,7 @@ class App;
 struct FrameContext;
 
 void race_start_step(App& app, FrameContext& frame);
+// The race screen's enter: the field in, the race running.
+void start_race_field(App& app, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

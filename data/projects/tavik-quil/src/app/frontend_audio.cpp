@@ -1,7 +1,7 @@
 #include "app/frontend_audio.hpp"
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
+#include "app/screens.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {
@@ -12,9 +12,9 @@ float scaled(std::uint32_t level, float base) { return static_cast<float>(level)
 
 }  // namespace
 
-void frontend_audio_step(App& app, FrameContext& frame) {
-    if (!app.frontend) return;
-    const Frontend& front = *app.frontend;
+void frontend_audio_step(const std::optional<Frontend>& frontend, FrameContext& frame) {
+    if (!frontend) return;
+    const Frontend& front = *frontend;
     const save::VolumeLevels& levels = front.menu.volumes;
     frame.engine.set_mixer_volumes({scaled(levels[0], front.base_volumes.master),
                                     scaled(levels[1], front.base_volumes.music),

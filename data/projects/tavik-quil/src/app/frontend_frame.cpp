@@ -12,7 +12,7 @@
 #include "app/screens.hpp"
 #include "content/special_cars.hpp"
 #include "core/legacy_content.hpp"
-#include "cup/championship.hpp"
+#include "app/championship.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -167,12 +167,10 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
     if (championship) cup::begin(app, engine, *championship);
 }
 
-bool menu_shown(const App& app) {
-    return app.frontend && !app.race && !app.level_run && !app.frontend->race_request;
-}
+bool menu_shown(Screen screen) { return screen == Screen::Menus || screen == Screen::Podium; }
 
 void menu_frame(App& app, tavik::Engine& engine, float dt) {
-    if (!menu_shown(app) || app.podium) return;
+    if (app.screen != Screen::Menus || !app.frontend) return;
     Frontend& front = *app.frontend;
     menu::Menu& menu = front.menu;
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/screen.hpp"
 #include "menu/menu.hpp"
 #include "race/pad.hpp"
 
@@ -22,11 +23,9 @@ menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed)
 // Carries the actions out in order; of several race starts in one list the last one is requested.
 void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions);
 
-// One menu frame of `dt` seconds: nothing while a race, a level run or a request is under way,
-// nor while the podium is up.
-// Whether the menus are on the screen: a front end, and no race, level run
-// or request of it under way.
-bool menu_shown(const App& app);
+// Whether the front end's scene is on the screen: the menus, or the podium over them.
+bool menu_shown(Screen screen);
+// One menu frame of `dt` seconds; nothing on any other screen.
 void menu_frame(App& app, tavik::Engine& engine, float dt);
 void front_end_step(App& app, FrameContext& frame);
 

@@ -6,6 +6,7 @@
 #include "app/frame.hpp"
 #include "level/level_scan.hpp"
 #include "app/race_menu_frame.hpp"
+#include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "interface/engine.hpp"
 #include "race/grid.hpp"
@@ -17,32 +18,27 @@ namespace tavik_quil::app {
 
 namespace {
 
-// The menus run after this step in the frame: the key that chose Main Menu is not theirs too.
-void leave_for_the_menu(App& app, tavik::Engine& engine) {
-    back_to_menu(app, engine);
-    app.pads.use_up_presses();
-}
-
 void showroom_frame(App& app, tavik::Engine& engine, float dt) {
     LevelRun& run = *app.level_run;
     run.timer = std::max(0.0f, run.timer - dt);
     if (app.race_menu) {
-        if (serve_race_menu(app, engine) == menu::RaceMenuChoice::MainMenu) leave_for_the_menu(app, engine);
+        if (serve_race_menu(app.race_menu, app.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
+            back_to_menu(app, engine);
     } else if (app.pads.any[pad::Control::Pause]) {
-        open_race_menu(app, engine, menu::RaceMenuKind::Showroom);
+        open_race_menu(app.race_menu, true, engine, menu::RaceMenuKind::Showroom);
     }
 }
 
 void run_frame(App& app, tavik::Engine& engine) {
     if (app.race_menu) {
-        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(app, engine);
-        if (choice == menu::RaceMenuChoice::MainMenu) leave_for_the_menu(app, engine);
-        if (choice == menu::RaceMenuChoice::Restart) restart_level_run(app, engine);
+        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(app.race_menu, app.pads.any, engine);
+        if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
+        if (choice == menu::RaceMenuChoice::Restart && app.level_run) restart_level_run(*app.level_run, engine);
         return;
     }
     const pad::MenuControls& controls = app.pads.any;
     if (controls[pad::Control::Pause] || controls[pad::Control::EnterKey] || controls[pad::Control::BackspaceKey])
-        open_race_menu(app, engine,
+        open_race_menu(app.race_menu, true, engine,
                        app.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
 }
 
@@ -51,7 +47,7 @@ void run_frame(App& app, tavik::Engine& engine) {
 void level_run_step(App& app, FrameContext& frame) { level_run_frame(app, frame.engine, frame.dt); }
 
 void level_run_frame(App& app, tavik::Engine& engine, float dt) {
-    if (!app.frontend || !app.level_run || app.race) return;
+    if (app.screen != Screen::LevelRun || !app.level_run) return;
     if (app.level_run->is_showroom) {
         showroom_frame(app, engine, dt);
     } else {
@@ -76,9 +72,7 @@ tavik::NodeItem run_car(tavik::Engine& engine, const LevelRun& run, Test test) {
 
 }  // namespace
 
-void restart_level_run(App& app, tavik::Engine& engine) {
-    if (!app.frontend || !app.level_run) return;
-    const LevelRun& run = *app.level_run;
+void restart_level_run(const LevelRun& run, tavik::Engine& engine) {
     const tavik::NodeItem car = run_car(engine, run, is_start_car);
     if (!car) return;
     // The grid rides on the level's start car; a car spawned for the run has none of its own.

@@ -12,11 +12,11 @@ class App;
 struct FrameContext;
 struct LevelRun;
 
-// One level-run frame of `dt` seconds; nothing without a front end and a level run.
+// One level-run frame of `dt` seconds; nothing on any other screen.
 void level_run_frame(App& app, tavik::Engine& engine, float dt);
 void level_run_step(App& app, FrameContext& frame);
 
-// The run's car back on its level's first start slot; nothing without a run, a car or a slot.
-void restart_level_run(App& app, tavik::Engine& engine);
+// The run's car back on its level's first start slot; nothing without a car or a slot.
+void restart_level_run(const LevelRun& run, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

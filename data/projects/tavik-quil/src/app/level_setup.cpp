@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/plain_race.hpp"
+#include "app/screen.hpp"
 #include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
@@ -99,18 +100,19 @@ void name_players(RaceSession& session, const RaceRequest& request) {
 }
 
 // Free run: the level's stars, those found before hidden; pickups and other stars hidden.
-std::vector<Star> collect_stars(App& app, LevelRun& run, const std::vector<tavik::NodeItem>& scene_nodes) {
+std::vector<Star> collect_stars(const save::SaveData& save, const std::vector<tavik::NodeItem>& scene_nodes,
+                                std::vector<tavik::NodeItem>& hidden_nodes) {
     std::vector<Star> stars;
     walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { collect_star_markers(node, stars); });
     for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (!app.save.stunt_found.contains(i)) continue;
+        if (!save.stunt_found.contains(i)) continue;
         stars[i].found = true;
         stars[i].node.write()->settings.visible = false;
     }
     std::vector<tavik::NodeItem> hidden;
     walk_nodes(scene_nodes, [&](const tavik::NodeItem& node) { hide_for_star_collection(node, hidden); });
     tavik::log_info(log_target, "{}: {} stars, {} pickups hidden", stunt_mode_name, stars.size(), hidden.size());
-    run.hidden_nodes = std::move(hidden);
+    hidden_nodes = std::move(hidden);
     return stars;
 }
 
@@ -237,28 +239,30 @@ std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::siz
             slots.begin() + static_cast<std::ptrdiff_t>(offset + players)};
 }
 
-void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uint32_t> keep) {
+void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine& engine,
+                         std::optional<std::uint32_t> keep) {
     std::vector<std::uint32_t> due;
-    for (const std::uint32_t id : app.level_scenes) {
+    for (const std::uint32_t id : level_scenes) {
         if (keep && id == *keep) continue;
         auto access = engine.scene(id);
         if (!access || (*access)->active) continue;
         due.push_back(id);
     }
     for (const std::uint32_t id : due) {
-        if (engine.unload_scene(id)) std::erase(app.level_scenes, id);
+        if (engine.unload_scene(id)) std::erase(level_scenes, id);
     }
 }
 
 bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
     const std::uint32_t scene_id = request.scene_id;
-    // The race a level opened on its own started makes way for the one asked for, its bots with it.
+    // The set-up runs on the loading screen: a race or run before it is left.
+    change_screen(app, engine, Screen::Loading);
+    // The race a level opened on its own started, still waiting for its field, makes way for the one asked for.
     if (app.race) leave_level(app, engine);
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
-    if (app.level.music) app.level.music->stop();
-    app.level.music.reset();
+    stop_music(app.level.music);
     engine.set_active_scene(scene_id);
-    unload_level_scenes(app, engine, scene_id);
+    unload_level_scenes(app.level_scenes, engine, scene_id);
     if (std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
         app.level_scenes.push_back(scene_id);
     }
@@ -273,6 +277,7 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         // The showroom's cars are the car roster's; no race starts on it.
         run.is_showroom = true;
         app.level_run = std::move(run);
+        change_screen(app, engine, Screen::LevelRun);
         return true;
     }
 
@@ -304,13 +309,13 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         }
     }
     if (app.race) name_players(*app.race, request);
-    show_playground_notice(app);
+    show_playground_notice(app.race, app.hud);
     app.level.music = objects::Music::level_tracks(engine, scene_id);
 
     if (request.free_run && !app.race && !request.free_drive) {
         std::vector<tavik::NodeItem> nodes;
         if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
-        run.stars = collect_stars(app, run, nodes);
+        run.stars = collect_stars(app.save, nodes, run.hidden_nodes);
     }
     const bool has_stars = run.stars && !run.stars->empty();
     run.free_drive = request.free_drive && !app.race;
@@ -322,6 +327,8 @@ bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;
     }
+    // A race starts once its field is in (the race start step); a run is up at once.
+    if (!app.race) change_screen(app, engine, Screen::LevelRun);
     return true;
 }
 

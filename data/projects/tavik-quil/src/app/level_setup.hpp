@@ -98,6 +98,7 @@ std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::siz
 bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request);
 
 // Unloads the App's level scenes but `keep` that are loaded and not active.
-void unload_level_scenes(App& app, tavik::Engine& engine, std::optional<std::uint32_t> keep);
+void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine& engine,
+                         std::optional<std::uint32_t> keep);
 
 }  // namespace tavik_quil::app

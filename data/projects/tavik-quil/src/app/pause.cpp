@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
 #include "level/node_extras.hpp"
 #include "helper/fatal.hpp"
@@ -71,15 +70,17 @@ void resume_paused_sounds(tavik::Engine& engine, const std::vector<PausedSound>&
     }
 }
 
-void sound_pause_step(App& app, FrameContext& frame) { follow_pause(app, frame.engine); }
+void sound_pause_step(std::optional<std::vector<PausedSound>>& paused_sounds, FrameContext& frame) {
+    follow_pause(paused_sounds, frame.engine);
+}
 
-void follow_pause(App& app, tavik::Engine& engine) {
+void follow_pause(std::optional<std::vector<PausedSound>>& paused_sounds, tavik::Engine& engine) {
     const bool paused = engine.paused();
-    if (paused && !app.paused_sounds) {
-        app.paused_sounds = pause_playing_sounds(engine);
-    } else if (!paused && app.paused_sounds) {
-        const std::vector<PausedSound> kept = std::move(*app.paused_sounds);
-        app.paused_sounds.reset();
+    if (paused && !paused_sounds) {
+        paused_sounds = pause_playing_sounds(engine);
+    } else if (!paused && paused_sounds) {
+        const std::vector<PausedSound> kept = std::move(*paused_sounds);
+        paused_sounds.reset();
         resume_paused_sounds(engine, kept);
     }
 }

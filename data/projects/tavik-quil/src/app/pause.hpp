@@ -16,7 +16,6 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
 struct FrameContext;
 
 // A Sound component the pause held, with where it was.
@@ -32,7 +31,7 @@ std::vector<PausedSound> pause_playing_sounds(tavik::Engine& engine);
 void resume_paused_sounds(tavik::Engine& engine, const std::vector<PausedSound>& sounds);
 
 // The frame's part: pauses when either pause flag is set and nothing is held, resumes when neither is.
-void follow_pause(App& app, tavik::Engine& engine);
-void sound_pause_step(App& app, FrameContext& frame);
+void follow_pause(std::optional<std::vector<PausedSound>>& paused_sounds, tavik::Engine& engine);
+void sound_pause_step(std::optional<std::vector<PausedSound>>& paused_sounds, FrameContext& frame);
 
 }  // namespace tavik_quil::app

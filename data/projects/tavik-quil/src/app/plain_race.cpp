@@ -1,6 +1,7 @@
 #include "app/plain_race.hpp"
 
 #include "app/app.hpp"
+#include "app/screen.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -30,24 +31,34 @@ menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::o
 }
 
 void start_plain_race(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
-    auto access = engine.scene(scene_id);
-    if (!access) return;
-    const tavik::Scene& scene = **access;
-    const menu::RaceSettings settings = plain_race_settings(scene.name, app.save.settings);
-    std::optional<RaceSession> session = race::start_race(scene, {}, settings, engine.seed());
+    std::string name;
+    std::optional<std::string> file;
+    menu::RaceSettings settings;
+    std::optional<RaceSession> session;
+    {
+        auto access = engine.scene(scene_id);
+        if (!access) return;
+        const tavik::Scene& scene = **access;
+        name = scene.name;
+        if (scene.file) file = scene.file->path;
+        settings = plain_race_settings(scene.name, app.save.settings);
+        session = race::start_race(scene, {}, settings, engine.seed());
+    }
     if (!session) return;
     // A battle's field is its bots and the one player, as the menus count it.
     session->expected_racers = settings.battle ? settings.battle_bots + 1 : settings.cars;
-    tavik::log_info(log_target, "race: {} on its own, {} cars", scene.name, settings.cars);
+    tavik::log_info(log_target, "race: {} on its own, {} cars", name, settings.cars);
+    // Its field comes in as a requested race's does.
+    change_screen(app, engine, Screen::Loading);
     app.race = std::move(session);
-    app.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
-    show_playground_notice(app);
+    app.hud = hud::Hud::for_scene(file, name);
+    show_playground_notice(app.race, app.hud);
 }
 
-void show_playground_notice(App& app) {
-    if (!app.race || !app.race->settings.playground || !app.hud) return;
-    app.hud->notice = "1-0, -: power-ups (endless)\nBksp: reset   P: menu";
-    app.hud->notice_time = playground_notice_seconds;
+void show_playground_notice(const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud) {
+    if (!race || !race->settings.playground || !hud) return;
+    hud->notice = "1-0, -: power-ups (endless)\nBksp: reset   P: menu";
+    hud->notice_time = playground_notice_seconds;
 }
 
 }  // namespace tavik_quil::app

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "hud/hud.hpp"
 #include "menu/race_settings.hpp"
+#include "race/session.hpp"
 #include "save/settings.hpp"
 
 namespace tavik {
@@ -32,6 +34,6 @@ menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::o
 void start_plain_race(App& app, tavik::Engine& engine, std::uint32_t scene_id);
 
 // The playground's keys on the HUD for 10 s; nothing for any other race.
-void show_playground_notice(App& app);
+void show_playground_notice(const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud);
 
 }  // namespace tavik_quil::app

@@ -30,11 +30,6 @@ std::optional<Variant> variant_of(const menu::LevelEntry& entry, std::uint32_t s
     return std::nullopt;
 }
 
-void stop_music(App& app) {
-    if (app.level.music) app.level.music->stop();
-    app.level.music.reset();
-}
-
 }  // namespace
 
 void carry_out_race_choice(App& app, tavik::Engine& engine, menu::RaceMenuChoice choice) {
@@ -56,7 +51,7 @@ void restart_race(App& app, tavik::Engine& engine) {
         star.node.write()->settings.visible = true;
         star.found = false;
     }
-    weapons::restart_weapons(app.race_weapons, app.race, engine);
+    weapons::restart_weapons(app.race_weapons, app.race, race_field_in(app.screen), engine);
 }
 
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {
@@ -85,8 +80,7 @@ void start_next_track(App& app, tavik::Engine& engine) {
     tavik::log_info(log_target, "menu: next track {}", list[next->index].folder);
     front.menu.track_cursor[arenas ? 1 : 0] = next->index;
     request.scene_id = next->scene_id;
-    leave_level(app, engine);
-    stop_music(app);
+    // Starting the request leaves the race, its music with it.
     start_request(app, engine, std::move(request));
 }
 

@@ -7,7 +7,7 @@
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
 #include "level/node_extras.hpp"
-#include "cup/championship.hpp"
+#include "app/championship.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {
@@ -15,7 +15,7 @@ namespace tavik_quil::app {
 void race_menu_step(App& app, FrameContext& frame) {
     if (!app.race) return;
     if (app.race_menu) {
-        if (const auto choice = serve_race_menu(app, frame.engine)) {
+        if (const auto choice = serve_race_menu(app.race_menu, app.pads.any, frame.engine)) {
             if (app.cup) {
                 cup::carry_out_choice(app, frame.engine, *choice);
             } else {
@@ -31,33 +31,35 @@ void race_menu_step(App& app, FrameContext& frame) {
     if (app.cup && (done || cup::results_due(app))) return;
     if (done) {
         if (controls[pad::Control::Confirm] || controls[pad::Control::SecondConfirm])
-            open_race_menu(app, frame.engine, menu::RaceMenuKind::RaceOver);
+            open_race_menu(app.race_menu, app.frontend.has_value(), frame.engine, menu::RaceMenuKind::RaceOver);
     } else if (controls[pad::Control::SecondConfirm] || controls[pad::Control::EnterKey] ||
                (controls[pad::Control::Pause] && app.frontend)) {
-        open_race_menu(app, frame.engine,
+        open_race_menu(app.race_menu, app.frontend.has_value(), frame.engine,
                        app.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }
 }
 
-void race_menu_close_step(App& app, FrameContext&) {
-    if (app.race || !app.race_menu) return;
-    const bool run_kept = app.frontend && app.level_run &&
-                          (app.level_run->stars || app.level_run->is_showroom || app.level_run->free_drive);
-    if (!run_kept) app.race_menu.reset();
+void race_menu_close_step(std::optional<menu::RaceMenu>& race_menu, bool race, const std::optional<LevelRun>& run,
+                          Screen screen, FrameContext&) {
+    if (race || !race_menu) return;
+    const bool run_kept = screen == Screen::LevelRun && run && (run->stars || run->is_showroom || run->free_drive);
+    if (!run_kept) race_menu.reset();
 }
 
-void open_race_menu(App& app, tavik::Engine& engine, menu::RaceMenuKind kind) {
-    app.race_menu = menu::RaceMenu::open(kind, assets_folder(engine), app.frontend.has_value());
+void open_race_menu(std::optional<menu::RaceMenu>& race_menu, bool with_front_end, tavik::Engine& engine,
+                    menu::RaceMenuKind kind) {
+    race_menu = menu::RaceMenu::open(kind, assets_folder(engine), with_front_end);
     if (kind != menu::RaceMenuKind::RaceOver) engine.set_game_paused(true);
     play_sound(engine, "menunext", {2.0f}, 1.0f);
 }
 
-std::optional<menu::RaceMenuChoice> serve_race_menu(App& app, tavik::Engine& engine) {
-    if (!app.race_menu) return std::nullopt;
-    const menu::RaceMenuStep step = app.race_menu->handle_input(menu_input(app.pads.any, {}));
+std::optional<menu::RaceMenuChoice> serve_race_menu(std::optional<menu::RaceMenu>& race_menu,
+                                                    const pad::MenuControls& controls, tavik::Engine& engine) {
+    if (!race_menu) return std::nullopt;
+    const menu::RaceMenuStep step = race_menu->handle_input(menu_input(controls, {}));
     for (const menu::RaceMenuSound& sound : step.sounds) play_sound(engine, sound.name, {sound.speed}, 1.0f);
     if (step.choice == menu::no_race_menu_choice) return std::nullopt;
-    app.race_menu.reset();
+    race_menu.reset();
     engine.set_game_paused(false);
     return static_cast<menu::RaceMenuChoice>(step.choice);
 }

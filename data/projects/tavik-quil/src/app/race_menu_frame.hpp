@@ -9,8 +9,10 @@
 #include <span>
 
 #include "app/level_setup.hpp"
+#include "app/screen.hpp"
 #include "menu/level_list.hpp"
 #include "menu/race_menu.hpp"
+#include "race/pad.hpp"
 #include "race/session.hpp"
 
 namespace tavik {
@@ -26,13 +28,17 @@ struct FrameContext;
 // confirm once the players are through) and serves it.
 void race_menu_step(App& app, FrameContext& frame);
 // A menu with nothing under it any more (no race, and no star hunt or showroom run) closes.
-void race_menu_close_step(App& app, FrameContext& frame);
+void race_menu_close_step(std::optional<menu::RaceMenu>& race_menu, bool race, const std::optional<LevelRun>& run,
+                          Screen screen, FrameContext& frame);
 
-// Opens the menu of `kind` with the project's assets, pauses the game unless the race is over, plays "menunext".
-void open_race_menu(App& app, tavik::Engine& engine, menu::RaceMenuKind kind);
+// Opens the menu of `kind` with the project's assets (its entries of the
+// menus only `with_front_end`), pauses the game unless the race is over, plays "menunext".
+void open_race_menu(std::optional<menu::RaceMenu>& race_menu, bool with_front_end, tavik::Engine& engine,
+                    menu::RaceMenuKind kind);
 // The open menu's input step on the menu controls: its sounds play; on a choice
 // the menu closes and the game's pause ends. None while it stays open.
-std::optional<menu::RaceMenuChoice> serve_race_menu(App& app, tavik::Engine& engine);
+std::optional<menu::RaceMenuChoice> serve_race_menu(std::optional<menu::RaceMenu>& race_menu,
+                                                    const pad::MenuControls& controls, tavik::Engine& engine);
 
 // Whether every player of the race has finished.
 bool players_done(const RaceSession& race);

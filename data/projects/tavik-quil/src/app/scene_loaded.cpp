@@ -1,8 +1,10 @@
 // App::scene_loaded: what a newly loaded scene gets, in order: the application
-// name and the save on the first call, then, for a scene other than the active
-// boot scene, the level scan and the additive materials, every kind of level
-// contents (app/level_contents.cpp); last the front end on the front-end
-// scene, and the set-up of the race or run the menus asked for on its scene.
+// name, the save and the check of the converted files' version on the first
+// call; the active boot scene brings up the first-run setup and nothing else;
+// any other scene gets the level scan and the additive materials, every kind
+// of level contents (app/level_contents.cpp); last the front end on the
+// front-end scene (which ends the setup), a plain race on a level opened on
+// its own, and the set-up of the race or run the menus asked for on its scene.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,7 +19,6 @@
 #include "interface/engine.hpp"
 #include "save/document.hpp"
 #include "setup/convert_info.hpp"
-#include "setup/setup_frame_step.hpp"
 
 namespace tavik_quil::app {
 
@@ -25,6 +26,12 @@ namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
 constexpr std::string_view default_app_name = "Tavik-Quil";
+
+// The scene is there and is not the boot scene.
+bool level_scene(tavik::Engine& engine, std::uint32_t scene_id) {
+    auto access = engine.scene(scene_id);
+    return access && !tavik::ascii::equals_ignoring_case((*access)->name, "boot");
+}
 
 struct LoadedScene {
     std::string name;
@@ -40,6 +47,8 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
         if (app_name.empty()) app_name = default_app_name;
         save = save::load(app_name);
         tavik::log_info(log_target, "save: loaded for '{}' ({} tracks with records)", app_name, save.tracks.size());
+        // After a boot scene the setup checks them when it hands over.
+        if (level_scene(engine, scene_id)) assets::check_converted_version(assets_folder(engine));
     }
 
     LoadedScene scene;
@@ -49,11 +58,12 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
         scene = {(*access)->name, (*access)->active, (*access)->nodes};
     }
     if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) {
-        setup::start_first_run_setup(*this, engine, scene_id);
+        // The setup runs once, from the start; a boot scene later is only a scene.
+        if (screen == Screen::None) change_screen(*this, engine, Screen::FirstRunSetup);
         return;
     }
-    if (setup_run && setup_run->scene_loaded(engine, scene_id)) setup_run.reset();
-    if (!std::exchange(assets_version_checked, true)) assets::check_converted_version(assets_folder(engine));
+    // The front end the setup handed over to has loaded: the menus take over below.
+    const bool setup_done = screen == Screen::FirstRunSetup && setup_run && setup_run->scene_loaded(engine, scene_id);
     // Only the active scene can be the front end.
     const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
 
@@ -71,6 +81,8 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     // The front end and the race or run asked for come last: they take the
     // level contents as set up (the train whistles hear the race's cars).
     if (front_end) enter_front_end(*this, engine, scene_id);
+    // A front end without its camera ends the setup all the same.
+    if (setup_done && screen == Screen::FirstRunSetup) change_screen(*this, engine, Screen::None);
     // A level opened on its own races; the menus' levels load inactive and get their request's set-up.
     if (scene.active && !front_end && !race) start_plain_race(*this, engine, scene_id);
     if (frontend) frontend->scenes_changed = true;

@@ -5,7 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "app/app.hpp"
-#include "cup/championship.hpp"
+#include "app/screen.hpp"
+#include "app/championship.hpp"
 #include "level/node_extras.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -20,11 +21,6 @@ namespace tavik_quil::app {
 namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
-
-void stop_music(App& app) {
-    if (app.level.music) app.level.music->stop();
-    app.level.music.reset();
-}
 
 // Eye and target of each station in the legacy front end's units (x, y, z with
 // y down and z into the screen). Stations 0 to 2 and the eyes of 18, 19 and 23
@@ -94,7 +90,7 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
             return false;
         }
     }
-    release_front_end(app, engine);
+    release_front_end(app.frontend, engine);
     front.scene_id = scene_id;
     // A front end built again keeps the volumes from before the first: the mixer's are scaled by now.
     front.base_volumes = app.frontend ? app.frontend->base_volumes : engine.mixer_volumes();
@@ -106,13 +102,16 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     menu::load_from_save(menu, app.save);
     app.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
+    // The clockwork toy car wanders the room while the menus are up.
+    app.frontend->dinky = objects::Dinky::setup(engine, scene_id, app.frontend->asset_folder);
+    change_screen(app, engine, Screen::Menus);
     return true;
 }
 
-void release_front_end(App& app, tavik::Engine& engine) {
-    if (!app.frontend) return;
-    if (app.frontend->dinky) app.frontend->dinky->remove(engine);
-    if (auto access = engine.scene(app.frontend->scene_id)) menu::release_scene(app.frontend->scene, **access);
+void release_front_end(std::optional<Frontend>& frontend, tavik::Engine& engine) {
+    if (!frontend) return;
+    if (frontend->dinky) frontend->dinky->remove(engine);
+    if (auto access = engine.scene(frontend->scene_id)) menu::release_scene(frontend->scene, **access);
 }
 
 void leave_level(App& app, tavik::Engine& engine) {
@@ -165,15 +164,11 @@ void leave_level(App& app, tavik::Engine& engine) {
 }
 
 void back_to_menu(App& app, tavik::Engine& engine) {
-    leave_level(app, engine);
-    stop_music(app);
+    change_screen(app, engine, app.frontend ? Screen::Menus : Screen::None);
     if (!app.frontend) return;
-    Frontend& front = *app.frontend;
-    front.race_request.reset();
-    engine.set_active_scene(front.scene_id);
-    app.level.music = objects::Music::level_tracks(engine, front.scene_id);
-    front.menu.set_page(menu::MenuPage::Main);
-    front.scene.eye.reset();  // the camera stands at Main's station at once
+    // Also when the menus were up already (a championship whose first track is missing).
+    app.frontend->menu.set_page(menu::MenuPage::Main);
+    app.frontend->scene.eye.reset();  // the camera stands at Main's station at once
     tavik::log_info(log_target, "menu: back on the main menu");
 }
 
@@ -188,6 +183,8 @@ void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
         return;
     }
     if (app.frontend) app.frontend->last_request = request;
+    // The level or the menus before go first.
+    change_screen(app, engine, Screen::Loading);
     if (*state == tavik::Scene::Loaded) {
         if (app.frontend) app.frontend->race_request.reset();
         if (!level_setup(app, engine, request)) back_to_menu(app, engine);
@@ -196,13 +193,19 @@ void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
     const bool was_loading = *state == tavik::Scene::Loading;
     if (!engine.load_scene(scene_id)) {
         tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
+        back_to_menu(app, engine);
         return;
     }
     if (!was_loading && std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
         app.level_scenes.push_back(scene_id);
     }
-    stop_music(app);
-    if (app.frontend) app.frontend->race_request = std::move(request);
+    stop_music(app.level.music);
+    // Without the menus nothing waits for the scene.
+    if (!app.frontend) {
+        change_screen(app, engine, Screen::None);
+        return;
+    }
+    app.frontend->race_request = std::move(request);
 }
 
 void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
@@ -213,7 +216,7 @@ void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_i
 }
 
 bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
-    if (!app.frontend || !app.frontend->race_request) return false;
+    if (app.screen != Screen::Loading || !app.frontend || !app.frontend->race_request) return false;
     const std::uint32_t scene_id = app.frontend->race_request->scene_id;
     std::optional<tavik::SceneInfo> scene;
     for (const tavik::SceneInfo& info : engine.scenes()) {
@@ -232,7 +235,6 @@ bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
     } else {
         tavik::log_info(log_target, "menu: the loading screen was left");
     }
-    app.frontend->race_request.reset();
     if (app.cup) {
         cup::end(app, engine, std::nullopt, std::move(notice));
         return true;
@@ -240,6 +242,11 @@ bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
     back_to_menu(app, engine);
     if (app.frontend) app.frontend->menu.message = std::move(notice);
     return true;
+}
+
+void stop_music(std::optional<objects::Music>& music) {
+    if (music) music->stop();
+    music.reset();
 }
 
 void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume) {

@@ -1,8 +1,8 @@
 #pragma once
-// The front end and the changes of screen. Which screen is up follows from the
-// App's optional records: a pending race request shows the loading screen, a
-// level run or a race their own, and the menus run while the front end holds
-// neither. Every change between them is one of the transitions below.
+// The front end and what the changes of screen do: the front end built on its
+// scene, a request loaded and set up, a level left. Which screen is up is the
+// App's screen value; the transitions below change it through change_screen
+// (app/screen.hpp).
 
 #include <array>
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include "menu/menu.hpp"
 #include "menu/menu_pages.hpp"
 #include "objects/dinky.hpp"
+#include "objects/music.hpp"
 
 namespace tavik {
 class Engine;
@@ -54,17 +55,17 @@ struct Frontend {
     bool scenes_changed = true;  // the level lists are rebuilt in the next menu frame
     menu::MenuPages pages;  // read on the first draw
     menu::FrontendScene scene;
-    // The clockwork toy car, tried once on the first menu frame.
+    // The clockwork toy car, spawned when the front end comes up; none when the conversion has none.
     std::optional<objects::Dinky> dinky;
-    bool dinky_tried = false;
 };
 
-// Builds the front end on the loaded scene `scene_id`; false (logged) when the
-// engine has no such scene or it has no camera. The menu starts on its title with the save's values.
+// Builds the front end on the loaded scene `scene_id` and shows the menus;
+// false (logged) when the engine has no such scene or it has no camera. The
+// menu starts on its title with the save's values.
 bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id);
 // Gives the front-end scene back what the front end held (its camera's controller, the shown car).
-void release_front_end(App& app, tavik::Engine& engine);
-// Leaves any race or level run and shows the menus on Main.
+void release_front_end(std::optional<Frontend>& frontend, tavik::Engine& engine);
+// Leaves any race or level run and shows the menus on Main (no menus without a front end).
 void back_to_menu(App& app, tavik::Engine& engine);
 // Undoes the race and the level run, in this order: the race's menu closes,
 // hidden stars and pickups show again, the weapons and the shots go, the
@@ -72,9 +73,10 @@ void back_to_menu(App& app, tavik::Engine& engine);
 // cells, chassis, controls, the battle's stars and arc) and its opponents and
 // HUD go, the level run's cars go and the start car drives again.
 void leave_level(App& app, tavik::Engine& engine);
-// Sets the request up at once when its scene is loaded; else asks the engine to
-// load it and keeps it as the front end's pending request. An unknown scene is
-// logged and dropped.
+// Leaves the screen for the loading screen and sets the request up at once
+// when its scene is loaded; else asks the engine to load it and keeps it as
+// the front end's pending request. An unknown scene is logged and dropped,
+// and the screen stays.
 void start_request(App& app, tavik::Engine& engine, RaceRequest request);
 // The scene-loaded half of a request: when `scene_id` is the pending request's, it is set up.
 void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id);
@@ -82,6 +84,8 @@ void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_i
 // of the pending request's scene ends the request and shows the menu, after a
 // failure with a notice; a championship ends with it. True when it did.
 bool loading_frame(App& app, tavik::Engine& engine, bool leave);
+// The music stops and goes.
+void stop_music(std::optional<objects::Music>& music);
 // Plays the named sound once at each speed; an unknown name is logged.
 void play_sound(tavik::Engine& engine, std::string_view name, const std::vector<float>& speeds, float volume);
 

@@ -18,24 +18,23 @@ save::Video default_video() {
     return video;
 }
 
-// The F key switches fullscreen everywhere but on the name page, where it is a letter.
-bool f_key_counts(const App& app) {
-    if (!app.frontend) return true;
-    return app.level_run.has_value() || app.frontend->menu.page != menu::MenuPage::EnterName;
+// The F key switches fullscreen everywhere but on the menus' name page, where it is a letter.
+bool f_key_counts(Screen screen, const std::optional<Frontend>& frontend) {
+    return screen != Screen::Menus || !frontend || frontend->menu.page != menu::MenuPage::EnterName;
 }
 
-void toggle_fullscreen(App& app) {
-    if (app.frontend) {
-        menu::VideoOptions& video = app.frontend->menu.video;
+void toggle_fullscreen(std::optional<Frontend>& frontend, save::SaveData& save, const std::string& app_name) {
+    if (frontend) {
+        menu::VideoOptions& video = frontend->menu.video;
         video.fullscreen = !video.fullscreen;
-        app.save.video = save::video_from(video);
+        save.video = save::video_from(video);
     } else {
-        save::Video video = app.save.video.value_or(default_video());
+        save::Video video = save.video.value_or(default_video());
         video.fullscreen = !video.fullscreen;
-        app.save.video = video;
+        save.video = video;
     }
-    save::store(app.save, app.app_name);
-    if (app.frontend) app.frontend->menu.save = app.save;
+    save::store(save, app_name);
+    if (frontend) frontend->menu.save = save;
 }
 
 }  // namespace
@@ -50,9 +49,9 @@ std::optional<std::uint32_t> shadow_map_size(ShadowQuality level) {
     return std::nullopt;
 }
 
-menu::VideoOptions wanted_video(const App& app) {
-    if (app.frontend) return app.frontend->menu.video;
-    const save::Video stored = app.save.video.value_or(default_video());
+menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save) {
+    if (frontend) return frontend->menu.video;
+    const save::Video stored = save.video.value_or(default_video());
     menu::VideoOptions video;
     video.msaa = stored.msaa.value_or(8);
     video.shadows = stored.shadows.value_or(ShadowQuality::Medium);
@@ -63,7 +62,7 @@ menu::VideoOptions wanted_video(const App& app) {
 
 void apply_video_settings(App& app, tavik::Engine& engine) {
     VideoSettingsState& state = app.video_settings;
-    const menu::VideoOptions wanted = wanted_video(app);
+    const menu::VideoOptions wanted = wanted_video(app.frontend, app.save);
     const AppliedVideo asked{wanted.msaa, wanted.shadows};
     if (state.applied != asked) {
         const tavik::VideoRequest in_force = engine.video_in_force();
@@ -74,9 +73,9 @@ void apply_video_settings(App& app, tavik::Engine& engine) {
     }
 
     const bool f_pressed = engine.input()->keyboard.is_key_down(tavik::input::Key::F);
-    if (f_pressed && f_key_counts(app)) toggle_fullscreen(app);
+    if (f_pressed && f_key_counts(app.screen, app.frontend)) toggle_fullscreen(app.frontend, app.save, app.app_name);
 
-    const bool fullscreen = wanted_video(app).fullscreen;
+    const bool fullscreen = wanted_video(app.frontend, app.save).fullscreen;
     if (state.applied_fullscreen != fullscreen) {
         engine.request_fullscreen(fullscreen);
         state.applied_fullscreen = fullscreen;
@@ -85,8 +84,8 @@ void apply_video_settings(App& app, tavik::Engine& engine) {
 
 void video_settings_step(App& app, FrameContext& frame) { apply_video_settings(app, frame.engine); }
 
-void give_back_window(App& app, tavik::Engine& engine) {
-    if (auto saved = std::exchange(app.video_settings.saved_window, std::nullopt)) engine.request_video(*saved);
+void give_back_window(VideoSettingsState& state, tavik::Engine& engine) {
+    if (auto saved = std::exchange(state.saved_window, std::nullopt)) engine.request_video(*saved);
 }
 
 }  // namespace tavik_quil::app

@@ -11,11 +11,13 @@
 #include "interface/engine.hpp"
 #include "menu/video_options.hpp"
 #include "save/choice_names.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
 class App;
 struct FrameContext;
+struct Frontend;
 
 struct AppliedVideo {
     std::uint32_t msaa = 8;
@@ -33,13 +35,13 @@ struct VideoSettingsState {
 std::optional<std::uint32_t> shadow_map_size(ShadowQuality level);
 
 // The menus' working copy when the front end is up, else the save's (its defaults when it has none).
-menu::VideoOptions wanted_video(const App& app);
+menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save);
 
 // The frame's part: requests what changed and serves the F key.
 void apply_video_settings(App& app, tavik::Engine& engine);
 void video_settings_step(App& app, FrameContext& frame);
 
 // The engine's own MSAA and shadow settings back, once the game stops.
-void give_back_window(App& app, tavik::Engine& engine);
+void give_back_window(VideoSettingsState& state, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

@@ -74,7 +74,6 @@ struct RaceSession {
     bool over = false;
     // The cars the field should reach, players and bots; the level set-up sets it.
     std::size_t expected_racers = 0;
-    bool field_spawned = false;  // the race start has run
     // The name and car of each opponent the race start spawned.
     std::vector<std::pair<std::string, tavik::NodeItem>> opponents;
     // The race scene's pickups and stars the race start hid, shown again when the race is left.

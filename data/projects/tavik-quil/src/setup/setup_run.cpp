@@ -8,11 +8,11 @@ namespace tavik_quil::setup {
 SetupRun::SetupRun(tavik::Engine& engine, std::uint32_t boot_scene, SetupServices services)
     : setup_(boot_scene, app::project_folder(engine), std::move(services)) {}
 
-bool SetupRun::update(tavik::Engine& engine) {
+std::optional<std::uint32_t> SetupRun::update(tavik::Engine& engine) {
     const SetupSignals signals = read_signals(*engine.input());
-    if (setup_.update(engine, signals)) return true;
+    if (const auto front_end = setup_.update(engine, signals)) return front_end;
     screen_.draw(setup_, engine);
-    return false;
+    return std::nullopt;
 }
 
 bool SetupRun::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) const {

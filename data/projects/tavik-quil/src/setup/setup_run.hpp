@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "interface/engine.hpp"
 #include "setup/setup.hpp"
@@ -16,8 +17,10 @@ class SetupRun {
 public:
     SetupRun(tavik::Engine& engine, std::uint32_t boot_scene, SetupServices services);
 
-    // One frame: the state machine on the frame's keys, then the screen. True once the setup has ended.
-    bool update(tavik::Engine& engine);
+    // One frame: the state machine on the frame's keys, then the screen. The
+    // front-end scene once the setup has handed over to it loaded; none while
+    // it runs or waits for that scene to load.
+    std::optional<std::uint32_t> update(tavik::Engine& engine);
     // True when the scene is the awaited front end, loaded as the active scene: the setup has ended.
     bool scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) const;
 

@@ -26,7 +26,7 @@ namespace tavik_quil::weapons {
 
 namespace {
 
-bool race_with_field(const std::optional<RaceSession>& race) { return race && race->field_spawned; }
+bool race_with_field(const std::optional<RaceSession>& race, bool field_in) { return race && field_in; }
 
 // The race scene's pickups, hidden and some released, and a slot per car.
 Weapons build_weapons(tavik::Engine& engine, const RaceSession& race) {
@@ -62,9 +62,9 @@ std::vector<std::uint8_t> fire_inputs(const pad::Pads& pads, const RaceSession& 
 
 }  // namespace
 
-void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race_session, const pad::Pads& pads,
-                  tavik::Engine& engine, float dt) {
-    const bool wanted = race_with_field(race_session) && race_session->settings.pickups;
+void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race_session, bool field_in,
+                  const pad::Pads& pads, tavik::Engine& engine, float dt) {
+    const bool wanted = race_with_field(race_session, field_in) && race_session->settings.pickups;
     if (arms.weapons && (!wanted || arms.weapons->scene_id != race_session->scene_id)) {
         arms.weapons->restore_nodes();
         arms.weapons.reset();
@@ -95,9 +95,9 @@ void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race_sess
     arms.fire_requests.insert(arms.fire_requests.end(), result.fires.begin(), result.fires.end());
 }
 
-void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race_session, particles::Particles& particles,
-                tavik::Engine& engine, float dt) {
-    const bool wanted = race_with_field(race_session);
+void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race_session, bool field_in,
+                particles::Particles& particles, tavik::Engine& engine, float dt) {
+    const bool wanted = race_with_field(race_session, field_in);
     if (arms.shots && (!wanted || arms.shots->scene_id != race_session->scene_id)) {
         arms.shots->teardown(engine, wanted ? race_session->racers : std::vector<Racer>{});
         arms.shots.reset();
@@ -116,9 +116,9 @@ void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race_sessio
     if (auto scene = engine.scene(race.scene_id)) arms.target_markers = target_markers(*arms.shots, **scene, race);
 }
 
-void restart_weapons(RaceWeapons& arms, const std::optional<RaceSession>& race, tavik::Engine& engine) {
+void restart_weapons(RaceWeapons& arms, const std::optional<RaceSession>& race, bool field_in, tavik::Engine& engine) {
     arms.drop(engine, racers_of(race));
-    if (!race_with_field(race)) return;
+    if (!race_with_field(race, field_in)) return;
     if (race->settings.pickups) arms.weapons = build_weapons(engine, *race);
     arms.shots = build_shots(engine, *race);
 }

@@ -20,9 +20,10 @@ class Particles;
 
 namespace tavik_quil::weapons {
 
-void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race, const pad::Pads& pads,
+// `field_in`: the race's cars are on the track (its start has spawned them).
+void weapons_step(RaceWeapons& arms, const std::optional<RaceSession>& race, bool field_in, const pad::Pads& pads,
                   tavik::Engine& engine, float dt);
-void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race, particles::Particles& particles,
-                tavik::Engine& engine, float dt);
+void shots_step(RaceWeapons& arms, const std::optional<RaceSession>& race, bool field_in,
+                particles::Particles& particles, tavik::Engine& engine, float dt);
 
 }  // namespace tavik_quil::weapons

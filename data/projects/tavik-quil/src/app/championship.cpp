@@ -1,8 +1,9 @@
-#include "cup/championship.hpp"
+#include "app/championship.hpp"
 
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "app/screen.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr std::string_view game_log_target = "tavik_quil";
 constexpr std::uint64_t cup_race_cars = 8;
-
-void stop_music(app::App& app) {
-    if (app.level.music) app.level.music->stop();
-    app.level.music.reset();
-}
 
 std::string upper_case(std::string_view text) {
     std::string upper(text);
@@ -66,8 +62,7 @@ void start_race(app::App& app, tavik::Engine& engine) {
     request.settings.cars = cup_race_cars;
     request.settings.laps = cup.race_laps();
     request.settings.practice = false;
-    app::leave_level(app, engine);
-    stop_music(app);
+    // Starting the request leaves the race before, its music with it.
     app::start_request(app, engine, std::move(request));
 }
 
@@ -85,7 +80,7 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
     app::back_to_menu(app, engine);
     if (!app.frontend) return;
     if (place) {
-        stop_music(app);
+        app::stop_music(app.level.music);
         app.level.music = objects::Music::start(engine, app.frontend->asset_folder, *place < 4 ? 1 : 0);
     }
     if (!lines.empty()) app.frontend->menu.message = std::move(lines);
@@ -94,6 +89,7 @@ void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place,
                                newly_won, random::fresh_seed()};
     for (auto& [car, name] : cup.table_names(3)) podium.finishers.push_back({std::move(car), std::move(name)});
     app.podium = podium::Podium::start(std::move(podium));
+    if (app.podium) app::change_screen(app, engine, app::Screen::Podium);
 }
 
 void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAction>& actions) {
@@ -124,6 +120,8 @@ void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice
 
 bool results_due(const app::App& app) { return app.cup && app.cup->state != CupState::Racing; }
 
-bool results_shown(const app::App& app) { return results_due(app) && app.cup_results.has_value(); }
+bool results_shown(app::Screen screen, const std::optional<Cup>& cup, const std::optional<CupScreen>& results) {
+    return screen == app::Screen::CupResults && cup && cup->state != CupState::Racing && results.has_value();
+}
 
 }  // namespace tavik_quil::cup

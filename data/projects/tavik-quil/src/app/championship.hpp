@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/screen.hpp"
 #include "cup/cup.hpp"
+#include "cup/results.hpp"
 #include "menu/menu.hpp"
 #include "menu/race_menu.hpp"
 
@@ -44,7 +46,7 @@ void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice
 
 // The cup race's result is due: a cup is racing, no player is still on the track.
 bool results_due(const app::App& app);
-// The results screens draw this frame: they are due and the championship has them.
-bool results_shown(const app::App& app);
+// The results screens draw this frame: they are up, and the championship has them.
+bool results_shown(app::Screen screen, const std::optional<Cup>& cup, const std::optional<CupScreen>& results);
 
 }  // namespace tavik_quil::cup

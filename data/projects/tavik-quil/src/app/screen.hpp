@@ -1,0 +1,42 @@
+#pragma once
+// What is up: one value says which screen the game shows, and every change of
+// screen goes through change_screen, which runs the current screen's leave
+// and then the next one's enter (app/screen.cpp lists both for each screen).
+// The frame's steps ask the value which of them serve this frame.
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavik {
+class Engine;
+}
+
+namespace tavik_quil::app {
+
+class App;
+
+enum class Screen : std::uint8_t {
+    None,           // nothing yet, or no front end to go back to
+    FirstRunSetup,  // from the boot scene's load until it hands over to the front end
+    Menus,          // the front end's menus
+    Loading,        // a level asked for loads and is set up, until its race's field is in
+    LevelRun,       // the showroom, a star hunt or a free run from the menus
+    Race,           // a race, a battle or a practice run with its field in
+    CupResults,     // the championship's results over the race just run
+    Podium,         // the podium over the menus' scene after a championship
+};
+
+std::string_view screen_name(Screen screen);
+
+// A race or a level run from the menus has the player's attention.
+bool in_game(Screen screen);
+// The race's field is in: its opponents drive, its pickups are out.
+bool race_field_in(Screen screen);
+
+// Leaves the current screen and enters `next`; nothing when `next` is up already.
+// The keys of this frame are spent: the screen entered reads none of them
+// before the next frame. An enter may change the screen again (a practice
+// run without a star goes back to the menus).
+void change_screen(App& app, tavik::Engine& engine, Screen next);
+
+}  // namespace tavik_quil::app
