@@ -32,7 +32,7 @@ constexpr std::string_view log_target = "tavik_quil";
 // The project scenes the menu's test and showroom actions open.
 constexpr std::string_view stunt_scene = dravon_converter::legacy_content::stunt_level;
 constexpr std::string_view showroom_scene = "cars";
-constexpr std::string_view physics_test_scene = "physics_test";
+constexpr std::string_view physics_test_scene = dravon_converter::legacy_content::physics_test_scene;
 
 std::optional<std::uint32_t> scene_named(const tavik::Engine& engine, std::string_view name) {
     for (const tavik::SceneInfo& info : engine.scenes()) {

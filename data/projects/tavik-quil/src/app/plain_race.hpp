@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/legacy_content.hpp"
 #include "hud/hud.hpp"
 #include "menu/race_settings.hpp"
 #include "race/session.hpp"
@@ -22,7 +23,7 @@ namespace tavik_quil::app {
 class App;
 
 // The scene of the weapons playground.
-inline constexpr std::string_view powerup_test_scene = "powerup_test";
+inline constexpr std::string_view powerup_test_scene = dravon_converter::legacy_content::powerup_test_scene;
 
 // The settings of a race on `scene_name` without the menus: 6 cars and the
 // playground on the power-up test scene, else 8 cars; a battle on an arena;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/plain_race.hpp"
 #include "convert/converter.hpp"
+#include "core/legacy_content.hpp"
 #include "level/node_extras.hpp"
 
 namespace tavik_quil::setup {
@@ -11,7 +11,6 @@ namespace tavik_quil::setup {
 namespace {
 
 constexpr std::string_view showroom_scene = "cars";
-constexpr std::string_view physics_test_scene = "physics_test";
 
 // "garden1/reversed/mirrored" is the scene "garden1_reversed_mirrored".
 std::string scene_of_level_entry(std::string entry) {
@@ -29,8 +28,8 @@ std::vector<std::string> converted_scene_names(const assets::ConvertInfo& info) 
         powerup_test = powerup_test || dravon_converter::Converter::is_powerup_test_level(entry);
     }
     if (!info.cars.empty()) names.emplace_back(showroom_scene);
-    if (powerup_test) names.emplace_back(app::powerup_test_scene);
-    if (powerup_test && !info.cars.empty()) names.emplace_back(physics_test_scene);
+    if (powerup_test) names.emplace_back(dravon_converter::legacy_content::powerup_test_scene);
+    if (powerup_test && !info.cars.empty()) names.emplace_back(dravon_converter::legacy_content::physics_test_scene);
     return names;
 }
 

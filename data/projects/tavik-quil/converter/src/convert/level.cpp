@@ -26,6 +26,7 @@
 #include "convert/track.hpp"
 #include "convert/wood_logo.hpp"
 #include "convert/world_cells.hpp"
+#include "core/legacy_content.hpp"
 #include "core/extras_keys.hpp"
 #include "core/files.hpp"
 #include "core/text.hpp"
@@ -45,7 +46,7 @@ using tavik::Error;
 
 // The front end (menu) level: it has no start car.
 constexpr std::string_view frontend_folder = "frontend";
-constexpr std::string_view powerup_test_scene = "powerup_test";
+constexpr std::string_view powerup_test_scene = legacy_content::powerup_test_scene;
 
 struct LevelEntry {
     std::string folder;

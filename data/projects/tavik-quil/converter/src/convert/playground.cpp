@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::int64_t grid_types[] = {57, 58, 59, 66, 67, 7, 1, 15, 43, 52, 36};
 constexpr std::size_t per_row = 4;
-constexpr const char* scene_name = "physics_test";
+constexpr std::string_view scene_name = legacy_content::physics_test_scene;
 
 // The "objects" array of the first entry named "objects", or null.
 json::Value* object_group(json::Value& document) {
@@ -47,7 +47,7 @@ json::Array group_members(json::Value& document) {
 tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vector<std::string>& levels,
                                  const Reporter& reporter) {
     const std::string test_level = tavik::utf8::to_lower(legacy_content::powerup_test_level);
-    auto test = scene::read_project_scene(settings.project_dir, "powerup_test");
+    auto test = scene::read_project_scene(settings.project_dir, std::string(legacy_content::powerup_test_scene));
     if (!test) return tavik::Error("powerup_test.scene missing - convert " + std::string(legacy_content::powerup_test_level));
     auto cars = scene::read_project_scene(settings.project_dir, "cars");
     if (!cars) return tavik::Error("cars.scene missing - convert the cars");

@@ -22,6 +22,11 @@ inline constexpr std::string_view powerup_test_level = "arena1";
 // Our choice of the stunt arena's level folder, whose scene the stunt mode opens.
 inline constexpr std::string_view stunt_level = "stunts";
 
+// The scenes the converter writes for the two test levels, which the game's
+// menus open: the weapons playground and the physics test.
+inline constexpr std::string_view powerup_test_scene = "powerup_test";
+inline constexpr std::string_view physics_test_scene = "physics_test";
+
 // Our choice of the engine loops of the cars without a sound of their own: the
 // combustion engine of the rated classes and the electric one of class 0.
 inline constexpr std::string_view combustion_engine_sound = "engine_petrol";
