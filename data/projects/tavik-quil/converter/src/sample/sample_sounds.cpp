@@ -41,11 +41,14 @@ tavik::Result<std::vector<std::uint8_t>> tone_wav(double pitch) {
     return wav_of(11025, 200, [pitch](double t) { return std::sin(two_pi * pitch * t); });
 }
 
-// Noise from a fixed seed (the generator's sequence is fixed by the standard),
-// so the bytes are the same on every run.
+// Noise from a fixed seed, scaled by hand: the generator's sequence is fixed by
+// the standard, a distribution's is not, and the bytes are the same on every run.
 std::function<double(double)> noise(unsigned seed) {
     auto random = std::make_shared<std::minstd_rand>(seed);
-    return [random](double) { return std::uniform_real_distribution<double>(-1.0, 1.0)(*random); };
+    return [random](double) {
+        const auto value = static_cast<double>((*random)() - std::minstd_rand::min());
+        return 2.0 * value / static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min()) - 1.0;
+    };
 }
 
 }  // namespace
