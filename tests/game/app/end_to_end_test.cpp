@@ -152,7 +152,7 @@ TEST(EndToEnd, TheHelpListsEveryOptionOfTheGameAndTheEngine) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option << " is not listed:\n" << run.output;
 }
 
-TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
+TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorOrAnUnexpectedWarning) {
     const ProgramRun& run = single_race_run();
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("setup: converted ("), std::string::npos) << "the sample was converted";
@@ -169,6 +169,18 @@ TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorLine) {
     EXPECT_EQ(bots.size(), 3u) << "three bots, each in a car of its own, finish";
     EXPECT_NE(run.output.find("race: over - Enter opens the Race Over menu"), std::string::npos);
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    // A start, a race and a stop warn only of what the sample truly lacks.
+    static const char* const expected_warnings[] = {
+        // The sample ships one music track of fourteen; its levels name only that one.
+        "convert:   missing: Track03.ogg",
+        // The sample's front end has no page f to draw the logo with.
+        "convert:   wood logo: page f missing - the old logo stays",
+    };
+    for (const std::string& line : warning_lines(run.output)) {
+        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
+                                          [&](const char* known) { return line.find(known) != std::string::npos; });
+        if (!expected) ADD_FAILURE() << "warning line: " << line;
+    }
 
     // The player's best lap, kept in the save for garden1: a lap of the race it finished.
     const auto player_finish = std::find_if(finished.begin(), finished.end(),
@@ -330,6 +342,18 @@ TEST(EndToEnd, TheStuntArenaStartsOnTheSamplesStuntLevel) {
     EXPECT_NE(run.output.find("stunt: 4 stars"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("race: go"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    // A start, a race and a stop warn only of what the sample truly lacks.
+    static const char* const expected_warnings[] = {
+        // The sample ships one music track of fourteen; its levels name only that one.
+        "convert:   missing: Track03.ogg",
+        // The sample's front end has no page f to draw the logo with.
+        "convert:   wood logo: page f missing - the old logo stays",
+    };
+    for (const std::string& line : warning_lines(run.output)) {
+        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
+                                          [&](const char* known) { return line.find(known) != std::string::npos; });
+        if (!expected) ADD_FAILURE() << "warning line: " << line;
+    }
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     EXPECT_GT(picture->colours(0, picture->width), drawn_colours) << "the arena is drawn";
@@ -373,6 +397,18 @@ TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) 
     EXPECT_NE(run.output.find("weapons: endless Shockwave"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("fires Shockwave"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    // A start, a race and a stop warn only of what the sample truly lacks.
+    static const char* const expected_warnings[] = {
+        // The sample ships one music track of fourteen; its levels name only that one.
+        "convert:   missing: Track03.ogg",
+        // The sample's front end has no page f to draw the logo with.
+        "convert:   wood logo: page f missing - the old logo stays",
+    };
+    for (const std::string& line : warning_lines(run.output)) {
+        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
+                                          [&](const char* known) { return line.find(known) != std::string::npos; });
+        if (!expected) ADD_FAILURE() << "warning line: " << line;
+    }
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     // The slot's icon (32 by 32 from 32, 72 on the HUD's 480 rows) is the
@@ -396,6 +432,18 @@ TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("2 players"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
+    // A start, a race and a stop warn only of what the sample truly lacks.
+    static const char* const expected_warnings[] = {
+        // The sample ships one music track of fourteen; its levels name only that one.
+        "convert:   missing: Track03.ogg",
+        // The sample's front end has no page f to draw the logo with.
+        "convert:   wood logo: page f missing - the old logo stays",
+    };
+    for (const std::string& line : warning_lines(run.output)) {
+        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
+                                          [&](const char* known) { return line.find(known) != std::string::npos; });
+        if (!expected) ADD_FAILURE() << "warning line: " << line;
+    }
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     // Two players side by side: each half is a player's view of the track.

@@ -170,14 +170,18 @@ inline ProgramRun run_game(const std::string& name, const Script& script, int fr
                                         "--screenshot", "last.png"});
 }
 
-// The log's error lines: they are printed in red.
-inline std::vector<std::string> error_lines(const std::string& output) {
-    std::vector<std::string> errors;
+// The log's lines in one colour.
+inline std::vector<std::string> lines_in_colour(const std::string& output, const std::string& colour) {
+    std::vector<std::string> found;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
-        if (line.find("\x1b[31m") != std::string::npos) errors.push_back(line);
-    return errors;
+        if (line.find(colour) != std::string::npos) found.push_back(line);
+    return found;
 }
+// The log's error lines: they are printed in red.
+inline std::vector<std::string> error_lines(const std::string& output) { return lines_in_colour(output, "\x1b[31m"); }
+// The log's warning lines: they are printed in yellow.
+inline std::vector<std::string> warning_lines(const std::string& output) { return lines_in_colour(output, "\x1b[33m"); }
 
 // A frame the run saved (the last one by default) as RGB rows from the top.
 struct Picture {

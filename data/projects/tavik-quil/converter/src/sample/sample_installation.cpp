@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <numbers>
 #include <random>
 #include <span>
 #include <string_view>
@@ -16,15 +15,14 @@
 
 #include "convert/car_box.hpp"
 #include "convert/mesh_builder.hpp"
-#include "convert/wav_pcm.hpp"
 #include "core/legacy_content.hpp"
 #include "dravon/legacy_writer.hpp"
 #include "helper/atomic_file.hpp"
 #include "sample/sample_cars.hpp"
 #include "sample/sample_countdown.hpp"
 #include "sample/sample_icons.hpp"
-#include "sample/sample_music.hpp"
 #include "sample/sample_pictures.hpp"
+#include "sample/sample_sounds.hpp"
 
 namespace dravon_converter::sample {
 
@@ -68,22 +66,6 @@ void map_into(reader::MeshBlock& block, Surface surface) {
 LegacyFileBuilder model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {
     const std::vector<reader::MeshBlock> lods = {box_model(low, high, page)};
     return model_file(lods);
-}
-
-// A mono 16-bit WAV of `milliseconds` of a tone at `pitch` Hz.
-tavik::Result<std::vector<std::uint8_t>> tone_wav(double pitch, int milliseconds) {
-    constexpr std::uint32_t rate = 11025;
-    wav::Pcm16 sound{1, rate, {}};
-    const int frames = static_cast<int>(rate) * milliseconds / 1000;
-    for (int i = 0; i < frames; ++i) {
-        const double value = 8000.0 * std::sin(2.0 * std::numbers::pi * pitch * i / rate);
-        const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value)));
-        sound.samples.push_back(static_cast<char>(sample & 0xFF));
-        sound.samples.push_back(static_cast<char>(sample >> 8));
-    }
-    auto file = wav::pcm16_file(sound);
-    if (!file) return file.error();
-    return std::vector<std::uint8_t>(file->begin(), file->end());
 }
 
 // The stars a level holds: the battle modes' stars, or the one marked star of
@@ -532,31 +514,6 @@ void add_shared_models(Installation& out) {
     }
 }
 
-tavik::Status add_sounds(Installation& out) {
-    struct Sound {
-        std::string path;
-        double pitch;
-    };
-    std::vector<Sound> sounds = {{"wavs/skid_normal.wav", 900}, {"wavs/scrape.wav", 300}, {"wavs/hit1.wav", 120},
-                                 {"wavs/hit2.wav", 160},        {"wavs/engine_petrol.wav", 80}, {"wavs/engine_electric.wav", 440}};
-    // The sounds every level and the front end name.
-    for (std::string_view name : {"pickup", "pickgen", "countdown", "clockwork", "tvstatic", "menuupdown", "menuprev",
-                                  "menunext", "menuleftright", "boxslide"}) {
-        sounds.push_back({fmt::format("wavs/{}.wav", name), 600.0 + 20.0 * static_cast<double>(sounds.size())});
-    }
-    for (int i = 1; i <= 6; ++i) sounds.push_back({fmt::format("wavs/levels/garden/{}.wav", i), 200.0 + 50 * i});
-    for (int i = 1; i <= 8; ++i) sounds.push_back({fmt::format("wavs/levels/toy/{}.wav", i), 500.0 + 50 * i});
-    for (const Sound& sound : sounds) {
-        auto wav = tone_wav(sound.pitch, 200);
-        if (!wav) return wav.error();
-        out.add_bytes(sound.path, std::move(*wav));
-    }
-    auto music = music_track_ogg();
-    if (!music) return music.error();
-    out.add_bytes("music/Track02.ogg", std::move(*music));
-    return {};
-}
-
 tavik::Status write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -613,7 +570,9 @@ tavik::Result<std::vector<SampleFile>> installation_files() {
     }
     add_shared_pictures(out);
     add_shared_models(out);
-    if (auto sounds = add_sounds(out); !sounds) return sounds.error();
+    auto sounds = sound_files();
+    if (!sounds) return sounds.error();
+    for (SampleFile& file : *sounds) out.add_bytes(std::move(file.path), std::move(file.bytes));
     return out.take();
 }
 
