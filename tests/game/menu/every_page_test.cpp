@@ -205,19 +205,28 @@ protected:
         tavik::resources::remove_folder(logo_folder.string());
         FrontEndPicture::TearDown();
     }
-    // The sample's other scenes listed and left unloaded, as a project lists
-    // them: the menus offer what they find converted.
-    void list_the_other_scenes(tavik::Engine& shell_engine) {
+    // The sample's other scenes but `left_out` listed and left unloaded, as a
+    // project lists them: the menus offer what they find converted.
+    void list_the_other_scenes(tavik::Engine& shell_engine, std::string_view left_out = {}) {
         auto s = shell_engine.state().write();
         for (const auto& file : std::filesystem::directory_iterator(project())) {
             const std::filesystem::path& path = file.path();
-            if (path.extension() != ".scene" || path.stem() == "frontend") continue;
+            if (path.extension() != ".scene" || path.stem() == "frontend" || path.stem() == left_out) continue;
             auto read = tavik::SceneFile::from_json(dravon_converter::testing::read_file(path));
             ASSERT_TRUE(read.ok()) << path;
             tavik::Scene& scene = s->add_scene(read->name.empty() ? path.stem().string() : read->name);
             scene.load_state = tavik::Scene::NotLoaded;
             scene.file = tavik::ResourceFile{path.generic_string(), {}, {}};
         }
+    }
+    // The game's App after its first frame on the front end, which shows the title.
+    app::App* started_game(tavik::testing_support::StartedShell& shell, std::string_view left_out = {}) {
+        load_front_end(shell.app->engine());
+        list_the_other_scenes(shell.app->engine(), left_out);
+        shell.app->frame_step();
+        auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+        if (made == nullptr || !made->frontend) return nullptr;
+        return const_cast<app::App*>(made);
     }
     std::filesystem::path logo_folder;
 };
@@ -288,9 +297,10 @@ struct Player {
         ADD_FAILURE() << "no word " << word;
     }
     void run(const std::vector<std::string>& words) {
+        // A message box or a start ends the words: the test sees what stopped them.
         for (const std::string& w : words) {
-            if (!game.frontend || !game.frontend->menu.message.empty()) return;
             word(w);
+            if (!game.frontend || !game.frontend->menu.message.empty()) break;
         }
         release();
     }
@@ -336,13 +346,9 @@ void expect_cursor_row(const testing::ShellShot& shot, const menu::Menu& shown) 
 TEST_F(EveryMenuPage, EachPageReachedFromMainShowsItselfAndLeadsBackToMain) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, frame_time);
     tavik::testing_support::StartedShell shell(options);
-    load_front_end(shell.app->engine());
-    list_the_other_scenes(shell.app->engine());
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr);
+    app::App& game = *started;
     Player player(*shell.app, game);
     for (const auto& [mode, message] : player.menu().unplayable)
         ADD_FAILURE() << "the sample gives nothing to play for " << menu::game_mode_name(mode);
@@ -374,6 +380,39 @@ TEST_F(EveryMenuPage, EachPageReachedFromMainShowsItselfAndLeadsBackToMain) {
     }
     player.menu().page_time = 1.0f;
     expect_shows(testing::shell_screenshot(*shell.app, width, height), main_page);
+}
+
+// A race kind the conversion gave nothing to play says so in a message box over
+// the page, and the box leads back to the page it came from.
+TEST_F(EveryMenuPage, AModeWithNothingConvertedSaysSoAndItsMessageLeadsBack) {
+    tavik::RunOptions options = tavik::testing_support::picture_run(width, height, frame_time);
+    tavik::testing_support::StartedShell shell(options);
+    app::App* game = started_game(shell, "stunts");
+    ASSERT_NE(game, nullptr);
+    Player player(*shell.app, *game);
+    ASSERT_TRUE(player.menu().unplayable.contains(menu::GameMode::Stunts));
+
+    player.run({"enter", "pick:Start Race", "pick:Stunt Arena"});
+    ASSERT_EQ(player.menu().page, Page::SelectRace);
+    ASSERT_EQ(player.menu().message.size(), 2u);
+    const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
+    // Two lines of 16 by 24 in a centred box from y 200: the mode in orange, then what is missing.
+    const int first = static_cast<int>(player.menu().message[0].size());
+    const int second = static_cast<int>(player.menu().message[1].size());
+    EXPECT_GT(shot.count(320 - 8 * first, 214, 16 * first, 24, is_orange), 20 * first) << "the mode's name";
+    EXPECT_GT(shot.count(320 - 8 * second, 242, 16 * second, 24, is_white), 10 * second) << "what is missing";
+    EXPECT_GT(shot.count(260, 460, 120, 12, is_grey), 40) << "\"Enter: continue\"";
+    EXPECT_EQ(shot.count(100, 150, 300, 46, is_white), 0) << "the list's rows above the box are not drawn";
+
+    player.run({"escape"});
+    EXPECT_TRUE(player.menu().message.empty());
+    EXPECT_EQ(player.menu().page, Page::SelectRace);
+    player.run({"pick:Stunt Arena"});
+    ASSERT_FALSE(player.menu().message.empty());
+    player.run({"enter"});
+    EXPECT_TRUE(player.menu().message.empty()) << "Enter closes it too";
+    player.run({"escape"});
+    EXPECT_EQ(player.menu().page, Page::Main);
 }
 
 }  // namespace
