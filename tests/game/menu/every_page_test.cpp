@@ -98,7 +98,11 @@ const Element main_cursor{"the entry under the cursor", 240, 280, 160, 76, Ink::
 constexpr std::array list_pages{Page::SelectRace,   Page::SelectMode,    Page::Options,   Page::GameSettings,
                                 Page::AudioSettings, Page::VideoSettings, Page::SelectCup, Page::BattleSettings};
 
-Stop to(std::vector<std::string> keys, Page page) { return {std::move(keys), page}; }
+// A stop only passed on the way: its page, no screenshot.
+Stop to(std::vector<std::string> keys, Page page) {
+    Stop stop{std::move(keys), page, {}, {}};
+    return stop;
+}
 
 std::vector<Walk> walks() {
     return {
