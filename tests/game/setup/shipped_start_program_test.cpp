@@ -18,36 +18,15 @@
 
 #include "engine/helper/program_run.hpp"
 #include "engine/helper/scratch_folder.hpp"
-#include "helper/json/parse.hpp"
-#include "helper/json/write.hpp"
+#include "game/helper/game_run.hpp"
 
 namespace tavik_quil::setup {
 namespace {
 
 constexpr const char* missing_scenes_warning = "linked scene files are not there";
 
-void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-// The shipped project without what a conversion into the tree may have left
-// there, drawn cheaply on the software renderer (no multisampling, ambient
-// occlusion or shadow maps).
-void copy_shipped_project(const std::filesystem::path& to) {
-    const std::filesystem::path from = std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project";
-    std::filesystem::create_directories(to);
-    for (const char* name : {"boot.scene", "tavik-quil_alpha.png"})
-        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy(from / "ui", to / "ui", std::filesystem::copy_options::recursive);
-    std::stringstream project;
-    project << std::ifstream(from / "app.project").rdbuf();
-    auto file = tavik::json::parse(project.str());
-    ASSERT_TRUE(file.ok()) << file.error().to_string();
-    tavik::json::Value value = std::move(file).value();
-    ASSERT_NE(value.as_object(), nullptr);
-    value.as_object()->set("settings", tavik::json::Object{{"rendering", tavik::json::Object{{"msaa", 1},
-                                                                                            {"ssao", false},
-                                                                                            {"shadow", false}}}});
-    write_file(to / "app.project", *tavik::json::to_text(value));
-}
+using game_run::copy_shipped_project;
+using game_run::write_file;
 
 // A folder with the project copy "quil", an empty user data folder and home.
 std::filesystem::path start_folder(const std::string& name) {
