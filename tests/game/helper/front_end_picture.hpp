@@ -14,6 +14,7 @@
 #include "engine/helper/scoped_environment.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "game/race/garden_level.hpp"
+#include "menu/menu_pages.hpp"
 #include "objects/dinky.hpp"
 
 namespace tavik_quil::testing {
@@ -29,6 +30,8 @@ protected:
         user_data_.emplace("TAVIK_USER_DATA_DIR", (folder / "user").c_str());
     }
     void TearDown() override {
+        if (logo_folder_) tavik::resources::remove_folder(logo_folder_->string());
+        logo_folder_.reset();
         user_data_.reset();
         working_.reset();
         GardenLevel::TearDown();
@@ -53,6 +56,18 @@ protected:
         return id;
     }
 
+    // The logo from the shipped project folder `shipped` (the source tree's), found through a
+    // resource folder of its own until the test ends. Only the logo is taken from there: a game
+    // started from the source tree converts into that folder, and its files (the project's own
+    // font among them) would stand in front of the sample's.
+    void add_shipped_logo(const std::filesystem::path& shipped) {
+        logo_folder_ = folder / "logo";
+        std::filesystem::create_directories(*logo_folder_);
+        std::filesystem::copy_file(shipped / menu::logo_file, *logo_folder_ / menu::logo_file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        tavik::resources::add_folder(logo_folder_->string());
+    }
+
     // The wind-up car roams the front end from the first menu frame on: a test
     // that compares two frames takes it away, so that only what it changed differs.
     static void stop_the_wind_up_car(app::App& game, tavik::Engine& engine) {
@@ -67,6 +82,7 @@ private:
     std::string name_;
     std::optional<tavik::testing_support::WorkingFolder> working_;
     std::optional<tavik::testing_support::ScopedEnvironment> user_data_;
+    std::optional<std::filesystem::path> logo_folder_;
 };
 
 }  // namespace tavik_quil::testing

@@ -196,18 +196,7 @@ protected:
     EveryMenuPage() : FrontEndPicture("every_menu_page") {}
     void SetUp() override {
         FrontEndPicture::SetUp();
-        logo_folder = folder / "logo";
-        // Only the logo is the shipped project's (see menu_screenshot_test.cpp).
-        const std::filesystem::path shipped_logo =
-            std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project" / menu::logo_file;
-        std::filesystem::create_directories(logo_folder);
-        std::filesystem::copy_file(shipped_logo, logo_folder / menu::logo_file,
-                                   std::filesystem::copy_options::overwrite_existing);
-        tavik::resources::add_folder(logo_folder.string());
-    }
-    void TearDown() override {
-        tavik::resources::remove_folder(logo_folder.string());
-        FrontEndPicture::TearDown();
+        add_shipped_logo(std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project");
     }
     // The sample's other scenes but `left_out` listed and left unloaded, as a
     // project lists them: the menus offer what they find converted.
@@ -232,7 +221,6 @@ protected:
         if (made == nullptr || !made->frontend) return nullptr;
         return const_cast<app::App*>(made);
     }
-    std::filesystem::path logo_folder;
 };
 
 // Presses the real keys on the started shell and reads the App's menu.

@@ -31,22 +31,8 @@ protected:
     MenuOnSample() : FrontEndPicture("menu_screenshot") {}
     void SetUp() override {
         FrontEndPicture::SetUp();
-        logo_folder = folder / "logo";
-        // The logo is the shipped project's own picture. Only the logo is taken from there: a game
-        // started from the source tree converts into that folder, and its files (the project's own
-        // font among them) would stand in front of the sample's.
-        const std::filesystem::path shipped_logo =
-            std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project" / menu::logo_file;
-        std::filesystem::create_directories(logo_folder);
-        std::filesystem::copy_file(shipped_logo, logo_folder / menu::logo_file,
-                                   std::filesystem::copy_options::overwrite_existing);
-        tavik::resources::add_folder(logo_folder.string());
+        add_shipped_logo(std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project");
     }
-    void TearDown() override {
-        tavik::resources::remove_folder(logo_folder.string());
-        FrontEndPicture::TearDown();
-    }
-    std::filesystem::path logo_folder;
 
     // The game's App once the first frame has made it on the loaded front end.
     static app::App* started_game(tavik::testing_support::StartedShell& shell, tavik::Engine& engine) {
