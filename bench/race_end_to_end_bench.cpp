@@ -123,7 +123,7 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
         request.settings.laps = 10;
         request.settings.mode = tavik_quil::PhysicsMode::JuniorRc;
         request.scene_id = *scene_id;
-        if (!tavik_quil::app::level_setup(game, engine, request)) {
+        if (!tavik_quil::app::level_setup(game.flow(), engine, request)) {
             state.SkipWithError("no race on garden1");
             return;
         }
@@ -171,7 +171,7 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
             records.push_back(record);
             whole.push_back(stepped - start + prepare + record);
         }
-        racers = game.race ? game.race->racers.size() : 0;
+        racers = game.screens.race ? game.screens.race->racers.size() : 0;
         gl.device->destroy(target);
     }
     const double frame = median(whole);

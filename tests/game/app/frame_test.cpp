@@ -171,7 +171,7 @@ TEST_F(FramePlanRace, TheFrameThatOpensTheRaceMenuHoldsTheRaceAndItsSounds) {
     app.app_name = "frame-plan-test";  // the save is not read: nothing is stored
     Frontend front;
     front.scene_id = engine.add_scene("frontend");
-    app.frontend = std::move(front);
+    app.screens.frontend = std::move(front);
     tavik::NodeItem radio = tavik::Node::create("radio");
     auto sound = tavik::ComponentItem::make_as<tavik::Sound>("Engine", add_sound("hum"), tavik::SoundType::Stereo,
                                                              true);
@@ -185,21 +185,21 @@ TEST_F(FramePlanRace, TheFrameThatOpensTheRaceMenuHoldsTheRaceAndItsSounds) {
     session.racers.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
     session.running = true;
     session.countdown = 0.0;
-    app.race = std::move(session);
-    app.screen = Screen::Race;
+    app.screens.race = std::move(session);
+    app.screens.current = Screen::Race;
     app.frame = 10;
-    app.race->started_frame = 1;
+    app.screens.race->started_frame = 1;
 
     app.update(engine);
-    const double clock = app.race->clock;
+    const double clock = app.screens.race->clock;
     EXPECT_GT(clock, 0.0) << "a frame without the menu steps the race";
     EXPECT_TRUE(testing::as_sound(*sound.write()).is_playing());
 
     engine.input()->keyboard.set_key(tavik::input::Key::Escape, true, std::nullopt);
     app.update(engine);
-    ASSERT_TRUE(app.race_menu.has_value());
+    ASSERT_TRUE(app.screens.race_menu.has_value());
     EXPECT_TRUE(engine.paused());
-    EXPECT_EQ(app.race->clock, clock) << "the race step waits from the menu's own frame";
+    EXPECT_EQ(app.screens.race->clock, clock) << "the race step waits from the menu's own frame";
     ASSERT_TRUE(app.paused_sounds.has_value()) << "the sounds pause in the same frame";
     EXPECT_FALSE(testing::as_sound(*sound.write()).is_playing());
 }

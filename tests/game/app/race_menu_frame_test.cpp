@@ -44,16 +44,16 @@ protected:
         session.racers.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
         session.running = true;
         session.clock = 42.0;
-        app.race = std::move(session);
-        app.screen = Screen::Race;
+        app.screens.race = std::move(session);
+        app.screens.current = Screen::Race;
         app.frame = 10;
-        app.race->started_frame = 1;
+        app.screens.race->started_frame = 1;
     }
     void front_end() {
         Frontend front;
         front.scene_id = engine.add_scene("frontend");
         front.menu.page = menu::MenuPage::SelectTrack;
-        app.frontend = std::move(front);
+        app.screens.frontend = std::move(front);
     }
     void press(Key key) {
         engine.input()->keyboard.set_key(key, true, std::nullopt);
@@ -65,7 +65,7 @@ protected:
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> list;
-        for (const menu::RaceMenuItem& item : app.race_menu->items) list.push_back(item.label);
+        for (const menu::RaceMenuItem& item : app.screens.race_menu->items) list.push_back(item.label);
         return list;
     }
 
@@ -77,51 +77,51 @@ TEST_F(RaceMenuFrame, EscapeOpensThePauseMenuWithTheWaysToTheMenusWhenAFrontEndI
     front_end();
     race();
     press(Key::Escape);
-    ASSERT_TRUE(app.race_menu.has_value());
-    EXPECT_EQ(app.race_menu->kind, K::RaceRunning);
+    ASSERT_TRUE(app.screens.race_menu.has_value());
+    EXPECT_EQ(app.screens.race_menu->kind, K::RaceRunning);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Continue", "Restart Race", "Next Track", "Main Menu"}));
     EXPECT_TRUE(engine.paused());
 
     press(Key::Escape);
-    EXPECT_FALSE(app.race_menu.has_value()) << "Escape resumes";
+    EXPECT_FALSE(app.screens.race_menu.has_value()) << "Escape resumes";
     EXPECT_FALSE(engine.paused());
-    EXPECT_TRUE(app.race.has_value());
+    EXPECT_TRUE(app.screens.race.has_value());
 }
 
 TEST_F(RaceMenuFrame, WithoutAFrontEndEscapeOpensNothingButEnterOpensTheShortMenu) {
     race();
     press(Key::Escape);
-    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu.has_value());
     press(Key::Enter);
-    ASSERT_TRUE(app.race_menu.has_value());
+    ASSERT_TRUE(app.screens.race_menu.has_value());
     EXPECT_EQ(labels(), (std::vector<std::string>{"Continue", "Restart Race"}));
 }
 
 TEST_F(RaceMenuFrame, TheFrameThatSetTheLevelUpOpensNoMenu) {
     front_end();
     race();
-    app.race->started_frame = app.frame + 1;  // the next update is the set-up's frame
+    app.screens.race->started_frame = app.frame + 1;  // the next update is the set-up's frame
     engine.input()->keyboard.set_key(Key::Escape, true, std::nullopt);
     app.update(engine);
-    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu.has_value());
     engine.input()->keyboard.set_key(Key::Escape, false, std::nullopt);
     app.update(engine);
     press(Key::Escape);
-    EXPECT_TRUE(app.race_menu.has_value()) << "a later frame does";
+    EXPECT_TRUE(app.screens.race_menu.has_value()) << "a later frame does";
 }
 
 TEST_F(RaceMenuFrame, OnceThePlayersFinishedConfirmOpensRaceOverWhichEscapeDoesNotLeave) {
     front_end();
     race();
-    app.race->racers[0].finish_time = 80.0;
+    app.screens.race->racers[0].finish_time = 80.0;
     press(Key::Escape);
-    EXPECT_FALSE(app.race_menu.has_value()) << "the pause keys wait for confirm";
+    EXPECT_FALSE(app.screens.race_menu.has_value()) << "the pause keys wait for confirm";
     press(Key::Enter);
-    ASSERT_TRUE(app.race_menu.has_value());
-    EXPECT_EQ(app.race_menu->kind, K::RaceOver);
+    ASSERT_TRUE(app.screens.race_menu.has_value());
+    EXPECT_EQ(app.screens.race_menu->kind, K::RaceOver);
     EXPECT_FALSE(engine.paused()) << "the race over menu does not pause";
     press(Key::Escape);
-    EXPECT_TRUE(app.race_menu.has_value());
+    EXPECT_TRUE(app.screens.race_menu.has_value());
 }
 
 TEST_F(RaceMenuFrame, MainMenuLeavesTheRaceForTheMenusMain) {
@@ -130,10 +130,10 @@ TEST_F(RaceMenuFrame, MainMenuLeavesTheRaceForTheMenusMain) {
     press(Key::Escape);
     for (int i = 0; i < 3; ++i) press(Key::ArrowDown);
     press(Key::Enter);
-    EXPECT_FALSE(app.race_menu.has_value());
-    EXPECT_FALSE(app.race.has_value());
+    EXPECT_FALSE(app.screens.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race.has_value());
     EXPECT_FALSE(engine.paused());
-    EXPECT_EQ(app.frontend->menu.page, menu::MenuPage::Main);
+    EXPECT_EQ(app.screens.frontend->menu.page, menu::MenuPage::Main);
 }
 
 TEST_F(RaceMenuFrame, RestartRunsTheRaceAgainWithItsStarsOutAgain) {
@@ -142,35 +142,35 @@ TEST_F(RaceMenuFrame, RestartRunsTheRaceAgainWithItsStarsOutAgain) {
     tavik::NodeItem star = testing::object_node("star", 50);
     star.write()->settings.visible = false;
     add_root(level, star);
-    app.race->practice_stars = {Star{star, true}};
+    app.screens.race->practice_stars = {Star{star, true}};
     press(Key::Escape);
     press(Key::ArrowDown);
     press(Key::Enter);
-    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu.has_value());
     EXPECT_FALSE(engine.paused());
-    ASSERT_TRUE(app.race.has_value());
-    EXPECT_EQ(app.race->clock, 0.0);
+    ASSERT_TRUE(app.screens.race.has_value());
+    EXPECT_EQ(app.screens.race->clock, 0.0);
     EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_FALSE(app.race->practice_stars[0].found);
+    EXPECT_FALSE(app.screens.race->practice_stars[0].found);
 }
 
 TEST_F(RaceMenuFrame, NextTrackStartsTheRememberedRequestOnTheFollowingTrackAndRemembersIt) {
     front_end();
     race();
     const std::uint32_t next_level = engine.add_scene("toy1");
-    app.frontend->tracks = {{"garden1", "Garden", std::nullopt, std::nullopt, std::nullopt, level, 800.0f},
-                            {"toy1", "Toy", std::nullopt, std::nullopt, std::nullopt, next_level, 600.0f}};
+    app.screens.frontend->tracks = {{"garden1", "Garden", std::nullopt, std::nullopt, std::nullopt, level, 800.0f},
+                                    {"toy1", "Toy", std::nullopt, std::nullopt, std::nullopt, next_level, 600.0f}};
     RaceRequest last;
     last.scene_id = level;
     last.car = "rally";
-    app.frontend->last_request = last;
+    app.screens.frontend->last_request = last;
 
-    start_next_track(app, engine);
-    EXPECT_FALSE(app.race.has_value()) << "the race was left";
-    ASSERT_TRUE(app.frontend->last_request.has_value());
-    EXPECT_EQ(app.frontend->last_request->scene_id, next_level);
-    EXPECT_EQ(app.frontend->last_request->car, "rally");
-    EXPECT_EQ(app.frontend->menu.track_cursor[0], 1u);
+    start_next_track(app.flow(), engine);
+    EXPECT_FALSE(app.screens.race.has_value()) << "the race was left";
+    ASSERT_TRUE(app.screens.frontend->last_request.has_value());
+    EXPECT_EQ(app.screens.frontend->last_request->scene_id, next_level);
+    EXPECT_EQ(app.screens.frontend->last_request->car, "rally");
+    EXPECT_EQ(app.screens.frontend->menu.track_cursor[0], 1u);
 }
 
 TEST(NextTrack, EveryVariantFindsItsTrackAndTheNextKeepsTheVariantItHas) {
@@ -194,15 +194,15 @@ TEST(NextTrack, EveryVariantFindsItsTrackAndTheNextKeepsTheVariantItHas) {
 
 TEST_F(RaceMenuFrame, AMenuLeftWithoutARaceOrAStarHuntCloses) {
     front_end();
-    app.level_run = LevelRun{};
-    app.level_run->stars = std::vector<Star>{};
-    app.screen = Screen::LevelRun;
-    app.race_menu = menu::RaceMenu::open(K::StarHunt, "assets", true);
+    app.screens.level_run = LevelRun{};
+    app.screens.level_run->stars = std::vector<Star>{};
+    app.screens.current = Screen::LevelRun;
+    app.screens.race_menu = menu::RaceMenu::open(K::StarHunt, "assets", true);
     app.update(engine);
-    EXPECT_TRUE(app.race_menu.has_value()) << "a star hunt keeps it";
-    app.level_run->stars.reset();
+    EXPECT_TRUE(app.screens.race_menu.has_value()) << "a star hunt keeps it";
+    app.screens.level_run->stars.reset();
     app.update(engine);
-    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu.has_value());
 }
 
 }  // namespace

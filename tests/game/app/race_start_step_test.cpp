@@ -34,10 +34,10 @@ protected:
         menu::RaceSettings settings;
         settings.pickups = pickups;
         auto scene = engine.scene(scene_id);
-        app.race = race::start_race(**scene, {car}, settings, 3u);
-        ASSERT_TRUE(app.race.has_value());
-        app.race->expected_racers = expected;
-        app.screen = Screen::Loading;  // as a level set-up leaves it
+        app.screens.race = race::start_race(**scene, {car}, settings, 3u);
+        ASSERT_TRUE(app.screens.race.has_value());
+        app.screens.race->expected_racers = expected;
+        app.screens.current = Screen::Loading;  // as a level set-up leaves it
     }
     tavik::NodeItem player_car() {
         auto car = field::spawn_player(engine, scene_id, "assets", "rc_sedan", 0, {{0, 0, -20}, {1, 0, 0}}, "");
@@ -56,35 +56,35 @@ TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
     if (auto scene = engine.scene(scene_id)) (*scene)->add_node(ghost);
     start(ghost, 3);
     for (int i = 0; i < 3; ++i) app.update(engine);
-    EXPECT_EQ(app.screen, Screen::Loading);
-    EXPECT_FALSE(app.race->running);
+    EXPECT_EQ(app.screens.current, Screen::Loading);
+    EXPECT_FALSE(app.screens.race->running);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
 
     const tavik::NodeItem car = player_car();
-    app.race->racers[0] = Racer(car, PlayerDriver{0}, std::nullopt, app.race->track.start_node);
+    app.screens.race->racers[0] = Racer(car, PlayerDriver{0}, std::nullopt, app.screens.race->track.start_node);
     for (int i = 0; i < 3; ++i) app.update(engine);
-    EXPECT_EQ(app.screen, Screen::Race);
-    EXPECT_TRUE(app.race->running);
+    EXPECT_EQ(app.screens.current, Screen::Race);
+    EXPECT_TRUE(app.screens.race->running);
     EXPECT_EQ(lines_with(log, "field: rc_sedan (rating 0), 2 opponents"), 1u);
     EXPECT_EQ(lines_with(log, "field: 2 opponents: "), 1u);
     // Drawn among the converted cars only: no car of the table's other folders is tried and warned about.
     for (const tavik::LogRecord& record : log.since()) {
         EXPECT_FALSE(record.level == tavik::LogLevel::Warning && record.message.starts_with("field: ")) << record.message;
     }
-    ASSERT_EQ(app.race->racers.size(), 3u);
-    EXPECT_EQ(app.race->opponents.size(), 2u);
-    EXPECT_EQ(app.race->racers[0].start_slot, 2u);
-    EXPECT_EQ(app.race->racers[1].start_slot, 0u);
+    ASSERT_EQ(app.screens.race->racers.size(), 3u);
+    EXPECT_EQ(app.screens.race->opponents.size(), 2u);
+    EXPECT_EQ(app.screens.race->racers[0].start_slot, 2u);
+    EXPECT_EQ(app.screens.race->racers[1].start_slot, 0u);
 }
 
 TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
     LogWatch log;
     start(player_car(), 1, false);
     app.update(engine);
-    EXPECT_EQ(app.screen, Screen::Race);
-    EXPECT_TRUE(app.race->running);
-    EXPECT_EQ(app.race->racers.size(), 1u);
-    EXPECT_EQ(app.race->racers[0].start_slot, 0u);
+    EXPECT_EQ(app.screens.current, Screen::Race);
+    EXPECT_TRUE(app.screens.race->running);
+    EXPECT_EQ(app.screens.race->racers.size(), 1u);
+    EXPECT_EQ(app.screens.race->racers[0].start_slot, 0u);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
     EXPECT_EQ(lines_with(log, "race: no pickups - "), 1u);
 }
@@ -100,11 +100,11 @@ TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTh
     }
     start(player_car(), 1, true);
     app.update(engine);
-    ASSERT_EQ(app.screen, Screen::Race);
+    ASSERT_EQ(app.screens.current, Screen::Race);
     EXPECT_FALSE(practice_star.read()->settings.visible);
     EXPECT_TRUE(battle_star.read()->settings.visible) << "only the practice star has no part in the race";
 
-    leave_level(app, engine);
+    leave_level(app.flow(), engine);
     EXPECT_TRUE(practice_star.read()->settings.visible);
 }
 
@@ -123,22 +123,22 @@ TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSays
             walk_nodes(nodes, [&](const tavik::NodeItem& node) { collect_tagged_star_markers(node, own); });
             for (const Star& each : own) each.node.write()->tags.erase(std::string(dravon_extras::object));
         }
-        app.frontend.emplace();
-        app.frontend->scene_id = scene_id;
-        app.frontend->menu.page = menu::MenuPage::SelectTrack;
+        app.screens.frontend.emplace();
+        app.screens.frontend->scene_id = scene_id;
+        app.screens.frontend->menu.page = menu::MenuPage::SelectTrack;
         const tavik::NodeItem car = player_car();
         start(car, 1, false);
-        app.race->settings.practice = true;
+        app.screens.race->settings.practice = true;
         app.update(engine);
         if (with_star) {
-            ASSERT_TRUE(app.race.has_value());
-            EXPECT_EQ(app.screen, Screen::Race);
-            EXPECT_EQ(app.race->practice_stars.size(), 1u);
-            EXPECT_TRUE(app.frontend->menu.message.empty());
+            ASSERT_TRUE(app.screens.race.has_value());
+            EXPECT_EQ(app.screens.current, Screen::Race);
+            EXPECT_EQ(app.screens.race->practice_stars.size(), 1u);
+            EXPECT_TRUE(app.screens.frontend->menu.message.empty());
         } else {
-            EXPECT_FALSE(app.race.has_value());
-            EXPECT_EQ(app.frontend->menu.page, menu::MenuPage::Main);
-            EXPECT_EQ(app.frontend->menu.message,
+            EXPECT_FALSE(app.screens.race.has_value());
+            EXPECT_EQ(app.screens.frontend->menu.page, menu::MenuPage::Main);
+            EXPECT_EQ(app.screens.frontend->menu.message,
                       (std::vector<std::string>{"Practice", "This level has no practice star"}));
         }
         if (auto scene = engine.scene(scene_id)) field::remove_player_cars(**scene, {car});

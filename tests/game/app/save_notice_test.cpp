@@ -55,7 +55,7 @@ protected:
                            {tavik::gpu::TextureHandle{33}, {}},
                            {tavik::gpu::TextureHandle{44}, {}}});
         menu::MenuCanvas canvas{overlay, true, true};
-        const menu::Menu& menu = app.frontend->menu;
+        const menu::Menu& menu = app.screens.frontend->menu;
         menu::draw_menu(canvas, menu, {}, {});
         const auto glyphs = tavik_quil::testing::glyphs_of(overlay);
         const float height = 28.0f * static_cast<float>(menu.message.size()) + 24.0f;
@@ -70,7 +70,7 @@ protected:
     void press_enter() {
         menu::MenuInput enter;
         enter.confirm = true;
-        app.frontend->menu.update(enter, {}, {}, 0.016f);
+        app.screens.frontend->menu.update(enter, {}, {}, 0.016f);
     }
 
     tavik_quil::testing::ScratchUserData user_data{"save_notice_test"};
@@ -99,10 +99,10 @@ TEST_F(SaveNotice, ASaveCutShortKeepsItsStartAndTheMenuSaysWhereTheOldOneIs) {
     EXPECT_EQ(read_file(folder / "save.json.broken"), cut);
     EXPECT_EQ(save::load(app.app_name), app.save) << "what was read stands in the old one's place";
 
-    app.frontend.emplace();
-    app.screen = Screen::Menus;
+    app.screens.frontend.emplace();
+    app.screens.current = Screen::Menus;
     app.update(engine);
-    const std::vector<std::string>& message = app.frontend->menu.message;
+    const std::vector<std::string>& message = app.screens.frontend->menu.message;
     ASSERT_GE(message.size(), 4u);
     std::vector<std::string> shown = message_box();
     EXPECT_EQ(shown[0], "SAVE DAMAGED");
@@ -113,26 +113,26 @@ TEST_F(SaveNotice, ASaveCutShortKeepsItsStartAndTheMenuSaysWhereTheOldOneIs) {
     EXPECT_EQ(path, (folder / "save.json.broken").generic_string());
 
     press_enter();
-    EXPECT_TRUE(app.frontend->menu.message.empty());
+    EXPECT_TRUE(app.screens.frontend->menu.message.empty());
     app.update(engine);
-    EXPECT_TRUE(app.frontend->menu.message.empty()) << "told once";
+    EXPECT_TRUE(app.screens.frontend->menu.message.empty()) << "told once";
 }
 
 TEST_F(SaveNotice, AFolderThatCannotBeWrittenIsToldOnceAndLoggedOnce) {
     start();
     ASSERT_TRUE(app.save.notice().empty());
-    app.frontend.emplace();
-    app.screen = Screen::Menus;
+    app.screens.frontend.emplace();
+    app.screens.current = Screen::Menus;
     tavik_quil::testing::ReadOnlyFolder read_only(folder);
     if (!read_only.holds()) GTEST_SKIP() << "this file system lets the test's user write anywhere";
 
     const LogWatch log;
     std::vector<std::vector<std::string>> told;
     for (const char* name : {"A", "AB", "ABC", "ABCD"}) {
-        app.frontend->menu.name = name;
+        app.screens.frontend->menu.name = name;
         app.update(engine);
         app.update(engine);
-        if (app.frontend->menu.message.empty()) continue;
+        if (app.screens.frontend->menu.message.empty()) continue;
         told.push_back(message_box());
         press_enter();
     }
@@ -156,11 +156,12 @@ TEST_F(SaveNotice, AFolderThatCannotBeWrittenIsToldOnceAndLoggedOnce) {
 TEST_F(SaveNotice, DuringARaceTheHudShowsItForAWhile) {
     write_file(folder / "save.json", "{\"name\": \"PAT\", \"aud");
     start();
-    app.hud.emplace("assets");
+    app.screens.hud.emplace("assets");
     app.update(engine);
-    ASSERT_TRUE(app.hud->notice.has_value());
-    EXPECT_TRUE(app.hud->notice->starts_with("SAVE DAMAGED\nKept what could still be read.\nThe old save is kept as\n"));
-    EXPECT_FLOAT_EQ(app.hud->notice_time, save_notice_seconds);
+    ASSERT_TRUE(app.screens.hud->notice.has_value());
+    EXPECT_TRUE(app.screens.hud->notice->starts_with(
+        "SAVE DAMAGED\nKept what could still be read.\nThe old save is kept as\n"));
+    EXPECT_FLOAT_EQ(app.screens.hud->notice_time, save_notice_seconds);
     EXPECT_TRUE(app.save.notice().empty());
 }
 

@@ -79,10 +79,10 @@ protected:
         frame();
     }
     void pick(std::string_view label) {
-        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.frontend->menu); };
-        ASSERT_TRUE(menu::testing::move_to_row(label, game.frontend->menu.entries().size(), at_cursor,
-                                               [&] { tap(Key::ArrowDown); }))
-            << label;
+        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.screens.frontend->menu); };
+        ASSERT_TRUE(menu::testing::move_to_row(label, game.screens.frontend->menu.entries().size(), at_cursor, [&] {
+            tap(Key::ArrowDown);
+        })) << label;
         tap(Key::Enter);
     }
     // From Main to the track page of a single race with the first car; `last` is the track's Enter.
@@ -90,19 +90,19 @@ protected:
         pick("Start Race");
         pick("Single Race");
         tap(Key::Enter);
-        ASSERT_EQ(game.frontend->menu.page, P::EnterName);
+        ASSERT_EQ(game.screens.frontend->menu.page, P::EnterName);
         tap(Key::A);
         tap(Key::Enter);
-        ASSERT_EQ(game.frontend->menu.page, P::SelectCar);
+        ASSERT_EQ(game.screens.frontend->menu.page, P::SelectCar);
         tap(Key::Enter);
         for (int i = 0; i < 4 * 60 + 40; ++i) game.update(engine);  // the chosen car's page runs its time
-        ASSERT_EQ(game.frontend->menu.page, P::SelectTrack);
+        ASSERT_EQ(game.screens.frontend->menu.page, P::SelectTrack);
         if (before_last) before_last();
         tap(Key::Enter);
     }
     void until_the_race() {
-        for (int i = 0; i < 30 && game.screen != Screen::Race; ++i) frame();
-        ASSERT_EQ(game.screen, Screen::Race);
+        for (int i = 0; i < 30 && game.screens.current != Screen::Race; ++i) frame();
+        ASSERT_EQ(game.screens.current, Screen::Race);
     }
 
     std::uint32_t garden = 0;
@@ -116,7 +116,7 @@ protected:
 TEST_F(ScreensOnTheSample, MenusLoadingRaceMainMenuAndTheSameLevelAgain) {
     const LogWatch log;
     game.scene_loaded(engine, front);
-    ASSERT_EQ(game.screen, Screen::Menus);
+    ASSERT_EQ(game.screens.current, Screen::Menus);
     frame();
     tap(Key::Enter);  // the title
     PendingSceneLoader* loader = nullptr;
@@ -130,33 +130,34 @@ TEST_F(ScreensOnTheSample, MenusLoadingRaceMainMenuAndTheSameLevelAgain) {
     });
     ASSERT_NE(loader, nullptr);
     ASSERT_EQ(loader->requests.size(), 1u);
-    EXPECT_EQ(game.screen, Screen::Loading);
-    ASSERT_TRUE(game.frontend->race_request.has_value());
-    EXPECT_FALSE(game.race.has_value());
+    EXPECT_EQ(game.screens.current, Screen::Loading);
+    ASSERT_TRUE(game.screens.frontend->race_request.has_value());
+    EXPECT_FALSE(game.screens.race.has_value());
 
     state.write()->scene_load_finished(garden);
     game.scene_loaded(engine, garden);
-    EXPECT_EQ(game.screen, Screen::Loading) << "set up; its field comes in with the race";
-    EXPECT_FALSE(game.frontend->race_request.has_value());
+    EXPECT_EQ(game.screens.current, Screen::Loading) << "set up; its field comes in with the race";
+    EXPECT_FALSE(game.screens.frontend->race_request.has_value());
     until_the_race();
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_FALSE(game.race->opponents.empty());
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_FALSE(game.screens.race->opponents.empty());
 
     tap(Key::Escape);
-    ASSERT_TRUE(game.race_menu.has_value());
+    ASSERT_TRUE(game.screens.race_menu.has_value());
     ASSERT_TRUE(menu::testing::move_to_row(
-        "Main Menu", game.race_menu->items.size(),
-        [&] { return game.race_menu->items[game.race_menu->cursor].label; }, [&] { tap(Key::ArrowDown); }));
+        "Main Menu", game.screens.race_menu->items.size(),
+        [&] { return game.screens.race_menu->items[game.screens.race_menu->cursor].label; },
+        [&] { tap(Key::ArrowDown); }));
     tap(Key::Enter);
-    EXPECT_EQ(game.screen, Screen::Menus);
-    EXPECT_FALSE(game.race.has_value()) << "its opponents go with it";
-    EXPECT_EQ(game.frontend->menu.page, P::Main);
+    EXPECT_EQ(game.screens.current, Screen::Menus);
+    EXPECT_FALSE(game.screens.race.has_value()) << "its opponents go with it";
+    EXPECT_EQ(game.screens.frontend->menu.page, P::Main);
     EXPECT_TRUE(engine.find_scene("frontend")->active);
 
     single_race_on_garden();
     EXPECT_EQ(loader->requests.size(), 1u) << "loaded already: no second load";
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, garden);
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, garden);
     until_the_race();
 
     const std::vector<std::string> expected{
@@ -192,10 +193,10 @@ protected:
         clock.advance(16);
     }
     void pick(std::string_view label) {
-        const auto at_cursor = [&] { return menu::testing::row_at_cursor(app.frontend->menu); };
-        ASSERT_TRUE(menu::testing::move_to_row(label, app.frontend->menu.entries().size(), at_cursor,
-                                               [&] { tap(Key::ArrowDown); }))
-            << label;
+        const auto at_cursor = [&] { return menu::testing::row_at_cursor(app.screens.frontend->menu); };
+        ASSERT_TRUE(menu::testing::move_to_row(label, app.screens.frontend->menu.entries().size(), at_cursor, [&] {
+            tap(Key::ArrowDown);
+        })) << label;
         tap(Key::Enter);
     }
 
@@ -216,28 +217,29 @@ TEST_F(ScreensOnSmallScenes, TheEnterThatLeavesTheShowroomIsNotTheMenusToo) {
     tap(Key::Enter);  // the title
     pick("Start Race");
     pick("Car Showroom");
-    ASSERT_EQ(app.screen, Screen::LevelRun);
-    ASSERT_TRUE(app.level_run && app.level_run->is_showroom);
+    ASSERT_EQ(app.screens.current, Screen::LevelRun);
+    ASSERT_TRUE(app.screens.level_run && app.screens.level_run->is_showroom);
 
     tap(Key::Escape);
-    ASSERT_TRUE(app.race_menu.has_value());
+    ASSERT_TRUE(app.screens.race_menu.has_value());
     ASSERT_TRUE(menu::testing::move_to_row(
-        "Main Menu", app.race_menu->items.size(), [&] { return app.race_menu->items[app.race_menu->cursor].label; },
+        "Main Menu", app.screens.race_menu->items.size(),
+        [&] { return app.screens.race_menu->items[app.screens.race_menu->cursor].label; },
         [&] { tap(Key::ArrowDown); }));
     tap(Key::Enter);
 
-    EXPECT_EQ(app.screen, Screen::Menus);
-    EXPECT_EQ(app.frontend->menu.page, P::Main) << "Main's \"Start Race\" was not chosen by the same Enter";
-    EXPECT_EQ(menu::testing::row_at_cursor(app.frontend->menu), "Start Race");
-    EXPECT_FALSE(app.level_run.has_value());
-    EXPECT_FALSE(app.race_menu.has_value());
+    EXPECT_EQ(app.screens.current, Screen::Menus);
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main) << "Main's \"Start Race\" was not chosen by the same Enter";
+    EXPECT_EQ(menu::testing::row_at_cursor(app.screens.frontend->menu), "Start Race");
+    EXPECT_FALSE(app.screens.level_run.has_value());
+    EXPECT_FALSE(app.screens.race_menu.has_value());
     const std::vector<std::string> expected{"leave none",    "enter menus",     "leave menus",
                                             "enter loading", "leave loading",   "enter level run",
                                             "leave level run", "enter menus"};
     EXPECT_EQ(screen_changes(log), expected);
     // The next Enter is the menus' own.
     tap(Key::Enter);
-    EXPECT_EQ(app.frontend->menu.page, P::SelectRace);
+    EXPECT_EQ(app.screens.frontend->menu.page, P::SelectRace);
 }
 
 // The first-run setup on the boot scene hands over to the front end: the
@@ -270,21 +272,21 @@ TEST_F(SetupHandOver, AFrontEndStillToLoadTakesOverWhenItHasLoaded) {
     app.app_name = "screen-test";  // the save is not read: nothing is stored
     const LogWatch log;
     app.scene_loaded(engine, boot);
-    ASSERT_EQ(app.screen, Screen::FirstRunSetup);
-    ASSERT_TRUE(app.setup_run);
+    ASSERT_EQ(app.screens.current, Screen::FirstRunSetup);
+    ASSERT_TRUE(app.screens.setup_run);
     app.update(engine);
-    EXPECT_EQ(app.screen, Screen::FirstRunSetup) << "the setup waits for the front end";
+    EXPECT_EQ(app.screens.current, Screen::FirstRunSetup) << "the setup waits for the front end";
     EXPECT_TRUE(engine.scenes()[1].active);
 
     finish_loading(frontend);
     app.scene_loaded(engine, frontend);
-    EXPECT_EQ(app.screen, Screen::Menus);
-    EXPECT_FALSE(app.setup_run);
-    ASSERT_TRUE(app.frontend.has_value());
-    EXPECT_EQ(app.frontend->scene_id, frontend);
+    EXPECT_EQ(app.screens.current, Screen::Menus);
+    EXPECT_FALSE(app.screens.setup_run);
+    ASSERT_TRUE(app.screens.frontend.has_value());
+    EXPECT_EQ(app.screens.frontend->scene_id, frontend);
     // A boot scene loaded again is only a scene: no second setup.
     app.scene_loaded(engine, boot);
-    EXPECT_EQ(app.screen, Screen::Menus);
+    EXPECT_EQ(app.screens.current, Screen::Menus);
     const std::vector<std::string> expected{"leave none", "enter first-run setup", "leave first-run setup",
                                             "enter menus"};
     EXPECT_EQ(screen_changes(log), expected);
@@ -295,14 +297,14 @@ TEST_F(SetupHandOver, AFrontEndLoadedAlreadyTakesOverInTheSetupsLastFrame) {
     finish_loading(frontend);
     app.app_name = "screen-test";  // the save is not read: nothing is stored
     app.scene_loaded(engine, frontend);  // loaded in the background, not yet active
-    EXPECT_FALSE(app.frontend.has_value());
+    EXPECT_FALSE(app.screens.frontend.has_value());
     const LogWatch log;
     app.scene_loaded(engine, boot);
     app.update(engine);
-    EXPECT_EQ(app.screen, Screen::Menus);
-    EXPECT_FALSE(app.setup_run);
-    ASSERT_TRUE(app.frontend.has_value());
-    EXPECT_EQ(app.frontend->scene_id, frontend);
+    EXPECT_EQ(app.screens.current, Screen::Menus);
+    EXPECT_FALSE(app.screens.setup_run);
+    ASSERT_TRUE(app.screens.frontend.has_value());
+    EXPECT_EQ(app.screens.frontend->scene_id, frontend);
     const std::vector<std::string> expected{"leave none", "enter first-run setup", "leave first-run setup",
                                             "enter menus"};
     EXPECT_EQ(screen_changes(log), expected);

@@ -70,43 +70,43 @@ protected:
 
 TEST_F(Screens, TheFrontEndSceneBringsTheMenusOnTheirTitleAndEnterGoesToMain) {
     front_end();
-    ASSERT_TRUE(app.frontend.has_value());
-    EXPECT_EQ(app.frontend->menu.page, P::Title);
+    ASSERT_TRUE(app.screens.frontend.has_value());
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Title);
     press(tavik::input::Key::Enter);
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
     press(tavik::input::Key::ArrowDown);
-    EXPECT_EQ(app.frontend->menu.cursor_of(P::Main), 1u);
-    EXPECT_TRUE(app.frontend->menu.actions.empty());  // the frame carried them out
+    EXPECT_EQ(app.screens.frontend->menu.cursor_of(P::Main), 1u);
+    EXPECT_TRUE(app.screens.frontend->menu.actions.empty());  // the frame carried them out
 }
 
 TEST_F(Screens, AFrontEndSceneWithoutACameraIsLoggedAndBringsNoMenus) {
     const std::uint32_t id = add_scene("frontend", {}, true);
     state.write()->find_scene(id)->cameras.clear();
     const LogWatch watch;
-    EXPECT_FALSE(enter_front_end(app, engine, id));
+    EXPECT_FALSE(enter_front_end(app.flow(), engine, id));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: the frontend scene has no camera"));
-    EXPECT_FALSE(app.frontend.has_value());
+    EXPECT_FALSE(app.screens.frontend.has_value());
 }
 
 TEST_F(Screens, ALevelSceneBringsNoFrontEnd) {
     const std::uint32_t id = add_scene("garden1", {testing::node_with("track", {dravon_extras::level})}, true);
     app.app_name = "screens-test";
     app.scene_loaded(engine, id);
-    EXPECT_FALSE(app.frontend.has_value());
+    EXPECT_FALSE(app.screens.frontend.has_value());
 }
 
 TEST_F(Screens, ARequestForALoadedSceneIsSetUpInThatFrame) {
     front_end();
     const std::uint32_t level = add_scene("garden1", {testing::node_with("track", {dravon_extras::level})});
-    app.frontend->menu.page = P::SelectTrack;
+    app.screens.frontend->menu.page = P::SelectTrack;
     RaceRequest request;
     request.scene_id = level;
-    start_request(app, engine, request);
-    EXPECT_FALSE(app.frontend->race_request.has_value());
+    start_request(app.flow(), engine, request);
+    EXPECT_FALSE(app.screens.frontend->race_request.has_value());
     // It ran on the level (now active); with no car there nothing was playable and the menus came back.
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
-    EXPECT_FALSE(app.race.has_value());
-    EXPECT_FALSE(app.level_run.has_value());
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
+    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.level_run.has_value());
 }
 
 TEST_F(Screens, AnUnknownSceneIsLoggedAndDropped) {
@@ -114,10 +114,10 @@ TEST_F(Screens, AnUnknownSceneIsLoggedAndDropped) {
     const LogWatch watch;
     RaceRequest request;
     request.scene_id = 4711;
-    start_request(app, engine, request);
+    start_request(app.flow(), engine, request);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: scene 4711 can not be loaded"));
-    EXPECT_FALSE(app.frontend->race_request.has_value());
-    EXPECT_TRUE(app.level_scenes.empty());
+    EXPECT_FALSE(app.screens.frontend->race_request.has_value());
+    EXPECT_TRUE(app.screens.level_scenes.empty());
 }
 
 TEST_F(Screens, OfTwoStartActionsTheLaterWins) {
@@ -128,7 +128,7 @@ TEST_F(Screens, OfTwoStartActionsTheLaterWins) {
     std::vector<menu::MenuAction> actions;
     actions.emplace_back(menu::action::StartRace{{}, "A", "rally", {}, first});
     actions.emplace_back(menu::action::StartRace{{}, "B", "rally", {}, second});
-    dispatch_menu_actions(app, engine, std::move(actions));
+    dispatch_menu_actions(app.flow(), engine, std::move(actions));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, fmt::format("menu: race on scene {} ", second)));
     EXPECT_FALSE(watch.saw(tavik::LogLevel::Info, fmt::format("menu: race on scene {} ", first)));
     EXPECT_EQ(active_scene(), front);  // nothing playable there: back on the front end
@@ -136,19 +136,19 @@ TEST_F(Screens, OfTwoStartActionsTheLaterWins) {
 
 TEST_F(Screens, AMissingShowroomSceneIsLoggedAndTheMenuStays) {
     front_end();
-    app.frontend->menu.page = P::SelectRace;
+    app.screens.frontend->menu.page = P::SelectRace;
     const LogWatch watch;
     std::vector<menu::MenuAction> actions;
     actions.emplace_back(menu::action::CarShowroom{});
-    dispatch_menu_actions(app, engine, std::move(actions));
+    dispatch_menu_actions(app.flow(), engine, std::move(actions));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: no cars scene in the project - convert the cars"));
-    EXPECT_EQ(app.frontend->menu.page, P::SelectRace);
+    EXPECT_EQ(app.screens.frontend->menu.page, P::SelectRace);
 
     const std::uint32_t cars = add_scene("Cars", {});  // found ignoring case
     actions.emplace_back(menu::action::CarShowroom{});
-    dispatch_menu_actions(app, engine, std::move(actions));
-    ASSERT_TRUE(app.level_run.has_value());
-    EXPECT_TRUE(app.level_run->is_showroom);
+    dispatch_menu_actions(app.flow(), engine, std::move(actions));
+    ASSERT_TRUE(app.screens.level_run.has_value());
+    EXPECT_TRUE(app.screens.level_run->is_showroom);
     EXPECT_EQ(active_scene(), cars);
 }
 
@@ -179,7 +179,7 @@ protected:
         RaceRequest r;
         r.scene_id = scene_id;
         r.car = "rally";
-        start_request(app, engine, r);
+        start_request(app.flow(), engine, r);
     }
 };
 
@@ -189,24 +189,24 @@ TEST_F(LoadingScreen, ASceneWhoseFileIsMissingTakesThePlayerBackToTheMenuWithAMe
     state.write()->scene_loader = std::make_unique<tavik::ProjectLoader>(
         tavik::engine_model_loader(), [](std::function<void()> body) { body(); });
     const std::uint32_t level = listed_level("arena1", "no_such_folder/arena1.scene");
-    app.frontend->menu.page = P::SelectTrack;
+    app.screens.frontend->menu.page = P::SelectTrack;
     const LogWatch watch;
     request(level);
-    ASSERT_TRUE(app.frontend->race_request.has_value()) << "the loading screen is up";
+    ASSERT_TRUE(app.screens.frontend->race_request.has_value()) << "the loading screen is up";
     drain();
     EXPECT_FALSE(watch.saw(tavik::LogLevel::Success, "scene: arena1 loaded"));
     app.update(engine);
-    EXPECT_FALSE(app.frontend->race_request.has_value());
-    EXPECT_FALSE(app.race.has_value());
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
-    EXPECT_EQ(app.frontend->menu.message,
+    EXPECT_FALSE(app.screens.frontend->race_request.has_value());
+    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
+    EXPECT_EQ(app.screens.frontend->menu.message,
               (std::vector<std::string>{"Can not load the level", "arena1 is missing or broken"}));
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: scene arena1 could not be loaded - back to the menu"));
-    EXPECT_EQ(app.screen, Screen::Menus);
+    EXPECT_EQ(app.screens.current, Screen::Menus);
     // Enter takes the message away and the menus run again.
     press(tavik::input::Key::Enter);
-    EXPECT_TRUE(app.frontend->menu.message.empty());
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_TRUE(app.screens.frontend->menu.message.empty());
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
 }
 
 TEST_F(LoadingScreen, EscapeLeavesALoadThatDoesNotEndAndItsLateEndStartsNothing) {
@@ -215,17 +215,17 @@ TEST_F(LoadingScreen, EscapeLeavesALoadThatDoesNotEndAndItsLateEndStartsNothing)
     PendingSceneLoader* loader = owned.get();
     state.write()->scene_loader = std::move(owned);
     const std::uint32_t level = listed_level("garden1", "garden1.scene");
-    app.frontend->menu.page = P::SelectTrack;
+    app.screens.frontend->menu.page = P::SelectTrack;
     request(level);
     ASSERT_EQ(loader->requests.size(), 1u);
     for (int i = 0; i < 5; ++i) app.update(engine);
-    ASSERT_TRUE(app.frontend->race_request.has_value()) << "still loading";
+    ASSERT_TRUE(app.screens.frontend->race_request.has_value()) << "still loading";
 
     press(tavik::input::Key::Escape);
-    EXPECT_FALSE(app.frontend->race_request.has_value());
+    EXPECT_FALSE(app.screens.frontend->race_request.has_value());
     // The Escape left the loading screen only: no message, Main stays (it would have asked to quit).
-    EXPECT_TRUE(app.frontend->menu.message.empty());
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_TRUE(app.screens.frontend->menu.message.empty());
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
     EXPECT_EQ(active_scene(), front);
 
     // The load ends after all: the menus stay.
@@ -236,10 +236,10 @@ TEST_F(LoadingScreen, EscapeLeavesALoadThatDoesNotEndAndItsLateEndStartsNothing)
     }
     app.scene_loaded(engine, level);
     app.update(engine);
-    EXPECT_FALSE(app.race.has_value());
-    EXPECT_FALSE(app.level_run.has_value());
+    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.level_run.has_value());
     EXPECT_EQ(active_scene(), front);
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
 }
 
 TEST_F(Screens, AKindWhoseContentWasNotConvertedSaysSoWhenChosen) {
@@ -247,8 +247,8 @@ TEST_F(Screens, AKindWhoseContentWasNotConvertedSaysSoWhenChosen) {
     // No car and no level of the project was converted.
     press(tavik::input::Key::Enter);
     press(tavik::input::Key::Enter);
-    ASSERT_EQ(app.frontend->menu.page, P::SelectRace);
-    const std::map<menu::GameMode, std::vector<std::string>>& unplayable = app.frontend->menu.unplayable;
+    ASSERT_EQ(app.screens.frontend->menu.page, P::SelectRace);
+    const std::map<menu::GameMode, std::vector<std::string>>& unplayable = app.screens.frontend->menu.unplayable;
     const std::pair<menu::GameMode, const char*> expected[] = {
         {menu::GameMode::Clockwork, "No wind-up car was converted"},
         {menu::GameMode::BattleTag, "No battle arena was converted"},
@@ -267,27 +267,27 @@ TEST_F(Screens, AKindWhoseContentWasNotConvertedSaysSoWhenChosen) {
     press(tavik::input::Key::ArrowDown);
     press(tavik::input::Key::ArrowDown);
     press(tavik::input::Key::Enter);
-    EXPECT_EQ(app.frontend->menu.message, unplayable.at(menu::GameMode::Clockwork));
-    EXPECT_EQ(app.frontend->menu.page, P::SelectRace);
+    EXPECT_EQ(app.screens.frontend->menu.message, unplayable.at(menu::GameMode::Clockwork));
+    EXPECT_EQ(app.screens.frontend->menu.page, P::SelectRace);
     press(tavik::input::Key::Enter);
-    EXPECT_TRUE(app.frontend->menu.message.empty());
+    EXPECT_TRUE(app.screens.frontend->menu.message.empty());
 
     // Once the wind-up car and the stunt level are there, both are offered again.
     menu::CarInfo wind_up;
     wind_up.folder = std::string(content::clockwork_car_folder);
-    app.frontend->cars.push_back(wind_up);
+    app.screens.frontend->cars.push_back(wind_up);
     {
         auto s = state.write();
         tavik::Scene& stunts = s->add_scene("stunts");
         stunts.load_state = tavik::Scene::Loaded;
     }
-    app.frontend->scenes_changed = true;
+    app.screens.frontend->scenes_changed = true;
     app.update(engine);
     EXPECT_FALSE(unplayable.contains(menu::GameMode::Clockwork));
     EXPECT_FALSE(unplayable.contains(menu::GameMode::Stunts));
     EXPECT_TRUE(unplayable.contains(menu::GameMode::PowerUpTest));
     press(tavik::input::Key::Enter);
-    EXPECT_EQ(app.frontend->menu.page, P::SelectMode);
+    EXPECT_EQ(app.screens.frontend->menu.page, P::SelectMode);
 }
 
 TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
@@ -298,19 +298,19 @@ TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
     star.write()->settings.visible = false;
     const std::uint32_t level = add_scene("garden1", {pickup, star});
     engine.set_active_scene(level);
-    app.race.emplace();
-    app.race->scene_id = level;
-    app.race->pickup_nodes = {pickup};
-    app.race->practice_stars = {Star{star, true}};
-    app.frontend->menu.page = P::SelectTrack;
+    app.screens.race.emplace();
+    app.screens.race->scene_id = level;
+    app.screens.race->pickup_nodes = {pickup};
+    app.screens.race->practice_stars = {Star{star, true}};
+    app.screens.frontend->menu.page = P::SelectTrack;
     engine.set_game_paused(true);
-    app.screen = Screen::Race;  // the race's records above as it left them
+    app.screens.current = Screen::Race;  // the race's records above as it left them
 
-    back_to_menu(app, engine);
+    back_to_menu(app.flow(), engine);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_FALSE(app.race.has_value()) << "the lists went with the race";
-    EXPECT_EQ(app.frontend->menu.page, P::Main);
+    EXPECT_FALSE(app.screens.race.has_value()) << "the lists went with the race";
+    EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
     EXPECT_EQ(active_scene(), front);
     EXPECT_FALSE(engine.paused());
 }

@@ -59,7 +59,7 @@ protected:
         }
         engine.set_active_scene(id);
         app.scene_loaded(engine, id);
-        ASSERT_TRUE(app.frontend.has_value());
+        ASSERT_TRUE(app.screens.frontend.has_value());
     }
 
     tavik::input::testing::ManualClock clock;
@@ -112,18 +112,18 @@ TEST_F(VideoSettings, FWithNoSavedVideoStoresTheDefaultsWithFullscreenOn) {
 
 TEST_F(VideoSettings, OnTheNamePageFTypesALetterAndElsewhereSwitchesTheMenusCopy) {
     front_end();
-    app.frontend->menu.page = menu::MenuPage::EnterName;
+    app.screens.frontend->menu.page = menu::MenuPage::EnterName;
     press(Key::F);
-    EXPECT_EQ(app.frontend->menu.name, "F");
-    EXPECT_FALSE(app.frontend->menu.video.fullscreen);
+    EXPECT_EQ(app.screens.frontend->menu.name, "F");
+    EXPECT_FALSE(app.screens.frontend->menu.video.fullscreen);
     EXPECT_EQ(app.video_settings.applied_fullscreen, false);
 
-    app.frontend->menu.page = menu::MenuPage::Options;
+    app.screens.frontend->menu.page = menu::MenuPage::Options;
     press(Key::F);
-    EXPECT_TRUE(app.frontend->menu.video.fullscreen);
+    EXPECT_TRUE(app.screens.frontend->menu.video.fullscreen);
     ASSERT_TRUE(app.save.video.has_value());
     EXPECT_TRUE(app.save.video->fullscreen) << "the menus' copy goes into the save";
-    EXPECT_TRUE(app.frontend->menu.save.video->fullscreen);
+    EXPECT_TRUE(app.screens.frontend->menu.save.video->fullscreen);
     EXPECT_EQ(app.video_settings.applied_fullscreen, true);
 }
 
@@ -139,7 +139,7 @@ TEST_F(VideoSettings, TheMenusVolumesScaleTheMixersAndTheEngineGetsItsOwnBackWhe
         s->settings.rendering.values.shadow_map_resolution = 512;
     }
     front_end();
-    app.frontend->menu.volumes = {5, 10, 0};
+    app.screens.frontend->menu.volumes = {5, 10, 0};
     app.update(engine);
     {
         auto output = audio.read();
@@ -150,7 +150,7 @@ TEST_F(VideoSettings, TheMenusVolumesScaleTheMixersAndTheEngineGetsItsOwnBackWhe
     EXPECT_EQ(in_force().msaa, 1u) << "the menus' copy, held to the headless adapter's one sample";
 
     front_end();  // built again: the volumes from before the first front end stay the base
-    app.frontend->menu.volumes = {10, 10, 5};
+    app.screens.frontend->menu.volumes = {10, 10, 5};
     app.update(engine);
     {
         auto output = audio.read();

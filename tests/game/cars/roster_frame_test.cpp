@@ -76,12 +76,12 @@ TEST_F(RosterFrame, EnterAndBackspaceStepTheRosterBothWaysNotWhilePaused) {
     EXPECT_EQ(driven(), "ab");
 
     // While the menus are on the screen Enter and Backspace are theirs.
-    app.frontend.emplace();
-    app.screen = app::Screen::Menus;
+    app.screens.frontend.emplace();
+    app.screens.current = app::Screen::Menus;
     press(tavik::input::Key::Enter);
     EXPECT_EQ(driven(), "ab");
-    app.frontend.reset();
-    app.screen = app::Screen::None;
+    app.screens.frontend.reset();
+    app.screens.current = app::Screen::None;
 }
 
 TEST_F(RosterFrame, StoppingTheAppGivesTheSceneItsPlainCarsBack) {

@@ -44,23 +44,23 @@ TEST_F(ChampionshipEnd, AFirstPlaceStoresTheCupOnceAlsoWhenWonAgain) {
     app::App app;
     app.app_name = "championship-test";
     app.save = save::load(app.app_name);
-    app.cup = Cup::start(2, "rc_sedan", "ANNA", {}, {}, 3);
-    end(app, engine, 1, {});
-    EXPECT_FALSE(app.cup.has_value());
+    app.screens.cup = Cup::start(2, "rc_sedan", "ANNA", {}, {}, 3);
+    end(app.flow(), engine, 1, {});
+    EXPECT_FALSE(app.screens.cup.has_value());
     EXPECT_EQ(app.save.cups_won, (std::set<std::uint64_t>{2}));
     EXPECT_EQ(save::load(app.app_name).cups_won, (std::set<std::uint64_t>{2}));
     EXPECT_EQ(lines_with(log, "championship: Gold Cup over, place Some(1)"), 1u);
 
     // Won again: nothing new to store (the changed name stays unstored).
     app.save.name = "BEN";
-    app.cup = Cup::start(2, "rc_sedan", "ANNA", {}, {}, 3);
-    end(app, engine, 1, {});
+    app.screens.cup = Cup::start(2, "rc_sedan", "ANNA", {}, {}, 3);
+    end(app.flow(), engine, 1, {});
     EXPECT_EQ(app.save.cups_won, (std::set<std::uint64_t>{2}));
     EXPECT_NE(save::load(app.app_name).name, "BEN");
 
     // Second place wins nothing.
-    app.cup = Cup::start(1, "rc_sedan", "ANNA", {}, {}, 3);
-    end(app, engine, 2, {});
+    app.screens.cup = Cup::start(1, "rc_sedan", "ANNA", {}, {}, 3);
+    end(app.flow(), engine, 2, {});
     EXPECT_EQ(app.save.cups_won, (std::set<std::uint64_t>{2}));
     EXPECT_EQ(lines_with(log, "championship: Silver Cup over, place Some(2)"), 1u);
 }
@@ -68,15 +68,15 @@ TEST_F(ChampionshipEnd, AFirstPlaceStoresTheCupOnceAlsoWhenWonAgain) {
 TEST_F(ChampionshipEnd, ACupWhoseTrackIsMissingEndsWithTheNotice) {
     LogWatch log;
     app::App app;
-    app.frontend.emplace();
-    begin(app, engine, {"ANNA", "rc_sedan", {}, 3});
-    EXPECT_FALSE(app.cup.has_value());
-    EXPECT_FALSE(app.cup_results.has_value()) << "its results screens went with it";
-    EXPECT_FALSE(app.race.has_value());
+    app.screens.frontend.emplace();
+    begin(app.flow(), engine, {"ANNA", "rc_sedan", {}, 3});
+    EXPECT_FALSE(app.screens.cup.has_value());
+    EXPECT_FALSE(app.screens.cup_results.has_value()) << "its results screens went with it";
+    EXPECT_FALSE(app.screens.race.has_value());
     EXPECT_EQ(lines_with(log, "championship: no scene 'ship1' in the project - convert that track"), 1u);
     EXPECT_EQ(lines_with(log, "championship: Platinum Cup over, place None"), 1u);
-    EXPECT_EQ(app.frontend->menu.message, (std::vector<std::string>{"TRACK MISSING", "CONVERT SHIP1"}));
-    EXPECT_EQ(app.frontend->menu.page, menu::MenuPage::Main);
+    EXPECT_EQ(app.screens.frontend->menu.message, (std::vector<std::string>{"TRACK MISSING", "CONVERT SHIP1"}));
+    EXPECT_EQ(app.screens.frontend->menu.page, menu::MenuPage::Main);
 }
 
 class ChampionshipOnSample : public tavik_quil::testing::GardenLevel {
@@ -89,13 +89,13 @@ protected:
     }
     // Frames until the race's field is out on the grid.
     void run_until_the_field_is_out() {
-        for (int i = 0; i < 10 && game.screen != app::Screen::Race; ++i) game.update(engine);
-        ASSERT_TRUE(game.race && game.screen == app::Screen::Race);
+        for (int i = 0; i < 10 && game.screens.current != app::Screen::Race; ++i) game.update(engine);
+        ASSERT_TRUE(game.screens.race && game.screens.current == app::Screen::Race);
     }
     Racer& player() {
-        for (Racer& racer : game.race->racers)
+        for (Racer& racer : game.screens.race->racers)
             if (racer.is_player()) return racer;
-        return game.race->racers.front();
+        return game.screens.race->racers.front();
     }
 
     // The sample's two levels and its front end, the front end up.
@@ -122,45 +122,47 @@ protected:
 
 TEST_F(ChampionshipOnSample, ItsResultsScreensOpenWithItAndCloseAtItsEndAndTheGamesStop) {
     load_sample();
-    ASSERT_TRUE(game.frontend.has_value());
-    const std::string assets = game.frontend->asset_folder;
-    begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
-    ASSERT_TRUE(game.cup.has_value());
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, garden) << "the first cup opens on garden1";
-    ASSERT_TRUE(game.cup_results.has_value());
-    EXPECT_EQ(game.cup_results->folder(), assets);
-    EXPECT_FALSE(results_shown(game.screen, game.cup, game.cup_results)) << "nothing to show while the race runs";
-    game.cup->state = CupState::Table;
-    EXPECT_FALSE(results_shown(game.screen, game.cup, game.cup_results)) << "until the race's result brings them up";
-    game.screen = app::Screen::CupResults;
-    EXPECT_TRUE(results_shown(game.screen, game.cup, game.cup_results));
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    const std::string assets = game.screens.frontend->asset_folder;
+    begin(game.flow(), engine, {"ANNA", "rc_sedan", {}, 0});
+    ASSERT_TRUE(game.screens.cup.has_value());
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, garden) << "the first cup opens on garden1";
+    ASSERT_TRUE(game.screens.cup_results.has_value());
+    EXPECT_EQ(game.screens.cup_results->folder(), assets);
+    EXPECT_FALSE(results_shown(game.screens.current, game.screens.cup, game.screens.cup_results))
+        << "nothing to show while the race runs";
+    game.screens.cup->state = CupState::Table;
+    EXPECT_FALSE(results_shown(game.screens.current, game.screens.cup, game.screens.cup_results))
+        << "until the race's result brings them up";
+    game.screens.current = app::Screen::CupResults;
+    EXPECT_TRUE(results_shown(game.screens.current, game.screens.cup, game.screens.cup_results));
 
-    end(game, engine, std::nullopt, {});
-    EXPECT_FALSE(game.cup_results.has_value());
+    end(game.flow(), engine, std::nullopt, {});
+    EXPECT_FALSE(game.screens.cup_results.has_value());
 
     // A championship that fails to draw its font does not pass that on to the next one.
-    begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
-    ASSERT_TRUE(game.cup_results.has_value());
-    game.cup_results.emplace("no/such/folder");
-    game.cup->state = CupState::Table;
-    game.screen = app::Screen::CupResults;
+    begin(game.flow(), engine, {"ANNA", "rc_sedan", {}, 0});
+    ASSERT_TRUE(game.screens.cup_results.has_value());
+    game.screens.cup_results.emplace("no/such/folder");
+    game.screens.cup->state = CupState::Table;
+    game.screens.current = app::Screen::CupResults;
     game.update(engine);
-    EXPECT_TRUE(game.cup_results->font_failed());
-    begin(game, engine, {"ANNA", "rc_sedan", {}, 0});
-    ASSERT_TRUE(game.cup_results.has_value());
-    EXPECT_FALSE(game.cup_results->font_failed());
-    EXPECT_EQ(game.cup_results->folder(), assets);
+    EXPECT_TRUE(game.screens.cup_results->font_failed());
+    begin(game.flow(), engine, {"ANNA", "rc_sedan", {}, 0});
+    ASSERT_TRUE(game.screens.cup_results.has_value());
+    EXPECT_FALSE(game.screens.cup_results->font_failed());
+    EXPECT_EQ(game.screens.cup_results->folder(), assets);
 
     game.stop(engine);
-    EXPECT_FALSE(game.cup_results.has_value()) << "the game's stop drops them";
+    EXPECT_FALSE(game.screens.cup_results.has_value()) << "the game's stop drops them";
 }
 
 TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTheMenus) {
     load_sample();
-    ASSERT_TRUE(game.frontend.has_value());
-    game.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 11);
-    const std::set<std::string> drawn(game.cup->opponents.begin(), game.cup->opponents.end());
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    game.screens.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.screens.frontend->cars, 11);
+    const std::set<std::string> drawn(game.screens.cup->opponents.begin(), game.screens.cup->opponents.end());
     EXPECT_GT(drawn.size(), 2u) << "the sample's cars tell the opponents apart";
     for (const std::string& car : drawn) {
         const auto row = std::find_if(content::car_table.begin(), content::car_table.end(),
@@ -168,49 +170,49 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
         ASSERT_NE(row, content::car_table.end()) << car;
         EXPECT_EQ(row->rating, 0u) << car << " is of the player's rating";
     }
-    game.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
+    game.screens.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
     const LogWatch log;
-    start_race(game, engine);
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, garden);
-    EXPECT_EQ(game.race->settings.laps, 1u);
+    start_race(game.flow(), engine);
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, garden);
+    EXPECT_EQ(game.screens.race->settings.laps, 1u);
     run_until_the_field_is_out();
-    ASSERT_FALSE(game.race->opponents.empty());
-    for (const auto& [folder, node] : game.race->opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
+    ASSERT_FALSE(game.screens.race->opponents.empty());
+    for (const auto& [folder, node] : game.screens.race->opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
 
     // Race 1: a bot finishes first, the player second.
-    game.race->racers.back().finish_time = 40.0;
+    game.screens.race->racers.back().finish_time = 40.0;
     player().finish_time = 50.0;
     game.update(engine);
     EXPECT_EQ(player().place, 2u);
     press(Key::Enter);
-    ASSERT_EQ(game.cup->state, CupState::Table);
-    EXPECT_EQ(game.cup->rows[0].places, (std::vector<std::uint32_t>{2}));
-    EXPECT_FALSE(game.hud->own_results) << "the championship's table shows instead";
+    ASSERT_EQ(game.screens.cup->state, CupState::Table);
+    EXPECT_EQ(game.screens.cup->rows[0].places, (std::vector<std::uint32_t>{2}));
+    EXPECT_FALSE(game.screens.hud->own_results) << "the championship's table shows instead";
     press(Key::Enter);  // all points at once
-    EXPECT_EQ(game.cup->rows[0].points, 6u);
+    EXPECT_EQ(game.screens.cup->rows[0].points, 6u);
     press(Key::Enter);  // on to race 2
 
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, toy);
-    EXPECT_EQ(game.cup->race, 1u);
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, toy);
+    EXPECT_EQ(game.screens.cup->race, 1u);
     run_until_the_field_is_out();
     player().finish_time = 45.0;
     game.update(engine);
     press(Key::Enter);
-    ASSERT_EQ(game.cup->state, CupState::Table);
+    ASSERT_EQ(game.screens.cup->state, CupState::Table);
     press(Key::Enter);
     press(Key::Enter);
 
-    EXPECT_FALSE(game.cup.has_value());
-    EXPECT_FALSE(game.race.has_value());
-    ASSERT_TRUE(game.podium.has_value()) << "first in the table: the podium";
-    EXPECT_EQ(game.podium->scene_id(), front);
+    EXPECT_FALSE(game.screens.cup.has_value());
+    EXPECT_FALSE(game.screens.race.has_value());
+    ASSERT_TRUE(game.screens.podium.has_value()) << "first in the table: the podium";
+    EXPECT_EQ(game.screens.podium->scene_id(), front);
     EXPECT_EQ(game.save.cups_won, (std::set<std::uint64_t>{0}));
     // The podium runs its course over the menus, which then come back on Main.
-    for (int i = 0; i < 2400 && game.podium; ++i) game.update(engine);
-    EXPECT_FALSE(game.podium.has_value());
-    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
+    for (int i = 0; i < 2400 && game.screens.podium; ++i) game.update(engine);
+    EXPECT_FALSE(game.screens.podium.has_value());
+    EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Main);
 
     // Each screen left and the next entered once, in order: the results over
     // each race, the menus under the podium, and the menus once it is over.
@@ -231,48 +233,48 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
 
 TEST_F(ChampionshipOnSample, TheRaceMenuGivesUpATryOrEndsTheChampionship) {
     load_sample();
-    ASSERT_TRUE(game.frontend.has_value());
-    game.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 5);
-    game.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
-    start_race(game, engine);
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    game.screens.cup = Cup::start(0, "rc_sedan", "ANNA", {}, game.screens.frontend->cars, 5);
+    game.screens.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
+    start_race(game.flow(), engine);
     run_until_the_field_is_out();
 
     press(Key::Escape);
-    ASSERT_TRUE(game.race_menu.has_value());
-    EXPECT_EQ(game.race_menu->kind, menu::RaceMenuKind::Championship);
+    ASSERT_TRUE(game.screens.race_menu.has_value());
+    EXPECT_EQ(game.screens.race_menu->kind, menu::RaceMenuKind::Championship);
     EXPECT_TRUE(engine.paused());
     press(Key::ArrowDown);
     press(Key::Enter);  // "Give Up Try": the same race again, one try used
-    EXPECT_FALSE(game.race_menu.has_value());
-    ASSERT_TRUE(game.cup.has_value());
-    EXPECT_EQ(game.cup->tries, 2u);
-    EXPECT_EQ(game.cup->race, 0u);
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, garden);
+    EXPECT_FALSE(game.screens.race_menu.has_value());
+    ASSERT_TRUE(game.screens.cup.has_value());
+    EXPECT_EQ(game.screens.cup->tries, 2u);
+    EXPECT_EQ(game.screens.cup->race, 0u);
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, garden);
     run_until_the_field_is_out();
 
     // Finished: the confirm records the race once, and no menu opens on it.
     player().finish_time = 30.0;
     game.update(engine);
     press(Key::Enter);
-    EXPECT_FALSE(game.race_menu.has_value());
-    ASSERT_EQ(game.cup->state, CupState::Table);
-    EXPECT_EQ(game.cup->rows[0].places, (std::vector<std::uint32_t>{1}));
+    EXPECT_FALSE(game.screens.race_menu.has_value());
+    ASSERT_EQ(game.screens.cup->state, CupState::Table);
+    EXPECT_EQ(game.screens.cup->rows[0].places, (std::vector<std::uint32_t>{1}));
     press(Key::Enter);  // all points at once
-    EXPECT_EQ(game.cup->rows[0].points, 10u) << "recorded once";
+    EXPECT_EQ(game.screens.cup->rows[0].points, 10u) << "recorded once";
 
     press(Key::Enter);  // race 2
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, toy);
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, toy);
     run_until_the_field_is_out();
     press(Key::Escape);
     press(Key::ArrowUp);  // round to the last: "End Championship"
     press(Key::Enter);
-    EXPECT_FALSE(game.cup.has_value());
-    EXPECT_FALSE(game.race.has_value());
-    EXPECT_FALSE(game.podium.has_value()) << "ended without a place";
+    EXPECT_FALSE(game.screens.cup.has_value());
+    EXPECT_FALSE(game.screens.race.has_value());
+    EXPECT_FALSE(game.screens.podium.has_value()) << "ended without a place";
     EXPECT_FALSE(engine.paused());
-    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
+    EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Main);
 }
 
 }  // namespace

@@ -39,11 +39,11 @@ protected:
         for (int i = 0; i < frames; ++i) frame.run(game, engine, 7.5f);
     }
     tavik::CameraData camera() {
-        auto scene = engine.scene(game.frontend->scene_id);
+        auto scene = engine.scene(game.screens.frontend->scene_id);
         return (*scene)->cameras.front().data;
     }
     std::size_t podium_cars() {
-        auto scene = engine.scene(game.frontend->scene_id);
+        auto scene = engine.scene(game.screens.frontend->scene_id);
         return static_cast<std::size_t>(std::count_if((*scene)->nodes.begin(), (*scene)->nodes.end(),
                                                       [](const tavik::NodeItem& node) {
                                                           return node.read()->name.starts_with("podium_");
@@ -52,8 +52,8 @@ protected:
 
     podium::Podium second_place() {
         podium::PodiumStart start;
-        start.scene_id = game.frontend->scene_id;
-        start.assets = game.frontend->asset_folder;
+        start.scene_id = game.screens.frontend->scene_id;
+        start.assets = game.screens.frontend->asset_folder;
         start.player_car = "trolley";
         start.finishers = {{"rc_sedan", "Ann"}, {"trolley", "Bob"}, {"rc_sedan", "Cy"}};
         start.place = 2;
@@ -66,39 +66,39 @@ protected:
 };
 
 TEST_F(PodiumFrame, RunsInPlaceOfTheMenusOnItsCameraStationsUntilItIsOverThenTheMenusComeBack) {
-    ASSERT_TRUE(game.frontend.has_value());
-    game.podium = second_place();
-    game.screen = app::Screen::Podium;  // as the championship's end leaves it
-    game.frontend->menu.set_page(menu::MenuPage::Main);
-    const float page_time = game.frontend->menu.page_time;
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    game.screens.podium = second_place();
+    game.screens.current = app::Screen::Podium;  // as the championship's end leaves it
+    game.screens.frontend->menu.set_page(menu::MenuPage::Main);
+    const float page_time = game.screens.frontend->menu.page_time;
 
     run(24);  // 3 s: the third drops
     EXPECT_EQ(podium_cars(), 1u);
-    EXPECT_FLOAT_EQ(game.frontend->menu.page_time, page_time);  // the menu stands still
+    EXPECT_FLOAT_EQ(game.screens.frontend->menu.page_time, page_time);  // the menu stands still
     run(12);  // 1.5 s on: the camera is on the third's station
     const app::CameraStation third = app::front_end_camera(podium::slot_station(2));
     run(8);
     EXPECT_LT(glm::length(camera().eye_pos - third.eye), 0.5f);
 
     run(123);  // the second and the winner, then 3 s of showing: 20.875 s in all
-    ASSERT_TRUE(game.podium.has_value());
+    ASSERT_TRUE(game.screens.podium.has_value());
     EXPECT_EQ(podium_cars(), 3u);
     run(1);  // 21 s
-    EXPECT_FALSE(game.podium.has_value());
+    EXPECT_FALSE(game.screens.podium.has_value());
     EXPECT_EQ(podium_cars(), 0u);
     run(1);
-    EXPECT_GT(game.frontend->menu.page_time, page_time);  // the menus run again
+    EXPECT_GT(game.screens.frontend->menu.page_time, page_time);  // the menus run again
 }
 
 TEST_F(PodiumFrame, TheGamesStopTakesThePodiumAndItsCarsOut) {
-    ASSERT_TRUE(game.frontend.has_value());
-    const std::uint32_t scene_id = game.frontend->scene_id;
-    game.podium = second_place();
-    game.screen = app::Screen::Podium;  // as the championship's end leaves it
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    const std::uint32_t scene_id = game.screens.frontend->scene_id;
+    game.screens.podium = second_place();
+    game.screens.current = app::Screen::Podium;  // as the championship's end leaves it
     run(24);
     ASSERT_EQ(podium_cars(), 1u);
     game.stop(engine);
-    EXPECT_FALSE(game.podium.has_value());
+    EXPECT_FALSE(game.screens.podium.has_value());
     auto scene = engine.scene(scene_id);
     ASSERT_TRUE(scene.has_value());
     EXPECT_TRUE(std::none_of((*scene)->nodes.begin(), (*scene)->nodes.end(), [](const tavik::NodeItem& node) {

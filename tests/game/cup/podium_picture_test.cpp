@@ -47,17 +47,17 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
     auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
 
     // Fourth place has no lines: the same podium camera without the box.
-    game.podium = podium_of(*game.frontend, 4);
-    game.screen = app::Screen::Podium;
-    game.frontend->scene.eye.reset();  // the camera goes straight to the podium's station
+    game.screens.podium = podium_of(*game.screens.frontend, 4);
+    game.screens.current = app::Screen::Podium;
+    game.screens.frontend->scene.eye.reset();  // the camera goes straight to the podium's station
     shell.app->frame_step();
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
 
-    game.podium = podium_of(*game.frontend, 1);
-    ASSERT_EQ(game.podium->lines().size(), 3u);
+    game.screens.podium = podium_of(*game.screens.frontend, 1);
+    ASSERT_EQ(game.screens.podium->lines().size(), 3u);
     const testing::ShellShot boxed = testing::shell_screenshot(*shell.app, width, height);
 
     // The longest line has 28 glyphs of 12: the box spans x 132 to 508 and y 186 to 290.
@@ -75,9 +75,9 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
     EXPECT_EQ(plain.count(132, 186, 376, 104, yellow), 0);
 
     // The box goes when the first car drops; without the cars the picture is the plain one again.
-    game.podium->update(shell_engine, game.level.particles, 3.0f);
-    ASSERT_EQ(game.podium->timeline().stage, podium::PodiumStage::Placing);
-    game.podium->leave(shell_engine, game.level.particles);
+    game.screens.podium->update(shell_engine, game.level.particles, 3.0f);
+    ASSERT_EQ(game.screens.podium->timeline().stage, podium::PodiumStage::Placing);
+    game.screens.podium->leave(shell_engine, game.level.particles);
     const testing::ShellShot placing = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(placing.changed(plain, 0, 0, width, height), 0);
 }

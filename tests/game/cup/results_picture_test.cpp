@@ -35,21 +35,21 @@ TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
     auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     stop_the_wind_up_car(game, shell.app->engine());
     // The menus stand still on Main with the camera at its station, no frame rate in the corner.
-    game.frontend->menu.video.show_fps = false;
-    game.frontend->menu.set_page(menu::MenuPage::Main);
-    game.frontend->menu.page_time = 10.0f;
-    game.frontend->scene.eye.reset();
+    game.screens.frontend->menu.video.show_fps = false;
+    game.screens.frontend->menu.set_page(menu::MenuPage::Main);
+    game.screens.frontend->menu.page_time = 10.0f;
+    game.screens.frontend->scene.eye.reset();
     for (int i = 0; i < 3; ++i) shell.app->frame_step();
     // The results screen, as a cup race's result brings it up: no menu page under it.
-    game.screen = app::Screen::CupResults;
+    game.screens.current = app::Screen::CupResults;
     shell.app->frame_step();
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
 
     // The first race counted: eight rows, each with its place and points.
-    cup::Cup table = cup::Cup::start(0, "rc_sedan", "ANNA", {}, game.frontend->cars, 3);
+    cup::Cup table = cup::Cup::start(0, "rc_sedan", "ANNA", {}, game.screens.frontend->cars, 3);
     table.rows.resize(8);
     for (std::size_t i = 0; i < 8; ++i) {
         cup::CupRow& row = table.rows[i];
@@ -59,16 +59,16 @@ TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
     }
     table.order = {0, 1, 2, 3, 4, 5, 6, 7};
     table.state = cup::CupState::Table;
-    game.cup = std::move(table);
+    game.screens.cup = std::move(table);
     // A championship without its results screens (not started from the menus) draws no table.
     shell.app->frame_step();
     const testing::ShellShot unopened = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(unopened.changed(plain, 0, 0, width, height), 0);
 
-    game.cup_results.emplace(game.frontend->asset_folder);
+    game.screens.cup_results.emplace(game.screens.frontend->asset_folder);
     shell.app->frame_step();
     const testing::ShellShot shown = testing::shell_screenshot(*shell.app, width, height);
-    ASSERT_FALSE(game.cup_results->font_failed());
+    ASSERT_FALSE(game.screens.cup_results->font_failed());
 
     // The panel spans x 184 to 456 and y 164 to 348; the texts lie between y 100 and 376.
     EXPECT_EQ(shown.changed(plain, 0, 0, width, 98), 0);

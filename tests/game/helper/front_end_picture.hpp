@@ -71,9 +71,9 @@ protected:
     // The wind-up car roams the front end from the first menu frame on: a test
     // that compares two frames takes it away, so that only what it changed differs.
     static void stop_the_wind_up_car(app::App& game, tavik::Engine& engine) {
-        if (!game.frontend || !game.frontend->dinky) return;
-        game.frontend->dinky->remove(engine);
-        game.frontend->dinky.reset();
+        if (!game.screens.frontend || !game.screens.frontend->dinky) return;
+        game.screens.frontend->dinky->remove(engine);
+        game.screens.frontend->dinky.reset();
     }
 
     std::filesystem::path folder;

@@ -57,9 +57,9 @@ TEST(HudFrame, TheFramesPerSecondSwitchComesFromTheMenusElseTheSaveElseIsOn) {
     for (const Case& c : cases) {
         app.save.video.reset();
         if (c.saved) app.save.video.emplace().show_fps = *c.saved;
-        app.frontend.reset();
-        if (c.menus) app.frontend.emplace().menu.video.show_fps = *c.menus;
-        EXPECT_EQ(app::hud_shown(app).show_fps, c.shown) << c.what;
+        app.screens.frontend.reset();
+        if (c.menus) app.screens.frontend.emplace().menu.video.show_fps = *c.menus;
+        EXPECT_EQ(app::hud_shown(app.flow()).show_fps, c.shown) << c.what;
     }
 }
 

@@ -218,7 +218,7 @@ protected:
         list_the_other_scenes(shell.app->engine(), left_out);
         shell.app->frame_step();
         auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-        if (made == nullptr || !made->frontend) return nullptr;
+        if (made == nullptr || !made->screens.frontend) return nullptr;
         return const_cast<app::App*>(made);
     }
 };
@@ -229,7 +229,7 @@ struct Player {
     tavik::MainInterface& shell;
     app::App& game;
 
-    menu::Menu& menu() { return game.frontend->menu; }
+    menu::Menu& menu() { return game.screens.frontend->menu; }
     // A key goes down in one frame and comes up as the next one goes down; the
     // same key again first comes up in a frame of its own.
     void press(Key key) {
@@ -292,7 +292,7 @@ struct Player {
         // A message box or a start ends the words: the test sees what stopped them.
         for (const std::string& w : words) {
             word(w);
-            if (!game.frontend || !game.frontend->menu.message.empty()) break;
+            if (!game.screens.frontend || !game.screens.frontend->menu.message.empty()) break;
         }
         release();
     }
@@ -356,7 +356,7 @@ TEST_F(EveryMenuPage, EachPageReachedFromMainShowsItselfAndLeadsBackToMain) {
         for (const Stop& stop : walk.stops) {
             SCOPED_TRACE(::testing::Message() << "after " << ::testing::PrintToString(stop.keys));
             player.run(stop.keys);
-            ASSERT_TRUE(game.frontend.has_value()) << "the front end was left";
+            ASSERT_TRUE(game.screens.frontend.has_value()) << "the front end was left";
             ASSERT_TRUE(player.menu().message.empty()) << player.menu().message.front();
             ASSERT_EQ(player.menu().page, stop.page) << "on page " << static_cast<int>(player.menu().page) << " \""
                                                      << menu::page_title(player.menu().page) << "\"";
@@ -368,7 +368,7 @@ TEST_F(EveryMenuPage, EachPageReachedFromMainShowsItselfAndLeadsBackToMain) {
             }
         }
         ASSERT_EQ(player.menu().page, Page::Main) << "the walk ends away from Main";
-        EXPECT_FALSE(game.frontend->race_request.has_value()) << "a race was started";
+        EXPECT_FALSE(game.screens.frontend->race_request.has_value()) << "a race was started";
     }
     player.menu().page_time = 1.0f;
     expect_shows(testing::shell_screenshot(*shell.app, width, height), main_page);

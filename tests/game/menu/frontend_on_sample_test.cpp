@@ -30,19 +30,19 @@ protected:
         return id;
     }
     tavik::CameraData camera() {
-        auto scene = engine.scene(game.frontend->scene_id);
+        auto scene = engine.scene(game.screens.frontend->scene_id);
         return (*scene)->cameras.front().data;
     }
     std::size_t shown_cars() {
         std::size_t count = 0;
-        auto scene = engine.scene(game.frontend->scene_id);
+        auto scene = engine.scene(game.screens.frontend->scene_id);
         app::walk_nodes((*scene)->nodes, [&](const tavik::NodeItem& node) {
             count += node.read()->tags.contains("dravon_shown_car");
         });
         return count;
     }
     void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) app::menu_frame(game, engine, dt);
+        for (int i = 0; i < n; ++i) app::menu_frame(game.flow(), engine, dt);
     }
 
     app::App game;
@@ -50,18 +50,18 @@ protected:
 
 TEST_F(FrontendOnSample, EachPageMovesTheCameraToItsStationAndTheChosenCarComesAndGoes) {
     front_end();
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     menu::CarInfo sedan;
     sedan.folder = "rc_sedan";
     sedan.name = "Sample Sedan";
     sedan.number = 0;
-    game.frontend->cars = {sedan};
+    game.screens.frontend->cars = {sedan};
 
     const std::pair<P, std::size_t> pages[] = {
         {P::Title, 0}, {P::Main, 1}, {P::SelectCar, 2}, {P::EnterName, 12}, {P::Options, 11}, {P::Summary, 17}};
     for (const auto& [page, station] : pages) {
         SCOPED_TRACE(static_cast<int>(page));
-        game.frontend->menu.set_page(page);
+        game.screens.frontend->menu.set_page(page);
         frames(60);
         const app::CameraStation goal = app::front_end_camera(station);
         EXPECT_NEAR(glm::length(camera().eye_pos - goal.eye), 0.0f, 1e-3f);
@@ -69,14 +69,14 @@ TEST_F(FrontendOnSample, EachPageMovesTheCameraToItsStationAndTheChosenCarComesA
     }
     EXPECT_EQ(shown_cars(), 0u);
 
-    game.frontend->menu.set_page(P::CarChosen);
-    game.frontend->menu.mode = menu::GameMode::SingleRace;
+    game.screens.frontend->menu.set_page(P::CarChosen);
+    game.screens.frontend->menu.mode = menu::GameMode::SingleRace;
     frames(1, 0.016f);
     EXPECT_EQ(shown_cars(), 1u);
     frames(1, 0.016f);
     EXPECT_EQ(shown_cars(), 1u);  // spawned once
     frames(60);                   // the page runs its time and goes on to the tracks
-    EXPECT_EQ(game.frontend->menu.page, P::SelectTrack);
+    EXPECT_EQ(game.screens.frontend->menu.page, P::SelectTrack);
     EXPECT_EQ(shown_cars(), 0u);
 }
 

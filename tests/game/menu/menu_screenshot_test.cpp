@@ -38,7 +38,7 @@ protected:
     static app::App* started_game(tavik::testing_support::StartedShell& shell, tavik::Engine& engine) {
         shell.app->frame_step();
         auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-        if (made == nullptr || !made->frontend) return nullptr;
+        if (made == nullptr || !made->screens.frontend) return nullptr;
         app::App& game = const_cast<app::App&>(*made);
         stop_the_wind_up_car(game, engine);
         return &game;
@@ -73,14 +73,14 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
-    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Title);
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Title);
 
     const testing::ShellShot title = testing::shell_screenshot(*shell.app, width, height);
-    std::optional<app::Frontend> hidden = std::move(game.frontend);
-    game.frontend.reset();
+    std::optional<app::Frontend> hidden = std::move(game.screens.frontend);
+    game.screens.frontend.reset();
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
-    game.frontend = std::move(hidden);
+    game.screens.frontend = std::move(hidden);
 
     // The logo: 480 by 112 at (80, 120); "Press Enter": 11 cells of 8 by 16 at (276, 380).
     EXPECT_GT(title.changed(plain, 80, 120, 560, 232), 480 * 112 / 10);
@@ -92,14 +92,14 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     shell.app->frame_step();
     shell_engine.input()->keyboard.set_key(tavik::input::Key::Enter, false, std::nullopt);
     shell.app->frame_step();
-    EXPECT_EQ(game.frontend->menu.page, menu::MenuPage::Main);
-    game.frontend->menu.page_time = 1.0f;  // faded in
+    EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Main);
+    game.screens.frontend->menu.page_time = 1.0f;  // faded in
     const testing::ShellShot main = testing::shell_screenshot(*shell.app, width, height);
     // The camera has moved on towards the main page's station: the room behind is seen from there.
-    hidden = std::move(game.frontend);
-    game.frontend.reset();
+    hidden = std::move(game.screens.frontend);
+    game.screens.frontend.reset();
     const testing::ShellShot plain_main = testing::shell_screenshot(*shell.app, width, height);
-    game.frontend = std::move(hidden);
+    game.screens.frontend = std::move(hidden);
 
     // Five entries, each a row of 12 units from y 280, in a centred list; no prompt any more.
     for (int i = 0; i < 5; ++i) {
@@ -117,14 +117,14 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
     auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     const testing::ShellShot title = testing::shell_screenshot(*shell.app, width, height);
 
     app::RaceRequest request;
     request.scene_id = front_end;
     request.car = "rc_sedan";
-    game.frontend->race_request = request;
-    game.screen = app::Screen::Loading;  // as the request's start leaves it
+    game.screens.frontend->race_request = request;
+    game.screens.current = app::Screen::Loading;  // as the request's start leaves it
     const testing::ShellShot loading = testing::shell_screenshot(*shell.app, width, height);
 
     const auto cyan = [](glm::ivec3 c) { return c.r < 40 && c.g > 200 && c.b > 200; };
@@ -156,16 +156,17 @@ TEST_F(MenuOnSample, AChampionshipRacesSummaryShowsItsStage) {
     const std::uint32_t front_end = load_front_end(shell.app->engine());
     app::App* game = started_game(shell, shell.app->engine());
     ASSERT_NE(game, nullptr);
-    game->frontend->menu.mode = menu::GameMode::Championship;
-    game->cup = cup::Cup::start(0, "rc_sedan", "P", game->frontend->menu.settings, game->frontend->cars, 7);
-    ASSERT_EQ(game->cup->race_count(), 4u);
+    game->screens.frontend->menu.mode = menu::GameMode::Championship;
+    game->screens.cup =
+        cup::Cup::start(0, "rc_sedan", "P", game->screens.frontend->menu.settings, game->screens.frontend->cars, 7);
+    ASSERT_EQ(game->screens.cup->race_count(), 4u);
     app::RaceRequest request;
     request.scene_id = front_end;
     request.car = "rc_sedan";
-    game->frontend->race_request = request;
-    game->screen = app::Screen::Loading;
+    game->screens.frontend->race_request = request;
+    game->screens.current = app::Screen::Loading;
     const testing::ShellShot first = testing::shell_screenshot(*shell.app, width, height);
-    game->cup->race = 3;
+    game->screens.cup->race = 3;
     const testing::ShellShot last = testing::shell_screenshot(*shell.app, width, height);
 
     // The sample's font tells its glyphs apart by their shades: a cell of a cyan value
@@ -206,18 +207,19 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     stop_the_wind_up_car(game, shell.app->engine());
     // A star hunt without stars keeps the menu open and draws only its hint at the bottom.
-    game.level_run.emplace();
-    game.level_run->stars.emplace();
-    game.screen = app::Screen::LevelRun;  // as the level set-up leaves it
+    game.screens.level_run.emplace();
+    game.screens.level_run->stars.emplace();
+    game.screens.current = app::Screen::LevelRun;  // as the level set-up leaves it
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
 
-    game.race_menu = menu::RaceMenu::open(menu::RaceMenuKind::StarHunt, game.frontend->asset_folder, true);
-    game.race_menu->cursor = 1;
+    game.screens.race_menu =
+        menu::RaceMenu::open(menu::RaceMenuKind::StarHunt, game.screens.frontend->asset_folder, true);
+    game.screens.race_menu->cursor = 1;
     const testing::ShellShot shown = testing::shell_screenshot(*shell.app, width, height);
-    ASSERT_TRUE(game.race_menu->font.has_value()) << "the sample's font page";
+    ASSERT_TRUE(game.screens.race_menu->font.has_value()) << "the sample's font page";
 
     // "Stunt Arena" (11) in glyphs twice as wide: the panel is 216 by 108 units at (212, 164);
     // the title from y 176, the items from 212, 16 apart.
@@ -237,9 +239,9 @@ TEST_F(MenuOnSample, TheStarHuntsMenuKeyStandsOnADarkGround) {
     load_front_end(shell.app->engine());
     app::App* game = started_game(shell, shell.app->engine());
     ASSERT_NE(game, nullptr);
-    game->level_run.emplace();
-    game->screen = app::Screen::LevelRun;
-    game->level_run->stars.emplace();
+    game->screens.level_run.emplace();
+    game->screens.current = app::Screen::LevelRun;
+    game->screens.level_run->stars.emplace();
     const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
 
     const auto luma = [&](int x, int y) {
@@ -271,7 +273,7 @@ TEST_F(MenuOnSample, TheHighlightedValuesArrowsStayInsideTheListsPanel) {
     load_front_end(shell.app->engine());
     app::App* game = started_game(shell, shell.app->engine());
     ASSERT_NE(game, nullptr);
-    menu::Menu& shown_menu = game->frontend->menu;
+    menu::Menu& shown_menu = game->screens.frontend->menu;
     shown_menu.page = menu::MenuPage::AudioSettings;
     shown_menu.cursors[static_cast<std::size_t>(menu::MenuPage::AudioSettings)] = 0;
     shown_menu.volumes = {10, 7, 7};
@@ -296,7 +298,7 @@ TEST_F(MenuOnSample, ReallyQuitsTitleStandsAboveItsList) {
     load_front_end(shell.app->engine());
     app::App* game = started_game(shell, shell.app->engine());
     ASSERT_NE(game, nullptr);
-    game->frontend->menu.page = menu::MenuPage::ReallyQuit;
+    game->screens.frontend->menu.page = menu::MenuPage::ReallyQuit;
     const testing::ShellShot shot = testing::shell_screenshot(*shell.app, wide, height);
 
     // The title's panel from y 180, 32 high; the list's from y 236 with its entries from 260.
@@ -321,7 +323,7 @@ TEST_F(MenuOnSample, TheOptionsPageShowsTheCogAsItsTitleIcon) {
     auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
     ASSERT_NE(made, nullptr);
     app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     const auto press = [&](tavik::input::Key key) {
         shell_engine.input()->keyboard.set_key(key, true, std::nullopt);
         shell.app->frame_step();
@@ -332,8 +334,8 @@ TEST_F(MenuOnSample, TheOptionsPageShowsTheCogAsItsTitleIcon) {
     press(tavik::input::Key::Enter);
     for (int i = 0; i < 3; ++i) press(tavik::input::Key::ArrowDown);
     press(tavik::input::Key::Enter);
-    ASSERT_EQ(game.frontend->menu.page, menu::MenuPage::Options);
-    game.frontend->menu.page_time = 1.0f;  // faded in
+    ASSERT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Options);
+    game.screens.frontend->menu.page_time = 1.0f;  // faded in
     const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
 
     const auto brightness = [&](float x, float y) {

@@ -37,14 +37,14 @@ protected:
     void frame(std::optional<Key> key, bool down, float dt) {
         if (key) engine.input()->keyboard.set_key(*key, down, std::nullopt);
         pad::read_controls(game.pads, *engine.input(), false);
-        app::menu_frame(game, engine, dt);
+        app::menu_frame(game.flow(), engine, dt);
     }
     // Down to the front end's row labelled `label`, then Enter.
     void pick(std::string_view label) {
-        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.frontend->menu); };
-        ASSERT_TRUE(menu::testing::move_to_row(label, game.frontend->menu.entries().size(), at_cursor,
-                                               [&] { press(Key::ArrowDown); }))
-            << label;
+        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.screens.frontend->menu); };
+        ASSERT_TRUE(menu::testing::move_to_row(label, game.screens.frontend->menu.entries().size(), at_cursor, [&] {
+            press(Key::ArrowDown);
+        })) << label;
         press(Key::Enter);
     }
 
@@ -62,10 +62,10 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     }
     game.app_name = "race-from-menu-test";  // the save is not read: nothing is stored
     game.scene_loaded(engine, front);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     frame(std::nullopt, false, 1.0f / 60.0f);
 
-    const app::Frontend& offered = *game.frontend;
+    const app::Frontend& offered = *game.screens.frontend;
     ASSERT_FALSE(offered.cars.empty()) << "the sample's cars";
     for (const menu::CarInfo& car : offered.cars) {
         EXPECT_FALSE(car.name.empty()) << car.folder;
@@ -82,17 +82,17 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     pick("Start Race");
     pick("Single Race");
     press(Key::Enter);
-    ASSERT_EQ(game.frontend->menu.page, P::EnterName);
+    ASSERT_EQ(game.screens.frontend->menu.page, P::EnterName);
     press(Key::A);
     press(Key::Enter);
-    ASSERT_EQ(game.frontend->menu.page, P::SelectCar);
+    ASSERT_EQ(game.screens.frontend->menu.page, P::SelectCar);
     press(Key::Enter);
     press(std::nullopt, 4.5f);  // the chosen car's page runs out
-    ASSERT_EQ(game.frontend->menu.page, P::SelectTrack);
+    ASSERT_EQ(game.screens.frontend->menu.page, P::SelectTrack);
     press(Key::Enter);
 
-    ASSERT_TRUE(game.race.has_value()) << "the race on the loaded level is set up at once";
-    EXPECT_EQ(game.race->scene_id, garden);
+    ASSERT_TRUE(game.screens.race.has_value()) << "the race on the loaded level is set up at once";
+    EXPECT_EQ(game.screens.race->scene_id, garden);
 }
 
 // The App's whole frame, one key tap at a time: down in one frame, up in the next.
@@ -111,10 +111,10 @@ protected:
     }
     // Down to the row labelled `label` of the front end's page, then Enter.
     void pick(std::string_view label) {
-        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.frontend->menu); };
-        ASSERT_TRUE(menu::testing::move_to_row(label, game.frontend->menu.entries().size(), at_cursor,
-                                               [&] { tap(Key::ArrowDown); }))
-            << label;
+        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.screens.frontend->menu); };
+        ASSERT_TRUE(menu::testing::move_to_row(label, game.screens.frontend->menu.entries().size(), at_cursor, [&] {
+            tap(Key::ArrowDown);
+        })) << label;
         tap(Key::Enter);
     }
 
@@ -132,7 +132,7 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
     }
     game.app_name = "race-menu-from-title-test";  // the save is not read: nothing is stored
     game.scene_loaded(engine, front);
-    ASSERT_TRUE(game.frontend.has_value());
+    ASSERT_TRUE(game.screens.frontend.has_value());
     frames(1);
 
     // The title, a single race in the physics mode offered first; a name, the first car, garden1.
@@ -140,31 +140,32 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
     pick("Start Race");
     pick("Single Race");
     tap(Key::Enter);
-    ASSERT_EQ(game.frontend->menu.page, P::EnterName);
+    ASSERT_EQ(game.screens.frontend->menu.page, P::EnterName);
     tap(Key::A);
     tap(Key::Enter);
-    ASSERT_EQ(game.frontend->menu.page, P::SelectCar);
+    ASSERT_EQ(game.screens.frontend->menu.page, P::SelectCar);
     tap(Key::Enter);
     frames(4 * 60 + 40);  // the chosen car's page runs its time
-    ASSERT_EQ(game.frontend->menu.page, P::SelectTrack);
+    ASSERT_EQ(game.screens.frontend->menu.page, P::SelectTrack);
     tap(Key::Enter);
-    ASSERT_TRUE(game.race.has_value());
-    EXPECT_EQ(game.race->scene_id, garden);
+    ASSERT_TRUE(game.screens.race.has_value());
+    EXPECT_EQ(game.screens.race->scene_id, garden);
     frames(2);
 
     tap(Key::Escape);
-    ASSERT_TRUE(game.race_menu.has_value()) << "Escape opens the race's menu";
-    EXPECT_EQ(game.race_menu->kind, menu::RaceMenuKind::RaceRunning);
+    ASSERT_TRUE(game.screens.race_menu.has_value()) << "Escape opens the race's menu";
+    EXPECT_EQ(game.screens.race_menu->kind, menu::RaceMenuKind::RaceRunning);
     EXPECT_TRUE(engine.paused());
     ASSERT_TRUE(menu::testing::move_to_row(
-        "Main Menu", game.race_menu->items.size(),
-        [&] { return game.race_menu->items[game.race_menu->cursor].label; }, [&] { tap(Key::ArrowDown); }));
+        "Main Menu", game.screens.race_menu->items.size(),
+        [&] { return game.screens.race_menu->items[game.screens.race_menu->cursor].label; },
+        [&] { tap(Key::ArrowDown); }));
     tap(Key::Enter);
 
-    EXPECT_FALSE(game.race_menu.has_value());
-    EXPECT_FALSE(game.race.has_value());
+    EXPECT_FALSE(game.screens.race_menu.has_value());
+    EXPECT_FALSE(game.screens.race.has_value());
     EXPECT_FALSE(engine.paused());
-    EXPECT_EQ(game.frontend->menu.page, P::Main);
+    EXPECT_EQ(game.screens.frontend->menu.page, P::Main);
     const auto active = engine.find_scene("frontend");
     ASSERT_TRUE(active.has_value());
     EXPECT_TRUE(active->active) << "the front end's scene is the active one again";
@@ -173,10 +174,10 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
 
 TEST_F(RaceMenuFromTitle, RestartingALevelRunPutsItsCarBackOnTheLevelsFirstStartSlot) {
     const std::uint32_t garden = load_level("garden1");
-    game.frontend.emplace();
-    game.level_run.emplace();
-    game.level_run->scene_id = garden;
-    game.level_run->stars.emplace();
+    game.screens.frontend.emplace();
+    game.screens.level_run.emplace();
+    game.screens.level_run->scene_id = garden;
+    game.screens.level_run->stars.emplace();
 
     tavik::NodeItem car;
     std::uint32_t car_id = 0;
@@ -190,7 +191,7 @@ TEST_F(RaceMenuFromTitle, RestartingALevelRunPutsItsCarBackOnTheLevelsFirstStart
     ASSERT_NEAR(app::world_position(car).value_or(glm::vec3(0.0f)).x, 40.0f, 1e-3f) << "moved away";
     const std::vector<StartSlot> grid = field::read_grid(car);
     ASSERT_FALSE(grid.empty());
-    app::restart_level_run(*game.level_run, engine);
+    app::restart_level_run(*game.screens.level_run, engine);
     const glm::vec3 at = app::world_position(car).value_or(glm::vec3(1e9f));
     EXPECT_NEAR(at.x, grid[0].position.x, 1e-3f);
     EXPECT_NEAR(at.z, grid[0].position.z, 1e-3f);

@@ -185,7 +185,7 @@ protected:
             id = scene.id;
         }
         app.scene_loaded(engine, id);
-        ASSERT_TRUE(app.frontend.has_value());
+        ASSERT_TRUE(app.screens.frontend.has_value());
     }
     fs::path document() const { return folder / "Save Exchange" / "save.json"; }
 
@@ -201,19 +201,19 @@ TEST_F(SaveExchangeFrame, AStepThatChangesTheMenuStoresTheSaveAndTheNextStartRea
         start(app);
         EXPECT_EQ(app.app_name, "Save Exchange");
         // The fresh save has none of the menu's records yet: the first step stores them.
-        app::menu_frame(app, engine, 0.016f);
+        app::menu_frame(app.flow(), engine, 0.016f);
         ASSERT_TRUE(fs::exists(document()));
 
         // A step that changes nothing stores nothing.
         fs::remove(document());
-        app::menu_frame(app, engine, 0.016f);
+        app::menu_frame(app.flow(), engine, 0.016f);
         EXPECT_FALSE(fs::exists(document()));
 
-        menu::Menu& menu = app.frontend->menu;
+        menu::Menu& menu = app.screens.frontend->menu;
         menu.settings.laps = 9;
         menu.volumes = {2, 10, 6};
         menu.split_setup.slots[2].name = "CY";
-        app::menu_frame(app, engine, 0.016f);
+        app::menu_frame(app.flow(), engine, 0.016f);
         ASSERT_TRUE(fs::exists(document()));
         EXPECT_EQ(menu.save, app.save);  // the menu's copy follows the stored save
         const save::SaveData read = save::load(app.app_name);
@@ -224,11 +224,11 @@ TEST_F(SaveExchangeFrame, AStepThatChangesTheMenuStoresTheSaveAndTheNextStartRea
     }
     app::App next;
     start(next);
-    const menu::Menu& menu = next.frontend->menu;
+    const menu::Menu& menu = next.screens.frontend->menu;
     EXPECT_EQ(menu.settings.laps, 9u);
     EXPECT_EQ(menu.volumes, (save::VolumeLevels{2, 10, 6}));
     EXPECT_EQ(menu.split_setup.slots[2].name, "CY");
-    app::menu_frame(next, engine, 0.016f);
+    app::menu_frame(next.flow(), engine, 0.016f);
     EXPECT_EQ(next.save, menu.save);
 }
 

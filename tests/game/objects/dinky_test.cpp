@@ -66,11 +66,11 @@ TEST_F(DinkyOnTheFrontEnd, TheSamplesWindUpCarIsSpawnedWhenTheMenusComeUp) {
     app::App game;
     game.app_name = "dinky-test";
     game.scene_loaded(engine, scene_id);
-    ASSERT_TRUE(game.frontend);
-    EXPECT_EQ(game.screen, app::Screen::Menus);
-    ASSERT_TRUE(game.frontend->dinky) << "the sample carries the wind-up car";
-    EXPECT_TRUE(game.frontend->dinky->car.read()->tags.contains("dravon_car"));
-    app::release_front_end(game.frontend, engine);
+    ASSERT_TRUE(game.screens.frontend);
+    EXPECT_EQ(game.screens.current, app::Screen::Menus);
+    ASSERT_TRUE(game.screens.frontend->dinky) << "the sample carries the wind-up car";
+    EXPECT_TRUE(game.screens.frontend->dinky->car.read()->tags.contains("dravon_car"));
+    app::release_front_end(game.screens.frontend, engine);
 }
 
 TEST_F(DinkyOnTheFrontEnd, WithoutTheCarOneInfoLineAndNothingSpawned) {
@@ -85,15 +85,15 @@ TEST_F(DinkyOnTheFrontEnd, WithoutTheCarOneInfoLineAndNothingSpawned) {
     }
     const tavik::testing_support::LogWatch watch;
     game.scene_loaded(engine, scene_id);
-    ASSERT_TRUE(game.frontend);
-    EXPECT_EQ(game.screen, app::Screen::Menus);
+    ASSERT_TRUE(game.screens.frontend);
+    EXPECT_EQ(game.screens.current, app::Screen::Menus);
     std::size_t front_end_roots = 0;
     {
         auto scene = engine.scene(scene_id);
         front_end_roots = (*scene)->nodes.size();
     }
     for (int frame = 0; frame < 3; ++frame) game.update(engine);
-    EXPECT_FALSE(game.frontend->dinky);
+    EXPECT_FALSE(game.screens.frontend->dinky);
     std::size_t lines = 0;
     for (const tavik::LogRecord& record : watch.since())
         lines += record.message.find("the front end has no clockwork toy car") != std::string::npos;
@@ -131,10 +131,10 @@ TEST_F(DinkyOnTheFrontEnd, ItWandersTheFloorForTenSecondsAndGoesWithTheFrontEnd)
     EXPECT_GT(glm::vec3(dinky->car.read()->world_transform()[1]).y, 0.5f) << "on its wheels";
 
     app::App game;
-    game.frontend.emplace();
-    game.frontend->scene_id = scene_id;
-    game.frontend->dinky = std::move(dinky);
-    app::release_front_end(game.frontend, engine);
+    game.screens.frontend.emplace();
+    game.screens.frontend->scene_id = scene_id;
+    game.screens.frontend->dinky = std::move(dinky);
+    app::release_front_end(game.screens.frontend, engine);
     auto scene = engine.scene(scene_id);
     EXPECT_FALSE((*scene)->find_node_by_id(car_id));
     EXPECT_FALSE(race::find_car_controller((*scene)->controllers, car_id));

@@ -217,12 +217,12 @@ TEST_F(ThrowerLevel, ARaceRunAgainClearsTheThrownObjectsAndTheThrowerThrowsOnceM
 
 TEST_F(ThrowerLevel, LeavingTheLevelTakesItsThrownObjectsAway) {
     app.scene_loaded(engine, level);
-    app.level_run.emplace();
-    app.level_run->scene_id = level;
+    app.screens.level_run.emplace();
+    app.screens.level_run->scene_id = level;
     drive_through();
     ASSERT_EQ(alive().size(), 1u);
     const std::uint32_t id = alive().front().read()->id;
-    app::leave_level(app, engine);
+    app::leave_level(app.flow(), engine);
     EXPECT_TRUE(alive().empty());
     EXPECT_FALSE(physics().has_body(id));
     EXPECT_FALSE((*engine.scene(level))->find_node_by_id(id)) << "nothing lies about in the level";

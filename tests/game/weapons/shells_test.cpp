@@ -91,9 +91,9 @@ TEST_F(ShellsOnGarden, ACarOnTurboGetsItsBodyAsAShellBesideItsModel) {
     request.settings.cars = 1;
     request.settings.pickups = false;
     request.scene_id = scene_id;
-    ASSERT_TRUE(app::level_setup(game, engine, request));
-    ASSERT_EQ(game.race->racers.size(), 1u);
-    const std::vector<Racer> racers = game.race->racers;
+    ASSERT_TRUE(app::level_setup(game.flow(), engine, request));
+    ASSERT_EQ(game.screens.race->racers.size(), 1u);
+    const std::vector<Racer> racers = game.screens.race->racers;
     const tavik::NodeItem car = racers[0].node;
     ASSERT_TRUE(car.read()->model_source) << "spawned from its glb";
 

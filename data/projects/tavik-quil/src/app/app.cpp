@@ -31,18 +31,18 @@ void App::start(tavik::Engine& engine) {
 void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine.frame_factor()); }
 
 void App::stop(tavik::Engine& engine) {
-    setup_run.reset();
-    cup_results.reset();
+    screens.setup_run.reset();
+    screens.cup_results.reset();
     // The podium's rockets leave their trails to the particles, which go with the level contents.
-    if (podium) podium->leave(engine, level.particles);
-    podium.reset();
+    if (screens.podium) screens.podium->leave(engine, level.particles);
+    screens.podium.reset();
     cars::restore_part_matrices(level.car_details);
     for (LevelContents* contents : level_contents()) contents->stop(engine);
     if (level.own_car) cars::set_sounds_stereo(level.own_car, false);
     level.own_car = {};
-    race_menu.reset();
-    if (frontend) engine.set_mixer_volumes(frontend->base_volumes);
-    release_front_end(frontend, engine);
+    screens.race_menu.reset();
+    if (screens.frontend) engine.set_mixer_volumes(screens.frontend->base_volumes);
+    release_front_end(screens.frontend, engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
     give_back_window(video_settings, engine);

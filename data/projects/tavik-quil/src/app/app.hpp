@@ -1,37 +1,27 @@
 #pragma once
-// App: the game's whole state behind the engine's game hooks. The engine makes
+// App: the game behind the engine's game hooks: its screens, the contents of
+// its levels, and what lasts the whole run (the save, the controls, the
+// display settings). The engine makes
 // it through the registered factory in the first frame step of the game's run
 // mode and drops it after stop(). It keeps scene and node ids and node handles
 // only; everything of a scene goes when that scene is unloaded.
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "app/flow.hpp"
 #include "app/frame.hpp"
-#include "app/level_setup.hpp"
 #include "app/level_state.hpp"
 #include "app/pause.hpp"
 #include "app/records.hpp"
-#include "app/screen.hpp"
-#include "app/screens.hpp"
 #include "app/video_settings.hpp"
-#include "cup/cup.hpp"
-#include "cup/podium.hpp"
-#include "cup/results.hpp"
-#include "hud/hud.hpp"
 #include "interface/game_hooks.hpp"
 #include "level/level_contents.hpp"
-#include "menu/race_menu.hpp"
 #include "race/pad.hpp"
-#include "race/session.hpp"
 #include "save/save_data.hpp"
-#include "setup/setup_run.hpp"
-#include "weapons/race_weapons.hpp"
 
 namespace tavik_quil::app {
 
@@ -49,51 +39,29 @@ public:
     void scene_unloaded(tavik::Engine& engine, std::uint32_t scene_id) override;
     void ui(tavik::Engine& engine, tavik::GuiArea& root) override;
 
-    // What is up; changed through change_screen only (app/screen.cpp).
-    Screen screen = Screen::None;
+    // The screens and what each holds while it is up (app/flow.hpp).
+    Screens screens;
+    // The level objects, their particles and the level's sounds and cars' records.
+    LevelState level;
+
     // The application name the per-user storage keeps the save under: the open
     // project's name, trimmed, or "Tavik-Quil"; set by the first scene_loaded.
     std::string app_name;
     // The player's save, read by the first scene_loaded.
     save::SaveData save;
-    // The menus and what they asked for; present once the front-end scene is up.
-    std::optional<Frontend> frontend;
-    // The podium after a championship, shown instead of the menus until it is over.
-    std::optional<podium::Podium> podium;
-    // The running race, battle or practice run.
-    std::optional<RaceSession> race;
-    // The HUD of that race, made with it.
-    std::optional<hud::Hud> hud;
-    // What the last level set-up opened.
-    std::optional<LevelRun> level_run;
-    // The level scenes the game loaded for races and free runs.
-    std::vector<std::uint32_t> level_scenes;
-    // The running championship, and its results screens: opened with a championship
-    // started from the menus, closed at its end.
-    std::optional<cup::Cup> cup;
-    std::optional<cup::CupScreen> cup_results;
-    // The local players' laps and finishes as the records last saw them.
-    RecordsSeen records_seen;
-    // The in-race menu while it is open, over a race or a level run.
-    std::optional<menu::RaceMenu> race_menu;
-    // The sounds the pause holds; none while nothing is paused.
-    std::optional<std::vector<PausedSound>> paused_sounds;
+    // Every local device's controls of this frame.
+    pad::Pads pads;
     // The display settings asked of the engine, and the engine's own from before.
     VideoSettingsState video_settings;
-
+    // The local players' laps and finishes as the records last saw them; they carry from race to race.
+    RecordsSeen records_seen;
+    // The sounds the pause holds; none while nothing is paused.
+    std::optional<std::vector<PausedSound>> paused_sounds;
     // Update calls so far; the frame raises it before anything else.
     std::uint64_t frame = 0;
 
-    // Every local device's controls of this frame.
-    pad::Pads pads;
-    // The level objects, their particles and the level's sounds and cars' records.
-    LevelState level;
-
-    // The first-run setup, from the boot scene's load until it hands over to the front end.
-    std::unique_ptr<setup::SetupRun> setup_run;
-    // The race's weapon slots, pickups and shots and what their steps hand
-    // each other; level contents, dropped when the race is left.
-    weapons::RaceWeapons race_weapons{race};
+    // What a step that may change the screen works on.
+    Flow flow() { return {screens, level, pads, save, app_name, frame}; }
 
 private:
     // Every kind of level contents, in the order the three hooks walk them

@@ -81,21 +81,22 @@ void draw_race_menu(menu::RaceMenu& race_menu, tavik::Engine& engine) {
 }  // namespace
 
 void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
-    if (frontend) {
-        Frontend& front = *frontend;
+    if (screens.frontend) {
+        Frontend& front = *screens.frontend;
         // The level runs' text screens show it too.
         front.menu.version_text = version_text(engine);
-        switch (screen) {
-            case Screen::Menus: draw_menus(cup, engine, front, false); break;
+        switch (screens.current) {
+            case Screen::Menus: draw_menus(screens.cup, engine, front, false); break;
             // Once its level is set up the race's own screens draw.
             case Screen::Loading:
-                if (front.race_request) draw_menus(cup, engine, front, true);
+                if (front.race_request) draw_menus(screens.cup, engine, front, true);
                 break;
             case Screen::LevelRun:
-                if (level_run) draw_level_run(*level_run, race_menu.has_value(), level.car_roster, engine, front);
+                if (screens.level_run)
+                    draw_level_run(*screens.level_run, screens.race_menu.has_value(), level.car_roster, engine, front);
                 break;
             case Screen::Podium:
-                if (podium) podium->draw(engine);
+                if (screens.podium) screens.podium->draw(engine);
                 break;
             case Screen::None:
             case Screen::FirstRunSetup:
@@ -103,7 +104,7 @@ void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
             case Screen::CupResults: break;
         }
     }
-    if (race_menu) draw_race_menu(*race_menu, engine);
+    if (screens.race_menu) draw_race_menu(*screens.race_menu, engine);
 }
 
 }  // namespace tavik_quil::app

@@ -2,14 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "app/app.hpp"
-#include "app/screen.hpp"
+#include "app/flow.hpp"
+#include "app/level_state.hpp"
 #include "app/race_menu_frame.hpp"
+#include "app/save_keeper.hpp"
+#include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "race/random.hpp"
-#include "save/document.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::cup {
 
@@ -33,25 +35,25 @@ std::string place_text(std::optional<std::size_t> place) {
 
 }  // namespace
 
-void begin(app::App& app, tavik::Engine& engine, const menu::action::StartChampionship& start) {
+void begin(app::Flow flow, tavik::Engine& engine, const menu::action::StartChampionship& start) {
     const std::vector<menu::CarInfo> none;
-    const std::vector<menu::CarInfo>& converted = app.frontend ? app.frontend->cars : none;
-    app.cup = Cup::start(start.cup, start.car, start.name, start.settings, converted, random::fresh_seed());
+    const std::vector<menu::CarInfo>& converted = flow.screens.frontend ? flow.screens.frontend->cars : none;
+    flow.screens.cup = Cup::start(start.cup, start.car, start.name, start.settings, converted, random::fresh_seed());
     // The results screens belong to this championship and read the front end's assets.
-    app.cup_results.reset();
-    if (app.frontend) app.cup_results.emplace(app.frontend->asset_folder);
-    start_race(app, engine);
+    flow.screens.cup_results.reset();
+    if (flow.screens.frontend) flow.screens.cup_results.emplace(flow.screens.frontend->asset_folder);
+    start_race(flow, engine);
 }
 
-void start_race(app::App& app, tavik::Engine& engine) {
-    if (!app.cup) return;
-    const Cup& cup = *app.cup;
+void start_race(app::Flow flow, tavik::Engine& engine) {
+    if (!flow.screens.cup) return;
+    const Cup& cup = *flow.screens.cup;
     const std::string scene_name = cup.track_scene_name();
     const std::optional<tavik::SceneInfo> scene = engine.find_scene(scene_name);
     if (!scene) {
         tavik::log_warning(game_log_target, "championship: no scene '{}' in the project - convert that track",
                            scene_name);
-        end(app, engine, std::nullopt, {"TRACK MISSING", "CONVERT " + upper_case(scene_name)});
+        end(flow, engine, std::nullopt, {"TRACK MISSING", "CONVERT " + upper_case(scene_name)});
         return;
     }
     app::RaceRequest request;
@@ -63,62 +65,60 @@ void start_race(app::App& app, tavik::Engine& engine) {
     request.settings.laps = cup.race_laps();
     request.settings.practice = false;
     // Starting the request leaves the race before, its music with it.
-    app::start_request(app, engine, std::move(request));
+    app::start_request(flow, engine, std::move(request));
 }
 
-void end(app::App& app, tavik::Engine& engine, std::optional<std::size_t> place, std::vector<std::string> lines) {
-    if (!app.cup) return;
-    const Cup cup = std::move(*app.cup);
-    app.cup.reset();
-    app.cup_results.reset();
-    const bool newly_won = place == 1u && app.save.cups_won.insert(cup.cup).second;
-    if (newly_won) {
-        save::store(app.save, app.app_name);
-        if (app.frontend) app.frontend->menu.save = app.save;
-    }
+void end(app::Flow flow, tavik::Engine& engine, std::optional<std::size_t> place, std::vector<std::string> lines) {
+    if (!flow.screens.cup) return;
+    const Cup cup = std::move(*flow.screens.cup);
+    flow.screens.cup.reset();
+    flow.screens.cup_results.reset();
+    const bool newly_won = place == 1u && flow.save.cups_won.insert(cup.cup).second;
+    if (newly_won) app::save_keeper(flow).store();
     tavik::log_info(game_log_target, "championship: {} over, place {}", cup.title, place_text(place));
-    app::back_to_menu(app, engine);
-    if (!app.frontend) return;
+    app::back_to_menu(flow, engine);
+    if (!flow.screens.frontend) return;
+    app::Frontend& front = *flow.screens.frontend;
     if (place) {
-        app::stop_music(app.level.music);
-        app.level.music = objects::Music::start(engine, app.frontend->asset_folder, *place < 4 ? 1 : 0);
+        app::stop_music(flow.level.music);
+        flow.level.music = objects::Music::start(engine, front.asset_folder, *place < 4 ? 1 : 0);
     }
-    if (!lines.empty()) app.frontend->menu.message = std::move(lines);
+    if (!lines.empty()) front.menu.message = std::move(lines);
     if (!place) return;
-    podium::PodiumStart podium{app.frontend->scene_id, app.frontend->asset_folder, cup.car, {}, *place, cup.cup,
-                               newly_won, random::fresh_seed()};
+    podium::PodiumStart podium{front.scene_id, front.asset_folder, cup.car, {}, *place, cup.cup, newly_won,
+                               random::fresh_seed()};
     for (auto& [car, name] : cup.table_names(3)) podium.finishers.push_back({std::move(car), std::move(name)});
-    app.podium = podium::Podium::start(std::move(podium));
-    if (app.podium) app::change_screen(app, engine, app::Screen::Podium);
+    flow.screens.podium = podium::Podium::start(std::move(podium));
+    if (flow.screens.podium) app::change_screen(flow, engine, app::Screen::Podium);
 }
 
-void apply_actions(app::App& app, tavik::Engine& engine, const std::vector<CupAction>& actions) {
+void apply_actions(app::Flow flow, tavik::Engine& engine, const std::vector<CupAction>& actions) {
     for (const CupAction& action : actions) {
         if (const auto* sound = std::get_if<action::Sound>(&action)) {
             app::play_sound(engine, sound->name, {sound->value}, 1.0f);
         } else if (std::holds_alternative<action::StartRace>(action)) {
-            start_race(app, engine);
-            if (!app.cup) return;  // its track was missing: it ended
+            start_race(flow, engine);
+            if (!flow.screens.cup) return;  // its track was missing: it ended
         } else {
-            end(app, engine, std::get<action::End>(action).position, {});
+            end(flow, engine, std::get<action::End>(action).position, {});
             return;
         }
     }
 }
 
-void carry_out_choice(app::App& app, tavik::Engine& engine, menu::RaceMenuChoice choice) {
+void carry_out_choice(app::Flow flow, tavik::Engine& engine, menu::RaceMenuChoice choice) {
     switch (choice) {
-        case menu::RaceMenuChoice::MainMenu: end(app, engine, std::nullopt, {}); return;
+        case menu::RaceMenuChoice::MainMenu: end(flow, engine, std::nullopt, {}); return;
         case menu::RaceMenuChoice::GiveUpTry:
-            if (app.cup) apply_actions(app, engine, app.cup->restart_race());
+            if (flow.screens.cup) apply_actions(flow, engine, flow.screens.cup->restart_race());
             return;
         case menu::RaceMenuChoice::Resume:
         case menu::RaceMenuChoice::Restart:
-        case menu::RaceMenuChoice::NextTrack: app::carry_out_race_choice(app, engine, choice); return;
+        case menu::RaceMenuChoice::NextTrack: app::carry_out_race_choice(flow, engine, choice); return;
     }
 }
 
-bool results_due(const app::App& app) { return app.cup && app.cup->state != CupState::Racing; }
+bool results_due(const app::Flow& flow) { return flow.screens.cup && flow.screens.cup->state != CupState::Racing; }
 
 bool results_shown(app::Screen screen, const std::optional<Cup>& cup, const std::optional<CupScreen>& results) {
     return screen == app::Screen::CupResults && cup && cup->state != CupState::Racing && results.has_value();

@@ -1,29 +1,33 @@
 #include "app/championship_frame.hpp"
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
-#include "app/screen.hpp"
-#include "app/race_menu_frame.hpp"
 #include "app/championship.hpp"
+#include "app/flow.hpp"
+#include "app/frame.hpp"
+#include "app/race_menu_frame.hpp"
+#include "app/screen.hpp"
 #include "cup/results.hpp"
 #include "interface/engine.hpp"
+#include "race/pad.hpp"
 
 namespace tavik_quil::cup {
 
-void race_result_step(app::App& app, app::FrameContext& frame) {
-    if (!app.cup || !app.race || app.race_menu || app.cup->state != CupState::Racing) return;
+void race_result_step(app::Flow flow, app::FrameContext& frame) {
+    if (!flow.screens.cup || !flow.screens.race || flow.screens.race_menu ||
+        flow.screens.cup->state != CupState::Racing)
+        return;
     // The key that started the race does not end it.
-    if (app.frame == app.race->started_frame || !app::players_done(*app.race)) return;
-    const pad::MenuControls& controls = app.pads.any;
+    if (flow.frame == flow.screens.race->started_frame || !app::players_done(*flow.screens.race)) return;
+    const pad::MenuControls& controls = flow.pads.any;
     if (!controls[pad::Control::Confirm] && !controls[pad::Control::SecondConfirm]) return;
-    apply_actions(app, frame.engine, app.cup->record_race(*app.race));
+    apply_actions(flow, frame.engine, flow.screens.cup->record_race(*flow.screens.race));
     // The results show over the race just run.
-    if (app.screen == app::Screen::Race && results_due(app)) app::change_screen(app, frame.engine, app::Screen::CupResults);
+    if (flow.screens.current == app::Screen::Race && results_due(flow))
+        app::change_screen(flow, frame.engine, app::Screen::CupResults);
 }
 
-void results_input_step(app::App& app, app::FrameContext& frame) {
-    if (app.screen != app::Screen::CupResults || !results_due(app) || app.race_menu) return;
-    apply_actions(app, frame.engine, app.cup->handle_results_input(app.pads.any, frame.dt));
+void results_input_step(app::Flow flow, app::FrameContext& frame) {
+    if (flow.screens.current != app::Screen::CupResults || !results_due(flow) || flow.screens.race_menu) return;
+    apply_actions(flow, frame.engine, flow.screens.cup->handle_results_input(flow.pads.any, frame.dt));
 }
 
 void draw_results_step(app::Screen screen, const std::optional<Cup>& cup, std::optional<CupScreen>& results,

@@ -10,14 +10,14 @@
 #include "cup/results.hpp"
 
 namespace tavik_quil::app {
-class App;
+struct Flow;
 struct FrameContext;
 }
 
 namespace tavik_quil::cup {
 
-void race_result_step(app::App& app, app::FrameContext& frame);
-void results_input_step(app::App& app, app::FrameContext& frame);
+void race_result_step(app::Flow flow, app::FrameContext& frame);
+void results_input_step(app::Flow flow, app::FrameContext& frame);
 void draw_results_step(app::Screen screen, const std::optional<Cup>& cup, std::optional<CupScreen>& results,
                        app::FrameContext& frame);
 

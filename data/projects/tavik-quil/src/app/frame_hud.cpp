@@ -4,11 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "app/app.hpp"
-#include "app/frame.hpp"
 #include "app/championship.hpp"
+#include "app/flow.hpp"
+#include "app/frame.hpp"
 #include "interface/engine.hpp"
 #include "race/race_standings.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
@@ -24,11 +25,12 @@ std::vector<hud::ScreenMarker> screen_markers(const std::vector<weapons::TargetM
 
 }  // namespace
 
-HudShown hud_shown(const App& app) {
+HudShown hud_shown(const Flow& flow) {
     return {
-        .show_fps = app.frontend ? app.frontend->menu.video.show_fps : !app.save.video || app.save.video->show_fps,
-        .own_results = !cup::results_due(app),
-        .menu_closed = !app.race_menu,
+        .show_fps = flow.screens.frontend ? flow.screens.frontend->menu.video.show_fps
+                                          : !flow.save.video || flow.save.video->show_fps,
+        .own_results = !cup::results_due(flow),
+        .menu_closed = !flow.screens.race_menu,
     };
 }
 

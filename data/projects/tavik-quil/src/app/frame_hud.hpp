@@ -13,7 +13,7 @@
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 
 // What the screens around the race ask of the HUD this frame.
@@ -25,7 +25,7 @@ struct HudShown {
 
 // The menus' live frame-rate choice while they exist, else the saved one (on
 // when nothing was saved); the championship's results and the in-race menu.
-HudShown hud_shown(const App& app);
+HudShown hud_shown(const Flow& flow);
 
 void hud_step(std::optional<hud::Hud>& hud, const std::optional<RaceSession>& race, const weapons::RaceWeapons& arms,
               const objects::Weather& weather, const HudShown& shown, FrameContext& frame);

@@ -22,7 +22,6 @@
 #include "app/frame_sounds.hpp"
 #include "app/frame_weather.hpp"
 #include "app/frontend_audio.hpp"
-#include "app/app.hpp"
 #include "app/frontend_frame.hpp"
 #include "app/game_focus.hpp"
 #include "app/level_run_frame.hpp"
@@ -48,68 +47,86 @@ Frame frame_plan() {
         // Whatever screen is shown.
         {Slot::CollisionSounds, Rule::Runs, "sounds: collisions",
          [](App& app, FrameContext& frame) {
-             collision_sounds_step(app.level.collision_sounds, app.frame, app.race, frame);
+             collision_sounds_step(app.level.collision_sounds, app.frame, app.screens.race, frame);
          }},
         {Slot::Music, Rule::Runs, "level music",
          [](App& app, FrameContext& frame) { objects::music_step(app.level.music, frame.engine); }},
         // Letter keys drive the race's keys only in game: a race, or a level run from the menus.
         {Slot::Controls, Rule::Runs, "race: controls",
-         [](App& app, FrameContext& frame) { pad::read_controls(app.pads, *frame.engine.input(), in_game(app.screen)); }},
-        {Slot::VideoSettings, Rule::Runs, "video: settings", video_settings_step},
+         [](App& app, FrameContext& frame) {
+             pad::read_controls(app.pads, *frame.engine.input(), in_game(app.screens.current));
+         }},
+        {Slot::VideoSettings, Rule::Runs, "video: settings",
+         [](App& app, FrameContext& frame) {
+             video_settings_step(app.video_settings, app.screens.frontend, app.screens.current,
+                                 save_keeper(app.flow()), frame);
+         }},
         {Slot::GameFocus, Rule::Runs, "game focus: the pointer",
-         [](App& app, FrameContext& frame) { game_focus_step(app.screen, app.race_menu.has_value(), frame); }},
-        {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup", first_run_setup_step},
+         [](App& app, FrameContext& frame) {
+             game_focus_step(app.screens.current, app.screens.race_menu.has_value(), frame);
+         }},
+        {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup",
+         [](App& app, FrameContext& frame) { first_run_setup_step(app.flow(), frame); }},
 
         // The front end: the menus, a level run from them and the podium over
         // them. Each serves its own screen; a step that changes the screen
         // spends the frame's keys, so the next screen reads none of them.
         {Slot::FrontEnd, Rule::Runs, "audio: the menus' volumes",
-         [](App& app, FrameContext& frame) { frontend_audio_step(app.frontend, frame); }},
-        {Slot::FrontEnd, Rule::Runs, "level run: menu", level_run_step},
-        {Slot::FrontEnd, Rule::Runs, "menu: the front end", front_end_step},
+         [](App& app, FrameContext& frame) { frontend_audio_step(app.screens.frontend, frame); }},
+        {Slot::FrontEnd, Rule::Runs, "level run: menu",
+         [](App& app, FrameContext& frame) { level_run_step(app.flow(), frame); }},
+        {Slot::FrontEnd, Rule::Runs, "menu: the front end",
+         [](App& app, FrameContext& frame) { front_end_step(app.flow(), frame); }},
         {Slot::FrontEnd, Rule::Runs, "menu: the front end's clockwork toy car",
-         [](App& app, FrameContext& frame) { clockwork_car_step(app.frontend, app.screen, frame); }},
-        {Slot::FrontEnd, Rule::Frozen, "podium: the podium over the menus", podium_step},
+         [](App& app, FrameContext& frame) { clockwork_car_step(app.screens.frontend, app.screens.current, frame); }},
+        {Slot::FrontEnd, Rule::Frozen, "podium: the podium over the menus",
+         [](App& app, FrameContext& frame) { podium_step(app.flow(), frame); }},
 
         // The race's start and its menus; the in-race menu sets and clears the pause.
-        {Slot::RaceStart, Rule::Runs, "race: start", race_start_step},
+        {Slot::RaceStart, Rule::Runs, "race: start",
+         [](App& app, FrameContext& frame) { race_start_step(app.flow(), frame); }},
         {Slot::RaceMenu, Rule::Runs, "battle: arc",
-         [](App& app, FrameContext& frame) { battle::battle_arc_step(app.race, frame.engine); }},
-        {Slot::RaceMenu, Rule::Runs, "cup: the race's result", cup::race_result_step},
-        {Slot::RaceMenu, Rule::Runs, "race menu: open and serve", race_menu_step},
+         [](App& app, FrameContext& frame) { battle::battle_arc_step(app.screens.race, frame.engine); }},
+        {Slot::RaceMenu, Rule::Runs, "cup: the race's result",
+         [](App& app, FrameContext& frame) { cup::race_result_step(app.flow(), frame); }},
+        {Slot::RaceMenu, Rule::Runs, "race menu: open and serve",
+         [](App& app, FrameContext& frame) { race_menu_step(app.flow(), frame); }},
         {Slot::RaceMenuClose, Rule::Runs, "race menu: close",
          [](App& app, FrameContext& frame) {
-             race_menu_close_step(app.race_menu, app.race.has_value(), app.level_run, app.screen, frame);
+             race_menu_close_step(app.screens.race_menu, app.screens.race.has_value(), app.screens.level_run,
+                                  app.screens.current, frame);
          }},
-        {Slot::CupResults, Rule::Runs, "cup: the results screens' input", cup::results_input_step},
+        {Slot::CupResults, Rule::Runs, "cup: the results screens' input",
+         [](App& app, FrameContext& frame) { cup::results_input_step(app.flow(), frame); }},
         {Slot::Records, Rule::Runs, "records: laps and finishes",
          [](App& app, FrameContext& frame) {
-             records_step(app.records_seen, app.race, app.hud, save_keeper(app), frame);
+             records_step(app.records_seen, app.screens.race, app.screens.hud, save_keeper(app.flow()), frame);
          }},
         {Slot::Records, Rule::Runs, "save: what it has to tell the player",
          [](App& app, FrameContext&) {
-             show_save_notice(app.save, menu_shown(app.screen) ? &app.frontend->menu : nullptr, app.hud);
+             menu::Menu* menu = menu_shown(app.screens.current) ? &app.screens.frontend->menu : nullptr;
+             show_save_notice(app.save, menu, app.screens.hud);
          }},
 
         // The race itself stands still while paused. The shots hold still but
         // the cars keep their modifiers.
         {Slot::RaceStep, Rule::SkippedWhenPaused, "race: step",
-         [](App& app, FrameContext& frame) { race::race_step(app.race, app.pads, frame.engine, frame.dt); }},
+         [](App& app, FrameContext& frame) { race::race_step(app.screens.race, app.pads, frame.engine, frame.dt); }},
         {Slot::Throwers, Rule::SkippedWhenPaused, "throwers",
          [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, frame); }},
         {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks",
          [](App& app, FrameContext& frame) {
-             battle::battle_frame_step(app.race, app.hud, app.level.particles, frame.engine, frame.dt);
+             battle::battle_frame_step(app.screens.race, app.screens.hud, app.level.particles, frame.engine, frame.dt);
          }},
         {Slot::Weapons, Rule::SkippedWhenPaused, "weapons: slots and pickups",
          [](App& app, FrameContext& frame) {
-             weapons::weapons_step(app.race_weapons, app.race, race_field_in(app.screen), app.pads, frame.engine,
-                                   frame.dt);
+             weapons::weapons_step(app.screens.race_weapons, app.screens.race, race_field_in(app.screens.current),
+                                   app.pads, frame.engine, frame.dt);
          }},
         {Slot::Shots, Rule::Frozen, "weapons: shots",
          [](App& app, FrameContext& frame) {
-             weapons::shots_step(app.race_weapons, app.race, race_field_in(app.screen), app.level.particles,
-                                 frame.engine, frame.dt);
+             weapons::shots_step(app.screens.race_weapons, app.screens.race, race_field_in(app.screens.current),
+                                 app.level.particles, frame.engine, frame.dt);
          }},
         {Slot::SoundPause, Rule::Runs, "sounds: pause",
          [](App& app, FrameContext& frame) { sound_pause_step(app.paused_sounds, frame); }},
@@ -117,7 +134,7 @@ Frame frame_plan() {
         // The cars: the suspension models follow the wheels at any time; the
         // car sounds hear the own car chosen above.
         {Slot::OwnCar, Rule::Runs, "cars: own car",
-         [](App& app, FrameContext&) { own_car_step(app.level.own_car, app.race); }},
+         [](App& app, FrameContext&) { own_car_step(app.level.own_car, app.screens.race); }},
         {Slot::CarBodies, Rule::Frozen, "cars: hover bodies",
          [](App& app, FrameContext& frame) { hover_bodies_step(app.level.hover_throttles, frame); }},
         {Slot::SuspensionModels, Rule::Runs, "cars: suspension models",
@@ -128,8 +145,8 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) { car_sounds_step(app.level.car_sounds, app.level.own_car, frame); }},
         {Slot::PracticeStars, Rule::SkippedWhenPaused, "records: stars",
          [](App& app, FrameContext& frame) {
-             LevelRun* menu_run = app.frontend && app.level_run ? &*app.level_run : nullptr;
-             stars_step(app.race, menu_run, app.hud, save_keeper(app), frame);
+             LevelRun* menu_run = app.screens.frontend && app.screens.level_run ? &*app.screens.level_run : nullptr;
+             stars_step(app.screens.race, menu_run, app.screens.hud, save_keeper(app.flow()), frame);
          }},
 
         // The level's objects; the ambient sounds and the props' sounds keep
@@ -156,16 +173,19 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) { car_lights_step(app.level.car_lights, frame); }},
         {Slot::Showroom, Rule::SkippedWhenPaused, "cars: roster stepping",
          [](App& app, FrameContext& frame) {
-             car_roster_step(app.level.car_roster, app.pads.keyboard, menu_shown(app.screen), frame);
+             car_roster_step(app.level.car_roster, app.pads.keyboard, menu_shown(app.screens.current), frame);
          }},
 
         // Drawn last, over the race; the HUD's clock stands still while paused.
         {Slot::Hud, Rule::Frozen, "hud",
          [](App& app, FrameContext& frame) {
-             hud_step(app.hud, app.race, app.race_weapons, app.level.weather, hud_shown(app), frame);
+             hud_step(app.screens.hud, app.screens.race, app.screens.race_weapons, app.level.weather,
+                      hud_shown(app.flow()), frame);
          }},
         {Slot::Hud, Rule::Frozen, "hud: the championship's results",
-         [](App& app, FrameContext& frame) { cup::draw_results_step(app.screen, app.cup, app.cup_results, frame); }},
+         [](App& app, FrameContext& frame) {
+             cup::draw_results_step(app.screens.current, app.screens.cup, app.screens.cup_results, frame);
+         }},
     };
     Frame frame;
     for (const FrameStep& step : plan) frame.add(step);

@@ -1,7 +1,8 @@
 #include "app/frame_podium.hpp"
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "app/frame.hpp"
+#include "app/level_state.hpp"
 #include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "interface/engine.hpp"
@@ -9,22 +10,22 @@
 
 namespace tavik_quil::app {
 
-void podium_step(App& app, FrameContext& frame) {
-    if (app.screen != Screen::Podium || !app.podium || !app.frontend) return;
-    podium::Podium& podium = *app.podium;
+void podium_step(Flow flow, FrameContext& frame) {
+    if (flow.screens.current != Screen::Podium || !flow.screens.podium || !flow.screens.frontend) return;
+    podium::Podium& podium = *flow.screens.podium;
     // Its scene went, and its nodes with it.
     if (!frame.engine.scene(podium.scene_id())) {
-        change_screen(app, frame.engine, Screen::Menus);
+        change_screen(flow, frame.engine, Screen::Menus);
         return;
     }
-    const podium::PodiumStage stage = podium.update(frame.engine, app.level.particles, frame.dt);
+    const podium::PodiumStage stage = podium.update(frame.engine, flow.level.particles, frame.dt);
 
-    Frontend& front = *app.frontend;
+    Frontend& front = *flow.screens.frontend;
     const menu::FrontendView view = menu::frontend_view(front.menu, front.cars, front.tracks);
     const CameraStation station = front_end_camera(podium.timeline().camera_index);
     menu::update_scene(front.scene, frame.engine, view, station.eye, station.look, frame.dt, front.asset_folder);
 
-    if (stage == podium::PodiumStage::Finished) change_screen(app, frame.engine, Screen::Menus);
+    if (stage == podium::PodiumStage::Finished) change_screen(flow, frame.engine, Screen::Menus);
 }
 
 }  // namespace tavik_quil::app

@@ -5,9 +5,9 @@
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 
-void podium_step(App& app, FrameContext& frame);
+void podium_step(Flow flow, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "app/frame.hpp"
+#include "app/level_state.hpp"
 #include "app/screen.hpp"
 #include "app/screens.hpp"
-#include "core/extras_keys.hpp"
-#include "level/level_scan.hpp"
-#include "level/node_extras.hpp"
 #include "content/special_cars.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "race/field.hpp"
 #include "state/scene/physics/physics_world.hpp"
 
@@ -36,7 +37,7 @@ bool field_ready(tavik::Engine& engine, const RaceSession& race) {
     return scene.physics_world && scene.physics_world->has_body(race.racers[players.front()].node_id);
 }
 
-void spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
+void spawn_field(Flow flow, tavik::Engine& engine, RaceSession& race) {
     const auto players = race.player_racers();
     if (players.empty()) return;
     const tavik::NodeItem car = race.racers[players.front()].node;
@@ -51,8 +52,8 @@ void spawn_field(App& app, tavik::Engine& engine, RaceSession& race) {
     if (race.settings.clockwork) {
         candidates.assign(clockwork_field, std::string(content::clockwork_car_folder));
         engine_sound = std::string(content::clockwork_engine_sound);
-    } else if (app.cup) {
-        candidates = app.cup->opponents;
+    } else if (flow.screens.cup) {
+        candidates = flow.screens.cup->opponents;
     } else {
         candidates = field::choose_opponent_cars(folder, rating, field::converted_car_folders(assets_folder(engine)),
                                                  race.rng);
@@ -89,24 +90,26 @@ void set_out_pickups(tavik::Engine& engine, RaceSession& race) {
 
 }  // namespace
 
-void race_start_step(App& app, FrameContext& frame) {
-    if (app.screen != Screen::Loading || !app.race || !field_ready(frame.engine, *app.race)) return;
-    change_screen(app, frame.engine, Screen::Race);
+void race_start_step(Flow flow, FrameContext& frame) {
+    if (flow.screens.current != Screen::Loading || !flow.screens.race || !field_ready(frame.engine, *flow.screens.race))
+        return;
+    change_screen(flow, frame.engine, Screen::Race);
 }
 
-void start_race_field(App& app, tavik::Engine& engine) {
-    if (!app.race) return;
-    RaceSession& race = *app.race;
-    if (race.racers.size() < race.expected_racers) spawn_field(app, engine, race);
+void start_race_field(Flow flow, tavik::Engine& engine) {
+    if (!flow.screens.race) return;
+    RaceSession& race = *flow.screens.race;
+    if (race.racers.size() < race.expected_racers) spawn_field(flow, engine, race);
     // A field complete from the start (a time trial) has its players placed and runs all the same.
     if (!race.running) race.add_racers({});
-    objects::hear_level_cars(engine, race.scene_id, app.level.object_sounds);
+    objects::hear_level_cars(engine, race.scene_id, flow.level.object_sounds);
     set_out_pickups(engine, race);
     // A practice run with no star to find is no run: the menu says so.
     if (race.settings.practice && race.practice_stars.empty()) {
         tavik::log_warning(log_target, "practice: the level has no practice star - back to the menu");
-        back_to_menu(app, engine);
-        if (app.frontend) app.frontend->menu.message = {"Practice", "This level has no practice star"};
+        back_to_menu(flow, engine);
+        if (flow.screens.frontend)
+            flow.screens.frontend->menu.message = {"Practice", "This level has no practice star"};
     }
 }
 

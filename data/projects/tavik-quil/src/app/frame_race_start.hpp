@@ -10,11 +10,11 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 
-void race_start_step(App& app, FrameContext& frame);
+void race_start_step(Flow flow, FrameContext& frame);
 // The race screen's enter: the field in, the race running.
-void start_race_field(App& app, tavik::Engine& engine);
+void start_race_field(Flow flow, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

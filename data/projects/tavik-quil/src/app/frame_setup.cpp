@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "app/frame.hpp"
 #include "app/screen.hpp"
 #include "app/screens.hpp"
@@ -36,7 +36,7 @@ std::optional<tavik::SceneInfo> boot_scene_that_can_not_load(const tavik::Engine
 
 // The boot scene holds nothing the setup needs: without it the setup starts
 // all the same, else the game would show nothing at all.
-void start_without_boot_scene(App& app, tavik::Engine& engine) {
+void start_without_boot_scene(Flow flow, tavik::Engine& engine) {
     const std::optional<tavik::SceneInfo> boot = boot_scene_that_can_not_load(engine);
     if (!boot) return;
     if (boot->file_path) {
@@ -46,20 +46,20 @@ void start_without_boot_scene(App& app, tavik::Engine& engine) {
         tavik::log_warning(log_target, "setup: the project {} has no scene to show - starting without the boot scene",
                            engine.project_path().value_or(""));
     }
-    change_screen(app, engine, Screen::FirstRunSetup);
+    change_screen(flow, engine, Screen::FirstRunSetup);
 }
 
 }  // namespace
 
-void first_run_setup_step(App& app, FrameContext& frame) {
+void first_run_setup_step(Flow flow, FrameContext& frame) {
     // Only before anything was up: a setup that ended leaves a screen behind it.
-    if (app.screen == Screen::None && !app.frontend) start_without_boot_scene(app, frame.engine);
-    if (app.screen != Screen::FirstRunSetup || !app.setup_run) return;
-    const std::optional<std::uint32_t> front_end = app.setup_run->update(frame.engine);
+    if (flow.screens.current == Screen::None && !flow.screens.frontend) start_without_boot_scene(flow, frame.engine);
+    if (flow.screens.current != Screen::FirstRunSetup || !flow.screens.setup_run) return;
+    const std::optional<std::uint32_t> front_end = flow.screens.setup_run->update(frame.engine);
     if (!front_end) return;
-    enter_front_end(app, frame.engine, *front_end);
+    enter_front_end(flow, frame.engine, *front_end);
     // A front end without its camera ends the setup all the same.
-    if (app.screen == Screen::FirstRunSetup) change_screen(app, frame.engine, Screen::None);
+    if (flow.screens.current == Screen::FirstRunSetup) change_screen(flow, frame.engine, Screen::None);
 }
 
 }  // namespace tavik_quil::app

@@ -6,9 +6,9 @@
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 
-void first_run_setup_step(App& app, FrameContext& frame);
+void first_run_setup_step(Flow flow, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -6,13 +6,14 @@
 #include <string_view>
 #include <utility>
 
-#include "app/app.hpp"
+#include "app/championship.hpp"
+#include "app/flow.hpp"
 #include "app/frame.hpp"
 #include "app/plain_race.hpp"
+#include "app/save_keeper.hpp"
 #include "app/screens.hpp"
 #include "content/special_cars.hpp"
 #include "core/legacy_content.hpp"
-#include "app/championship.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
@@ -20,8 +21,9 @@
 #include "menu/level_list.hpp"
 #include "menu/name_entry.hpp"
 #include "menu/save_exchange.hpp"
+#include "race/pad.hpp"
 #include "race/track_data.hpp"
-#include "save/document.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
@@ -98,11 +100,11 @@ RaceRequest race_request(const menu::action::StartRace& start) {
 
 }  // namespace
 
-void front_end_step(App& app, FrameContext& frame) {
-    const pad::MenuControls& controls = app.pads.any;
+void front_end_step(Flow flow, FrameContext& frame) {
+    const pad::MenuControls& controls = flow.pads.any;
     // The key that left the loading screen is not the menu's too.
-    if (loading_frame(app, frame.engine, controls[pad::Control::Pause] || controls[pad::Control::Back])) return;
-    menu_frame(app, frame.engine, frame.dt);
+    if (loading_frame(flow, frame.engine, controls[pad::Control::Pause] || controls[pad::Control::Back])) return;
+    menu_frame(flow, frame.engine, frame.dt);
 }
 
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed) {
@@ -119,7 +121,7 @@ menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed)
     return input;
 }
 
-void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions) {
+void dispatch_menu_actions(Flow flow, tavik::Engine& engine, std::vector<menu::MenuAction> actions) {
     std::optional<RaceRequest> request;
     std::optional<menu::action::StartChampionship> championship;
     for (menu::MenuAction& action : actions) {
@@ -137,7 +139,7 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
                                              "re-convert the legacy front-end assets")) {
                         // The playground: its roaming bots about the player's car, no laps.
                         r->free_run = false;
-                        r->settings = plain_race_settings(powerup_test_scene, app.save.settings);
+                        r->settings = plain_race_settings(powerup_test_scene, flow.save.settings);
                         request = std::move(r);
                     }
                 } else if constexpr (std::is_same_v<A, menu::action::PhysicsTest>) {
@@ -163,15 +165,15 @@ void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::Me
             },
             action);
     }
-    if (request) start_request(app, engine, std::move(*request));
-    if (championship) cup::begin(app, engine, *championship);
+    if (request) start_request(flow, engine, std::move(*request));
+    if (championship) cup::begin(flow, engine, *championship);
 }
 
 bool menu_shown(Screen screen) { return screen == Screen::Menus || screen == Screen::Podium; }
 
-void menu_frame(App& app, tavik::Engine& engine, float dt) {
-    if (app.screen != Screen::Menus || !app.frontend) return;
-    Frontend& front = *app.frontend;
+void menu_frame(Flow flow, tavik::Engine& engine, float dt) {
+    if (flow.screens.current != Screen::Menus || !flow.screens.frontend) return;
+    Frontend& front = *flow.screens.frontend;
     menu::Menu& menu = front.menu;
 
     std::vector<std::uint64_t> gamepads;
@@ -185,15 +187,15 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
     }
     menu.gamepads = gamepads;
 
-    pad::MenuControls controls = app.pads.any;
+    pad::MenuControls controls = flow.pads.any;
     const bool player_pages = menu.page == menu::MenuPage::EnterName || menu.page == menu::MenuPage::SelectCar ||
                               menu.page == menu::MenuPage::CarChosen;
     if (menu.split && player_pages && menu.current_slot < menu.split_setup.slots.size()) {
         const auto& device = menu.split_setup.slots[menu.current_slot].device;
         if (device && std::holds_alternative<pad::Gamepad>(*device)) {
-            controls = pad::device_controls(app.pads, *device).value_or(pad::MenuControls{});
+            controls = pad::device_controls(flow.pads, *device).value_or(pad::MenuControls{});
         } else {
-            controls = app.pads.keyboard;
+            controls = flow.pads.keyboard;
         }
     }
 
@@ -206,10 +208,7 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
     const bool arenas = menu.offers_arenas();
     menu.update(menu_input(controls, std::move(typed)), front.cars, arenas ? front.arenas : front.tracks, dt);
 
-    if (menu::apply_to_save(menu, app.save)) {
-        save::store(app.save, app.app_name);
-        menu.save = app.save;
-    }
+    if (menu::apply_to_save(menu, flow.save)) save_keeper(flow).store();
     const std::vector<menu::LevelEntry>& offered = arenas ? front.arenas : front.tracks;
     const menu::FrontendView view = menu::frontend_view(menu, front.cars, offered);
     const CameraStation station = front_end_camera(view.shot);
@@ -219,7 +218,7 @@ void menu_frame(App& app, tavik::Engine& engine, float dt) {
 
     std::vector<menu::MenuAction> actions = std::move(menu.actions);
     menu.actions.clear();
-    dispatch_menu_actions(app, engine, std::move(actions));
+    dispatch_menu_actions(flow, engine, std::move(actions));
 }
 
 }  // namespace tavik_quil::app

@@ -14,19 +14,19 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 
 // The menu's flags of one device's controls; `typed` holds the name keys down this frame.
 menu::MenuInput menu_input(const pad::MenuControls& controls, std::string typed);
 
 // Carries the actions out in order; of several race starts in one list the last one is requested.
-void dispatch_menu_actions(App& app, tavik::Engine& engine, std::vector<menu::MenuAction> actions);
+void dispatch_menu_actions(Flow flow, tavik::Engine& engine, std::vector<menu::MenuAction> actions);
 
 // Whether the front end's scene is on the screen: the menus, or the podium over them.
 bool menu_shown(Screen screen);
 // One menu frame of `dt` seconds; nothing on any other screen.
-void menu_frame(App& app, tavik::Engine& engine, float dt);
-void front_end_step(App& app, FrameContext& frame);
+void menu_frame(Flow flow, tavik::Engine& engine, float dt);
+void front_end_step(Flow flow, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -11,7 +11,7 @@ std::array<LevelContents*, 16> App::level_contents() {
     return {&level.level_music, &level.ambient,    &level.animated,   &level.object_sounds,
             &level.lasers,      &level.tex_anim,   &level.conveyors,  &level.level_pianos,
             &level.throwers,    &level.car_lights, &level.weather,    &level.emitters,
-            &level.particles,   &level.level_cars, &level.car_sounds, &race_weapons};
+            &level.particles,   &level.level_cars, &level.car_sounds, &screens.race_weapons};
 }
 
 }  // namespace tavik_quil::app

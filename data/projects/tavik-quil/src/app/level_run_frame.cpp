@@ -2,14 +2,16 @@
 // menu, and the star hunt's pause menu (its stars are the records' step).
 #include "app/level_run_frame.hpp"
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "app/frame.hpp"
-#include "level/level_scan.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/screen.hpp"
 #include "app/screens.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "race/grid.hpp"
+#include "race/pad.hpp"
 #include "race/racer.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -18,40 +20,43 @@ namespace tavik_quil::app {
 
 namespace {
 
-void showroom_frame(App& app, tavik::Engine& engine, float dt) {
-    LevelRun& run = *app.level_run;
+void showroom_frame(Flow flow, tavik::Engine& engine, float dt) {
+    LevelRun& run = *flow.screens.level_run;
     run.timer = std::max(0.0f, run.timer - dt);
-    if (app.race_menu) {
-        if (serve_race_menu(app.race_menu, app.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
-            back_to_menu(app, engine);
-    } else if (app.pads.any[pad::Control::Pause]) {
-        open_race_menu(app.race_menu, true, engine, menu::RaceMenuKind::Showroom);
+    if (flow.screens.race_menu) {
+        if (serve_race_menu(flow.screens.race_menu, flow.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
+            back_to_menu(flow, engine);
+    } else if (flow.pads.any[pad::Control::Pause]) {
+        open_race_menu(flow.screens.race_menu, true, engine, menu::RaceMenuKind::Showroom);
     }
 }
 
-void run_frame(App& app, tavik::Engine& engine) {
-    if (app.race_menu) {
-        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(app.race_menu, app.pads.any, engine);
-        if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(app, engine);
-        if (choice == menu::RaceMenuChoice::Restart && app.level_run) restart_level_run(*app.level_run, engine);
+void run_frame(Flow flow, tavik::Engine& engine) {
+    if (flow.screens.race_menu) {
+        const std::optional<menu::RaceMenuChoice> choice =
+            serve_race_menu(flow.screens.race_menu, flow.pads.any, engine);
+        if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(flow, engine);
+        if (choice == menu::RaceMenuChoice::Restart && flow.screens.level_run)
+            restart_level_run(*flow.screens.level_run, engine);
         return;
     }
-    const pad::MenuControls& controls = app.pads.any;
+    const pad::MenuControls& controls = flow.pads.any;
     if (controls[pad::Control::Pause] || controls[pad::Control::EnterKey] || controls[pad::Control::BackspaceKey])
-        open_race_menu(app.race_menu, true, engine,
-                       app.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
+        open_race_menu(
+            flow.screens.race_menu, true, engine,
+            flow.screens.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
 }
 
 }  // namespace
 
-void level_run_step(App& app, FrameContext& frame) { level_run_frame(app, frame.engine, frame.dt); }
+void level_run_step(Flow flow, FrameContext& frame) { level_run_frame(flow, frame.engine, frame.dt); }
 
-void level_run_frame(App& app, tavik::Engine& engine, float dt) {
-    if (app.screen != Screen::LevelRun || !app.level_run) return;
-    if (app.level_run->is_showroom) {
-        showroom_frame(app, engine, dt);
+void level_run_frame(Flow flow, tavik::Engine& engine, float dt) {
+    if (flow.screens.current != Screen::LevelRun || !flow.screens.level_run) return;
+    if (flow.screens.level_run->is_showroom) {
+        showroom_frame(flow, engine, dt);
     } else {
-        run_frame(app, engine);
+        run_frame(flow, engine);
     }
 }
 
@@ -79,7 +84,9 @@ void restart_level_run(const LevelRun& run, tavik::Engine& engine) {
     const std::vector<StartSlot> grid = field::read_grid(run.start_car ? run.start_car->node : car);
     if (grid.empty()) return;
     const std::uint32_t car_id = car.read()->id;
-    if (auto access = engine.scene(run.scene_id)) race::place_car(**access, car_id, grid.front().position, grid.front().heading);
+    if (auto access = engine.scene(run.scene_id)) {
+        race::place_car(**access, car_id, grid.front().position, grid.front().heading);
+    }
 }
 
 }  // namespace tavik_quil::app

@@ -8,13 +8,13 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 struct LevelRun;
 
 // One level-run frame of `dt` seconds; nothing on any other screen.
-void level_run_frame(App& app, tavik::Engine& engine, float dt);
-void level_run_step(App& app, FrameContext& frame);
+void level_run_frame(Flow flow, tavik::Engine& engine, float dt);
+void level_run_step(Flow flow, FrameContext& frame);
 
 // The run's car back on its level's first start slot; nothing without a car or a slot.
 void restart_level_run(const LevelRun& run, tavik::Engine& engine);

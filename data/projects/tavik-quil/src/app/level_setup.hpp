@@ -25,7 +25,7 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 
 // One split-screen player of a request.
 struct RequestPlayer {
@@ -95,7 +95,7 @@ std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::siz
 
 // Runs the set-up; false when nothing playable resulted (no race, no stars):
 // the caller goes back to the menu.
-bool level_setup(App& app, tavik::Engine& engine, const RaceRequest& request);
+bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request);
 
 // Unloads the App's level scenes but `keep` that are loaded and not active.
 void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine& engine,

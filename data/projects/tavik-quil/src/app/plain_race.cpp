@@ -1,6 +1,6 @@
 #include "app/plain_race.hpp"
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "app/screen.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
@@ -8,6 +8,7 @@
 #include "menu/level_list.hpp"
 #include "menu/live_settings.hpp"
 #include "race/race_start.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
@@ -30,7 +31,7 @@ menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::o
     return settings;
 }
 
-void start_plain_race(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
+void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
     std::string name;
     std::optional<std::string> file;
     menu::RaceSettings settings;
@@ -41,7 +42,7 @@ void start_plain_race(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
         const tavik::Scene& scene = **access;
         name = scene.name;
         if (scene.file) file = scene.file->path;
-        settings = plain_race_settings(scene.name, app.save.settings);
+        settings = plain_race_settings(scene.name, flow.save.settings);
         session = race::start_race(scene, {}, settings, engine.seed());
     }
     if (!session) return;
@@ -49,10 +50,10 @@ void start_plain_race(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
     session->expected_racers = settings.battle ? settings.battle_bots + 1 : settings.cars;
     tavik::log_info(log_target, "race: {} on its own, {} cars", name, settings.cars);
     // Its field comes in as a requested race's does.
-    change_screen(app, engine, Screen::Loading);
-    app.race = std::move(session);
-    app.hud = hud::Hud::for_scene(file, name);
-    show_playground_notice(app.race, app.hud);
+    change_screen(flow, engine, Screen::Loading);
+    flow.screens.race = std::move(session);
+    flow.screens.hud = hud::Hud::for_scene(file, name);
+    show_playground_notice(flow.screens.race, flow.screens.hud);
 }
 
 void show_playground_notice(const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud) {

@@ -20,7 +20,7 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 
 // The scene of the weapons playground.
 inline constexpr std::string_view powerup_test_scene = dravon_converter::legacy_content::powerup_test_scene;
@@ -32,7 +32,7 @@ menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::o
 
 // Starts the race of `plain_race_settings` on the scene with its start car
 // driving; nothing when the scene makes no race.
-void start_plain_race(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id);
 
 // The playground's keys on the HUD for 10 s; nothing for any other race.
 void show_playground_notice(const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud);

@@ -2,12 +2,13 @@
 #include <array>
 #include <utility>
 
-#include "app/app.hpp"
-#include "level/node_extras.hpp"
+#include "app/flow.hpp"
+#include "app/level_state.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/screens.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::app {
@@ -32,26 +33,26 @@ std::optional<Variant> variant_of(const menu::LevelEntry& entry, std::uint32_t s
 
 }  // namespace
 
-void carry_out_race_choice(App& app, tavik::Engine& engine, menu::RaceMenuChoice choice) {
+void carry_out_race_choice(Flow flow, tavik::Engine& engine, menu::RaceMenuChoice choice) {
     switch (choice) {
         case menu::RaceMenuChoice::Resume: return;
-        case menu::RaceMenuChoice::Restart: restart_race(app, engine); return;
-        case menu::RaceMenuChoice::NextTrack: start_next_track(app, engine); return;
-        case menu::RaceMenuChoice::MainMenu: back_to_menu(app, engine); return;
+        case menu::RaceMenuChoice::Restart: restart_race(flow, engine); return;
+        case menu::RaceMenuChoice::NextTrack: start_next_track(flow, engine); return;
+        case menu::RaceMenuChoice::MainMenu: back_to_menu(flow, engine); return;
         case menu::RaceMenuChoice::GiveUpTry: return;  // a championship's alone
     }
 }
 
-void restart_race(App& app, tavik::Engine& engine) {
-    if (!app.race) return;
-    RaceSession& race = *app.race;
+void restart_race(Flow flow, tavik::Engine& engine) {
+    if (!flow.screens.race) return;
+    RaceSession& race = *flow.screens.race;
     race.restart();
-    app.level.throwers.clear_thrown(engine, race.scene_id);
+    flow.level.throwers.clear_thrown(engine, race.scene_id);
     for (Star& star : race.practice_stars) {
         star.node.write()->settings.visible = true;
         star.found = false;
     }
-    weapons::restart_weapons(app.race_weapons, app.race, race_field_in(app.screen), engine);
+    weapons::restart_weapons(flow.screens.race_weapons, flow.screens.race, race_field_in(flow.screens.current), engine);
 }
 
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {
@@ -68,20 +69,20 @@ std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std:
     return NextTrack{next, menu::variant_scene(list[next], variant.reversed, variant.mirrored)};
 }
 
-void start_next_track(App& app, tavik::Engine& engine) {
-    if (!app.frontend || !app.frontend->last_request) return;
-    Frontend& front = *app.frontend;
+void start_next_track(Flow flow, tavik::Engine& engine) {
+    if (!flow.screens.frontend || !flow.screens.frontend->last_request) return;
+    Frontend& front = *flow.screens.frontend;
     RaceRequest request = *front.last_request;
     const bool arenas = request.settings.battle;
     const std::vector<menu::LevelEntry>& list = arenas ? front.arenas : front.tracks;
-    const std::uint32_t current = app.race ? app.race->scene_id : request.scene_id;
+    const std::uint32_t current = flow.screens.race ? flow.screens.race->scene_id : request.scene_id;
     const std::optional<NextTrack> next = next_track(list, current);
     if (!next) return;
     tavik::log_info(log_target, "menu: next track {}", list[next->index].folder);
     front.menu.track_cursor[arenas ? 1 : 0] = next->index;
     request.scene_id = next->scene_id;
     // Starting the request leaves the race, its music with it.
-    start_request(app, engine, std::move(request));
+    start_request(flow, engine, std::move(request));
 }
 
 }  // namespace tavik_quil::app

@@ -3,39 +3,41 @@
 // a menu left over from a level run that is gone closes.
 #include "app/race_menu_frame.hpp"
 
-#include "app/app.hpp"
+#include "app/championship.hpp"
+#include "app/flow.hpp"
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
-#include "level/node_extras.hpp"
-#include "app/championship.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
+#include "race/pad.hpp"
 
 namespace tavik_quil::app {
 
-void race_menu_step(App& app, FrameContext& frame) {
-    if (!app.race) return;
-    if (app.race_menu) {
-        if (const auto choice = serve_race_menu(app.race_menu, app.pads.any, frame.engine)) {
-            if (app.cup) {
-                cup::carry_out_choice(app, frame.engine, *choice);
+void race_menu_step(Flow flow, FrameContext& frame) {
+    if (!flow.screens.race) return;
+    if (flow.screens.race_menu) {
+        if (const auto choice = serve_race_menu(flow.screens.race_menu, flow.pads.any, frame.engine)) {
+            if (flow.screens.cup) {
+                cup::carry_out_choice(flow, frame.engine, *choice);
             } else {
-                carry_out_race_choice(app, frame.engine, *choice);
+                carry_out_race_choice(flow, frame.engine, *choice);
             }
         }
         return;
     }
-    if (app.frame == app.race->started_frame) return;  // the key that started the level
-    const pad::MenuControls& controls = app.pads.any;
-    const bool done = players_done(*app.race);
+    if (flow.frame == flow.screens.race->started_frame) return;  // the key that started the level
+    const pad::MenuControls& controls = flow.pads.any;
+    const bool done = players_done(*flow.screens.race);
     // Once the players are through, a championship's confirm is its results'.
-    if (app.cup && (done || cup::results_due(app))) return;
+    if (flow.screens.cup && (done || cup::results_due(flow))) return;
     if (done) {
         if (controls[pad::Control::Confirm] || controls[pad::Control::SecondConfirm])
-            open_race_menu(app.race_menu, app.frontend.has_value(), frame.engine, menu::RaceMenuKind::RaceOver);
+            open_race_menu(flow.screens.race_menu, flow.screens.frontend.has_value(), frame.engine,
+                           menu::RaceMenuKind::RaceOver);
     } else if (controls[pad::Control::SecondConfirm] || controls[pad::Control::EnterKey] ||
-               (controls[pad::Control::Pause] && app.frontend)) {
-        open_race_menu(app.race_menu, app.frontend.has_value(), frame.engine,
-                       app.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
+               (controls[pad::Control::Pause] && flow.screens.frontend)) {
+        open_race_menu(flow.screens.race_menu, flow.screens.frontend.has_value(), frame.engine,
+                       flow.screens.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }
 }
 

@@ -21,12 +21,12 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 struct FrameContext;
 
 // The frame's part during a race: opens the menu on the pause keys (or on
 // confirm once the players are through) and serves it.
-void race_menu_step(App& app, FrameContext& frame);
+void race_menu_step(Flow flow, FrameContext& frame);
 // A menu with nothing under it any more (no race, and no star hunt or showroom run) closes.
 void race_menu_close_step(std::optional<menu::RaceMenu>& race_menu, bool race, const std::optional<LevelRun>& run,
                           Screen screen, FrameContext& frame);
@@ -45,9 +45,9 @@ bool players_done(const RaceSession& race);
 
 // A choice of the race menu outside a championship: resume, restart, the next
 // track, back to the menus; "Give Up Try" leads nowhere there.
-void carry_out_race_choice(App& app, tavik::Engine& engine, menu::RaceMenuChoice choice);
+void carry_out_race_choice(Flow flow, tavik::Engine& engine, menu::RaceMenuChoice choice);
 // The race from its start again: racers, thrown objects, practice stars, pickups and shots.
-void restart_race(App& app, tavik::Engine& engine);
+void restart_race(Flow flow, tavik::Engine& engine);
 
 // The list entry after the one holding `scene_id` in any variant, wrapping
 // round (the first when none holds it), with its scene in the same variant
@@ -59,6 +59,6 @@ struct NextTrack {
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id);
 // Leaves the race and starts the remembered request on the next track; nothing
 // without a front end, a remembered request or levels to go to.
-void start_next_track(App& app, tavik::Engine& engine);
+void start_next_track(Flow flow, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

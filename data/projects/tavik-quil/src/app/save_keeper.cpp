@@ -1,7 +1,8 @@
 #include "app/save_keeper.hpp"
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "save/document.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
@@ -10,6 +11,8 @@ void SaveKeeper::store() const {
     if (menu) menu->save = save;
 }
 
-SaveKeeper save_keeper(App& app) { return {app.save, app.app_name, app.frontend ? &app.frontend->menu : nullptr}; }
+SaveKeeper save_keeper(Flow flow) {
+    return {flow.save, flow.app_name, flow.screens.frontend ? &flow.screens.frontend->menu : nullptr};
+}
 
 }  // namespace tavik_quil::app

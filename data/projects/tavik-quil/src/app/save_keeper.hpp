@@ -12,7 +12,7 @@ class Menu;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 
 struct SaveKeeper {
     save::SaveData& save;
@@ -23,6 +23,6 @@ struct SaveKeeper {
 };
 
 // The App's save, name and front end's menu.
-SaveKeeper save_keeper(App& app);
+SaveKeeper save_keeper(Flow flow);
 
 }  // namespace tavik_quil::app

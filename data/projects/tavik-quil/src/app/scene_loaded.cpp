@@ -11,12 +11,12 @@
 
 #include "app/app.hpp"
 #include "app/plain_race.hpp"
-#include "level/level_scan.hpp"
-#include "level/material_edits.hpp"
-#include "level/node_extras.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/level_scan.hpp"
+#include "level/material_edits.hpp"
+#include "level/node_extras.hpp"
 #include "save/document.hpp"
 #include "setup/convert_info.hpp"
 
@@ -59,11 +59,12 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     }
     if (scene.active && tavik::ascii::equals_ignoring_case(scene.name, "boot")) {
         // The setup runs once, from the start; a boot scene later is only a scene.
-        if (screen == Screen::None) change_screen(*this, engine, Screen::FirstRunSetup);
+        if (screens.current == Screen::None) change_screen(flow(), engine, Screen::FirstRunSetup);
         return;
     }
     // The front end the setup handed over to has loaded: the menus take over below.
-    const bool setup_done = screen == Screen::FirstRunSetup && setup_run && setup_run->scene_loaded(engine, scene_id);
+    const bool setup_done = screens.current == Screen::FirstRunSetup && screens.setup_run &&
+                            screens.setup_run->scene_loaded(engine, scene_id);
     // Only the active scene can be the front end.
     const bool front_end = scene.active && tavik::ascii::equals_ignoring_case(scene.name, "frontend");
 
@@ -80,13 +81,13 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
 
     // The front end and the race or run asked for come last: they take the
     // level contents as set up (the train whistles hear the race's cars).
-    if (front_end) enter_front_end(*this, engine, scene_id);
+    if (front_end) enter_front_end(flow(), engine, scene_id);
     // A front end without its camera ends the setup all the same.
-    if (setup_done && screen == Screen::FirstRunSetup) change_screen(*this, engine, Screen::None);
+    if (setup_done && screens.current == Screen::FirstRunSetup) change_screen(flow(), engine, Screen::None);
     // A level opened on its own races; the menus' levels load inactive and get their request's set-up.
-    if (scene.active && !front_end && !race) start_plain_race(*this, engine, scene_id);
-    if (frontend) frontend->scenes_changed = true;
-    request_scene_loaded(*this, engine, scene_id);
+    if (scene.active && !front_end && !screens.race) start_plain_race(flow(), engine, scene_id);
+    if (screens.frontend) screens.frontend->scenes_changed = true;
+    request_scene_loaded(flow(), engine, scene_id);
 }
 
 }  // namespace tavik_quil::app

@@ -7,12 +7,14 @@
 
 #include <memory>
 
-#include "app/app.hpp"
+#include "app/flow.hpp"
 #include "app/frame_race_start.hpp"
+#include "app/level_state.hpp"
 #include "app/screens.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "race/pad.hpp"
 #include "setup/convert_info.hpp"
 #include "setup/setup_services.hpp"
 
@@ -39,7 +41,7 @@ bool keeps_level(Screen current, Screen next) {
 }
 
 // On the boot scene, or on none (0) when the project has lost it.
-void start_setup(App& app, tavik::Engine& engine) {
+void start_setup(Flow flow, tavik::Engine& engine) {
     std::uint32_t boot_scene = 0;
     for (const tavik::SceneInfo& info : engine.scenes()) {
         if (info.active && tavik::ascii::equals_ignoring_case(info.name, "boot")) {
@@ -47,29 +49,30 @@ void start_setup(App& app, tavik::Engine& engine) {
             break;
         }
     }
-    app.setup_run = std::make_unique<setup::SetupRun>(engine, boot_scene, setup::standard_services());
+    flow.screens.setup_run = std::make_unique<setup::SetupRun>(engine, boot_scene, setup::standard_services());
 }
 
 // The menus' scene shows again with its music.
-void show_front_end(App& app, tavik::Engine& engine) {
-    if (!app.frontend) return;
-    engine.set_active_scene(app.frontend->scene_id);
-    app.level.music = objects::Music::level_tracks(engine, app.frontend->scene_id);
+void show_front_end(Flow flow, tavik::Engine& engine) {
+    if (!flow.screens.frontend) return;
+    engine.set_active_scene(flow.screens.frontend->scene_id);
+    flow.level.music = objects::Music::level_tracks(engine, flow.screens.frontend->scene_id);
 }
 
-void leave(App& app, tavik::Engine& engine, Screen current, Screen next) {
+void leave(Flow flow, tavik::Engine& engine, Screen current, Screen next) {
     switch (current) {
         case Screen::FirstRunSetup:
-            app.setup_run.reset();
+            flow.screens.setup_run.reset();
             // The files the setup found or converted.
             assets::check_converted_version(assets_folder(engine));
             return;
         case Screen::Loading:
-            if (app.frontend) app.frontend->race_request.reset();
+            if (flow.screens.frontend) flow.screens.frontend->race_request.reset();
             break;
         case Screen::Podium:
-            if (app.podium && engine.scene(app.podium->scene_id())) app.podium->leave(engine, app.level.particles);
-            app.podium.reset();
+            if (flow.screens.podium && engine.scene(flow.screens.podium->scene_id()))
+                flow.screens.podium->leave(engine, flow.level.particles);
+            flow.screens.podium.reset();
             return;
         case Screen::None:
         case Screen::Menus:
@@ -78,18 +81,18 @@ void leave(App& app, tavik::Engine& engine, Screen current, Screen next) {
         case Screen::CupResults: break;
     }
     if (holds_level(current) && !keeps_level(current, next)) {
-        leave_level(app, engine);
-        stop_music(app.level.music);
+        leave_level(flow, engine);
+        stop_music(flow.level.music);
     }
 }
 
-void enter(App& app, tavik::Engine& engine, Screen previous, Screen next) {
+void enter(Flow flow, tavik::Engine& engine, Screen previous, Screen next) {
     switch (next) {
-        case Screen::FirstRunSetup: start_setup(app, engine); return;
+        case Screen::FirstRunSetup: start_setup(flow, engine); return;
         case Screen::Menus:
-            if (holds_level(previous)) show_front_end(app, engine);
+            if (holds_level(previous)) show_front_end(flow, engine);
             return;
-        case Screen::Race: start_race_field(app, engine); return;
+        case Screen::Race: start_race_field(flow, engine); return;
         case Screen::None:
         case Screen::Loading:
         case Screen::LevelRun:
@@ -120,17 +123,17 @@ bool in_game(Screen screen) {
 
 bool race_field_in(Screen screen) { return screen == Screen::Race || screen == Screen::CupResults; }
 
-void change_screen(App& app, tavik::Engine& engine, Screen next) {
-    const Screen current = app.screen;
+void change_screen(Flow flow, tavik::Engine& engine, Screen next) {
+    const Screen current = flow.screens.current;
     if (current == next) return;
     // The key that made the change is not the next screen's too; what is held stays held.
-    app.pads.use_up_presses();
+    flow.pads.use_up_presses();
     tavik::log_info(log_target, "screen: leave {}", screen_name(current));
-    leave(app, engine, current, next);
+    leave(flow, engine, current, next);
     // Set before the enter, so that an enter that changes the screen again leaves this one.
-    app.screen = next;
+    flow.screens.current = next;
     tavik::log_info(log_target, "screen: enter {}", screen_name(next));
-    enter(app, engine, current, next);
+    enter(flow, engine, current, next);
 }
 
 }  // namespace tavik_quil::app

@@ -13,7 +13,7 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 
 enum class Screen : std::uint8_t {
     None,           // nothing yet, or no front end to go back to
@@ -37,6 +37,6 @@ bool race_field_in(Screen screen);
 // The keys of this frame are spent: the screen entered reads none of them
 // before the next frame. An enter may change the screen again (a practice
 // run without a star goes back to the menus).
-void change_screen(App& app, tavik::Engine& engine, Screen next);
+void change_screen(Flow flow, tavik::Engine& engine, Screen next);
 
 }  // namespace tavik_quil::app

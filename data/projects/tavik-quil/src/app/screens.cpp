@@ -4,17 +4,19 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/app.hpp"
-#include "app/screen.hpp"
 #include "app/championship.hpp"
-#include "level/node_extras.hpp"
+#include "app/flow.hpp"
+#include "app/level_state.hpp"
+#include "app/screen.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "level/node_extras.hpp"
 #include "menu/car_list.hpp"
+#include "menu/save_exchange.hpp"
 #include "race/field.hpp"
 #include "race/race_step.hpp"
+#include "save/save_data.hpp"
 #include "weapons/weapons_restart.hpp"
-#include "menu/save_exchange.hpp"
 
 namespace tavik_quil::app {
 
@@ -77,7 +79,7 @@ CameraStation front_end_camera(std::size_t index) {
     return {eye, target - eye};
 }
 
-bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
+bool enter_front_end(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
     Frontend front;
     {
         auto access = engine.scene(scene_id);
@@ -90,21 +92,21 @@ bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
             return false;
         }
     }
-    release_front_end(app.frontend, engine);
+    release_front_end(flow.screens.frontend, engine);
     front.scene_id = scene_id;
     // A front end built again keeps the volumes from before the first: the mixer's are scaled by now.
-    front.base_volumes = app.frontend ? app.frontend->base_volumes : engine.mixer_volumes();
+    front.base_volumes = flow.screens.frontend ? flow.screens.frontend->base_volumes : engine.mixer_volumes();
     front.asset_folder = assets_folder(engine);
     front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
     menu.max_msaa = engine.max_msaa_samples();
-    menu::load_from_save(menu, app.save);
-    app.frontend = std::move(front);
+    menu::load_from_save(menu, flow.save);
+    flow.screens.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
     // The clockwork toy car wanders the room while the menus are up.
-    app.frontend->dinky = objects::Dinky::setup(engine, scene_id, app.frontend->asset_folder);
-    change_screen(app, engine, Screen::Menus);
+    flow.screens.frontend->dinky = objects::Dinky::setup(engine, scene_id, flow.screens.frontend->asset_folder);
+    change_screen(flow, engine, Screen::Menus);
     return true;
 }
 
@@ -114,38 +116,38 @@ void release_front_end(std::optional<Frontend>& frontend, tavik::Engine& engine)
     if (auto access = engine.scene(frontend->scene_id)) menu::release_scene(frontend->scene, **access);
 }
 
-void leave_level(App& app, tavik::Engine& engine) {
-    app.race_menu.reset();
+void leave_level(Flow flow, tavik::Engine& engine) {
+    flow.screens.race_menu.reset();
     engine.set_game_paused(false);
-    if (app.race) {
+    if (flow.screens.race) {
         std::vector<tavik::NodeItem> stars;
-        for (const Star& star : app.race->practice_stars) stars.push_back(star.node);
+        for (const Star& star : flow.screens.race->practice_stars) stars.push_back(star.node);
         show_again(stars);
-        app.race->practice_stars.clear();
-        show_again(app.race->pickup_nodes);
+        flow.screens.race->practice_stars.clear();
+        show_again(flow.screens.race->pickup_nodes);
     }
     // The weapons and the shots go while the race's cars are still there to take their effects off.
-    weapons::leave_weapons(app.race_weapons, app.race, engine);
+    weapons::leave_weapons(flow.screens.race_weapons, flow.screens.race, engine);
     std::optional<std::uint32_t> level_scene;
-    if (app.race) {
-        level_scene = app.race->scene_id;
-    } else if (app.level_run) {
-        level_scene = app.level_run->scene_id;
+    if (flow.screens.race) {
+        level_scene = flow.screens.race->scene_id;
+    } else if (flow.screens.level_run) {
+        level_scene = flow.screens.level_run->scene_id;
     }
-    if (level_scene) app.level.throwers.clear_thrown(engine, *level_scene);
-    if (app.race) {
-        if (auto access = engine.scene(app.race->scene_id)) {
-            race::apply_queued_changes(*app.race, **access);
+    if (level_scene) flow.level.throwers.clear_thrown(engine, *level_scene);
+    if (flow.screens.race) {
+        if (auto access = engine.scene(flow.screens.race->scene_id)) {
+            race::apply_queued_changes(*flow.screens.race, **access);
             std::vector<tavik::NodeItem> opponents;
-            for (const auto& [name, node] : app.race->opponents) opponents.push_back(node);
+            for (const auto& [name, node] : flow.screens.race->opponents) opponents.push_back(node);
             field::remove_racers(**access, opponents);
         }
-        app.race.reset();
-        app.hud.reset();
+        flow.screens.race.reset();
+        flow.screens.hud.reset();
     }
-    if (app.level_run) {
-        LevelRun run = std::move(*app.level_run);
-        app.level_run.reset();
+    if (flow.screens.level_run) {
+        LevelRun run = std::move(*flow.screens.level_run);
+        flow.screens.level_run.reset();
         if (run.stars) {
             std::vector<tavik::NodeItem> stars;
             for (const Star& star : *run.stars) stars.push_back(star.node);
@@ -160,19 +162,19 @@ void leave_level(App& app, tavik::Engine& engine) {
         }
     }
     // The train's whistle hears the cars the level has again.
-    if (level_scene) objects::hear_level_cars(engine, *level_scene, app.level.object_sounds);
+    if (level_scene) objects::hear_level_cars(engine, *level_scene, flow.level.object_sounds);
 }
 
-void back_to_menu(App& app, tavik::Engine& engine) {
-    change_screen(app, engine, app.frontend ? Screen::Menus : Screen::None);
-    if (!app.frontend) return;
+void back_to_menu(Flow flow, tavik::Engine& engine) {
+    change_screen(flow, engine, flow.screens.frontend ? Screen::Menus : Screen::None);
+    if (!flow.screens.frontend) return;
     // Also when the menus were up already (a championship whose first track is missing).
-    app.frontend->menu.set_page(menu::MenuPage::Main);
-    app.frontend->scene.eye.reset();  // the camera stands at Main's station at once
+    flow.screens.frontend->menu.set_page(menu::MenuPage::Main);
+    flow.screens.frontend->scene.eye.reset();  // the camera stands at Main's station at once
     tavik::log_info(log_target, "menu: back on the main menu");
 }
 
-void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
+void start_request(Flow flow, tavik::Engine& engine, RaceRequest request) {
     const std::uint32_t scene_id = request.scene_id;
     std::optional<tavik::Scene::LoadState> state;
     for (const tavik::SceneInfo& info : engine.scenes()) {
@@ -182,42 +184,46 @@ void start_request(App& app, tavik::Engine& engine, RaceRequest request) {
         tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
         return;
     }
-    if (app.frontend) app.frontend->last_request = request;
+    if (flow.screens.frontend) flow.screens.frontend->last_request = request;
     // The level or the menus before go first.
-    change_screen(app, engine, Screen::Loading);
+    change_screen(flow, engine, Screen::Loading);
     if (*state == tavik::Scene::Loaded) {
-        if (app.frontend) app.frontend->race_request.reset();
-        if (!level_setup(app, engine, request)) back_to_menu(app, engine);
+        if (flow.screens.frontend) flow.screens.frontend->race_request.reset();
+        if (!level_setup(flow, engine, request)) back_to_menu(flow, engine);
         return;
     }
     const bool was_loading = *state == tavik::Scene::Loading;
     if (!engine.load_scene(scene_id)) {
         tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
-        back_to_menu(app, engine);
+        back_to_menu(flow, engine);
         return;
     }
-    if (!was_loading && std::find(app.level_scenes.begin(), app.level_scenes.end(), scene_id) == app.level_scenes.end()) {
-        app.level_scenes.push_back(scene_id);
+    if (!was_loading && std::find(flow.screens.level_scenes.begin(), flow.screens.level_scenes.end(), scene_id) ==
+                            flow.screens.level_scenes.end()) {
+        flow.screens.level_scenes.push_back(scene_id);
     }
-    stop_music(app.level.music);
+    stop_music(flow.level.music);
     // Without the menus nothing waits for the scene.
-    if (!app.frontend) {
-        change_screen(app, engine, Screen::None);
+    if (!flow.screens.frontend) {
+        change_screen(flow, engine, Screen::None);
         return;
     }
-    app.frontend->race_request = std::move(request);
+    flow.screens.frontend->race_request = std::move(request);
 }
 
-void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id) {
-    if (!app.frontend || !app.frontend->race_request || app.frontend->race_request->scene_id != scene_id) return;
-    const RaceRequest request = std::move(*app.frontend->race_request);
-    app.frontend->race_request.reset();
-    if (!level_setup(app, engine, request)) back_to_menu(app, engine);
+void request_scene_loaded(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
+    if (!flow.screens.frontend || !flow.screens.frontend->race_request ||
+        flow.screens.frontend->race_request->scene_id != scene_id)
+        return;
+    const RaceRequest request = std::move(*flow.screens.frontend->race_request);
+    flow.screens.frontend->race_request.reset();
+    if (!level_setup(flow, engine, request)) back_to_menu(flow, engine);
 }
 
-bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
-    if (app.screen != Screen::Loading || !app.frontend || !app.frontend->race_request) return false;
-    const std::uint32_t scene_id = app.frontend->race_request->scene_id;
+bool loading_frame(Flow flow, tavik::Engine& engine, bool leave) {
+    if (flow.screens.current != Screen::Loading || !flow.screens.frontend || !flow.screens.frontend->race_request)
+        return false;
+    const std::uint32_t scene_id = flow.screens.frontend->race_request->scene_id;
     std::optional<tavik::SceneInfo> scene;
     for (const tavik::SceneInfo& info : engine.scenes()) {
         if (info.id == scene_id) scene = info;
@@ -235,12 +241,12 @@ bool loading_frame(App& app, tavik::Engine& engine, bool leave) {
     } else {
         tavik::log_info(log_target, "menu: the loading screen was left");
     }
-    if (app.cup) {
-        cup::end(app, engine, std::nullopt, std::move(notice));
+    if (flow.screens.cup) {
+        cup::end(flow, engine, std::nullopt, std::move(notice));
         return true;
     }
-    back_to_menu(app, engine);
-    if (app.frontend) app.frontend->menu.message = std::move(notice);
+    back_to_menu(flow, engine);
+    if (flow.screens.frontend) flow.screens.frontend->menu.message = std::move(notice);
     return true;
 }
 

@@ -28,7 +28,7 @@ class Engine;
 
 namespace tavik_quil::app {
 
-class App;
+struct Flow;
 
 // A front-end camera station in metres: where the eye is and where it looks.
 struct CameraStation {
@@ -62,28 +62,28 @@ struct Frontend {
 // Builds the front end on the loaded scene `scene_id` and shows the menus;
 // false (logged) when the engine has no such scene or it has no camera. The
 // menu starts on its title with the save's values.
-bool enter_front_end(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+bool enter_front_end(Flow flow, tavik::Engine& engine, std::uint32_t scene_id);
 // Gives the front-end scene back what the front end held (its camera's controller, the shown car).
 void release_front_end(std::optional<Frontend>& frontend, tavik::Engine& engine);
 // Leaves any race or level run and shows the menus on Main (no menus without a front end).
-void back_to_menu(App& app, tavik::Engine& engine);
+void back_to_menu(Flow flow, tavik::Engine& engine);
 // Undoes the race and the level run, in this order: the race's menu closes,
 // hidden stars and pickups show again, the weapons and the shots go, the
 // thrown objects go, the race gives the scene back what it took over (split
 // cells, chassis, controls, the battle's stars and arc) and its opponents and
 // HUD go, the level run's cars go and the start car drives again.
-void leave_level(App& app, tavik::Engine& engine);
+void leave_level(Flow flow, tavik::Engine& engine);
 // Leaves the screen for the loading screen and sets the request up at once
 // when its scene is loaded; else asks the engine to load it and keeps it as
 // the front end's pending request. An unknown scene is logged and dropped,
 // and the screen stays.
-void start_request(App& app, tavik::Engine& engine, RaceRequest request);
+void start_request(Flow flow, tavik::Engine& engine, RaceRequest request);
 // The scene-loaded half of a request: when `scene_id` is the pending request's, it is set up.
-void request_scene_loaded(App& app, tavik::Engine& engine, std::uint32_t scene_id);
+void request_scene_loaded(Flow flow, tavik::Engine& engine, std::uint32_t scene_id);
 // The loading screen's frame: `leave` (the player's way out) or a failed load
 // of the pending request's scene ends the request and shows the menu, after a
 // failure with a notice; a championship ends with it. True when it did.
-bool loading_frame(App& app, tavik::Engine& engine, bool leave);
+bool loading_frame(Flow flow, tavik::Engine& engine, bool leave);
 // The music stops and goes.
 void stop_music(std::optional<objects::Music>& music);
 // Plays the named sound once at each speed; an unknown name is logged.

@@ -1,9 +1,10 @@
 #include "app/video_settings.hpp"
 
-#include "app/app.hpp"
 #include "app/frame.hpp"
-#include "save/document.hpp"
+#include "app/save_keeper.hpp"
+#include "app/screens.hpp"
 #include "menu/live_settings.hpp"
+#include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
@@ -23,7 +24,8 @@ bool f_key_counts(Screen screen, const std::optional<Frontend>& frontend) {
     return screen != Screen::Menus || !frontend || frontend->menu.page != menu::MenuPage::EnterName;
 }
 
-void toggle_fullscreen(std::optional<Frontend>& frontend, save::SaveData& save, const std::string& app_name) {
+void toggle_fullscreen(std::optional<Frontend>& frontend, const SaveKeeper& keeper) {
+    save::SaveData& save = keeper.save;
     if (frontend) {
         menu::VideoOptions& video = frontend->menu.video;
         video.fullscreen = !video.fullscreen;
@@ -33,8 +35,7 @@ void toggle_fullscreen(std::optional<Frontend>& frontend, save::SaveData& save, 
         video.fullscreen = !video.fullscreen;
         save.video = video;
     }
-    save::store(save, app_name);
-    if (frontend) frontend->menu.save = save;
+    keeper.store();
 }
 
 }  // namespace
@@ -60,9 +61,10 @@ menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const s
     return video;
 }
 
-void apply_video_settings(App& app, tavik::Engine& engine) {
-    VideoSettingsState& state = app.video_settings;
-    const menu::VideoOptions wanted = wanted_video(app.frontend, app.save);
+void video_settings_step(VideoSettingsState& state, std::optional<Frontend>& frontend, Screen screen,
+                         const SaveKeeper& keeper, FrameContext& frame) {
+    tavik::Engine& engine = frame.engine;
+    const menu::VideoOptions wanted = wanted_video(frontend, keeper.save);
     const AppliedVideo asked{wanted.msaa, wanted.shadows};
     if (state.applied != asked) {
         const tavik::VideoRequest in_force = engine.video_in_force();
@@ -73,16 +75,14 @@ void apply_video_settings(App& app, tavik::Engine& engine) {
     }
 
     const bool f_pressed = engine.input()->keyboard.is_key_down(tavik::input::Key::F);
-    if (f_pressed && f_key_counts(app.screen, app.frontend)) toggle_fullscreen(app.frontend, app.save, app.app_name);
+    if (f_pressed && f_key_counts(screen, frontend)) toggle_fullscreen(frontend, keeper);
 
-    const bool fullscreen = wanted_video(app.frontend, app.save).fullscreen;
+    const bool fullscreen = wanted_video(frontend, keeper.save).fullscreen;
     if (state.applied_fullscreen != fullscreen) {
         engine.request_fullscreen(fullscreen);
         state.applied_fullscreen = fullscreen;
     }
 }
-
-void video_settings_step(App& app, FrameContext& frame) { apply_video_settings(app, frame.engine); }
 
 void give_back_window(VideoSettingsState& state, tavik::Engine& engine) {
     if (auto saved = std::exchange(state.saved_window, std::nullopt)) engine.request_video(*saved);

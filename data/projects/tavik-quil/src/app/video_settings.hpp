@@ -9,13 +9,14 @@
 #include <optional>
 
 #include "interface/engine.hpp"
+#include "app/screen.hpp"
 #include "menu/video_options.hpp"
 #include "save/choice_names.hpp"
 #include "save/save_data.hpp"
 
 namespace tavik_quil::app {
 
-class App;
+struct SaveKeeper;
 struct FrameContext;
 struct Frontend;
 
@@ -37,9 +38,10 @@ std::optional<std::uint32_t> shadow_map_size(ShadowQuality level);
 // The menus' working copy when the front end is up, else the save's (its defaults when it has none).
 menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save);
 
-// The frame's part: requests what changed and serves the F key.
-void apply_video_settings(App& app, tavik::Engine& engine);
-void video_settings_step(App& app, FrameContext& frame);
+// The frame's part: requests what changed and serves the F key (a fullscreen
+// switch is stored in the save at once).
+void video_settings_step(VideoSettingsState& state, std::optional<Frontend>& frontend, Screen screen,
+                         const SaveKeeper& keeper, FrameContext& frame);
 
 // The engine's own MSAA and shadow settings back, once the game stops.
 void give_back_window(VideoSettingsState& state, tavik::Engine& engine);
