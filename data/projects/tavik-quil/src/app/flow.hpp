@@ -39,6 +39,10 @@ struct LevelState;
 // What each screen holds while it is up, and the one value that says which is.
 // The race's weapons hold on to the race, so the record stays where it was made.
 struct Screens {
+    Screens() = default;
+    Screens(const Screens&) = delete;
+    Screens& operator=(const Screens&) = delete;
+
     // What is up; changed through change_screen only (app/screen.cpp).
     Screen current = Screen::None;
     // The first-run setup, from the boot scene's load until it hands over to the front end.
