@@ -69,16 +69,17 @@ void start_race(app::Flow flow, tavik::Engine& engine) {
 }
 
 void end(app::Flow flow, tavik::Engine& engine, std::optional<std::size_t> place, std::vector<std::string> lines) {
-    if (!flow.screens.cup) return;
-    const Cup cup = std::move(*flow.screens.cup);
-    flow.screens.cup.reset();
-    flow.screens.cup_results.reset();
+    app::Screens& screens = flow.screens;
+    if (!screens.cup) return;
+    const Cup cup = std::move(*screens.cup);
+    screens.cup.reset();
+    screens.cup_results.reset();
     const bool newly_won = place == 1u && flow.save.cups_won.insert(cup.cup).second;
     if (newly_won) app::save_keeper(flow).store();
     tavik::log_info(game_log_target, "championship: {} over, place {}", cup.title, place_text(place));
     app::back_to_menu(flow, engine);
-    if (!flow.screens.frontend) return;
-    app::Frontend& front = *flow.screens.frontend;
+    if (!screens.frontend) return;
+    app::Frontend& front = *screens.frontend;
     if (place) {
         app::stop_music(flow.level.music);
         flow.level.music = objects::Music::start(engine, front.asset_folder, *place < 4 ? 1 : 0);
@@ -88,8 +89,8 @@ void end(app::Flow flow, tavik::Engine& engine, std::optional<std::size_t> place
     podium::PodiumStart podium{front.scene_id, front.asset_folder, cup.car, {}, *place, cup.cup, newly_won,
                                random::fresh_seed()};
     for (auto& [car, name] : cup.table_names(3)) podium.finishers.push_back({std::move(car), std::move(name)});
-    flow.screens.podium = podium::Podium::start(std::move(podium));
-    if (flow.screens.podium) app::change_screen(flow, engine, app::Screen::Podium);
+    screens.podium = podium::Podium::start(std::move(podium));
+    if (screens.podium) app::change_screen(flow, engine, app::Screen::Podium);
 }
 
 void apply_actions(app::Flow flow, tavik::Engine& engine, const std::vector<CupAction>& actions) {

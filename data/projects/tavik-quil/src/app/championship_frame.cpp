@@ -12,22 +12,22 @@
 namespace tavik_quil::cup {
 
 void race_result_step(app::Flow flow, app::FrameContext& frame) {
-    if (!flow.screens.cup || !flow.screens.race || flow.screens.race_menu ||
-        flow.screens.cup->state != CupState::Racing)
-        return;
+    app::Screens& screens = flow.screens;
+    if (!screens.cup || !screens.race || screens.race_menu || screens.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
-    if (flow.frame == flow.screens.race->started_frame || !app::players_done(*flow.screens.race)) return;
+    if (flow.frame == screens.race->started_frame || !app::players_done(*screens.race)) return;
     const pad::MenuControls& controls = flow.pads.any;
     if (!controls[pad::Control::Confirm] && !controls[pad::Control::SecondConfirm]) return;
-    apply_actions(flow, frame.engine, flow.screens.cup->record_race(*flow.screens.race));
+    apply_actions(flow, frame.engine, screens.cup->record_race(*screens.race));
     // The results show over the race just run.
-    if (flow.screens.current == app::Screen::Race && results_due(flow))
+    if (screens.current == app::Screen::Race && results_due(flow))
         app::change_screen(flow, frame.engine, app::Screen::CupResults);
 }
 
 void results_input_step(app::Flow flow, app::FrameContext& frame) {
-    if (flow.screens.current != app::Screen::CupResults || !results_due(flow) || flow.screens.race_menu) return;
-    apply_actions(flow, frame.engine, flow.screens.cup->handle_results_input(flow.pads.any, frame.dt));
+    app::Screens& screens = flow.screens;
+    if (screens.current != app::Screen::CupResults || !results_due(flow) || screens.race_menu) return;
+    apply_actions(flow, frame.engine, screens.cup->handle_results_input(flow.pads.any, frame.dt));
 }
 
 void draw_results_step(app::Screen screen, const std::optional<Cup>& cup, std::optional<CupScreen>& results,

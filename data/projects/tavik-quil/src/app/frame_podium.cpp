@@ -11,8 +11,9 @@
 namespace tavik_quil::app {
 
 void podium_step(Flow flow, FrameContext& frame) {
-    if (flow.screens.current != Screen::Podium || !flow.screens.podium || !flow.screens.frontend) return;
-    podium::Podium& podium = *flow.screens.podium;
+    Screens& screens = flow.screens;
+    if (screens.current != Screen::Podium || !screens.podium || !screens.frontend) return;
+    podium::Podium& podium = *screens.podium;
     // Its scene went, and its nodes with it.
     if (!frame.engine.scene(podium.scene_id())) {
         change_screen(flow, frame.engine, Screen::Menus);
@@ -20,7 +21,7 @@ void podium_step(Flow flow, FrameContext& frame) {
     }
     const podium::PodiumStage stage = podium.update(frame.engine, flow.level.particles, frame.dt);
 
-    Frontend& front = *flow.screens.frontend;
+    Frontend& front = *screens.frontend;
     const menu::FrontendView view = menu::frontend_view(front.menu, front.cars, front.tracks);
     const CameraStation station = front_end_camera(podium.timeline().camera_index);
     menu::update_scene(front.scene, frame.engine, view, station.eye, station.look, frame.dt, front.asset_folder);

@@ -91,14 +91,15 @@ void set_out_pickups(tavik::Engine& engine, RaceSession& race) {
 }  // namespace
 
 void race_start_step(Flow flow, FrameContext& frame) {
-    if (flow.screens.current != Screen::Loading || !flow.screens.race || !field_ready(frame.engine, *flow.screens.race))
-        return;
+    Screens& screens = flow.screens;
+    if (screens.current != Screen::Loading || !screens.race || !field_ready(frame.engine, *screens.race)) return;
     change_screen(flow, frame.engine, Screen::Race);
 }
 
 void start_race_field(Flow flow, tavik::Engine& engine) {
-    if (!flow.screens.race) return;
-    RaceSession& race = *flow.screens.race;
+    Screens& screens = flow.screens;
+    if (!screens.race) return;
+    RaceSession& race = *screens.race;
     if (race.racers.size() < race.expected_racers) spawn_field(flow, engine, race);
     // A field complete from the start (a time trial) has its players placed and runs all the same.
     if (!race.running) race.add_racers({});
@@ -108,8 +109,7 @@ void start_race_field(Flow flow, tavik::Engine& engine) {
     if (race.settings.practice && race.practice_stars.empty()) {
         tavik::log_warning(log_target, "practice: the level has no practice star - back to the menu");
         back_to_menu(flow, engine);
-        if (flow.screens.frontend)
-            flow.screens.frontend->menu.message = {"Practice", "This level has no practice star"};
+        if (screens.frontend) screens.frontend->menu.message = {"Practice", "This level has no practice star"};
     }
 }
 

@@ -52,14 +52,15 @@ void start_without_boot_scene(Flow flow, tavik::Engine& engine) {
 }  // namespace
 
 void first_run_setup_step(Flow flow, FrameContext& frame) {
+    Screens& screens = flow.screens;
     // Only before anything was up: a setup that ended leaves a screen behind it.
-    if (flow.screens.current == Screen::None && !flow.screens.frontend) start_without_boot_scene(flow, frame.engine);
-    if (flow.screens.current != Screen::FirstRunSetup || !flow.screens.setup_run) return;
-    const std::optional<std::uint32_t> front_end = flow.screens.setup_run->update(frame.engine);
+    if (screens.current == Screen::None && !screens.frontend) start_without_boot_scene(flow, frame.engine);
+    if (screens.current != Screen::FirstRunSetup || !screens.setup_run) return;
+    const std::optional<std::uint32_t> front_end = screens.setup_run->update(frame.engine);
     if (!front_end) return;
     enter_front_end(flow, frame.engine, *front_end);
     // A front end without its camera ends the setup all the same.
-    if (flow.screens.current == Screen::FirstRunSetup) change_screen(flow, frame.engine, Screen::None);
+    if (screens.current == Screen::FirstRunSetup) change_screen(flow, frame.engine, Screen::None);
 }
 
 }  // namespace tavik_quil::app

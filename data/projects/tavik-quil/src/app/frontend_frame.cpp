@@ -172,8 +172,9 @@ void dispatch_menu_actions(Flow flow, tavik::Engine& engine, std::vector<menu::M
 bool menu_shown(Screen screen) { return screen == Screen::Menus || screen == Screen::Podium; }
 
 void menu_frame(Flow flow, tavik::Engine& engine, float dt) {
-    if (flow.screens.current != Screen::Menus || !flow.screens.frontend) return;
-    Frontend& front = *flow.screens.frontend;
+    Screens& screens = flow.screens;
+    if (screens.current != Screen::Menus || !screens.frontend) return;
+    Frontend& front = *screens.frontend;
     menu::Menu& menu = front.menu;
 
     std::vector<std::uint64_t> gamepads;

@@ -21,30 +21,29 @@ namespace tavik_quil::app {
 namespace {
 
 void showroom_frame(Flow flow, tavik::Engine& engine, float dt) {
-    LevelRun& run = *flow.screens.level_run;
+    Screens& screens = flow.screens;
+    LevelRun& run = *screens.level_run;
     run.timer = std::max(0.0f, run.timer - dt);
-    if (flow.screens.race_menu) {
-        if (serve_race_menu(flow.screens.race_menu, flow.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
+    if (screens.race_menu) {
+        if (serve_race_menu(screens.race_menu, flow.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
             back_to_menu(flow, engine);
     } else if (flow.pads.any[pad::Control::Pause]) {
-        open_race_menu(flow.screens.race_menu, true, engine, menu::RaceMenuKind::Showroom);
+        open_race_menu(screens.race_menu, true, engine, menu::RaceMenuKind::Showroom);
     }
 }
 
 void run_frame(Flow flow, tavik::Engine& engine) {
-    if (flow.screens.race_menu) {
-        const std::optional<menu::RaceMenuChoice> choice =
-            serve_race_menu(flow.screens.race_menu, flow.pads.any, engine);
+    Screens& screens = flow.screens;
+    if (screens.race_menu) {
+        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(screens.race_menu, flow.pads.any, engine);
         if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(flow, engine);
-        if (choice == menu::RaceMenuChoice::Restart && flow.screens.level_run)
-            restart_level_run(*flow.screens.level_run, engine);
+        if (choice == menu::RaceMenuChoice::Restart && screens.level_run) restart_level_run(*screens.level_run, engine);
         return;
     }
     const pad::MenuControls& controls = flow.pads.any;
     if (controls[pad::Control::Pause] || controls[pad::Control::EnterKey] || controls[pad::Control::BackspaceKey])
-        open_race_menu(
-            flow.screens.race_menu, true, engine,
-            flow.screens.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
+        open_race_menu(screens.race_menu, true, engine,
+                       screens.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
 }
 
 }  // namespace
@@ -52,8 +51,9 @@ void run_frame(Flow flow, tavik::Engine& engine) {
 void level_run_step(Flow flow, FrameContext& frame) { level_run_frame(flow, frame.engine, frame.dt); }
 
 void level_run_frame(Flow flow, tavik::Engine& engine, float dt) {
-    if (flow.screens.current != Screen::LevelRun || !flow.screens.level_run) return;
-    if (flow.screens.level_run->is_showroom) {
+    Screens& screens = flow.screens;
+    if (screens.current != Screen::LevelRun || !screens.level_run) return;
+    if (screens.level_run->is_showroom) {
         showroom_frame(flow, engine, dt);
     } else {
         run_frame(flow, engine);

@@ -256,18 +256,18 @@ void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine
 }
 
 bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
+    Screens& screens = flow.screens;
     const std::uint32_t scene_id = request.scene_id;
     // The set-up runs on the loading screen: a race or run before it is left.
     change_screen(flow, engine, Screen::Loading);
     // The race a level opened on its own started, still waiting for its field, makes way for the one asked for.
-    if (flow.screens.race) leave_level(flow, engine);
+    if (screens.race) leave_level(flow, engine);
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
     stop_music(flow.level.music);
     engine.set_active_scene(scene_id);
-    unload_level_scenes(flow.screens.level_scenes, engine, scene_id);
-    if (std::find(flow.screens.level_scenes.begin(), flow.screens.level_scenes.end(), scene_id) ==
-        flow.screens.level_scenes.end()) {
-        flow.screens.level_scenes.push_back(scene_id);
+    unload_level_scenes(screens.level_scenes, engine, scene_id);
+    if (std::find(screens.level_scenes.begin(), screens.level_scenes.end(), scene_id) == screens.level_scenes.end()) {
+        screens.level_scenes.push_back(scene_id);
     }
     // The showroom has no car of its own: it shows the car roster's.
     const std::string_view car = request.showroom ? std::string_view("the car roster") : request.car;
@@ -279,7 +279,7 @@ bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
     if (request.showroom) {
         // The showroom's cars are the car roster's; no race starts on it.
         run.is_showroom = true;
-        flow.screens.level_run = std::move(run);
+        screens.level_run = std::move(run);
         change_screen(flow, engine, Screen::LevelRun);
         return true;
     }
@@ -306,33 +306,32 @@ bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
             session->free_cells = plan.free_cells;
             session->started_frame = flow.frame;
             for (const RequestPlayer& player : request.players) session->player_devices.push_back(player.device);
-            flow.screens.race = std::move(session);
+            screens.race = std::move(session);
             const tavik::Scene& scene = **access;
-            flow.screens.hud =
-                hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
+            screens.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
         }
     }
-    if (flow.screens.race) name_players(*flow.screens.race, request);
-    show_playground_notice(flow.screens.race, flow.screens.hud);
+    if (screens.race) name_players(*screens.race, request);
+    show_playground_notice(screens.race, screens.hud);
     flow.level.music = objects::Music::level_tracks(engine, scene_id);
 
-    if (request.free_run && !flow.screens.race && !request.free_drive) {
+    if (request.free_run && !screens.race && !request.free_drive) {
         std::vector<tavik::NodeItem> nodes;
         if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
         run.stars = collect_stars(flow.save, nodes, run.hidden_nodes);
     }
     const bool has_stars = run.stars && !run.stars->empty();
-    run.free_drive = request.free_drive && !flow.screens.race;
+    run.free_drive = request.free_drive && !screens.race;
     if (run.free_drive) tavik::log_info(log_target, "menu: a free drive on scene {} - Escape for the menu", scene_id);
     const bool kept = has_stars || run.free_drive;
-    flow.screens.level_run = std::move(run);
+    screens.level_run = std::move(run);
     objects::hear_level_cars(engine, scene_id, flow.level.object_sounds);
-    if (!kept && !flow.screens.race) {
+    if (!kept && !screens.race) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;
     }
     // A race starts once its field is in (the race start step); a run is up at once.
-    if (!flow.screens.race) change_screen(flow, engine, Screen::LevelRun);
+    if (!screens.race) change_screen(flow, engine, Screen::LevelRun);
     return true;
 }
 

@@ -32,6 +32,7 @@ menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::o
 }
 
 void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
+    Screens& screens = flow.screens;
     std::string name;
     std::optional<std::string> file;
     menu::RaceSettings settings;
@@ -51,9 +52,9 @@ void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) 
     tavik::log_info(log_target, "race: {} on its own, {} cars", name, settings.cars);
     // Its field comes in as a requested race's does.
     change_screen(flow, engine, Screen::Loading);
-    flow.screens.race = std::move(session);
-    flow.screens.hud = hud::Hud::for_scene(file, name);
-    show_playground_notice(flow.screens.race, flow.screens.hud);
+    screens.race = std::move(session);
+    screens.hud = hud::Hud::for_scene(file, name);
+    show_playground_notice(screens.race, screens.hud);
 }
 
 void show_playground_notice(const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud) {

@@ -44,15 +44,16 @@ void carry_out_race_choice(Flow flow, tavik::Engine& engine, menu::RaceMenuChoic
 }
 
 void restart_race(Flow flow, tavik::Engine& engine) {
-    if (!flow.screens.race) return;
-    RaceSession& race = *flow.screens.race;
+    Screens& screens = flow.screens;
+    if (!screens.race) return;
+    RaceSession& race = *screens.race;
     race.restart();
     flow.level.throwers.clear_thrown(engine, race.scene_id);
     for (Star& star : race.practice_stars) {
         star.node.write()->settings.visible = true;
         star.found = false;
     }
-    weapons::restart_weapons(flow.screens.race_weapons, flow.screens.race, race_field_in(flow.screens.current), engine);
+    weapons::restart_weapons(screens.race_weapons, screens.race, race_field_in(screens.current), engine);
 }
 
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {
@@ -70,12 +71,13 @@ std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std:
 }
 
 void start_next_track(Flow flow, tavik::Engine& engine) {
-    if (!flow.screens.frontend || !flow.screens.frontend->last_request) return;
-    Frontend& front = *flow.screens.frontend;
+    Screens& screens = flow.screens;
+    if (!screens.frontend || !screens.frontend->last_request) return;
+    Frontend& front = *screens.frontend;
     RaceRequest request = *front.last_request;
     const bool arenas = request.settings.battle;
     const std::vector<menu::LevelEntry>& list = arenas ? front.arenas : front.tracks;
-    const std::uint32_t current = flow.screens.race ? flow.screens.race->scene_id : request.scene_id;
+    const std::uint32_t current = screens.race ? screens.race->scene_id : request.scene_id;
     const std::optional<NextTrack> next = next_track(list, current);
     if (!next) return;
     tavik::log_info(log_target, "menu: next track {}", list[next->index].folder);

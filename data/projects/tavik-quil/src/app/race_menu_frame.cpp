@@ -14,10 +14,11 @@
 namespace tavik_quil::app {
 
 void race_menu_step(Flow flow, FrameContext& frame) {
-    if (!flow.screens.race) return;
-    if (flow.screens.race_menu) {
-        if (const auto choice = serve_race_menu(flow.screens.race_menu, flow.pads.any, frame.engine)) {
-            if (flow.screens.cup) {
+    Screens& screens = flow.screens;
+    if (!screens.race) return;
+    if (screens.race_menu) {
+        if (const auto choice = serve_race_menu(screens.race_menu, flow.pads.any, frame.engine)) {
+            if (screens.cup) {
                 cup::carry_out_choice(flow, frame.engine, *choice);
             } else {
                 carry_out_race_choice(flow, frame.engine, *choice);
@@ -25,19 +26,18 @@ void race_menu_step(Flow flow, FrameContext& frame) {
         }
         return;
     }
-    if (flow.frame == flow.screens.race->started_frame) return;  // the key that started the level
+    if (flow.frame == screens.race->started_frame) return;  // the key that started the level
     const pad::MenuControls& controls = flow.pads.any;
-    const bool done = players_done(*flow.screens.race);
+    const bool done = players_done(*screens.race);
     // Once the players are through, a championship's confirm is its results'.
-    if (flow.screens.cup && (done || cup::results_due(flow))) return;
+    if (screens.cup && (done || cup::results_due(flow))) return;
     if (done) {
         if (controls[pad::Control::Confirm] || controls[pad::Control::SecondConfirm])
-            open_race_menu(flow.screens.race_menu, flow.screens.frontend.has_value(), frame.engine,
-                           menu::RaceMenuKind::RaceOver);
+            open_race_menu(screens.race_menu, screens.frontend.has_value(), frame.engine, menu::RaceMenuKind::RaceOver);
     } else if (controls[pad::Control::SecondConfirm] || controls[pad::Control::EnterKey] ||
-               (controls[pad::Control::Pause] && flow.screens.frontend)) {
-        open_race_menu(flow.screens.race_menu, flow.screens.frontend.has_value(), frame.engine,
-                       flow.screens.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
+               (controls[pad::Control::Pause] && screens.frontend)) {
+        open_race_menu(screens.race_menu, screens.frontend.has_value(), frame.engine,
+                       screens.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }
 }
 

@@ -54,25 +54,27 @@ void start_setup(Flow flow, tavik::Engine& engine) {
 
 // The menus' scene shows again with its music.
 void show_front_end(Flow flow, tavik::Engine& engine) {
-    if (!flow.screens.frontend) return;
-    engine.set_active_scene(flow.screens.frontend->scene_id);
-    flow.level.music = objects::Music::level_tracks(engine, flow.screens.frontend->scene_id);
+    Screens& screens = flow.screens;
+    if (!screens.frontend) return;
+    engine.set_active_scene(screens.frontend->scene_id);
+    flow.level.music = objects::Music::level_tracks(engine, screens.frontend->scene_id);
 }
 
 void leave(Flow flow, tavik::Engine& engine, Screen current, Screen next) {
+    Screens& screens = flow.screens;
     switch (current) {
         case Screen::FirstRunSetup:
-            flow.screens.setup_run.reset();
+            screens.setup_run.reset();
             // The files the setup found or converted.
             assets::check_converted_version(assets_folder(engine));
             return;
         case Screen::Loading:
-            if (flow.screens.frontend) flow.screens.frontend->race_request.reset();
+            if (screens.frontend) screens.frontend->race_request.reset();
             break;
         case Screen::Podium:
-            if (flow.screens.podium && engine.scene(flow.screens.podium->scene_id()))
-                flow.screens.podium->leave(engine, flow.level.particles);
-            flow.screens.podium.reset();
+            if (screens.podium && engine.scene(screens.podium->scene_id()))
+                screens.podium->leave(engine, flow.level.particles);
+            screens.podium.reset();
             return;
         case Screen::None:
         case Screen::Menus:

@@ -80,6 +80,7 @@ CameraStation front_end_camera(std::size_t index) {
 }
 
 bool enter_front_end(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
+    Screens& screens = flow.screens;
     Frontend front;
     {
         auto access = engine.scene(scene_id);
@@ -92,20 +93,20 @@ bool enter_front_end(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
             return false;
         }
     }
-    release_front_end(flow.screens.frontend, engine);
+    release_front_end(screens.frontend, engine);
     front.scene_id = scene_id;
     // A front end built again keeps the volumes from before the first: the mixer's are scaled by now.
-    front.base_volumes = flow.screens.frontend ? flow.screens.frontend->base_volumes : engine.mixer_volumes();
+    front.base_volumes = screens.frontend ? screens.frontend->base_volumes : engine.mixer_volumes();
     front.asset_folder = assets_folder(engine);
     front.cars = menu::load_cars(project_folder(engine));
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
     menu.max_msaa = engine.max_msaa_samples();
     menu::load_from_save(menu, flow.save);
-    flow.screens.frontend = std::move(front);
+    screens.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
     // The clockwork toy car wanders the room while the menus are up.
-    flow.screens.frontend->dinky = objects::Dinky::setup(engine, scene_id, flow.screens.frontend->asset_folder);
+    screens.frontend->dinky = objects::Dinky::setup(engine, scene_id, screens.frontend->asset_folder);
     change_screen(flow, engine, Screen::Menus);
     return true;
 }
@@ -117,37 +118,38 @@ void release_front_end(std::optional<Frontend>& frontend, tavik::Engine& engine)
 }
 
 void leave_level(Flow flow, tavik::Engine& engine) {
-    flow.screens.race_menu.reset();
+    Screens& screens = flow.screens;
+    screens.race_menu.reset();
     engine.set_game_paused(false);
-    if (flow.screens.race) {
+    if (screens.race) {
         std::vector<tavik::NodeItem> stars;
-        for (const Star& star : flow.screens.race->practice_stars) stars.push_back(star.node);
+        for (const Star& star : screens.race->practice_stars) stars.push_back(star.node);
         show_again(stars);
-        flow.screens.race->practice_stars.clear();
-        show_again(flow.screens.race->pickup_nodes);
+        screens.race->practice_stars.clear();
+        show_again(screens.race->pickup_nodes);
     }
     // The weapons and the shots go while the race's cars are still there to take their effects off.
-    weapons::leave_weapons(flow.screens.race_weapons, flow.screens.race, engine);
+    weapons::leave_weapons(screens.race_weapons, screens.race, engine);
     std::optional<std::uint32_t> level_scene;
-    if (flow.screens.race) {
-        level_scene = flow.screens.race->scene_id;
-    } else if (flow.screens.level_run) {
-        level_scene = flow.screens.level_run->scene_id;
+    if (screens.race) {
+        level_scene = screens.race->scene_id;
+    } else if (screens.level_run) {
+        level_scene = screens.level_run->scene_id;
     }
     if (level_scene) flow.level.throwers.clear_thrown(engine, *level_scene);
-    if (flow.screens.race) {
-        if (auto access = engine.scene(flow.screens.race->scene_id)) {
-            race::apply_queued_changes(*flow.screens.race, **access);
+    if (screens.race) {
+        if (auto access = engine.scene(screens.race->scene_id)) {
+            race::apply_queued_changes(*screens.race, **access);
             std::vector<tavik::NodeItem> opponents;
-            for (const auto& [name, node] : flow.screens.race->opponents) opponents.push_back(node);
+            for (const auto& [name, node] : screens.race->opponents) opponents.push_back(node);
             field::remove_racers(**access, opponents);
         }
-        flow.screens.race.reset();
-        flow.screens.hud.reset();
+        screens.race.reset();
+        screens.hud.reset();
     }
-    if (flow.screens.level_run) {
-        LevelRun run = std::move(*flow.screens.level_run);
-        flow.screens.level_run.reset();
+    if (screens.level_run) {
+        LevelRun run = std::move(*screens.level_run);
+        screens.level_run.reset();
         if (run.stars) {
             std::vector<tavik::NodeItem> stars;
             for (const Star& star : *run.stars) stars.push_back(star.node);
@@ -166,15 +168,17 @@ void leave_level(Flow flow, tavik::Engine& engine) {
 }
 
 void back_to_menu(Flow flow, tavik::Engine& engine) {
-    change_screen(flow, engine, flow.screens.frontend ? Screen::Menus : Screen::None);
-    if (!flow.screens.frontend) return;
+    Screens& screens = flow.screens;
+    change_screen(flow, engine, screens.frontend ? Screen::Menus : Screen::None);
+    if (!screens.frontend) return;
     // Also when the menus were up already (a championship whose first track is missing).
-    flow.screens.frontend->menu.set_page(menu::MenuPage::Main);
-    flow.screens.frontend->scene.eye.reset();  // the camera stands at Main's station at once
+    screens.frontend->menu.set_page(menu::MenuPage::Main);
+    screens.frontend->scene.eye.reset();  // the camera stands at Main's station at once
     tavik::log_info(log_target, "menu: back on the main menu");
 }
 
 void start_request(Flow flow, tavik::Engine& engine, RaceRequest request) {
+    Screens& screens = flow.screens;
     const std::uint32_t scene_id = request.scene_id;
     std::optional<tavik::Scene::LoadState> state;
     for (const tavik::SceneInfo& info : engine.scenes()) {
@@ -184,11 +188,11 @@ void start_request(Flow flow, tavik::Engine& engine, RaceRequest request) {
         tavik::log_warning(log_target, "menu: scene {} can not be loaded", scene_id);
         return;
     }
-    if (flow.screens.frontend) flow.screens.frontend->last_request = request;
+    if (screens.frontend) screens.frontend->last_request = request;
     // The level or the menus before go first.
     change_screen(flow, engine, Screen::Loading);
     if (*state == tavik::Scene::Loaded) {
-        if (flow.screens.frontend) flow.screens.frontend->race_request.reset();
+        if (screens.frontend) screens.frontend->race_request.reset();
         if (!level_setup(flow, engine, request)) back_to_menu(flow, engine);
         return;
     }
@@ -198,32 +202,32 @@ void start_request(Flow flow, tavik::Engine& engine, RaceRequest request) {
         back_to_menu(flow, engine);
         return;
     }
-    if (!was_loading && std::find(flow.screens.level_scenes.begin(), flow.screens.level_scenes.end(), scene_id) ==
-                            flow.screens.level_scenes.end()) {
-        flow.screens.level_scenes.push_back(scene_id);
+    if (!was_loading &&
+        std::find(screens.level_scenes.begin(), screens.level_scenes.end(), scene_id) == screens.level_scenes.end()) {
+        screens.level_scenes.push_back(scene_id);
     }
     stop_music(flow.level.music);
     // Without the menus nothing waits for the scene.
-    if (!flow.screens.frontend) {
+    if (!screens.frontend) {
         change_screen(flow, engine, Screen::None);
         return;
     }
-    flow.screens.frontend->race_request = std::move(request);
+    screens.frontend->race_request = std::move(request);
 }
 
 void request_scene_loaded(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
-    if (!flow.screens.frontend || !flow.screens.frontend->race_request ||
-        flow.screens.frontend->race_request->scene_id != scene_id)
+    Screens& screens = flow.screens;
+    if (!screens.frontend || !screens.frontend->race_request || screens.frontend->race_request->scene_id != scene_id)
         return;
-    const RaceRequest request = std::move(*flow.screens.frontend->race_request);
-    flow.screens.frontend->race_request.reset();
+    const RaceRequest request = std::move(*screens.frontend->race_request);
+    screens.frontend->race_request.reset();
     if (!level_setup(flow, engine, request)) back_to_menu(flow, engine);
 }
 
 bool loading_frame(Flow flow, tavik::Engine& engine, bool leave) {
-    if (flow.screens.current != Screen::Loading || !flow.screens.frontend || !flow.screens.frontend->race_request)
-        return false;
-    const std::uint32_t scene_id = flow.screens.frontend->race_request->scene_id;
+    Screens& screens = flow.screens;
+    if (screens.current != Screen::Loading || !screens.frontend || !screens.frontend->race_request) return false;
+    const std::uint32_t scene_id = screens.frontend->race_request->scene_id;
     std::optional<tavik::SceneInfo> scene;
     for (const tavik::SceneInfo& info : engine.scenes()) {
         if (info.id == scene_id) scene = info;
@@ -241,12 +245,12 @@ bool loading_frame(Flow flow, tavik::Engine& engine, bool leave) {
     } else {
         tavik::log_info(log_target, "menu: the loading screen was left");
     }
-    if (flow.screens.cup) {
+    if (screens.cup) {
         cup::end(flow, engine, std::nullopt, std::move(notice));
         return true;
     }
     back_to_menu(flow, engine);
-    if (flow.screens.frontend) flow.screens.frontend->menu.message = std::move(notice);
+    if (screens.frontend) screens.frontend->menu.message = std::move(notice);
     return true;
 }
 
