@@ -310,5 +310,26 @@ TEST_F(SetupHandOver, AFrontEndLoadedAlreadyTakesOverInTheSetupsLastFrame) {
     EXPECT_EQ(screen_changes(log), expected);
 }
 
+// The boot scene that never loads starts the setup without it; a front end
+// without its camera then leaves nothing up, and the setup does not start
+// again in every frame after.
+TEST_F(SetupHandOver, ASetupThatFoundNoFrontEndToShowRunsOnce) {
+    const std::uint32_t frontend = add_scene("frontend", true);
+    {
+        auto s = state.write();
+        s->find_scene(boot)->load_state = tavik::Scene::NotLoaded;
+        s->find_scene(frontend)->active = true;
+    }
+    app.app_name = "screen-test";  // the save is not read: nothing is stored
+    app.scene_loaded(engine, frontend);
+    const LogWatch log;
+    for (int frame = 0; frame < 4; ++frame) app.update(engine);
+    EXPECT_EQ(app.screens.current, Screen::None);
+    EXPECT_FALSE(app.screens.frontend.has_value());
+    const std::vector<std::string> expected{"leave none", "enter first-run setup", "leave first-run setup",
+                                            "enter none"};
+    EXPECT_EQ(screen_changes(log), expected);
+}
+
 }  // namespace
 }  // namespace tavik_quil::app
