@@ -81,13 +81,17 @@ SceneRenderer::~SceneRenderer() {
     device_.destroy(lights_amount_);
     depth_.release(device_);
     single_sample_depth_.release(device_);
+    depth_pass_color_.release(device_);
 }
 
 void SceneRenderer::make_depth_targets() {
     depth_.release(device_);
     single_sample_depth_.release(device_);
+    depth_pass_color_.release(device_);
     depth_ = gpu::create_depth_texture(device_, sample_count(), width_, height_);
     single_sample_depth_ = gpu::create_depth_texture(device_, 1, width_, height_);
+    depth_pass_color_ =
+        gpu::create_render_target(device_, "depth pass color texture", width_, height_, gpu::TextureKind::LinearColour);
 }
 
 void SceneRenderer::release(CameraGpu& camera) {
@@ -325,10 +329,13 @@ void set_pass_viewport(gpu::RenderPass& pass, const PixelViewport& v) {
 std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHandle camera_group,
                                         const PixelViewport& viewport, bool clear, const RenderState& render_state,
                                         const IndirectDraws* indirect) {
-    // Depth only: nothing reads a colour the depth pass would write, and a
-    // framebuffer without colour attachments drops its fragments' colour.
+    gpu::ColorAttachment color;
+    color.view = depth_pass_color_.view();
+    color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
+    color.clear_value = {0, 0, 0, 1};
     gpu::RenderPass pass = device_.begin_render_pass(
         {.label = "depth pass",
+         .color_attachments = {color},
          .depth_attachment = depth_attachment(single_sample_depth_.view(), clear),
          .timestamp_writes = timer_ ? timer_->single_pass(TimerKind::DepthPrePass) : std::nullopt});
     return draw_lists(pass, PassMode::Depth, viewport, lists, camera_group, render_state, indirect);

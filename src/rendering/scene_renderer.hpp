@@ -123,6 +123,7 @@ public:
     std::uint32_t sample_count() const { return pipelines_.settings().sample_count; }
     bool reverse_z() const { return pipelines_.settings().reverse_z; }
     const DrawLists& draw_lists() const { return draw_lists_; }
+    const gpu::Texture& depth_pass_color_texture() const { return depth_pass_color_; }
     std::size_t camera_count() const { return cameras_.size(); }
     const ShadowResources& shadows() const { return shadows_; }
     DebugVolumes& debug_volumes() { return debug_volumes_; }
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<GpuTimer> timer_;  // the camera passes' stages
     gpu::Texture depth_;
     gpu::Texture single_sample_depth_;
+    gpu::Texture depth_pass_color_;  // what the depth pass's fragments go to; never read
     ShadowResources shadows_;
     ShadowPassStats shadow_stats_;
     DebugVolumes debug_volumes_;
