@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "bench_timing.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/gpu/gl_context.hpp"
 
@@ -25,6 +26,64 @@ inline gpu::TextureHandle render_target(gpu::Device& device, std::uint32_t width
     desc.format = gpu::TextureFormat::Rgba8Unorm;
     desc.usage = gpu::TextureUsage::RenderAttachment;
     return device.create_texture(desc);
+}
+
+// A frame's render submission made again with the GPU's work left out at
+// the GL entry points: every draw, compute dispatch, framebuffer clear and
+// blit the renderer calls is counted and not passed on to the driver; every
+// other call (state, bindings, uploads, queries, read-back) still reaches
+// it. On llvmpipe the vertex work of each draw runs on the submitting
+// thread, so this thread CPU is the renderer's own work and the driver's
+// handling of the calls, without the software GPU's. It runs after the
+// driver finished the frame's first submission, whose buffers and
+// occlusion results it sees, so it makes the calls the frame made. (Mesa's
+// no-op driver, which leaves the GPU's work out another way, crashes on
+// this machine inside a buffer upload, reading past a block it allocated
+// itself.)
+struct SubmissionWithoutDrawing {
+    double ms = 0.0;
+    std::uint64_t dropped_calls = 0;
+};
+
+namespace left_out {
+inline std::uint64_t calls = 0;
+}  // namespace left_out
+
+template <typename Submit>
+SubmissionWithoutDrawing submission_without_drawing(Submit&& submit) {
+    glFinish();
+    const auto elements = epoxy_glDrawElementsInstancedBaseVertexBaseInstance;
+    const auto arrays = epoxy_glDrawArraysInstancedBaseInstance;
+    const auto elements_indirect = epoxy_glDrawElementsIndirect;
+    const auto arrays_indirect = epoxy_glDrawArraysIndirect;
+    const auto dispatch = epoxy_glDispatchCompute;
+    const auto dispatch_indirect = epoxy_glDispatchComputeIndirect;
+    const auto clear = epoxy_glClearNamedFramebufferfv;
+    const auto blit = epoxy_glBlitNamedFramebuffer;
+    epoxy_glDrawElementsInstancedBaseVertexBaseInstance = [](GLenum, GLsizei, GLenum, const void*, GLsizei, GLint,
+                                                             GLuint) { ++left_out::calls; };
+    epoxy_glDrawArraysInstancedBaseInstance = [](GLenum, GLint, GLsizei, GLsizei, GLuint) { ++left_out::calls; };
+    epoxy_glDrawElementsIndirect = [](GLenum, GLenum, const void*) { ++left_out::calls; };
+    epoxy_glDrawArraysIndirect = [](GLenum, const void*) { ++left_out::calls; };
+    epoxy_glDispatchCompute = [](GLuint, GLuint, GLuint) { ++left_out::calls; };
+    epoxy_glDispatchComputeIndirect = [](GLintptr) { ++left_out::calls; };
+    epoxy_glClearNamedFramebufferfv = [](GLuint, GLenum, GLint, const GLfloat*) { ++left_out::calls; };
+    epoxy_glBlitNamedFramebuffer = [](GLuint, GLuint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+                                      GLbitfield, GLenum) { ++left_out::calls; };
+    left_out::calls = 0;
+    const double start = thread_cpu_ms();
+    submit();
+    SubmissionWithoutDrawing out{thread_cpu_ms() - start, left_out::calls};
+    epoxy_glDrawElementsInstancedBaseVertexBaseInstance = elements;
+    epoxy_glDrawArraysInstancedBaseInstance = arrays;
+    epoxy_glDrawElementsIndirect = elements_indirect;
+    epoxy_glDrawArraysIndirect = arrays_indirect;
+    epoxy_glDispatchCompute = dispatch;
+    epoxy_glDispatchComputeIndirect = dispatch_indirect;
+    epoxy_glClearNamedFramebufferfv = clear;
+    epoxy_glBlitNamedFramebuffer = blit;
+    glFinish();
+    return out;
 }
 
 struct HiddenGl {

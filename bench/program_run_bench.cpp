@@ -5,8 +5,8 @@
 // opened over the sample's folder for two frames under --fixed-dt; the first
 // waits for the boot scene and the front end to load (whether it also draws
 // the front end depends on when the load ends), the second draws it. The
-// race: garden1 as
-// the active scene, which races at once (8 cars), for 120 frames. The main
+// race: garden1 as the active scene, which races at once (8 cars), for 120
+// frames; its log must show the race screen entered. The main
 // thread's CPU comes from its /proc entry, read before the ended child is
 // reaped; the whole program's CPU (every thread: the software renderer's
 // too) and its peak resident memory from the rusage that wait4 reports.
@@ -41,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path shipped_project = "data/projects/tavik-quil/project";
+constexpr const char* race_scene = "garden1.scene";
 
 struct ProgramRun {
     double main_thread_cpu_s = 0.0;
@@ -67,13 +68,14 @@ std::optional<double> thread_cpu_seconds(pid_t pid) {
     return std::nullopt;
 }
 
-std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments) {
+// Runs the program with its standard output into `output` (or nowhere).
+std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments, const fs::path& output = "/dev/null") {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -93,7 +95,7 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments)
 }
 
 // The sample's folder with the shipped project and boot scene, and a project
-// of the same scenes whose active one is garden1.
+// of the same scenes and garden1, which is its active one.
 const fs::path* prepared_sample() {
     const fs::path* sample = tavik::bench::converted_sample();
     if (!sample) return nullptr;
@@ -109,12 +111,19 @@ const fs::path* prepared_sample() {
     tavik::json::Value* scenes = root ? root->find("scenes") : nullptr;
     tavik::json::Array* list = scenes ? scenes->as_array() : nullptr;
     if (!list) return nullptr;
+    // The shipped project lists only its boot scene (the setup links the
+    // others), so garden1 is added to the list.
+    bool listed = false;
     for (tavik::json::Value& scene : *list) {
         tavik::json::Object* entry = scene.as_object();
         const tavik::json::Value* path = entry ? entry->find("path") : nullptr;
         if (!path || !path->as_string()) return nullptr;
-        const bool active = *path->as_string() == "garden1.scene";
+        const bool active = *path->as_string() == race_scene;
+        listed = listed || active;
         entry->set("active", tavik::json::Value(active));
+    }
+    if (!listed) {
+        list->push_back(tavik::json::Value(tavik::json::Object{{"path", race_scene}, {"active", true}}));
     }
     auto written = tavik::json::to_text(*project);
     if (!written) return nullptr;
@@ -134,14 +143,23 @@ void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
         return;
     }
     std::optional<ProgramRun> start, race;
+    const fs::path race_log = *sample / "race.log";
     for (auto _ : state) {
         start = run_program({program.string(), "--project", (*sample / "app.project").string(), "--frames", "2",
                              "--fixed-dt", "0.0166667"});
         race = run_program({program.string(), (*sample / "race.project").string(), "--frames", "120", "--fixed-dt",
-                            "0.0166667"});
+                            "0.0166667"},
+                           race_log);
     }
     if (!start || !race || start->status != 0 || race->status != 0) {
         state.SkipWithError("a run of tavik-quil failed");
+        return;
+    }
+    // A project whose active scene is not there opens the front end instead: no race measured.
+    std::ifstream log(race_log);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    if (logged.find("screen: enter race") == std::string::npos) {
+        state.SkipWithError("the race run never reached the race screen");
         return;
     }
     state.counters["start_main_thread_cpu_s"] = start->main_thread_cpu_s;

@@ -7,11 +7,13 @@
 // settings (scene render data, draw lists and the recorded GL calls, in
 // thread CPU time). 30 simulated seconds from the level set-up; the figures
 // are the medians of the last 10. Goal: the whole frame, the GPU's work left
-// out, at most a quarter of a 60 Hz frame (`frame_to_goal` at most 1). On
-// llvmpipe the recording holds the software renderer's vertex work, done on
-// this thread; Mesa's no-op driver (GALLIUM_NOOP=true) leaves it out, as
-// `gpu_left_out` and the label say. Needs an OpenGL 4.5 context (run under
-// xvfb-run).
+// out, at most a quarter of a 60 Hz frame (`frame_without_drawing_to_goal`
+// at most 1). On llvmpipe the recording (`record_ms`) holds the software
+// renderer's vertex work, done on this thread; each timed frame's
+// submission is made a second time with the draws, dispatches, clears and
+// blits left out at the GL entry points (hidden_gl.hpp), which gives
+// `record_without_drawing_ms` and `frame_without_drawing_ms`. Needs an
+// OpenGL 4.5 context (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -104,7 +106,8 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
         state.SkipWithError("no OpenGL 4.5 context");
         return;
     }
-    std::vector<double> games, scenes, prepares, records, whole;
+    std::vector<double> games, scenes, prepares, records, records_without_drawing, whole, whole_without_drawing;
+    std::uint64_t left_out_calls = 0;  // by the last timed submission without drawing
     std::size_t racers = 0;
     for (auto _ : state) {
         Shared<State> shared = Shared<State>::make(AudioOutputHandle::make());
@@ -148,6 +151,7 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
             const double stepped = thread_cpu_ms();
             double prepare = 0.0;
             double record = 0.0;
+            double without_drawing = 0.0;
             if (f + warm_up_frames > first_timed) {
                 auto s = shared.write();
                 Scene* scene = s->find_scene(*scene_id);
@@ -158,18 +162,25 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
                 Scene* drawn[] = {scene};
                 render_state.update(*s, drawn, renderer.draw_lists().materials);
                 const double prepared = thread_cpu_ms();
-                renderer.render_camera({target, {}, frame_width, frame_height}, *scene, render_state, 3);
-                gl.device->submit();
+                const auto submit = [&] {
+                    renderer.render_camera({target, {}, frame_width, frame_height}, *scene, render_state, 3);
+                    gl.device->submit();
+                };
+                submit();
                 prepare = prepared - begin;
                 record = thread_cpu_ms() - prepared;
-                glFinish();
+                const bench::SubmissionWithoutDrawing bare = bench::submission_without_drawing(submit);
+                without_drawing = bare.ms;
+                left_out_calls = bare.dropped_calls;
             }
             if (f <= first_timed) continue;
             games.push_back(updated - start);
             scenes.push_back(stepped - updated);
             prepares.push_back(prepare);
             records.push_back(record);
+            records_without_drawing.push_back(without_drawing);
             whole.push_back(stepped - start + prepare + record);
+            whole_without_drawing.push_back(stepped - start + prepare + without_drawing);
         }
         racers = game.screens.race ? game.screens.race->racers.size() : 0;
         gl.device->destroy(target);
@@ -181,6 +192,10 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
     state.counters["record_ms"] = median(records);
     state.counters["frame_ms"] = frame;
     state.counters["frame_to_goal"] = frame / quarter_of_a_60_hz_frame_ms;
+    state.counters["record_without_drawing_ms"] = median(records_without_drawing);
+    state.counters["frame_without_drawing_ms"] = median(whole_without_drawing);
+    state.counters["frame_without_drawing_to_goal"] = median(whole_without_drawing) / quarter_of_a_60_hz_frame_ms;
+    state.counters["left_out_gpu_calls"] = static_cast<double>(left_out_calls);
     state.counters["racers"] = static_cast<double>(racers);
     gl.report_driver(state);
     resources::remove_folder(project->string());

@@ -6,14 +6,17 @@
 // The bots race round a ring of AI nodes 120 m across for 30 simulated
 // seconds; the figures are the medians of the last 10. Goals: the race
 // without the render submission at most 0.85 ms a frame (`sim_to_goal` at
-// most 1), the whole frame at most a quarter of a 60 Hz frame
-// (`frame_to_goal` at most 1). The submission is split into its preparation
+// most 1), the whole frame, the GPU's work left out, at most a quarter of a
+// 60 Hz frame (`frame_without_drawing_to_goal` at most 1). The submission is split into its preparation
 // (render data, draw lists, uploads: `prepare_ms`) and its recording
 // (`record_ms`). On llvmpipe the recording holds the software renderer's
-// vertex work for every pass, done on this thread; the goal's figure, with
-// the GPU's work left out, comes from a run on Mesa's no-op driver
-// (GALLIUM_NOOP=true), which `gpu_left_out` and the label name. The render
-// part needs an OpenGL 4.5 context (run under xvfb-run).
+// vertex work for every pass, done on this thread; each timed frame's
+// submission is therefore made a second time with the draws, dispatches,
+// clears and blits left out at the GL entry points (hidden_gl.hpp):
+// `record_without_drawing_ms`, `frame_without_drawing_ms` and its
+// `frame_without_drawing_to_goal`, with `left_out_gpu_calls` the calls left
+// out of the last one. The render part needs an OpenGL 4.5 context (run
+// under xvfb-run).
 //
 // BM_RaceStepWithChaseCameras times the race step alone (no renderer) with
 // one chase camera, or four as a split screen has, each following a bot and
@@ -179,7 +182,8 @@ private:
 void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
     console_log::set_console_enabled(false);
     bench::HiddenGl gl;
-    std::vector<double> sims, prepares, records, whole;
+    std::vector<double> sims, prepares, records, records_without_drawing, whole, whole_without_drawing;
+    std::uint64_t left_out_calls = 0;  // by the last timed submission without drawing
     float progress = 0.0f;
     for (auto _ : state) {
         BotRace race;
@@ -205,23 +209,31 @@ void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
             const double sim = race.step();
             double prepare = 0.0;
             double record = 0.0;
+            double without_drawing = 0.0;
             if (renderer && f > first_timed - warm_up_frames) {
                 const double start = thread_cpu_ms();
                 renderer->update(race.scene(), rendering);
                 Scene* scenes[] = {&race.scene()};
                 render_state->update(stores, scenes, renderer->draw_lists().materials);
                 const double prepared = thread_cpu_ms();
-                renderer->render_camera({target, {}, frame_width, frame_height}, race.scene(), *render_state, 3);
-                gl.device->submit();
+                const auto submit = [&] {
+                    renderer->render_camera({target, {}, frame_width, frame_height}, race.scene(), *render_state, 3);
+                    gl.device->submit();
+                };
+                submit();
                 prepare = prepared - start;
                 record = thread_cpu_ms() - prepared;
-                glFinish();
+                const bench::SubmissionWithoutDrawing bare = bench::submission_without_drawing(submit);
+                without_drawing = bare.ms;
+                left_out_calls = bare.dropped_calls;
             }
             if (f <= first_timed) continue;
             sims.push_back(sim);
             prepares.push_back(prepare);
             records.push_back(record);
+            records_without_drawing.push_back(without_drawing);
             whole.push_back(sim + prepare + record);
+            whole_without_drawing.push_back(sim + prepare + without_drawing);
         }
         progress = race.leader_progress();
         if (gl.device) gl.device->destroy(target);
@@ -235,6 +247,10 @@ void BM_GameRaceFrameOfTwelveBots(benchmark::State& state) {
         state.counters["record_ms"] = median(records);
         state.counters["frame_ms"] = frame;
         state.counters["frame_to_goal"] = frame / quarter_of_a_60_hz_frame_ms;
+        state.counters["record_without_drawing_ms"] = median(records_without_drawing);
+        state.counters["frame_without_drawing_ms"] = median(whole_without_drawing);
+        state.counters["frame_without_drawing_to_goal"] = median(whole_without_drawing) / quarter_of_a_60_hz_frame_ms;
+        state.counters["left_out_gpu_calls"] = static_cast<double>(left_out_calls);
         gl.report_driver(state);
     }
     state.counters["leader_metres"] = progress;

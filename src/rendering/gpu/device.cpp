@@ -67,10 +67,8 @@ Device::~Device() {
     for (auto& [id, b] : buffers_) glDeleteBuffers(1, &b.name);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
     for (auto& [id, s] : samplers_) glDeleteSamplers(1, &s.name);
-    for (auto& [id, p] : pipelines_) {
-        glDeleteProgram(p.program);
-        glDeleteVertexArrays(1, &p.vertex_array);
-    }
+    for (auto& [id, p] : pipelines_) glDeleteVertexArrays(1, &p.vertex_array);
+    for (auto& [sources, program] : programs_) glDeleteProgram(program.name);
     for (auto& [id, p] : compute_pipelines_) glDeleteProgram(p.program);
     for (auto& [id, q] : query_sets_) glDeleteQueries(static_cast<GLsizei>(q.size()), q.data());
     for (auto& [key, f] : framebuffers_) glDeleteFramebuffers(1, &f);
@@ -270,29 +268,51 @@ void Device::destroy(BindGroupHandle handle) { bind_groups_.erase(handle.id); }
 // ---- pipelines ------------------------------------------------------------
 
 Result<PipelineHandle> Device::create_render_pipeline(const RenderPipelineDesc& desc) {
-    std::vector<GLuint> stages;
-    auto add_stage = [&](GLenum kind, const ShaderStage& stage) -> Status {
-        auto shader = shaders_.find(stage.module.id);
-        if (shader == shaders_.end()) return Error(fmt::format("gpu: pipeline '{}' names no shader module", desc.label));
-        auto compiled = gl::compile_stage(kind, shader->second, stage, desc.label);
-        if (!compiled) return compiled.error();
-        stages.push_back(*compiled);
-        return {};
+    struct Stage {
+        GLenum kind;
+        const ShaderStage* stage;
+        const ShaderModuleDesc* module = nullptr;
+        std::string source{};
     };
-    Status status = add_stage(GL_VERTEX_SHADER, desc.vertex);
-    if (status && desc.fragment) status = add_stage(GL_FRAGMENT_SHADER, *desc.fragment);
-    if (!status) {
-        for (GLuint s : stages) glDeleteShader(s);
-        log_error(log_target, "{}", status.error().to_string());
-        return status.error();
+    std::vector<Stage> stages{{GL_VERTEX_SHADER, &desc.vertex}};
+    if (desc.fragment) stages.push_back({GL_FRAGMENT_SHADER, &*desc.fragment});
+    std::string sources;
+    for (Stage& s : stages) {
+        auto shader = shaders_.find(s.stage->module.id);
+        if (shader == shaders_.end()) {
+            Error missing(fmt::format("gpu: pipeline '{}' names no shader module", desc.label));
+            log_error(log_target, "{}", missing.to_string());
+            return missing;
+        }
+        s.module = &shader->second;
+        s.source = gl::stage_source(s.kind, shader->second, *s.stage);
+        sources += s.source;
+        sources += '\0';  // no GLSL text holds one, so a stage's end is never taken for another's
     }
 
-    auto linked = gl::link_program(stages, desc.label);
-    if (!linked) {
-        log_error(log_target, "{}", linked.error().to_string());
-        return linked.error();
+    GLuint program = 0;
+    if (auto shared = programs_.find(sources); shared != programs_.end()) {
+        ++shared->second.users;
+        program = shared->second.name;
+    } else {
+        std::vector<GLuint> compiled;
+        for (const Stage& s : stages) {
+            auto made = gl::compile_stage(s.kind, s.source, *s.module, *s.stage, desc.label);
+            if (!made) {
+                for (GLuint c : compiled) glDeleteShader(c);
+                log_error(log_target, "{}", made.error().to_string());
+                return made.error();
+            }
+            compiled.push_back(*made);
+        }
+        auto linked = gl::link_program(compiled, desc.label);
+        if (!linked) {
+            log_error(log_target, "{}", linked.error().to_string());
+            return linked.error();
+        }
+        program = *linked;
+        programs_.emplace(std::move(sources), SharedProgram{program, 1});
     }
-    const GLuint program = *linked;
 
     GLuint vertex_array = 0;
     glCreateVertexArrays(1, &vertex_array);
@@ -319,11 +339,19 @@ const RenderPipelineDesc& Device::pipeline_desc(PipelineHandle handle) const { r
 void Device::destroy(PipelineHandle handle) {
     auto it = pipelines_.find(handle.id);
     if (it == pipelines_.end()) return;
-    glDeleteProgram(it->second.program);
+    release_program(it->second.program);
     glDeleteVertexArrays(1, &it->second.vertex_array);
     pipelines_.erase(it);
     // The names may come back for another pipeline.
     pipeline_state_.forget();
+}
+
+void Device::release_program(std::uint32_t program) {
+    const auto shared = std::find_if(programs_.begin(), programs_.end(),
+                                     [&](const auto& entry) { return entry.second.name == program; });
+    if (shared == programs_.end() || --shared->second.users > 0) return;
+    glDeleteProgram(program);
+    programs_.erase(shared);
 }
 
 void Device::apply_pipeline_state(const Pipeline& p) { pipeline_state_.apply(p.program, p.vertex_array, p.desc); }

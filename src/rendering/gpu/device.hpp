@@ -156,10 +156,14 @@ public:
     void destroy(ShaderHandle shader);
 
     // Compiles and links the stages; a compile or link error is returned (and logged).
+    // Pipelines whose stages compile from the same texts share one linked
+    // program (the driver keeps a compiled copy of every program it links);
+    // each keeps its own fixed-function state.
     Result<PipelineHandle> create_render_pipeline(const RenderPipelineDesc& desc);
     const RenderPipelineDesc& pipeline_desc(PipelineHandle pipeline) const;
     void destroy(PipelineHandle pipeline);
     std::size_t render_pipeline_count() const { return pipelines_.size(); }
+    std::size_t linked_render_program_count() const { return programs_.size(); }
 
     Result<ComputePipelineHandle> create_compute_pipeline(const ComputePipelineDesc& desc);
     void destroy(ComputePipelineHandle pipeline);
@@ -228,6 +232,10 @@ private:
         std::vector<BoundVertexBuffer> bound_vertex_buffers{};
         BufferHandle bound_index_buffer{};
     };
+    struct SharedProgram {
+        std::uint32_t name;
+        std::size_t users;  // render pipelines using it
+    };
     struct ComputePipeline {
         std::uint32_t program;
         ComputePipelineDesc desc;
@@ -251,6 +259,8 @@ private:
     static void attach(std::uint32_t framebuffer, std::uint32_t attachment, const Texture& t, std::uint32_t layer);
     void forget_framebuffers_of(std::uint32_t texture_id);
     void apply_pipeline_state(const Pipeline& pipeline);
+    // One render pipeline less uses the program; the last one deletes it.
+    void release_program(std::uint32_t program);
     // A single-sample copy of a multisampled 2D depth texture, each texel the mean of its samples.
     TextureHandle resolve_depth(TextureHandle multisampled);
     const Buffer& buffer(BufferHandle h) const;
@@ -268,6 +278,7 @@ private:
     std::unordered_map<std::uint32_t, Sampler> samplers_;
     std::unordered_map<std::uint32_t, ShaderModuleDesc> shaders_;
     std::unordered_map<std::uint32_t, Pipeline> pipelines_;
+    std::unordered_map<std::string, SharedProgram> programs_;  // by their stages' texts, each ended by a zero
     std::unordered_map<std::uint32_t, BindGroupDesc> bind_groups_;
     std::unordered_map<std::uint32_t, ComputePipeline> compute_pipelines_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> query_sets_;

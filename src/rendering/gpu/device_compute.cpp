@@ -80,7 +80,8 @@ TextureHandle Device::create_texture_view(TextureHandle handle, const TextureVie
 Result<ComputePipelineHandle> Device::create_compute_pipeline(const ComputePipelineDesc& desc) {
     auto shader = shaders_.find(desc.compute.module.id);
     if (shader == shaders_.end()) return Error(fmt::format("gpu: pipeline '{}' names no shader module", desc.label));
-    auto compiled = gl::compile_stage(GL_COMPUTE_SHADER, shader->second, desc.compute, desc.label);
+    auto compiled = gl::compile_stage(GL_COMPUTE_SHADER, gl::stage_source(GL_COMPUTE_SHADER, shader->second, desc.compute),
+                                      shader->second, desc.compute, desc.label);
     if (!compiled) {
         log_error(log_target, "{}", compiled.error().to_string());
         return compiled.error();

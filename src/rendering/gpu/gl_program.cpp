@@ -8,12 +8,15 @@
 
 namespace tavik::gpu::gl {
 
-Result<GLuint> compile_stage(GLenum stage, const ShaderModuleDesc& module, const ShaderStage& desc,
-                             const std::string& pipeline_label) {
+std::string stage_source(GLenum stage, const ShaderModuleDesc& module, const ShaderStage& desc) {
     const char* define = stage == GL_VERTEX_SHADER     ? "VERTEX_SHADER"
                          : stage == GL_FRAGMENT_SHADER ? "FRAGMENT_SHADER"
                                                        : "COMPUTE_SHADER";
-    const std::string source = shader_text::stage_source(module.text, define, desc.entry_point, desc.constants);
+    return shader_text::stage_source(module.text, define, desc.entry_point, desc.constants);
+}
+
+Result<GLuint> compile_stage(GLenum stage, const std::string& source, const ShaderModuleDesc& module,
+                             const ShaderStage& desc, const std::string& pipeline_label) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);

@@ -111,8 +111,8 @@ BlockLayout block_layout(const std::string& file, std::uint32_t max_lights, cons
     EXPECT_TRUE(text.ok());
     const gpu::ShaderModuleDesc module{"layout probe", apply_shader_limits(*text, max_lights)};
     const GLenum kind = std::string(stage_define) == "VERTEX_SHADER" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
-    auto stage = gpu::gl::compile_stage(kind, module, {{}, kind == GL_VERTEX_SHADER ? "vs_main" : "fs_main", {}},
-                                        "layout probe");
+    const gpu::ShaderStage entry{{}, kind == GL_VERTEX_SHADER ? "vs_main" : "fs_main", {}};
+    auto stage = gpu::gl::compile_stage(kind, gpu::gl::stage_source(kind, module, entry), module, entry, "layout probe");
     EXPECT_TRUE(stage.ok()) << stage.error().to_string();
     auto program = gpu::gl::link_program({*stage}, "layout probe");
     EXPECT_TRUE(program.ok()) << program.error().to_string();

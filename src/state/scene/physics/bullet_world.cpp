@@ -55,13 +55,20 @@ int effective_solver_iterations(const PhysicsWorldSettings& settings) {
 namespace {
 
 // The library's collision configuration holds only its algorithm table and the
-// pools of manifolds and algorithms, some megabytes filled at construction:
-// every world shares one. The worlds step and answer queries on the main
-// thread only, so the pools are never used from two threads at once. It is
-// never destroyed: a world that outlives the statics still gives back its
-// pairs to the pools.
+// pools of manifolds and algorithms, filled at construction: every world
+// shares one. The worlds step and answer queries on the main thread only, so
+// the pools are never used from two threads at once. It is never destroyed: a
+// world that outlives the statics still gives back its pairs to the pools.
 btDefaultCollisionConfiguration& shared_collision_configuration() {
-    static auto* configuration = new btDefaultCollisionConfiguration();
+    static auto* configuration = [] {
+        // A race of eight cars holds under 50 manifolds and algorithms at once;
+        // the library's 4,096 of each kept 4.4 MB resident. Beyond the pool
+        // the dispatcher allocates them one by one.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return new btDefaultCollisionConfiguration(info);
+    }();
     return *configuration;
 }
 

@@ -262,6 +262,45 @@ TEST_F(GpuFixture, EachDrawMeetsItsOwnPipelinesStateAcrossSwitchesAndPasses) {
     }
 }
 
+// Pipelines whose stages compile from the same texts share one linked
+// program; each still draws with its own state, and the program lives as
+// long as any pipeline of it.
+TEST_F(GpuFixture, PipelinesOfTheSameStagesShareOneProgramAndKeepTheirOwnState) {
+    const auto flat = [this](int colour, std::uint8_t write_mask) {
+        RenderPipelineDesc desc;
+        desc.label = "flat";
+        desc.fragment = ShaderStage{};
+        desc.fragment->constants = {{"COLOUR", static_cast<double>(colour)}};
+        desc.targets = {ColorTargetState{}};
+        desc.targets[0].write_mask = write_mask;
+        return pipeline(flat_shader, desc);  // a module of its own each time, of the same text
+    };
+    const std::size_t programs_before = device->linked_render_program_count();
+    const PipelineHandle red = flat(0, color_write_all);
+    const PipelineHandle red_masked = flat(0, 0);
+    const PipelineHandle green = flat(1, color_write_all);
+    EXPECT_EQ(device->linked_render_program_count(), programs_before + 2) << "red twice, green once";
+
+    const TextureHandle target = colour_target();
+    const auto drawn = [&](PipelineHandle p) {
+        draw_into(*device, target, p, {0, 0, 1, 1});
+        return device->read_texture(target).at(20, 20);
+    };
+    EXPECT_EQ(drawn(red), bgra(255, 0, 0));
+    EXPECT_EQ(drawn(red_masked), bgra(0, 0, 255)) << "its own write mask, not the shared program's first pipeline's";
+    EXPECT_EQ(drawn(green), bgra(0, 255, 0));
+
+    device->destroy(red);
+    EXPECT_EQ(device->linked_render_program_count(), programs_before + 2) << "the masked pipeline still uses it";
+    EXPECT_EQ(drawn(red_masked), bgra(0, 0, 255));
+    const PipelineHandle red_again = flat(0, color_write_all);
+    EXPECT_EQ(drawn(red_again), bgra(255, 0, 0));
+    device->destroy(red_masked);
+    device->destroy(red_again);
+    device->destroy(green);
+    EXPECT_EQ(device->linked_render_program_count(), programs_before);
+}
+
 // Vertex buffers stay bound in a pipeline's vertex array between draws; a
 // new buffer, even one the driver gives a recycled name, is bound afresh.
 TEST_F(GpuFixture, AVertexBufferChangeReachesTheDrawAlsoUnderARecycledName) {
@@ -367,6 +406,10 @@ TEST_F(GpuFixture, ShaderErrorsAreReturnedWithTheLineOfTheFile) {
     ASSERT_FALSE(made.ok());
     EXPECT_NE(made.error().to_string().find("broken module"), std::string::npos);
     EXPECT_NE(made.error().to_string().find("0:3"), std::string::npos) << made.error().to_string();
+    // A failed program is not kept for the next pipeline of the same text.
+    EXPECT_EQ(device->linked_render_program_count(), 0u);
+    EXPECT_FALSE(device->create_render_pipeline(desc).ok());
+    errors_before = debug_output::error_count();
 }
 
 }  // namespace
