@@ -14,7 +14,6 @@
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
 #include "game/weapons/weapons_fixture.hpp"
-#include "interface/main_interface.hpp"
 #include "cars/env_maps.hpp"
 #include "level/object_type.hpp"
 #include "race/battle.hpp"
@@ -33,13 +32,7 @@ protected:
     void SetUp() override {
         GardenLevel::SetUp();
         garden = load_level("garden1");
-        front = load_level("frontend");
-        {
-            auto s = state.write();
-            s->find_scene(garden)->active = false;
-            tavik::Scene* scene = s->find_scene(front);
-            if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-        }
+        front = load_front_end();
         game.app_name = "leave-level-test";  // the save is not read: nothing is stored
         game.scene_loaded(engine, front);
         ASSERT_TRUE(game.screens.frontend.has_value());

@@ -20,7 +20,6 @@
 #include "game/setup/setup_fixture.hpp"
 #include "input/input_state.hpp"
 #include "interface/engine.hpp"
-#include "interface/main_interface.hpp"
 #include "state/state.hpp"
 
 namespace tavik_quil::app {
@@ -54,13 +53,7 @@ protected:
     void SetUp() override {
         GardenLevel::SetUp();
         garden = load_level("garden1");
-        front = load_level("frontend");
-        {
-            auto s = state.write();
-            s->find_scene(garden)->active = false;
-            tavik::Scene* scene = s->find_scene(front);
-            if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-        }
+        front = load_front_end();
         game.app_name = "screen-test";  // the save is not read: nothing is stored
     }
     void TearDown() override {

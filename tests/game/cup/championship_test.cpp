@@ -18,7 +18,6 @@
 #include "helper/console_log.hpp"
 #include "input/input_state.hpp"
 #include "interface/engine.hpp"
-#include "interface/main_interface.hpp"
 #include "save/document.hpp"
 #include "state/state.hpp"
 
@@ -102,14 +101,7 @@ protected:
     void load_sample() {
         garden = load_level("garden1");
         toy = load_level("toy1");
-        front = load_level("frontend");
-        {
-            auto s = state.write();
-            s->find_scene(garden)->active = false;
-            s->find_scene(toy)->active = false;
-            tavik::Scene* scene = s->find_scene(front);
-            if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-        }
+        front = load_front_end();
         game.app_name = "championship-on-sample-test";  // the save is not read: nothing is stored
         game.scene_loaded(engine, front);
     }

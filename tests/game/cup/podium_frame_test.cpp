@@ -10,7 +10,6 @@
 #include "app/frame_plan.hpp"
 #include "app/screens.hpp"
 #include "game/race/garden_level.hpp"
-#include "interface/main_interface.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -19,13 +18,7 @@ class PodiumFrame : public testing::GardenLevel {
 protected:
     void SetUp() override {
         GardenLevel::SetUp();
-        const std::uint32_t id = load_level("frontend");
-        {
-            auto s = state.write();
-            tavik::Scene* scene = s->find_scene(id);
-            scene->active = true;
-            if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-        }
+        const std::uint32_t id = load_front_end();
         game.app_name = "podium-frame-test";  // the save is not read: nothing is stored
         game.scene_loaded(engine, id);
         // The menus' and the podium's steps of the game's frame.

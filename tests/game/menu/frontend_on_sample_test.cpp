@@ -7,7 +7,6 @@
 #include "app/app.hpp"
 #include "app/frontend_frame.hpp"
 #include "game/race/garden_level.hpp"
-#include "interface/main_interface.hpp"
 #include "level/node_extras.hpp"
 
 namespace tavik_quil {
@@ -18,13 +17,7 @@ using P = menu::MenuPage;
 class FrontendOnSample : public testing::GardenLevel {
 protected:
     std::uint32_t front_end() {
-        const std::uint32_t id = load_level("frontend");
-        {
-            auto s = state.write();
-            tavik::Scene* scene = s->find_scene(id);
-            scene->active = true;
-            if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-        }
+        const std::uint32_t id = load_front_end();
         game.app_name = "frontend-sample-test";  // the save is not read: nothing is stored
         game.scene_loaded(engine, id);
         return id;

@@ -15,7 +15,6 @@
 #include "game/menu/menu_script.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
-#include "interface/main_interface.hpp"
 #include "race/grid.hpp"
 #include "race/pad.hpp"
 #include "race/race_start.hpp"
@@ -53,13 +52,7 @@ protected:
 
 TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRace) {
     const std::uint32_t garden = load_level("garden1");
-    const std::uint32_t front = load_level("frontend");
-    {
-        auto s = state.write();
-        s->find_scene(garden)->active = false;
-        tavik::Scene* scene = s->find_scene(front);
-        if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-    }
+    const std::uint32_t front = load_front_end();
     game.app_name = "race-from-menu-test";  // the save is not read: nothing is stored
     game.scene_loaded(engine, front);
     ASSERT_TRUE(game.screens.frontend.has_value());
@@ -123,13 +116,7 @@ protected:
 
 TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1AndThroughItsMenuBackToMain) {
     const std::uint32_t garden = load_level("garden1");
-    const std::uint32_t front = load_level("frontend");
-    {
-        auto s = state.write();
-        s->find_scene(garden)->active = false;
-        tavik::Scene* scene = s->find_scene(front);
-        if (scene->cameras.empty()) tavik::add_default_scene_content(*scene);
-    }
+    const std::uint32_t front = load_front_end();
     game.app_name = "race-menu-from-title-test";  // the save is not read: nothing is stored
     game.scene_loaded(engine, front);
     ASSERT_TRUE(game.screens.frontend.has_value());

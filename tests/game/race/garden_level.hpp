@@ -15,6 +15,7 @@
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
+#include "interface/main_interface.hpp"
 #include "resources/resources.hpp"
 #include "state/frame_context.hpp"
 #include "state/project/loader.hpp"
@@ -74,6 +75,18 @@ protected:
             EXPECT_EQ((*scene)->load_state, tavik::Scene::Loaded);
             cars::setup_start_cars(**scene);
         }
+        return id;
+    }
+
+    // Loads the sample's front end as the one active scene, the levels loaded
+    // before it staying loaded but inactive, as the menus' levels are. It gets
+    // the default scene content when it has no camera of its own.
+    std::uint32_t load_front_end() {
+        const std::uint32_t id = load_level("frontend");
+        auto s = state.write();
+        for (const std::unique_ptr<tavik::Scene>& scene : s->scenes) scene->active = scene->id == id;
+        tavik::Scene* scene = s->find_scene(id);
+        if (scene && scene->cameras.empty()) tavik::add_default_scene_content(*scene);
         return id;
     }
 
