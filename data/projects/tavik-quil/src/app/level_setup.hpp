@@ -97,7 +97,7 @@ std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::siz
 // the caller goes back to the menu.
 bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request);
 
-// Unloads the App's level scenes but `keep` that are loaded and not active.
+// Unloads the game's level scenes but `keep` that are loaded and not active.
 void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine& engine,
                          std::optional<std::uint32_t> keep);
 

@@ -22,7 +22,7 @@ struct SaveKeeper {
     void store() const;
 };
 
-// The App's save, name and front end's menu.
+// The flow's save, its name and the front end's menu.
 SaveKeeper save_keeper(Flow flow);
 
 }  // namespace tavik_quil::app

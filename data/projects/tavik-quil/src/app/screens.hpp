@@ -1,8 +1,8 @@
 #pragma once
 // The front end and what the changes of screen do: the front end built on its
 // scene, a request loaded and set up, a level left. Which screen is up is the
-// App's screen value; the transitions below change it through change_screen
-// (app/screen.hpp).
+// screens' value (app/flow.hpp); the transitions below change it through
+// change_screen (app/screen.hpp).
 
 #include <array>
 #include <cstddef>
