@@ -329,6 +329,37 @@ TEST(EndToEnd, TheCountdownShowsTheDigitThreeAndTheHudItsDrawnIcons) {
     EXPECT_GT(picture->count_hud(64, 364, 64, 64, light_blue).first, 20) << "the direction arrow";
     for (const auto& [x, y] : {std::pair{66.0f, 366.0f}, {126.0f, 366.0f}, {66.0f, 426.0f}, {126.0f, 426.0f}})
         EXPECT_FALSE(light_blue(picture->at_hud(x, y))) << "the arrow's square at " << x << ", " << y;
+
+    // Above the horizon, between the HUD's corners and the digit and below the
+    // clouds, garden1's sky box shows a smooth blue that pales downwards, not a
+    // checker: no column darkens on its way down.
+    const int sky_top = picture->height * 8 / 100, sky_bottom = picture->height * 24 / 100;
+    for (const auto& [from, to] : {std::pair{picture->width / 5, picture->width * 38 / 100},
+                                   {picture->width * 62 / 100, picture->width * 85 / 100}}) {
+        SCOPED_TRACE(::testing::Message() << "columns " << from << " to " << to);
+        int jumps = 0, grey = 0, darker = 0;
+        for (int x = from; x < to; ++x) {
+            int palest = 0;
+            for (int y = sky_top; y < sky_bottom; ++y) {
+                const unsigned char* p = picture->at(x, y);
+                grey += p[2] < p[0] + 8 || p[2] < p[1] ? 1 : 0;
+                for (const unsigned char* q : {picture->at(x + 1, y), picture->at(x, y + 1)})
+                    jumps += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 15 ? 1 : 0;
+                const int brightness = p[0] + p[1] + p[2];
+                darker += brightness < palest - 6 ? 1 : 0;
+                palest = std::max(palest, brightness);
+            }
+        }
+        EXPECT_EQ(grey, 0) << "the sky is blue";
+        EXPECT_EQ(jumps, 0) << "the sky has edges";
+        EXPECT_EQ(darker, 0) << "the sky darkens downwards in places";
+        const auto blueness = [&](int y) {
+            int sum = 0;
+            for (int x = from; x < to; ++x) sum += picture->at(x, y)[2] - picture->at(x, y)[0];
+            return sum / (to - from);
+        };
+        EXPECT_GT(blueness(sky_top), blueness(sky_bottom) + 4) << "the sky pales towards the horizon";
+    }
 }
 
 // The stunt mode opens the sample's stunt arena for its star hunt.

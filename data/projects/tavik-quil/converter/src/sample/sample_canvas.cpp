@@ -7,6 +7,26 @@
 
 namespace dravon_converter::sample {
 
+int grain(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t h = x * 374761393u + y * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) & 31u) - 16;
+}
+
+Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength) {
+    const int g = grain(x, y) * strength / 2;
+    const auto at = [&](std::uint8_t channel) { return static_cast<std::uint8_t>(std::clamp(channel + g, 0, 255)); };
+    return {at(base[0]), at(base[1]), at(base[2])};
+}
+
+Pixel mix(Pixel from, Pixel to, float share) {
+    const float t = std::clamp(share, 0.0f, 1.0f);
+    Pixel out{};
+    for (std::size_t c = 0; c < 3; ++c)
+        out[c] = static_cast<std::uint8_t>(std::lround(static_cast<float>(from[c]) + (static_cast<float>(to[c]) - static_cast<float>(from[c])) * t));
+    return out;
+}
+
 Canvas::Canvas(std::uint32_t width, std::uint32_t height, Pixel background)
     : width_(width), height_(height), pixels_(std::size_t{width} * height, background) {}
 

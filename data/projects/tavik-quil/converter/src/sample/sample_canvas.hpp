@@ -19,6 +19,13 @@ namespace dravon_converter::sample {
 
 using Pixel = std::array<std::uint8_t, 3>;
 
+// A small, fixed grain in -16..15 for pixel (x, y): the same bytes on every run.
+int grain(std::uint32_t x, std::uint32_t y);
+// `base` with the grain of pixel (x, y), half of it at `strength` 1.
+Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength = 1);
+// `from` moved towards `to` by `share` (0 to 1).
+Pixel mix(Pixel from, Pixel to, float share);
+
 class Canvas {
 public:
     Canvas(std::uint32_t width, std::uint32_t height, Pixel background);

@@ -22,6 +22,7 @@
 #include "sample/sample_countdown.hpp"
 #include "sample/sample_icons.hpp"
 #include "sample/sample_pictures.hpp"
+#include "sample/sample_scenery.hpp"
 #include "sample/sample_sounds.hpp"
 
 namespace dravon_converter::sample {
@@ -435,11 +436,13 @@ void add_track(Installation& out, const TrackLayout& track) {
             break;
     }
     out.add(folder + track.name + ".fob", object_file(objects));
-    out.add("gfx/" + track.name + ".bmp", checker_picture(64, track.tint));
+    out.add("gfx/" + track.name + ".bmp", track_picture(loop_points, road_width, {track_start_x, loop_points[0].z}, track.tint));
     if (track.sky_box) {
-        for (std::string_view face : {"sky_ft", "sky_bk", "sky_lt", "sky_rt", "sky_tp", "sky_bt"}) {
-            out.add(fmt::format("{}{}.bmp", folder, face), checker_picture(32, {110, 160, 230}));
-        }
+        // Going round, each side's right edge meets the next one's left edge.
+        static constexpr std::string_view sides[] = {"sky_ft", "sky_rt", "sky_bk", "sky_lt"};
+        for (int side = 0; side < 4; ++side) out.add(fmt::format("{}{}.bmp", folder, sides[side]), sky_side(side));
+        out.add(folder + "sky_tp.bmp", sky_top());
+        out.add(folder + "sky_bt.bmp", sky_bottom());
     }
 
     if (!track.reversed) return;
@@ -477,10 +480,13 @@ void add_shared_pictures(Installation& out) {
     };
     static constexpr Page pages[] = {
         {"font", 64, {255, 255, 255}},    {"fxpage1", 256, {255, 160, 60}}, {"fxpage3", 256, {200, 255, 90}},
-        {"sprites", 64, {240, 90, 200}},  {"shadow", 32, {40, 40, 40}},
-        {"envstill", 64, {120, 170, 230}}, {"envroll", 64, {150, 150, 200}}, {"envfront", 64, {230, 200, 150}},
+        {"sprites", 64, {240, 90, 200}},
     };
     for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), checker_picture(page.size, page.tint, true));
+    out.add("gfx/shadow.bmp", shadow_page());
+    for (const auto& [name, sky] : {std::pair{"envstill", Pixel{120, 170, 230}}, {"envroll", Pixel{150, 150, 200}},
+                                    {"envfront", Pixel{230, 200, 150}}})
+        out.add(fmt::format("gfx/{}.bmp", name), env_map(sky));
     out.add("gfx/fxpage2.bmp", effects_page());
     for (std::string_view prefix : {"loadlevel", "loadfront"}) {
         for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), loading_tile(tile, {230, 120, 30}));

@@ -8,23 +8,6 @@ namespace dravon_converter::sample {
 using legacy_writer::bmp_file;
 using legacy_writer::LegacyFileBuilder;
 
-namespace {
-
-// A small, fixed grain in -16..15 for pixel (x, y): the same bytes on every run.
-int grain(std::uint32_t x, std::uint32_t y) {
-    std::uint32_t h = x * 374761393u + y * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<int>((h ^ (h >> 16)) & 31u) - 16;
-}
-
-Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength = 1) {
-    const int g = grain(x, y) * strength / 2;
-    const auto at = [&](std::uint8_t channel) { return static_cast<std::uint8_t>(std::clamp(channel + g, 0, 255)); };
-    return {at(base[0]), at(base[1]), at(base[2])};
-}
-
-}  // namespace
-
 LegacyFileBuilder checker_picture(std::uint32_t size, Pixel tint, bool black_corner) {
     std::vector<Pixel> pixels;
     pixels.reserve(std::size_t{size} * size);
