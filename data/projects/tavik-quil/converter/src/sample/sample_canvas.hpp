@@ -5,6 +5,7 @@
 // when its centre is inside the shape.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -18,6 +19,9 @@
 namespace dravon_converter::sample {
 
 using Pixel = std::array<std::uint8_t, 3>;
+
+// The unit vector at `angle` radians from +x towards +y (down the picture).
+inline glm::vec2 along_angle(float angle) { return {std::cos(angle), std::sin(angle)}; }
 
 class Canvas {
 public:
@@ -71,7 +75,10 @@ public:
     void path(std::initializer_list<glm::vec2> points, float width, Pixel colour) {
         path(std::span<const glm::vec2>(points.begin(), points.size()), width, colour);
     }
-    void polygon(std::initializer_list<glm::vec2> corners, Pixel colour);
+    void polygon(std::span<const glm::vec2> corners, Pixel colour);
+    void polygon(std::initializer_list<glm::vec2> corners, Pixel colour) {
+        polygon(std::span<const glm::vec2>(corners.begin(), corners.size()), colour);
+    }
     void rounded_rect(glm::vec2 low, glm::vec2 high, float radius, Pixel colour) {
         canvas_.rounded_rect(origin_ + low, origin_ + high, radius, colour);
     }
