@@ -1,5 +1,6 @@
 // The particles through the real renderer: their quads take the colour of the
-// sprite picture kept in the project's converted assets.
+// sprite picture kept in the project's converted assets, and a smoke puff cut
+// from the sample's converted page is grey.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,15 @@
 
 #include <stb_image_write.h>
 
+#include "convert/effects.hpp"
+#include "core/report.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/level_picture_fixture.hpp"
 #include "objects/particles/particles.hpp"
 #include "resources/resources.hpp"
+#include "sample/sample_installation.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik_quil::particles {
@@ -90,6 +94,28 @@ TEST_F(ParticlesPictureTest, ASmokePuffTakesTheRedOfItsSpritePicture) {
     const std::uint32_t pixel = pixel_at(picture, puff);
     // A plain quad would be grey over the grey wall, red and green alike.
     EXPECT_GT(red(pixel), green(pixel) + 20.0f) << "the puff's pixel " << std::hex << pixel;
+}
+
+// The sample's effect page, written and cut into sparks.png by the converter,
+// in place of the red picture.
+TEST_F(ParticlesPictureTest, ASmokePuffOfTheSamplesPageIsGreyOnTheWall) {
+    const std::filesystem::path legacy = project / "legacy";
+    ASSERT_TRUE(dravon_converter::sample::write_installation(legacy).ok());
+    auto [reporter, receiver] = dravon_converter::make_reporter();
+    const auto written = dravon_converter::effects::write_effect_pictures(legacy, project / "assets" / "models", reporter);
+    ASSERT_TRUE(written.ok()) << written.error().message();
+    add_wall();
+    const glm::vec3 puff(0.0f, 2.0f, -3.0f);
+    particles.emit(level, ParticleKind::Smoke2, puff, {}, 0.0f);
+    particles.update(engine, 0.01f);
+    ASSERT_TRUE(particles.system_for(level).texture);
+    const tavik::image::ReadbackImage picture = draw_level();
+    const std::uint32_t pixel = pixel_at(picture, puff);
+    const std::uint32_t wall = pixel_at(picture, {1.6f, 2.0f, -3.0f});
+    const auto blue = [](std::uint32_t bgra) { return static_cast<float>(bgra & 0xFF); };
+    EXPECT_GT(green(pixel), green(wall) + 10.0f) << "the puff adds its light to the wall " << std::hex << pixel;
+    EXPECT_NEAR(red(pixel), green(pixel), 12.0f) << "grey, not coloured " << std::hex << pixel;
+    EXPECT_NEAR(blue(pixel), green(pixel), 12.0f) << "grey, not coloured " << std::hex << pixel;
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void Cell::path(std::span<const glm::vec2> points, float width, Pixel colour) {
     for (std::size_t i = 1; i < points.size(); ++i) line(points[i - 1], points[i], width, colour);
 }
 
-void Cell::polygon(std::initializer_list<glm::vec2> corners, Pixel colour) {
+void Cell::polygon(std::span<const glm::vec2> corners, Pixel colour) {
     std::vector<glm::vec2> moved;
     moved.reserve(corners.size());
     for (const glm::vec2& c : corners) moved.push_back(origin_ + c);

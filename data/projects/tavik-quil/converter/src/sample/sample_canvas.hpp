@@ -5,6 +5,7 @@
 // when its centre is inside the shape.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -25,6 +26,8 @@ int grain(std::uint32_t x, std::uint32_t y);
 Pixel grained(Pixel base, std::uint32_t x, std::uint32_t y, int strength = 1);
 // `from` moved towards `to` by `share` (0 to 1).
 Pixel mix(Pixel from, Pixel to, float share);
+// The unit vector at `angle` radians from +x towards +y (down the picture).
+inline glm::vec2 along_angle(float angle) { return {std::cos(angle), std::sin(angle)}; }
 
 class Canvas {
 public:
@@ -78,7 +81,10 @@ public:
     void path(std::initializer_list<glm::vec2> points, float width, Pixel colour) {
         path(std::span<const glm::vec2>(points.begin(), points.size()), width, colour);
     }
-    void polygon(std::initializer_list<glm::vec2> corners, Pixel colour);
+    void polygon(std::span<const glm::vec2> corners, Pixel colour);
+    void polygon(std::initializer_list<glm::vec2> corners, Pixel colour) {
+        polygon(std::span<const glm::vec2>(corners.begin(), corners.size()), colour);
+    }
     void rounded_rect(glm::vec2 low, glm::vec2 high, float radius, Pixel colour) {
         canvas_.rounded_rect(origin_ + low, origin_ + high, radius, colour);
     }

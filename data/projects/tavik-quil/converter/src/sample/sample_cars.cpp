@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "convert/car_box.hpp"
+#include "core/legacy_content.hpp"
 #include "dravon/legacy_writer.hpp"
 #include "sample/sample_pictures.hpp"
 
@@ -64,6 +65,21 @@ std::string car_parameters(const CarLayout& car) {
 }
 
 }  // namespace
+
+std::span<const CarLayout> sample_cars() {
+    static const CarLayout cars[] = {
+        {"rc_sedan", "Sample Sedan", 1, 25, 45, 1500, {200, 40, 40}},
+        {"trolley", "Trolley", 0, 30, 40, 1300, {160, 160, 170}},
+        {"minivan", "Minivan", 0, 28, 48, 1350, {60, 90, 210}},
+        {"beetle", "Beetle", 0, 24, 38, 1450, {240, 210, 40}},
+        {"dumper", "Dumper", 0, 30, 46, 1250, {240, 140, 30}},
+        {"tractor", "Tractor", 0, 28, 42, 1200, {40, 150, 60}},
+        {"scooter", "Scooter", 0, 20, 36, 1500, {230, 90, 180}},
+        {"milkvan", "Milk Van", 0, 26, 44, 1300, {240, 240, 240}},
+        {std::string(legacy_content::clockwork_car_folder), "Wind-Up", 0, 22, 34, 1000, {150, 110, 60}},
+    };
+    return cars;
+}
 
 std::vector<SampleFile> car_files(const CarLayout& car) {
     std::vector<SampleFile> files;

@@ -2,6 +2,7 @@
 // The sample's cars: each a box body on four box wheels, in its own paint,
 // with parameters in the legacy game's text format.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct CarLayout {
     float top_end;  // legacy units a second
     Pixel tint;
 };
+
+// The sample's cars in the order of their car numbers: the eight cars of the
+// lowest rating, so that a full field has no two alike, and the wind-up car.
+std::span<const CarLayout> sample_cars();
 
 // The files of a car under cars/<folder>/: its parameters, body and wheel
 // models, paint page and hull.

@@ -24,8 +24,6 @@ constexpr Pixel yellow{255, 230, 60};
 constexpr Pixel gold{255, 200, 40};
 constexpr Pixel steel{160, 175, 200};
 
-vec2 along_angle(float angle) { return {std::cos(angle), std::sin(angle)}; }
-
 // A filled arrow head whose point is at `tip`, pointing along `direction`.
 void arrow_head(Cell& cell, vec2 tip, vec2 direction, float size, Pixel colour) {
     const vec2 d = glm::normalize(direction);

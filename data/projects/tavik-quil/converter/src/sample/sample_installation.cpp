@@ -20,6 +20,7 @@
 #include "helper/atomic_file.hpp"
 #include "sample/sample_cars.hpp"
 #include "sample/sample_countdown.hpp"
+#include "sample/sample_effect_pages.hpp"
 #include "sample/sample_icons.hpp"
 #include "sample/sample_pictures.hpp"
 #include "sample/sample_scenery.hpp"
@@ -460,7 +461,9 @@ void add_car_boxes(Installation& out) {
     box.polygons[0].flags |= glb::polygon_flags::environment;
     const std::vector<reader::MeshBlock> lods = {box};
     out.add("levels/frontend/carbox.m", model_file(lods));
-    out.add("levels/frontend/box1.bmp", checker_picture(256, {230, 230, 230}));
+    std::vector<Pixel> paints;
+    for (const CarLayout& car : sample_cars()) paints.push_back(car.tint);
+    out.add("levels/frontend/box1.bmp", car_box_page(paints));
     const std::vector<reader::ObjectRecord> boxes = {object(frontend::car_box_type, {0, 0, 0, 0}, glm::vec3(1500, 0, 800)),
                                                      object(frontend::car_box_type, {1, 0, 0, 0}, glm::vec3(2500, 0, 800))};
     out.add("levels/frontend/frontend.fob", object_file(boxes));
@@ -479,15 +482,17 @@ void add_shared_pictures(Installation& out) {
         Pixel tint;
     };
     static constexpr Page pages[] = {
-        {"font", 64, {255, 255, 255}},    {"fxpage1", 256, {255, 160, 60}}, {"fxpage3", 256, {200, 255, 90}},
-        {"sprites", 64, {240, 90, 200}},
+        {"font", 64, {255, 255, 255}},
     };
     for (const Page& page : pages) out.add(fmt::format("gfx/{}.bmp", page.name), checker_picture(page.size, page.tint, true));
     out.add("gfx/shadow.bmp", shadow_page());
     for (const auto& [name, sky] : {std::pair{"envstill", Pixel{120, 170, 230}}, {"envroll", Pixel{150, 150, 200}},
                                     {"envfront", Pixel{230, 200, 150}}})
         out.add(fmt::format("gfx/{}.bmp", name), env_map(sky));
+    out.add("gfx/fxpage1.bmp", particle_page());
     out.add("gfx/fxpage2.bmp", effects_page());
+    out.add("gfx/fxpage3.bmp", glow_page());
+    out.add("gfx/sprites.bmp", sprite_page());
     for (std::string_view prefix : {"loadlevel", "loadfront"}) {
         for (int tile = 1; tile <= 4; ++tile) out.add(fmt::format("gfx/{}{}.bmp", prefix, tile), loading_tile(tile, {230, 120, 30}));
     }
@@ -559,19 +564,7 @@ tavik::Result<std::vector<SampleFile>> installation_files() {
     add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});
     add_track(out, {std::string(legacy_content::stunt_level), "Sample Stunt Arena", false, false, {140, 120, 220}, Stars::Stunt});
     add_frontend(out);
-    // The eight cars of the lowest rating, so that a full field has no two alike, and the wind-up car.
-    static const CarLayout cars[] = {
-        {"rc_sedan", "Sample Sedan", 1, 25, 45, 1500, {200, 40, 40}},
-        {"trolley", "Trolley", 0, 30, 40, 1300, {160, 160, 170}},
-        {"minivan", "Minivan", 0, 28, 48, 1350, {60, 90, 210}},
-        {"beetle", "Beetle", 0, 24, 38, 1450, {240, 210, 40}},
-        {"dumper", "Dumper", 0, 30, 46, 1250, {240, 140, 30}},
-        {"tractor", "Tractor", 0, 28, 42, 1200, {40, 150, 60}},
-        {"scooter", "Scooter", 0, 20, 36, 1500, {230, 90, 180}},
-        {"milkvan", "Milk Van", 0, 26, 44, 1300, {240, 240, 240}},
-        {std::string(legacy_content::clockwork_car_folder), "Wind-Up", 0, 22, 34, 1000, {150, 110, 60}},
-    };
-    for (const CarLayout& car : cars) {
+    for (const CarLayout& car : sample_cars()) {
         for (SampleFile& file : car_files(car)) out.add_bytes(std::move(file.path), std::move(file.bytes));
     }
     add_shared_pictures(out);
