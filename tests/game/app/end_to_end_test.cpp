@@ -334,8 +334,10 @@ TEST(EndToEnd, TheCountdownShowsTheDigitThreeAndTheHudItsDrawnIcons) {
     // clouds, garden1's sky box shows a smooth blue that pales downwards, not a
     // checker: no column darkens on its way down.
     const int sky_top = picture->height * 8 / 100, sky_bottom = picture->height * 24 / 100;
-    for (const auto& [from, to] : {std::pair{picture->width / 5, picture->width * 38 / 100},
-                                   {picture->width * 62 / 100, picture->width * 85 / 100}}) {
+    for (const auto& [left, right] : {std::pair{picture->width / 5, picture->width * 38 / 100},
+                                      {picture->width * 62 / 100, picture->width * 85 / 100}}) {
+        // Copies: the lambda below reads them, and clang 14 lets no lambda capture a structured binding.
+        const int from = left, to = right;
         SCOPED_TRACE(::testing::Message() << "columns " << from << " to " << to);
         int jumps = 0, grey = 0, darker = 0;
         for (int x = from; x < to; ++x) {

@@ -53,6 +53,8 @@ TEST_F(BattleArcPicture, TheArcShowsGreenBetweenItsEndPoints) {
     {
         auto access = engine.scene(level);
         EXPECT_EQ(battle.arc->node.read()->name, "battle_arc") << "under its node name";
+        // The arc's shape and brightness are drawn from its own generator: a fixed state draws the same arc every run.
+        battle.arc->rng = 1u;
         const std::pair<glm::vec3, glm::vec3> ends{{-1.5f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f}};
         battle.arc->set_arcs(**access, std::span(&ends, 1), 0.01f);
     }
