@@ -122,10 +122,16 @@ TEST_F(SetupFlow, AFrontEndStillToLoadEndsTheSetupWhenItHasLoaded) {
     EXPECT_EQ(setup.frontend_scene(), frontend);
 }
 
-TEST_F(SetupFlow, TheLegacyFolderOfTheLastRunIsConvertedAgainAtOnce) {
+// An older conversion, and one that recorded no version because it wrote no
+// car, level or shared files, are each converted again with their reason.
+class SetupConvertsAgain : public SetupFlow,
+                           public ::testing::WithParamInterface<std::pair<std::optional<int>, const char*>> {};
+
+TEST_P(SetupConvertsAgain, TheLegacyFolderOfTheLastRunAtOnceWithItsReason) {
+    const auto& [version, reason] = GetParam();
     const auto legacy = legacy_folder();
     testing::ConvertRecord old;
-    old.oldest_asset_version = tavik::json::Value(33);
+    old.oldest_asset_version = version ? std::optional(tavik::json::Value(*version)) : std::nullopt;
     old.game_dir = legacy.string();
     write_text(project / "assets" / "convert.json", convert_record(old));
     add_scene("frontend", true);
@@ -133,10 +139,17 @@ TEST_F(SetupFlow, TheLegacyFolderOfTheLastRunIsConvertedAgainAtOnce) {
     const LogWatch watch;
     frame(setup);
     ASSERT_TRUE(std::holds_alternative<ConvertingState>(setup.state()));
-    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, "setup: convert - The converted files are older (version 33) than "
-                                                 "this game (version 34)"));
+    EXPECT_TRUE(watch.saw(tavik::LogLevel::Info, std::string("setup: convert - ") + reason));
     EXPECT_TRUE(run_job(setup));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OlderOrIncomplete, SetupConvertsAgain,
+    ::testing::Values(
+        std::pair<std::optional<int>, const char*>{33, "The converted files are older (version 33) than this game "
+                                                       "(version 34)"},
+        std::pair<std::optional<int>, const char*>{std::nullopt,
+                                                   "The converted files lack a car, a level or the shared files"}));
 
 TEST_F(SetupFlow, SteamFilesFoundAreConvertedAndBackAsksBeforeQuitting) {
     steam_folder = legacy_folder();

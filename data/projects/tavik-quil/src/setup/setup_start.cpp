@@ -84,6 +84,9 @@ std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
     std::string reason;
     if (!info) {
         reason = "First start: converting the files of the game";
+    } else if (!info->oldest_asset_version) {
+        // The converter records no version for a run that wrote no car, no level or not the shared files.
+        reason = "The converted files lack a car, a level or the shared files";
     } else if (!info->up_to_date()) {
         reason = fmt::format("The converted files are older (version {}) than this game (version {})",
                              info->version_text(), assets::game_asset_version);

@@ -293,8 +293,10 @@ void VehicleController::rebuild_vehicle(Scene& scene) {
         // level's colliders are built once per load, not once per car.
         scene.physics_world->exclude_nodes(carried);
         excluded_ids_.insert(carried.begin(), carried.end());
+        const std::size_t held = scene.physics_world->collider_count();
         scene.physics_world->add_nodes(scene.nodes);
-        log_info(log_target, "vehicle controller: built {} scene colliders", scene.physics_world->collider_count());
+        const std::size_t now_held = scene.physics_world->collider_count();
+        log_info(log_target, "vehicle controller: built {} scene colliders", now_held > held ? now_held - held : 0);
     }
     build_physics(scene);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/helper/log_watch.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "helper/console_log.hpp"
 #include "state/frame_context.hpp"
@@ -815,6 +816,12 @@ TEST_F(CarScene, AlongAWallTheBodyScrapesAndWallSlideKeepsItLevelAndParallel) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogRecord& record) {
         return record.message == "vehicle controller: built 1 scene colliders";
     })) << "the set-up has the wall built, and none of the car's own nodes";
+    const testing_support::LogWatch rebuild_log;
+    vehicle.rebuild_vehicle(scene);
+    const auto again = rebuild_log.since();
+    EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](const LogRecord& record) {
+        return record.message == "vehicle controller: built 0 scene colliders";
+    })) << "a set-up counts what it built, not what the world holds";
     vehicle.record.chassis.wall_slide = 1.0f;
     start_play();
     play(30);
