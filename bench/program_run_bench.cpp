@@ -134,7 +134,7 @@ void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
     }
     const fs::path* sample = prepared_sample();
     if (!sample) {
-        state.SkipWithError("no converted sample or shipped project (run from the source folder)");
+        state.SkipWithError("no converted sample or shipped project");
         return;
     }
     std::optional<ProgramRun> start, race;
