@@ -1,9 +1,13 @@
 #pragma once
 // The sample installation converted once per benchmark run into a scratch
-// folder that is removed when the run ends.
+// folder of the run's own that is removed when the run ends, and the game's
+// shipped project beside it.
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "convert/converter.hpp"
@@ -15,12 +19,19 @@ namespace tavik::bench {
 
 namespace fs = std::filesystem;
 
-// The folder the sample is converted into, removed when the run ends.
+// The game's shipped project folder, found as the game program finds its
+// folder: the build tree's game folder the program is built with.
+inline fs::path shipped_project() { return fs::path(TAVIK_GAME_DIR) / "project"; }
+
+// A folder made for this run alone (empty when none could be made), removed when the run ends.
 struct ScratchRoot {
-    fs::path path = fs::temp_directory_path() / "tavik_bench_converted_sample";
+    fs::path path = [] {
+        std::string name = (fs::temp_directory_path() / "tavik_bench_XXXXXX").string();
+        return mkdtemp(name.data()) != nullptr ? fs::path(name) : fs::path();
+    }();
     ~ScratchRoot() {
         std::error_code ignored;
-        fs::remove_all(path, ignored);
+        if (!path.empty()) fs::remove_all(path, ignored);
     }
 };
 
@@ -29,7 +40,7 @@ inline const fs::path* converted_sample() {
     static const ScratchRoot scratch;
     static const std::unique_ptr<fs::path> project = []() -> std::unique_ptr<fs::path> {
         const fs::path& root = scratch.path;
-        fs::remove_all(root);
+        if (root.empty()) return nullptr;
         const fs::path legacy = root / "legacy";
         if (!dravon_converter::sample::write_installation(legacy)) return nullptr;
         auto out = std::make_unique<fs::path>(root / "project");
@@ -42,6 +53,19 @@ inline const fs::path* converted_sample() {
         return fs::exists(*out / "garden1.scene") ? std::move(out) : nullptr;
     }();
     return project.get();
+}
+
+// The converted sample with the shipped project's app.project and boot scene
+// copied in; none when either step failed.
+inline const fs::path* converted_sample_with_shipped_project() {
+    const fs::path* sample = converted_sample();
+    if (sample == nullptr) return nullptr;
+    std::error_code failed;
+    for (const char* name : {"app.project", "boot.scene"}) {
+        fs::copy_file(shipped_project() / name, *sample / name, fs::copy_options::overwrite_existing, failed);
+        if (failed) return nullptr;
+    }
+    return sample;
 }
 
 }  // namespace tavik::bench

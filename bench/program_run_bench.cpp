@@ -40,7 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path shipped_project = "data/projects/tavik-quil/project";
 constexpr const char* race_scene = "garden1.scene";
 
 struct ProgramRun {
@@ -97,12 +96,8 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments,
 // The sample's folder with the shipped project and boot scene, and a project
 // of the same scenes and garden1, which is its active one.
 const fs::path* prepared_sample() {
-    const fs::path* sample = tavik::bench::converted_sample();
+    const fs::path* sample = tavik::bench::converted_sample_with_shipped_project();
     if (!sample) return nullptr;
-    std::error_code failed;
-    for (const char* name : {"app.project", "boot.scene"})
-        fs::copy_file(shipped_project / name, *sample / name, fs::copy_options::overwrite_existing, failed);
-    if (failed) return nullptr;
     std::ifstream in(*sample / "app.project");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto project = tavik::json::parse(text);
@@ -139,7 +134,7 @@ void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
     }
     const fs::path* sample = prepared_sample();
     if (!sample) {
-        state.SkipWithError("no converted sample or shipped project (run from the source folder)");
+        state.SkipWithError("no converted sample or shipped project");
         return;
     }
     std::optional<ProgramRun> start, race;

@@ -32,8 +32,6 @@ namespace {
 using namespace tavik;
 namespace fs = std::filesystem;
 
-const fs::path shipped_project = "data/projects/tavik-quil/project";
-
 double resident_mb() {
     long pages = 0;
     long resident = 0;
@@ -43,14 +41,9 @@ double resident_mb() {
 
 void BM_StartToTheFrontEndOfTheConvertedSample(benchmark::State& state) {
     console_log::set_console_enabled(false);
-    const fs::path* sample = bench::converted_sample();
-    std::error_code failed;
-    if (sample) {
-        for (const char* name : {"app.project", "boot.scene"})
-            fs::copy_file(shipped_project / name, *sample / name, fs::copy_options::overwrite_existing, failed);
-    }
-    if (!sample || failed) {
-        state.SkipWithError("no converted sample or shipped project (run from the source folder)");
+    const fs::path* sample = bench::converted_sample_with_shipped_project();
+    if (!sample) {
+        state.SkipWithError("no converted sample or shipped project");
         return;
     }
     resources::add_folder(sample->string());

@@ -77,6 +77,12 @@ std::optional<TriangleTreeHit> intersect(const Ray& ray, const std::array<glm::v
 
 }  // namespace
 
+struct TriangleTree::Build {
+    std::vector<std::uint32_t> order;  // tree order -> triangle number
+    std::vector<glm::vec3> centres;    // by triangle number
+    std::vector<BoundingBox> boxes;    // by triangle number
+};
+
 Result<TriangleTree> TriangleTree::build(std::span<const glm::vec3> positions,
                                          std::span<const std::array<std::uint32_t, 3>> triangles) {
     Builder b;
@@ -102,23 +108,36 @@ Result<TriangleTree> TriangleTree::build(std::span<const glm::vec3> positions,
     TriangleTree tree;
     const auto count = static_cast<std::uint32_t>(b.corners.size());
     if (count == 0) return tree;
-    std::vector<glm::vec3> centres(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        centres[i] = (b.corners[i][0] + b.corners[i][1] + b.corners[i][2]) / 3.0f;
-    tree.corners_ = std::move(b.corners);
-    tree.source_index_ = std::move(b.source);
+    // The splits reorder one list of triangle numbers; the triangles
+    // themselves move into tree order once, at the end.
+    Build build;
+    build.order.resize(count);
+    build.centres.resize(count);
+    build.boxes.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        build.order[i] = i;
+        build.centres[i] = (b.corners[i][0] + b.corners[i][1] + b.corners[i][2]) / 3.0f;
+        build.boxes[i] = box_of(b.corners[i]);
+    }
     tree.nodes_.reserve(2 * (count / leaf_size) + 1);
-    tree.build_node(0, count, centres);
+    tree.build_node(0, count, build);
+    tree.corners_.resize(count);
+    tree.source_index_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        tree.corners_[i] = b.corners[build.order[i]];
+        tree.source_index_[i] = b.source[build.order[i]];
+    }
     return tree;
 }
 
-void TriangleTree::build_node(std::uint32_t first, std::uint32_t count, std::vector<glm::vec3>& centres) {
+void TriangleTree::build_node(std::uint32_t first, std::uint32_t count, Build& build) {
     const auto index = static_cast<std::uint32_t>(nodes_.size());
-    BoundingBox box = box_of(corners_[first]);
-    BoundingBox centre_box{centres[first], centres[first]};
-    for (std::uint32_t i = first + 1; i < first + count; ++i) {
-        unite(box, box_of(corners_[i]));
-        unite(centre_box, {centres[i], centres[i]});
+    const std::uint32_t* const order = build.order.data() + first;
+    BoundingBox box = build.boxes[order[0]];
+    BoundingBox centre_box{build.centres[order[0]], build.centres[order[0]]};
+    for (std::uint32_t i = 1; i < count; ++i) {
+        unite(box, build.boxes[order[i]]);
+        unite(centre_box, {build.centres[order[i]], build.centres[order[i]]});
     }
     nodes_.push_back(TreeNode{box, first, count});
     if (count <= leaf_size) return;
@@ -126,27 +145,14 @@ void TriangleTree::build_node(std::uint32_t first, std::uint32_t count, std::vec
     const glm::vec3 extent = centre_box.max - centre_box.min;
     const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
     const std::uint32_t half = count / 2;
+    const auto begin = build.order.begin() + first;
+    std::nth_element(begin, begin + half, begin + count, [&](std::uint32_t a, std::uint32_t b) {
+        return build.centres[a][axis] < build.centres[b][axis];
+    });
 
-    // The three lists are reordered together through a permutation.
-    std::vector<std::uint32_t> order(count);
-    for (std::uint32_t i = 0; i < count; ++i) order[i] = first + i;
-    std::nth_element(order.begin(), order.begin() + half, order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return centres[a][axis] < centres[b][axis]; });
-    std::vector<std::array<glm::vec3, 3>> corners(count);
-    std::vector<std::uint32_t> source(count);
-    std::vector<glm::vec3> moved_centres(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        corners[i] = corners_[order[i]];
-        source[i] = source_index_[order[i]];
-        moved_centres[i] = centres[order[i]];
-    }
-    std::copy(corners.begin(), corners.end(), corners_.begin() + first);
-    std::copy(source.begin(), source.end(), source_index_.begin() + first);
-    std::copy(moved_centres.begin(), moved_centres.end(), centres.begin() + first);
-
-    build_node(first, half, centres);  // the first child follows its parent
+    build_node(first, half, build);  // the first child follows its parent
     const auto second = static_cast<std::uint32_t>(nodes_.size());
-    build_node(first + half, count - half, centres);
+    build_node(first + half, count - half, build);
     nodes_[index].first = second;
     nodes_[index].count = 0;
 }

@@ -53,7 +53,8 @@ private:
         std::uint32_t count = 0;  // triangles of a leaf; 0 for an inner node (its first child follows it)
     };
 
-    void build_node(std::uint32_t first, std::uint32_t count, std::vector<glm::vec3>& centres);
+    struct Build;
+    void build_node(std::uint32_t first, std::uint32_t count, Build& build);
 
     std::vector<std::array<glm::vec3, 3>> corners_;  // in tree order
     std::vector<std::uint32_t> source_index_;        // tree order -> input triangle index

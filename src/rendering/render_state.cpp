@@ -150,11 +150,11 @@ gpu::TextureHandle RenderState::bound_texture(const std::optional<TextureState>&
 MaterialRenderItem RenderState::make_item(const Material& material) {
     ++items_made_;
     MaterialRenderItem item;
-    const MaterialUniform uniform = make_material_uniform(material);
+    item.written = make_material_uniform(material);
     item.uniform = device_.create_buffer(
         {material.name() + " Material Uniform", sizeof(MaterialUniform),
          gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst},
-        uniform.bytes());
+        item.written.bytes());
     gpu::BindGroupDesc group{material.name() + " Material Bind Group", {}};
     group.entries.push_back({binding::material, gpu::BufferBinding{item.uniform}});
     for (std::size_t i = 0; i < texture_type::count; ++i) {
@@ -191,9 +191,14 @@ void RenderState::refresh_material(std::uint32_t material_id, Material& material
                   device_.sampler_desc(item.samplers[i]) == sampler_desc(slot ? slot->sampler : TextureSampler{});
     }
     if (matches) {
+        // A game may set the same values every frame: only a difference is written.
+        const MaterialUniform uniform = make_material_uniform(material);
+        if (std::ranges::equal(uniform.bytes(), item.written.bytes())) return;
         // A value edit, which a game may make every frame (a fading sprite): not news.
         log_debug(log_target, "material: {}: render item updated", material.name());
-        device_.write_buffer(item.uniform, 0, make_material_uniform(material).bytes());
+        device_.write_buffer(item.uniform, 0, uniform.bytes());
+        item.written = uniform;
+        ++uniforms_rewritten_;
         return;
     }
     log_info(log_target, "material: {}: render item recreated", material.name());

@@ -25,6 +25,7 @@ struct MaterialRenderItem {
     gpu::BindGroupHandle bind_group;
     std::array<gpu::TextureHandle, texture_type::count> textures{};  // the texture bound per slot
     std::array<gpu::SamplerHandle, texture_type::count> samplers{};
+    MaterialUniform written;  // what the uniform buffer holds
 };
 
 class RenderState {
@@ -45,6 +46,8 @@ public:
     std::size_t material_item_count() const { return materials_.size(); }
     // Render items made so far, made anew ones included.
     std::uint64_t items_made() const { return items_made_; }
+    // Uniforms rewritten in place so far: only values that differ are written.
+    std::uint64_t uniforms_rewritten() const { return uniforms_rewritten_; }
 
 private:
     struct Upload {
@@ -64,6 +67,7 @@ private:
     std::unordered_map<std::uint32_t, Upload> textures_;
     std::unordered_map<std::uint32_t, MaterialRenderItem> materials_;
     std::uint64_t items_made_ = 0;
+    std::uint64_t uniforms_rewritten_ = 0;
     // Bound in empty slots; the shader reads only the slots the uniform's mask names.
     gpu::Texture placeholder_;
 };

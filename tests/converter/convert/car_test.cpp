@@ -143,6 +143,15 @@ TEST_F(CarConversion, ASynthesisedCarBecomesItsNodeTree) {
     // Collision: the usable hull only, the spheres as a JSON text.
     EXPECT_EQ(out.child_names("collision"), std::vector<std::string>{"collision_hull_0"});
     EXPECT_EQ(out.extras("collision_hull_0").find("tavik_visible")->as_bool(), false);
+    {
+        // Never drawn, so it has no material for the renderer to keep up to date.
+        const auto& meshes = *out.document.as_object()->find("meshes")->as_array();
+        const auto& hull = meshes[*out.node("collision_hull_0").find("mesh")->as_u64()];
+        for (const auto& primitive : *hull.as_object()->find("primitives")->as_array())
+            EXPECT_EQ(primitive.as_object()->find("material"), nullptr);
+        for (const auto& material : *out.document.as_object()->find("materials")->as_array())
+            EXPECT_NE(*material.as_object()->find("name")->as_string(), "collision_hull");
+    }
     auto spheres = json::parse(*out.extras("collision").find("dravon_spheres")->as_string());
     ASSERT_TRUE(spheres.ok());
     ASSERT_EQ(spheres->as_array()->size(), 2u);

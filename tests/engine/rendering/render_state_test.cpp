@@ -121,6 +121,35 @@ TEST_F(RenderStateTest, AChangedMaterialRewritesItsUniformInPlace) {
     EXPECT_TRUE(log.saw(LogLevel::Info, "material: glass: render item recreated"));
 }
 
+// A game sets a material's values every frame whether they moved or not (a
+// glow, a tint): only the frames whose values differ rewrite its uniform.
+TEST_F(RenderStateTest, AMaterialSetToItsOwnValuesEveryFrameIsNotRewritten) {
+    const ComponentItem shell = add_material(scene, "shell");
+    update();
+    const MaterialRenderItem made = *state->material_item(shell.read()->id());
+    testing_support::LogWatch log;
+    for (int frame = 0; frame < 30; ++frame) {
+        Material& material = material_of(shell);
+        material.data.base_color = glm::vec3(1.0f);
+        material.changed = true;
+        update();
+    }
+    EXPECT_EQ(state->uniforms_rewritten(), 0u);
+    EXPECT_EQ(state->items_made(), 1u);
+    EXPECT_FALSE(log.saw(LogLevel::Debug, "material: shell: render item updated"));
+    EXPECT_FALSE(material_of(shell).changed);
+
+    for (const float alpha : {0.5f, 0.5f, 0.25f}) {
+        material_of(shell).data.alpha = alpha;
+        material_of(shell).changed = true;
+        update();
+        EXPECT_EQ(uniform_alpha(*device, *state->material_item(shell.read()->id())), alpha);
+    }
+    EXPECT_EQ(state->uniforms_rewritten(), 2u) << "0.5 once, then 0.25";
+    EXPECT_EQ(state->material_item(shell.read()->id())->bind_group, made.bind_group);
+    EXPECT_TRUE(log.saw(LogLevel::Debug, "material: shell: render item updated"));
+}
+
 TEST_F(RenderStateTest, WhatLeavesTheStateIsFreed) {
     const TextureItem bricks = store_texture(stores, "bricks", {1, 1, 1, 255});
     const ComponentItem walls = add_material(scene, "walls");

@@ -207,6 +207,45 @@ TEST_F(RaceOnGarden, EachPlayersResetKeyPutsBackOnlyThatPlayersCar) {
     EXPECT_EQ(put_backs("Bo"), 1u);
 }
 
+// A bot is never dropped onto another car (a queue of stalled bots sent to
+// one point would land on each other and end on their sides); the player's
+// put-back always goes.
+TEST_F(RaceOnGarden, ABotWaitsToBePutBackWhereAnotherCarStands) {
+    const tavik::testing_support::LogWatch log;
+    app::App game;
+    ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
+    game.screens.race->rng = 20270101u;
+    for (int frame = 0; frame < 30 && game.screens.race->racers.size() < 4; ++frame) {
+        game.update(engine);
+        step_scene(scene_id);
+    }
+    RaceSession& race = *game.screens.race;
+    ASSERT_EQ(race.racers.size(), 4u);
+    const std::size_t player = race.player_racers().front();
+    const std::size_t bot = player == 0 ? 1 : 0;
+    const auto place = [&](std::size_t racer) { return glm::vec3(race.racers[racer].node.read()->world_transform()[3]); };
+    const glm::vec3 bot_before = place(bot);
+    const glm::vec3 player_at = place(player);
+    const glm::vec3 heading{0.0f, 0.0f, -1.0f};
+    auto scene = engine.scene(scene_id);
+
+    for (const glm::vec3 offset : {glm::vec3(0.0f), glm::vec3(3.0f, 0.0f, 2.0f)}) {
+        race::put_back(race.racers, **scene, bot, player_at + offset, heading, "no progress");
+        EXPECT_EQ(place(bot), bot_before) << "within 4.5 m of the player's car";
+    }
+    EXPECT_FALSE(log.saw(tavik::LogLevel::Info, "put back onto the track (no progress)"));
+
+    const glm::vec3 free_place = player_at + glm::vec3(0.0f, 0.0f, 8.0f);
+    race::put_back(race.racers, **scene, bot, free_place, heading, "no progress");
+    EXPECT_NEAR(glm::distance(glm::vec2(place(bot).x, place(bot).z), glm::vec2(free_place.x, free_place.z)), 0.0f, 1e-3f);
+    EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "put back onto the track (no progress)"));
+
+    race::put_back(race.racers, **scene, player, free_place, heading, "by the player");
+    EXPECT_NEAR(glm::distance(glm::vec2(place(player).x, place(player).z), glm::vec2(free_place.x, free_place.z)), 0.0f,
+                1e-3f)
+        << "the player's put-back goes though the bot stands there";
+}
+
 // A split screen's spare cell shows a bot once; leaving the race takes that
 // camera out again, gives the cars their chassis settings back and lets
 // every car follow its own bindings.

@@ -27,7 +27,8 @@ inline constexpr std::string_view log_target = "tavik_quil::race";
 std::vector<float> update_race(RaceSession& session, tavik::Scene& scene, const pad::MenuControls& first,
                                std::span<const pad::MenuControls> players, float dt);
 
-// Logs the reason and puts the car at the position lifted onto its wheels (+0.3 m).
+// Logs the reason and puts the car at the position lifted onto its wheels
+// (+0.3 m); a bot's car stays where it is while another car holds the place.
 void put_back(std::vector<Racer>& racers, tavik::Scene& scene, std::size_t racer, const glm::vec3& position,
               const glm::vec3& direction, const std::string& reason);
 

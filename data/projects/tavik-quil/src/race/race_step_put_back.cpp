@@ -2,6 +2,9 @@
 // start slot send it, and the put-back itself.
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "helper/console_log.hpp"
 #include "race/ai/bot_driver.hpp"
 #include "race/race_step.hpp"
@@ -12,6 +15,19 @@ namespace tavik_quil::race {
 namespace {
 
 constexpr float put_back_lift = 0.3f;
+// A bot is not dropped within this many metres (across the ground) of
+// another car: a queue of stalled bots put back onto one point would land on
+// each other and end on their sides.
+constexpr float put_back_clearance = 4.5f;
+
+bool place_taken(const std::vector<Racer>& racers, std::size_t racer, const glm::vec3& position) {
+    for (std::size_t other = 0; other < racers.size(); ++other) {
+        if (other == racer || !racers[other].node) continue;
+        const glm::vec3 at(racers[other].node.read()->world_transform()[3]);
+        if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(position.x, position.z)) < put_back_clearance) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -30,6 +46,11 @@ std::optional<CarReset> start_slot_reset(const Racer& racer, const std::vector<S
 void put_back(std::vector<Racer>& racers, tavik::Scene& scene, std::size_t racer, const glm::vec3& position,
               const glm::vec3& direction, const std::string& reason) {
     Racer& car = racers.at(racer);
+    // The bot tries again when its rule next asks, further on.
+    if (!car.is_player() && place_taken(racers, racer, position)) {
+        tavik::log_debug(log_target, "race: {} is not put back ({}): another car holds the place", car.name, reason);
+        return;
+    }
     tavik::log_info(log_target, "race: {} put back onto the track ({})", car.name, reason);
     tavik::VehicleController* vehicle = find_car_controller(scene.controllers, car.node_id);
     if (!vehicle) return;

@@ -35,19 +35,6 @@ bool all_finite(const reader::ConvexHull& hull) {
     return true;
 }
 
-std::uint32_t collider_material(glb::GlbBuilder& glb) {
-    constexpr std::string_view unlit = "KHR_materials_unlit";
-    glb.use_extension(unlit);
-    glb.materials().emplace_back(json::Object{
-        {"name", "collision_hull"},
-        {"pbrMetallicRoughness",
-         json::Object{{"baseColorFactor", json::Array{1.0, 0.0, 1.0, 1.0}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}}},
-        {"doubleSided", true},
-        {"extensions", json::Object{{unlit, json::Object{}}}},
-    });
-    return static_cast<std::uint32_t>(glb.materials().size() - 1);
-}
-
 float determinant(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
 }
@@ -56,7 +43,6 @@ float determinant(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
 
 HullNodes body_nodes(glb::GlbBuilder& glb, const reader::HullFile& hulls, float scale) {
     HullNodes made;
-    const std::uint32_t material = collider_material(glb);
     for (std::size_t i = 0; i < hulls.hulls.size(); ++i) {
         const reader::ConvexHull& hull = hulls.hulls[i];
         if (!all_finite(hull)) {
@@ -91,11 +77,11 @@ HullNodes body_nodes(glb::GlbBuilder& glb, const reader::HullFile& hulls, float 
         for (const glm::vec3& v : converted) positions.insert(positions.end(), {v.x, v.y, v.z});
         const std::uint32_t position_accessor = glb.add_float_accessor(positions, "VEC3", true);
         const std::uint32_t index_accessor = glb.add_index_accessor(indices);
+        // A hull is never drawn: it has no material, so the renderer keeps nothing for it.
         const std::uint32_t mesh = glb.add_mesh(
             fmt::format("hull_{}", i),
             json::Array{json::Object{{"attributes", json::Object{{"POSITION", position_accessor}}},
-                                     {"indices", index_accessor},
-                                     {"material", material}}});
+                                     {"indices", index_accessor}}});
         made.nodes.push_back(glb.add_node(json::Object{
             {"name", fmt::format("collision_hull_{}", i)},
             {"mesh", mesh},

@@ -23,8 +23,8 @@ struct HullNodes {
     std::uint32_t left_out = 0;        // hulls with values that are not finite, or fewer than four faces
 };
 
-// Adds the collider material ("collision_hull") and one node per usable hull,
-// vertices in the engine's axes and metres.
+// Adds one node per usable hull, vertices in the engine's axes and metres; a
+// hull is never drawn and has no material.
 HullNodes body_nodes(glb::GlbBuilder& glb, const reader::HullFile& hulls, float scale);
 
 // The physics of one body-carrying object type.
