@@ -17,7 +17,7 @@ bool draw_node_window(State& state, const EditSelection& selection) {
     bool changed = false;
     if (ImGui::Begin(node_window_title)) {
         ImGuiInspectorUi ui;
-        changed = node_inspector(picked->node, *picked->scene, ui);
+        changed = node_inspector(picked->node, *picked->scene, ui, &state);
     }
     ImGui::End();
     return changed;

@@ -14,6 +14,7 @@
 
 #include "helper/console_log.hpp"
 #include "helper/utf8.hpp"
+#include "helper/whole_file.hpp"
 #include "resources/resources.hpp"
 
 namespace tavik::inspector {
@@ -38,31 +39,57 @@ constexpr std::array<char32_t, 11> pictographs = {
 };
 constexpr char32_t first_private_point = 0xE000;
 
-// The symbol blocks of the basic plane the symbol font covers (arrows to
-// miscellaneous symbols and arrows), and the private-use points above.
+// The symbol blocks of the basic plane the symbol fonts cover (letterlike
+// symbols to miscellaneous symbols and arrows), and the private-use points above.
 constexpr std::array<ImWchar, 3> basic_plane_symbols = {0x2000, 0x2BFF, 0};
 
 // The GUI's default font is drawn at this height.
 constexpr float font_pixels = 13.0f;
 
-// Read once; empty when the file is missing or unreadable (logged once).
-const std::vector<std::uint8_t>& symbol_font_bytes() {
-    static const std::vector<std::uint8_t> bytes = [] {
-        auto read = resources::read_file(symbol_font_name);
-        if (!read) {
-            log_error(log_target, "symbol font: {} - the inspector shows no pictographs", read.error().to_string());
-            return std::vector<std::uint8_t>{};
+// A symbol font read once, with what its glyphs are drawn from.
+struct SymbolFont {
+    std::vector<std::uint8_t> bytes;
+    stbtt_fontinfo info{};
+    bool usable = false;
+};
+
+// The package's file where it is installed, else the copy among the engine's
+// resources when there is one; empty (logged once) when neither reads.
+SymbolFont load_symbol_font(const SymbolFontSource& source) {
+    SymbolFont font;
+    if (whole_file::read(source.package_path, font.bytes) != 0) {
+        font.bytes.clear();
+        if (!source.resource_name.empty()) {
+            auto read = resources::read_file(source.resource_name);
+            if (read) font.bytes = std::move(*read);
         }
-        return std::move(*read);
+    }
+    if (font.bytes.empty()) {
+        log_warning(log_target, "symbol font: {} (Debian's {}) is not installed - its pictographs show as '?'",
+                    source.package_path, source.package);
+        return font;
+    }
+    font.usable = stbtt_InitFont(&font.info, font.bytes.data(), stbtt_GetFontOffsetForIndex(font.bytes.data(), 0)) != 0;
+    if (!font.usable) log_error(log_target, "symbol font: {} is no TrueType font", source.package_path);
+    return font;
+}
+
+// In the order their glyphs are taken: the first font that has one draws it.
+const std::vector<SymbolFont>& symbol_fonts() {
+    static const std::vector<SymbolFont> fonts = [] {
+        std::vector<SymbolFont> loaded;
+        for (const SymbolFontSource& source : symbol_font_sources) loaded.push_back(load_symbol_font(source));
+        return loaded;
     }();
-    return bytes;
+    return fonts;
 }
 
 struct PlacedGlyph {
+    const SymbolFont* font;
+    float scale;
     char32_t code_point;
     ImWchar private_point;
     int rect;
-    int x0, y0;  // bitmap box corner, from the baseline
 };
 
 }  // namespace
@@ -94,27 +121,29 @@ void build_fonts(ImFontAtlas& atlas) {
     ImFontConfig base;
     base.SizePixels = font_pixels;
     ImFont* font = atlas.AddFontDefault(&base);
-    const std::vector<std::uint8_t>& bytes = symbol_font_bytes();
-    stbtt_fontinfo info{};
-    if (bytes.empty() || stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
-        if (!bytes.empty()) log_error(log_target, "symbol font: {} is no TrueType font", symbol_font_name);
-        atlas.Build();
-        return;
+
+    // A code point the first font lacks is taken from the next one that has it.
+    for (const SymbolFont& symbols : symbol_fonts()) {
+        if (!symbols.usable) continue;
+        ImFontConfig merged;
+        merged.MergeMode = true;
+        merged.FontDataOwnedByAtlas = false;  // the bytes live as long as the program
+        merged.SizePixels = font_pixels;
+        merged.GlyphRanges = basic_plane_symbols.data();
+        atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(symbols.bytes.data()), static_cast<int>(symbols.bytes.size()),
+                                   font_pixels, &merged);
     }
 
-    ImFontConfig merged;
-    merged.MergeMode = true;
-    merged.FontDataOwnedByAtlas = false;  // the bytes live as long as the program
-    merged.SizePixels = font_pixels;
-    merged.GlyphRanges = basic_plane_symbols.data();
-    atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), font_pixels,
-                               &merged);
-
-    const float scale = stbtt_ScaleForPixelHeight(&info, font_pixels);
     std::vector<PlacedGlyph> placed;
     for (std::size_t k = 0; k < pictographs.size(); ++k) {
         const int code = static_cast<int>(pictographs[k]);
-        if (stbtt_FindGlyphIndex(&info, code) == 0) continue;  // the font lacks it: the GUI's fallback shows
+        const auto& fonts = symbol_fonts();
+        const auto having = std::find_if(fonts.begin(), fonts.end(), [&](const SymbolFont& symbols) {
+            return symbols.usable && stbtt_FindGlyphIndex(&symbols.info, code) != 0;
+        });
+        if (having == fonts.end()) continue;  // no font has it: the GUI's fallback shows
+        const stbtt_fontinfo& info = having->info;
+        const float scale = stbtt_ScaleForPixelHeight(&info, font_pixels);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
         stbtt_GetCodepointBitmapBox(&info, code, scale, scale, &x0, &y0, &x1, &y1);
         stbtt_GetCodepointHMetrics(&info, code, &advance, &bearing);
@@ -122,7 +151,7 @@ void build_fonts(ImFontAtlas& atlas) {
         const int rect = atlas.AddCustomRectFontGlyph(font, point, std::max(x1 - x0, 1), std::max(y1 - y0, 1),
                                                       static_cast<float>(advance) * scale,
                                                       ImVec2(static_cast<float>(x0), static_cast<float>(y0)));
-        placed.push_back({pictographs[k], point, rect, x0, y0});
+        placed.push_back({&*having, scale, pictographs[k], point, rect});
     }
     atlas.Build();
 
@@ -131,8 +160,8 @@ void build_fonts(ImFontAtlas& atlas) {
     for (const PlacedGlyph& glyph : placed) {
         const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(glyph.rect);
         unsigned char* target = atlas.TexPixelsAlpha8 + rect->Y * atlas.TexWidth + rect->X;
-        stbtt_MakeCodepointBitmap(&info, target, rect->Width, rect->Height, atlas.TexWidth, scale, scale,
-                                  static_cast<int>(glyph.code_point));
+        stbtt_MakeCodepointBitmap(&glyph.font->info, target, rect->Width, rect->Height, atlas.TexWidth, glyph.scale,
+                                  glyph.scale, static_cast<int>(glyph.code_point));
         for (ImFontGlyph& entry : font->Glyphs) {
             if (entry.Codepoint != glyph.private_point) continue;
             entry.Y0 += ascent;

@@ -4,8 +4,10 @@
 // cannot reach it as it is: each one the engine shows is given a private-use
 // point, and its glyph is rasterised from the symbol font into the GUI's font
 // atlas under that point. Panels keep the real code points; every text goes
-// through gui_text on its way to the GUI.
+// through gui_text on its way to the GUI. The symbol fonts are Debian's, read
+// from where their packages install them.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +16,21 @@ struct ImFontAtlas;
 
 namespace tavik::inspector {
 
-// The symbol font, by resource name.
-inline constexpr std::string_view symbol_font_name = "fonts/NotoSansSymbols2-Regular.ttf";
+// Where a symbol font is: the file of the Debian package that installs it,
+// and the copy the engine ships among its resources (none for a font it
+// does not ship).
+struct SymbolFontSource {
+    std::string_view package;
+    std::string_view package_path;
+    std::string_view resource_name;
+};
+// The symbol fonts, in the order their glyphs are taken: Noto's symbols, then
+// Symbola's for what they lack (letterlike symbols, the kinds' pictographs).
+inline constexpr std::array<SymbolFontSource, 2> symbol_font_sources = {{
+    {"fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+     "fonts/NotoSansSymbols2-Regular.ttf"},
+    {"fonts-symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", ""},
+}};
 
 // The private-use point standing for a code point above U+FFFF, or none for
 // one the engine does not show.
@@ -24,10 +39,10 @@ std::optional<char32_t> private_point(char32_t code_point);
 // (U+FFFD for one without); the rest passes unchanged.
 std::string gui_text(std::string_view text);
 
-// Builds the atlas afresh: the GUI's default font with the symbol font merged
+// Builds the atlas afresh: the GUI's default font with the symbol fonts merged
 // into it (the symbol blocks of the basic plane under their own points, the
-// pictographs under their private-use ones). Without a readable symbol font
-// (logged) the default font is built alone.
+// pictographs under their private-use ones). A font that does not read is
+// logged and left out; what no font has shows as the GUI's fallback.
 void build_fonts(ImFontAtlas& atlas);
 
 }  // namespace tavik::inspector

@@ -116,9 +116,9 @@ bool add_menus(const NodeItem& node, Scene& scene, const std::vector<Camera*>& c
 
 }  // namespace
 
-bool node_inspector(const NodeItem& node, Scene& scene, InspectorUi& ui) {
+bool node_inspector(const NodeItem& node, Scene& scene, InspectorUi& ui, const ResourceStores* resources) {
     ui.strong_label(node.read()->name, 0.0f);
-    const PanelContext context{.node = node, .scene = &scene};
+    const PanelContext context{.node = node, .scene = &scene, .resources = resources};
     const std::vector<Camera*> cameras = cameras_on(node, scene);
     // What drives the node (a car's vehicle controller) before the parts it is made of.
     bool changed = scene_controller_sections(node, scene, context, ui);

@@ -10,6 +10,7 @@
 
 namespace tavik {
 struct Scene;
+struct ResourceStores;
 }
 
 namespace tavik::inspector {
@@ -22,6 +23,7 @@ inline constexpr std::string_view add_scene_controller_id = "add_scene_controlle
 // Draws it; answers whether a panel or a menu changed something. A new
 // component joins the node's list; a camera controller replaces the one of
 // the node's first camera; a scene controller joins the scene's list, bound to the node.
-bool node_inspector(const NodeItem& node, Scene& scene, InspectorUi& ui);
+// `resources`: the project's, which panels offer (a vehicle's sound slots).
+bool node_inspector(const NodeItem& node, Scene& scene, InspectorUi& ui, const ResourceStores* resources = nullptr);
 
 }  // namespace tavik::inspector

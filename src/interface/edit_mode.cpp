@@ -25,13 +25,16 @@ void serve_debug_keys(State& state) {
     if (!state.edit_mode) return;
     RenderDebug& debug = state.settings.rendering.debug;
     if (pressed(state, debug_volumes_key)) {
-        // Off, then node boxes with light and camera gizmos, then the physics colliders too.
-        const int step = !debug.display ? 1 : (debug.physics_volumes ? 0 : 2);
+        // Off, then node boxes with light and camera gizmos, then the physics
+        // colliders too, then the engine's own lights and cameras as well.
+        const int step = !debug.display ? 1 : (debug.all_lights ? 0 : (debug.physics_volumes ? 3 : 2));
         debug.display = step > 0;
         debug.node_boxes = debug.light_gizmos = step > 0;
-        debug.physics_volumes = step == 2;
-        static constexpr const char* shown[] = {"off", "node boxes, light and camera gizmos",
-                                                "node boxes, light and camera gizmos, physics colliders"};
+        debug.physics_volumes = step >= 2;
+        debug.all_lights = step == 3;
+        static constexpr const char* shown[] = {
+            "off", "node boxes, light and camera gizmos", "node boxes, light and camera gizmos, physics colliders",
+            "node boxes, every light and camera gizmo (the engine's own too), physics colliders"};
         log_info(log_target, "debug volumes: {}", shown[step]);
     }
     if (pressed(state, polygon_mode_key)) {

@@ -14,8 +14,8 @@ struct State;
 
 inline constexpr input::Key edit_mode_key = input::Key::F9;
 // The debugging keys of edit mode (see the README): F1 steps the debug volumes
-// through off, node boxes with light and camera gizmos, and those with the
-// physics colliders; F2 steps the polygon mode through fill, line and point;
+// through off, node boxes with light and camera gizmos, those with the physics
+// colliders, and all of them with the engine's own lights and cameras; F2 steps the polygon mode through fill, line and point;
 // F3 writes the depth textures, F4 the first drawn material's textures and F5
 // every level of each camera's hierarchical depth as pictures into "data/".
 inline constexpr input::Key debug_volumes_key = input::Key::F1;

@@ -118,7 +118,8 @@ std::string run_options_help(const std::string& program) {
         "  --window-height N  the window's inner height in logical units (1080)\n"
         "  --edit-mode        start in edit mode, which F9 switches on and off: the game\n"
         "                     holds, a click picks a node for the node window and\n"
-        "                     F1 to F5 switch the debug views\n"
+        "                     F1 to F5 switch the debug views (F1: off, node boxes and\n"
+        "                     gizmos, with colliders, with the engine's own lights)\n"
         "  --help             show this list\n",
         program);
 }

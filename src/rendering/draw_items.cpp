@@ -173,9 +173,11 @@ std::uint32_t draw_items(gpu::RenderPass& pass, PassMode mode, gpu::BindGroupHan
         const MaterialRenderItem* material =
             item.material_id ? render_state.material_item(*item.material_id) : nullptr;
         if (material == nullptr) {
-            log_error(log_target, "draw: node {} has no material render data, not drawn", item.node_id);
+            if (render_state.note_missing_material(item.node_id))
+                log_error(log_target, "draw: node {} has no material render data, not drawn", item.node_id);
             continue;
         }
+        render_state.note_material_found(item.node_id);
         pass.set_pipeline(pipeline);
         if (mode == PassMode::Shadow) {
             pass.set_bind_group(0, camera_group, camera_offsets);

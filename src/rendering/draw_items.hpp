@@ -92,7 +92,7 @@ DrawLists sort_for_camera(const DrawLists& lists, glm::vec3 eye);
 bool casts_shadow(const DrawItem& item);
 
 // Records the draws of one list; answers the number of draw calls. An item
-// whose material has no render item is logged and skipped. In shadow mode
+// whose material has no render item is skipped, logged once until it draws again. In shadow mode
 // `camera_group` is the shadow view group, bound with `camera_offsets`. With
 // `indirect` each item draws with the arguments of its node's first slot, and
 // an item whose node has no slot is not drawn.

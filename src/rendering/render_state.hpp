@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rendering/gpu/texture.hpp"
@@ -48,6 +49,12 @@ public:
     std::uint64_t items_made() const { return items_made_; }
     // Uniforms rewritten in place so far: only values that differ are written.
     std::uint64_t uniforms_rewritten() const { return uniforms_rewritten_; }
+    // A node drawn without its material's render item is reported once, until
+    // it draws with one again: true the first time.
+    bool note_missing_material(std::uint32_t node_id) const { return nodes_missing_material_.insert(node_id).second; }
+    void note_material_found(std::uint32_t node_id) const {
+        if (!nodes_missing_material_.empty()) nodes_missing_material_.erase(node_id);
+    }
 
 private:
     struct Upload {
@@ -68,6 +75,8 @@ private:
     std::unordered_map<std::uint32_t, MaterialRenderItem> materials_;
     std::uint64_t items_made_ = 0;
     std::uint64_t uniforms_rewritten_ = 0;
+    // Only the drawing thread reads and writes it.
+    mutable std::unordered_set<std::uint32_t> nodes_missing_material_;
     // Bound in empty slots; the shader reads only the slots the uniform's mask names.
     gpu::Texture placeholder_;
 };

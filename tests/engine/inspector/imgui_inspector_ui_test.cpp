@@ -6,9 +6,18 @@
 
 #include <imgui.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/inspector/recording_inspector_ui.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
+#include "helper/utf8.hpp"
 #include "inspector/imgui_inspector_ui.hpp"
 #include "inspector/imgui_symbols.hpp"
+#include "inspector/node_inspector.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/components/component_panel.hpp"
 #include "state/scene/components/component_registry.hpp"
@@ -65,6 +74,51 @@ TEST_F(HeadlessGui, TheLockAndTheWasteBasketHaveDrawnGlyphsInTheAtlas) {
     }
     // A basic-plane symbol of the font comes through under its own point.
     EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(0x26A0)), nullptr);
+}
+
+// Every character the node window's panels show (the kinds' icons in the
+// headers, the help rows' "\u2139", the buttons' symbols) has a drawn glyph of
+// its own in the atlas: none falls back to the GUI's "?".
+TEST_F(HeadlessGui, EveryCharacterTheNodeWindowShowsHasADrawnGlyph) {
+    Scene scene("s");
+    NodeItem node = testing_support::four_wheeler("car", glm::vec3(0.0f), {1.8f, 0.8f, 4.0f});
+    scene.add_node(node);
+    for (const ComponentKind* kind : component_registry::kinds())
+        if (kind->panel != nullptr) node.write()->add_component(kind->make(std::string(kind->label)));
+    for (const SceneControllerKind* kind : SceneControllerFamily::registry().kinds()) {
+        if (kind->panel == nullptr || kind->make == nullptr) continue;
+        auto controller = kind->make();
+        controller->adopt_node(node);
+        scene.controllers.push_back(std::move(controller));
+    }
+    for (const CameraControllerKind* kind : CameraControllerFamily::registry().kinds()) {
+        if (kind->panel == nullptr || kind->make == nullptr) continue;
+        Camera& camera = scene.cameras.emplace_back(std::string(kind->tag_name));
+        camera.node = RefOrValue<NodeItem>::value(node);
+        camera.controller = kind->make();
+    }
+    testing::RecordingInspectorUi ui;
+    inspector::node_inspector(node, scene, ui);
+
+    std::set<char32_t> shown;
+    for (const testing::RecordedWidget& widget : ui.widgets()) {
+        std::size_t pos = 0;
+        while (pos < widget.text.size())
+            if (const auto code = utf8::decode_next(widget.text, pos); code && *code > 0x7E) shown.insert(*code);
+    }
+    for (const char32_t pictograph : {U'\u2139', U'\u27F2', U'\u2194', U'\u23F0', U'\U0001F697', U'\U0001F3C3',
+                                      U'\U0001F463', U'\U0001F316', U'\U0001F6A4', U'\U0001F4CC', U'\U0001F3A8'})
+        EXPECT_EQ(shown.count(pictograph), 1u) << "shown: " << std::hex << static_cast<unsigned>(pictograph);
+
+    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    std::vector<std::string> undrawn;
+    for (const char32_t code : shown) {
+        if (code == 0xA0) continue;  // a space draws nothing
+        const auto point = code > 0xFFFF ? inspector::private_point(code) : std::optional<char32_t>(code);
+        const ImFontGlyph* glyph = point ? font->FindGlyphNoFallback(static_cast<ImWchar>(*point)) : nullptr;
+        if (glyph == nullptr || coverage(*glyph) < 255u * 2u) undrawn.push_back(fmt::format("U+{:04X}", unsigned(code)));
+    }
+    EXPECT_EQ(undrawn, std::vector<std::string>{});
 }
 
 TEST(GuiText, PictographsAboveTheBasicPlaneBecomePrivateUsePoints) {

@@ -16,6 +16,7 @@
 #include "state/scene/camera_controller/camera_controller.hpp"
 #include "state/scene/components/alpha.hpp"
 #include "state/scene/components/component.hpp"
+#include "state/scene/components/delay.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/state.hpp"
 
@@ -169,6 +170,51 @@ TEST(NodeInspector, TheAddMenusAddAComponentAControllerBoundToTheNodeAndACameraC
     const std::vector<std::string> shown = header_texts(ui);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "\u27B0 Path Controller: Path Controller"), shown.end());
     EXPECT_EQ(ui.clashes(), std::vector<std::string>{});
+}
+
+// A Delay picked in its own Target list switches itself when its time is up,
+// in the scene's component pass that holds its cell locked; a copy of it
+// targets the copy.
+TEST(NodeInspector, ADelayPickedAsItsOwnTargetSwitchesItselfOffInTheComponentPass) {
+    PickScene p;
+    const ComponentItem delay = ComponentItem::make_as<Delay>("timer");
+    p.square.write()->add_component(delay);
+    const std::string panel = std::to_string(delay.read()->id());
+    RecordingInspectorUi ui;
+    ui.script(panel + "/target_id", Click{});
+    ui.script(panel + "/target_id/1/timer", Click{});
+    ui.script(panel + "/Disable", Click{});
+    ui.script(panel + "/delay", 0.5);
+    EXPECT_TRUE(inspector::node_inspector(p.square, *p.scene, ui));
+    ui.next_frame();
+    ui.script(panel + "/\u23F5", Click{});
+    EXPECT_TRUE(inspector::node_inspector(p.square, *p.scene, ui));
+    EXPECT_EQ(ui.find(panel + "/target_id")->text, "timer");
+    EXPECT_FALSE(ui.find(panel + "/\u23F5")->disabled);
+    {
+        const auto guard = delay.read();
+        const auto* timer = component::as<Delay>(*guard);
+        EXPECT_TRUE(timer->targets_itself);
+        EXPECT_TRUE(timer->target.is_none()) << "no handle of its own cell";
+        ASSERT_TRUE(timer->timer.has_value());
+    }
+
+    for (const std::uint64_t now : {1'000'000u, 1'200'000u}) p.state.update(now, 1.0f, 0);
+    EXPECT_TRUE(delay.read()->is_enabled()) << "not yet";
+    p.state.update(2'000'000u, 1.0f, 0);
+    EXPECT_FALSE(delay.read()->is_enabled());
+
+    const ComponentItem copy = delay.read()->duplicate();
+    copy.write()->set_enabled(true);
+    {
+        auto guard = copy.write();
+        auto* timer = component::as<Delay>(*guard);
+        timer->arm();
+        timer->tick(3'000'000u);
+        timer->tick(4'000'000u);
+    }
+    EXPECT_FALSE(copy.read()->is_enabled());
+    EXPECT_FALSE(delay.read()->is_enabled());
 }
 
 }  // namespace

@@ -50,6 +50,33 @@ TEST(PathPanel, AnIdlePanelWritesNothingAndAWriteBackMarksThePathDirty) {
     EXPECT_TRUE(controller.path_dirty);
 }
 
+// A separator stands before "Path Points"; each point's rows sit in a frame of
+// their own, closed by a separator inside it.
+TEST(PathPanel, EachPointIsFramedAndEndsWithASeparator) {
+    PathController controller;
+    controller.data.path = open_path({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    RecordingInspectorUi ui;
+    draw(controller, ui);
+    const auto& widgets = ui.widgets();
+    const auto header = std::find_if(widgets.begin(), widgets.end(),
+                                     [](const auto& widget) { return widget.kind == WidgetKind::header; });
+    ASSERT_NE(header, widgets.end());
+    ASSERT_NE(header, widgets.begin());
+    EXPECT_EQ((header - 1)->kind, WidgetKind::separator);
+    std::vector<std::string> framed;
+    for (auto at = header; at != widgets.end(); ++at) {
+        if (at->kind != WidgetKind::frame) continue;
+        const auto end = std::find_if(at, widgets.end(), [](const auto& w) { return w.kind == WidgetKind::frame_end; });
+        ASSERT_NE(end, widgets.end());
+        EXPECT_EQ((end - 1)->kind, WidgetKind::separator);
+        EXPECT_GT(at->value, 0.0) << "an inner margin";
+        framed.push_back((at + 1)->text);
+        at = end;
+    }
+    EXPECT_EQ(framed, (std::vector<std::string>{"Point 0", "Point 1", "Point 2"}));
+    EXPECT_TRUE(ui.scopes_balanced());
+}
+
 TEST(PathPanel, AZeroLengthPathShowsAndStoresProgressZero) {
     PathController controller;
     controller.data.path = open_path({{1, 1, 1}, {1, 1, 1}});

@@ -32,7 +32,8 @@ enum class WidgetKind {
     frame,  // value: the inner margin, max: the outer one
     frame_end,
     group,
-    group_end
+    group_end,
+    separator
 };
 
 struct RecordedWidget {
@@ -81,7 +82,7 @@ public:
     }
     void tooltip(std::string_view text) override;
     void same_line() override {}
-    void separator() override {}
+    void separator() override { record(WidgetKind::separator, {}, {}); }
     // Taken by the next widget recorded, as the GUI's next item takes it.
     void next_width(float width) override { pending_width_ = width; }
     float available_width() const override { return line_width; }

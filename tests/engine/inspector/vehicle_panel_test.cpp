@@ -16,6 +16,7 @@
 #include "engine/state/scene/physics/physics_fixtures.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "state/frame_context.hpp"
+#include "state/resources/resource_stores.hpp"
 #include "state/scene/components/sound.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/scene.hpp"
@@ -67,6 +68,13 @@ std::ptrdiff_t colliders_row(const RecordingInspectorUi& ui) {
 bool has_text(const RecordingInspectorUi& ui, std::string_view text) {
     const auto texts = ui.texts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+SoundSourceItem source_of_slot(const RefOrValue<ComponentItem>& slot) {
+    const ComponentItem component = slot.resolved();
+    if (!component) return {};
+    const auto guard = component.read();
+    return component::as<Sound>(*guard)->sound_source.resolved();
 }
 
 ComponentItem transformation_of(const NodeItem& node) {
@@ -500,34 +508,136 @@ TEST_F(VehiclePanelTest, TheTireMarkSectionListsTheMeasuredWidths) {
     EXPECT_TRUE(ui.find("vehicle_tire_marks/width")->disabled);
 }
 
-TEST_F(VehiclePanelTest, ASoundLayerPicksASoundComponentOfTheVehicleNode) {
+// The sound slots offer the project's sound resources: a pick gives the
+// vehicle node a looped, spatial Sound of the resource, or takes the one it
+// has; the engine's own and one-shot sources are not offered.
+TEST_F(VehiclePanelTest, ASoundSlotMakesASoundComponentOfAProjectSoundResource) {
     set_up();
-    ComponentItem engine = ComponentItem::make_as<Sound>("engine loop");
-    car.write()->add_component(engine);
+    ResourceStores resources;
+    const auto add_source = [&](const std::string& name) {
+        SoundSourceItem source = SoundSourceItem::make(name, AudioOutputHandle{}, std::vector<std::uint8_t>{1, 2},
+                                                       name + ".wav");
+        resources.sound_sources.emplace(name, source);
+        return source;
+    };
+    const SoundSourceItem idle = add_source("idle");
+    const SoundSourceItem engine = add_source("engine loop");
+    add_source("click").write()->remove_when_unused = true;
+    add_source("beep").write()->tags.emplace("__internal_beep", TagData{});
+    const auto draw_with = [&](RecordingInspectorUi& ui, const ResourceStores* stores) {
+        return inspector::VehiclePanel::draw(vehicle, {.node = {}, .scene = &scene, .resources = stores}, ui);
+    };
+    const auto sounds_on_car = [&] { return component::find_all<Sound>(car.read()->components).size(); };
+
+    RecordingInspectorUi bare;
+    draw_with(bare, nullptr);
+    EXPECT_TRUE(has_text(bare, "no sound resources - drop sound files into the scene, or add them under Resources > "
+                               "Sound Sources (right click)"));
+
     RecordingInspectorUi ui;
     ui.script("vehicle_sound/Add Layer", Click{});
-    EXPECT_TRUE(draw(ui));
+    ui.script("vehicle_sound/Road", Click{});
+    EXPECT_TRUE(draw_with(ui, &resources));
+    EXPECT_TRUE(has_text(ui, "pick a sound resource below - it becomes a Sound component of the vehicle node, with "
+                             "its volume and spatial settings"));
+    std::vector<std::string> offered;
+    for (const RecordedWidget& entry : ui.widgets_of(WidgetKind::selectable))
+        if (entry.scope.starts_with("vehicle_sound/Road")) offered.push_back(entry.text);
+    EXPECT_EQ(offered, (std::vector<std::string>{"none", "engine loop", "idle"}));
     ASSERT_EQ(vehicle.record.sound.engine_layers.size(), 1u);
+    ASSERT_EQ(sounds_on_car(), 0u);
 
     ui.next_frame();
     ui.script("vehicle_sound/vehicle_sound_layer_0/sound", Click{});
     ui.script("vehicle_sound/vehicle_sound_layer_0/sound/0/engine loop", Click{});
     ui.script("vehicle_sound/vehicle_sound_layer_0/on throttle", false);
-    EXPECT_TRUE(draw(ui));
-    const EngineSoundLayer& layer = vehicle.record.sound.engine_layers[0];
-    EXPECT_EQ(layer.sound.resolved(), engine);
-    EXPECT_EQ(layer.load, 0.0f);
+    EXPECT_TRUE(draw_with(ui, &resources));
+    const ComponentItem made = vehicle.record.sound.engine_layers[0].sound.resolved();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(vehicle.record.sound.engine_layers[0].load, 0.0f);
+    ASSERT_EQ(sounds_on_car(), 1u);
+    {
+        const auto guard = made.read();
+        const auto* sound = component::as<Sound>(*guard);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->sound_source.resolved(), engine);
+        EXPECT_TRUE(sound->data.looped);
+        EXPECT_EQ(sound->data.sound_type, SoundType::Spatial);
+        EXPECT_EQ(sound->name(), "engine loop");
+    }
+
+    // The same resource in another slot takes the node's Sound of it; another resource makes a second one.
+    ui.next_frame();
+    ui.script("vehicle_sound/Road", Click{});
+    ui.script("vehicle_sound/Road/0/engine loop", Click{});
+    ui.script("vehicle_sound/Squeal", Click{});
+    ui.script("vehicle_sound/Squeal/1/idle", Click{});
+    EXPECT_TRUE(draw_with(ui, &resources));
+    EXPECT_EQ(vehicle.record.sound.road.resolved(), made);
+    EXPECT_EQ(sounds_on_car(), 2u);
+    EXPECT_EQ(source_of_slot(vehicle.record.sound.squeal), idle);
 
     ui.next_frame();
-    draw(ui);
+    draw_with(ui, &resources);
     EXPECT_EQ(ui.find("vehicle_sound/vehicle_sound_layer_0/sound")->text, "engine loop");
+    EXPECT_FALSE(has_text(ui, "the sound component does not loop - turn on 'Loop' in its settings"));
+    EXPECT_EQ(ui.find("vehicle_sound/Scrape")->text, "none");
+    EXPECT_EQ(ui.clashes(), std::vector<std::string>{});
+
+    // A Sound of the node made elsewhere that does not loop is taken as it is, and said so.
+    component::as<Sound>(*made.write())->data.looped = false;
+    ui.next_frame();
+    draw_with(ui, &resources);
     EXPECT_TRUE(has_text(ui, "the sound component does not loop - turn on 'Loop' in its settings"));
-    EXPECT_EQ(ui.find("vehicle_sound/Squeal")->text, "none");
 
     ui.next_frame();
     ui.script("vehicle_sound/vehicle_sound_layer_0/" + trash, Click{});
-    draw(ui);
+    draw_with(ui, &resources);
     EXPECT_TRUE(vehicle.record.sound.engine_layers.empty());
+}
+
+// The controls choose the gamepads the vehicle listens to; "Reset to Default" brings back Any.
+TEST_F(VehiclePanelTest, TheControlsChooseTheVehiclesGamepad) {
+    RecordingInspectorUi ui;
+    draw(ui);
+    const RecordedWidget* face = ui.find("vehicle_controls/vehicle_gamepad");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text, "Any");
+    EXPECT_LT(position_of(ui, "Gamepad"), position_of(ui, "vehicle_controls/vehicle_gamepad"));
+
+    ui.next_frame();
+    ui.script("vehicle_controls/vehicle_gamepad", Click{});
+    ui.script("vehicle_controls/vehicle_gamepad/Player 2", Click{});
+    EXPECT_TRUE(draw(ui));
+    EXPECT_EQ(vehicle.record.controls.gamepad, input::GamepadSelect::for_player(2));
+    std::vector<std::string> offered;
+    for (const RecordedWidget& entry : ui.widgets_of(WidgetKind::selectable))
+        if (entry.scope == "vehicle_controls/vehicle_gamepad") offered.push_back(entry.text);
+    EXPECT_EQ(offered, (std::vector<std::string>{"None", "Any", "Player 1", "Player 2", "Player 3", "Player 4",
+                                                 "Player 5", "Player 6", "Player 7", "Player 8"}));
+
+    ui.next_frame();
+    EXPECT_FALSE(draw(ui)) << "shown, not changed";
+    EXPECT_EQ(ui.find("vehicle_controls/vehicle_gamepad")->text, "Player 2");
+    EXPECT_EQ(ui.clashes(), std::vector<std::string>{});
+
+    // The vehicle drives on the chosen gamepad's trigger only.
+    set_up();
+    vehicle.record.controls.gamepad = input::GamepadSelect::for_player(2);
+    vehicle.run_mode_changed(scene, 1, 3);
+    for (const std::uint64_t pad : {1u, 2u}) {
+        FrameContext frame;
+        frame.input.gamepads[pad].set_button_state(input::GamepadButton::RightTrigger, true, std::nullopt);
+        vehicle.update(scene, frame, 1.0f);
+        ui.next_frame();
+        draw(ui);
+        EXPECT_EQ(has_text(ui, "throttle 0.00, brake 0.00, steer 0.00"), pad == 1) << "pad " << pad;
+    }
+
+    ui.next_frame();
+    ui.script("vehicle_controls/Reset to Default", Click{});
+    EXPECT_TRUE(draw(ui));
+    EXPECT_EQ(vehicle.record.controls.gamepad, input::GamepadSelect::any());
 }
 
 TEST_F(VehiclePanelTest, AHitchEditHasTheCouplingEvaluatedAgain) {

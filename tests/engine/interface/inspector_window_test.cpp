@@ -1,11 +1,13 @@
 // The editor's window in the real shell, read back from screenshots: in edit
 // mode a click on a loaded scene's model picks its node, and the window then
-// shows that node's Transformation panel.
+// shows that node's Transformation panel with its pictographs.
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/helper/scratch_folder.hpp"
 #include "engine/interface/started_shell.hpp"
 #include "helper/json/write.hpp"
+#include "inspector/imgui_symbols.hpp"
 #include "state/scene/camera_json.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -39,6 +42,21 @@ struct Shot {
             }
         return count;
     }
+    // Pixels of the rectangle whose red, green and blue add up to `margin`
+    // more than the darkest one's: the light text on its background.
+    int count_lighter(int x0, int y0, int x1, int y1, int margin) const {
+        const auto sum = [&](int x, int y) {
+            const unsigned char* p = rgb.data() + 3 * (y * width + x);
+            return p[0] + p[1] + p[2];
+        };
+        int darkest = 3 * 255;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) darkest = std::min(darkest, sum(x, y));
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += sum(x, y) >= darkest + margin ? 1 : 0;
+        return count;
+    }
 };
 
 Shot screenshot_of_next_frame(MainInterface& app) {
@@ -55,6 +73,31 @@ Shot screenshot_of_next_frame(MainInterface& app) {
     }
     if (pixels != nullptr) stbi_image_free(pixels);
     return shot;
+}
+
+struct GlyphRect {
+    int x0, y0, x1, y1;
+};
+
+// Where the last frame's GUI drew the glyph of this atlas point: the quads
+// whose corners take the glyph's atlas corners.
+std::vector<GlyphRect> drawn_glyphs(char32_t point) {
+    std::vector<GlyphRect> found;
+    const ImFontGlyph* glyph = ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(static_cast<ImWchar>(point));
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    if (glyph == nullptr || drawn == nullptr) return found;
+    for (int list = 0; list < drawn->CmdListsCount; ++list) {
+        const ImVector<ImDrawVert>& vertices = drawn->CmdLists[list]->VtxBuffer;
+        for (int i = 0; i + 2 < vertices.Size; ++i) {
+            const ImDrawVert& low = vertices[i];
+            const ImDrawVert& high = vertices[i + 2];
+            if (low.uv.x != glyph->U0 || low.uv.y != glyph->V0 || high.uv.x != glyph->U1 || high.uv.y != glyph->V1)
+                continue;
+            found.push_back({static_cast<int>(low.pos.x), static_cast<int>(low.pos.y),
+                             static_cast<int>(std::ceil(high.pos.x)), static_cast<int>(std::ceil(high.pos.y))});
+        }
+    }
+    return found;
 }
 
 // A project of one scene: a red square model filling the middle of the view.
@@ -127,6 +170,27 @@ TEST(InspectorWindow, AClickedNodeOfALoadedSceneShowsItsTransformationPanel) {
     EXPECT_GT(picked.count_near(8, 72, width, height, value_frame, 3), 2000) << "its rows' value frames";
     EXPECT_LT(before.count_near(8, 52, width, height, header, 3) + before.count_near(8, 52, width, height, value_frame, 3),
               50);
+
+    // The panel's pictographs, read from the picture where the frame drew
+    // them: the header's pushpin and the rows' reset arrows, each lighter
+    // than what it is drawn on, and no row or header drawn with the GUI's "?".
+    const auto inked = [&](char32_t point) {
+        const std::vector<GlyphRect> rects = drawn_glyphs(point);
+        int ink = 0;
+        for (const GlyphRect& r : rects) {
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height);
+            ink += picked.count_lighter(std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width),
+                                        std::min(r.y1, height), 90);
+        }
+        return std::pair(rects.size(), ink);
+    };
+    const auto [pins, pin_ink] = inked(*inspector::private_point(U'\U0001F4CC'));
+    EXPECT_EQ(pins, 1u) << "the Transformation's header";
+    EXPECT_GT(pin_ink, 15) << "the pushpin's pixels";
+    const auto [resets, reset_ink] = inked(U'\u27F2');
+    EXPECT_GE(resets, 3u) << "position, rotation and scale";
+    EXPECT_GT(reset_ink, 8 * static_cast<int>(resets)) << "each arrow's pixels";
+    EXPECT_EQ(drawn_glyphs(U'?').size(), 0u);
 }
 
 }  // namespace

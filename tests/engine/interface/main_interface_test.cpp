@@ -398,9 +398,13 @@ TEST_F(Shell, EditModeHoldsTheHooksAndItsKeysSwitchTheDebugAidsAndDumpTheDepth) 
     tap(SDLK_F1);
     EXPECT_TRUE(debug().display && debug().node_boxes && debug().light_gizmos && !debug().physics_volumes);
     tap(SDLK_F1);
-    EXPECT_TRUE(debug().display && debug().physics_volumes);
+    EXPECT_TRUE(debug().display && debug().physics_volumes && !debug().all_lights);
     tap(SDLK_F1);
-    EXPECT_FALSE(debug().display || debug().node_boxes || debug().physics_volumes);
+    EXPECT_TRUE(debug().display && debug().node_boxes && debug().physics_volumes && debug().all_lights);
+    EXPECT_TRUE(logged("debug volumes: node boxes, every light and camera gizmo (the engine's own too), physics "
+                       "colliders"));
+    tap(SDLK_F1);
+    EXPECT_FALSE(debug().display || debug().node_boxes || debug().physics_volumes || debug().all_lights);
 
     using Mode = PolygonModeSetting;
     for (const Mode mode : {Mode::Line, Mode::Point, Mode::Fill}) {

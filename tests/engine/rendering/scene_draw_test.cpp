@@ -7,8 +7,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/helper/log_watch.hpp"
 #include "gpu/gpu_fixture.hpp"
 #include "rendering/bind_groups.hpp"
+#include "rendering/draw_items.hpp"
 #include "rendering/frame_uniforms.hpp"
 #include "rendering/light_uniform.hpp"
 #include "rendering/render_state.hpp"
@@ -152,6 +154,78 @@ int channel(std::uint32_t bgra, int shift) { return static_cast<int>((bgra >> sh
 int red(std::uint32_t p) { return channel(p, 16); }
 int green(std::uint32_t p) { return channel(p, 8); }
 int blue(std::uint32_t p) { return channel(p, 0); }
+
+// Nodes whose material has no render item are not drawn, and each is reported
+// once however many passes and frames draw it; once it has drawn with its item
+// a later loss is reported again.
+TEST_F(SceneDrawTest, ANodeWithoutItsMaterialsRenderItemIsReportedOnce) {
+    ScenePipelines pipelines(*device, PipelineSettings{}, max_lights);
+    Scene* list[] = {&scene};
+    render_state->update(stores, list);
+    const std::vector<VertexRecord> square = quad(0, 0.5f);
+    const std::vector<std::uint32_t> indices{0, 1, 2, 3, 4, 5};
+    const gpu::BufferHandle vertices =
+        device->create_buffer({"vertex buffer", square.size() * sizeof(VertexRecord), gpu::BufferUsage::Vertex},
+                              bytes_of(square));
+    const gpu::BufferHandle index_buffer =
+        device->create_buffer({"index buffer", indices.size() * sizeof(std::uint32_t), gpu::BufferUsage::Index},
+                              bytes_of(indices));
+    std::vector<DrawItem> items(2);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].node_id = 7001 + static_cast<std::uint32_t>(i);
+        items[i].material_id = 4'000'000'000u;  // no material has it
+        items[i].vertex_buffer = vertices;
+        items[i].index_buffer = index_buffer;
+        items[i].index_count = 6;
+        items[i].instance_buffer = instance;
+        items[i].instance_count = 1;
+        items[i].skeleton_morph_group = skeleton_group;
+    }
+    gpu::TextureDesc colour_desc;
+    colour_desc.label = "colour";
+    colour_desc.width = colour_desc.height = size;
+    colour_desc.usage = gpu::TextureUsage::RenderAttachment;
+    const gpu::TextureHandle colour = device->create_texture(colour_desc);
+    const gpu::Texture depth = gpu::create_depth_texture(*device, 1, size, size);
+    const auto draw_frame = [&] {
+        gpu::ColorAttachment c;
+        c.view = colour;
+        gpu::DepthAttachment d;
+        d.view = depth.view();
+        gpu::RenderPass pass =
+            device->begin_render_pass({.label = "colour pass", .color_attachments = {c}, .depth_attachment = d});
+        std::uint32_t draws = 0;
+        for (int pass_of_frame = 0; pass_of_frame < 2; ++pass_of_frame)
+            draws += draw_items(pass, PassMode::Color, frame_group, items, pipelines, *render_state);
+        pass.end();
+        return draws;
+    };
+    const auto reports = [](const testing_support::LogWatch& watch) {
+        std::vector<std::string> found;
+        for (const LogRecord& record : watch.since())
+            if (record.level == LogLevel::Error && record.message.find("no material render data") != std::string::npos)
+                found.push_back(record.message);
+        return found;
+    };
+
+    const testing_support::LogWatch watch;
+    for (int frame_number = 0; frame_number < 3; ++frame_number) EXPECT_EQ(draw_frame(), 0u);
+    EXPECT_EQ(reports(watch), (std::vector<std::string>{"draw: node 7001 has no material render data, not drawn",
+                                                        "draw: node 7002 has no material render data, not drawn"}));
+
+    items[0].material_id = material.read()->id();
+    EXPECT_EQ(draw_frame(), 2u) << "the first node draws twice a frame";
+    items[0].material_id = 4'000'000'000u;
+    const testing_support::LogWatch again;
+    draw_frame();
+    draw_frame();
+    EXPECT_EQ(reports(again), std::vector<std::string>{"draw: node 7001 has no material render data, not drawn"});
+
+    device->destroy(colour);
+    gpu::Texture(depth).release(*device);
+    device->destroy(vertices);
+    device->destroy(index_buffer);
+}
 
 TEST_F(SceneDrawTest, ALitPlaneIsBrighterThanAnUnlitOneAndLightKindsReachIt) {
     ScenePipelines pipelines(*device, PipelineSettings{}, max_lights);

@@ -43,6 +43,20 @@ TEST_F(PlainRace, ALevelOpenedOnItsOwnRacesItsStartCarAgainstTheBots) {
     EXPECT_GT(app.screens.race->racers.size(), 1u) << "bots join the start car";
 }
 
+// The HUD's status line names the project as the menus do, without the blanks around its name and version.
+TEST_F(PlainRace, TheHudsStatusLineIsTheTrimmedProjectNameAndVersion) {
+    {
+        auto s = state.write();
+        s->project.name = "  Garden Cup\t";
+        s->project.version = " 1.2 ";
+    }
+    const std::uint32_t id = load_level("garden1");
+    app.scene_loaded(engine, id);
+    app.update(engine);
+    ASSERT_TRUE(app.screens.hud.has_value());
+    EXPECT_EQ(app.screens.hud->status_line, "Garden Cup v1.2");
+}
+
 TEST_F(PlainRace, ThePowerUpTestSceneIsThePlaygroundWithItsKeysOnTheHud) {
     const std::uint32_t id = load_level("powerup_test");
     app.scene_loaded(engine, id);

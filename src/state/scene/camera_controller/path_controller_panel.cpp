@@ -18,6 +18,9 @@ namespace tavik::inspector {
 namespace {
 
 constexpr float drag_speed = 0.1f;
+// Each point's frame: its content this far inside the border, the border this far from its neighbours.
+constexpr float point_frame_inner = 4.0f;
+constexpr float point_frame_outer = 2.0f;
 
 // "<label>" and a choice box of the entries; answers whether a pick changed the value.
 template <typename E>
@@ -57,9 +60,10 @@ struct PointRequests {
     std::optional<std::size_t> remove;
 };
 
-// One point's group; its widgets lie in the scope of its number.
+// One point's framed group, closed by a separator; its widgets lie in the scope of its number.
 bool path_point_editor(InspectorUi& ui, std::size_t index, PathPoint& point, bool may_remove,
                        PointRequests& requests) {
+    FrameScope frame(ui, point_frame_inner, point_frame_outer);
     IdScope scope(ui, std::to_string(index));
     ui.label("Point " + std::to_string(index));
     ui.same_line();
@@ -73,6 +77,7 @@ bool path_point_editor(InspectorUi& ui, std::size_t index, PathPoint& point, boo
     bool changed = vector_row(ui, "Pos:", "pos", point.pos);
     changed |= vector_row(ui, "In:", "in", point.handle_in);
     changed |= vector_row(ui, "Out:", "out", point.handle_out);
+    ui.separator();
     return changed;
 }
 
@@ -171,6 +176,7 @@ bool path_controller_panel(CameraController& controller, const PanelContext& con
     PointEdits points;
     std::vector<PathPoint> point_list = data.path.points;
     bool closed = data.path.closed;
+    ui.separator();
     if (ui.collapsing_header("Path Points")) points = path_points_section(ui, point_list, closed);
 
     if (!settings_changed && !progress_changed && !points.changed) return false;

@@ -33,7 +33,7 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 Delay::Delay(std::string name) : base_(ComponentBase::create(std::move(name), kind)) {}
 
 Delay::Delay(const Delay& source, ComponentBase base)
-    : target(source.target), delay(source.delay), state(source.state), repeat(source.repeat),
+    : target(source.target), targets_itself(source.targets_itself), delay(source.delay), state(source.state), repeat(source.repeat),
       base_(std::move(base)) {}
 
 ComponentItem Delay::duplicate() const {
@@ -59,7 +59,7 @@ void Delay::update_instance(const NodeItem&, const InstanceItem&, UpdateContext&
 
 void Delay::tick(std::uint64_t now) {
     last_clock = now;
-    if (!target.is_value() || !timer) return;
+    if (!has_target() || !timer) return;
     if (*timer == armed) {
         timer = now;  // a clock of 0 keeps it armed: 0 is the armed marker
         return;
@@ -68,7 +68,8 @@ void Delay::tick(std::uint64_t now) {
     const auto length = checked::saturating_cast<std::uint64_t>(static_cast<double>(delay) * 1'000'000.0);
     const std::uint64_t deadline = saturating_add(*timer, length);
     if (!(deadline < now)) return;
-    target.unwrap().write()->set_enabled(state);
+    if (targets_itself) set_enabled(state);
+    else target.unwrap().write()->set_enabled(state);
     timer.reset();
     if (repeat) timer = armed;
 }

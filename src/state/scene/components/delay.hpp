@@ -32,14 +32,19 @@ public:
     ComponentItem duplicate() const override;
     bool can_duplicate() const override { return true; }
 
-    // One step at the frame clock `now` (microseconds). Needs a resolved target.
+    // One step at the frame clock `now` (microseconds). Needs a resolved target
+    // or itself as the target.
     void tick(std::uint64_t now);
+    bool has_target() const { return targets_itself || target.is_value(); }
     void arm() {
         if (!timer) timer = armed;
     }
     void stop() { timer.reset(); }
 
     RefOrValue<ComponentItem> target;  // a component of the same node, or its uuid from a file
+    // The Delay switches itself: `target` stays none, as a handle of its own
+    // cell would keep it alive for ever, and the pass that ticks it holds its lock.
+    bool targets_itself = false;
     float delay = 0.0f;                // seconds
     bool state = true;                 // the enabled state the target gets when the time is up
     bool repeat = false;

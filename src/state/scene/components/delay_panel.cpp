@@ -23,7 +23,7 @@ std::uint64_t delay_start_for_elapsed(std::uint64_t now, float seconds) {
 
 bool delay_can_run(const Delay& delay) {
     // A NaN duration does not count as below the limit.
-    return delay.target.is_value() && !(std::fabs(delay.delay) < 0.000001f);
+    return delay.has_target() && !(std::fabs(delay.delay) < 0.000001f);
 }
 
 void delay_buttons(bool stop_selected, bool play_selected, float glyph_size, Delay& delay, InspectorUi& ui) {
@@ -55,23 +55,29 @@ void delay_transport(bool enabled, bool stop_selected, float glyph_size, Delay& 
 bool delay_panel(Component& component, const PanelContext& context, InspectorUi& ui) {
     auto& delay = static_cast<Delay&>(component);
     const auto before_target = delay.target.resolved();
+    const bool before_itself = delay.targets_itself;
     const float before_delay = delay.delay;
     const bool before_state = delay.state, before_repeat = delay.repeat;
     const auto before_timer = delay.timer;
 
     const ComponentItem& target = before_target;
     const auto entries = panel_lists::node_components(context, delay);
+    const auto is_target = [&](const panel_lists::Entry& entry) {
+        return entry.item.holds(delay) ? before_itself : target && entry.item.same(target);
+    };
     std::string current;
     for (const auto& entry : entries)
-        if (target && entry.item.same(target)) current = entry.name;
+        if (is_target(entry)) current = entry.name;
 
     ui.label("Target: ");
     ui.same_line();
     if (ui.begin_combo("target_id", current)) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             IdScope entry(ui, std::to_string(i));
-            if (ui.selectable(entries[i].name, target && entries[i].item.same(target)))
-                delay.target = RefOrValue<ComponentItem>::value(entries[i].item);
+            if (!ui.selectable(entries[i].name, is_target(entries[i]))) continue;
+            delay.targets_itself = entries[i].item.holds(delay);
+            delay.target = delay.targets_itself ? RefOrValue<ComponentItem>::none()
+                                                : RefOrValue<ComponentItem>::value(entries[i].item);
         }
         ui.end_combo();
     }
@@ -93,7 +99,7 @@ bool delay_panel(Component& component, const PanelContext& context, InspectorUi&
     ui.drag_float("delay", delay.delay, 0.01f, 0.0f, 1000.0f, SliderFormat{.decimals = 2, .suffix = "s"});
 
     const auto after_target = delay.target.resolved();
-    return !(after_target == before_target) || delay.delay != before_delay || delay.state != before_state ||
+    return !(after_target == before_target) || delay.targets_itself != before_itself || delay.delay != before_delay || delay.state != before_state ||
            delay.repeat != before_repeat || delay.timer != before_timer;
 }
 

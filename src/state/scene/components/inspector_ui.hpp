@@ -19,13 +19,16 @@ namespace tavik {
 
 struct Node;
 struct Scene;
+struct ResourceStores;
 using NodeItem = Shared<Node>;
 
 // What a panel is drawn with besides its component or controller: the node
-// that owns it (empty for a scene's controllers) and the scene.
+// that owns it (empty for a scene's controllers), the scene and the project's
+// resources (none where a panel is drawn without a project).
 struct PanelContext {
     NodeItem node;
     Scene* scene = nullptr;
+    const ResourceStores* resources = nullptr;
 };
 
 struct SliderFormat {
@@ -117,6 +120,17 @@ public:
     ~IndentScope() { ui_.unindent(); }
     IndentScope(const IndentScope&) = delete;
     IndentScope& operator=(const IndentScope&) = delete;
+
+private:
+    InspectorUi& ui_;
+};
+
+class FrameScope {
+public:
+    FrameScope(InspectorUi& ui, float inner, float outer) : ui_(ui) { ui_.begin_frame(inner, outer); }
+    ~FrameScope() { ui_.end_frame(); }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
 
 private:
     InspectorUi& ui_;

@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "app/championship.hpp"
 #include "app/flow.hpp"
 #include "app/frame.hpp"
+#include "app/menu_overlay.hpp"
 #include "interface/engine.hpp"
 #include "race/race_standings.hpp"
 #include "save/save_data.hpp"
@@ -37,8 +36,7 @@ HudShown hud_shown(const Flow& flow) {
 void hud_step(std::optional<hud::Hud>& hud, const std::optional<RaceSession>& race, const weapons::RaceWeapons& arms,
               const objects::Weather& weather, const HudShown& shown, FrameContext& frame) {
     if (!race || !hud) return;
-    const tavik::ProjectData project = frame.engine.project_info();
-    hud->status_line = fmt::format("{} v{}", project.name, project.version);
+    hud->status_line = version_text(frame.engine);
     hud->show_fps = shown.show_fps;
     hud->own_results = shown.own_results;
     hud->menu_closed = shown.menu_closed;

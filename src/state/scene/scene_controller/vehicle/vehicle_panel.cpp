@@ -269,7 +269,7 @@ bool VehiclePanel::draw(SceneController& controller, const PanelContext& context
     if (!trailer) {
         edited |= section(ui, "vehicle_controls", "Controls", [&] { return controls_section(ui, record.controls); });
         edited |= section(ui, "vehicle_sound", "Sound",
-                          [&] { return sound_section(ui, record.sound, record.node.resolved()); });
+                          [&] { return sound_section(ui, record.sound, record.node.resolved(), context.resources); });
     }
     edited |= section(ui, "vehicle_tire_marks", "Tire Marks",
                       [&] { return tire_marks_section(ui, record.tire_marks, record.wheels); });

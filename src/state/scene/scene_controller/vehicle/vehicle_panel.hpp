@@ -84,8 +84,11 @@ bool recover_section(InspectorUi& ui, VehicleRecoverSettings& recover);
 bool hitch_section(InspectorUi& ui, VehicleHitchSettings& hitch, bool trailer_found, VehiclePanelFrame& frame);
 bool controls_section(InspectorUi& ui, VehicleControls& controls);
 
-// `vehicle`: the Sound components offered to the sound slots live on it.
-bool sound_section(InspectorUi& ui, VehicleSoundSettings& sound, const NodeItem& vehicle);
+// The sound slots offer the project's sound resources (none without
+// `resources`); a pick takes the Sound component of the vehicle node that
+// plays it, or gives the node a looped, spatial one of it.
+bool sound_section(InspectorUi& ui, VehicleSoundSettings& sound, const NodeItem& vehicle,
+                   const ResourceStores* resources);
 bool tire_marks_section(InspectorUi& ui, TireMarkSettings& marks, std::span<const VehicleWheel> wheels);
 // "Width" of the tire marks, greyed while their width is automatic.
 bool vehicle_tire_mark_width_row(InspectorUi& ui, TireMarkSettings& marks);

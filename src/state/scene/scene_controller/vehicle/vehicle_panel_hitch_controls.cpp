@@ -59,7 +59,10 @@ bool hitch_section(InspectorUi& ui, VehicleHitchSettings& hitch, bool trailer_fo
 }
 
 bool controls_section(InspectorUi& ui, VehicleControls& controls) {
-    bool edited = false;
+    // One choice of gamepads serves every action of the vehicle.
+    const input::GamepadSelect gamepad_before = controls.gamepad;
+    gamepad_select_row(ui, "vehicle", controls.gamepad);
+    bool edited = controls.gamepad != gamepad_before;
     for (const auto& [label, member] : actions) {
         Binding& sources = controls.*member;
         const Binding before = sources;

@@ -1,15 +1,18 @@
 // The vehicle panel's sound and tire marks. The sound slots refer to Sound
-// components of the vehicle node; both sections are read live.
+// components of the vehicle node, made from the project's sound resources;
+// both sections are read live.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "state/resources/resource_stores.hpp"
 #include "state/scene/components/sound.hpp"
 #include "state/scene/components/ui_fields.hpp"
 #include "state/scene/node.hpp"
@@ -23,20 +26,52 @@ constexpr float rpm_drag_speed = 10.0f;
 // The largest count a drag value holds exactly.
 constexpr float largest_exact_count = 16777216.0f;
 
-std::vector<ComponentItem> sound_components(const NodeItem& vehicle) {
-    std::vector<ComponentItem> sounds;
-    if (!vehicle) return sounds;
-    for (const ComponentItem& component : vehicle.read()->components)
-        if (component && component::as<Sound>(*component.read()) != nullptr) sounds.push_back(component);
-    return sounds;
+// The project's sound resources a slot offers, by name: neither the engine's own nor one-shot ones.
+std::vector<SoundSourceItem> offered_resources(const ResourceStores* resources) {
+    std::vector<std::pair<std::string, SoundSourceItem>> named;
+    if (resources != nullptr) {
+        for (const auto& [key, source] : resources->sound_sources) {
+            const auto guard = source.read();
+            if (!has_internal_tag(guard->tags) && !guard->remove_when_unused && !guard->delete_requested)
+                named.emplace_back(guard->name, source);
+        }
+    }
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SoundSourceItem> offered;
+    for (auto& [name, source] : named) offered.push_back(std::move(source));
+    return offered;
+}
+
+// What the slots of one frame choose from and where a new Sound goes.
+struct SoundChoice {
+    NodeItem vehicle;
+    std::vector<SoundSourceItem> resources;
+};
+
+SoundSourceItem source_of(const ComponentItem& component) {
+    if (!component) return {};
+    const auto guard = component.read();
+    const auto* sound = component::as<Sound>(*guard);
+    return sound != nullptr ? sound->sound_source.resolved() : SoundSourceItem();
+}
+
+// The vehicle node's first Sound of `source`, else a new looped, spatial one
+// of it on the node, named after the resource.
+ComponentItem sound_of(const SoundChoice& choice, const SoundSourceItem& source) {
+    for (const ComponentItem& component : choice.vehicle.read()->components)
+        if (component && source_of(component) == source) return component;
+    std::string name = source.read()->name;  // the Sound reads its source while it is made
+    ComponentItem made = ComponentItem::make_as<Sound>(std::move(name), source, SoundType::Spatial, true);
+    choice.vehicle.write()->add_component(made);
+    return made;
 }
 
 std::string component_name(const ComponentItem& component) { return component.read()->base().name; }
 
-// A slot's choice among the vehicle's Sound components, and what is wrong with it.
-bool sound_slot(InspectorUi& ui, std::string_view id, RefOrValue<ComponentItem>& slot,
-                const std::vector<ComponentItem>& sounds) {
+// A slot's choice among the project's sound resources, and what is wrong with it.
+bool sound_slot(InspectorUi& ui, std::string_view id, RefOrValue<ComponentItem>& slot, const SoundChoice& choice) {
     const ComponentItem current = slot.resolved();
+    const SoundSourceItem playing = source_of(current);
     std::string face = "none";
     if (const std::string* missing = slot.id_text()) face = fmt::format("missing {}", *missing);
     if (current) face = component_name(current);
@@ -46,12 +81,13 @@ bool sound_slot(InspectorUi& ui, std::string_view id, RefOrValue<ComponentItem>&
             changed = !slot.is_none();
             slot = RefOrValue<ComponentItem>::none();
         }
-        for (std::size_t i = 0; i < sounds.size(); ++i) {
+        for (std::size_t i = 0; i < choice.resources.size(); ++i) {
             IdScope entry(ui, std::to_string(i));
-            if (ui.selectable(component_name(sounds[i]), current == sounds[i]) && current != sounds[i]) {
-                slot = RefOrValue<ComponentItem>::value(sounds[i]);
-                changed = true;
-            }
+            const SoundSourceItem& source = choice.resources[i];
+            if (!ui.selectable(source.read()->name, playing == source) || playing == source || !choice.vehicle)
+                continue;
+            slot = RefOrValue<ComponentItem>::value(sound_of(choice, source));
+            changed = true;
         }
         ui.end_combo();
     }
@@ -65,10 +101,10 @@ bool sound_slot(InspectorUi& ui, std::string_view id, RefOrValue<ComponentItem>&
     return changed;
 }
 
-bool layer_row(InspectorUi& ui, std::size_t index, EngineSoundLayer& layer, const std::vector<ComponentItem>& sounds,
+bool layer_row(InspectorUi& ui, std::size_t index, EngineSoundLayer& layer, const SoundChoice& choice,
                std::optional<std::size_t>& remove_request) {
     IdScope scope(ui, fmt::format("vehicle_sound_layer_{}", index));
-    bool edited = sound_slot(ui, "sound", layer.sound, sounds);
+    bool edited = sound_slot(ui, "sound", layer.sound, choice);
     ui.same_line();
     ui.label("rpm");
     ui.same_line();
@@ -87,13 +123,14 @@ bool layer_row(InspectorUi& ui, std::size_t index, EngineSoundLayer& layer, cons
 
 }  // namespace
 
-bool sound_section(InspectorUi& ui, VehicleSoundSettings& sound, const NodeItem& vehicle) {
-    const std::vector<ComponentItem> sounds = sound_components(vehicle);
+bool sound_section(InspectorUi& ui, VehicleSoundSettings& sound, const NodeItem& vehicle,
+                   const ResourceStores* resources) {
+    const SoundChoice choice{vehicle, offered_resources(resources)};
     bool edited = hinted_rows(ui, sound, {"enabled"});
-    ui.label(sounds.empty() ? "no sound components on the vehicle node - add Sound components to it, each with a "
-                              "sound resource, to pick them below"
-                            : "pick a Sound component of the vehicle node below - its volume and spatial settings "
-                              "are its own");
+    ui.label(choice.resources.empty() ? "no sound resources - drop sound files into the scene, or add them under "
+                                        "Resources > Sound Sources (right click)"
+                                      : "pick a sound resource below - it becomes a Sound component of the vehicle "
+                                        "node, with its volume and spatial settings");
     edited |= hinted_rows(ui, sound, {"pitch_variation"});
     ui.label("Engine Layers: ");
     ui.same_line();
@@ -103,7 +140,7 @@ bool sound_section(InspectorUi& ui, VehicleSoundSettings& sound, const NodeItem&
                "sound, blended in when letting go of the throttle");
     std::optional<std::size_t> removed;
     for (std::size_t i = 0; i < sound.engine_layers.size(); ++i)
-        edited |= layer_row(ui, i, sound.engine_layers[i], sounds, removed);
+        edited |= layer_row(ui, i, sound.engine_layers[i], choice, removed);
     if (removed && *removed < sound.engine_layers.size()) {
         sound.engine_layers.erase(sound.engine_layers.begin() + static_cast<std::ptrdiff_t>(*removed));
         edited = true;
@@ -125,7 +162,7 @@ bool sound_section(InspectorUi& ui, VehicleSoundSettings& sound, const NodeItem&
     };
     for (const auto& loop : loops) {
         ui_fields::row_heading(ui, loop.label, loop.help);
-        edited |= sound_slot(ui, loop.label, loop.slot, sounds);
+        edited |= sound_slot(ui, loop.label, loop.slot, choice);
     }
     edited |= hinted_rows(ui, sound, {"electric_fade"});
     return edited;
