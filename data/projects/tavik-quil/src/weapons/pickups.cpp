@@ -41,7 +41,7 @@ bool is_pickup(const tavik::Node& node) { return type_of(node) == ObjectType::Pi
 
 bool is_global_star(const tavik::Node& node) {
     if (!node.tags.contains(dravon_extras::object) || type_of(node) != ObjectType::Star) return false;
-    const std::int64_t* param = app::get_i64(node.extras, "dravon_param_type");
+    const std::int64_t* param = app::get_i64(node.extras, dravon_extras::param_type);
     return param != nullptr && *param == 0;
 }
 
