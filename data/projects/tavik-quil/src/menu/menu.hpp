@@ -18,10 +18,10 @@
 
 #include "menu/live_settings.hpp"
 #include "menu/menu_lists.hpp"
-#include "menu/race_settings.hpp"
 #include "menu/split_screen.hpp"
 #include "menu/video_options.hpp"
 #include "race/control_device.hpp"
+#include "race/race_settings.hpp"
 #include "save/save_data.hpp"
 
 namespace tavik_quil::menu {
@@ -129,14 +129,14 @@ struct StartRace {
     std::vector<SplitPlayer> players;  // none for a single player
     std::string name;
     std::string car;
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::uint32_t scene = 0;
     bool operator==(const StartRace&) const = default;
 };
 struct StartChampionship {
     std::string name;
     std::string car;
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::uint64_t cup = 0;
     bool operator==(const StartChampionship&) const = default;
 };
@@ -191,7 +191,7 @@ public:
 
     VideoOptions video;
     std::uint32_t max_msaa = 8;  // the largest sample count the graphics adapter offers
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::array<std::uint64_t, page_count> cursors{};
     std::uint64_t letter = 0;
     std::uint64_t car = 0;
