@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -83,13 +84,26 @@ std::string_view default_car_folder();
 
 class Menu;
 
-// One row of a list page: its label, whether the cursor may rest on it, and
-// what Enter on it does (none: nothing).
+// One row of a list page: its label, whether the cursor may rest on it, what
+// Enter on it does, the value it shows beside its label and, on a settings
+// page, what Left (-1) and Right (+1) do to that value (none: nothing).
 struct MenuEntry {
     using Action = std::function<void(Menu&)>;
+    using Value = std::function<std::string(const Menu&)>;
+    using Step = std::function<void(Menu&, int step)>;
+
+    MenuEntry(std::string label, bool enabled, Action action, Value value = nullptr, Step step = nullptr)
+        : label(std::move(label)),
+          enabled(enabled),
+          action(std::move(action)),
+          value(std::move(value)),
+          step(std::move(step)) {}
+
     std::string label;
     bool enabled = true;
     Action action;
+    Value value;
+    Step step;
 };
 
 // One split-screen player of a race start.
@@ -253,7 +267,6 @@ private:
     void list_step(const MenuInput& input);
     void name_step(const MenuInput& input, const std::string& typed);
     void track_step(const MenuInput& input, std::span<const CarInfo> cars, std::span<const LevelEntry> tracks);
-    void change_value(std::size_t entry, bool right);
     void split_page_step(const MenuInput& input);
     void store_into_slot(std::size_t slot);
     void load_from_slot(std::size_t slot);
