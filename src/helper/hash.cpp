@@ -93,8 +93,6 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
 
 static Uuid from_text(const char* text) { return *Uuid::parse(text); }
 Uuid Uuid::namespace_dns() { return from_text("6ba7b810-9dad-11d1-80b4-00c04fd430c8"); }
-Uuid Uuid::namespace_url() { return from_text("6ba7b811-9dad-11d1-80b4-00c04fd430c8"); }
-Uuid Uuid::namespace_oid() { return from_text("6ba7b812-9dad-11d1-80b4-00c04fd430c8"); }
 
 std::string Uuid::to_string() const {
     char buffer[37];

@@ -51,10 +51,8 @@ struct Uuid {
     // Name-based (SHA-1) UUID of `name` in the namespace `ns`.
     static Uuid v5(const Uuid& ns, std::string_view name);
     static std::optional<Uuid> parse(std::string_view text);
-    // The standard namespaces of RFC 4122.
+    // The DNS namespace of RFC 4122.
     static Uuid namespace_dns();
-    static Uuid namespace_url();
-    static Uuid namespace_oid();
 
     std::string to_string() const;
     bool is_nil() const;

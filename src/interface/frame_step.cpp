@@ -194,7 +194,7 @@ void MainInterface::announce_scene_changes() {
 }
 
 void MainInterface::follow_run_mode(std::uint8_t run_mode) {
-    if (run_mode == 3 && !game_app_started_) {
+    if (run_mode == game_run_mode && !game_app_started_) {
         game_app_started_ = true;
         const AppFactory* factory = registered_app_factory();
         if (!factory) return;
@@ -204,7 +204,7 @@ void MainInterface::follow_run_mode(std::uint8_t run_mode) {
         const std::vector<std::uint32_t> ids = collect_loaded_scene_ids(state_.read()->scenes);
         for (std::uint32_t id : ids) made->scene_loaded(*engine_, id);
         game_app_ = std::move(made);
-    } else if (run_mode != 3 && game_app_started_) {
+    } else if (run_mode != game_run_mode && game_app_started_) {
         game_app_started_ = false;
         if (auto app = std::move(game_app_)) app->stop(*engine_);
     }

@@ -270,7 +270,7 @@ std::uint32_t SceneRenderer::render_debug_volumes(const RenderTarget& target, gp
 
 std::uint32_t SceneRenderer::camera_ssao(CameraGpu& camera, const CameraData& data, const PixelViewport& viewport,
                                          bool first) {
-    if (!settings_.ssao || !ssao_drawing_ || !(settings_.ssao_strength > 0.0f)) return 0;
+    if (!settings_.ssao || !(settings_.ssao_strength > 0.0f)) return 0;
     const SsaoUniform uniform = ssao::make_uniform(
         data.projection, reverse_z(), viewport,
         {settings_.ssao_radius, settings_.ssao_bias, ssao_textures_.half_res()});

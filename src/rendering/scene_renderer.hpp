@@ -98,8 +98,6 @@ public:
                              const PixelViewport& viewport, bool clear, const RenderState& render_state,
                              const IndirectDraws* indirect = nullptr);
 
-    // SSAO is drawn only while this is on (and the settings ask for it).
-    void set_ssao_drawing(bool on) { ssao_drawing_ = on; }
     const SsaoTextures& ssao_textures() const { return ssao_textures_; }
 
     // What the debug display shows from the next update on.
@@ -123,7 +121,6 @@ public:
     std::uint32_t sample_count() const { return pipelines_.settings().sample_count; }
     bool reverse_z() const { return pipelines_.settings().reverse_z; }
     const DrawLists& draw_lists() const { return draw_lists_; }
-    const gpu::Texture& depth_pass_color_texture() const { return depth_pass_color_; }
     std::size_t camera_count() const { return cameras_.size(); }
     const ShadowResources& shadows() const { return shadows_; }
     DebugVolumes& debug_volumes() { return debug_volumes_; }
@@ -201,7 +198,6 @@ private:
     // Whether the debug volumes' pipelines match the sample count and depth direction.
     bool debug_pipelines_current_ = false;
     SsaoTextures ssao_textures_;
-    bool ssao_drawing_ = true;
 
     std::array<double, 4> clear_color_{0.0, 0.0, 0.0, 1.0};
     gpu::BufferHandle scene_uniform_;

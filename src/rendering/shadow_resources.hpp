@@ -49,7 +49,6 @@ public:
     void write_views(std::span<const ShadowView> views);
 
     const ShadowAtlas& atlas() const { return atlas_; }
-    gpu::BufferHandle caster_views_buffer() const { return caster_views_; }
     gpu::BufferHandle views_buffer() const { return views_; }
     gpu::SamplerHandle comparison_sampler() const { return sampler_; }
     gpu::BindGroupHandle caster_view_group() const { return caster_group_; }

@@ -67,10 +67,13 @@ struct FileKinds {
 
 // The state holds the resource stores as its base, so code that places
 // resources can be lent the stores alone.
+// The run mode in which the game application is alive (see `State::run_mode`).
+inline constexpr std::uint8_t game_run_mode = 3;
+
 struct State : ResourceStores {
     // 0 nothing updates; 1 hooks and updates run, physics off; 2 physics
-    // runs; 3 as 2 and the game application is alive.
-    std::uint8_t run_mode = 3;
+    // runs; 3 (`game_run_mode`) as 2 and the game application is alive.
+    std::uint8_t run_mode = game_run_mode;
     bool paused = false;
     bool paused_by_app = false;
     bool edit_mode = false;

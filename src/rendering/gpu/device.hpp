@@ -58,7 +58,6 @@ public:
     void set_index_buffer(BufferHandle buffer, IndexFormat format, std::uint64_t offset = 0);
     // y counts down from the top row of the target.
     void set_viewport(float x, float y, float width, float height, float min_depth = 0.0f, float max_depth = 1.0f);
-    void set_scissor_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
     void draw(std::uint32_t vertex_count, std::uint32_t instance_count = 1, std::uint32_t first_vertex = 0,
               std::uint32_t first_instance = 0);
     void draw_indexed(std::uint32_t index_count, std::uint32_t instance_count = 1, std::uint32_t first_index = 0,

@@ -51,11 +51,6 @@ void RenderPass::set_viewport(float x, float y, float width, float height, float
     glDepthRangef(min_depth, max_depth);
 }
 
-void RenderPass::set_scissor_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-}
-
 void RenderPass::bind_vertex_buffers() {
     if (!pipeline_) fatal("gpu: draw without a pipeline");
     Device::Pipeline& p = device_->pipeline(pipeline_);

@@ -303,6 +303,34 @@ TEST(ObjectsStep, AFailedWriteEndsTheStep) {
     EXPECT_FALSE(entries.ok());
 }
 
+// Each labelled flag the game reads is written under the key the game names:
+// a label renamed in the object table would leave the game reading nothing.
+TEST(ObjectEntries, TheFlagsTheGameReadsAreWrittenUnderItsKeys) {
+    struct Case {
+        std::int32_t type;
+        std::size_t flag;
+        std::string_view key;
+    };
+    const Case cases[] = {
+        {4, 0, dravon_extras::param_x_range},    {4, 1, dravon_extras::param_y_range},
+        {4, 2, dravon_extras::param_z_range},    {4, 3, dravon_extras::param_y_offset},
+        {16, 0, dravon_extras::param_type},      {16, 1, dravon_extras::param_av_speed},
+        {16, 2, dravon_extras::param_var_speed}, {16, 3, dravon_extras::param_frequency},
+        {33, 0, dravon_extras::param_width},     {33, 1, dravon_extras::param_random},
+        {33, 2, dravon_extras::param_object},    {42, 0, dravon_extras::param_id},
+        {42, 2, dravon_extras::param_speed},     {42, 3, dravon_extras::param_reuse},
+        {46, 0, dravon_extras::param_car_id},    {50, 0, dravon_extras::param_type},
+        {73, 0, dravon_extras::param_x_range},   {68, 2, dravon_extras::param_z_range},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("type {} flag {}", c.type, c.flag));
+        const json::Object extras = object_extras(object(c.type, {10, 11, 12, 13}), nullptr);
+        const json::Value* value = extras.find(c.key);
+        ASSERT_NE(value, nullptr) << c.key;
+        EXPECT_EQ(value->as_i64(), 10 + static_cast<std::int64_t>(c.flag));
+    }
+}
+
 TEST(ObjectEntries, NamesKeysAndPlacement) {
     struct Case {
         std::string_view label;
@@ -310,7 +338,7 @@ TEST(ObjectEntries, NamesKeysAndPlacement) {
     };
     for (const Case& c : {Case{"av. speed", "dravon_param_av_speed"}, Case{"x range", "dravon_param_x_range"},
                           Case{"car id", "dravon_param_car_id"}, Case{" .odd.", "dravon_param_odd"}}) {
-        EXPECT_EQ(parameter_key(c.label), c.key);
+        EXPECT_EQ(dravon_extras::param_key(c.label), c.key);
     }
     EXPECT_EQ(type_tag("3D Sound"), "3d_sound");
     EXPECT_EQ(type_tag(type_name(-3)), "type_-3");

@@ -31,7 +31,7 @@ protected:
     }
     // A race whose one player drives `car`, wanting `expected` cars.
     void start(const tavik::NodeItem& car, std::size_t expected, bool pickups = true) {
-        menu::RaceSettings settings;
+        race::RaceSettings settings;
         settings.pickups = pickups;
         auto scene = engine.scene(scene_id);
         app.screens.race = race::start_race(**scene, {car}, settings, 3u);

@@ -127,7 +127,7 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
     ASSERT_TRUE(game.screens.race->running);
     // The HUD reads the race's racers, players first, and its cells.
-    const hud::Standings standings = hud::race_standings(*game.screens.race);
+    const hud::Standings standings = race_standings(*game.screens.race);
     ASSERT_EQ(standings.racers.size(), game.screens.race->racers.size());
     EXPECT_TRUE(standings.racers.front().player);
     EXPECT_EQ(standings.racers.front().name, game.screens.race->racers.front().name);

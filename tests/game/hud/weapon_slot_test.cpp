@@ -1,6 +1,7 @@
 // The weapon slot inside the weapon frame, over the real overlay: the held
 // weapon's icon and its shots, the roll's two blended icons as they spin and
-// stop, and the slots the race's weapons hand the HUD by racer.
+// stop, and the slots the race's weapons hand the HUD by racer. The slots go
+// through the weapons' own standing of them, as the game's frame gives it.
 
 #include "hud/weapon_slot.hpp"
 
@@ -11,6 +12,7 @@
 #include "hud/full_layout.hpp"
 #include "hud/views.hpp"
 #include "race/race_standings.hpp"
+#include "weapons/slot_standing.hpp"
 #include "weapons/weapons.hpp"
 
 namespace tavik_quil::hud {
@@ -21,6 +23,12 @@ using testing::plain_overlay;
 using testing::Word;
 using testing::words_at;
 using Words = std::vector<Word>;
+using weapons::WeaponKind;
+using weapons::WeaponSlot;
+
+void draw_slot(Overlay2d& overlay, const WeaponSlot& slot) {
+    draw_weapon_slot(overlay, weapons::slot_standing(slot));
+}
 
 // One quad of the effects page: its screen corners, texel corner and colour.
 struct PageQuad {
@@ -65,7 +73,7 @@ TEST(WeaponSlotRoll, TheIconsSlowDownAndStopOnTheComingKind) {
         {10, 0.0f, 10, 0, 0.0f},
     };
     for (const Case& c : cases) {
-        const RollIcons icons = roll_icons(c.coming, c.timer);
+        const weapons::RollIcons icons = weapons::roll_icons(c.coming, c.timer);
         EXPECT_EQ(icons.row, c.row) << c.coming << " at " << c.timer;
         EXPECT_EQ(icons.next_row, c.next_row) << c.coming << " at " << c.timer;
         EXPECT_NEAR(icons.fraction, c.fraction, 1e-5f) << c.coming << " at " << c.timer;
@@ -74,14 +82,14 @@ TEST(WeaponSlotRoll, TheIconsSlowDownAndStopOnTheComingKind) {
 
 TEST(WeaponSlot, AHeldWeaponShowsItsIconAndTheThreeShotKindsTheirShots) {
     Overlay2d firework = plain_overlay();
-    draw_weapon_slot(firework, {.weapon = 1, .coming = 1, .shots = 1});
+    draw_slot(firework, {.weapon = WeaponKind::Firework, .coming = WeaponKind::Firework, .shots = 1});
     auto quads = effects_quads(firework);
     ASSERT_EQ(quads.size(), 1u);
     expect_icon(quads[0], {64.0f, 225.0f}, Rgba(255, 255, 255, 0));
     EXPECT_TRUE(glyphs_of(firework).empty()) << "a one-shot weapon shows no count";
 
     Overlay2d balloons = plain_overlay();
-    draw_weapon_slot(balloons, {.weapon = 4, .coming = 4, .shots = 2});
+    draw_slot(balloons, {.weapon = WeaponKind::WaterBalloons, .coming = WeaponKind::WaterBalloons, .shots = 2});
     quads = effects_quads(balloons);
     ASSERT_EQ(quads.size(), 1u);
     expect_icon(quads[0], {128.0f, 224.0f}, Rgba(255, 255, 255, 0));
@@ -92,14 +100,15 @@ TEST(WeaponSlot, AHeldWeaponShowsItsIconAndTheThreeShotKindsTheirShots) {
     EXPECT_EQ(glyphs[0].colour, Rgba(255, 170, 34, 255));
 
     Overlay2d empty = plain_overlay();
-    draw_weapon_slot(empty, {});
+    draw_slot(empty, {});
     EXPECT_TRUE(effects_quads(empty).empty());
 }
 
 TEST(WeaponSlot, ARollBlendsTwoIconsInAdditiveGrey) {
     Overlay2d rolling = plain_overlay();
     // Still rolling: whatever the slot held is not shown.
-    draw_weapon_slot(rolling, {.weapon = 1, .coming = 5, .shots = 1, .roll_timer = 4.0f});
+    draw_slot(rolling,
+              {.weapon = WeaponKind::Firework, .coming = WeaponKind::ElectroPulse, .shots = 1, .roll_timer = 4.0f});
     auto quads = effects_quads(rolling);
     ASSERT_EQ(quads.size(), 2u);
     expect_icon(quads[0], {96.0f, 192.0f}, Rgba(63, 63, 63, 0));  // Global Pulse, half faded
@@ -119,10 +128,13 @@ TEST(WeaponSlot, TheRaceHudShowsTheShownRacersSlot) {
     weapons.slots[1].weapon = weapons::WeaponKind::OilSlick;
     weapons.slots[1].shots = 1;
 
-    const Standings shown = race_standings(fixture.race, &weapons);
+    Standings shown = race_standings(fixture.race);
+    weapons::show_weapon_slots(shown, weapons);
     ASSERT_TRUE(shown.racers[0].weapon_slot && shown.racers[1].weapon_slot);
-    EXPECT_EQ(shown.racers[0].weapon_slot->weapon, 2u);
-    EXPECT_EQ(shown.racers[1].weapon_slot->weapon, 6u);
+    EXPECT_EQ(shown.racers[0].weapon_slot->held, (IconCell{96.0f, 224.0f})) << "the Firework Pack";
+    EXPECT_EQ(shown.racers[0].weapon_slot->counted_shots, 3u);
+    EXPECT_EQ(shown.racers[1].weapon_slot->held, (IconCell{192.0f, 224.0f})) << "the Oil Slick";
+    EXPECT_EQ(shown.racers[1].weapon_slot->counted_shots, 0u) << "a one-shot kind counts no shots";
     Overlay2d overlay = plain_overlay();
     draw_full_hud(overlay, shown, 0, {});
     const auto quads = effects_quads(overlay);
@@ -140,7 +152,9 @@ TEST(WeaponSlot, TheRaceHudShowsTheShownRacersSlot) {
     const Standings without = race_standings(fixture.race);
     EXPECT_FALSE(without.racers[0].weapon_slot);
     weapons.slots.resize(1);
-    EXPECT_FALSE(race_standings(fixture.race, &weapons).racers[1].weapon_slot) << "a racer past the slots has none";
+    Standings fewer = race_standings(fixture.race);
+    weapons::show_weapon_slots(fewer, weapons);
+    EXPECT_FALSE(fewer.racers[1].weapon_slot) << "a racer past the slots has none";
 }
 
 }  // namespace

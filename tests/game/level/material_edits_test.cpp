@@ -42,36 +42,6 @@ TEST(MaterialEdits, ANodeWithoutAMaterialIsLeftAlone) {
     EXPECT_TRUE(node.read()->components.empty());
 }
 
-TEST(MaterialEdits, ColoursBlendOnlyForAnAlphaBelowOne) {
-    struct Case {
-        const char* what;
-        BlendMode before;
-        std::optional<float> alpha;
-        BlendMode after;
-        float alpha_after;
-    };
-    const std::vector<Case> cases = {
-        {"alpha 1 keeps the mode", BlendMode::Opaque, 1.0f, BlendMode::Opaque, 1.0f},
-        {"alpha 0.99 blends", BlendMode::Opaque, 0.99f, BlendMode::Blend, 0.99f},
-        {"no alpha leaves alpha and mode", BlendMode::Mask, std::nullopt, BlendMode::Mask, 0.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto node = testing::node_with("shot");
-        const auto material = testing::add_material(node);
-        edit_material(node, [&](MaterialData& m) {
-            m.blend_mode = c.before;
-            m.alpha = 0.5f;
-        });
-        edit_material_colors(node, {0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, c.alpha);
-        const MaterialData data = material_data(material);
-        EXPECT_EQ(data.blend_mode, c.after);
-        EXPECT_EQ(data.alpha, c.alpha_after);
-        EXPECT_EQ(data.base_color, glm::vec3(0.1f, 0.2f, 0.3f));
-        EXPECT_EQ(data.ambient_color, glm::vec3(0.4f, 0.5f, 0.6f));
-    }
-}
-
 TEST(MaterialEdits, AlphaBlendedKeepsAnAdditiveMaterialAdditive) {
     for (const BlendMode before : {BlendMode::Opaque, BlendMode::Additive}) {
         const auto node = testing::node_with("fade");
@@ -84,12 +54,11 @@ TEST(MaterialEdits, AlphaBlendedKeepsAnAdditiveMaterialAdditive) {
     }
 }
 
-// Glow and offset write the base texture's transform only when there is a base texture.
+// The glow writes the base texture's transform only when there is a base texture.
 TEST(MaterialEdits, TextureFieldsChangeOnlyWithABaseTexture) {
     const auto plain = testing::node_with("plain");
     const auto plain_material = testing::add_material(plain);
     edit_material_glow(plain, {0.5f, 0.25f, 1.0f}, 2.0f, {64, 32, 16}, 0.5f);
-    edit_material_uv_offset(plain, {0.25f, 0.5f});
     EXPECT_TRUE(material_changed(plain_material));
     tavik::testing_support::expect_vec_near(material_data(plain_material).base_color, glm::vec3(1.6f, 0.8f, 3.2f));
     EXPECT_FALSE(material_data(plain_material).texture_base.has_value());
@@ -102,8 +71,6 @@ TEST(MaterialEdits, TextureFieldsChangeOnlyWithABaseTexture) {
     EXPECT_EQ(transform.offset, glm::vec2(0.25f, 0.125f));
     EXPECT_EQ(transform.scale, glm::vec2(0.0625f, 0.0625f));
     EXPECT_EQ(transform.rotation, 0.5f);
-    edit_material_uv_offset(textured, {0.75f, 0.5f});
-    EXPECT_EQ(material_data(material).texture_base->transform.offset, glm::vec2(0.75f, 0.5f));
 }
 
 TEST(MaterialEdits, OnlyTheExactTextAdditiveMakesANodeAdditive) {

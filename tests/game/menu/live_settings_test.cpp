@@ -23,8 +23,8 @@ T read(std::string_view text) {
 }
 
 // Live settings far from every default, to see what a stored record leaves alone.
-menu::RaceSettings unusual_live() {
-    menu::RaceSettings live;
+race::RaceSettings unusual_live() {
+    race::RaceSettings live;
     live.cars = 5;
     live.laps = 7;
     live.difficulty = Difficulty::Easy;
@@ -42,26 +42,26 @@ menu::RaceSettings unusual_live() {
 TEST(SaveApplySettings, CountsClampAndUnknownNamesKeepTheLiveValue) {
     struct Case {
         std::string_view stored;
-        menu::RaceSettings (*expected)();
+        race::RaceSettings (*expected)();
     };
     const std::vector<Case> cases = {
         {R"({"cars": 0, "laps": 0, "difficulty": "Hard", "pickups": true})",
          [] {
-             menu::RaceSettings s = unusual_live();
+             race::RaceSettings s = unusual_live();
              s.cars = 1, s.laps = 1, s.difficulty = Difficulty::Hard, s.pickups = true, s.kmh = true;
              return s;  // no mode: Console stays; none battle values stay
          }},
         {R"({"cars": 40, "laps": 99, "difficulty": "hard", "pickups": false, "kmh": false, "mode": "JuniorRc",
              "battle_bots": 30, "one_star": null, "contact": true})",
          [] {
-             menu::RaceSettings s = unusual_live();
+             race::RaceSettings s = unusual_live();
              s.cars = 12, s.laps = 20, s.battle_bots = 11, s.contact = true;
              return s;  // "hard" and "JuniorRc" match no name
          }},
         {R"({"cars": 12, "laps": 20, "difficulty": "Extreme", "pickups": true, "kmh": true, "mode": "Junior RC",
              "battle_bots": 11, "one_star": true, "contact": false})",
          [] {
-             menu::RaceSettings s = unusual_live();
+             race::RaceSettings s = unusual_live();
              s.cars = 12, s.laps = 20, s.difficulty = Difficulty::Extreme, s.pickups = true, s.kmh = true;
              s.mode = PhysicsMode::JuniorRc, s.battle_bots = 11, s.one_star = true;
              return s;
@@ -69,31 +69,31 @@ TEST(SaveApplySettings, CountsClampAndUnknownNamesKeepTheLiveValue) {
         {R"({"cars": 2, "laps": 4294967295, "difficulty": "Medium", "pickups": false, "mode": "Simulation",
              "battle_bots": 0})",
          [] {
-             menu::RaceSettings s = unusual_live();
+             race::RaceSettings s = unusual_live();
              s.cars = 2, s.laps = 20, s.difficulty = Difficulty::Medium, s.kmh = true;
              s.mode = PhysicsMode::Simulation, s.battle_bots = 0;
              return s;
          }},
     };
     for (const Case& c : cases) {
-        menu::RaceSettings live = unusual_live();
+        race::RaceSettings live = unusual_live();
         apply_settings(read<Settings>(c.stored), live);
         EXPECT_EQ(live, c.expected()) << c.stored;
     }
-    menu::RaceSettings untouched = unusual_live();
+    race::RaceSettings untouched = unusual_live();
     apply_settings(std::nullopt, untouched);
     EXPECT_EQ(untouched, unusual_live());
 }
 
 TEST(SaveApplySettings, FilledSettingsApplyBackToTheStoredFields) {
-    const menu::RaceSettings live = unusual_live();
+    const race::RaceSettings live = unusual_live();
     const Settings stored = settings_from(live);
     EXPECT_EQ(stored, (Settings{.cars = 5, .laps = 7, .difficulty = "Easy", .pickups = false, .kmh = false,
                                 .mode = "Console", .battle_bots = 2, .one_star = false, .contact = false}));
-    EXPECT_EQ(settings_from(menu::RaceSettings{.mode = PhysicsMode::JuniorRc}).mode, "Junior RC");
-    menu::RaceSettings back;  // the one-race flags are not stored
+    EXPECT_EQ(settings_from(race::RaceSettings{.mode = PhysicsMode::JuniorRc}).mode, "Junior RC");
+    race::RaceSettings back;  // the one-race flags are not stored
     apply_settings(stored, back);
-    menu::RaceSettings expected = live;
+    race::RaceSettings expected = live;
     expected.practice = false;
     expected.clockwork = false;
     EXPECT_EQ(back, expected);

@@ -1,7 +1,11 @@
 // The menu's input step over the real Menu: the car-chosen page's time, the
 // name page's letters, list cursors over disabled entries, the track page's
-// variants, the message box, antialiasing steps, and car and letter indices
-// that must never wrap past their lists.
+// variants, the message box, the settings rows' values and antialiasing steps,
+// and car and letter indices that must never wrap past their lists.
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,49 @@ TEST(MenuInput, AntialiasingStepsThroughTheCountsTheAdapterOffers) {
     }
     EXPECT_EQ(stepped_samples(8, 8, false, false), 4u);
     EXPECT_EQ(stepped_samples(1, 8, false, false), 1u);
+}
+
+// Left and Right step the value of the row under the cursor, the one its label
+// names and its value shows, and no other row's.
+TEST(MenuInput, EachSettingsRowStepsTheValueItShows) {
+    struct Case {
+        MenuPage page;
+        const char* label;
+        const char* after_left;  // from the defaults; Right steps it back
+    };
+    const Case cases[] = {
+        {P::GameSettings, "Number of Cars", "7"},     {P::GameSettings, "Number of Laps", "2"},
+        {P::GameSettings, "Difficulty", "Medium"},    {P::GameSettings, "Pick ups", "Off"},
+        {P::GameSettings, "Speed Units", "mph"},      {P::AudioSettings, "Master Volume", " 9"},
+        {P::AudioSettings, "Music Volume", " 9"},     {P::AudioSettings, "Effects Volume", " 9"},
+        {P::VideoSettings, "Fullscreen", "On"},       {P::VideoSettings, "Show FPS", "Off"},
+        {P::VideoSettings, "Antialiasing", "4x"},     {P::VideoSettings, "Shadows", "Low"},
+        {P::BattleSettings, "Opponents", "2"},        {P::BattleSettings, "Difficulty", "Medium"},
+        {P::BattleSettings, "Pick ups", "Off"},       {P::BattleSettings, "Stars", "All"},
+        {P::BattleSettings, "Take Over", "Close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MenuDriver driver;
+        driver.menu.page = c.page;
+        const std::vector<MenuEntry> rows = driver.menu.entries();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const MenuEntry& e) { return e.label == c.label; });
+        ASSERT_NE(row, rows.end());
+        const auto at = static_cast<std::size_t>(row - rows.begin());
+        driver.menu.cursors[static_cast<std::size_t>(c.page)] = at;
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < rows.size(); ++i) before.push_back(driver.menu.value_text(i));
+
+        driver.frame("left");
+        EXPECT_EQ(driver.menu.value_text(at), c.after_left);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i != at) {
+                EXPECT_EQ(driver.menu.value_text(i), before[i]) << rows[i].label << " changed too";
+            }
+        }
+        driver.frame("right");
+        EXPECT_EQ(driver.menu.value_text(at), before[at]);
+    }
 }
 
 TEST(MenuInput, ResetToDefaultsKeepsFullscreen) {

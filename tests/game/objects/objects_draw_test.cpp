@@ -6,8 +6,8 @@
 #include <array>
 
 #include "engine/rendering/lit_scene_fixture.hpp"
-#include "objects/lightning.hpp"
 #include "objects/particles/particles.hpp"
+#include "race/lightning.hpp"
 #include "rendering/camera_viewport.hpp"
 
 namespace tavik_quil {

@@ -10,7 +10,7 @@
 #include "game/cars/car_fixture.hpp"
 #include "game/race/grid_texts.hpp"
 #include "game/weapons/weapons_fixture.hpp"
-#include "race/battle_frame.hpp"
+#include "objects/battle_frame.hpp"
 #include "race/race_standings.hpp"
 #include "race/race_start.hpp"
 #include "race/race_step.hpp"
@@ -49,7 +49,7 @@ struct BattleArena : ::testing::Test {
     const tavik::testing_support::LogWatch log;
     tavik::Scene scene{"arena"};
     tavik::NodeItem star = star_object("star0", {0.0f, 0.0f, -20.0f});
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
 };
 
 TEST_F(BattleArena, TheStartBuildsTheBattleAndTheBotsGrowItsLists) {
@@ -111,7 +111,7 @@ TEST_F(BattleArena, TheHudStandingsCarryTheHolderTimesAndPointers) {
     session.battle->update(scene, session.racers, false, 0.0, 0.0f);
     session.battle->holder = 1;
     session.battle->times[1] = 42.0;
-    const hud::Standings shown = hud::race_standings(session);
+    const hud::Standings shown = race_standings(session);
     ASSERT_TRUE(shown.battle);
     EXPECT_EQ(shown.battle->holder, 1u);
     EXPECT_EQ(shown.battle->time_left(1), 42.0);
@@ -122,7 +122,7 @@ TEST_F(BattleArena, TheHudStandingsCarryTheHolderTimesAndPointers) {
 
     settings.battle = false;
     settings.playground = true;
-    EXPECT_FALSE(hud::race_standings(*race::start_race(scene, {}, settings, 1u)).battle);
+    EXPECT_FALSE(race_standings(*race::start_race(scene, {}, settings, 1u)).battle);
 }
 
 TEST(BattleSparks, FiftyASecondWithTheFractionDrawn) {

@@ -57,7 +57,7 @@ std::vector<tavik::NodeItem> cars(std::size_t count) {
 
 TEST(StartRace, MakesOnePlayerRacerPerCarOrDrivesTheStartCar) {
     RaceScene level(4);
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     settings.mode = PhysicsMode::Console;
     const auto session = race::start_race(level.scene, cars(2), settings, 77u);
     ASSERT_TRUE(session.has_value());
@@ -82,7 +82,7 @@ TEST(StartRace, MakesOnePlayerRacerPerCarOrDrivesTheStartCar) {
 TEST(StartRace, NeedsAStartCarAndTrackDataOutsideBattleAndPlayground) {
     tavik::testing_support::LogWatch log;
     RaceScene no_track(0, false);
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     EXPECT_FALSE(race::start_race(no_track.scene, {}, settings, 1u).has_value());
     settings.playground = true;
     const auto playground = race::start_race(no_track.scene, {}, settings, 1u);
@@ -125,7 +125,7 @@ TEST(AddRacers, ABotPastTheGridStillTakesItsNumberAsSlot) {
 
 TEST(Restart, KeepsNamesModesAndSlotsAndDrawsNewBotFactors) {
     RaceScene level(4);
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     settings.mode = PhysicsMode::JuniorRc;
     auto session = race::start_race(level.scene, cars(1), settings, 5u).value();
     session.add_racers(bots(2));
@@ -167,7 +167,7 @@ TEST(Restart, KeepsNamesModesAndSlotsAndDrawsNewBotFactors) {
 
 TEST(AddRacers, TheClockworkBattleNamesItsBotsFromTheTableWrappingAtThirty) {
     RaceScene level(40);
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     settings.clockwork = true;
     auto session = race::start_race(level.scene, cars(1), settings, 5u).value();
     session.add_racers(bots(32));

@@ -450,12 +450,6 @@ std::size_t BulletPhysicsWorld::set_vehicle_wheel_colliders_flag(std::uint32_t n
     return changed;
 }
 
-std::optional<std::uint8_t> BulletPhysicsWorld::collider_flag(ColliderHandle handle) const {
-    const auto* slot = collider_slots_.get(handle);
-    if (!slot) return std::nullopt;
-    return (*slot)->flag;
-}
-
 // --- The fixed step's part.
 
 void BulletPhysicsWorld::step_vehicle_wheels(float dt) {

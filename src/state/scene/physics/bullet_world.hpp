@@ -228,7 +228,6 @@ public:
     std::optional<ChassisProperties> chassis_properties(std::uint32_t node_id) const;
     std::optional<JointHandle> coupling_joint(std::uint32_t trailer_id) const;
     bool joint_resolves(JointHandle handle) const { return joint_slots_.get(handle) != nullptr; }
-    std::optional<std::uint8_t> collider_flag(ColliderHandle handle) const;
 
     bool running() const { return running_; }
     // The library world itself, for objects no node stands for (the tests' sensors).

@@ -48,7 +48,6 @@ public:
     std::vector<RaycastWheel>& wheels() { return wheels_; }
     const std::vector<RaycastWheel>& wheels() const { return wheels_; }
     RigidBodyHandle chassis() const { return chassis_; }
-    void set_chassis(RigidBodyHandle chassis) { chassis_ = chassis; }
 
     // One sub-step of `dt` seconds. `origin` is the chassis frame in the world
     // (the body's pose without its centre-of-mass offset), the frame the

@@ -9,6 +9,7 @@
 #include "interface/engine.hpp"
 #include "race/race_standings.hpp"
 #include "save/save_data.hpp"
+#include "weapons/slot_standing.hpp"
 
 namespace tavik_quil::app {
 
@@ -45,8 +46,9 @@ void hud_step(std::optional<hud::Hud>& hud, const std::optional<RaceSession>& ra
     hud->flashes.blue_flash = arms.shots ? arms.shots->global_flash / 0.3f : 0.0f;
     // The level's lightning lights the whole view.
     hud->flashes.white_flash = weather.flash_level(race->scene_id);
-    const weapons::Weapons* weapons = arms.weapons ? &*arms.weapons : nullptr;
-    hud->draw(frame.engine, hud::race_standings(*race, weapons), frame.engine.frames_per_second(), frame.dt);
+    hud::Standings standings = race_standings(*race);
+    if (arms.weapons) weapons::show_weapon_slots(standings, *arms.weapons);
+    hud->draw(frame.engine, standings, frame.engine.frames_per_second(), frame.dt);
 }
 
 }  // namespace tavik_quil::app

@@ -37,7 +37,7 @@ std::string_view debug_name(PhysicsMode mode) {
     return names[static_cast<std::size_t>(mode)];
 }
 
-std::string debug_text(const menu::RaceSettings& s) {
+std::string debug_text(const race::RaceSettings& s) {
     return fmt::format(
         "RaceSettings {{ laps: {}, cars: {}, difficulty: {}, pickups: {}, practice: {}, trial: {}, kmh: {}, mode: {}, "
         "battle: {}, battle_bots: {}, one_star: {}, contact: {}, playground: {}, clockwork: {} }}",

@@ -13,8 +13,8 @@
 
 #include "level/level_scan.hpp"
 #include "level/start_slots.hpp"
-#include "menu/race_settings.hpp"
 #include "race/control_device.hpp"
+#include "race/race_settings.hpp"
 #include "state/scene/camera.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
@@ -38,7 +38,7 @@ struct RaceRequest {
     std::string car;  // the car folder the player chose
     std::string player_name;
     std::vector<RequestPlayer> players;  // split-screen players; none: one player, the whole screen
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     std::uint32_t scene_id = 0;
     bool free_run = false;
     // A free run with nothing to find: the level is driven about until the

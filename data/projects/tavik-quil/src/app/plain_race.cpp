@@ -19,11 +19,11 @@ constexpr float playground_notice_seconds = 10.0f;
 
 }  // namespace
 
-menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::optional<save::Settings>& saved) {
-    menu::RaceSettings from_save;
+race::RaceSettings plain_race_settings(std::string_view scene_name, const std::optional<save::Settings>& saved) {
+    race::RaceSettings from_save;
     save::apply_settings(saved, from_save);
     const bool playground = tavik::ascii::equals_ignoring_case(scene_name, powerup_test_scene);
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     settings.cars = playground ? 6 : 8;
     settings.kmh = from_save.kmh;
     settings.battle = menu::is_battle_arena(scene_name);
@@ -35,7 +35,7 @@ void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) 
     Screens& screens = flow.screens;
     std::string name;
     std::optional<std::string> file;
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     std::optional<RaceSession> session;
     {
         auto access = engine.scene(scene_id);

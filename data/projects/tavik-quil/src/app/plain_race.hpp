@@ -10,7 +10,7 @@
 
 #include "core/legacy_content.hpp"
 #include "hud/hud.hpp"
-#include "menu/race_settings.hpp"
+#include "race/race_settings.hpp"
 #include "race/session.hpp"
 #include "save/settings.hpp"
 
@@ -28,7 +28,7 @@ inline constexpr std::string_view powerup_test_scene = dravon_converter::legacy_
 // The settings of a race on `scene_name` without the menus: 6 cars and the
 // playground on the power-up test scene, else 8 cars; a battle on an arena;
 // km/h as saved, the rest at their defaults.
-menu::RaceSettings plain_race_settings(std::string_view scene_name, const std::optional<save::Settings>& saved);
+race::RaceSettings plain_race_settings(std::string_view scene_name, const std::optional<save::Settings>& saved);
 
 // Starts the race of `plain_race_settings` on the scene with its start car
 // driving; nothing when the scene makes no race.

@@ -309,7 +309,7 @@ std::optional<std::string> build_vehicle_controller(tavik::Scene& scene, tavik::
                                                     const tavik::NodeItem& car, const std::string& vehicle_node_name,
                                                     const std::string& camera_name) {
     const auto model = find_child_by_name(car, "model");
-    const bool electric = model && node_number(*model, "dravon_class") == 0.0f;
+    const bool electric = model && node_number(*model, dravon_extras::car_class) == 0.0f;
     controller.record.vehicle_type = electric ? tavik::VehicleType::ElectricCar : tavik::VehicleType::Car;
 
     const auto kept = unrotate_for_setup(car);

@@ -2,6 +2,7 @@
 
 #include "cars/car_nodes.hpp"
 #include "cars/scene_cars.hpp"
+#include "core/extras_keys.hpp"
 
 namespace tavik_quil::cars {
 
@@ -16,9 +17,9 @@ bool contains(const WaterBox& box, glm::vec3 p) {
 
 WaterBox water_box_of(const tavik::NodeItem& node, std::uint32_t scene_id) {
     const glm::vec3 centre(node.read()->world_transform()[3]);
-    const glm::vec3 half(node_number(node, "dravon_param_x_range").value_or(0.0f),
-                         node_number(node, "dravon_param_y_range").value_or(0.0f),
-                         node_number(node, "dravon_param_z_range").value_or(0.0f));
+    const glm::vec3 half(node_number(node, dravon_extras::param_x_range).value_or(0.0f),
+                         node_number(node, dravon_extras::param_y_range).value_or(0.0f),
+                         node_number(node, dravon_extras::param_z_range).value_or(0.0f));
     const glm::vec3 r = half / 100.0f;
     return WaterBox{scene_id, centre - r, centre + r};
 }

@@ -92,7 +92,7 @@ void sort_table(std::vector<std::size_t>& order, const std::vector<CupRow>& rows
     });
 }
 
-Cup Cup::start(std::size_t index, std::string car, std::string name, const menu::RaceSettings& settings,
+Cup Cup::start(std::size_t index, std::string car, std::string name, const race::RaceSettings& settings,
                std::span<const menu::CarInfo> converted, std::uint32_t seed) {
     const content::CupInfo& info = info_of(index);
     Cup cup;

@@ -18,8 +18,8 @@
 
 #include "content/cups.hpp"
 #include "menu/menu_lists.hpp"
-#include "menu/race_settings.hpp"
 #include "race/pad.hpp"
+#include "race/race_settings.hpp"
 #include "race/session.hpp"
 
 namespace tavik_quil::cup {
@@ -74,7 +74,7 @@ public:
     // A new championship of cup `index` (below 4), the opponents drawn per
     // rating class among the car table's cars that are `converted`, with the
     // cup's own xorshift state `seed` (0: seeded from the clock on the first draw).
-    static Cup start(std::size_t index, std::string car, std::string name, const menu::RaceSettings& settings,
+    static Cup start(std::size_t index, std::string car, std::string name, const race::RaceSettings& settings,
                      std::span<const menu::CarInfo> converted, std::uint32_t seed);
 
     // The results of a finished race: places and points into the rows, the
@@ -102,7 +102,7 @@ public:
     std::string car;
     std::string name;
     std::vector<std::size_t> order;       // the table order of `rows`
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     std::size_t cup = 0;
     std::size_t race = 0;
     std::uint64_t give_up = 0;  // on the Failed screen: 0 "Yes" (try again), 1 "No"

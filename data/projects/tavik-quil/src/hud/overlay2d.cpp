@@ -110,18 +110,6 @@ void Overlay2d::push_image(std::size_t index, OverlayAnchor anchor, const Virtua
     push_quad(index, anchor, rect, {0.0f, 0.0f, page_texels, page_texels}, colour);
 }
 
-void Overlay2d::push_gradient_rect(std::size_t index, OverlayAnchor anchor, const VirtualRect& rect, Rgba left,
-                                   Rgba right) {
-    const overlay::OverlayRect at = map_rect(anchor, rect);
-    const glm::vec2 corner(0.0f);
-    const std::array<overlay::OverlayVertex, 4> vertices{{{at.min, corner, left},
-                                                          {{at.max.x, at.min.y}, corner, right},
-                                                          {at.max, corner, right},
-                                                          {{at.min.x, at.max.y}, corner, left}}};
-    constexpr std::array<std::uint32_t, 6> indices{0, 1, 2, 0, 2, 3};
-    push_page_mesh(index, vertices, indices);
-}
-
 void Overlay2d::push_rect(OverlayAnchor anchor, const VirtualRect& rect, Rgba fill, Rgba stroke_colour,
                           float stroke_width, float corner_radius) {
     const float radius = std::isfinite(corner_radius) ? std::clamp(std::round(corner_radius * scale_), 0.0f, 255.0f) : 0.0f;

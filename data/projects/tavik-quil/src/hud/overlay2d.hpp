@@ -73,8 +73,6 @@ public:
     void push_quad(std::size_t page, OverlayAnchor anchor, const VirtualRect& rect, const TexelRect& texels, Rgba colour);
     // The whole page.
     void push_image(std::size_t page, OverlayAnchor anchor, const VirtualRect& rect, Rgba colour);
-    // The page's top-left texel under a left-to-right gradient.
-    void push_gradient_rect(std::size_t page, OverlayAnchor anchor, const VirtualRect& rect, Rgba left, Rgba right);
     // A shape: widths and radius in virtual units; the stroke lies inside the edge.
     void push_rect(OverlayAnchor anchor, const VirtualRect& rect, Rgba fill, Rgba stroke_colour, float stroke_width,
                    float corner_radius);

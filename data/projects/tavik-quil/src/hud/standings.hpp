@@ -17,12 +17,28 @@ struct RacerLabel {
     float distance = 0.0f;
 };
 
-// A racer's weapon slot: the held weapon, or the one being rolled in.
+// One icon of the effects page's weapon row: the top-left corner of its 32 by
+// 32 cell, in texels of a 256 page.
+struct IconCell {
+    float u = 0.0f;
+    float v = 0.0f;
+
+    bool operator==(const IconCell&) const = default;
+};
+
+// While a new weapon is rolled in: the icon spinning past and, blended in by
+// `fraction` (0 to 1), the one after it.
+struct RollStanding {
+    IconCell icon;
+    IconCell next_icon;
+    float fraction = 0.0f;
+};
+
+// A racer's weapon slot as the HUD draws it: the held weapon, or the roll.
 struct WeaponSlotStanding {
-    std::optional<std::size_t> weapon;  // the held kind's row of the weapon table; none: empty
-    std::size_t coming = 0;             // the row of the kind being rolled
-    std::uint32_t shots = 0;            // shots left of the held weapon
-    float roll_timer = 0.0f;            // seconds of the roll left; 0: no roll
+    std::optional<IconCell> held;      // the held weapon's icon; none: empty
+    std::uint32_t counted_shots = 0;   // shots left shown beside it; 0: none shown (a one-shot kind)
+    std::optional<RollStanding> roll;  // shown in place of the held weapon
 };
 
 // One racer, in race order.

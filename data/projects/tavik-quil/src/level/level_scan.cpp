@@ -23,7 +23,7 @@ void walk_one(const NodeItem& node, void (*visitor)(const NodeItem&)) { walk_nod
 
 // A star is marked for practice runs and the stunt mode when its "type" parameter is 1.
 bool is_marked(const tavik::Node& node) {
-    const std::int64_t* type = get_i64(node.extras, "dravon_param_type");
+    const std::int64_t* type = get_i64(node.extras, dravon_extras::param_type);
     return type != nullptr && *type == 1;
 }
 

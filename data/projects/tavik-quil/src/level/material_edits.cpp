@@ -29,17 +29,6 @@ void edit_material_red_glow(const NodeItem& node) {
     });
 }
 
-void edit_material_no_shadows(const NodeItem& node) {
-    edit_material(node, [](MaterialData& m) {
-        m.cast_shadow = false;
-        m.receive_shadow = false;
-    });
-}
-
-void edit_material_alpha(const NodeItem& node, float alpha) {
-    edit_material(node, [alpha](MaterialData& m) { m.alpha = alpha; });
-}
-
 void edit_material_glow(const NodeItem& node, glm::vec3 colour, float intensity, glm::vec3 sprite_cell,
                         float rotation) {
     edit_material(node, [&](MaterialData& m) {
@@ -59,32 +48,6 @@ void edit_material_no_cast_shadow(const NodeItem& node) {
     edit_material(node, [](MaterialData& m) { m.cast_shadow = false; });
 }
 
-void edit_material_set_flag_b(const NodeItem& node) {
-    edit_material(node, [](MaterialData& m) {
-        m.cast_shadow = true;
-        m.receive_shadow = false;
-    });
-}
-
-void edit_material_specular(const NodeItem& node) {
-    edit_material(node, [](MaterialData& m) {
-        m.unlit_shading = false;
-        m.specular_color = {1.0f, 0.9f, 0.6f};
-        m.shininess = 60.0f;
-    });
-}
-
-void edit_material_colors(const NodeItem& node, glm::vec3 base_colour, glm::vec3 ambient_colour,
-                          std::optional<float> alpha) {
-    edit_material(node, [&](MaterialData& m) {
-        m.base_color = base_colour;
-        m.ambient_color = ambient_colour;
-        if (!alpha) return;
-        m.alpha = *alpha;
-        if (*alpha < 1.0f) m.blend_mode = BlendMode::Blend;
-    });
-}
-
 void edit_material_alpha_blended(const NodeItem& node, float alpha) {
     edit_material(node, [alpha](MaterialData& m) {
         m.alpha = alpha;
@@ -102,12 +65,6 @@ void edit_material_emissive(const NodeItem& node, glm::vec3 colour) {
         m.ambient_color = colour;
         m.cast_shadow = false;
         m.receive_shadow = false;
-    });
-}
-
-void edit_material_uv_offset(const NodeItem& node, glm::vec2 offset) {
-    edit_material(node, [offset](MaterialData& m) {
-        if (m.texture_base) m.texture_base->transform.offset = offset;
     });
 }
 

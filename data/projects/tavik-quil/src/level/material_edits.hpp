@@ -5,9 +5,7 @@
 // visitors apply one edit to every node of a walk (walk_nodes).
 
 #include <functional>
-#include <optional>
 
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "state/scene/components/material.hpp"
@@ -22,24 +20,16 @@ void edit_material(const tavik::NodeItem& node, const MaterialEdit& edit);
 
 // Edits of single nodes.
 void edit_material_red_glow(const tavik::NodeItem& node);
-void edit_material_no_shadows(const tavik::NodeItem& node);
-void edit_material_alpha(const tavik::NodeItem& node, float alpha);
 // Base colour = colour × intensity × 1.6; a base texture also takes the sprite
 // cell (u, v, size in 256ths) as its offset and scale, and the rotation.
 void edit_material_glow(const tavik::NodeItem& node, glm::vec3 colour, float intensity, glm::vec3 sprite_cell,
                         float rotation);
 void edit_material_clear_flag_a(const tavik::NodeItem& node);
 void edit_material_no_cast_shadow(const tavik::NodeItem& node);
-void edit_material_set_flag_b(const tavik::NodeItem& node);
-void edit_material_specular(const tavik::NodeItem& node);
-// With an alpha below 1 the material blends; without one alpha and blending stay.
-void edit_material_colors(const tavik::NodeItem& node, glm::vec3 base_colour, glm::vec3 ambient_colour,
-                          std::optional<float> alpha);
 // Blends unless the material is additive.
 void edit_material_alpha_blended(const tavik::NodeItem& node, float alpha);
 void edit_material_base_color(const tavik::NodeItem& node, glm::vec3 colour);
 void edit_material_emissive(const tavik::NodeItem& node, glm::vec3 colour);
-void edit_material_uv_offset(const tavik::NodeItem& node, glm::vec2 offset);
 
 // Visitors for walk_nodes.
 void skybox_visitor(const tavik::NodeItem& node);

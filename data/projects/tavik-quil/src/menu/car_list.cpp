@@ -106,8 +106,8 @@ std::optional<CarInfo> read_car_info(std::string_view folder, const std::filesys
     CarInfo car;
     car.folder = std::string(folder);
     car.name = read.text(dravon_extras::name).value_or(car.folder);
-    car.car_class = read.whole("dravon_class");
-    car.rating = read.whole("dravon_rating");
+    car.car_class = read.whole(dravon_extras::car_class);
+    car.rating = read.whole(dravon_extras::rating);
     car.trans = read.whole("dravon_trans");
     car.number = regular_number(folder);
     car.top_speed = read.number("dravon_topspeed");

@@ -154,7 +154,7 @@ void Menu::start_race(std::span<const CarInfo> cars, std::span<const LevelEntry>
     const std::uint64_t at = std::min<std::uint64_t>(track_list_cursor(), tracks.size() - 1);
     const LevelEntry& track = tracks[at];
 
-    RaceSettings race = settings;
+    race::RaceSettings race = settings;
     switch (mode) {
         case GameMode::TimeTrial:
         case GameMode::Practice:

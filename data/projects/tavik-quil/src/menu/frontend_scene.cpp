@@ -136,7 +136,7 @@ bool check_scene(FrontendScene& front, tavik::Scene& scene, std::uint32_t scene_
                 if (front.static_frames.size() <= static_cast<std::size_t>(*n)) front.static_frames.resize(*n + 1);
                 front.static_frames[static_cast<std::size_t>(*n)] = node;
             }
-        } else if (const std::int64_t* id = app::get_i64(locked->extras, "dravon_param_car_id")) {
+        } else if (const std::int64_t* id = app::get_i64(locked->extras, dravon_extras::param_car_id)) {
             const std::int64_t car_id = *id;
             locked.unlock();
             front.car_boxes[car_id] = scene_node(node);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menu/menu.hpp"
+#include "menu/value_step.hpp"
 
 namespace tavik_quil::menu {
 
@@ -13,17 +14,6 @@ constexpr float car_chosen_goes_on_after = 4.5f;
 
 // +1 for Right (which wins), -1 for Left, 0 for neither.
 int step_of(const MenuInput& input) { return input.right ? 1 : input.left ? -1 : 0; }
-
-template <typename T>
-T stepped(T value, int step, T lowest, T highest) {
-    if (step > 0 && value < highest) return static_cast<T>(value + 1);
-    if (step < 0 && value > lowest) return static_cast<T>(value - 1);
-    return std::clamp(value, lowest, highest);
-}
-
-Difficulty stepped(Difficulty value, int step) {
-    return static_cast<Difficulty>(stepped<unsigned>(static_cast<unsigned>(value), step, 0u, 3u));
-}
 
 bool is_settings_page(MenuPage page) {
     return page == MenuPage::GameSettings || page == MenuPage::AudioSettings || page == MenuPage::VideoSettings ||
@@ -155,7 +145,7 @@ void Menu::list_step(const MenuInput& input) {
     }
     if (page == MenuPage::SplitScreen) return;  // its values and Enter are its own
     if (const int step = step_of(input); step != 0 && is_settings_page(page)) {
-        change_value(at, step > 0);
+        if (list[at].step) list[at].step(*this, step);
         play("menuleftright");
     }
     if (input.enter()) {
@@ -165,59 +155,6 @@ void Menu::list_step(const MenuInput& input) {
         }
     } else if (input.escaped() || input.back) {
         back();
-    }
-}
-
-void Menu::change_value(std::size_t entry, bool right) {
-    const int step = right ? 1 : -1;
-    switch (page) {
-        case MenuPage::GameSettings:
-            switch (entry) {
-                case 0: settings.cars = stepped<std::uint64_t>(settings.cars, step, 2, 12); return;
-                case 1: settings.laps = stepped<std::uint32_t>(settings.laps, step, 1, 20); return;
-                case 2: settings.difficulty = stepped(settings.difficulty, step); return;
-                case 3: settings.pickups = !settings.pickups; return;
-                case 4: settings.kmh = !settings.kmh; return;
-                default: return;
-            }
-        case MenuPage::AudioSettings:
-            if (entry < volumes.size()) volumes[entry] = stepped<std::uint32_t>(volumes[entry], step, 0, 10);
-            return;
-        case MenuPage::VideoSettings:
-            switch (entry) {
-                case 0: video.fullscreen = !video.fullscreen; return;
-                case 1: video.show_fps = !video.show_fps; return;
-                case 2: video.msaa = stepped_samples(video.msaa, max_msaa, right, false); return;
-                case 3:
-                    video.shadows = static_cast<ShadowQuality>(
-                        stepped<unsigned>(static_cast<unsigned>(video.shadows), step, 0u, 3u));
-                    return;
-                default: return;
-            }
-        case MenuPage::BattleSettings:
-            switch (entry) {
-                case 0:
-                    if (split) {
-                        const std::uint64_t most = 12 - std::min<std::uint64_t>(split_setup.players, 12);
-                        split_setup.opponents = stepped<std::uint64_t>(split_setup.opponents, step, 0, most);
-                    } else {
-                        settings.battle_bots = stepped<std::uint64_t>(settings.battle_bots, step, 0, 11);
-                    }
-                    return;
-                case 1:
-                    if (split) {
-                        split_setup.difficulty = stepped(split_setup.difficulty, step);
-                    } else {
-                        settings.difficulty = stepped(settings.difficulty, step);
-                    }
-                    return;
-                case 2: settings.pickups = !settings.pickups; return;
-                case 3: settings.one_star = !settings.one_star; return;
-                case 4: settings.contact = !settings.contact; return;
-                default: return;
-            }
-        default:
-            return;
     }
 }
 

@@ -19,7 +19,7 @@ T at_least_one(T stored, T most) {
 
 }  // namespace
 
-void apply_settings(const std::optional<Settings>& stored, menu::RaceSettings& live) {
+void apply_settings(const std::optional<Settings>& stored, race::RaceSettings& live) {
     if (!stored) return;
     live.cars = at_least_one(stored->cars, most_cars);
     live.laps = at_least_one(stored->laps, most_laps);
@@ -32,7 +32,7 @@ void apply_settings(const std::optional<Settings>& stored, menu::RaceSettings& l
     if (auto difficulty = difficulty_from_name(stored->difficulty)) live.difficulty = *difficulty;
 }
 
-Settings settings_from(const menu::RaceSettings& live) {
+Settings settings_from(const race::RaceSettings& live) {
     return Settings{
         .cars = live.cars,
         .laps = live.laps,

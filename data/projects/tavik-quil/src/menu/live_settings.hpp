@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "menu/race_settings.hpp"
 #include "menu/split_screen.hpp"
 #include "menu/video_options.hpp"
+#include "race/race_settings.hpp"
 #include "save/multi.hpp"
 #include "save/settings.hpp"
 
@@ -17,9 +17,9 @@ namespace tavik_quil::save {
 
 // Onto `live`: counts clamped (cars and laps 1 to 12 and 20, battle bots at most 11),
 // none and unknown names leave the live value; no record leaves it all.
-void apply_settings(const std::optional<Settings>& stored, menu::RaceSettings& live);
+void apply_settings(const std::optional<Settings>& stored, race::RaceSettings& live);
 // Every stored field; the flags of one race (practice, trial, battle, playground, clockwork) are not kept.
-Settings settings_from(const menu::RaceSettings& live);
+Settings settings_from(const race::RaceSettings& live);
 
 // Master, music and effects levels, each at most 10; all 10 without a record.
 using VolumeLevels = std::array<std::uint32_t, 3>;

@@ -1,14 +1,11 @@
-// The page table: titles, entries and the values the entries show.
+// The page table: titles, cursors and the moves between pages.
 #include "menu/menu.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "content/car_list.hpp"
-#include "race/pad.hpp"
 #include "save/choice_names.hpp"
 
 namespace tavik_quil::menu {
@@ -22,12 +19,6 @@ constexpr std::array<std::string_view, page_count> titles = {
     "Summary",        "Best Trial Times", "Progress Table", "Split Screen", "Battle Settings",
 };
 
-std::string on_off(bool on) { return on ? "On" : "Off"; }
-
-std::string_view shadow_name(ShadowQuality shadows) {
-    const auto& names = tavik::json::EnumNames<ShadowQuality>::names;
-    return names[std::min<std::size_t>(static_cast<std::size_t>(shadows), names.size() - 1)];
-}
 
 }  // namespace
 
@@ -96,56 +87,9 @@ std::uint32_t stepped_samples(std::uint32_t msaa, std::uint32_t max_msaa, bool u
 }
 
 std::string Menu::value_text(std::size_t entry) const {
-    switch (page) {
-        case MenuPage::GameSettings:
-            switch (entry) {
-                case 0: return std::to_string(settings.cars);
-                case 1: return std::to_string(settings.laps);
-                case 2: return std::string(difficulty_name(settings.difficulty));
-                case 3: return on_off(settings.pickups);
-                case 4: return settings.kmh ? "km/h" : "mph";
-                default: return {};
-            }
-        case MenuPage::AudioSettings:
-            if (entry < volumes.size()) return fmt::format("{:>2}", volumes[entry]);
-            return {};
-        case MenuPage::VideoSettings:
-            switch (entry) {
-                case 0: return on_off(video.fullscreen);
-                case 1: return on_off(video.show_fps);
-                case 2: {
-                    const std::uint32_t samples = effective_samples(video.msaa, max_msaa);
-                    return samples == 1 ? std::string("Off") : fmt::format("{}x", samples);
-                }
-                case 3: return std::string(shadow_name(video.shadows));
-                default: return {};
-            }
-        case MenuPage::BattleSettings:
-            switch (entry) {
-                case 0: return std::to_string(split ? split_setup.opponents : settings.battle_bots);
-                case 1: return std::string(difficulty_name(split ? split_setup.difficulty : settings.difficulty));
-                case 2: return on_off(settings.pickups);
-                case 3: return settings.one_star ? "One" : "All";
-                case 4: return settings.contact ? "Ramming" : "Close";
-                default: return {};
-            }
-        case MenuPage::SplitScreen: {
-            switch (entry) {
-                case 0: return split_setup.trial ? "Time Trial" : split_setup.battle ? "Battle Tag" : "Single Race";
-                case 1: return std::to_string(split_setup.players);
-                case 2: return split_setup.trial ? "0" : std::to_string(split_setup.opponents);
-                case 3: return std::string(difficulty_name(split_setup.difficulty));
-                default: break;
-            }
-            const std::size_t slot = (entry - 4) / 2;
-            if (slot >= split_setup.players || slot >= split_setup.slots.size()) return {};
-            const PlayerSlot& player = split_setup.slots[slot];
-            if ((entry - 4) % 2 == 1) return std::string(physics_mode_name(player.mode));
-            return player.device ? pad::scheme_label(*player.device) : "---";
-        }
-        default:
-            return {};
-    }
+    const std::vector<MenuEntry> list = entries();
+    if (entry >= list.size() || !list[entry].value) return {};
+    return list[entry].value(*this);
 }
 
 bool Menu::blink_on() const { return static_cast<std::uint64_t>(std::floor(blink_time * 2.0f)) % 2 == 0; }

@@ -13,15 +13,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "menu/live_settings.hpp"
 #include "menu/menu_lists.hpp"
-#include "menu/race_settings.hpp"
 #include "menu/split_screen.hpp"
 #include "menu/video_options.hpp"
 #include "race/control_device.hpp"
+#include "race/race_settings.hpp"
 #include "save/save_data.hpp"
 
 namespace tavik_quil::menu {
@@ -83,13 +84,26 @@ std::string_view default_car_folder();
 
 class Menu;
 
-// One row of a list page: its label, whether the cursor may rest on it, and
-// what Enter on it does (none: nothing).
+// One row of a list page: its label, whether the cursor may rest on it, what
+// Enter on it does, the value it shows beside its label and, on a settings
+// page, what Left (-1) and Right (+1) do to that value (none: nothing).
 struct MenuEntry {
     using Action = std::function<void(Menu&)>;
+    using Value = std::function<std::string(const Menu&)>;
+    using Step = std::function<void(Menu&, int step)>;
+
+    MenuEntry(std::string label, bool enabled, Action action, Value value = nullptr, Step step = nullptr)
+        : label(std::move(label)),
+          enabled(enabled),
+          action(std::move(action)),
+          value(std::move(value)),
+          step(std::move(step)) {}
+
     std::string label;
     bool enabled = true;
     Action action;
+    Value value;
+    Step step;
 };
 
 // One split-screen player of a race start.
@@ -129,14 +143,14 @@ struct StartRace {
     std::vector<SplitPlayer> players;  // none for a single player
     std::string name;
     std::string car;
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::uint32_t scene = 0;
     bool operator==(const StartRace&) const = default;
 };
 struct StartChampionship {
     std::string name;
     std::string car;
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::uint64_t cup = 0;
     bool operator==(const StartChampionship&) const = default;
 };
@@ -191,7 +205,7 @@ public:
 
     VideoOptions video;
     std::uint32_t max_msaa = 8;  // the largest sample count the graphics adapter offers
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::array<std::uint64_t, page_count> cursors{};
     std::uint64_t letter = 0;
     std::uint64_t car = 0;
@@ -253,7 +267,6 @@ private:
     void list_step(const MenuInput& input);
     void name_step(const MenuInput& input, const std::string& typed);
     void track_step(const MenuInput& input, std::span<const CarInfo> cars, std::span<const LevelEntry> tracks);
-    void change_value(std::size_t entry, bool right);
     void split_page_step(const MenuInput& input);
     void store_into_slot(std::size_t slot);
     void load_from_slot(std::size_t slot);

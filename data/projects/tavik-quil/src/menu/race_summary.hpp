@@ -31,7 +31,7 @@ struct RaceSummary {
 // among every variant of `levels`, the car's display name among `cars`.
 struct SummaryStart {
     GameMode mode = GameMode::SingleRace;
-    RaceSettings settings;
+    race::RaceSettings settings;
     std::uint32_t scene = 0;
     std::string_view car;  // folder
     std::uint64_t players = 1;

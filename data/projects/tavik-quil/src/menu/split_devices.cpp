@@ -200,7 +200,7 @@ void Menu::start_split_race(std::span<const CarInfo> cars, std::span<const Level
                            start_name(player.name, fmt::format("Player {}", slot + 1)), player.mode});
     }
 
-    RaceSettings race = settings;
+    race::RaceSettings race = settings;
     race.cars = split_setup.trial ? split_setup.players
                                   : std::min(split_setup.players + split_setup.opponents, field_most);
     race.difficulty = split_setup.difficulty;

@@ -45,7 +45,7 @@ std::vector<std::string> battle_lines(const Menu& menu, const LevelEntry& arena)
 }
 
 std::string mode_line(const Menu& menu) {
-    const RaceSettings& race = menu.settings;
+    const race::RaceSettings& race = menu.settings;
     if (menu.split) {
         if (menu.split_setup.trial) {
             return fmt::format("{}, {} players", game_mode_name(GameMode::TimeTrial), menu.split_setup.players);

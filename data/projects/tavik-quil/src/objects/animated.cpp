@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "cars/car_nodes.hpp"
@@ -62,8 +61,8 @@ std::optional<Copter> make_copter(const tavik::NodeItem& node, std::uint32_t sce
         position = data.position;
         if (data.rotation_quat) copter.rotation = glm::normalize(*data.rotation_quat);
     }
-    constexpr const char* parameter_keys[] = {"dravon_param_x_range", "dravon_param_y_range",
-                                              "dravon_param_z_range", "dravon_param_y_offset"};
+    constexpr const char* parameter_keys[] = {dravon_extras::param_x_range, dravon_extras::param_y_range,
+                                              dravon_extras::param_z_range, dravon_extras::param_y_offset};
     float parameters[4] = {};
     for (std::size_t k = 0; k < 4; ++k) {
         const auto value = cars::extra_number(locked->extras, parameter_keys[k]);
@@ -105,14 +104,14 @@ void add_sounds(tavik::Engine& engine, ObjectSoundEntry& entry) {
         auto locked = entry.node.read();
         node_name = locked->name;
         for (std::size_t n = 0;; ++n) {
-            const std::string* name = app::get_str(locked->extras, fmt::format("dravon_sound_{}", n));
+            const std::string* name = app::get_str(locked->extras, dravon_extras::sound_key(std::to_string(n)));
             if (name == nullptr) break;
             named.emplace_back(*name, *name);
         }
         for (const std::string_view moment : called_sound_names)
-            if (const std::string* name = app::get_str(locked->extras, fmt::format("dravon_sound_{}", moment)))
+            if (const std::string* name = app::get_str(locked->extras, dravon_extras::sound_key(moment)))
                 named.emplace_back(std::string(moment), *name);
-        if (const std::string* name = app::get_str(locked->extras, "dravon_sound_loop")) loop = *name;
+        if (const std::string* name = app::get_str(locked->extras, dravon_extras::sound_loop)) loop = *name;
     }
     for (const auto& [key, name] : named) {
         if (entry.sounds.contains(key)) continue;

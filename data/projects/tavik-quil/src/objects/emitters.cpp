@@ -29,23 +29,23 @@ std::int64_t extra_or(const tavik::Extras& extras, const std::string& key, std::
 
 std::optional<SparkGenerator> spark_generator(const tavik::NodeItem& node, const tavik::Extras& extras) {
     // Kinds above 30 are the weapons' and the dragons' own; a negative one is none.
-    const std::int64_t kind = extra_or(extras, "dravon_param_type", 0);
+    const std::int64_t kind = extra_or(extras, dravon_extras::param_type, 0);
     if (kind < 0 || kind > last_spark_kind) return std::nullopt;
-    const std::int64_t* frequency = app::get_i64(extras, "dravon_param_frequency");
+    const std::int64_t* frequency = app::get_i64(extras, dravon_extras::param_frequency);
     if (frequency == nullptr || *frequency <= 0) return std::nullopt;
     return SparkGenerator{
         .node = node,
-        .av_speed = static_cast<float>(extra_or(extras, "dravon_param_av_speed", 0)) * 0.1f,
-        .var_speed = static_cast<float>(extra_or(extras, "dravon_param_var_speed", 0)) * 0.1f,
+        .av_speed = static_cast<float>(extra_or(extras, dravon_extras::param_av_speed, 0)) * 0.1f,
+        .var_speed = static_cast<float>(extra_or(extras, dravon_extras::param_var_speed, 0)) * 0.1f,
         .rate = static_cast<float>(*frequency) / 5.0f,
         .kind = static_cast<particles::ParticleKind>(kind),
     };
 }
 
 WaterBox water_box(const tavik::Node& node) {
-    const glm::vec3 range(static_cast<float>(extra_or(node.extras, "dravon_param_x_range", 0)),
-                          static_cast<float>(extra_or(node.extras, "dravon_param_y_range", 0)),
-                          static_cast<float>(extra_or(node.extras, "dravon_param_z_range", 0)));
+    const glm::vec3 range(static_cast<float>(extra_or(node.extras, dravon_extras::param_x_range, 0)),
+                          static_cast<float>(extra_or(node.extras, dravon_extras::param_y_range, 0)),
+                          static_cast<float>(extra_or(node.extras, dravon_extras::param_z_range, 0)));
     const glm::vec3 half = range / 100.0f;
     const glm::vec3 centre(node.world_transform()[3]);
     return {centre - half, centre + half};

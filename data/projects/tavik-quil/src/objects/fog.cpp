@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cars/car_nodes.hpp"
+#include "core/extras_keys.hpp"
 
 namespace tavik_quil::objects {
 
@@ -43,7 +44,7 @@ LevelFog read_level_fog(const tavik::Extras& level) {
 
 std::optional<FogBox> read_fog_box(const tavik::Extras& marker, glm::vec3 centre) {
     glm::vec3 half{0.0f};
-    const char* keys[] = {"dravon_param_x_range", "dravon_param_y_range", "dravon_param_z_range"};
+    const char* keys[] = {dravon_extras::param_x_range, dravon_extras::param_y_range, dravon_extras::param_z_range};
     for (glm::length_t k = 0; k < 3; ++k) {
         const std::optional<float> range = cars::extra_number(marker, keys[k]);
         if (!range || !std::isfinite(*range)) return std::nullopt;

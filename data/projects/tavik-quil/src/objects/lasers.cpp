@@ -113,12 +113,12 @@ void Lasers::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
                 beam.transform = tavik::component::as<tavik::Transformation>(*transformation)->data();
             }
             beam.length = cars::extra_number(locked->extras, dravon_extras::laser_length);
-            beam.width = cars::extra_number(locked->extras, "dravon_param_width").value_or(0.0f);
+            beam.width = cars::extra_number(locked->extras, dravon_extras::param_width).value_or(0.0f);
             beam.random = cars::extra_number(locked->extras, dravon_extras::param_random).value_or(0.0f);
-            const auto object = cars::extra_number(locked->extras, "dravon_param_object");
+            const auto object = cars::extra_number(locked->extras, dravon_extras::param_object);
             beam.detects = object && *object != 0.0f;
-            if (const std::string* name = app::get_str(locked->extras, "dravon_sound_loop")) hum_name = *name;
-            if (const std::string* name = app::get_str(locked->extras, "dravon_sound_alarm")) alarm_name = *name;
+            if (const std::string* name = app::get_str(locked->extras, dravon_extras::sound_loop)) hum_name = *name;
+            if (const std::string* name = app::get_str(locked->extras, dravon_extras::sound_alarm)) alarm_name = *name;
         }
         app::walk_nodes({node}, app::edit_material_red_glow);
         beam.hum = add_sound(engine, node, hum_name, "Laser Hum");

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
@@ -47,8 +48,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> find_track_range(const std:
     app::walk_nodes(roots, [&](const tavik::NodeItem& node) {
         if (range) return;
         auto locked = node.read();
-        const std::int64_t* start = app::get_i64(locked->extras, "music_track_start");
-        const std::int64_t* end = app::get_i64(locked->extras, "music_track_end");
+        const std::int64_t* start = app::get_i64(locked->extras, dravon_extras::music_track_start);
+        const std::int64_t* end = app::get_i64(locked->extras, dravon_extras::music_track_end);
         if (start != nullptr && end != nullptr && *end >= *start) range = std::pair{*start, *end};
     });
     return range;

@@ -26,9 +26,9 @@ namespace {
 constexpr std::string_view log_target = "tavik_quil::throwers";
 constexpr const char* thrower_tag = "object_thrower";
 constexpr const char* source_key = dravon_extras::thrown_source;
-constexpr const char* id_key = "dravon_param_id";
-constexpr const char* speed_key = "dravon_param_speed";
-constexpr const char* reuse_key = "dravon_param_reuse";
+constexpr const char* id_key = dravon_extras::param_id;
+constexpr const char* speed_key = dravon_extras::param_speed;
+constexpr const char* reuse_key = dravon_extras::param_reuse;
 // More alive at once than any level asks for; a larger count is held here.
 constexpr std::uint32_t most_alive = 64;
 

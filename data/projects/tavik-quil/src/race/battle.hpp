@@ -13,7 +13,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "objects/lightning.hpp"
+#include "race/lightning.hpp"
 #include "race/racer.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"

@@ -9,9 +9,9 @@
 
 #include "helper/console_log.hpp"
 #include "race/battle.hpp"
+#include "race/car_bounds.hpp"
 #include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/physics_queries.hpp"
-#include "weapons/car_bounds.hpp"
 
 namespace tavik_quil {
 namespace {
@@ -106,8 +106,8 @@ void Battle::pick_up(const tavik::Scene& scene, const std::vector<Racer>& racers
         const glm::vec3 box_max = star.home + glm::vec3{0.3f, 0.3f, 0.3f};
         for (std::size_t i = 0; i < racers.size(); ++i) {
             if (racers[i].finish_time) continue;
-            const weapons::CarBounds bounds = weapons::car_bounds(scene, racers[i]);
-            if (!weapons::boxes_overlap(bounds.min, bounds.max, box_min, box_max)) continue;
+            const CarBounds bounds = car_bounds(scene, racers[i]);
+            if (!boxes_overlap(bounds.min, bounds.max, box_min, box_max)) continue;
             star.state = StarState::Rising;
             star.progress = 0.0f;
             star.rise = glm::vec3{bounds.velocity.x * 0.5f, 0.64f, bounds.velocity.z * 0.5f};

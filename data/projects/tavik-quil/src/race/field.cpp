@@ -63,7 +63,7 @@ std::optional<std::int64_t> class_value(const tavik::NodeItem& root) {
     std::optional<std::int64_t> found;
     const tavik::NodeItem model = track::find_node({root}, [&](const tavik::Node& node) {
         if (node.name != "model") return false;
-        const std::int64_t* value = app::get_i64(node.extras, "dravon_class");
+        const std::int64_t* value = app::get_i64(node.extras, dravon_extras::car_class);
         if (value) found = *value;
         return value != nullptr;
     });

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/car_table.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
 #include "level/node_extras.hpp"
 #include "race/field.hpp"
@@ -28,8 +29,8 @@ std::uint32_t car_rating(const tavik::NodeItem& car) {
     double rating = 0.0;
     track::find_node(children, [&](const tavik::Node& node) {
         if (node.name != "model") return false;
-        if (const std::int64_t* whole = app::get_i64(node.extras, "dravon_rating")) rating = static_cast<double>(*whole);
-        else if (const double* number = app::get_f64(node.extras, "dravon_rating")) rating = *number;
+        if (const std::int64_t* whole = app::get_i64(node.extras, dravon_extras::rating)) rating = static_cast<double>(*whole);
+        else if (const double* number = app::get_f64(node.extras, dravon_extras::rating)) rating = *number;
         return true;
     });
     // A negative, huge or NaN rating stands for no class at all.

@@ -36,9 +36,9 @@ enum class Control : std::uint8_t {
     SplitView,
     SecondConfirm,
     EnterKey,
-    BackspaceKey,
+    BackspaceKey,  // the last: a control added after it moves `control_count` on
 };
-inline constexpr std::size_t control_count = 14;
+inline constexpr std::size_t control_count = static_cast<std::size_t>(Control::BackspaceKey) + 1;
 
 // One device's controls of a frame: true in the frame its key or button goes down.
 struct MenuControls {

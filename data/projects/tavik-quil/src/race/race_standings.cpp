@@ -1,6 +1,6 @@
 #include "race/race_standings.hpp"
 
-namespace tavik_quil::hud {
+namespace tavik_quil {
 
 namespace {
 
@@ -9,45 +9,36 @@ std::optional<hud::RacerLabel> label_of(const std::optional<tavik_quil::RacerLab
     return hud::RacerLabel{label->name, label->gap};
 }
 
-CellRect rect_of(const tavik::CameraViewport& viewport) {
+hud::CellRect rect_of(const tavik::CameraViewport& viewport) {
     return {viewport.x, viewport.y, viewport.width, viewport.height};
 }
 
-std::vector<ViewCell> cells_of(const std::vector<ScreenCell>& cells) {
-    std::vector<ViewCell> views;
+std::vector<hud::ViewCell> cells_of(const std::vector<ScreenCell>& cells) {
+    std::vector<hud::ViewCell> views;
     views.reserve(cells.size());
     for (const ScreenCell& cell : cells) views.push_back({cell.racer, rect_of(cell.viewport)});
     return views;
 }
 
-BattleStandings battle_standings(const RaceSession& race, const Battle& battle) {
-    BattleStandings shown;
+hud::BattleStandings battle_standings(const RaceSession& race, const Battle& battle) {
+    hud::BattleStandings shown;
     shown.holder = battle.holder;
     shown.times = battle.times;
     for (std::size_t i = 0; i < race.racers.size(); ++i) {
         const auto pointer = battle.star_pointer(i, race.racers);
-        shown.star_pointers.push_back(pointer ? std::optional<StarPointer>(StarPointer{pointer->angle, pointer->distance})
+        shown.star_pointers.push_back(pointer ? std::optional<hud::StarPointer>(hud::StarPointer{pointer->angle, pointer->distance})
                                               : std::nullopt);
     }
     return shown;
 }
 
-WeaponSlotStanding slot_of(const weapons::WeaponSlot& slot) {
-    WeaponSlotStanding shown;
-    if (slot.weapon) shown.weapon = weapons::index_of(*slot.weapon);
-    shown.coming = weapons::index_of(slot.coming);
-    shown.shots = slot.shots;
-    shown.roll_timer = slot.roll_timer;
-    return shown;
-}
-
 }  // namespace
 
-Standings race_standings(const RaceSession& race, const weapons::Weapons* weapons) {
-    Standings standings;
+hud::Standings race_standings(const RaceSession& race) {
+    hud::Standings standings;
     standings.racers.reserve(race.racers.size());
     for (const Racer& racer : race.racers) {
-        RacerStanding& shown = standings.racers.emplace_back();
+        hud::RacerStanding& shown = standings.racers.emplace_back();
         shown.name = racer.name;
         shown.player = racer.is_player();
         shown.place = racer.place;
@@ -63,8 +54,6 @@ Standings race_standings(const RaceSession& race, const weapons::Weapons* weapon
         shown.sign_slide = racer.sign_slide;
         shown.wrong_way = racer.wrong_way;
         shown.labels = {label_of(racer.labels.first), label_of(racer.labels.second)};
-        const std::size_t index = standings.racers.size() - 1;
-        if (weapons && index < weapons->slots.size()) shown.weapon_slot = slot_of(weapons->slots[index]);
     }
     standings.settings = {race.settings.laps, race.settings.kmh, race.settings.practice, race.settings.playground};
     if (race.battle) standings.battle = battle_standings(race, *race.battle);
@@ -79,4 +68,4 @@ Standings race_standings(const RaceSession& race, const weapons::Weapons* weapon
     return standings;
 }
 
-}  // namespace tavik_quil::hud
+}  // namespace tavik_quil

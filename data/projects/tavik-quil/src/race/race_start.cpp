@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 30> clockwork_names = {
     "Lever", "Cam", "Spindle",  "Flywheel", "Bobbin", "Key",  "Clatter", "Rattle", "Buzz",   "Tumbler",
 };
 
-double initial_countdown(const menu::RaceSettings& settings) { return settings.playground ? 0.0 : 5.0; }
+double initial_countdown(const race::RaceSettings& settings) { return settings.playground ? 0.0 : 5.0; }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ tavik::NodeItem find_start_car(const std::vector<tavik::NodeItem>& scene_nodes) 
 std::string_view clockwork_driver_name(std::size_t bot) { return clockwork_names[bot % clockwork_names.size()]; }
 
 std::optional<RaceSession> start_race(const tavik::Scene& scene, const std::vector<tavik::NodeItem>& player_cars,
-                                      const menu::RaceSettings& settings, std::optional<std::uint32_t> seed) {
+                                      const RaceSettings& settings, std::optional<std::uint32_t> seed) {
     std::optional<TrackData> track = track::load_track_data(scene.nodes);
     if (!track) {
         if (!settings.battle && !settings.playground) return std::nullopt;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/race_settings.hpp"
+#include "race/race_settings.hpp"
 #include "race/session.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/scene.hpp"
@@ -22,7 +22,7 @@ tavik::NodeItem find_start_car(const std::vector<tavik::NodeItem>& scene_nodes);
 // playground. No player cars: the start car drives. `seed` starts the
 // session's random draws (none: from the clock on the first draw).
 std::optional<RaceSession> start_race(const tavik::Scene& scene, const std::vector<tavik::NodeItem>& player_cars,
-                                      const menu::RaceSettings& settings, std::optional<std::uint32_t> seed);
+                                      const RaceSettings& settings, std::optional<std::uint32_t> seed);
 
 // The clockwork battle's driver names; bot j drives as entry j mod 30.
 std::string_view clockwork_driver_name(std::size_t bot);

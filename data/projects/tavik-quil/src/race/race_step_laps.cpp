@@ -48,7 +48,7 @@ void follow_zone(Racer& racer, const TrackData& track, const glm::vec3& position
     }
 }
 
-void count_lap(Racer& racer, const menu::RaceSettings& settings, double clock, double early) {
+void count_lap(Racer& racer, const RaceSettings& settings, double clock, double early) {
     ++racer.laps;
     racer.next_sign = 0;
     const double lap = clock - early - racer.lap_start;
@@ -100,7 +100,7 @@ std::string lap_time_text(double seconds) {
     return fmt::format("{:02}:{:02}:{:03}", m / 60000, (m / 1000) % 60, m % 1000);
 }
 
-void follow_laps(Racer& racer, const TrackData& track, const menu::RaceSettings& settings, double clock,
+void follow_laps(Racer& racer, const TrackData& track, const RaceSettings& settings, double clock,
                  bool counting, const glm::vec3& position, const glm::vec3& forward, float dt) {
     follow_zone(racer, track, position);
     if (racer.location && racer.location->from < track.ai_nodes.size() &&

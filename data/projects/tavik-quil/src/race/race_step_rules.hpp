@@ -30,7 +30,7 @@ std::pair<std::size_t, float> nearest_path_node(std::size_t node, float squared_
 glm::vec3 backward_direction(const TrackData& track, std::size_t node);
 // Follows the car along the track's zones and path: lap fraction, heading,
 // line crossings and laps. `forward` is the car's nose in the world.
-void follow_laps(Racer& racer, const TrackData& track, const menu::RaceSettings& settings, double clock,
+void follow_laps(Racer& racer, const TrackData& track, const RaceSettings& settings, double clock,
                  bool counting, const glm::vec3& position, const glm::vec3& forward, float dt);
 // "{:02}:{:02}:{:03}" of whole milliseconds.
 std::string lap_time_text(double seconds);

@@ -14,9 +14,9 @@
 
 #include "level/level_scan.hpp"
 #include "level/start_slots.hpp"
-#include "menu/race_settings.hpp"
 #include "race/battle.hpp"
 #include "race/control_device.hpp"
+#include "race/race_settings.hpp"
 #include "race/racer.hpp"
 #include "race/track_data.hpp"
 #include "state/scene/camera.hpp"
@@ -62,7 +62,7 @@ struct RaceSession {
     // back; none (or no list): every device together.
     std::vector<std::optional<pad::ControlDevice>> player_devices;
     std::optional<std::string> camera_name;
-    menu::RaceSettings settings;
+    race::RaceSettings settings;
     std::optional<Battle> battle;  // set for a battle race
     double countdown = 5.0;
     double clock = 0.0;

@@ -52,7 +52,6 @@ public:
     const SetupState& state() const { return state_; }
     std::vector<SetupButton> buttons() const;
     std::size_t selected() const { return selected_; }
-    std::uint32_t frames_in_state() const { return frames_in_state_; }
     const std::string& reason() const { return reason_; }
     const std::filesystem::path& project_path() const { return project_path_; }
     const std::optional<std::filesystem::path>& output_folder() const { return output_folder_; }

@@ -9,10 +9,10 @@
 #include "interface/engine.hpp"
 #include "level/material_edits.hpp"
 #include "level/node_extras.hpp"
+#include "race/car_bounds.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
-#include "weapons/car_bounds.hpp"
 #include "weapons/shot_ops.hpp"
 
 namespace tavik_quil::weapons::effects {

@@ -10,10 +10,10 @@
 #include "helper/console_log.hpp"
 #include "level/node_extras.hpp"
 #include "level/object_type.hpp"
+#include "race/car_bounds.hpp"
 #include "race/random.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/sound.hpp"
-#include "weapons/car_bounds.hpp"
 #include "weapons/choice.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/weapons.hpp"
@@ -41,7 +41,7 @@ bool is_pickup(const tavik::Node& node) { return type_of(node) == ObjectType::Pi
 
 bool is_global_star(const tavik::Node& node) {
     if (!node.tags.contains(dravon_extras::object) || type_of(node) != ObjectType::Star) return false;
-    const std::int64_t* param = app::get_i64(node.extras, "dravon_param_type");
+    const std::int64_t* param = app::get_i64(node.extras, dravon_extras::param_type);
     return param != nullptr && *param == 0;
 }
 

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "interface/engine.hpp"
-#include "objects/lightning.hpp"
+#include "race/lightning.hpp"
 #include "race/random.hpp"
 #include "weapons/registry.hpp"
 #include "weapons/shot_ops.hpp"

@@ -12,7 +12,7 @@
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
 #include "objects/particles/particles.hpp"
-#include "weapons/car_bounds.hpp"
+#include "race/car_bounds.hpp"
 #include "weapons/car_effects.hpp"
 #include "weapons/car_shells.hpp"
 #include "weapons/oil_node.hpp"

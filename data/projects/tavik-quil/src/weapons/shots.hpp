@@ -18,8 +18,8 @@
 #include <glm/vec3.hpp>
 
 #include "interface/model_spawn.hpp"
-#include "objects/lightning.hpp"
 #include "objects/particles/particle_kinds.hpp"
+#include "race/lightning.hpp"
 #include "race/racer.hpp"
 #include "state/resources/texture.hpp"
 #include "state/scene/node.hpp"

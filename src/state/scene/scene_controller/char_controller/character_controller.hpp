@@ -122,8 +122,6 @@ public:
 
 private:
     void apply_perspective(TargetRotationController& orbit) const;
-    void find_clips(const NodeItem& node);
-    void ensure_components(const NodeItem& node);
 };
 
 // The orbit camera's bounds filter for a character: every node but one

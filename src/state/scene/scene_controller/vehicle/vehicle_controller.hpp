@@ -166,7 +166,6 @@ public:
     const VehicleStatus& status() const { return status_; }
     // The vehicle no longer drives its camera; another vehicle may take it.
     void stop_driving_camera();
-    VehicleCameraMode camera_mode() const { return camera_mode_; }
     void set_camera_mode(VehicleCameraMode mode) { camera_mode_ = mode; }
     // A setting was changed from outside: the physics vehicle is built again.
     void mark_settings_changed() { settings_changed = true; }

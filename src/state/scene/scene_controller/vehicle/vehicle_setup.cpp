@@ -132,11 +132,6 @@ bool names_match(const NodeItem& node, const re2::RE2& pattern) {
                        [&](const std::string& name) { return re2::RE2::PartialMatch(name, pattern); });
 }
 
-bool names_contain(const NodeItem& node, std::string_view text) {
-    const std::vector<std::string> names = node_names(node);
-    return std::find(names.begin(), names.end(), text) != names.end();
-}
-
 bool is_wheel_name(const NodeItem& node) {
     return names_match(node, wheel_pattern()) && !names_match(node, not_wheel_pattern());
 }

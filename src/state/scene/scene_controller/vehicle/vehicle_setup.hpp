@@ -35,7 +35,6 @@ const re2::RE2& steering_wheel_pattern();
 // The node's name, then the names of its components in order.
 std::vector<std::string> node_names(const NodeItem& node);
 bool names_match(const NodeItem& node, const re2::RE2& pattern);
-bool names_contain(const NodeItem& node, std::string_view text);
 // A wheel by name: a wheel name, no name that rules it out.
 bool is_wheel_name(const NodeItem& node);
 

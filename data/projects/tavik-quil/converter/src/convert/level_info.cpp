@@ -79,8 +79,8 @@ Pairs entry_pairs(const std::string& key, const std::string& value, double scale
             refused = "absolute or leaving the game folder";
         }
     } else if (key == "REDBOOK" && n == 2) {
-        pairs.emplace_back("music_track_start", as_integer(v[0]));
-        pairs.emplace_back("music_track_end", as_integer(v[1]));
+        pairs.emplace_back(dravon_extras::music_track_start, as_integer(v[0]));
+        pairs.emplace_back(dravon_extras::music_track_end, as_integer(v[1]));
     } else if (key == "FARCLIP" && n == 1) {
         // The fog density is 3 over the far clip: it needs a positive distance.
         const double far_clip = v[0] * scale;
@@ -234,11 +234,12 @@ json::Object level_info_extras(std::string_view level_name, float scale, const L
         extras.set("env_map", std::string(default_env_map));
         reporter.info(report_line("(no ENVSTILL)", "", {{"env_map", std::string(default_env_map)}}));
     }
-    if (!extras.contains("music_track_start")) {
-        extras.set("music_track_start", default_music_start);
-        extras.set("music_track_end", default_music_end);
+    if (!extras.contains(dravon_extras::music_track_start)) {
+        extras.set(dravon_extras::music_track_start, default_music_start);
+        extras.set(dravon_extras::music_track_end, default_music_end);
         reporter.info(report_line("(no REDBOOK)", "",
-                                  {{"music_track_start", default_music_start}, {"music_track_end", default_music_end}}));
+                                  {{dravon_extras::music_track_start, default_music_start},
+                                   {dravon_extras::music_track_end, default_music_end}}));
     }
     reporter.info(fmt::format("  {} values on the root node", extras.size()));
     return extras;

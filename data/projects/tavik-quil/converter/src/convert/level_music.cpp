@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "convert/music.hpp"
 #include "convert/scene_blocks.hpp"
@@ -28,8 +29,8 @@ void level_music_sounds(tavik::json::Object& scene, const ConvertSettings& setti
         if (v == nullptr || !v->is_integer()) return std::nullopt;
         return v->as_i64();
     };
-    const auto start = track_bound("music_track_start");
-    const auto end = track_bound("music_track_end");
+    const auto start = track_bound(dravon_extras::music_track_start);
+    const auto end = track_bound(dravon_extras::music_track_end);
     if (start && end && *end >= *start) {
         std::vector<std::string> names;
         for (std::int64_t index = std::max<std::int64_t>(*start, 0); index <= std::min<std::int64_t>(*end, track_count - 1);

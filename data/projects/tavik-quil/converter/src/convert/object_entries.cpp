@@ -48,21 +48,6 @@ std::string type_tag(std::string_view name) {
     return tag;
 }
 
-std::string parameter_key(std::string_view label) {
-    std::string key(label);
-    for (char& c : key) {
-        if (c == ' ' || c == '.') c = '_';
-    }
-    const auto first = key.find_first_not_of('_');
-    key = first == std::string::npos ? std::string() : key.substr(first, key.find_last_not_of('_') - first + 1);
-    std::string collapsed;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        collapsed.push_back(key[i]);
-        if (key[i] == '_' && i + 1 < key.size() && key[i + 1] == '_') ++i;
-    }
-    return "dravon_param_" + collapsed;
-}
-
 std::string parameter_text(const reader::ObjectRecord& object) {
     const ObjectTypeInfo* row = type_row(object.object_type);
     if (row == nullptr) return fmt::format("[{}]", fmt::join(object.flags, ", "));
@@ -100,7 +85,7 @@ json::Object object_extras(const reader::ObjectRecord& object, const std::string
         for (std::size_t k = 0; k < 4; ++k) {
             if (row->flag_names[k].empty()) continue;
             const std::string key = object.object_type == laser_type && k == 1 ? std::string(laser_random_extra)
-                                                                                : parameter_key(row->flag_names[k]);
+                                                                                : dravon_extras::param_key(row->flag_names[k]);
             extras.set(key, object.flags[k]);
         }
     }

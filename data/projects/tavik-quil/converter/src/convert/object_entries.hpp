@@ -31,8 +31,6 @@ inline constexpr std::string_view physics_tag = dravon_extras::physics;
 std::string type_name(std::int32_t type);
 // The type name lower-cased, blanks as "_", dots dropped: "3D Sound" -> "3d_sound".
 std::string type_tag(std::string_view type_name);
-// "dravon_param_<label>", blanks and dots as "_", no "_" at the ends or doubled.
-std::string parameter_key(std::string_view label);
 // "<label> <value>, ..." for the labelled flags, or "[f0, f1, f2, f3]" for a type without a row.
 std::string parameter_text(const reader::ObjectRecord& object);
 

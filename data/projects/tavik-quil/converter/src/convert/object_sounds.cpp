@@ -7,6 +7,7 @@
 
 #include "convert/object_lists.hpp"
 #include "convert/scene_sounds.hpp"
+#include "core/extras_keys.hpp"
 #include "helper/utf8.hpp"
 #include "state/project/scene_file.hpp"
 
@@ -70,14 +71,14 @@ void add_three_d_sound(json::Object& entry, const ThreeDSound& sound, std::strin
 void add_laser_sounds(json::Object& extras, const std::optional<std::vector<std::string>>& bank) {
     if (!bank) return;
     for (const sounds::NamedSoundRef& named : sounds::bank_sound_refs(laser_sounds, *bank)) {
-        extras.set(fmt::format("dravon_sound_{}", named.ref.key), named.name);
+        extras.set(dravon_extras::sound_key(named.ref.key), named.name);
     }
 }
 
 void add_moving_object_sounds(json::Object& extras, std::int32_t object_type, std::string_view level,
                               const Reporter& reporter) {
     for (const auto& [phase, name] : sounds::object_sound_names(object_type, level)) {
-        extras.set(fmt::format("dravon_sound_{}", phase), name);
+        extras.set(dravon_extras::sound_key(phase), name);
         reporter.info(fmt::format("  {:<22} sound {}: {}", "", phase, name));
     }
 }

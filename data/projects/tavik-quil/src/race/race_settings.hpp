@@ -5,7 +5,7 @@
 
 #include "save/choice_names.hpp"
 
-namespace tavik_quil::menu {
+namespace tavik_quil::race {
 
 // The defaults are those of a race started without the menus.
 struct RaceSettings {
@@ -27,4 +27,4 @@ struct RaceSettings {
     bool operator==(const RaceSettings&) const = default;
 };
 
-}  // namespace tavik_quil::menu
+}  // namespace tavik_quil::race

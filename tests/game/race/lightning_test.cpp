@@ -2,7 +2,7 @@
 // the zig-zag's points, which way the ribbons face, and an arc drawn in a
 // loaded beam model.
 
-#include "objects/lightning.hpp"
+#include "race/lightning.hpp"
 
 #include <gtest/gtest.h>
 

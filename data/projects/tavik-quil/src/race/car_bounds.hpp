@@ -1,12 +1,12 @@
 #pragma once
-// A racer's car as the weapons see it: its world-space box and its velocity.
+// A racer's car as the weapons and the battle see it: its world-space box and its velocity.
 
 #include <glm/vec3.hpp>
 
 #include "race/racer.hpp"
 #include "state/scene/scene.hpp"
 
-namespace tavik_quil::weapons {
+namespace tavik_quil {
 
 struct CarBounds {
     glm::vec3 min{0.0f};
@@ -25,4 +25,4 @@ inline bool boxes_overlap(const glm::vec3& a_min, const glm::vec3& a_max, const 
            a_min.z <= b_max.z && a_max.z >= b_min.z;
 }
 
-}  // namespace tavik_quil::weapons
+}  // namespace tavik_quil

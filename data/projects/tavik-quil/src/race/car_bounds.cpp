@@ -1,4 +1,4 @@
-#include "weapons/car_bounds.hpp"
+#include "race/car_bounds.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-namespace tavik_quil::weapons {
+namespace tavik_quil {
 
 namespace {
 
@@ -45,4 +45,4 @@ CarBounds car_bounds(const tavik::Scene& scene, const Racer& racer) {
     return bounds;
 }
 
-}  // namespace tavik_quil::weapons
+}  // namespace tavik_quil

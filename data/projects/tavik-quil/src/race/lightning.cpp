@@ -1,4 +1,4 @@
-#include "objects/lightning.hpp"
+#include "race/lightning.hpp"
 
 #include <algorithm>
 #include <array>

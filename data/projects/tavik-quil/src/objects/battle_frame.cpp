@@ -1,5 +1,5 @@
 // The battle's frame step, after the race step has run the battle.
-#include "race/battle_frame.hpp"
+#include "objects/battle_frame.hpp"
 
 #include <algorithm>
 #include <cmath>
