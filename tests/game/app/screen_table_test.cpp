@@ -155,6 +155,17 @@ TEST_F(ScreensOnTheSample, MenusLoadingRaceMainMenuAndTheSameLevelAgain) {
     EXPECT_EQ(screen_changes(log), expected);
 }
 
+// A small scene of `nodes` with a camera, loaded, active or not.
+std::uint32_t add_small_scene(const tavik::Shared<tavik::State>& state, const std::string& name,
+                              const std::vector<tavik::NodeItem>& nodes, bool active) {
+    auto s = state.write();
+    tavik::Scene& scene = s->add_scene(name);
+    scene.active = active;
+    scene.cameras.emplace_back("camera");
+    for (const tavik::NodeItem& node : nodes) scene.nodes.push_back(node);
+    return scene.id;
+}
+
 // The front end and small levels of the test's own, one key tap at a time.
 class ScreensOnSmallScenes : public ::testing::Test {
 protected:
@@ -164,12 +175,7 @@ protected:
         tavik::console_log::set_console_enabled(true);
     }
     std::uint32_t add_scene(const std::string& name, const std::vector<tavik::NodeItem>& nodes, bool active = false) {
-        auto s = state.write();
-        tavik::Scene& scene = s->add_scene(name);
-        scene.active = active;
-        scene.cameras.emplace_back("camera");
-        for (const tavik::NodeItem& node : nodes) scene.nodes.push_back(node);
-        return scene.id;
+        return add_small_scene(state, name, nodes, active);
     }
     void tap(Key key) {
         testing::tap_key(engine, key, [&] {
@@ -338,12 +344,7 @@ struct ScreenStage {
     }
     ~ScreenStage() { game.stop(engine); }
     std::uint32_t add_scene(const std::string& name, const std::vector<tavik::NodeItem>& nodes, bool active = false) {
-        auto s = state.write();
-        tavik::Scene& scene = s->add_scene(name);
-        scene.active = active;
-        scene.cameras.emplace_back("camera");
-        for (const tavik::NodeItem& node : nodes) scene.nodes.push_back(node);
-        return scene.id;
+        return add_small_scene(state, name, nodes, active);
     }
     void reach(Screen screen) {
         switch (screen) {
