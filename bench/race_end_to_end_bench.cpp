@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_setup.hpp"
 #include "cars/car_roster.hpp"
 #include "converted_sample.hpp"
@@ -182,7 +183,7 @@ void BM_EndToEndRaceFrameOnTheSampleLevel(benchmark::State& state) {
             whole.push_back(stepped - start + prepare + record);
             whole_without_drawing.push_back(stepped - start + prepare + without_drawing);
         }
-        racers = game.screens.race ? game.screens.race->racers.size() : 0;
+        racers = game.screens.race() ? game.screens.race()->racers.size() : 0;
         gl.device->destroy(target);
     }
     const double frame = median(whole);

@@ -90,6 +90,22 @@ Script car_showroom() {
     return script;
 }
 
+// A start, a race and a stop warn only of what the sample truly lacks: each
+// warning line of `output` that is none of those fails the test.
+void expect_only_the_samples_warnings(const std::string& output) {
+    static const char* const expected_warnings[] = {
+        // The sample ships one music track of fourteen; its levels name only that one.
+        "convert:   missing: Track03.ogg",
+        // The sample's front end has no page f to draw the logo with.
+        "convert:   wood logo: page f missing - the old logo stays",
+    };
+    for (const std::string& line : warning_lines(output)) {
+        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
+                                          [&](const char* known) { return line.find(known) != std::string::npos; });
+        if (!expected) ADD_FAILURE() << "warning line: " << line;
+    }
+}
+
 // The project names its scene `scene` by the file `path` (whose stem is the scene's name),
 // made by `make`: a scene the project lists itself is not linked from the conversion's record.
 void list_scene_file(const std::filesystem::path& project, const std::string& path,
@@ -169,18 +185,7 @@ TEST(EndToEnd, ThePlayerAndThreeBotsFinishTheSamplesRaceWithoutAnErrorOrAnUnexpe
     EXPECT_EQ(bots.size(), 3u) << "three bots, each in a car of its own, finish";
     EXPECT_NE(run.output.find("race: over - Enter opens the Race Over menu"), std::string::npos);
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
-    // A start, a race and a stop warn only of what the sample truly lacks.
-    static const char* const expected_warnings[] = {
-        // The sample ships one music track of fourteen; its levels name only that one.
-        "convert:   missing: Track03.ogg",
-        // The sample's front end has no page f to draw the logo with.
-        "convert:   wood logo: page f missing - the old logo stays",
-    };
-    for (const std::string& line : warning_lines(run.output)) {
-        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
-                                          [&](const char* known) { return line.find(known) != std::string::npos; });
-        if (!expected) ADD_FAILURE() << "warning line: " << line;
-    }
+    expect_only_the_samples_warnings(run.output);
 
     // The player's best lap, kept in the save for garden1: a lap of the race it finished.
     const auto player_finish = std::find_if(finished.begin(), finished.end(),
@@ -375,18 +380,7 @@ TEST(EndToEnd, TheStuntArenaStartsOnTheSamplesStuntLevel) {
     EXPECT_NE(run.output.find("stunt: 4 stars"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("race: go"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
-    // A start, a race and a stop warn only of what the sample truly lacks.
-    static const char* const expected_warnings[] = {
-        // The sample ships one music track of fourteen; its levels name only that one.
-        "convert:   missing: Track03.ogg",
-        // The sample's front end has no page f to draw the logo with.
-        "convert:   wood logo: page f missing - the old logo stays",
-    };
-    for (const std::string& line : warning_lines(run.output)) {
-        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
-                                          [&](const char* known) { return line.find(known) != std::string::npos; });
-        if (!expected) ADD_FAILURE() << "warning line: " << line;
-    }
+    expect_only_the_samples_warnings(run.output);
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     EXPECT_GT(picture->colours(0, picture->width), drawn_colours) << "the arena is drawn";
@@ -430,18 +424,7 @@ TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) 
     EXPECT_NE(run.output.find("weapons: endless Shockwave"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("fires Shockwave"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
-    // A start, a race and a stop warn only of what the sample truly lacks.
-    static const char* const expected_warnings[] = {
-        // The sample ships one music track of fourteen; its levels name only that one.
-        "convert:   missing: Track03.ogg",
-        // The sample's front end has no page f to draw the logo with.
-        "convert:   wood logo: page f missing - the old logo stays",
-    };
-    for (const std::string& line : warning_lines(run.output)) {
-        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
-                                          [&](const char* known) { return line.find(known) != std::string::npos; });
-        if (!expected) ADD_FAILURE() << "warning line: " << line;
-    }
+    expect_only_the_samples_warnings(run.output);
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     // The slot's icon (32 by 32 from 32, 72 on the HUD's 480 rows) is the
@@ -465,18 +448,7 @@ TEST(EndToEnd, TwoPlayersOnASplitScreenBothSeeTheTrack) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("2 players"), std::string::npos) << run.output;
     for (const std::string& line : error_lines(run.output)) ADD_FAILURE() << "error line: " << line;
-    // A start, a race and a stop warn only of what the sample truly lacks.
-    static const char* const expected_warnings[] = {
-        // The sample ships one music track of fourteen; its levels name only that one.
-        "convert:   missing: Track03.ogg",
-        // The sample's front end has no page f to draw the logo with.
-        "convert:   wood logo: page f missing - the old logo stays",
-    };
-    for (const std::string& line : warning_lines(run.output)) {
-        const bool expected = std::any_of(std::begin(expected_warnings), std::end(expected_warnings),
-                                          [&](const char* known) { return line.find(known) != std::string::npos; });
-        if (!expected) ADD_FAILURE() << "warning line: " << line;
-    }
+    expect_only_the_samples_warnings(run.output);
     const std::optional<Picture> picture = screenshot(run);
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     // Two players side by side: each half is a player's view of the track.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/visit_fixture.hpp"
+
 #include "app/app.hpp"
 #include "app/frame_plan.hpp"
 #include "interface/engine.hpp"
@@ -50,20 +52,20 @@ TEST_F(FrameSounds, TheFirstPlayersCarOfAOneScreenRaceIsTheOwnCar) {
     app.update(engine);
     EXPECT_FALSE(app.level.own_car) << "no race";
 
-    app.screens.race.emplace();
-    app.screens.race->racers.emplace_back(bot, BotDriver{}, std::nullopt, 0);
-    app.screens.race->racers.emplace_back(player, PlayerDriver{0}, std::nullopt, 0);
+    testing::visit_of(app).race.emplace();
+    app.screens.visit->race->racers.emplace_back(bot, BotDriver{}, std::nullopt, 0);
+    app.screens.visit->race->racers.emplace_back(player, PlayerDriver{0}, std::nullopt, 0);
     app.update(engine);
     EXPECT_EQ(app.level.own_car, player);
     EXPECT_EQ(sound_type(player), tavik::SoundType::Stereo);
     EXPECT_EQ(sound_type(bot), tavik::SoundType::Spatial);
 
-    app.screens.race->screen_cells.push_back({});
+    app.screens.visit->race->screen_cells.push_back({});
     app.update(engine);
     EXPECT_FALSE(app.level.own_car) << "a split screen has no own car";
     EXPECT_EQ(sound_type(player), tavik::SoundType::Spatial);
 
-    app.screens.race->screen_cells.clear();
+    app.screens.visit->race->screen_cells.clear();
     app.update(engine);
     ASSERT_EQ(app.level.own_car, player);
     app.stop(engine);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/visit_fixture.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -185,21 +187,21 @@ TEST_F(FramePlanRace, TheFrameThatOpensTheRaceMenuHoldsTheRaceAndItsSounds) {
     session.racers.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
     session.running = true;
     session.countdown = 0.0;
-    app.screens.race = std::move(session);
+    testing::visit_of(app).race = std::move(session);
     app.screens.current = Screen::Race;
     app.frame = 10;
-    app.screens.race->started_frame = 1;
+    app.screens.visit->race->started_frame = 1;
 
     app.update(engine);
-    const double clock = app.screens.race->clock;
+    const double clock = app.screens.race()->clock;
     EXPECT_GT(clock, 0.0) << "a frame without the menu steps the race";
     EXPECT_TRUE(testing::as_sound(*sound.write()).is_playing());
 
     engine.input()->keyboard.set_key(tavik::input::Key::Escape, true, std::nullopt);
     app.update(engine);
-    ASSERT_TRUE(app.screens.race_menu.has_value());
+    ASSERT_TRUE(app.screens.race_menu().has_value());
     EXPECT_TRUE(engine.paused());
-    EXPECT_EQ(app.screens.race->clock, clock) << "the race step waits from the menu's own frame";
+    EXPECT_EQ(app.screens.race()->clock, clock) << "the race step waits from the menu's own frame";
     ASSERT_TRUE(app.paused_sounds.has_value()) << "the sounds pause in the same frame";
     EXPECT_FALSE(testing::as_sound(*sound.write()).is_playing());
 }

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_request.hpp"
 #include "game/race/garden_level.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -116,16 +117,16 @@ TEST_F(LevelContentsApp, TheGamesStopPutsTheRacesPickupsBackAsTheLevelHadThem) {
     request.settings.pickups = true;
     request.scene_id = garden;
     app::start_request(game.flow(), engine, request);
-    ASSERT_TRUE(game.screens.race.has_value());
-    for (int i = 0; i < 40 && !(game.screens.race_weapons.weapons && game.screens.race_weapons.shots); ++i) frame();
-    ASSERT_TRUE(game.screens.race_weapons.weapons.has_value());
-    ASSERT_TRUE(game.screens.race_weapons.shots.has_value());
-    ASSERT_FALSE(game.screens.race_weapons.weapons->pickups.empty()) << "garden1 has pickups";
+    ASSERT_TRUE(game.screens.race().has_value());
+    for (int i = 0; i < 40 && !(game.screens.visit->weapons.weapons && game.screens.visit->weapons.shots); ++i) frame();
+    ASSERT_TRUE(game.screens.visit->weapons.weapons.has_value());
+    ASSERT_TRUE(game.screens.visit->weapons.shots.has_value());
+    ASSERT_FALSE(game.screens.visit->weapons.weapons->pickups.empty()) << "garden1 has pickups";
     for (int i = 0; i < 30; ++i) frame();  // they spin and scale
 
     std::vector<PickupAtSetUp> pickups;
     std::size_t sounds_added = 0;
-    for (const weapons::Pickup& pickup : game.screens.race_weapons.weapons->pickups) {
+    for (const weapons::Pickup& pickup : game.screens.visit->weapons.weapons->pickups) {
         PickupAtSetUp kept{pickup.node, pickup.transform, {}, pickup.was_visible};
         for (const tavik::ComponentItem& sound : {pickup.collect_sound, pickup.appear_sound}) {
             if (!sound) continue;
@@ -138,8 +139,8 @@ TEST_F(LevelContentsApp, TheGamesStopPutsTheRacesPickupsBackAsTheLevelHadThem) {
     ASSERT_GT(sounds_added, 0u) << "the race gives the pickups their sounds";
 
     game.stop(engine);
-    EXPECT_FALSE(game.screens.race_weapons.weapons.has_value());
-    EXPECT_FALSE(game.screens.race_weapons.shots.has_value());
+    EXPECT_FALSE(game.screens.visit->weapons.weapons.has_value());
+    EXPECT_FALSE(game.screens.visit->weapons.shots.has_value());
     for (const PickupAtSetUp& pickup : pickups) {
         const std::string name = pickup.node.read()->name;
         EXPECT_EQ(pickup.node.read()->settings.visible, pickup.visible) << name;

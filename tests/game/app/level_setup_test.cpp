@@ -13,7 +13,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/app.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_visit.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
@@ -101,14 +102,14 @@ protected:
 
 TEST_F(LevelSetupOnGarden, OnePlayerStandsBehindTheBotsEachOnASlotOfItsOwn) {
     ASSERT_TRUE(level_setup(app.flow(), engine, request("trolley")));
-    ASSERT_TRUE(app.screens.race.has_value());
-    ASSERT_TRUE(app.screens.level_run.has_value());
-    ASSERT_EQ(app.screens.level_run->player_cars.size(), 1u);
-    EXPECT_EQ(app.screens.race->expected_racers, 4u);
-    EXPECT_EQ(app.screens.race->racers[0].name, "Ann");
+    ASSERT_TRUE(app.screens.race().has_value());
+    ASSERT_TRUE(app.screens.level_run().has_value());
+    ASSERT_EQ(app.screens.level_run()->player_cars.size(), 1u);
+    EXPECT_EQ(app.screens.race()->expected_racers, 4u);
+    EXPECT_EQ(app.screens.race()->racers[0].name, "Ann");
     run_until_field();
 
-    const RaceSession& race = *app.screens.race;
+    const RaceSession& race = *app.screens.race();
     ASSERT_EQ(race.racers.size(), 4u);
     std::vector<tavik::NodeItem> cars;
     for (const Racer& racer : race.racers) cars.push_back(racer.node);
@@ -125,7 +126,7 @@ TEST_F(LevelSetupOnGarden, OnePlayerStandsBehindTheBotsEachOnASlotOfItsOwn) {
         EXPECT_GT(glm::dot(position(cars[i]) - position(cars[0]), race.grid[0].heading), 0.5f) << i;
     }
     expect_no_overlaps(cars);
-    EXPECT_EQ(app.screens.race->opponents.size(), 3u);
+    EXPECT_EQ(app.screens.race()->opponents.size(), 3u);
 }
 
 TEST_F(LevelSetupOnGarden, MorePlayersThanSlotsStillGetAPlaceEachAndTheNinthNoCar) {
@@ -139,14 +140,14 @@ TEST_F(LevelSetupOnGarden, MorePlayersThanSlotsStillGetAPlaceEachAndTheNinthNoCa
     for (int i = 0; i < 9; ++i) r.players.push_back({"P" + std::to_string(i + 1), i % 2 ? "trolley" : "rc_sedan"});
     ASSERT_TRUE(level_setup(app.flow(), engine, r));
     EXPECT_EQ(lines_with(log, "menu: 9 players - the screen holds 8"), 1u);
-    const auto& cars = app.screens.level_run->player_cars;
+    const auto& cars = app.screens.level_run()->player_cars;
     ASSERT_EQ(cars.size(), 8u);
-    EXPECT_EQ(app.screens.level_run->camera_ids.size(), 7u);
-    EXPECT_EQ(app.screens.race->racers.size(), 8u);
-    EXPECT_EQ(app.screens.race->expected_racers, 8u);
+    EXPECT_EQ(app.screens.level_run()->camera_ids.size(), 7u);
+    EXPECT_EQ(app.screens.race()->racers.size(), 8u);
+    EXPECT_EQ(app.screens.race()->expected_racers, 8u);
     expect_no_overlaps(cars);
-    for (std::size_t i = 0; i < app.screens.race->racers.size(); ++i)
-        EXPECT_EQ(app.screens.race->racers[i].name, r.players[i].name);
+    for (std::size_t i = 0; i < app.screens.race()->racers.size(); ++i)
+        EXPECT_EQ(app.screens.race()->racers[i].name, r.players[i].name);
     EXPECT_EQ(lines_with(log, "menu: no racer for player 9 - its name is left unset"), 1u);
     {
         auto scene = engine.scene(scene_id);
@@ -156,8 +157,8 @@ TEST_F(LevelSetupOnGarden, MorePlayersThanSlotsStillGetAPlaceEachAndTheNinthNoCa
         EXPECT_EQ((*scene)->find_camera("Dravon player 9"), nullptr);
     }
     run_until_field();
-    for (std::size_t i = 0; i < app.screens.race->racers.size(); ++i)
-        EXPECT_EQ(app.screens.race->racers[i].start_slot, i);
+    for (std::size_t i = 0; i < app.screens.race()->racers.size(); ++i)
+        EXPECT_EQ(app.screens.race()->racers[i].start_slot, i);
 }
 
 // The race session knows its split screen: the HUD draws a cell per player and
@@ -166,8 +167,8 @@ TEST_F(LevelSetupOnGarden, ThreePlayersGiveTheSessionTheirCellsAndTheCellNoPlaye
     RaceRequest r = request("rc_sedan", 3);
     for (int i = 0; i < 3; ++i) r.players.push_back({"P" + std::to_string(i + 1), "rc_sedan"});
     ASSERT_TRUE(level_setup(app.flow(), engine, r));
-    ASSERT_TRUE(app.screens.race.has_value());
-    const auto& cells = app.screens.race->screen_cells;
+    ASSERT_TRUE(app.screens.race().has_value());
+    const auto& cells = app.screens.race()->screen_cells;
     ASSERT_EQ(cells.size(), 3u);
     auto scene = engine.scene(scene_id);
     const std::vector<tavik::CameraViewport> grid = viewport_cells(3);
@@ -181,9 +182,9 @@ TEST_F(LevelSetupOnGarden, ThreePlayersGiveTheSessionTheirCellsAndTheCellNoPlaye
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->data.viewport, grid[i]);
     }
-    EXPECT_EQ(cells[1].camera_id, app.screens.level_run->camera_ids[0]);
-    ASSERT_EQ(app.screens.race->free_cells.size(), 1u);
-    EXPECT_EQ(app.screens.race->free_cells[0], (tavik::CameraViewport{0.5f, 0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(cells[1].camera_id, app.screens.level_run()->camera_ids[0]);
+    ASSERT_EQ(app.screens.race()->free_cells.size(), 1u);
+    EXPECT_EQ(app.screens.race()->free_cells[0], (tavik::CameraViewport{0.5f, 0.0f, 0.5f, 0.5f}));
 }
 
 // The level brings its own music: the set-up drops what played before for
@@ -205,7 +206,7 @@ TEST_F(LevelSetupOnGarden, EachSplitScreenPlayersCarTakesThatPlayersDevice) {
     r.players.push_back({"Ann", "rc_sedan", pad::ControlDevice{pad::Wasd{}}});
     r.players.push_back({"Bob", "rc_sedan", pad::ControlDevice{pad::Arrows{}}});
     ASSERT_TRUE(level_setup(app.flow(), engine, r));
-    const auto& cars = app.screens.level_run->player_cars;
+    const auto& cars = app.screens.level_run()->player_cars;
     ASSERT_EQ(cars.size(), 2u);
     const std::uint32_t ann_id = cars[0].read()->id;
     const std::uint32_t bob_id = cars[1].read()->id;
@@ -228,10 +229,10 @@ TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithIt
     EXPECT_EQ(lines_with(log, " - the start car drives"), 1u);
     // The start car races as the first player; the second has no racer to name.
     EXPECT_EQ(lines_with(log, "menu: no racer for player 2 - its name is left unset"), 1u);
-    ASSERT_TRUE(app.screens.level_run.has_value());
-    EXPECT_TRUE(app.screens.level_run->player_cars.empty());
-    EXPECT_TRUE(app.screens.level_run->camera_ids.empty());
-    EXPECT_FALSE(app.screens.level_run->start_car.has_value());
+    ASSERT_TRUE(app.screens.level_run().has_value());
+    EXPECT_TRUE(app.screens.level_run()->player_cars.empty());
+    EXPECT_TRUE(app.screens.level_run()->camera_ids.empty());
+    EXPECT_FALSE(app.screens.level_run()->start_car.has_value());
 
     auto scene = engine.scene(scene_id);
     const tavik::NodeItem start_car = race::find_start_car((*scene)->nodes);
@@ -248,10 +249,10 @@ TEST_F(LevelSetupOnGarden, ACarThatCannotBeSpawnedLeavesTheStartCarDrivingWithIt
     EXPECT_EQ(camera->data.viewport, (tavik::CameraViewport{0.0f, 0.0f, 1.0f, 1.0f}));
     EXPECT_TRUE(start_car.read()->settings.visible);
     EXPECT_TRUE((*scene)->physics_world->has_body(start_car.read()->id));
-    ASSERT_TRUE(app.screens.race.has_value());
-    ASSERT_EQ(app.screens.race->racers.size(), 1u);
-    EXPECT_EQ(app.screens.race->racers[0].node, start_car);
-    EXPECT_EQ(app.screens.race->expected_racers, 4u);
+    ASSERT_TRUE(app.screens.race().has_value());
+    ASSERT_EQ(app.screens.race()->racers.size(), 1u);
+    EXPECT_EQ(app.screens.race()->racers[0].node, start_car);
+    EXPECT_EQ(app.screens.race()->expected_racers, 4u);
 }
 
 // The start car stands on the start line, in the way of the grid: while the
@@ -280,7 +281,7 @@ TEST_F(LevelSetupOnGarden, ThePlayersCarsRaceWithTheStartCarParkedUntilTheLevelI
     }
     EXPECT_EQ(start_car_state(), std::tuple(false, false, false));
 
-    leave_level(app.flow(), engine);
+    change_screen(app.flow(), engine, Screen::None);
     EXPECT_EQ(start_car_state(), std::tuple(true, true, true));
     auto scene = engine.scene(scene_id);
     const auto* vehicle = race::find_car_controller((*scene)->controllers, start_id);
@@ -292,18 +293,18 @@ TEST_F(LevelSetupOnGarden, ThePlayersCarsRaceWithTheStartCarParkedUntilTheLevelI
 
 TEST_F(LevelSetupOnGarden, TheStartCarsOwnCarDrivesItselfAgainstTheBots) {
     ASSERT_TRUE(level_setup(app.flow(), engine, request("rc_sedan")));
-    EXPECT_TRUE(app.screens.level_run->player_cars.empty());
-    ASSERT_EQ(app.screens.race->racers.size(), 1u);
+    EXPECT_TRUE(app.screens.level_run()->player_cars.empty());
+    ASSERT_EQ(app.screens.race()->racers.size(), 1u);
     tavik::NodeItem start_car;
     if (auto scene = engine.scene(scene_id)) start_car = race::find_start_car((*scene)->nodes);
-    EXPECT_EQ(app.screens.race->racers[0].node, start_car);
-    EXPECT_EQ(app.screens.race->racers[0].name, "Ann");
-    EXPECT_EQ(app.screens.race->expected_racers, 4u);
+    EXPECT_EQ(app.screens.race()->racers[0].node, start_car);
+    EXPECT_EQ(app.screens.race()->racers[0].name, "Ann");
+    EXPECT_EQ(app.screens.race()->expected_racers, 4u);
     run_until_field();
-    ASSERT_EQ(app.screens.race->racers.size(), 4u);
-    EXPECT_EQ(app.screens.race->racers[0].start_slot, 3u);
+    ASSERT_EQ(app.screens.race()->racers.size(), 4u);
+    EXPECT_EQ(app.screens.race()->racers[0].start_slot, 3u);
     std::vector<tavik::NodeItem> cars;
-    for (const Racer& racer : app.screens.race->racers) cars.push_back(racer.node);
+    for (const Racer& racer : app.screens.race()->racers) cars.push_back(racer.node);
     expect_no_overlaps(cars);
 }
 
@@ -311,8 +312,8 @@ TEST_F(LevelSetupOnGarden, AFreeRunWithTheStartCarHasNoBots) {
     RaceRequest r = request("rc_sedan");
     r.free_run = true;
     ASSERT_TRUE(level_setup(app.flow(), engine, r));
-    ASSERT_TRUE(app.screens.race.has_value());
-    EXPECT_EQ(app.screens.race->expected_racers, 1u);
+    ASSERT_TRUE(app.screens.race().has_value());
+    EXPECT_EQ(app.screens.race()->expected_racers, 1u);
 }
 
 TEST_F(LevelSetupOnGarden, AFreeRunWithoutRaceOrStarsGoesBackToTheMenu) {
@@ -322,7 +323,7 @@ TEST_F(LevelSetupOnGarden, AFreeRunWithoutRaceOrStarsGoesBackToTheMenu) {
     r.scene_id = empty;
     r.free_run = true;
     EXPECT_FALSE(level_setup(app.flow(), engine, r));
-    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
     EXPECT_EQ(lines_with(log, "menu: no race on this scene - back to the menu"), 1u);
     EXPECT_EQ(lines_with(log, "stunt: 0 stars, 0 pickups hidden"), 1u);
 }
@@ -330,11 +331,11 @@ TEST_F(LevelSetupOnGarden, AFreeRunWithoutRaceOrStarsGoesBackToTheMenu) {
 TEST_F(LevelSetupOnGarden, TheLevelScenesOfEarlierRunsAreUnloaded) {
     const std::uint32_t earlier = scene_id;
     const std::uint32_t later = load_level();
-    app.screens.level_scenes = {earlier};
+    app.level.level_scenes = {earlier};
     RaceRequest r = request("rc_sedan");
     r.scene_id = later;
     ASSERT_TRUE(level_setup(app.flow(), engine, r));
-    EXPECT_EQ(app.screens.level_scenes, std::vector<std::uint32_t>{later});
+    EXPECT_EQ(app.level.level_scenes, std::vector<std::uint32_t>{later});
     auto scene = engine.scene(earlier);
     ASSERT_TRUE(scene.has_value());
     EXPECT_NE((*scene)->load_state, tavik::Scene::Loaded);

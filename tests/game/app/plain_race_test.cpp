@@ -32,15 +32,15 @@ protected:
 TEST_F(PlainRace, ALevelOpenedOnItsOwnRacesItsStartCarAgainstTheBots) {
     const std::uint32_t id = load_level("garden1");
     app.scene_loaded(engine, id);
-    ASSERT_TRUE(app.screens.race.has_value());
-    EXPECT_FALSE(app.screens.race->settings.playground);
-    EXPECT_EQ(app.screens.race->settings.cars, 8u);
-    EXPECT_GT(app.screens.race->countdown, 0.0);
-    ASSERT_TRUE(app.screens.hud.has_value());
-    EXPECT_FALSE(app.screens.hud->notice.has_value());
+    ASSERT_TRUE(app.screens.race().has_value());
+    EXPECT_FALSE(app.screens.race()->settings.playground);
+    EXPECT_EQ(app.screens.race()->settings.cars, 8u);
+    EXPECT_GT(app.screens.race()->countdown, 0.0);
+    ASSERT_TRUE(app.screens.hud().has_value());
+    EXPECT_FALSE(app.screens.hud()->notice.has_value());
     run_until_field(id);
-    ASSERT_EQ(app.screens.race->player_racers().size(), 1u);
-    EXPECT_GT(app.screens.race->racers.size(), 1u) << "bots join the start car";
+    ASSERT_EQ(app.screens.race()->player_racers().size(), 1u);
+    EXPECT_GT(app.screens.race()->racers.size(), 1u) << "bots join the start car";
 }
 
 // The HUD's status line names the project as the menus do, without the blanks around its name and version.
@@ -60,24 +60,24 @@ TEST_F(PlainRace, TheHudsStatusLineIsTheTrimmedProjectNameAndVersion) {
 TEST_F(PlainRace, ThePowerUpTestSceneIsThePlaygroundWithItsKeysOnTheHud) {
     const std::uint32_t id = load_level("powerup_test");
     app.scene_loaded(engine, id);
-    ASSERT_TRUE(app.screens.race.has_value());
-    EXPECT_TRUE(app.screens.race->settings.playground);
-    EXPECT_TRUE(app.screens.race->settings.pickups);
-    EXPECT_EQ(app.screens.race->settings.cars, 6u);
-    EXPECT_EQ(app.screens.race->countdown, 0.0);
-    ASSERT_TRUE(app.screens.hud.has_value());
-    EXPECT_EQ(app.screens.hud->notice, "1-0, -: power-ups (endless)\nBksp: reset   P: menu");
-    EXPECT_EQ(app.screens.hud->notice_time, 10.0f);
+    ASSERT_TRUE(app.screens.race().has_value());
+    EXPECT_TRUE(app.screens.race()->settings.playground);
+    EXPECT_TRUE(app.screens.race()->settings.pickups);
+    EXPECT_EQ(app.screens.race()->settings.cars, 6u);
+    EXPECT_EQ(app.screens.race()->countdown, 0.0);
+    ASSERT_TRUE(app.screens.hud().has_value());
+    EXPECT_EQ(app.screens.hud()->notice, "1-0, -: power-ups (endless)\nBksp: reset   P: menu");
+    EXPECT_EQ(app.screens.hud()->notice_time, 10.0f);
     run_until_field(id);
-    EXPECT_GT(app.screens.race->racers.size(), 1u);
-    EXPECT_LE(app.screens.race->racers.size(), 6u);
+    EXPECT_GT(app.screens.race()->racers.size(), 1u);
+    EXPECT_LE(app.screens.race()->racers.size(), 6u);
 }
 
 TEST_F(PlainRace, ALevelLoadedInactiveAsTheMenusLoadThemGetsNoRace) {
     const std::uint32_t id = load_level("garden1");
     if (auto scene = engine.scene(id)) (*scene)->active = false;
     app.scene_loaded(engine, id);
-    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/helper/game_keys.hpp"
+#include "game/app/visit_fixture.hpp"
+
 #include "app/app.hpp"
 #include "app/frame_plan.hpp"
 #include "core/extras_keys.hpp"
@@ -44,10 +47,10 @@ protected:
         session.racers.emplace_back(car, PlayerDriver{0}, std::nullopt, 0);
         session.running = true;
         session.clock = 42.0;
-        app.screens.race = std::move(session);
+        testing::visit_of(app).race = std::move(session);
         app.screens.current = Screen::Race;
         app.frame = 10;
-        app.screens.race->started_frame = 1;
+        app.screens.visit->race->started_frame = 1;
     }
     void front_end() {
         Frontend front;
@@ -56,16 +59,14 @@ protected:
         app.screens.frontend = std::move(front);
     }
     void press(Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        app.update(engine);
-        engine.input()->end_frame();
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        app.update(engine);
-        engine.input()->end_frame();
+        testing::tap_key(engine, key, [&] {
+            app.update(engine);
+            engine.input()->end_frame();
+        });
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> list;
-        for (const menu::RaceMenuItem& item : app.screens.race_menu->items) list.push_back(item.label);
+        for (const menu::RaceMenuItem& item : app.screens.race_menu()->items) list.push_back(item.label);
         return list;
     }
 
@@ -77,51 +78,51 @@ TEST_F(RaceMenuFrame, EscapeOpensThePauseMenuWithTheWaysToTheMenusWhenAFrontEndI
     front_end();
     race();
     press(Key::Escape);
-    ASSERT_TRUE(app.screens.race_menu.has_value());
-    EXPECT_EQ(app.screens.race_menu->kind, K::RaceRunning);
+    ASSERT_TRUE(app.screens.race_menu().has_value());
+    EXPECT_EQ(app.screens.race_menu()->kind, K::RaceRunning);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Continue", "Restart Race", "Next Track", "Main Menu"}));
     EXPECT_TRUE(engine.paused());
 
     press(Key::Escape);
-    EXPECT_FALSE(app.screens.race_menu.has_value()) << "Escape resumes";
+    EXPECT_FALSE(app.screens.race_menu().has_value()) << "Escape resumes";
     EXPECT_FALSE(engine.paused());
-    EXPECT_TRUE(app.screens.race.has_value());
+    EXPECT_TRUE(app.screens.race().has_value());
 }
 
 TEST_F(RaceMenuFrame, WithoutAFrontEndEscapeOpensNothingButEnterOpensTheShortMenu) {
     race();
     press(Key::Escape);
-    EXPECT_FALSE(app.screens.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu().has_value());
     press(Key::Enter);
-    ASSERT_TRUE(app.screens.race_menu.has_value());
+    ASSERT_TRUE(app.screens.race_menu().has_value());
     EXPECT_EQ(labels(), (std::vector<std::string>{"Continue", "Restart Race"}));
 }
 
 TEST_F(RaceMenuFrame, TheFrameThatSetTheLevelUpOpensNoMenu) {
     front_end();
     race();
-    app.screens.race->started_frame = app.frame + 1;  // the next update is the set-up's frame
+    app.screens.visit->race->started_frame = app.frame + 1;  // the next update is the set-up's frame
     engine.input()->keyboard.set_key(Key::Escape, true, std::nullopt);
     app.update(engine);
-    EXPECT_FALSE(app.screens.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu().has_value());
     engine.input()->keyboard.set_key(Key::Escape, false, std::nullopt);
     app.update(engine);
     press(Key::Escape);
-    EXPECT_TRUE(app.screens.race_menu.has_value()) << "a later frame does";
+    EXPECT_TRUE(app.screens.race_menu().has_value()) << "a later frame does";
 }
 
 TEST_F(RaceMenuFrame, OnceThePlayersFinishedConfirmOpensRaceOverWhichEscapeDoesNotLeave) {
     front_end();
     race();
-    app.screens.race->racers[0].finish_time = 80.0;
+    app.screens.visit->race->racers[0].finish_time = 80.0;
     press(Key::Escape);
-    EXPECT_FALSE(app.screens.race_menu.has_value()) << "the pause keys wait for confirm";
+    EXPECT_FALSE(app.screens.race_menu().has_value()) << "the pause keys wait for confirm";
     press(Key::Enter);
-    ASSERT_TRUE(app.screens.race_menu.has_value());
-    EXPECT_EQ(app.screens.race_menu->kind, K::RaceOver);
+    ASSERT_TRUE(app.screens.race_menu().has_value());
+    EXPECT_EQ(app.screens.race_menu()->kind, K::RaceOver);
     EXPECT_FALSE(engine.paused()) << "the race over menu does not pause";
     press(Key::Escape);
-    EXPECT_TRUE(app.screens.race_menu.has_value());
+    EXPECT_TRUE(app.screens.race_menu().has_value());
 }
 
 TEST_F(RaceMenuFrame, MainMenuLeavesTheRaceForTheMenusMain) {
@@ -130,8 +131,8 @@ TEST_F(RaceMenuFrame, MainMenuLeavesTheRaceForTheMenusMain) {
     press(Key::Escape);
     for (int i = 0; i < 3; ++i) press(Key::ArrowDown);
     press(Key::Enter);
-    EXPECT_FALSE(app.screens.race_menu.has_value());
-    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.race_menu().has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
     EXPECT_FALSE(engine.paused());
     EXPECT_EQ(app.screens.frontend->menu.page, menu::MenuPage::Main);
 }
@@ -142,16 +143,16 @@ TEST_F(RaceMenuFrame, RestartRunsTheRaceAgainWithItsStarsOutAgain) {
     tavik::NodeItem star = testing::object_node("star", 50);
     star.write()->settings.visible = false;
     add_root(level, star);
-    app.screens.race->practice_stars = {Star{star, true}};
+    app.screens.visit->race->practice_stars = {Star{star, true}};
     press(Key::Escape);
     press(Key::ArrowDown);
     press(Key::Enter);
-    EXPECT_FALSE(app.screens.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu().has_value());
     EXPECT_FALSE(engine.paused());
-    ASSERT_TRUE(app.screens.race.has_value());
-    EXPECT_EQ(app.screens.race->clock, 0.0);
+    ASSERT_TRUE(app.screens.race().has_value());
+    EXPECT_EQ(app.screens.race()->clock, 0.0);
     EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_FALSE(app.screens.race->practice_stars[0].found);
+    EXPECT_FALSE(app.screens.race()->practice_stars[0].found);
 }
 
 TEST_F(RaceMenuFrame, NextTrackStartsTheRememberedRequestOnTheFollowingTrackAndRemembersIt) {
@@ -166,7 +167,7 @@ TEST_F(RaceMenuFrame, NextTrackStartsTheRememberedRequestOnTheFollowingTrackAndR
     app.screens.frontend->last_request = last;
 
     start_next_track(app.flow(), engine);
-    EXPECT_FALSE(app.screens.race.has_value()) << "the race was left";
+    EXPECT_FALSE(app.screens.race().has_value()) << "the race was left";
     ASSERT_TRUE(app.screens.frontend->last_request.has_value());
     EXPECT_EQ(app.screens.frontend->last_request->scene_id, next_level);
     EXPECT_EQ(app.screens.frontend->last_request->car, "rally");
@@ -194,15 +195,15 @@ TEST(NextTrack, EveryVariantFindsItsTrackAndTheNextKeepsTheVariantItHas) {
 
 TEST_F(RaceMenuFrame, AMenuLeftWithoutARaceOrAStarHuntCloses) {
     front_end();
-    app.screens.level_run = LevelRun{};
-    app.screens.level_run->stars = std::vector<Star>{};
+    testing::visit_of(app).run = LevelRun{};
+    app.screens.visit->run->stars = std::vector<Star>{};
     app.screens.current = Screen::LevelRun;
-    app.screens.race_menu = menu::RaceMenu::open(K::StarHunt, "assets", true);
+    testing::visit_of(app).race_menu = menu::RaceMenu::open(K::StarHunt, "assets", true);
     app.update(engine);
-    EXPECT_TRUE(app.screens.race_menu.has_value()) << "a star hunt keeps it";
-    app.screens.level_run->stars.reset();
+    EXPECT_TRUE(app.screens.race_menu().has_value()) << "a star hunt keeps it";
+    app.screens.visit->run->stars.reset();
     app.update(engine);
-    EXPECT_FALSE(app.screens.race_menu.has_value());
+    EXPECT_FALSE(app.screens.race_menu().has_value());
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/visit_fixture.hpp"
+
 #include "app/app.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_visit.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/app/node_fixture.hpp"
@@ -34,9 +37,9 @@ protected:
         race::RaceSettings settings;
         settings.pickups = pickups;
         auto scene = engine.scene(scene_id);
-        app.screens.race = race::start_race(**scene, {car}, settings, 3u);
-        ASSERT_TRUE(app.screens.race.has_value());
-        app.screens.race->expected_racers = expected;
+        testing::visit_of(app).race = race::start_race(**scene, {car}, settings, 3u);
+        ASSERT_TRUE(app.screens.race().has_value());
+        app.screens.visit->race->expected_racers = expected;
         app.screens.current = Screen::Loading;  // as a level set-up leaves it
     }
     tavik::NodeItem player_car() {
@@ -57,24 +60,24 @@ TEST_F(RaceStartStep, WaitsForThePlayersBodyThenSpawnsTheOpponentsOnce) {
     start(ghost, 3);
     for (int i = 0; i < 3; ++i) app.update(engine);
     EXPECT_EQ(app.screens.current, Screen::Loading);
-    EXPECT_FALSE(app.screens.race->running);
+    EXPECT_FALSE(app.screens.race()->running);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
 
     const tavik::NodeItem car = player_car();
-    app.screens.race->racers[0] = Racer(car, PlayerDriver{0}, std::nullopt, app.screens.race->track.start_node);
+    app.screens.visit->race->racers[0] = Racer(car, PlayerDriver{0}, std::nullopt, app.screens.visit->race->track.start_node);
     for (int i = 0; i < 3; ++i) app.update(engine);
     EXPECT_EQ(app.screens.current, Screen::Race);
-    EXPECT_TRUE(app.screens.race->running);
+    EXPECT_TRUE(app.screens.race()->running);
     EXPECT_EQ(lines_with(log, "field: rc_sedan (rating 0), 2 opponents"), 1u);
     EXPECT_EQ(lines_with(log, "field: 2 opponents: "), 1u);
     // Drawn among the converted cars only: no car of the table's other folders is tried and warned about.
     for (const tavik::LogRecord& record : log.since()) {
         EXPECT_FALSE(record.level == tavik::LogLevel::Warning && record.message.starts_with("field: ")) << record.message;
     }
-    ASSERT_EQ(app.screens.race->racers.size(), 3u);
-    EXPECT_EQ(app.screens.race->opponents.size(), 2u);
-    EXPECT_EQ(app.screens.race->racers[0].start_slot, 2u);
-    EXPECT_EQ(app.screens.race->racers[1].start_slot, 0u);
+    ASSERT_EQ(app.screens.race()->racers.size(), 3u);
+    EXPECT_EQ(app.screens.race()->opponents.size(), 2u);
+    EXPECT_EQ(app.screens.race()->racers[0].start_slot, 2u);
+    EXPECT_EQ(app.screens.race()->racers[1].start_slot, 0u);
 }
 
 TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
@@ -82,9 +85,9 @@ TEST_F(RaceStartStep, AFieldCompleteFromTheStartSpawnsNoneAndRuns) {
     start(player_car(), 1, false);
     app.update(engine);
     EXPECT_EQ(app.screens.current, Screen::Race);
-    EXPECT_TRUE(app.screens.race->running);
-    EXPECT_EQ(app.screens.race->racers.size(), 1u);
-    EXPECT_EQ(app.screens.race->racers[0].start_slot, 0u);
+    EXPECT_TRUE(app.screens.race()->running);
+    EXPECT_EQ(app.screens.race()->racers.size(), 1u);
+    EXPECT_EQ(app.screens.race()->racers[0].start_slot, 0u);
     EXPECT_EQ(lines_with(log, "opponents"), 0u);
     EXPECT_EQ(lines_with(log, "race: no pickups - "), 1u);
 }
@@ -104,7 +107,7 @@ TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTh
     EXPECT_FALSE(practice_star.read()->settings.visible);
     EXPECT_TRUE(battle_star.read()->settings.visible) << "only the practice star has no part in the race";
 
-    leave_level(app.flow(), engine);
+    change_screen(app.flow(), engine, Screen::None);
     EXPECT_TRUE(practice_star.read()->settings.visible);
 }
 
@@ -128,15 +131,15 @@ TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSays
         app.screens.frontend->menu.page = menu::MenuPage::SelectTrack;
         const tavik::NodeItem car = player_car();
         start(car, 1, false);
-        app.screens.race->settings.practice = true;
+        app.screens.visit->race->settings.practice = true;
         app.update(engine);
         if (with_star) {
-            ASSERT_TRUE(app.screens.race.has_value());
+            ASSERT_TRUE(app.screens.race().has_value());
             EXPECT_EQ(app.screens.current, Screen::Race);
-            EXPECT_EQ(app.screens.race->practice_stars.size(), 1u);
+            EXPECT_EQ(app.screens.race()->practice_stars.size(), 1u);
             EXPECT_TRUE(app.screens.frontend->menu.message.empty());
         } else {
-            EXPECT_FALSE(app.screens.race.has_value());
+            EXPECT_FALSE(app.screens.race().has_value());
             EXPECT_EQ(app.screens.frontend->menu.page, menu::MenuPage::Main);
             EXPECT_EQ(app.screens.frontend->menu.message,
                       (std::vector<std::string>{"Practice", "This level has no practice star"}));

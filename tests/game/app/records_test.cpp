@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/visit_fixture.hpp"
+
 
 #include "app/app.hpp"
 #include "core/extras_keys.hpp"
@@ -207,13 +209,13 @@ TEST_F(RecordsFrame, ANewRecordReachesTheStoredSaveAndTheHud) {
     App app;
     app.app_name = "records-test";
     app.save = save::load(app.app_name);
-    app.screens.race = scripted_race(1, 0, true);
-    app.screens.race->scene_id = engine.add_scene("toy1_reversed");
-    app.screens.hud.emplace("assets");
-    complete_lap(app.screens.race->racers[0], 40.0);
+    testing::visit_of(app).race = scripted_race(1, 0, true);
+    app.screens.visit->race->scene_id = engine.add_scene("toy1_reversed");
+    testing::visit_of(app).hud.emplace("assets");
+    complete_lap(app.screens.visit->race->racers[0], 40.0);
     app.update(engine);
-    EXPECT_EQ(app.screens.hud->notice, "New best lap!");
-    EXPECT_FLOAT_EQ(app.screens.hud->notice_time, 2.0f);
+    EXPECT_EQ(app.screens.hud()->notice, "New best lap!");
+    EXPECT_FLOAT_EQ(app.screens.hud()->notice_time, 2.0f);
 
     const save::SaveData stored = save::load(app.app_name);
     ASSERT_EQ(stored.trial_times.count("toy1_reversed"), 1u);
@@ -227,12 +229,12 @@ TEST_F(RecordsFrame, ASingleRaceLapIsNoTrialTime) {
     App app;
     app.app_name = "records-test";
     app.save = save::load(app.app_name);
-    app.screens.race = scripted_race(1, 3);
-    app.screens.race->scene_id = engine.add_scene("garden1");
-    app.screens.hud.emplace("assets");
-    complete_lap(app.screens.race->racers[0], 25.0);  // below garden1's challenge of 30 s
+    testing::visit_of(app).race = scripted_race(1, 3);
+    app.screens.visit->race->scene_id = engine.add_scene("garden1");
+    testing::visit_of(app).hud.emplace("assets");
+    complete_lap(app.screens.visit->race->racers[0], 25.0);  // below garden1's challenge of 30 s
     app.update(engine);
-    EXPECT_EQ(app.screens.hud->notice, "New best lap!");
+    EXPECT_EQ(app.screens.hud()->notice, "New best lap!");
 
     const save::SaveData stored = save::load(app.app_name);
     EXPECT_TRUE(stored.trial_times.empty());
@@ -245,9 +247,9 @@ TEST_F(RecordsFrame, ARaceWhoseSceneIsGoneStoresNothing) {
     App app;
     app.app_name = "records-test";
     app.save = save::load(app.app_name);
-    app.screens.race = scripted_race(1, 0, true);
-    app.screens.race->scene_id = 77;
-    complete_lap(app.screens.race->racers[0], 40.0);
+    testing::visit_of(app).race = scripted_race(1, 0, true);
+    app.screens.visit->race->scene_id = 77;
+    complete_lap(app.screens.visit->race->racers[0], 40.0);
     app.update(engine);
     EXPECT_TRUE(app.save.trial_times.empty());
     EXPECT_TRUE(app.save.tracks.empty());
@@ -262,22 +264,22 @@ tavik::NodeItem placed_node(const std::string& name, glm::vec3 position) {
 
 TEST_F(RecordsFrame, APracticeStarNearTheCarIsFoundAndKeptInTheSave) {
     App app;
-    app.screens.race = scripted_race(1, 0);
-    app.screens.race->settings.practice = true;
-    app.screens.race->scene_id = engine.add_scene("garden1");
-    app.screens.race->racers[0].node = placed_node("car", {0.0f, 0.0f, 0.0f});
-    app.screens.hud.emplace("assets");
-    app.screens.race->practice_stars = {{placed_node("near", {0.0f, 1.0f, 0.0f})},
+    testing::visit_of(app).race = scripted_race(1, 0);
+    app.screens.visit->race->settings.practice = true;
+    app.screens.visit->race->scene_id = engine.add_scene("garden1");
+    app.screens.visit->race->racers[0].node = placed_node("car", {0.0f, 0.0f, 0.0f});
+    testing::visit_of(app).hud.emplace("assets");
+    app.screens.visit->race->practice_stars = {{placed_node("near", {0.0f, 1.0f, 0.0f})},
                                         {placed_node("far", {5.0f, 0.0f, 0.0f})}};
     app.update(engine);
-    EXPECT_TRUE(app.screens.race->practice_stars[0].found);
-    EXPECT_FALSE(app.screens.race->practice_stars[1].found);
-    EXPECT_EQ(app.screens.hud->notice, "Star found! 1 left");
+    EXPECT_TRUE(app.screens.race()->practice_stars[0].found);
+    EXPECT_FALSE(app.screens.race()->practice_stars[1].found);
+    EXPECT_EQ(app.screens.hud()->notice, "Star found! 1 left");
     EXPECT_EQ(app.save.practice_stars, (std::set<std::string>{"garden1"}));
 
-    app.screens.race->racers[0].node = placed_node("car", {5.0f, 0.5f, 0.0f});
+    app.screens.visit->race->racers[0].node = placed_node("car", {5.0f, 0.5f, 0.0f});
     app.update(engine);
-    EXPECT_EQ(app.screens.hud->notice, "Star found!");
+    EXPECT_EQ(app.screens.hud()->notice, "Star found!");
 }
 
 TEST_F(RecordsFrame, AStuntLevelStarCountsItsPlaceInTheList) {
@@ -287,11 +289,11 @@ TEST_F(RecordsFrame, AStuntLevelStarCountsItsPlaceInTheList) {
     run.scene_id = engine.add_scene("stunts");
     run.player_cars = {placed_node("car", {0.0f, 0.0f, 0.0f})};
     run.stars = std::vector<Star>{{placed_node("far", {9.0f, 0.0f, 0.0f})}, {placed_node("near", {0.0f, 0.0f, 1.0f})}};
-    app.screens.level_run = std::move(run);
+    testing::visit_of(app).run = std::move(run);
     app.save.stunt_found = {5};
     app.update(engine);
-    EXPECT_TRUE((*app.screens.level_run->stars)[1].found);
-    EXPECT_FALSE((*app.screens.level_run->stars)[1].node.read()->settings.visible);
+    EXPECT_TRUE((*app.screens.level_run()->stars)[1].found);
+    EXPECT_FALSE((*app.screens.level_run()->stars)[1].node.read()->settings.visible);
     EXPECT_EQ(app.save.stunt_found, (std::set<std::uint64_t>{1, 5}));
     EXPECT_EQ(app.save.stunt_stars, 2u);
     EXPECT_EQ(app.screens.frontend->menu.save, app.save);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/visit_fixture.hpp"
+
 #include "app/app.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
@@ -156,12 +158,12 @@ TEST_F(SaveNotice, AFolderThatCannotBeWrittenIsToldOnceAndLoggedOnce) {
 TEST_F(SaveNotice, DuringARaceTheHudShowsItForAWhile) {
     write_file(folder / "save.json", "{\"name\": \"PAT\", \"aud");
     start();
-    app.screens.hud.emplace("assets");
+    testing::visit_of(app).hud.emplace("assets");
     app.update(engine);
-    ASSERT_TRUE(app.screens.hud->notice.has_value());
-    EXPECT_TRUE(app.screens.hud->notice->starts_with(
+    ASSERT_TRUE(app.screens.hud()->notice.has_value());
+    EXPECT_TRUE(app.screens.hud()->notice->starts_with(
         "SAVE DAMAGED\nKept what could still be read.\nThe old save is kept as\n"));
-    EXPECT_FLOAT_EQ(app.screens.hud->notice_time, save_notice_seconds);
+    EXPECT_FLOAT_EQ(app.screens.hud()->notice_time, save_notice_seconds);
     EXPECT_TRUE(app.save.notice().empty());
 }
 

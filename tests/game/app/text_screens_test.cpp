@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/hud/overlay_reading.hpp"
 #include "helper/console_log.hpp"

@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "engine/input/manual_clock.hpp"
+#include "game/helper/game_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/objects_fixture.hpp"
 #include "menu/live_settings.hpp"
@@ -41,14 +42,11 @@ protected:
     tavik::Rendering in_force() { return state.read()->settings.rendering.values; }
     // A tap: the key goes down in one frame and up in the next, as the shell's events come before its frame.
     void press(Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        app.update(engine);
-        engine.input()->end_frame();
-        clock.advance(16);
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        app.update(engine);
-        engine.input()->end_frame();
-        clock.advance(16);
+        testing::tap_key(engine, key, [&] {
+            app.update(engine);
+            engine.input()->end_frame();
+            clock.advance(16);
+        });
     }
     void front_end() {
         const std::uint32_t id = engine.add_scene("frontend");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/helper/game_keys.hpp"
 #include "app/app.hpp"
 #include "app/frame_plan.hpp"
 #include "car_fixture.hpp"
@@ -45,12 +46,10 @@ struct RosterFrame : ::testing::Test {
     }
     // One frame with the key going down in it, then up again.
     void press(tavik::input::Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        app.update(engine);
-        engine.input()->end_frame();
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        app.update(engine);
-        engine.input()->end_frame();
+        testing::tap_key(engine, key, [&] {
+            app.update(engine);
+            engine.input()->end_frame();
+        });
     }
     std::string driven() const { return app.level.car_roster->cars[app.level.car_roster->index].name; }
 };

@@ -12,6 +12,7 @@
 #include "app/app.hpp"
 #include "content/car_table.hpp"
 #include "engine/helper/log_watch.hpp"
+#include "game/helper/game_keys.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/helper/scratch_user_data.hpp"
 #include "game/race/garden_level.hpp"
@@ -71,7 +72,7 @@ TEST_F(ChampionshipEnd, ACupWhoseTrackIsMissingEndsWithTheNotice) {
     begin(app.flow(), engine, {"ANNA", "rc_sedan", {}, 3});
     EXPECT_FALSE(app.screens.cup.has_value());
     EXPECT_FALSE(app.screens.cup_results.has_value()) << "its results screens went with it";
-    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
     EXPECT_EQ(lines_with(log, "championship: no scene 'ship1' in the project - convert that track"), 1u);
     EXPECT_EQ(lines_with(log, "championship: Platinum Cup over, place None"), 1u);
     EXPECT_EQ(app.screens.frontend->menu.message, (std::vector<std::string>{"TRACK MISSING", "CONVERT SHIP1"}));
@@ -81,20 +82,17 @@ TEST_F(ChampionshipEnd, ACupWhoseTrackIsMissingEndsWithTheNotice) {
 class ChampionshipOnSample : public tavik_quil::testing::GardenLevel {
 protected:
     void press(Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        game.update(engine);
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        game.update(engine);
+        testing::tap_key(engine, key, [&] { game.update(engine); });
     }
     // Frames until the race's field is out on the grid.
     void run_until_the_field_is_out() {
         for (int i = 0; i < 10 && game.screens.current != app::Screen::Race; ++i) game.update(engine);
-        ASSERT_TRUE(game.screens.race && game.screens.current == app::Screen::Race);
+        ASSERT_TRUE(game.screens.race() && game.screens.current == app::Screen::Race);
     }
     Racer& player() {
-        for (Racer& racer : game.screens.race->racers)
+        for (Racer& racer : game.screens.visit->race->racers)
             if (racer.is_player()) return racer;
-        return game.screens.race->racers.front();
+        return game.screens.visit->race->racers.front();
     }
 
     // The sample's two levels and its front end, the front end up.
@@ -118,8 +116,8 @@ TEST_F(ChampionshipOnSample, ItsResultsScreensOpenWithItAndCloseAtItsEndAndTheGa
     const std::string assets = game.screens.frontend->asset_folder;
     begin(game.flow(), engine, {"ANNA", "rc_sedan", {}, 0});
     ASSERT_TRUE(game.screens.cup.has_value());
-    ASSERT_TRUE(game.screens.race.has_value());
-    EXPECT_EQ(game.screens.race->scene_id, garden) << "the first cup opens on garden1";
+    ASSERT_TRUE(game.screens.race().has_value());
+    EXPECT_EQ(game.screens.race()->scene_id, garden) << "the first cup opens on garden1";
     ASSERT_TRUE(game.screens.cup_results.has_value());
     EXPECT_EQ(game.screens.cup_results->folder(), assets);
     EXPECT_FALSE(results_shown(game.screens.current, game.screens.cup, game.screens.cup_results))
@@ -165,28 +163,28 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     game.screens.cup->tracks = {{"garden1", 1}, {"toy1", 1}};
     const LogWatch log;
     start_race(game.flow(), engine);
-    ASSERT_TRUE(game.screens.race.has_value());
-    EXPECT_EQ(game.screens.race->scene_id, garden);
-    EXPECT_EQ(game.screens.race->settings.laps, 1u);
+    ASSERT_TRUE(game.screens.race().has_value());
+    EXPECT_EQ(game.screens.race()->scene_id, garden);
+    EXPECT_EQ(game.screens.race()->settings.laps, 1u);
     run_until_the_field_is_out();
-    ASSERT_FALSE(game.screens.race->opponents.empty());
-    for (const auto& [folder, node] : game.screens.race->opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
+    ASSERT_FALSE(game.screens.race()->opponents.empty());
+    for (const auto& [folder, node] : game.screens.race()->opponents) EXPECT_TRUE(drawn.contains(folder)) << folder;
 
     // Race 1: a bot finishes first, the player second.
-    game.screens.race->racers.back().finish_time = 40.0;
+    game.screens.visit->race->racers.back().finish_time = 40.0;
     player().finish_time = 50.0;
     game.update(engine);
     EXPECT_EQ(player().place, 2u);
     press(Key::Enter);
     ASSERT_EQ(game.screens.cup->state, CupState::Table);
     EXPECT_EQ(game.screens.cup->rows[0].places, (std::vector<std::uint32_t>{2}));
-    EXPECT_FALSE(game.screens.hud->own_results) << "the championship's table shows instead";
+    EXPECT_FALSE(game.screens.hud()->own_results) << "the championship's table shows instead";
     press(Key::Enter);  // all points at once
     EXPECT_EQ(game.screens.cup->rows[0].points, 6u);
     press(Key::Enter);  // on to race 2
 
-    ASSERT_TRUE(game.screens.race.has_value());
-    EXPECT_EQ(game.screens.race->scene_id, toy);
+    ASSERT_TRUE(game.screens.race().has_value());
+    EXPECT_EQ(game.screens.race()->scene_id, toy);
     EXPECT_EQ(game.screens.cup->race, 1u);
     run_until_the_field_is_out();
     player().finish_time = 45.0;
@@ -197,7 +195,7 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     press(Key::Enter);
 
     EXPECT_FALSE(game.screens.cup.has_value());
-    EXPECT_FALSE(game.screens.race.has_value());
+    EXPECT_FALSE(game.screens.race().has_value());
     ASSERT_TRUE(game.screens.podium.has_value()) << "first in the table: the podium";
     EXPECT_EQ(game.screens.podium->scene_id(), front);
     EXPECT_EQ(game.save.cups_won, (std::set<std::uint64_t>{0}));
@@ -232,38 +230,38 @@ TEST_F(ChampionshipOnSample, TheRaceMenuGivesUpATryOrEndsTheChampionship) {
     run_until_the_field_is_out();
 
     press(Key::Escape);
-    ASSERT_TRUE(game.screens.race_menu.has_value());
-    EXPECT_EQ(game.screens.race_menu->kind, menu::RaceMenuKind::Championship);
+    ASSERT_TRUE(game.screens.race_menu().has_value());
+    EXPECT_EQ(game.screens.race_menu()->kind, menu::RaceMenuKind::Championship);
     EXPECT_TRUE(engine.paused());
     press(Key::ArrowDown);
     press(Key::Enter);  // "Give Up Try": the same race again, one try used
-    EXPECT_FALSE(game.screens.race_menu.has_value());
+    EXPECT_FALSE(game.screens.race_menu().has_value());
     ASSERT_TRUE(game.screens.cup.has_value());
     EXPECT_EQ(game.screens.cup->tries, 2u);
     EXPECT_EQ(game.screens.cup->race, 0u);
-    ASSERT_TRUE(game.screens.race.has_value());
-    EXPECT_EQ(game.screens.race->scene_id, garden);
+    ASSERT_TRUE(game.screens.race().has_value());
+    EXPECT_EQ(game.screens.race()->scene_id, garden);
     run_until_the_field_is_out();
 
     // Finished: the confirm records the race once, and no menu opens on it.
     player().finish_time = 30.0;
     game.update(engine);
     press(Key::Enter);
-    EXPECT_FALSE(game.screens.race_menu.has_value());
+    EXPECT_FALSE(game.screens.race_menu().has_value());
     ASSERT_EQ(game.screens.cup->state, CupState::Table);
     EXPECT_EQ(game.screens.cup->rows[0].places, (std::vector<std::uint32_t>{1}));
     press(Key::Enter);  // all points at once
     EXPECT_EQ(game.screens.cup->rows[0].points, 10u) << "recorded once";
 
     press(Key::Enter);  // race 2
-    ASSERT_TRUE(game.screens.race.has_value());
-    EXPECT_EQ(game.screens.race->scene_id, toy);
+    ASSERT_TRUE(game.screens.race().has_value());
+    EXPECT_EQ(game.screens.race()->scene_id, toy);
     run_until_the_field_is_out();
     press(Key::Escape);
     press(Key::ArrowUp);  // round to the last: "End Championship"
     press(Key::Enter);
     EXPECT_FALSE(game.screens.cup.has_value());
-    EXPECT_FALSE(game.screens.race.has_value());
+    EXPECT_FALSE(game.screens.race().has_value());
     EXPECT_FALSE(game.screens.podium.has_value()) << "ended without a place";
     EXPECT_FALSE(engine.paused());
     EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Main);

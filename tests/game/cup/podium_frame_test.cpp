@@ -8,7 +8,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_plan.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "game/race/garden_level.hpp"
 
 namespace tavik_quil {

@@ -43,11 +43,9 @@ TEST_F(PodiumPicture, TheTextBoxShowsTheLinesInYellowOnItsBoxAndNothingElseChang
     tavik::testing_support::StartedShell shell(options);
     tavik::Engine& shell_engine = shell.app->engine();
     load_front_end(shell_engine);
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.screens.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr) << "the game's App with its front end";
+    app::App& game = *started;
 
     // Fourth place has no lines: the same podium camera without the box.
     game.screens.podium = podium_of(*game.screens.frontend, 4);

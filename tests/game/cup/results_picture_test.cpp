@@ -31,11 +31,9 @@ TEST_F(CupResultsPicture, TheTableShowsOnItsPanelAndNothingElseChanges) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     load_front_end(shell.app->engine());
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.screens.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr) << "the game's App with its front end";
+    app::App& game = *started;
     stop_the_wind_up_car(game, shell.app->engine());
     // The menus stand still on Main with the camera at its station, no frame rate in the corner.
     game.screens.frontend->menu.video.show_fps = false;

@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "engine/helper/scoped_environment.hpp"
 #include "engine/helper/scratch_folder.hpp"
+#include "engine/interface/started_shell.hpp"
 #include "game/race/garden_level.hpp"
 #include "menu/menu_pages.hpp"
 #include "objects/dinky.hpp"
@@ -66,6 +67,16 @@ protected:
         std::filesystem::copy_file(shipped / menu::logo_file, *logo_folder_ / menu::logo_file,
                                    std::filesystem::copy_options::overwrite_existing);
         tavik::resources::add_folder(logo_folder_->string());
+    }
+
+    // The game's own App, made by its factory in the shell's first frame on the
+    // loaded front end; none when that frame made no App with a front end.
+    static app::App* started_game(tavik::testing_support::StartedShell& shell) {
+        shell.app->frame_step();
+        // The shell hands its game out read-only; these tests set out the screens they draw.
+        auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
+        if (made == nullptr || !made->screens.frontend) return nullptr;
+        return const_cast<app::App*>(made);
     }
 
     // The wind-up car roams the front end from the first menu frame on: a test

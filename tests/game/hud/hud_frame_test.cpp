@@ -16,7 +16,7 @@ TEST(HudFrame, TheWeaponsMarkersAndFlashReachTheHud) {
     testing::EngineScenes scenes;
     std::optional<RaceSession> race{std::in_place};
     std::optional<Hud> hud{std::in_place, "nowhere"};
-    weapons::RaceWeapons arms{race};
+    weapons::RaceWeapons arms;
     const objects::Weather weather;
     app::FrameContext frame{scenes.engine, 1.0f / 60.0f, false};
     arms.target_markers = {{0.25f, 0.5f, 0}, {0.75f, 0.1f, 1}};

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/app.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_setup.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
@@ -91,13 +92,13 @@ TEST_F(HudOnGarden, FourSplitScreenCellsCostOneDrawPerPage) {
     request.settings.cars = 4;
     ASSERT_TRUE(app::level_setup(game.flow(), shell.app->engine(), request));
     // A cell of the window for each player's racer, as the race launch lays them out.
-    ASSERT_EQ(game.screens.race->player_racers().size(), 4u);
-    const std::vector<std::size_t> players = game.screens.race->player_racers();
+    ASSERT_EQ(game.screens.race()->player_racers().size(), 4u);
+    const std::vector<std::size_t> players = game.screens.race()->player_racers();
     const tavik::CameraViewport quarters[] = {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f},
                                               {0.5f, 0, 0.5f, 0.5f}};
-    for (std::size_t i = 0; i < 4; ++i) game.screens.race->screen_cells.push_back({players[i], 0, quarters[i]});
+    for (std::size_t i = 0; i < 4; ++i) game.screens.visit->race->screen_cells.push_back({players[i], 0, quarters[i]});
     for (int frame = 0; frame < 10; ++frame) shell.app->frame_step();
-    ASSERT_FALSE(game.screens.hud->pages_failed());
+    ASSERT_FALSE(game.screens.hud()->pages_failed());
 
     std::vector<tavik::overlay::OverlayTexture> textured;
     std::size_t quads = 0;
@@ -123,18 +124,18 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
     request.settings.laps = 2;
     request.settings.cars = 2;
     ASSERT_TRUE(app::level_setup(game.flow(), shell.app->engine(), request));
-    ASSERT_TRUE(game.screens.hud.has_value());
+    ASSERT_TRUE(game.screens.hud().has_value());
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
-    ASSERT_TRUE(game.screens.race->running);
+    ASSERT_TRUE(game.screens.race()->running);
     // The HUD reads the race's racers, players first, and its cells.
-    const hud::Standings standings = race_standings(*game.screens.race);
-    ASSERT_EQ(standings.racers.size(), game.screens.race->racers.size());
+    const hud::Standings standings = race_standings(*game.screens.race());
+    ASSERT_EQ(standings.racers.size(), game.screens.race()->racers.size());
     EXPECT_TRUE(standings.racers.front().player);
-    EXPECT_EQ(standings.racers.front().name, game.screens.race->racers.front().name);
+    EXPECT_EQ(standings.racers.front().name, game.screens.race()->racers.front().name);
     EXPECT_FALSE(standings.racers.back().player);
     EXPECT_EQ(standings.settings.laps, 2u);
-    EXPECT_EQ(standings.screen_cells.size(), game.screens.race->screen_cells.size());
-    EXPECT_FALSE(game.screens.hud->pages_failed());
+    EXPECT_EQ(standings.screen_cells.size(), game.screens.race()->screen_cells.size());
+    EXPECT_FALSE(game.screens.hud()->pages_failed());
     EXPECT_FALSE(log.saw(tavik::LogLevel::Warning, "hud: ")) << "the converted pages and countdown are there";
 
     const testing::ShellShot drawn = testing::shell_screenshot(*shell.app, width, height);
@@ -144,7 +145,7 @@ TEST_F(HudOnGarden, TheLapCounterShowsInTheScreenshot) {
 
     // Without the HUD the same place shows the level only: no cyan, and the
     // count's glyphs are brighter than the level behind them.
-    game.screens.hud.reset();
+    game.screens.visit->hud.reset();
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
     EXPECT_EQ(plain.count(16, 16, 24, 16, cyan), 0);
     int brighter = 0;
@@ -173,15 +174,15 @@ TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
     request.settings.pickups = true;
     ASSERT_TRUE(app::level_setup(game.flow(), shell.app->engine(), request));
     for (int frame = 0; frame < 20; ++frame) shell.app->frame_step();
-    ASSERT_TRUE(game.screens.race_weapons.weapons.has_value());
-    ASSERT_FALSE(game.screens.race_weapons.weapons->slots.empty());
-    ASSERT_GT(game.screens.race->countdown, 0.0) << "nothing fires yet";
+    ASSERT_TRUE(game.screens.visit->weapons.weapons.has_value());
+    ASSERT_FALSE(game.screens.visit->weapons.weapons->slots.empty());
+    ASSERT_GT(game.screens.race()->countdown, 0.0) << "nothing fires yet";
 
     const testing::ShellShot empty = testing::shell_screenshot(*shell.app, width, height);
-    game.screens.race_weapons.weapons->slots[0].weapon = weapons::WeaponKind::WaterBalloons;
-    game.screens.race_weapons.weapons->slots[0].shots = 3;
+    game.screens.visit->weapons.weapons->slots[0].weapon = weapons::WeaponKind::WaterBalloons;
+    game.screens.visit->weapons.weapons->slots[0].shots = 3;
     const testing::ShellShot held = testing::shell_screenshot(*shell.app, width, height);
-    ASSERT_EQ(game.screens.race_weapons.weapons->slots[0].shots, 3u);
+    ASSERT_EQ(game.screens.visit->weapons.weapons->slots[0].shots, 3u);
 
     int brighter = 0;
     for (int y = 72; y < 104; ++y) {
@@ -195,10 +196,10 @@ TEST_F(HudOnGarden, TheHeldWeaponsIconShowsInTheSlot) {
     EXPECT_GT(brighter, 32 * 32 / 4) << "the icon's texels add onto the slot";
 
     // A Global Pulse flashes the screen pale blue for its 0.3 s.
-    ASSERT_TRUE(game.screens.race_weapons.shots.has_value());
-    game.screens.race_weapons.shots->global_flash = 0.3f;
+    ASSERT_TRUE(game.screens.visit->weapons.shots.has_value());
+    game.screens.visit->weapons.shots->global_flash = 0.3f;
     shell.app->frame_step();
-    EXPECT_NEAR(game.screens.hud->flashes.blue_flash, (0.3f - 1.0f / 60.0f) / 0.3f, 1e-3f);
+    EXPECT_NEAR(game.screens.hud()->flashes.blue_flash, (0.3f - 1.0f / 60.0f) / 0.3f, 1e-3f);
 }
 
 }  // namespace

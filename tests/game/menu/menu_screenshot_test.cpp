@@ -4,6 +4,8 @@
 // screenshots of the started engine (software GL under xvfb-run).
 
 #include <gtest/gtest.h>
+
+#include "game/app/visit_fixture.hpp"
 #include <stb_image.h>
 
 #include <cmath>
@@ -34,14 +36,12 @@ protected:
         add_shipped_logo(std::filesystem::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project");
     }
 
-    // The game's App once the first frame has made it on the loaded front end.
+    using FrontEndPicture::started_game;
+    // The game's App once the first frame has made it on the loaded front end, without its wind-up car.
     static app::App* started_game(tavik::testing_support::StartedShell& shell, tavik::Engine& engine) {
-        shell.app->frame_step();
-        auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-        if (made == nullptr || !made->screens.frontend) return nullptr;
-        app::App& game = const_cast<app::App&>(*made);
-        stop_the_wind_up_car(game, engine);
-        return &game;
+        app::App* game = FrontEndPicture::started_game(shell);
+        if (game != nullptr) stop_the_wind_up_car(*game, engine);
+        return game;
     }
 };
 
@@ -69,11 +69,9 @@ TEST_F(MenuOnSample, TheTitleShowsTheLogoAndPressEnterAndEnterOpensMain) {
     tavik::Engine& shell_engine = shell.app->engine();
     load_front_end(shell_engine);
     // The game's own App, made by its factory in the first frame, takes the loaded front end.
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.screens.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr) << "the game's App with its front end";
+    app::App& game = *started;
     EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Title);
 
     const testing::ShellShot title = testing::shell_screenshot(*shell.app, width, height);
@@ -113,11 +111,9 @@ TEST_F(MenuOnSample, WhileARaceLoadsTheSummaryReplacesThePage) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     const std::uint32_t front_end = load_front_end(shell.app->engine());
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.screens.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr) << "the game's App with its front end";
+    app::App& game = *started;
     const testing::ShellShot title = testing::shell_screenshot(*shell.app, width, height);
 
     app::RaceRequest request;
@@ -203,23 +199,21 @@ TEST_F(MenuOnSample, TheRaceMenuPanelStandsCentredWithItsCursorOrange) {
     tavik::RunOptions options = tavik::testing_support::picture_run(width, height, 1.0 / 60.0);
     tavik::testing_support::StartedShell shell(options);
     load_front_end(shell.app->engine());
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.screens.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr) << "the game's App with its front end";
+    app::App& game = *started;
     stop_the_wind_up_car(game, shell.app->engine());
     // A star hunt without stars keeps the menu open and draws only its hint at the bottom.
-    game.screens.level_run.emplace();
-    game.screens.level_run->stars.emplace();
+    testing::visit_of(game).run.emplace();
+    game.screens.visit->run->stars.emplace();
     game.screens.current = app::Screen::LevelRun;  // as the level set-up leaves it
     const testing::ShellShot plain = testing::shell_screenshot(*shell.app, width, height);
 
-    game.screens.race_menu =
+    game.screens.visit->race_menu =
         menu::RaceMenu::open(menu::RaceMenuKind::StarHunt, game.screens.frontend->asset_folder, true);
-    game.screens.race_menu->cursor = 1;
+    game.screens.visit->race_menu->cursor = 1;
     const testing::ShellShot shown = testing::shell_screenshot(*shell.app, width, height);
-    ASSERT_TRUE(game.screens.race_menu->font.has_value()) << "the sample's font page";
+    ASSERT_TRUE(game.screens.race_menu()->font.has_value()) << "the sample's font page";
 
     // "Stunt Arena" (11) in glyphs twice as wide: the panel is 216 by 108 units at (212, 164);
     // the title from y 176, the items from 212, 16 apart.
@@ -239,9 +233,9 @@ TEST_F(MenuOnSample, TheStarHuntsMenuKeyStandsOnADarkGround) {
     load_front_end(shell.app->engine());
     app::App* game = started_game(shell, shell.app->engine());
     ASSERT_NE(game, nullptr);
-    game->screens.level_run.emplace();
+    testing::visit_of(*game).run.emplace();
     game->screens.current = app::Screen::LevelRun;
-    game->screens.level_run->stars.emplace();
+    game->screens.visit->run->stars.emplace();
     const testing::ShellShot shot = testing::shell_screenshot(*shell.app, width, height);
 
     const auto luma = [&](int x, int y) {
@@ -319,11 +313,9 @@ TEST_F(MenuOnSample, TheOptionsPageShowsTheCogAsItsTitleIcon) {
     tavik::testing_support::StartedShell shell(options);
     tavik::Engine& shell_engine = shell.app->engine();
     load_front_end(shell_engine);
-    shell.app->frame_step();
-    auto* made = dynamic_cast<const app::App*>(shell.app->game_app());
-    ASSERT_NE(made, nullptr);
-    app::App& game = const_cast<app::App&>(*made);
-    ASSERT_TRUE(game.screens.frontend.has_value());
+    app::App* started = started_game(shell);
+    ASSERT_NE(started, nullptr) << "the game's App with its front end";
+    app::App& game = *started;
     const auto press = [&](tavik::input::Key key) {
         shell_engine.input()->keyboard.set_key(key, true, std::nullopt);
         shell.app->frame_step();

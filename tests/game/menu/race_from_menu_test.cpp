@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/helper/game_keys.hpp"
+#include "game/app/visit_fixture.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,13 +42,7 @@ protected:
         app::menu_frame(game.flow(), engine, dt);
     }
     // Down to the front end's row labelled `label`, then Enter.
-    void pick(std::string_view label) {
-        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.screens.frontend->menu); };
-        ASSERT_TRUE(menu::testing::move_to_row(label, game.screens.frontend->menu.entries().size(), at_cursor, [&] {
-            press(Key::ArrowDown);
-        })) << label;
-        press(Key::Enter);
-    }
+    void pick(std::string_view label) { testing::pick_row(game, label, [&](Key key) { press(key); }); }
 
     app::App game;
 };
@@ -84,32 +81,24 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     ASSERT_EQ(game.screens.frontend->menu.page, P::SelectTrack);
     press(Key::Enter);
 
-    ASSERT_TRUE(game.screens.race.has_value()) << "the race on the loaded level is set up at once";
-    EXPECT_EQ(game.screens.race->scene_id, garden);
+    ASSERT_TRUE(game.screens.race().has_value()) << "the race on the loaded level is set up at once";
+    EXPECT_EQ(game.screens.race()->scene_id, garden);
 }
 
 // The App's whole frame, one key tap at a time: down in one frame, up in the next.
 class RaceMenuFromTitle : public testing::GardenLevel {
 protected:
     void tap(Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        game.update(engine);
-        engine.input()->end_frame();
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        game.update(engine);
-        engine.input()->end_frame();
+        testing::tap_key(engine, key, [&] {
+            game.update(engine);
+            engine.input()->end_frame();
+        });
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) game.update(engine);
     }
     // Down to the row labelled `label` of the front end's page, then Enter.
-    void pick(std::string_view label) {
-        const auto at_cursor = [&] { return menu::testing::row_at_cursor(game.screens.frontend->menu); };
-        ASSERT_TRUE(menu::testing::move_to_row(label, game.screens.frontend->menu.entries().size(), at_cursor, [&] {
-            tap(Key::ArrowDown);
-        })) << label;
-        tap(Key::Enter);
-    }
+    void pick(std::string_view label) { testing::pick_row(game, label, [&](Key key) { tap(key); }); }
 
     app::App game;
 };
@@ -135,22 +124,22 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
     frames(4 * 60 + 40);  // the chosen car's page runs its time
     ASSERT_EQ(game.screens.frontend->menu.page, P::SelectTrack);
     tap(Key::Enter);
-    ASSERT_TRUE(game.screens.race.has_value());
-    EXPECT_EQ(game.screens.race->scene_id, garden);
+    ASSERT_TRUE(game.screens.race().has_value());
+    EXPECT_EQ(game.screens.race()->scene_id, garden);
     frames(2);
 
     tap(Key::Escape);
-    ASSERT_TRUE(game.screens.race_menu.has_value()) << "Escape opens the race's menu";
-    EXPECT_EQ(game.screens.race_menu->kind, menu::RaceMenuKind::RaceRunning);
+    ASSERT_TRUE(game.screens.race_menu().has_value()) << "Escape opens the race's menu";
+    EXPECT_EQ(game.screens.race_menu()->kind, menu::RaceMenuKind::RaceRunning);
     EXPECT_TRUE(engine.paused());
     ASSERT_TRUE(menu::testing::move_to_row(
-        "Main Menu", game.screens.race_menu->items.size(),
-        [&] { return game.screens.race_menu->items[game.screens.race_menu->cursor].label; },
+        "Main Menu", game.screens.race_menu()->items.size(),
+        [&] { return game.screens.race_menu()->items[game.screens.race_menu()->cursor].label; },
         [&] { tap(Key::ArrowDown); }));
     tap(Key::Enter);
 
-    EXPECT_FALSE(game.screens.race_menu.has_value());
-    EXPECT_FALSE(game.screens.race.has_value());
+    EXPECT_FALSE(game.screens.race_menu().has_value());
+    EXPECT_FALSE(game.screens.race().has_value());
     EXPECT_FALSE(engine.paused());
     EXPECT_EQ(game.screens.frontend->menu.page, P::Main);
     const auto active = engine.find_scene("frontend");
@@ -162,9 +151,9 @@ TEST_F(RaceMenuFromTitle, TheKeyboardTakesThePlayerFromTheTitleToARaceOnGarden1A
 TEST_F(RaceMenuFromTitle, RestartingALevelRunPutsItsCarBackOnTheLevelsFirstStartSlot) {
     const std::uint32_t garden = load_level("garden1");
     game.screens.frontend.emplace();
-    game.screens.level_run.emplace();
-    game.screens.level_run->scene_id = garden;
-    game.screens.level_run->stars.emplace();
+    testing::visit_of(game).run.emplace();
+    game.screens.visit->run->scene_id = garden;
+    game.screens.visit->run->stars.emplace();
 
     tavik::NodeItem car;
     std::uint32_t car_id = 0;
@@ -178,7 +167,7 @@ TEST_F(RaceMenuFromTitle, RestartingALevelRunPutsItsCarBackOnTheLevelsFirstStart
     ASSERT_NEAR(app::world_position(car).value_or(glm::vec3(0.0f)).x, 40.0f, 1e-3f) << "moved away";
     const std::vector<StartSlot> grid = field::read_grid(car);
     ASSERT_FALSE(grid.empty());
-    app::restart_level_run(*game.screens.level_run, engine);
+    app::restart_level_run(*game.screens.level_run(), engine);
     const glm::vec3 at = app::world_position(car).value_or(glm::vec3(1e9f));
     EXPECT_NEAR(at.x, grid[0].position.x, 1e-3f);
     EXPECT_NEAR(at.z, grid[0].position.z, 1e-3f);

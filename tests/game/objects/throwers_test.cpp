@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/visit_fixture.hpp"
+
 #include "app/app.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_visit.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "engine/helper/scratch_folder.hpp"
@@ -217,12 +220,13 @@ TEST_F(ThrowerLevel, ARaceRunAgainClearsTheThrownObjectsAndTheThrowerThrowsOnceM
 
 TEST_F(ThrowerLevel, LeavingTheLevelTakesItsThrownObjectsAway) {
     app.scene_loaded(engine, level);
-    app.screens.level_run.emplace();
-    app.screens.level_run->scene_id = level;
+    testing::visit_of(app).run.emplace();
+    app.screens.visit->run->scene_id = level;
+    app.screens.current = app::Screen::LevelRun;
     drive_through();
     ASSERT_EQ(alive().size(), 1u);
     const std::uint32_t id = alive().front().read()->id;
-    app::leave_level(app.flow(), engine);
+    app::change_screen(app.flow(), engine, app::Screen::None);
     EXPECT_TRUE(alive().empty());
     EXPECT_FALSE(physics().has_body(id));
     EXPECT_FALSE((*engine.scene(level))->find_node_by_id(id)) << "nothing lies about in the level";

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/app.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_setup.hpp"
 #include "core/extras_keys.hpp"
 #include "engine/helper/log_watch.hpp"
@@ -55,8 +56,8 @@ TEST_F(BattleRun, TheStarIsPickedUpAndChangesHands) {
     request.settings.contact = false;
     request.scene_id = scene_id;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, request));
-    ASSERT_TRUE(game.screens.race && game.screens.race->battle);
-    game.screens.race->rng = 20270101u;
+    ASSERT_TRUE(game.screens.race() && game.screens.race()->battle);
+    game.screens.visit->race->rng = 20270101u;
 
     constexpr int frame_limit = 60 * 40;
     int frame = 0;
@@ -66,11 +67,11 @@ TEST_F(BattleRun, TheStarIsPickedUpAndChangesHands) {
         game.update(engine);
         step_scene(scene_id);
         ++frame;
-        const std::optional<std::size_t> holder = game.screens.race->battle->holder;
+        const std::optional<std::size_t> holder = game.screens.race()->battle->holder;
         if (holder && (holders.empty() || holders.back() != *holder)) holders.push_back(*holder);
     }
-    ASSERT_EQ(game.screens.race->racers.size(), 4u) << "the player and three bots";
-    const Battle& battle = *game.screens.race->battle;
+    ASSERT_EQ(game.screens.race()->racers.size(), 4u) << "the player and three bots";
+    const Battle& battle = *game.screens.race()->battle;
     EXPECT_EQ(battle.stars.size(), 1u);
     EXPECT_EQ(testing::lines_with(log, "battle: 1 stars, "), 1u);
     EXPECT_NE(battle.stars.front().state, StarState::Out) << "picked up";

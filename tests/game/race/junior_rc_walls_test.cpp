@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/app.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_setup.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/race/garden_level.hpp"
@@ -33,11 +34,11 @@ protected:
         r.settings.mode = PhysicsMode::JuniorRc;
         r.scene_id = scene_id;
         ASSERT_TRUE(app::level_setup(game.flow(), engine, r));
-        ASSERT_TRUE(game.screens.race.has_value());
-        ASSERT_EQ(game.screens.race->player_racers().size(), 1u);
+        ASSERT_TRUE(game.screens.race().has_value());
+        ASSERT_EQ(game.screens.race()->player_racers().size(), 1u);
     }
 
-    const Racer& player() const { return game.screens.race->racers[game.screens.race->player_racers().front()]; }
+    const Racer& player() const { return game.screens.race()->racers[game.screens.race()->player_racers().front()]; }
     std::optional<CarPose> pose() {
         auto scene = engine.scene(scene_id);
         return race::car_geometry((*scene)->controllers, player());
@@ -57,7 +58,7 @@ protected:
     // -1 against it. In a corner the way on counts as well as the way in.
     float along_track() {
         const std::optional<CarPose> car = pose();
-        const TrackData& track = game.screens.race->track;
+        const TrackData& track = game.screens.race()->track;
         const std::optional<AiLocation> at = track.locate(car ? car->position : glm::vec3(0.0f), std::nullopt);
         if (!car || !at) return -2.0f;
         const std::size_t after = track.ai_nodes[at->to].next.front();
@@ -85,8 +86,8 @@ TEST_P(JuniorRcWalls, TheHelpTurnsAPlayerWhoOnlyHoldsTheThrottleAtEveryCorner) {
 // player's reset key stands facing along the track.
 TEST_P(JuniorRcWalls, ACarPutBackFacesTheWayTheTrackRuns) {
     run_frames(10);
-    game.screens.race->countdown = 0.0;
-    const TrackData& track = game.screens.race->track;
+    game.screens.visit->race->countdown = 0.0;
+    const TrackData& track = game.screens.race()->track;
     for (std::size_t node = 0; node < track.ai_nodes.size(); ++node) {
         SCOPED_TRACE(node);
         const std::size_t next = track.ai_nodes[node].next.front();

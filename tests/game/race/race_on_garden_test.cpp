@@ -10,7 +10,8 @@
 
 #include "app/app.hpp"
 #include "app/level_setup.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_visit.hpp"
 #include "engine/helper/log_watch.hpp"
 #include "game/race/garden_level.hpp"
 #include "race/ai/race_bot.hpp"
@@ -37,7 +38,7 @@ protected:
     }
     // The player's sticks: throttle and brake on the triggers, steering on the left stick.
     void drive_player(app::App& game, BotDriver& driver) {
-        const RaceSession& race = *game.screens.race;
+        const RaceSession& race = *game.screens.race();
         const auto players = race.player_racers();
         if (players.empty()) return;
         std::optional<CarPose> pose;
@@ -65,17 +66,17 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
     const tavik::testing_support::LogWatch log;
     app::App game;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
-    ASSERT_TRUE(game.screens.race.has_value());
+    ASSERT_TRUE(game.screens.race().has_value());
     // The opponents' cars and the bots' factors are drawn from the session's
     // state: a fixed seed makes the run repeat (and gives every bot the sedan).
-    game.screens.race->rng = 20270101u;
+    game.screens.visit->race->rng = 20270101u;
     BotDriver player_driver = bot::driver_from_draws({0.5f, 0.5f, 0.5f, 0.0f}, Difficulty::Hard);
 
     constexpr int frame_limit = 60 * 150;
     int frame = 0;
     const auto everyone_done = [&] {
-        return game.screens.race->racers.size() == 4 &&
-               std::all_of(game.screens.race->racers.begin(), game.screens.race->racers.end(),
+        return game.screens.race()->racers.size() == 4 &&
+               std::all_of(game.screens.race()->racers.begin(), game.screens.race()->racers.end(),
                            [](const Racer& racer) { return racer.finish_time.has_value(); });
     };
     while (frame < frame_limit && !everyone_done()) {
@@ -84,8 +85,8 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
         step_scene(scene_id);
         ++frame;
     }
-    ASSERT_EQ(game.screens.race->racers.size(), 4u);
-    for (const Racer& racer : game.screens.race->racers) {
+    ASSERT_EQ(game.screens.race()->racers.size(), 4u);
+    for (const Racer& racer : game.screens.race()->racers) {
         EXPECT_EQ(racer.laps, 2u) << racer.name;
         EXPECT_TRUE(racer.finish_time.has_value()) << racer.name;
     }
@@ -93,7 +94,7 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
         EXPECT_EQ(record.message.find("put back onto the track"), std::string::npos) << record.message;
         EXPECT_EQ(record.message.find("made no progress"), std::string::npos) << record.message;
     }
-    EXPECT_TRUE(game.screens.race->over);
+    EXPECT_TRUE(game.screens.race()->over);
     EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: go"));
     EXPECT_TRUE(log.saw(tavik::LogLevel::Info, "race: over - Enter opens the Race Over menu"));
 }
@@ -105,13 +106,13 @@ TEST_F(RaceOnGarden, TheSplitViewAndTheWatchKeyMoveTheCameras) {
     const tavik::testing_support::LogWatch log;
     app::App game;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
-    game.screens.race->rng = 20270101u;
-    for (int frame = 0; frame < 30 && game.screens.race->racers.size() < 4; ++frame) {
+    game.screens.visit->race->rng = 20270101u;
+    for (int frame = 0; frame < 30 && game.screens.race()->racers.size() < 4; ++frame) {
         game.update(engine);
         step_scene(scene_id);
     }
-    ASSERT_EQ(game.screens.race->racers.size(), 4u);
-    RaceSession& race = *game.screens.race;
+    ASSERT_EQ(game.screens.race()->racers.size(), 4u);
+    RaceSession& race = *game.screens.visit->race;
     pad::MenuControls split;
     split[pad::Control::SplitView] = true;
     pad::MenuControls watch;
@@ -183,8 +184,8 @@ TEST_F(RaceOnGarden, EachPlayersResetKeyPutsBackOnlyThatPlayersCar) {
         game.update(engine);
         step_scene(scene_id);
     }
-    ASSERT_EQ(game.screens.race->player_racers().size(), 2u);
-    game.screens.race->countdown = 0.0;
+    ASSERT_EQ(game.screens.race()->player_racers().size(), 2u);
+    game.screens.visit->race->countdown = 0.0;
     const auto put_backs = [&](const std::string& name) {
         std::size_t count = 0;
         for (const tavik::LogRecord& record : log.since())
@@ -254,13 +255,13 @@ TEST_F(RaceOnGarden, ASpareCellShowsABotUntilTheRaceIsLeft) {
     app::RaceRequest simulation = request(2);
     simulation.settings.mode = PhysicsMode::Simulation;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, simulation));
-    game.screens.race->rng = 20270101u;
-    for (int frame = 0; frame < 30 && game.screens.race->racers.size() < 4; ++frame) {
+    game.screens.visit->race->rng = 20270101u;
+    for (int frame = 0; frame < 30 && game.screens.race()->racers.size() < 4; ++frame) {
         game.update(engine);
         step_scene(scene_id);
     }
-    ASSERT_EQ(game.screens.race->racers.size(), 4u);
-    RaceSession& race = *game.screens.race;
+    ASSERT_EQ(game.screens.race()->racers.size(), 4u);
+    RaceSession& race = *game.screens.visit->race;
     std::size_t cameras_before = 0;
     {
         auto scene = engine.scene(scene_id);
@@ -290,8 +291,8 @@ TEST_F(RaceOnGarden, ASpareCellShowsABotUntilTheRaceIsLeft) {
                   0.0f);
     }
     const std::uint32_t player_car = race.racers[0].node_id;
-    app::leave_level(game.flow(), engine);
-    ASSERT_FALSE(game.screens.race.has_value());
+    app::change_screen(game.flow(), engine, app::Screen::None);
+    ASSERT_FALSE(game.screens.race().has_value());
     auto scene = engine.scene(scene_id);
     EXPECT_EQ((*scene)->cameras.size(), cameras_before);
     EXPECT_EQ((*scene)->find_camera("Dravon cell 1"), nullptr);

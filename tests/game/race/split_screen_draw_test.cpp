@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/app.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_setup.hpp"
 #include "game/race/garden_level.hpp"
 #include "rendering/gpu/device.hpp"
@@ -99,12 +100,12 @@ TEST_F(SplitScreenOnGarden, EachPlayersCameraDrawsItsHalfOfTheWindow) {
     request.settings.pickups = false;
     request.scene_id = scene_id;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, request));
-    ASSERT_TRUE(game.screens.race.has_value());
+    ASSERT_TRUE(game.screens.race().has_value());
     for (int frame = 0; frame < 90; ++frame) {
         game.update(engine);
         step_scene(scene_id);
     }
-    ASSERT_EQ(game.screens.race->player_racers().size(), 2u);
+    ASSERT_EQ(game.screens.race()->player_racers().size(), 2u);
 
     const tavik::image::ReadbackImage picture = draw();
     ASSERT_EQ(picture.width, width);
@@ -119,11 +120,11 @@ TEST_F(SplitScreenOnGarden, EachPlayersCameraDrawsItsHalfOfTheWindow) {
     EXPECT_GT(different, width / 2 * height / 20);
 
     // The right half is the second player's camera's alone.
-    ASSERT_EQ(game.screens.level_run->camera_ids.size(), 1u);
+    ASSERT_EQ(game.screens.level_run()->camera_ids.size(), 1u);
     {
         auto scene = engine.scene(scene_id);
         for (tavik::Camera& camera : (*scene)->cameras) {
-            if (camera.id == game.screens.level_run->camera_ids.front()) camera.enabled = false;
+            if (camera.id == game.screens.level_run()->camera_ids.front()) camera.enabled = false;
         }
     }
     const tavik::image::ReadbackImage alone = draw();

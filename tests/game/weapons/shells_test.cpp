@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/app.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_setup.hpp"
 #include "game/race/garden_level.hpp"
 #include "state/scene/components/component_lookup.hpp"
@@ -92,8 +93,8 @@ TEST_F(ShellsOnGarden, ACarOnTurboGetsItsBodyAsAShellBesideItsModel) {
     request.settings.pickups = false;
     request.scene_id = scene_id;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, request));
-    ASSERT_EQ(game.screens.race->racers.size(), 1u);
-    const std::vector<Racer> racers = game.screens.race->racers;
+    ASSERT_EQ(game.screens.race()->racers.size(), 1u);
+    const std::vector<Racer> racers = game.screens.race()->racers;
     const tavik::NodeItem car = racers[0].node;
     ASSERT_TRUE(car.read()->model_source) << "spawned from its glb";
 

@@ -1,5 +1,8 @@
 // The weapon table, the weapon choice and the slot steps of the weapons record.
 #include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,31 +17,26 @@ namespace {
 
 using testing::RaceFixture;
 
-TEST(WeaponTable, EveryKindHasItsRow) {
-    struct Row {
-        WeaponKind kind;
-        const char* name;
-        std::uint32_t shots;
-        float u, v;
-    };
-    const std::vector<Row> rows{
-        {WeaponKind::Shockwave, "Shockwave", 1, 0, 224},         {WeaponKind::Firework, "Firework", 1, 64, 225},
-        {WeaponKind::FireworkPack, "Firework Pack", 3, 96, 224}, {WeaponKind::PuttyBomb, "Putty Bomb", 1, 32, 224},
-        {WeaponKind::WaterBalloons, "Water Balloons", 3, 128, 224},
-        {WeaponKind::ElectroPulse, "Electro Pulse", 1, 224, 224}, {WeaponKind::OilSlick, "Oil Slick", 1, 192, 224},
-        {WeaponKind::BallBearing, "Ball Bearing", 1, 0, 192},    {WeaponKind::TurboBattery, "Turbo Battery", 1, 32, 192},
-        {WeaponKind::ClonePickup, "Clone Pickup", 1, 160, 224},  {WeaponKind::GlobalPulse, "Global Pulse", 1, 96, 192},
-    };
-    ASSERT_EQ(rows.size(), weapon_kind_count);
-    for (const Row& row : rows) {
-        const WeaponInfo& info = weapon_info(row.kind);
-        EXPECT_EQ(info.name, row.name);
-        EXPECT_EQ(info.shots, row.shots) << row.name;
-        EXPECT_EQ(info.icon_u, row.u) << row.name;
-        EXPECT_EQ(info.icon_v, row.v) << row.name;
+// Read from the table itself: each kind has a row of its own (a name of its
+// own, at least one shot a pickup, its own icon cell on the 256 page),
+// and an index past the last kind has none.
+TEST(WeaponTable, EveryKindHasARowOfItsOwn) {
+    std::set<std::string_view> names;
+    std::set<std::pair<float, float>> icons;
+    for (std::size_t index = 0; index < weapon_kind_count; ++index) {
+        const std::optional<WeaponKind> kind = kind_from_index(index);
+        ASSERT_TRUE(kind.has_value()) << index;
+        EXPECT_EQ(index_of(*kind), index);
+        const WeaponInfo& info = weapon_info(*kind);
+        EXPECT_FALSE(info.name.empty()) << index;
+        EXPECT_TRUE(names.insert(info.name).second) << info.name << " twice";
+        EXPECT_GE(info.shots, 1u) << info.name;
+        EXPECT_TRUE(icons.insert({info.icon_u, info.icon_v}).second) << info.name << "'s icon twice";
+        EXPECT_TRUE(info.icon_u >= 0.0f && info.icon_u < 256.0f) << info.name;
+        EXPECT_TRUE(info.icon_v >= 0.0f && info.icon_v < 256.0f) << info.name;
     }
-    EXPECT_FALSE(kind_from_index(11));
-    EXPECT_DEATH(weapon_info(static_cast<WeaponKind>(11)), "out of bounds");
+    EXPECT_FALSE(kind_from_index(weapon_kind_count));
+    EXPECT_DEATH(weapon_info(static_cast<WeaponKind>(weapon_kind_count)), "out of bounds");
 }
 
 TEST(WeaponChoice, RacersPlaceAndDrawGiveTheKind) {

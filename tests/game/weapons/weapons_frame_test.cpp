@@ -24,7 +24,7 @@ namespace {
 struct RaceRecords {
     std::optional<RaceSession> race;
     pad::Pads pads;
-    RaceWeapons race_weapons{race};
+    RaceWeapons race_weapons;
     particles::Particles particles;
     bool field_in = false;  // the race's cars are on the track
 };

@@ -1,7 +1,8 @@
 #include "app/app.hpp"
 
 #include "app/frame_plan.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/screen.hpp"
 #include "cars/sounds_stereo.hpp"
 #include "helper/console_log.hpp"
 #include "interface/app_factory.hpp"
@@ -31,18 +32,16 @@ void App::start(tavik::Engine& engine) {
 void App::update(tavik::Engine& engine) { frame_steps_.run(*this, engine, engine.frame_factor()); }
 
 void App::stop(tavik::Engine& engine) {
-    screens.setup_run.reset();
+    // The screen up is left as any change of screen leaves it: the setup, the
+    // podium (whose rockets leave their trails to the particles, which go with
+    // the level contents below) or the level's visit.
+    change_screen(flow(), engine, Screen::None);
     screens.cup_results.reset();
-    // The podium's rockets leave their trails to the particles, which go with the level contents.
-    if (screens.podium) screens.podium->leave(engine, level.particles);
-    screens.podium.reset();
+    drop_front_end(screens.frontend, engine);
     cars::restore_part_matrices(level.car_details);
     for (LevelContents* contents : level_contents()) contents->stop(engine);
     if (level.own_car) cars::set_sounds_stereo(level.own_car, false);
     level.own_car = {};
-    screens.race_menu.reset();
-    if (screens.frontend) engine.set_mixer_volumes(screens.frontend->base_volumes);
-    release_front_end(screens.frontend, engine);
     // What the game set on the engine goes back to the engine's own.
     engine.set_game_paused(false);
     give_back_window(video_settings, engine);

@@ -66,7 +66,7 @@ public:
 private:
     // Every kind of level contents, in the order the three hooks walk them
     // (app/level_contents.cpp).
-    std::array<LevelContents*, 16> level_contents();
+    std::array<LevelContents*, 15> level_contents();
 
     Frame frame_steps_;
 };

@@ -92,8 +92,9 @@ void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
                 if (front.race_request) draw_menus(screens.cup, engine, front, true);
                 break;
             case Screen::LevelRun:
-                if (screens.level_run)
-                    draw_level_run(*screens.level_run, screens.race_menu.has_value(), level.car_roster, engine, front);
+                if (screens.level_run())
+                    draw_level_run(*screens.level_run(), screens.race_menu().has_value(), level.car_roster, engine,
+                                   front);
                 break;
             case Screen::Podium:
                 if (screens.podium) screens.podium->draw(engine);
@@ -104,7 +105,7 @@ void App::ui(tavik::Engine& engine, tavik::GuiArea& /*root*/) {
             case Screen::CupResults: break;
         }
     }
-    if (screens.race_menu) draw_race_menu(*screens.race_menu, engine);
+    if (screens.visit && screens.visit->race_menu) draw_race_menu(*screens.visit->race_menu, engine);
 }
 
 }  // namespace tavik_quil::app

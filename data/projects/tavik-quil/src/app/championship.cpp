@@ -7,7 +7,9 @@
 #include "app/race_menu_frame.hpp"
 #include "app/save_keeper.hpp"
 #include "app/screen.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/game_sounds.hpp"
+#include "app/level_request.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "race/random.hpp"
@@ -89,8 +91,7 @@ void end(app::Flow flow, tavik::Engine& engine, std::optional<std::size_t> place
     podium::PodiumStart podium{front.scene_id, front.asset_folder, cup.car, {}, *place, cup.cup, newly_won,
                                random::fresh_seed()};
     for (auto& [car, name] : cup.table_names(3)) podium.finishers.push_back({std::move(car), std::move(name)});
-    screens.podium = podium::Podium::start(std::move(podium));
-    if (screens.podium) app::change_screen(flow, engine, app::Screen::Podium);
+    app::enter_podium(flow, engine, std::move(podium));
 }
 
 void apply_actions(app::Flow flow, tavik::Engine& engine, const std::vector<CupAction>& actions) {

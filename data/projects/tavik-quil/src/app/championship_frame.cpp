@@ -13,12 +13,13 @@ namespace tavik_quil::cup {
 
 void race_result_step(app::Flow flow, app::FrameContext& frame) {
     app::Screens& screens = flow.screens;
-    if (!screens.cup || !screens.race || screens.race_menu || screens.cup->state != CupState::Racing) return;
+    const std::optional<RaceSession>& race = screens.race();
+    if (!screens.cup || !race || screens.race_menu() || screens.cup->state != CupState::Racing) return;
     // The key that started the race does not end it.
-    if (flow.frame == screens.race->started_frame || !app::players_done(*screens.race)) return;
+    if (flow.frame == race->started_frame || !app::players_done(*race)) return;
     const pad::MenuControls& controls = flow.pads.any;
     if (!controls[pad::Control::Confirm] && !controls[pad::Control::SecondConfirm]) return;
-    apply_actions(flow, frame.engine, screens.cup->record_race(*screens.race));
+    apply_actions(flow, frame.engine, screens.cup->record_race(*race));
     // The results show over the race just run.
     if (screens.current == app::Screen::Race && results_due(flow))
         app::change_screen(flow, frame.engine, app::Screen::CupResults);
@@ -26,7 +27,7 @@ void race_result_step(app::Flow flow, app::FrameContext& frame) {
 
 void results_input_step(app::Flow flow, app::FrameContext& frame) {
     app::Screens& screens = flow.screens;
-    if (screens.current != app::Screen::CupResults || !results_due(flow) || screens.race_menu) return;
+    if (screens.current != app::Screen::CupResults || !results_due(flow) || screens.race_menu()) return;
     apply_actions(flow, frame.engine, screens.cup->handle_results_input(flow.pads.any, frame.dt));
 }
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/level_setup.hpp"
+#include "app/front_end.hpp"
+#include "app/level_visit.hpp"
 #include "app/screen.hpp"
-#include "app/screens.hpp"
 #include "cup/cup.hpp"
 #include "cup/podium.hpp"
 #include "cup/results.hpp"
@@ -22,7 +22,6 @@
 #include "menu/race_menu.hpp"
 #include "race/session.hpp"
 #include "setup/setup_run.hpp"
-#include "weapons/race_weapons.hpp"
 
 namespace tavik_quil::save {
 class SaveData;
@@ -37,13 +36,14 @@ namespace tavik_quil::app {
 struct LevelState;
 
 // What each screen holds while it is up, and the one value that says which is.
-// The race's weapons hold on to the race, so the record stays where it was made.
+// The enter of a screen makes what it holds and its leave drops it
+// (app/screen_table.cpp); nothing else makes or drops these records.
 struct Screens {
     Screens() = default;
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
 
-    // What is up; changed through change_screen only (app/screen.cpp).
+    // What is up; changed through change_screen only (app/screen_table.cpp).
     Screen current = Screen::None;
     // The first-run setup, from the boot scene's load until it hands over to the front end.
     std::unique_ptr<setup::SetupRun> setup_run;
@@ -51,23 +51,18 @@ struct Screens {
     std::optional<Frontend> frontend;
     // The podium after a championship, shown instead of the menus until it is over.
     std::optional<podium::Podium> podium;
-    // The running race, battle or practice run.
-    std::optional<RaceSession> race;
-    // The HUD of that race, made with it.
-    std::optional<hud::Hud> hud;
-    // What the last level set-up opened.
-    std::optional<LevelRun> level_run;
-    // The level scenes the game loaded for races and free runs.
-    std::vector<std::uint32_t> level_scenes;
+    // The level the game stands on: there exactly while the screen up holds a level.
+    std::optional<LevelVisit> visit;
     // The running championship, and its results screens: opened with a championship
     // started from the menus, closed at its end.
     std::optional<cup::Cup> cup;
     std::optional<cup::CupScreen> cup_results;
-    // The in-race menu while it is open, over a race or a level run.
-    std::optional<menu::RaceMenu> race_menu;
-    // The race's weapon slots, pickups and shots and what their steps hand
-    // each other; level contents, dropped when the race is left.
-    weapons::RaceWeapons race_weapons{race};
+
+    // The visit's race, HUD, level run and in-race menu as they are; none without a visit.
+    const std::optional<RaceSession>& race() const;
+    const std::optional<hud::Hud>& hud() const;
+    const std::optional<LevelRun>& level_run() const;
+    const std::optional<menu::RaceMenu>& race_menu() const;
 };
 
 // The records a change of screen reaches: the screens, the level they stand

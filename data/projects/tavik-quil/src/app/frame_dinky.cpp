@@ -2,7 +2,7 @@
 
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 
 namespace tavik_quil::app {
 

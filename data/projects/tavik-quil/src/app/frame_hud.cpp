@@ -30,7 +30,7 @@ HudShown hud_shown(const Flow& flow) {
         .show_fps = flow.screens.frontend ? flow.screens.frontend->menu.video.show_fps
                                           : !flow.save.video || flow.save.video->show_fps,
         .own_results = !cup::results_due(flow),
-        .menu_closed = !flow.screens.race_menu,
+        .menu_closed = !flow.screens.race_menu(),
     };
 }
 

@@ -40,6 +40,13 @@
 
 namespace tavik_quil::app {
 
+namespace {
+
+// The level the game stands on, for the steps that work on its records; none without one.
+LevelVisit* visit_of(App& app) { return app.screens.visit ? &*app.screens.visit : nullptr; }
+
+}  // namespace
+
 Frame frame_plan() {
     using Slot = FrameSlot;
     using Rule = PauseRule;
@@ -47,7 +54,7 @@ Frame frame_plan() {
         // Whatever screen is shown.
         {Slot::CollisionSounds, Rule::Runs, "sounds: collisions",
          [](App& app, FrameContext& frame) {
-             collision_sounds_step(app.level.collision_sounds, app.frame, app.screens.race, frame);
+             collision_sounds_step(app.level.collision_sounds, app.frame, app.screens.race(), frame);
          }},
         {Slot::Music, Rule::Runs, "level music",
          [](App& app, FrameContext& frame) { objects::music_step(app.level.music, frame.engine); }},
@@ -63,7 +70,7 @@ Frame frame_plan() {
          }},
         {Slot::GameFocus, Rule::Runs, "game focus: the pointer",
          [](App& app, FrameContext& frame) {
-             game_focus_step(app.screens.current, app.screens.race_menu.has_value(), frame);
+             game_focus_step(app.screens.current, app.screens.race_menu().has_value(), frame);
          }},
         {Slot::FirstRunSetup, Rule::Runs, "setup: first-run setup",
          [](App& app, FrameContext& frame) { first_run_setup_step(app.flow(), frame); }},
@@ -86,47 +93,60 @@ Frame frame_plan() {
         {Slot::RaceStart, Rule::Runs, "race: start",
          [](App& app, FrameContext& frame) { race_start_step(app.flow(), frame); }},
         {Slot::RaceMenu, Rule::Runs, "battle: arc",
-         [](App& app, FrameContext& frame) { battle::battle_arc_step(app.screens.race, frame.engine); }},
+         [](App& app, FrameContext& frame) {
+             if (app.screens.visit) battle::battle_arc_step(app.screens.visit->race, frame.engine);
+         }},
         {Slot::RaceMenu, Rule::Runs, "cup: the race's result",
          [](App& app, FrameContext& frame) { cup::race_result_step(app.flow(), frame); }},
         {Slot::RaceMenu, Rule::Runs, "race menu: open and serve",
          [](App& app, FrameContext& frame) { race_menu_step(app.flow(), frame); }},
         {Slot::RaceMenuClose, Rule::Runs, "race menu: close",
          [](App& app, FrameContext& frame) {
-             race_menu_close_step(app.screens.race_menu, app.screens.race.has_value(), app.screens.level_run,
-                                  app.screens.current, frame);
+             if (LevelVisit* visit = visit_of(app)) {
+                 race_menu_close_step(visit->race_menu, visit->race.has_value(), visit->run, app.screens.current,
+                                      frame);
+             }
          }},
         {Slot::CupResults, Rule::Runs, "cup: the results screens' input",
          [](App& app, FrameContext& frame) { cup::results_input_step(app.flow(), frame); }},
         {Slot::Records, Rule::Runs, "records: laps and finishes",
          [](App& app, FrameContext& frame) {
-             records_step(app.records_seen, app.screens.race, app.screens.hud, save_keeper(app.flow()), frame);
+             if (LevelVisit* visit = visit_of(app))
+                 records_step(app.records_seen, visit->race, visit->hud, save_keeper(app.flow()), frame);
          }},
         {Slot::Records, Rule::Runs, "save: what it has to tell the player",
          [](App& app, FrameContext&) {
              menu::Menu* menu = menu_shown(app.screens.current) ? &app.screens.frontend->menu : nullptr;
-             show_save_notice(app.save, menu, app.screens.hud);
+             std::optional<hud::Hud> no_hud;
+             show_save_notice(app.save, menu, app.screens.visit ? app.screens.visit->hud : no_hud);
          }},
 
         // The race itself stands still while paused. The shots hold still but
         // the cars keep their modifiers.
         {Slot::RaceStep, Rule::SkippedWhenPaused, "race: step",
-         [](App& app, FrameContext& frame) { race::race_step(app.screens.race, app.pads, frame.engine, frame.dt); }},
+         [](App& app, FrameContext& frame) {
+             if (LevelVisit* visit = visit_of(app)) race::race_step(visit->race, app.pads, frame.engine, frame.dt);
+         }},
         {Slot::Throwers, Rule::SkippedWhenPaused, "throwers",
          [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, frame); }},
         {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks",
          [](App& app, FrameContext& frame) {
-             battle::battle_frame_step(app.screens.race, app.screens.hud, app.level.particles, frame.engine, frame.dt);
+             if (LevelVisit* visit = visit_of(app))
+                 battle::battle_frame_step(visit->race, visit->hud, app.level.particles, frame.engine, frame.dt);
          }},
         {Slot::Weapons, Rule::SkippedWhenPaused, "weapons: slots and pickups",
          [](App& app, FrameContext& frame) {
-             weapons::weapons_step(app.screens.race_weapons, app.screens.race, race_field_in(app.screens.current),
-                                   app.pads, frame.engine, frame.dt);
+             if (LevelVisit* visit = visit_of(app)) {
+                 weapons::weapons_step(visit->weapons, visit->race, race_field_in(app.screens.current), app.pads,
+                                       frame.engine, frame.dt);
+             }
          }},
         {Slot::Shots, Rule::Frozen, "weapons: shots",
          [](App& app, FrameContext& frame) {
-             weapons::shots_step(app.screens.race_weapons, app.screens.race, race_field_in(app.screens.current),
-                                 app.level.particles, frame.engine, frame.dt);
+             if (LevelVisit* visit = visit_of(app)) {
+                 weapons::shots_step(visit->weapons, visit->race, race_field_in(app.screens.current),
+                                     app.level.particles, frame.engine, frame.dt);
+             }
          }},
         {Slot::SoundPause, Rule::Runs, "sounds: pause",
          [](App& app, FrameContext& frame) { sound_pause_step(app.paused_sounds, frame); }},
@@ -134,7 +154,7 @@ Frame frame_plan() {
         // The cars: the suspension models follow the wheels at any time; the
         // car sounds hear the own car chosen above.
         {Slot::OwnCar, Rule::Runs, "cars: own car",
-         [](App& app, FrameContext&) { own_car_step(app.level.own_car, app.screens.race); }},
+         [](App& app, FrameContext&) { own_car_step(app.level.own_car, app.screens.race()); }},
         {Slot::CarBodies, Rule::Frozen, "cars: hover bodies",
          [](App& app, FrameContext& frame) { hover_bodies_step(app.level.hover_throttles, frame); }},
         {Slot::SuspensionModels, Rule::Runs, "cars: suspension models",
@@ -145,8 +165,10 @@ Frame frame_plan() {
          [](App& app, FrameContext& frame) { car_sounds_step(app.level.car_sounds, app.level.own_car, frame); }},
         {Slot::PracticeStars, Rule::SkippedWhenPaused, "records: stars",
          [](App& app, FrameContext& frame) {
-             LevelRun* menu_run = app.screens.frontend && app.screens.level_run ? &*app.screens.level_run : nullptr;
-             stars_step(app.screens.race, menu_run, app.screens.hud, save_keeper(app.flow()), frame);
+             LevelVisit* visit = visit_of(app);
+             if (!visit) return;
+             LevelRun* menu_run = app.screens.frontend && visit->run ? &*visit->run : nullptr;
+             stars_step(visit->race, menu_run, visit->hud, save_keeper(app.flow()), frame);
          }},
 
         // The level's objects; the ambient sounds and the props' sounds keep
@@ -179,8 +201,8 @@ Frame frame_plan() {
         // Drawn last, over the race; the HUD's clock stands still while paused.
         {Slot::Hud, Rule::Frozen, "hud",
          [](App& app, FrameContext& frame) {
-             hud_step(app.screens.hud, app.screens.race, app.screens.race_weapons, app.level.weather,
-                      hud_shown(app.flow()), frame);
+             if (LevelVisit* visit = visit_of(app))
+                 hud_step(visit->hud, visit->race, visit->weapons, app.level.weather, hud_shown(app.flow()), frame);
          }},
         {Slot::Hud, Rule::Frozen, "hud: the championship's results",
          [](App& app, FrameContext& frame) {

@@ -4,7 +4,7 @@
 #include "app/frame.hpp"
 #include "app/level_state.hpp"
 #include "app/screen.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "interface/engine.hpp"
 #include "menu/frontend_view.hpp"
 

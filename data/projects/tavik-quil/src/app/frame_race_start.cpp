@@ -6,7 +6,8 @@
 #include "app/frame.hpp"
 #include "app/level_state.hpp"
 #include "app/screen.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_visit.hpp"
 #include "content/special_cars.hpp"
 #include "core/extras_keys.hpp"
 #include "helper/console_log.hpp"
@@ -91,15 +92,15 @@ void set_out_pickups(tavik::Engine& engine, RaceSession& race) {
 }  // namespace
 
 void race_start_step(Flow flow, FrameContext& frame) {
-    Screens& screens = flow.screens;
-    if (screens.current != Screen::Loading || !screens.race || !field_ready(frame.engine, *screens.race)) return;
+    const Screens& screens = flow.screens;
+    if (screens.current != Screen::Loading || !screens.race() || !field_ready(frame.engine, *screens.race())) return;
     change_screen(flow, frame.engine, Screen::Race);
 }
 
 void start_race_field(Flow flow, tavik::Engine& engine) {
     Screens& screens = flow.screens;
-    if (!screens.race) return;
-    RaceSession& race = *screens.race;
+    if (!screens.visit || !screens.visit->race) return;
+    RaceSession& race = *screens.visit->race;
     if (race.racers.size() < race.expected_racers) spawn_field(flow, engine, race);
     // A field complete from the start (a time trial) has its players placed and runs all the same.
     if (!race.running) race.add_racers({});

@@ -1,12 +1,9 @@
 #pragma once
 // The race start: the loading screen gives way to the race once the race
 // scene is loaded and the first player's car stands in the physics world;
-// entering the race spawns the opponents on the front of the grid, and sets
-// out the pickups or the practice stars.
-
-namespace tavik {
-class Engine;
-}
+// entering the race (the visit's start_race_field, app/level_visit.hpp)
+// spawns the opponents on the front of the grid, and sets out the pickups or
+// the practice stars.
 
 namespace tavik_quil::app {
 
@@ -14,7 +11,5 @@ struct Flow;
 struct FrameContext;
 
 void race_start_step(Flow flow, FrameContext& frame);
-// The race screen's enter: the field in, the race running.
-void start_race_field(Flow flow, tavik::Engine& engine);
 
 }  // namespace tavik_quil::app

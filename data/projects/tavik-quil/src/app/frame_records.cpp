@@ -5,7 +5,8 @@
 
 #include "app/frame.hpp"
 #include "app/level_setup.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/game_sounds.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"

@@ -7,7 +7,7 @@
 #include "app/flow.hpp"
 #include "app/frame.hpp"
 #include "app/screen.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 

@@ -1,7 +1,7 @@
 #include "app/frontend_audio.hpp"
 
 #include "app/frame.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "interface/engine.hpp"
 
 namespace tavik_quil::app {

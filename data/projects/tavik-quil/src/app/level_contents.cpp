@@ -5,13 +5,13 @@
 
 namespace tavik_quil::app {
 
-std::array<LevelContents*, 16> App::level_contents() {
+std::array<LevelContents*, 15> App::level_contents() {
     // No kind reads another's set-up, save the animated objects, which make
     // the object sounds' entries; the order is the one the hooks kept before.
     return {&level.level_music, &level.ambient,    &level.animated,   &level.object_sounds,
             &level.lasers,      &level.tex_anim,   &level.conveyors,  &level.level_pianos,
             &level.throwers,    &level.car_lights, &level.weather,    &level.emitters,
-            &level.particles,   &level.level_cars, &level.car_sounds, &screens.race_weapons};
+            &level.particles,   &level.level_cars, &level.car_sounds};
 }
 
 }  // namespace tavik_quil::app

@@ -6,7 +6,7 @@
 #include "app/frame.hpp"
 #include "app/race_menu_frame.hpp"
 #include "app/screen.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "interface/engine.hpp"
 #include "level/level_scan.hpp"
 #include "level/node_extras.hpp"
@@ -21,29 +21,32 @@ namespace tavik_quil::app {
 namespace {
 
 void showroom_frame(Flow flow, tavik::Engine& engine, float dt) {
-    Screens& screens = flow.screens;
-    LevelRun& run = *screens.level_run;
+    LevelVisit& visit = *flow.screens.visit;
+    LevelRun& run = *visit.run;
     run.timer = std::max(0.0f, run.timer - dt);
-    if (screens.race_menu) {
-        if (serve_race_menu(screens.race_menu, flow.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
+    if (visit.race_menu) {
+        if (serve_race_menu(visit.race_menu, flow.pads.any, engine) == menu::RaceMenuChoice::MainMenu)
             back_to_menu(flow, engine);
     } else if (flow.pads.any[pad::Control::Pause]) {
-        open_race_menu(screens.race_menu, true, engine, menu::RaceMenuKind::Showroom);
+        open_race_menu(visit.race_menu, true, engine, menu::RaceMenuKind::Showroom);
     }
 }
 
 void run_frame(Flow flow, tavik::Engine& engine) {
-    Screens& screens = flow.screens;
-    if (screens.race_menu) {
-        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(screens.race_menu, flow.pads.any, engine);
-        if (choice == menu::RaceMenuChoice::MainMenu) back_to_menu(flow, engine);
-        if (choice == menu::RaceMenuChoice::Restart && screens.level_run) restart_level_run(*screens.level_run, engine);
+    LevelVisit& visit = *flow.screens.visit;
+    if (visit.race_menu) {
+        const std::optional<menu::RaceMenuChoice> choice = serve_race_menu(visit.race_menu, flow.pads.any, engine);
+        if (choice == menu::RaceMenuChoice::MainMenu) {
+            back_to_menu(flow, engine);
+        } else if (choice == menu::RaceMenuChoice::Restart && visit.run) {
+            restart_level_run(*visit.run, engine);
+        }
         return;
     }
     const pad::MenuControls& controls = flow.pads.any;
     if (controls[pad::Control::Pause] || controls[pad::Control::EnterKey] || controls[pad::Control::BackspaceKey])
-        open_race_menu(screens.race_menu, true, engine,
-                       screens.level_run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
+        open_race_menu(visit.race_menu, true, engine,
+                       visit.run->free_drive ? menu::RaceMenuKind::FreeDrive : menu::RaceMenuKind::StarHunt);
 }
 
 }  // namespace
@@ -51,9 +54,9 @@ void run_frame(Flow flow, tavik::Engine& engine) {
 void level_run_step(Flow flow, FrameContext& frame) { level_run_frame(flow, frame.engine, frame.dt); }
 
 void level_run_frame(Flow flow, tavik::Engine& engine, float dt) {
-    Screens& screens = flow.screens;
-    if (screens.current != Screen::LevelRun || !screens.level_run) return;
-    if (screens.level_run->is_showroom) {
+    const Screens& screens = flow.screens;
+    if (screens.current != Screen::LevelRun || !screens.level_run()) return;
+    if (screens.level_run()->is_showroom) {
         showroom_frame(flow, engine, dt);
     } else {
         run_frame(flow, engine);

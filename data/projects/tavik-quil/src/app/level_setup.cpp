@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "app/flow.hpp"
+#include "app/game_sounds.hpp"
+#include "app/level_visit.hpp"
 #include "app/level_state.hpp"
 #include "app/plain_race.hpp"
 #include "app/screen.hpp"
@@ -256,18 +258,17 @@ void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine
 }
 
 bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
-    Screens& screens = flow.screens;
     const std::uint32_t scene_id = request.scene_id;
-    // The set-up runs on the loading screen: a race or run before it is left.
-    change_screen(flow, engine, Screen::Loading);
-    // The race a level opened on its own started, still waiting for its field, makes way for the one asked for.
-    if (screens.race) leave_level(flow, engine);
+    // The set-up runs on the loading screen's visit on the level: a race or run before it is left.
+    enter_level(flow, engine, scene_id);
+    LevelVisit& visit = *flow.screens.visit;
     // What plays now (the menu's or the last level's music) stops; the level's own follows below.
     stop_music(flow.level.music);
     engine.set_active_scene(scene_id);
-    unload_level_scenes(screens.level_scenes, engine, scene_id);
-    if (std::find(screens.level_scenes.begin(), screens.level_scenes.end(), scene_id) == screens.level_scenes.end()) {
-        screens.level_scenes.push_back(scene_id);
+    std::vector<std::uint32_t>& level_scenes = flow.level.level_scenes;
+    unload_level_scenes(level_scenes, engine, scene_id);
+    if (std::find(level_scenes.begin(), level_scenes.end(), scene_id) == level_scenes.end()) {
+        level_scenes.push_back(scene_id);
     }
     // The showroom has no car of its own: it shows the car roster's.
     const std::string_view car = request.showroom ? std::string_view("the car roster") : request.car;
@@ -279,7 +280,7 @@ bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
     if (request.showroom) {
         // The showroom's cars are the car roster's; no race starts on it.
         run.is_showroom = true;
-        screens.level_run = std::move(run);
+        visit.run = std::move(run);
         change_screen(flow, engine, Screen::LevelRun);
         return true;
     }
@@ -306,32 +307,32 @@ bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
             session->free_cells = plan.free_cells;
             session->started_frame = flow.frame;
             for (const RequestPlayer& player : request.players) session->player_devices.push_back(player.device);
-            screens.race = std::move(session);
+            visit.race = std::move(session);
             const tavik::Scene& scene = **access;
-            screens.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
+            visit.hud = hud::Hud::for_scene(scene.file ? std::optional(scene.file->path) : std::nullopt, scene.name);
         }
     }
-    if (screens.race) name_players(*screens.race, request);
-    show_playground_notice(screens.race, screens.hud);
+    if (visit.race) name_players(*visit.race, request);
+    show_playground_notice(visit.race, visit.hud);
     flow.level.music = objects::Music::level_tracks(engine, scene_id);
 
-    if (request.free_run && !screens.race && !request.free_drive) {
+    if (request.free_run && !visit.race && !request.free_drive) {
         std::vector<tavik::NodeItem> nodes;
         if (auto access = engine.scene(scene_id)) nodes = (*access)->nodes;
         run.stars = collect_stars(flow.save, nodes, run.hidden_nodes);
     }
     const bool has_stars = run.stars && !run.stars->empty();
-    run.free_drive = request.free_drive && !screens.race;
+    run.free_drive = request.free_drive && !visit.race;
     if (run.free_drive) tavik::log_info(log_target, "menu: a free drive on scene {} - Escape for the menu", scene_id);
     const bool kept = has_stars || run.free_drive;
-    screens.level_run = std::move(run);
+    visit.run = std::move(run);
     objects::hear_level_cars(engine, scene_id, flow.level.object_sounds);
-    if (!kept && !screens.race) {
+    if (!kept && !visit.race) {
         tavik::log_warning(log_target, "menu: no race on this scene - back to the menu");
         return false;
     }
     // A race starts once its field is in (the race start step); a run is up at once.
-    if (!screens.race) change_screen(flow, engine, Screen::LevelRun);
+    if (!visit.race) change_screen(flow, engine, Screen::LevelRun);
     return true;
 }
 

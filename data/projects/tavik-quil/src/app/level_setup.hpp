@@ -25,8 +25,6 @@ class Engine;
 
 namespace tavik_quil::app {
 
-struct Flow;
-
 // One split-screen player of a request.
 struct RequestPlayer {
     std::string name;
@@ -92,10 +90,6 @@ std::vector<tavik::CameraViewport> viewport_cells(std::size_t players);
 // the start car's place.
 std::vector<StartSlot> player_slots(const std::vector<StartSlot>& grid, std::size_t offset,
                                     const tavik::NodeItem& start_car, std::size_t players);
-
-// Runs the set-up; false when nothing playable resulted (no race, no stars):
-// the caller goes back to the menu.
-bool level_setup(Flow flow, tavik::Engine& engine, const RaceRequest& request);
 
 // Unloads the game's level scenes but `keep` that are loaded and not active.
 void unload_level_scenes(std::vector<std::uint32_t>& level_scenes, tavik::Engine& engine,

@@ -7,6 +7,7 @@
 // The records point at each other (the animated objects make the object
 // sounds' entries), so a LevelState stays where it was made.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct LevelState {
     LevelState() = default;
     LevelState(const LevelState&) = delete;
     LevelState& operator=(const LevelState&) = delete;
+
+    // The level scenes the game loaded for races and free runs; a level set
+    // up unloads the others.
+    std::vector<std::uint32_t> level_scenes;
 
     // When each car last sounded a hit.
     CollisionSounds collision_sounds;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "level/node_extras.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "helper/ascii.hpp"
 #include "interface/engine.hpp"
 

@@ -32,7 +32,6 @@ race::RaceSettings plain_race_settings(std::string_view scene_name, const std::o
 }
 
 void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
-    Screens& screens = flow.screens;
     std::string name;
     std::optional<std::string> file;
     race::RaceSettings settings;
@@ -51,10 +50,11 @@ void start_plain_race(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) 
     session->expected_racers = settings.battle ? settings.battle_bots + 1 : settings.cars;
     tavik::log_info(log_target, "race: {} on its own, {} cars", name, settings.cars);
     // Its field comes in as a requested race's does.
-    change_screen(flow, engine, Screen::Loading);
-    screens.race = std::move(session);
-    screens.hud = hud::Hud::for_scene(file, name);
-    show_playground_notice(screens.race, screens.hud);
+    enter_level(flow, engine, scene_id);
+    LevelVisit& visit = *flow.screens.visit;
+    visit.race = std::move(session);
+    visit.hud = hud::Hud::for_scene(file, name);
+    show_playground_notice(visit.race, visit.hud);
 }
 
 void show_playground_notice(const std::optional<RaceSession>& race, std::optional<hud::Hud>& hud) {

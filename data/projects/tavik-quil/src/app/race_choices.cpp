@@ -5,11 +5,12 @@
 #include "app/flow.hpp"
 #include "app/level_state.hpp"
 #include "app/race_menu_frame.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_request.hpp"
+#include "app/level_visit.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
-#include "weapons/weapons_restart.hpp"
 
 namespace tavik_quil::app {
 
@@ -43,19 +44,6 @@ void carry_out_race_choice(Flow flow, tavik::Engine& engine, menu::RaceMenuChoic
     }
 }
 
-void restart_race(Flow flow, tavik::Engine& engine) {
-    Screens& screens = flow.screens;
-    if (!screens.race) return;
-    RaceSession& race = *screens.race;
-    race.restart();
-    flow.level.throwers.clear_thrown(engine, race.scene_id);
-    for (Star& star : race.practice_stars) {
-        star.node.write()->settings.visible = true;
-        star.found = false;
-    }
-    weapons::restart_weapons(screens.race_weapons, screens.race, race_field_in(screens.current), engine);
-}
-
 std::optional<NextTrack> next_track(std::span<const menu::LevelEntry> list, std::uint32_t scene_id) {
     if (list.empty()) return std::nullopt;
     std::size_t next = 0;
@@ -77,7 +65,7 @@ void start_next_track(Flow flow, tavik::Engine& engine) {
     RaceRequest request = *front.last_request;
     const bool arenas = request.settings.battle;
     const std::vector<menu::LevelEntry>& list = arenas ? front.arenas : front.tracks;
-    const std::uint32_t current = screens.race ? screens.race->scene_id : request.scene_id;
+    const std::uint32_t current = screens.race() ? screens.race()->scene_id : request.scene_id;
     const std::optional<NextTrack> next = next_track(list, current);
     if (!next) return;
     tavik::log_info(log_target, "menu: next track {}", list[next->index].folder);

@@ -7,6 +7,7 @@
 #include "app/flow.hpp"
 #include "app/frame.hpp"
 #include "app/frontend_frame.hpp"
+#include "app/game_sounds.hpp"
 #include "interface/engine.hpp"
 #include "level/node_extras.hpp"
 #include "race/pad.hpp"
@@ -15,9 +16,10 @@ namespace tavik_quil::app {
 
 void race_menu_step(Flow flow, FrameContext& frame) {
     Screens& screens = flow.screens;
-    if (!screens.race) return;
-    if (screens.race_menu) {
-        if (const auto choice = serve_race_menu(screens.race_menu, flow.pads.any, frame.engine)) {
+    if (!screens.visit || !screens.visit->race) return;
+    LevelVisit& visit = *screens.visit;
+    if (visit.race_menu) {
+        if (const auto choice = serve_race_menu(visit.race_menu, flow.pads.any, frame.engine)) {
             if (screens.cup) {
                 cup::carry_out_choice(flow, frame.engine, *choice);
             } else {
@@ -26,17 +28,17 @@ void race_menu_step(Flow flow, FrameContext& frame) {
         }
         return;
     }
-    if (flow.frame == screens.race->started_frame) return;  // the key that started the level
+    if (flow.frame == visit.race->started_frame) return;  // the key that started the level
     const pad::MenuControls& controls = flow.pads.any;
-    const bool done = players_done(*screens.race);
+    const bool done = players_done(*visit.race);
     // Once the players are through, a championship's confirm is its results'.
     if (screens.cup && (done || cup::results_due(flow))) return;
     if (done) {
         if (controls[pad::Control::Confirm] || controls[pad::Control::SecondConfirm])
-            open_race_menu(screens.race_menu, screens.frontend.has_value(), frame.engine, menu::RaceMenuKind::RaceOver);
+            open_race_menu(visit.race_menu, screens.frontend.has_value(), frame.engine, menu::RaceMenuKind::RaceOver);
     } else if (controls[pad::Control::SecondConfirm] || controls[pad::Control::EnterKey] ||
                (controls[pad::Control::Pause] && screens.frontend)) {
-        open_race_menu(screens.race_menu, screens.frontend.has_value(), frame.engine,
+        open_race_menu(visit.race_menu, screens.frontend.has_value(), frame.engine,
                        screens.cup ? menu::RaceMenuKind::Championship : menu::RaceMenuKind::RaceRunning);
     }
 }

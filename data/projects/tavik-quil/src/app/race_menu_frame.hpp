@@ -46,8 +46,6 @@ bool players_done(const RaceSession& race);
 // A choice of the race menu outside a championship: resume, restart, the next
 // track, back to the menus; "Give Up Try" leads nowhere there.
 void carry_out_race_choice(Flow flow, tavik::Engine& engine, menu::RaceMenuChoice choice);
-// The race from its start again: racers, thrown objects, practice stars, pickups and shots.
-void restart_race(Flow flow, tavik::Engine& engine);
 
 // The list entry after the one holding `scene_id` in any variant, wrapping
 // round (the first when none holds it), with its scene in the same variant

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/level_request.hpp"
 #include "app/plain_race.hpp"
 #include "helper/ascii.hpp"
 #include "helper/console_log.hpp"
@@ -85,7 +86,7 @@ void App::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     // A front end without its camera ends the setup all the same.
     if (setup_done && screens.current == Screen::FirstRunSetup) change_screen(flow(), engine, Screen::None);
     // A level opened on its own races; the menus' levels load inactive and get their request's set-up.
-    if (scene.active && !front_end && !screens.race) start_plain_race(flow(), engine, scene_id);
+    if (scene.active && !front_end && !screens.race()) start_plain_race(flow(), engine, scene_id);
     if (screens.frontend) screens.frontend->scenes_changed = true;
     request_scene_loaded(flow(), engine, scene_id);
 }

@@ -7,6 +7,8 @@ namespace tavik_quil::app {
 
 void App::scene_unloaded(tavik::Engine& /*engine*/, std::uint32_t scene_id) {
     for (LevelContents* contents : level_contents()) contents->scene_unloaded(scene_id);
+    // The visit's weapons and shots on it went with it.
+    if (screens.visit) screens.visit->weapons.scene_unloaded(scene_id);
     // The menu's level lists no longer offer it as loaded.
     if (screens.frontend) screens.frontend->scenes_changed = true;
 }

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/menu_overlay.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "helper/utf8.hpp"
 #include "hud/style.hpp"
 #include "hud/text.hpp"

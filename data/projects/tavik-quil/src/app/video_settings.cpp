@@ -2,7 +2,7 @@
 
 #include "app/frame.hpp"
 #include "app/save_keeper.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
 #include "menu/live_settings.hpp"
 #include "save/save_data.hpp"
 

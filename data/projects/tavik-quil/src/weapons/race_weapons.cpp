@@ -20,6 +20,4 @@ void RaceWeapons::scene_unloaded(std::uint32_t scene_id) {
     if (shots && shots->scene_id == scene_id) shots.reset();
 }
 
-void RaceWeapons::stop(tavik::Engine& engine) { drop(engine, race_ ? race_->racers : std::vector<Racer>{}); }
-
 }  // namespace tavik_quil::weapons

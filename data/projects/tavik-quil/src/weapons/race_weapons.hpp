@@ -1,14 +1,13 @@
 #pragma once
 // The race's weapons and shots, and what their steps hand each other within a
-// frame, as level contents: their frame steps make them on the race's scene;
-// they go when the race is left or with that scene, and at the game's stop the
-// pickups are put back and every node and car sound of the shots goes.
+// frame: their frame steps make them on the race's scene; they go with that
+// scene, or when the race is left (the game's stop leaves it too), and then
+// the pickups are put back and every node and car sound of the shots goes.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "level/level_contents.hpp"
 #include "race/racer.hpp"
 #include "race/session.hpp"
 #include "weapons/shots.hpp"
@@ -17,11 +16,7 @@
 
 namespace tavik_quil::weapons {
 
-class RaceWeapons final : public LevelContents {
-public:
-    // The race whose cars carry the shots' effects.
-    explicit RaceWeapons(const std::optional<RaceSession>& race) : race_(race) {}
-
+struct RaceWeapons {
     // The weapon slots and pickups (a race with pickups only) and the shots of the race scene.
     std::optional<Weapons> weapons;
     std::optional<Shots> shots;
@@ -29,18 +24,12 @@ public:
     std::vector<FireRequest> fire_requests;
     std::vector<TargetMarker> target_markers;
 
-    // The race's steps make them once its field is in.
-    void scene_loaded(tavik::Engine& /*engine*/, std::uint32_t /*scene_id*/) override {}
     // Their nodes and the pickups went with the scene.
-    void scene_unloaded(std::uint32_t scene_id) override;
-    void stop(tavik::Engine& engine) override;
+    void scene_unloaded(std::uint32_t scene_id);
 
     // All of it out: the pickups back as the level had them, every node and
     // sound of the shots gone, the effects taken off the racers' cars.
     void drop(tavik::Engine& engine, const std::vector<Racer>& racers);
-
-private:
-    const std::optional<RaceSession>& race_;
 };
 
 }  // namespace tavik_quil::weapons

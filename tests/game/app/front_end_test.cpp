@@ -2,9 +2,13 @@
 // entering the front end, the menus' frame on the keyboard, race requests for
 // loaded and unknown scenes, going back to the menu and the camera stations.
 
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_request.hpp"
 
 #include <gtest/gtest.h>
+
+#include "game/helper/game_keys.hpp"
+#include "game/app/visit_fixture.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -52,14 +56,11 @@ protected:
         return id;
     }
     void press(tavik::input::Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        app.update(engine);
-        clock.advance(16);
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        engine.input()->end_frame();
-        app.update(engine);
-        engine.input()->end_frame();
-        clock.advance(16);
+        testing::tap_key(engine, key, [&] {
+            app.update(engine);
+            engine.input()->end_frame();
+            clock.advance(16);
+        });
     }
 
     tavik::input::testing::ManualClock clock;
@@ -105,8 +106,8 @@ TEST_F(Screens, ARequestForALoadedSceneIsSetUpInThatFrame) {
     EXPECT_FALSE(app.screens.frontend->race_request.has_value());
     // It ran on the level (now active); with no car there nothing was playable and the menus came back.
     EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
-    EXPECT_FALSE(app.screens.race.has_value());
-    EXPECT_FALSE(app.screens.level_run.has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
+    EXPECT_FALSE(app.screens.level_run().has_value());
 }
 
 TEST_F(Screens, AnUnknownSceneIsLoggedAndDropped) {
@@ -117,7 +118,7 @@ TEST_F(Screens, AnUnknownSceneIsLoggedAndDropped) {
     start_request(app.flow(), engine, request);
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "menu: scene 4711 can not be loaded"));
     EXPECT_FALSE(app.screens.frontend->race_request.has_value());
-    EXPECT_TRUE(app.screens.level_scenes.empty());
+    EXPECT_TRUE(app.level.level_scenes.empty());
 }
 
 TEST_F(Screens, OfTwoStartActionsTheLaterWins) {
@@ -147,8 +148,8 @@ TEST_F(Screens, AMissingShowroomSceneIsLoggedAndTheMenuStays) {
     const std::uint32_t cars = add_scene("Cars", {});  // found ignoring case
     actions.emplace_back(menu::action::CarShowroom{});
     dispatch_menu_actions(app.flow(), engine, std::move(actions));
-    ASSERT_TRUE(app.screens.level_run.has_value());
-    EXPECT_TRUE(app.screens.level_run->is_showroom);
+    ASSERT_TRUE(app.screens.level_run().has_value());
+    EXPECT_TRUE(app.screens.level_run()->is_showroom);
     EXPECT_EQ(active_scene(), cars);
 }
 
@@ -197,7 +198,7 @@ TEST_F(LoadingScreen, ASceneWhoseFileIsMissingTakesThePlayerBackToTheMenuWithAMe
     EXPECT_FALSE(watch.saw(tavik::LogLevel::Success, "scene: arena1 loaded"));
     app.update(engine);
     EXPECT_FALSE(app.screens.frontend->race_request.has_value());
-    EXPECT_FALSE(app.screens.race.has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
     EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
     EXPECT_EQ(app.screens.frontend->menu.message,
               (std::vector<std::string>{"Can not load the level", "arena1 is missing or broken"}));
@@ -236,8 +237,8 @@ TEST_F(LoadingScreen, EscapeLeavesALoadThatDoesNotEndAndItsLateEndStartsNothing)
     }
     app.scene_loaded(engine, level);
     app.update(engine);
-    EXPECT_FALSE(app.screens.race.has_value());
-    EXPECT_FALSE(app.screens.level_run.has_value());
+    EXPECT_FALSE(app.screens.race().has_value());
+    EXPECT_FALSE(app.screens.level_run().has_value());
     EXPECT_EQ(active_scene(), front);
     EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
 }
@@ -298,10 +299,10 @@ TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
     star.write()->settings.visible = false;
     const std::uint32_t level = add_scene("garden1", {pickup, star});
     engine.set_active_scene(level);
-    app.screens.race.emplace();
-    app.screens.race->scene_id = level;
-    app.screens.race->pickup_nodes = {pickup};
-    app.screens.race->practice_stars = {Star{star, true}};
+    testing::visit_of(app).race.emplace();
+    app.screens.visit->race->scene_id = level;
+    app.screens.visit->race->pickup_nodes = {pickup};
+    app.screens.visit->race->practice_stars = {Star{star, true}};
     app.screens.frontend->menu.page = P::SelectTrack;
     engine.set_game_paused(true);
     app.screens.current = Screen::Race;  // the race's records above as it left them
@@ -309,7 +310,7 @@ TEST_F(Screens, BackToTheMenuShowsWhatTheRaceHidAndLandsOnMain) {
     back_to_menu(app.flow(), engine);
     EXPECT_TRUE(pickup.read()->settings.visible);
     EXPECT_TRUE(star.read()->settings.visible);
-    EXPECT_FALSE(app.screens.race.has_value()) << "the lists went with the race";
+    EXPECT_FALSE(app.screens.race().has_value()) << "the lists went with the race";
     EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
     EXPECT_EQ(active_scene(), front);
     EXPECT_FALSE(engine.paused());

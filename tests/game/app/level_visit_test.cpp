@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "app/screens.hpp"
+#include "app/front_end.hpp"
+#include "app/level_request.hpp"
 #include "engine/helper/log_watch.hpp"
+#include "game/helper/game_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/cars/car_fixture.hpp"
 #include "game/race/garden_level.hpp"
@@ -56,11 +58,11 @@ protected:
     // The race as the menus start it, run until its field is in.
     void start_race(const app::RaceRequest& r) {
         app::start_request(game.flow(), engine, r);
-        ASSERT_TRUE(game.screens.race.has_value());
-        game.screens.race->rng = 20270101u;
+        ASSERT_TRUE(game.screens.race().has_value());
+        game.screens.visit->race->rng = 20270101u;
         for (int i = 0; i < 30 && game.screens.current != app::Screen::Race; ++i) frame();
         ASSERT_EQ(game.screens.current, app::Screen::Race);
-        ASSERT_EQ(game.screens.race->racers.size(), 4u);
+        ASSERT_EQ(game.screens.race()->racers.size(), 4u);
     }
     void frame() {
         game.update(engine);
@@ -68,23 +70,20 @@ protected:
         step_scene(garden);
     }
     void tap(Key key) {
-        engine.input()->keyboard.set_key(key, true, std::nullopt);
-        frame();
-        engine.input()->keyboard.set_key(key, false, std::nullopt);
-        frame();
+        testing::tap_key(engine, key, [&] { frame(); });
     }
     // Escape, down to "Main Menu" by its label, Enter.
     void leave_through_menu() {
         tap(Key::Escape);
-        ASSERT_TRUE(game.screens.race_menu.has_value());
-        for (std::size_t i = 0; i < game.screens.race_menu->items.size(); ++i) {
-            if (game.screens.race_menu->items[game.screens.race_menu->cursor].label == "Main Menu") break;
+        ASSERT_TRUE(game.screens.race_menu().has_value());
+        for (std::size_t i = 0; i < game.screens.race_menu()->items.size(); ++i) {
+            if (game.screens.race_menu()->items[game.screens.race_menu()->cursor].label == "Main Menu") break;
             tap(Key::ArrowDown);
         }
-        ASSERT_EQ(game.screens.race_menu->items[game.screens.race_menu->cursor].label, "Main Menu");
+        ASSERT_EQ(game.screens.race_menu()->items[game.screens.race_menu()->cursor].label, "Main Menu");
         tap(Key::Enter);
-        ASSERT_FALSE(game.screens.race.has_value());
-        ASSERT_FALSE(game.screens.race_menu.has_value());
+        ASSERT_FALSE(game.screens.race().has_value());
+        ASSERT_FALSE(game.screens.race_menu().has_value());
     }
     std::vector<std::string> race_cameras() {
         std::vector<std::string> names;
@@ -122,7 +121,7 @@ TEST_F(LeaveLevel, TheSplitViewGoesWithTheRaceAndTheNextRaceHasTheWholeScreen) {
     const tavik::testing_support::LogWatch log;
     start_race(request());
     tap(Key::V);
-    ASSERT_FALSE(game.screens.race->split_cells.empty());
+    ASSERT_FALSE(game.screens.race()->split_cells.empty());
     ASSERT_FALSE(race_cameras().empty());
 
     leave_through_menu();
@@ -130,7 +129,7 @@ TEST_F(LeaveLevel, TheSplitViewGoesWithTheRaceAndTheNextRaceHasTheWholeScreen) {
     EXPECT_EQ(tavik_quil::testing::lines_with(log, "race: split view off"), 1u);
 
     start_race(request());
-    EXPECT_TRUE(game.screens.race->split_cells.empty());
+    EXPECT_TRUE(game.screens.race()->split_cells.empty());
     EXPECT_TRUE(race_cameras().empty());
     auto scene = engine.scene(garden);
     const tavik::Camera* own = (*scene)->find_camera("");
@@ -173,13 +172,13 @@ TEST_F(LeaveLevel, ASecondBattleStartsWithTheStarsWhereTheLevelHadThemAndOneArc)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         start_race(battle);
-        ASSERT_TRUE(game.screens.race->battle.has_value());
-        ASSERT_FALSE(game.screens.race->battle->stars.empty());
+        ASSERT_TRUE(game.screens.race()->battle.has_value());
+        ASSERT_FALSE(game.screens.race()->battle->stars.empty());
         for (int i = 0; i < 3; ++i) frame();
         EXPECT_EQ(nodes_named("battle_arc"), 1u) << "one arc while a battle runs";
         EXPECT_EQ(testing::transform_of(star).position, star_at);
         // The holder carries the star off, grown.
-        battle::place_star(game.screens.race->battle->stars.front(), true, 0.6f, {5.0f, 1.0f, 5.0f});
+        battle::place_star(game.screens.race()->battle->stars.front(), true, 0.6f, {5.0f, 1.0f, 5.0f});
         ASSERT_NE(testing::transform_of(star).position, star_at);
         leave_through_menu();
         EXPECT_EQ(nodes_named("battle_arc"), 0u);
@@ -192,17 +191,17 @@ TEST_F(LeaveLevel, ASecondBattleStartsWithTheStarsWhereTheLevelHadThemAndOneArc)
 // While the race's menu is open the results offer no "Enter: menu".
 TEST_F(LeaveLevel, TheHudKnowsWhenTheRaceMenuIsOpen) {
     start_race(request());
-    ASSERT_TRUE(game.screens.hud.has_value());
-    EXPECT_TRUE(game.screens.hud->menu_closed);
+    ASSERT_TRUE(game.screens.hud().has_value());
+    EXPECT_TRUE(game.screens.hud()->menu_closed);
     tap(Key::Escape);
-    ASSERT_TRUE(game.screens.race_menu.has_value());
-    EXPECT_FALSE(game.screens.hud->menu_closed);
+    ASSERT_TRUE(game.screens.race_menu().has_value());
+    EXPECT_FALSE(game.screens.hud()->menu_closed);
     tap(Key::Escape);
-    ASSERT_FALSE(game.screens.race_menu.has_value());
+    ASSERT_FALSE(game.screens.race_menu().has_value());
     frame();
-    EXPECT_TRUE(game.screens.hud->menu_closed);
+    EXPECT_TRUE(game.screens.hud()->menu_closed);
     leave_through_menu();
-    EXPECT_FALSE(game.screens.hud.has_value()) << "the HUD goes with its race";
+    EXPECT_FALSE(game.screens.hud().has_value()) << "the HUD goes with its race";
 }
 
 // The level's lightning flashes the whole view white, fading with the flash.
@@ -214,16 +213,16 @@ TEST_F(LeaveLevel, TheLevelsLightningFlashesTheHud) {
     storm.flashes->wait = 100.0f;
     game.level.weather.scenes.push_back(std::move(storm));
     frame();
-    EXPECT_EQ(game.screens.hud->flashes.white_flash, 0.0f) << "between flashes";
+    EXPECT_EQ(game.screens.hud()->flashes.white_flash, 0.0f) << "between flashes";
     game.level.weather.scenes.back().flashes->flash_age = 0.0f;
     frame();
-    const float lit = game.screens.hud->flashes.white_flash;
+    const float lit = game.screens.hud()->flashes.white_flash;
     EXPECT_GT(lit, 0.5f);
     EXPECT_LE(lit, 1.0f);
     frame();
-    EXPECT_LT(game.screens.hud->flashes.white_flash, lit) << "it fades";
+    EXPECT_LT(game.screens.hud()->flashes.white_flash, lit) << "it fades";
     for (int i = 0; i < 30; ++i) frame();
-    EXPECT_EQ(game.screens.hud->flashes.white_flash, 0.0f) << "the flash is over";
+    EXPECT_EQ(game.screens.hud()->flashes.white_flash, 0.0f) << "the flash is over";
 }
 
 // The level's own cars carry the level light, the reflections and no wheel pins
@@ -275,12 +274,12 @@ TEST_F(LeaveLevel, TheLevelsCarsLookAsSpawnedOnesAndTheTrainHearsTheRacersUntilT
     EXPECT_EQ(train_cars(), std::vector<tavik::NodeItem>{start_car});
     start_race(request());
     std::vector<tavik::NodeItem> heard = train_cars();
-    for (const Racer& racer : game.screens.race->racers) {
+    for (const Racer& racer : game.screens.race()->racers) {
         if (racer.node != start_car) {
             EXPECT_EQ(reflects(racer.node), start_car_reflects) << "as a spawned car's";
         }
     }
-    for (const Racer& racer : game.screens.race->racers)
+    for (const Racer& racer : game.screens.race()->racers)
         EXPECT_NE(std::find(heard.begin(), heard.end(), racer.node), heard.end()) << racer.name;
 
     leave_through_menu();
@@ -314,18 +313,18 @@ TEST_F(LeaveLevel, TheNextRaceStartsWithNoneOfTheLastRacesOpponentsWeaponsOrMark
     armed.settings.pickups = true;
     start_race(armed);
     frame();
-    ASSERT_EQ(game.screens.race->opponents.size(), 3u);
-    ASSERT_TRUE(game.screens.race_weapons.weapons && game.screens.race_weapons.shots);
+    ASSERT_EQ(game.screens.race()->opponents.size(), 3u);
+    ASSERT_TRUE(game.screens.visit->weapons.weapons && game.screens.visit->weapons.shots);
     std::vector<tavik::NodeItem> first;
-    for (const auto& [folder, node] : game.screens.race->opponents) first.push_back(node);
-    game.screens.race_weapons.weapons->slots[0].weapon = weapons::WeaponKind::TurboBattery;
-    game.screens.race_weapons.weapons->slots[0].shots = 1;
+    for (const auto& [folder, node] : game.screens.race()->opponents) first.push_back(node);
+    game.screens.visit->weapons.weapons->slots[0].weapon = weapons::WeaponKind::TurboBattery;
+    game.screens.visit->weapons.weapons->slots[0].shots = 1;
 
     leave_through_menu();
-    EXPECT_FALSE(game.screens.race_weapons.weapons);
-    EXPECT_FALSE(game.screens.race_weapons.shots);
-    EXPECT_TRUE(game.screens.race_weapons.fire_requests.empty());
-    EXPECT_TRUE(game.screens.race_weapons.target_markers.empty());
+    EXPECT_FALSE(game.screens.visit->weapons.weapons);
+    EXPECT_FALSE(game.screens.visit->weapons.shots);
+    EXPECT_TRUE(game.screens.visit->weapons.fire_requests.empty());
+    EXPECT_TRUE(game.screens.visit->weapons.target_markers.empty());
     std::vector<tavik::NodeItem> in_level;
     {
         auto scene = engine.scene(garden);
@@ -336,13 +335,13 @@ TEST_F(LeaveLevel, TheNextRaceStartsWithNoneOfTheLastRacesOpponentsWeaponsOrMark
 
     start_race(armed);
     frame();
-    ASSERT_EQ(game.screens.race->opponents.size(), 3u) << "the last race's opponents are not counted again";
-    for (const auto& [folder, node] : game.screens.race->opponents)
+    ASSERT_EQ(game.screens.race()->opponents.size(), 3u) << "the last race's opponents are not counted again";
+    for (const auto& [folder, node] : game.screens.race()->opponents)
         EXPECT_EQ(std::find(first.begin(), first.end(), node), first.end()) << folder;
-    ASSERT_TRUE(game.screens.race_weapons.weapons);
-    EXPECT_FALSE(game.screens.race_weapons.weapons->slots[0].weapon) << "the slots start empty";
-    EXPECT_TRUE(game.screens.race_weapons.fire_requests.empty());
-    EXPECT_TRUE(game.screens.race_weapons.target_markers.empty());
+    ASSERT_TRUE(game.screens.visit->weapons.weapons);
+    EXPECT_FALSE(game.screens.visit->weapons.weapons->slots[0].weapon) << "the slots start empty";
+    EXPECT_TRUE(game.screens.visit->weapons.fire_requests.empty());
+    EXPECT_TRUE(game.screens.visit->weapons.target_markers.empty());
 }
 
 }  // namespace
