@@ -1,7 +1,7 @@
 // The converted sample through the App's menu frame, driven by keys: the menu
-// offers the sample's cars and its garden1 level, and choosing them starts a
-// race on garden1 with the chosen car; through the App's whole frame the
-// keyboard goes on into the race's menu and back to the menus.
+// offers the sample's cars and its garden1 level by its name, and choosing
+// them starts a race on garden1 with the chosen car; through the App's whole
+// frame the keyboard goes on into the race's menu and back to the menus.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,7 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     }
     ASSERT_EQ(offered.tracks.size(), 1u) << "the front end is no level";
     EXPECT_EQ(offered.tracks[0].folder, "garden1");
+    EXPECT_EQ(offered.tracks[0].name, "Sample Garden") << "the loaded level by the name its file gives";
     EXPECT_EQ(offered.tracks[0].scene, garden);
     EXPECT_GT(offered.tracks[0].length, 0.0f);
     EXPECT_TRUE(offered.arenas.empty());
