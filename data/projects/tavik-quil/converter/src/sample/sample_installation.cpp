@@ -525,11 +525,11 @@ void add_shared_models(Installation& out) {
 
 tavik::Result<std::vector<SampleFile>> installation_files() {
     Installation out;
-    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::None, true});
+    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::Practice, true});
     add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true, true});
     // The Bronze Cup's third and fourth tracks, so that a championship runs to its podium.
-    add_track(out, {"nhood1", "Sample Neighbourhood", false, false, {120, 150, 210}, Stars::None});
-    add_track(out, {"market1", "Sample Market", false, false, {210, 190, 110}, Stars::None});
+    add_track(out, {"nhood1", "Sample Neighbourhood", false, false, {120, 150, 210}, Stars::Practice});
+    add_track(out, {"market1", "Sample Market", false, false, {210, 190, 110}, Stars::Practice});
     // The first battle arena, which the power-up and physics test scenes are made of, and the stunt arena.
     add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});
     add_track(out, {std::string(legacy_content::stunt_level), "Sample Stunt Arena", false, false, {140, 120, 220}, Stars::Stunt});
