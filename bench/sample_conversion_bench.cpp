@@ -98,9 +98,9 @@ void conversion_against_reads_and_writes(benchmark::State& state, bool eight_lev
         return;
     }
     if (eight_levels) {
-        // The sample's garden1, toy1 and front end, and five copies of the two tracks.
-        for (const int n : {2, 3, 4}) copy_level(legacy / "levels", "garden1", fmt::format("garden{}", n));
-        for (const int n : {2, 3}) copy_level(legacy / "levels", "toy1", fmt::format("toy{}", n));
+        // The sample's four tracks and its front end, and three copies of two of the tracks.
+        for (const int n : {2, 3}) copy_level(legacy / "levels", "garden1", fmt::format("garden{}", n));
+        copy_level(legacy / "levels", "toy1", "toy2");
     }
     const fs::path project = root / "project";
     convert_once(legacy, project);

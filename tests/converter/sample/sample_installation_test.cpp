@@ -113,15 +113,15 @@ TEST(SampleInstallation, EveryFileReadsBackWithItsFormatsReader) {
     EXPECT_EQ(formats.size(), readers().size());
 }
 
-// Two tracks (one reversed), the battle and stunt arenas, the front end; the
+// The first cup's four tracks (one reversed), the battle and stunt arenas, the front end; the
 // eight cars of the lowest rating and the wind-up car.
 TEST(SampleInstallation, HoldsALevelForEveryModeAndAFullFieldOfCars) {
     const auto folder = testing::scratch_dir() / "legacy";
     ASSERT_TRUE(sample::write_installation(folder).ok());
     const auto lists = legacy::scan_for_conversion(folder);
     EXPECT_EQ(lists.levels, (std::vector<std::string>{"arena1", "frontend", "garden1", "garden1/reversed",
-                                                      "garden1/mirrored", "garden1/reversed/mirrored", "stunts",
-                                                      "toy1"}));
+                                                      "garden1/mirrored", "garden1/reversed/mirrored", "market1",
+                                                      "nhood1", "stunts", "toy1"}));
     EXPECT_EQ(lists.cars, (std::vector<std::string>{"beetle", "clockwork", "dumper", "milkvan", "minivan", "rc_sedan",
                                                     "scooter", "tractor", "trolley"}));
 }

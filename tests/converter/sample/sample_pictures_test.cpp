@@ -2,8 +2,8 @@
 // decoder: each car wears a paint of its own, evenly, not a checker; the HUD's
 // effects page and the menu's title icons hold a drawn glyph in every cell
 // that the game reads, each its own; the particle page holds in each cell
-// what the particles cut from it stand for, and each car box front shows its
-// car in that car's paint.
+// what the particles cut from it stand for, each car box front shows its car
+// in that car's paint, and the models on the tracks wear one paint each.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -456,6 +456,39 @@ TEST(SamplePictures, EachCarBoxShowsItsCarInItsPaintInsideTheFrame) {
         EXPECT_GT(rim.distance(paint), 60);
         EXPECT_EQ(checker_blocks(*page), 0u);
     }
+}
+
+// A model's corners carry one paint, which the level's lights baked into them
+// shade a little: none shows the legacy writer's red, green and blue running
+// across its faces.
+TEST(SamplePictures, EveryModelOnTheTracksWearsOnePaint) {
+    const fs::path folder = testing::scratch_dir();
+    const testing::SampleRun run = testing::convert_sample(folder);
+    std::size_t models = 0;
+    for (const char* level : {"garden1", "toy1", "nhood1", "market1"}) {
+        for (const char* kind : {"models", "objects"}) {
+            const fs::path dir = run.settings.assets_dir / "levels" / level / kind;
+            ASSERT_TRUE(fs::is_directory(dir)) << dir;
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                if (entry.path().extension() != ".glb") continue;
+                SCOPED_TRACE(entry.path().string());
+                ++models;
+                const std::string text = testing::read_file(entry.path());
+                const testing::ParsedGlb glb = testing::parse_glb(std::vector<std::uint8_t>(text.begin(), text.end()));
+                ASSERT_TRUE(glb.ok) << glb.error;
+                for (const auto& mesh : glb.model.meshes)
+                    for (const auto& primitive : mesh.primitives) {
+                        const auto colour = primitive.attributes.find("COLOR_0");
+                        if (colour == primitive.attributes.end()) continue;
+                        const std::vector<float> rgba = testing::accessor_floats(glb.model, colour->second);
+                        ASSERT_GE(rgba.size(), 4u);
+                        for (std::size_t i = 4; i < rgba.size(); ++i)
+                            ASSERT_NEAR(rgba[i], rgba[i % 4], 0.25f) << mesh.name << " vertex " << i / 4;
+                    }
+            }
+        }
+    }
+    EXPECT_GE(models, 20u) << "the posts, pickups, barrels, planes, stars and toys";
 }
 
 }  // namespace

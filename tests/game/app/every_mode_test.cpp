@@ -46,8 +46,8 @@ const ModeCase mode_cases[] = {
      {"with clockwork (", "clockwork: true", "race: go"}, 3},
     {"time_trial", [](Script& s) { name_and_car(entry(s, 3).tap("Enter"), player_name).tap("Enter"); },
      {"trial: true", "race: go"}, 3},
-    // toy1, the second track, holds the practice star.
-    {"practice", [](Script& s) { name_and_car(entry(s, 4).tap("Enter"), player_name).tap("ArrowRight").tap("Enter"); },
+    // garden1, the first track, holds its practice star as every track of the sample does.
+    {"practice", [](Script& s) { name_and_car(entry(s, 4).tap("Enter"), player_name).tap("Enter"); },
      {"practice: true", "1 practice stars", "race: go"}, 3},
     // A star hunt: no race.
     {"stunt_arena", [](Script& s) { name_and_car(entry(s, 5), player_name); }, {"scene: stunts loaded", "stunt: 4 stars"},

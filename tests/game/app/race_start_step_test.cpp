@@ -112,13 +112,10 @@ TEST_F(RaceStartStep, APracticeStarIsHiddenInARaceWithPickupsAndShownAgainWhenTh
 }
 
 TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSaysSo) {
-    for (const bool with_star : {false, true}) {
+    // First on garden1 as the sample has it, with its practice star, then with that star taken away.
+    for (const bool with_star : {true, false}) {
         SCOPED_TRACE(with_star ? "a practice star" : "no practice star");
-        const tavik::NodeItem star = testing::object_node("practice_star", 50);
-        testing::set_extra(star, "dravon_param_type", std::int64_t{1});
-        if (with_star) {
-            if (auto scene = engine.scene(scene_id)) (*scene)->add_node(star);
-        } else {
+        if (!with_star) {
             // Whatever practice stars the level has are no stars for this case.
             std::vector<tavik::NodeItem> nodes;
             if (auto scene = engine.scene(scene_id)) nodes = (*scene)->nodes;

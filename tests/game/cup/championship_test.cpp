@@ -1,7 +1,8 @@
 // The championship through the App: its end stores a first win of a cup once,
 // a cup whose track was not converted ends with the notice "TRACK MISSING",
-// and a two-race cup on the converted sample's levels runs from its first
-// race through the podium to the menus with places fed into the races.
+// a two-race cup on the converted sample's levels runs from its first race
+// through the podium to the menus with places fed into the races, and the
+// Bronze Cup chosen in the menus runs its four races on the sample's levels.
 
 #include "app/championship.hpp"
 
@@ -14,6 +15,7 @@
 #include "engine/helper/log_watch.hpp"
 #include "game/helper/game_keys.hpp"
 #include "game/cars/car_fixture.hpp"
+#include "game/menu/menu_script.hpp"
 #include "game/helper/scratch_user_data.hpp"
 #include "game/race/garden_level.hpp"
 #include "helper/console_log.hpp"
@@ -219,6 +221,70 @@ TEST_F(ChampionshipOnSample, ATwoRaceCupRunsFromItsFirstRaceThroughThePodiumToTh
     for (const char* line : {"enter menus", "leave menus", "enter podium", "leave podium", "enter menus"})
         expected.emplace_back(line);
     EXPECT_EQ(changes, expected);
+}
+
+// The Bronze Cup as a player meets it on the sample: chosen in the menus, its
+// four races on the four levels of the cup table with their laps, each won,
+// then the podium and the menus again, which name the levels as their files do.
+TEST_F(ChampionshipOnSample, TheBronzeCupChosenInTheMenusRacesItsFourLevelsToThePodium) {
+    const std::vector<std::uint32_t> levels = {load_level("garden1"), load_level("toy1"), load_level("nhood1"),
+                                               load_level("market1")};
+    front = load_front_end();
+    game.app_name = "championship-on-sample-test";  // the save is not read: nothing is stored
+    game.scene_loaded(engine, front);
+    ASSERT_TRUE(game.screens.frontend.has_value());
+    game.update(engine);
+    const auto pick = [&](std::string_view label) {
+        const menu::Menu& menu = game.screens.frontend->menu;
+        EXPECT_TRUE(menu::testing::move_to_row(label, menu.entries().size(),
+                                               [&] { return menu::testing::row_at_cursor(menu); },
+                                               [&] { press(Key::ArrowDown); }))
+            << label;
+        press(Key::Enter);
+    };
+
+    press(Key::Enter);  // the title
+    pick("Start Race");
+    pick("Championship");
+    press(Key::Enter);  // the mode offered first
+    ASSERT_EQ(game.screens.frontend->menu.page, menu::MenuPage::EnterName);
+    press(Key::A);
+    press(Key::Enter);
+    ASSERT_EQ(game.screens.frontend->menu.page, menu::MenuPage::SelectCar);
+    press(Key::Enter);
+    for (int i = 0; i < 4 * 60 + 40 && game.screens.frontend->menu.page == menu::MenuPage::CarChosen; ++i)
+        game.update(engine);
+    ASSERT_EQ(game.screens.frontend->menu.page, menu::MenuPage::SelectCup);
+    press(Key::Enter);  // the Bronze Cup, the only one open
+    ASSERT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Summary);
+    press(Key::Enter);
+
+    for (std::size_t race = 0; race < levels.size(); ++race) {
+        SCOPED_TRACE(race);
+        ASSERT_TRUE(game.screens.cup.has_value());
+        ASSERT_TRUE(game.screens.race.has_value()) << "no TRACK MISSING: the sample has the cup's level";
+        EXPECT_EQ(game.screens.race->scene_id, levels[race]);
+        EXPECT_EQ(game.screens.race->settings.laps, content::cup0_tracks[race].laps);
+        run_until_the_field_is_out();
+        player().finish_time = 30.0;  // ahead of every bot
+        game.update(engine);
+        press(Key::Enter);
+        ASSERT_EQ(game.screens.cup->state, CupState::Table);
+        press(Key::Enter);  // all points at once
+        EXPECT_EQ(game.screens.cup->rows[0].points, 10u * (race + 1));
+        press(Key::Enter);
+    }
+    EXPECT_FALSE(game.screens.cup.has_value());
+    ASSERT_TRUE(game.screens.podium.has_value()) << "first in the table after the fourth race: the podium";
+    for (int i = 0; i < 2400 && game.screens.podium; ++i) game.update(engine);
+    EXPECT_FALSE(game.screens.podium.has_value());
+    EXPECT_EQ(game.screens.frontend->menu.page, menu::MenuPage::Main);
+
+    // The levels the races left loaded go by their names, not their folders.
+    std::vector<std::string> names;
+    for (const menu::LevelEntry& track : game.screens.frontend->tracks) names.push_back(track.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Sample Garden", "Sample Toy Room", "Sample Neighbourhood",
+                                               "Sample Market"}));
 }
 
 TEST_F(ChampionshipOnSample, TheRaceMenuGivesUpATryOrEndsTheChampionship) {

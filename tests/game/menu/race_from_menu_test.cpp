@@ -1,7 +1,8 @@
 // The converted sample through the App's menu frame, driven by keys: the menu
-// offers the sample's cars and its garden1 level, and choosing them starts a
-// race on garden1 with the chosen car; through the App's whole frame the
-// keyboard goes on into the race's menu and back to the menus.
+// offers the sample's cars, each with the transmission it drives with, and its
+// garden1 level by its name, and choosing them starts a race on garden1 with
+// the chosen car; through the App's whole frame the keyboard goes on into the
+// race's menu and back to the menus.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,11 @@
 #include "app/frontend_frame.hpp"
 #include "app/level_run_frame.hpp"
 #include "app/records.hpp"
+#include "game/hud/overlay_reading.hpp"
 #include "game/menu/menu_script.hpp"
 #include "game/race/garden_level.hpp"
 #include "input/input_state.hpp"
+#include "menu/menu_draw.hpp"
 #include "race/grid.hpp"
 #include "race/pad.hpp"
 #include "race/race_start.hpp"
@@ -63,6 +66,7 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     }
     ASSERT_EQ(offered.tracks.size(), 1u) << "the front end is no level";
     EXPECT_EQ(offered.tracks[0].folder, "garden1");
+    EXPECT_EQ(offered.tracks[0].name, "Sample Garden") << "the loaded level by the name its file gives";
     EXPECT_EQ(offered.tracks[0].scene, garden);
     EXPECT_GT(offered.tracks[0].length, 0.0f);
     EXPECT_TRUE(offered.arenas.empty());
@@ -76,6 +80,20 @@ TEST_F(RaceFromMenu, TheSamplesCarsAndLevelAreOfferedAndChoosingThemStartsTheRac
     press(Key::A);
     press(Key::Enter);
     ASSERT_EQ(game.screens.frontend->menu.page, P::SelectCar);
+    // Every sample car drives its rear wheels, and its page says so.
+    for (std::size_t car = 0; car < offered.cars.size(); ++car) {
+        SCOPED_TRACE(offered.cars[car].folder);
+        Overlay2d overlay({{0, 0}, {640, 480}}, 1.0f, 0.0f,
+                          {{tavik::gpu::TextureHandle{11}, {}}, {tavik::gpu::TextureHandle{22}, {}},
+                           {tavik::gpu::TextureHandle{33}, {}}, {tavik::gpu::TextureHandle{44}, {}}});
+        menu::MenuCanvas canvas{overlay, true, true};
+        game.screens.frontend->menu.car = car;
+        menu::draw_menu(canvas, game.screens.frontend->menu, offered.cars, offered.tracks);
+        std::vector<std::string> row;
+        for (const auto& word : testing::words_at(testing::glyphs_of(overlay), 262.0f)) row.push_back(word.text);
+        EXPECT_EQ(row, (std::vector<std::string>{"Trans", "RWD"}));
+    }
+    game.screens.frontend->menu.car = 0;
     press(Key::Enter);
     press(std::nullopt, 4.5f);  // the chosen car's page runs out
     ASSERT_EQ(game.screens.frontend->menu.page, P::SelectTrack);

@@ -42,6 +42,8 @@ LevelFacts facts_of(const tavik::Engine& engine, const tavik::SceneInfo& info, b
             if (!arena) {
                 if (const auto track = track::load_track_data((*scene)->nodes)) facts.length = track->lap_length;
             }
+            // A converted level keeps its name in its level file, which its level node only points to.
+            if (!facts.name) facts.name = track::read_level_file_info(info.file_path);
             return facts;
         }
     }

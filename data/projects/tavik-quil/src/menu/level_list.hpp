@@ -31,7 +31,8 @@ std::optional<std::string> level_display_name(const std::vector<tavik::NodeItem>
 // In the project's scene order. A track is a scene with track data (from the
 // loaded scene, else from its file); an arena is named as one. Scenes named
 // with a variant's suffix are variants, never entries of their own. The name
-// is the level's own, else the folder. The front end's own scene, which holds
+// is the level's own (its level node's, else the one its level file gives,
+// loaded or not), else the folder. The front end's own scene, which holds
 // a track for its cars, is no level.
 LevelLists collect_levels(const tavik::Engine& engine, std::optional<std::uint32_t> front_end_scene);
 

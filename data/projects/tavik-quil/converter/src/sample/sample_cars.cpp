@@ -17,10 +17,12 @@ namespace {
 
 // The parameters in the legacy game's own units: masses of about a kilogram,
 // the body's inertia that of a solid box of its size and mass, and a top end
-// that gives a toy car its speed.
+// that gives a toy car its speed. Every car drives its rear wheels, which its
+// transmission value says (0 four wheels, 1 the front, 2 the rear).
 std::string car_parameters(const CarLayout& car) {
     constexpr float body_mass = 1.0f;
     constexpr float half_height = 10.0f;
+    constexpr int rear_wheel_drive = 2;
     const auto inertia = [&](float a, float b) { return body_mass * (4.0f * a * a + 4.0f * b * b) / 12.0f; };
     std::string text = fmt::format(
         "Name \"{0}\"\n"
@@ -31,6 +33,7 @@ std::string car_parameters(const CarLayout& car) {
         "COLL \"cars\\{2}\\{2}.hul\"\n"
         "TopSpeed {3:.1f}\n"
         "TopEnd {4:.1f}\n"
+        "Trans {9}\n"
         "Acc 5.0\n"
         "SteerRate 3.0\n"
         "COM 0.0 2.0 0.0\n"
@@ -44,7 +47,7 @@ std::string car_parameters(const CarLayout& car) {
         "}}\n",
         car.name, car.car_class, car.folder, car.top_end / 100.0f, car.top_end, body_mass,
         inertia(half_height, car.half_length), inertia(car.half_width, car.half_length),
-        inertia(car.half_width, half_height));
+        inertia(car.half_width, half_height), rear_wheel_drive);
     for (int wheel = 0; wheel < 4; ++wheel) {
         const float x = (wheel % 2 == 0 ? -1.0f : 1.0f) * car.half_width;
         const float z = (wheel < 2 ? 1.0f : -1.0f) * (car.half_length - 10);

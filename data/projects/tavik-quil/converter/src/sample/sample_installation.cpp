@@ -61,8 +61,13 @@ void map_into(reader::MeshBlock& block, Surface surface) {
     }
 }
 
-LegacyFileBuilder model(const glm::vec3& low, const glm::vec3& high, std::int16_t page) {
-    const std::vector<reader::MeshBlock> lods = {box_model(low, high, page)};
+// A box on no page, in one paint of its own (ARGB): a model without a page
+// shows its corners' colours, which would otherwise run through the writer's
+// red, green and blue.
+LegacyFileBuilder painted_model(const glm::vec3& low, const glm::vec3& high, std::uint32_t paint) {
+    reader::MeshBlock box = box_model(low, high, -1);
+    for (auto& polygon : box.polygons) polygon.colors.fill(paint);
+    const std::vector<reader::MeshBlock> lods = {box};
     return model_file(lods);
 }
 
@@ -401,7 +406,11 @@ void add_track(Installation& out, const TrackLayout& track) {
         light_record(0, glm::vec3(2000, -800, 3500), 1500, {60, 80, 120}, 1 | 2)};
     out.add(folder + track.name + ".lit", light_file(lights));
 
-    out.add(folder + "post.prm", model(glm::vec3(-20, -300, -20), glm::vec3(20, 0, 20), 0));
+    // The posts wear the kerb wall's red and white.
+    reader::MeshBlock post = box_model(glm::vec3(-20, -300, -20), glm::vec3(20, 0, 20), 0);
+    map_into(post, Surface::Wall);
+    const std::vector<reader::MeshBlock> post_lods = {post};
+    out.add(folder + "post.prm", model_file(post_lods));
     const std::vector<reader::CollisionPolygon> post_floor = {floor_polygon(-20, 20)};
     out.add(folder + "post.ncp", collision_file(post_floor));
     const std::vector<reader::InstanceRecord> posts = {post_at(glm::vec3(1200, 0, 1200)), post_at(glm::vec3(2800, 0, 2800))};
@@ -496,25 +505,26 @@ void add_shared_pictures(Installation& out) {
 
 void add_shared_models(Installation& out) {
     for (SampleFile& file : countdown_files()) out.add_bytes(std::move(file.path), std::move(file.bytes));
-    for (std::string_view name : {"firework", "ball", "wbomb"}) {
-        out.add(fmt::format("models/{}.m", name), model(glm::vec3(-8, -8, -8), glm::vec3(8, 8, 8), -1));
+    for (const auto& [name, paint] : {std::pair{"firework", 0xFFD03020u}, {"ball", 0xFFA0A0A8u}, {"wbomb", 0xFF3070E0u}}) {
+        out.add(fmt::format("models/{}.m", name), painted_model(glm::vec3(-8, -8, -8), glm::vec3(8, 8, 8), paint));
     }
     // The level objects' models.
-    out.add("models/pickup.m", model(glm::vec3(-30, -60, -30), glm::vec3(30, 0, 30), -1));
-    out.add("models/star.m", model(glm::vec3(-30, -30, -8), glm::vec3(30, 30, 8), -1));
-    out.add("models/barrel.m", model(glm::vec3(-40, -80, -40), glm::vec3(40, 0, 40), -1));
-    out.add("models/plane.m", model(glm::vec3(-150, -30, -100), glm::vec3(150, 30, 100), -1));
-    out.add("models/propeller.m", model(glm::vec3(-60, -5, 100), glm::vec3(60, 5, 110), -1));
+    out.add("models/pickup.m", painted_model(glm::vec3(-30, -60, -30), glm::vec3(30, 0, 30), 0xFFE0C040u));
+    out.add("models/star.m", painted_model(glm::vec3(-30, -30, -8), glm::vec3(30, 30, 8), 0xFFFFE040u));
+    out.add("models/barrel.m", painted_model(glm::vec3(-40, -80, -40), glm::vec3(40, 0, 40), 0xFF8A5A30u));
+    out.add("models/plane.m", painted_model(glm::vec3(-150, -30, -100), glm::vec3(150, 30, 100), 0xFFD8D8E0u));
+    out.add("models/propeller.m", painted_model(glm::vec3(-60, -5, 100), glm::vec3(60, 5, 110), 0xFF404048u));
     // The toys the physics test lines up.
-    out.add("models/beachball.m", model(glm::vec3(-25, -25, -25), glm::vec3(25, 25, 25), -1));
-    out.add("models/football.m", model(glm::vec3(-15, -15, -15), glm::vec3(15, 15, 15), -1));
+    out.add("models/beachball.m", painted_model(glm::vec3(-25, -25, -25), glm::vec3(25, 25, 25), 0xFFE04050u));
+    out.add("models/football.m", painted_model(glm::vec3(-15, -15, -15), glm::vec3(15, 15, 15), 0xFFF0F0F0u));
     // The balls roll as spheres; the cone and the block collide with hulls of their boxes.
     struct Toy {
         std::string_view name;
         glm::vec3 half;
+        std::uint32_t paint;
     };
-    for (const Toy& toy : {Toy{"cone", {15, 20, 15}}, Toy{"abcblock", {12, 12, 12}}}) {
-        out.add(fmt::format("models/{}.m", toy.name), model(-toy.half, toy.half, -1));
+    for (const Toy& toy : {Toy{"cone", {15, 20, 15}, 0xFFF08020u}, Toy{"abcblock", {12, 12, 12}, 0xFF4060D0u}}) {
+        out.add(fmt::format("models/{}.m", toy.name), painted_model(-toy.half, toy.half, toy.paint));
         reader::HullFile hulls;
         hulls.hulls.push_back(box_hull(glm::vec3(0.0f), toy.half));
         out.add(fmt::format("models/{}.hul", toy.name), hull_file(hulls));
@@ -525,8 +535,11 @@ void add_shared_models(Installation& out) {
 
 tavik::Result<std::vector<SampleFile>> installation_files() {
     Installation out;
-    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::None, true});
+    add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::Practice, true});
     add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true, true});
+    // The Bronze Cup's third and fourth tracks, so that a championship runs to its podium.
+    add_track(out, {"nhood1", "Sample Neighbourhood", false, false, {120, 150, 210}, Stars::Practice});
+    add_track(out, {"market1", "Sample Market", false, false, {210, 190, 110}, Stars::Practice});
     // The first battle arena, which the power-up and physics test scenes are made of, and the stunt arena.
     add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});
     add_track(out, {std::string(legacy_content::stunt_level), "Sample Stunt Arena", false, false, {140, 120, 220}, Stars::Stunt});

@@ -1,10 +1,10 @@
 #pragma once
 // A small legacy installation of our own making, in the legacy formats the
-// converter reads: two short walled looping tracks (garden1 with a reversed
-// variant and a sky box, toy1 with the practice star), the battle arena with
-// its stars, the stunt arena, the front end, the eight cars of the lowest
-// rating and the wind-up car, the shared pictures, models, sounds and one
-// music track. It lets the converter run on whole data where no legacy game is
+// converter reads: the four short walled looping tracks of the first cup, each
+// with its practice star (garden1 with a reversed variant and a sky box, toy1
+// with toys), the battle arena with its stars, the stunt arena, the front end,
+// the eight cars of the lowest rating and the wind-up car, the shared
+// pictures, models, sounds and one music track. It lets the converter run on whole data where no legacy game is
 // installed, and gives every mode of the game something to play.
 
 #include <cstdint>

@@ -73,6 +73,8 @@ tavik::Result<std::vector<SampleFile>> sound_files() {
     }
     for (int i = 1; i <= 6; ++i) tones.push_back({fmt::format("wavs/levels/garden/{}.wav", i), 200.0 + 50 * i});
     for (int i = 1; i <= 8; ++i) tones.push_back({fmt::format("wavs/levels/toy/{}.wav", i), 500.0 + 50 * i});
+    // Of the market's, the two its level's objects name (the plane's loop is the second).
+    for (int i = 1; i <= 2; ++i) tones.push_back({fmt::format("wavs/levels/market/{}.wav", i), 350.0 + 50 * i});
     for (const Tone& tone : tones)
         if (auto added = add(tone.path, tone_wav(tone.pitch)); !added) return added.error();
 
