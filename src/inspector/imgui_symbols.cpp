@@ -53,22 +53,10 @@ struct SymbolFont {
     bool usable = false;
 };
 
-// The package's file where it is installed, else the copy among the engine's
-// resources when there is one; empty (logged once) when neither reads.
 SymbolFont load_symbol_font(const SymbolFontSource& source) {
     SymbolFont font;
-    if (whole_file::read(source.package_path, font.bytes) != 0) {
-        font.bytes.clear();
-        if (!source.resource_name.empty()) {
-            auto read = resources::read_file(source.resource_name);
-            if (read) font.bytes = std::move(*read);
-        }
-    }
-    if (font.bytes.empty()) {
-        log_warning(log_target, "symbol font: {} (Debian's {}) is not installed - its pictographs show as '?'",
-                    source.package_path, source.package);
-        return font;
-    }
+    font.bytes = symbol_font_bytes(source);
+    if (font.bytes.empty()) return font;
     font.usable = stbtt_InitFont(&font.info, font.bytes.data(), stbtt_GetFontOffsetForIndex(font.bytes.data(), 0)) != 0;
     if (!font.usable) log_error(log_target, "symbol font: {} is no TrueType font", source.package_path);
     return font;
@@ -93,6 +81,17 @@ struct PlacedGlyph {
 };
 
 }  // namespace
+
+std::vector<std::uint8_t> symbol_font_bytes(const SymbolFontSource& source) {
+    std::vector<std::uint8_t> bytes;
+    if (whole_file::read(source.package_path, bytes) == 0) return bytes;
+    if (!source.resource_name.empty()) {
+        if (auto shipped = resources::read_file(source.resource_name)) return std::move(*shipped);
+    }
+    log_warning(log_target, "symbol font: {} (Debian's {}) is not installed - its pictographs show as '?'",
+                source.package_path, source.package);
+    return {};
+}
 
 std::optional<char32_t> private_point(char32_t code_point) {
     const auto* found = std::lower_bound(pictographs.begin(), pictographs.end(), code_point);

@@ -8,9 +8,11 @@
 // from where their packages install them.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ImFontAtlas;
 
@@ -31,6 +33,11 @@ inline constexpr std::array<SymbolFontSource, 2> symbol_font_sources = {{
      "fonts/NotoSansSymbols2-Regular.ttf"},
     {"fonts-symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", ""},
 }};
+
+// The font's bytes: the package's file where it is installed, else the copy
+// among the engine's resources where there is one; none (a warning) when
+// neither reads.
+std::vector<std::uint8_t> symbol_font_bytes(const SymbolFontSource& source);
 
 // The private-use point standing for a code point above U+FFFF, or none for
 // one the engine does not show.

@@ -12,12 +12,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/helper/log_watch.hpp"
+#include "engine/helper/scratch_folder.hpp"
 #include "engine/inspector/recording_inspector_ui.hpp"
 #include "engine/state/scene/scene_controller/vehicle/box_node.hpp"
 #include "helper/utf8.hpp"
 #include "inspector/imgui_inspector_ui.hpp"
 #include "inspector/imgui_symbols.hpp"
 #include "inspector/node_inspector.hpp"
+#include "resources/resources.hpp"
 #include "state/scene/camera_controller/camera_controller_registry.hpp"
 #include "state/scene/components/component_panel.hpp"
 #include "state/scene/components/component_registry.hpp"
@@ -119,6 +122,26 @@ TEST_F(HeadlessGui, EveryCharacterTheNodeWindowShowsHasADrawnGlyph) {
         if (glyph == nullptr || coverage(*glyph) < 255u * 2u) undrawn.push_back(fmt::format("U+{:04X}", unsigned(code)));
     }
     EXPECT_EQ(undrawn, std::vector<std::string>{});
+}
+
+// A symbol font is read from its package's file where that is installed, else
+// from the engine's copy; a font neither has is none, and said.
+TEST(SymbolFontBytes, ThePackagesFileThenTheShippedCopyThenNone) {
+    const auto shipped = resources::read_file("fonts/NotoSansSymbols2-Regular.ttf");
+    ASSERT_TRUE(shipped);
+    const std::string missing = "/nonexistent/fonts/Missing.ttf";
+    const std::string installed = (testing_support::scratch_folder("symbol_font_bytes") / "Installed.ttf").string();
+    testing_support::write_file(installed, "font");
+    const testing_support::LogWatch watch;
+    EXPECT_EQ(inspector::symbol_font_bytes({"fonts-noto-core", installed, "fonts/NotoSansSymbols2-Regular.ttf"}),
+              (std::vector<std::uint8_t>{'f', 'o', 'n', 't'}))
+        << "the package's file first";
+    EXPECT_EQ(inspector::symbol_font_bytes({"fonts-noto-core", missing, "fonts/NotoSansSymbols2-Regular.ttf"}),
+              *shipped);
+    EXPECT_FALSE(watch.saw(LogLevel::Warning, "not installed"));
+    EXPECT_TRUE(inspector::symbol_font_bytes({"fonts-symbola", missing, ""}).empty());
+    EXPECT_TRUE(watch.saw(LogLevel::Warning,
+                          "symbol font: /nonexistent/fonts/Missing.ttf (Debian's fonts-symbola) is not installed"));
 }
 
 TEST(GuiText, PictographsAboveTheBasicPlaneBecomePrivateUsePoints) {

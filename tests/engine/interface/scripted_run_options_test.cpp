@@ -33,7 +33,7 @@ TEST(ScriptedRunOptions, TheTimeStepScriptAndSeedAreRead) {
     const std::string help = run_options_help("p");
     for (const char* option : {"--frames N", "--screenshot PATH", "--project PATH", "--fixed-dt SECONDS",
                                "--input-script PATH", "--seed N", "--window-width N", "--window-height N", "--edit-mode",
-                               "F9", "--help"})
+                               "F9", "with the engine's own lights", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

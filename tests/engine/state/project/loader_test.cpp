@@ -28,6 +28,7 @@
 #include "state/scene/components/component_json.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
 #include "state/scene/components/material.hpp"
+#include "state/scene/components/delay.hpp"
 #include "state/scene/components/transformation.hpp"
 
 namespace tavik {
@@ -320,6 +321,28 @@ TEST_F(SceneLoading, ComponentsLightsAndCamerasAreConvertedOneByOne) {
     EXPECT_TRUE(built.cameras[0].node.resolved().same(holder));
     EXPECT_FALSE(built.cameras[1].node.resolved());  // a name is no uuid
     EXPECT_EQ(log_count("failed to parse camera: "), 1u);
+}
+
+// A Delay whose file names its own uuid as the target gets none: it is set up
+// before it joins the components it may target, and says so.
+TEST_F(SceneLoading, ADelayNamingItsOwnUuidGetsNoTarget) {
+    const std::string delay = R"({"type": "Delay", "base": {"uuid": "d-1", "is_enabled": true, "name": "timer",
+        "info": null, "extras": {}, "tags": {}, "from_file": false, "export": true},
+        "target": "d-1", "delay": 1, "state": false, "repeat": false})";
+    auto file = SceneFile::from_json(R"({"name": "r", "objects": [)" +
+                                     object_json("holder", "", R"(, "components": [)" + delay + "]") + "]}");
+    ASSERT_TRUE(file) << file.error().message();
+    Scene& built = load_parsed_scene(std::move(*file), "r");
+    const NodeItem holder = built.nodes.at(0);
+    const ComponentItem timer = component::find_first<Delay>(holder.read()->components);
+    ASSERT_TRUE(timer);
+    {
+        const auto guard = timer.read();
+        const Delay* read = component::as<Delay>(*guard);
+        EXPECT_TRUE(read->target.is_none());
+        EXPECT_FALSE(read->targets_itself);
+    }
+    EXPECT_EQ(log_count("Delay: no target found"), 1u);
 }
 
 TEST_F(SceneLoading, ACameraGetsItsStoredPathControllerAndKeepsItsPlaceWithAnUnknownKind) {
