@@ -12,10 +12,13 @@
 
 #include "cars/car_roster.hpp"
 #include "converter/sample/sample_conversion.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
 #include "interface/engine.hpp"
 #include "interface/main_interface.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
 #include "resources/resources.hpp"
 #include "state/frame_context.hpp"
 #include "state/project/loader.hpp"
@@ -95,6 +98,16 @@ protected:
         ++frames;
         auto scene = engine.scene(scene_id);
         (*scene)->update(frame_context, frames * 16667, 1.0f, frames, 3);
+    }
+
+    // The level's own stars (garden1's practice star) are stars no more: a test
+    // that sets out stars of its own finds only those.
+    void take_out_level_stars(std::uint32_t scene_id) {
+        std::vector<tavik::NodeItem> nodes;
+        if (auto scene = engine.scene(scene_id)) nodes = (*scene)->nodes;
+        std::vector<app::Star> own;
+        app::walk_nodes(nodes, [&](const tavik::NodeItem& node) { app::collect_tagged_star_markers(node, own); });
+        for (const app::Star& each : own) each.node.write()->tags.erase(std::string(dravon_extras::object));
     }
 
     tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());
