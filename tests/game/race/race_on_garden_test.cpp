@@ -35,29 +35,6 @@ protected:
         r.scene_id = scene_id;
         return r;
     }
-    // The player's sticks: throttle and brake on the triggers, steering on the left stick.
-    void drive_player(app::App& game, BotDriver& driver) {
-        const RaceSession& race = *game.screens.race;
-        const auto players = race.player_racers();
-        if (players.empty()) return;
-        std::optional<CarPose> pose;
-        {
-            auto scene = engine.scene(scene_id);
-            pose = race::car_geometry((*scene)->controllers, race.racers[players.front()]);
-        }
-        tavik::VehicleDriveInput input;
-        if (pose && race.countdown <= 0.0) {
-            const BotCommand command = bot::drive(driver, race.track, *pose, 1.0f / 60.0f);
-            if (const auto* drive = std::get_if<tavik::VehicleDriveInput>(&command)) input = *drive;
-        }
-        // The cars read the input of the frame the scene is stepped with.
-        auto& pad = frame_context.input.gamepads.try_emplace(1, tavik::input::Gamepad::create(1, 1, "script")).first->second;
-        using tavik::input::GamepadAxis;
-        pad.set_axis_value(GamepadAxis::RightTrigger, input.throttle, std::nullopt);
-        pad.set_axis_value(GamepadAxis::LeftTrigger, input.brake, std::nullopt);
-        pad.set_axis_value(GamepadAxis::LeftStickX, -input.steer, std::nullopt);
-    }
-
     std::uint32_t scene_id = 0;
 };
 
@@ -79,7 +56,7 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
                            [](const Racer& racer) { return racer.finish_time.has_value(); });
     };
     while (frame < frame_limit && !everyone_done()) {
-        drive_player(game, player_driver);
+        drive_player(*game.screens.race, scene_id, player_driver);
         game.update(engine);
         step_scene(scene_id);
         ++frame;

@@ -113,7 +113,7 @@ Frame frame_plan() {
         {Slot::RaceStep, Rule::SkippedWhenPaused, "race: step",
          [](App& app, FrameContext& frame) { race::race_step(app.screens.race, app.pads, frame.engine, frame.dt); }},
         {Slot::Throwers, Rule::SkippedWhenPaused, "throwers",
-         [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, frame); }},
+         [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, app.level.car_sounds, frame); }},
         {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks",
          [](App& app, FrameContext& frame) {
              battle::battle_frame_step(app.screens.race, app.screens.hud, app.level.particles, frame.engine, frame.dt);
