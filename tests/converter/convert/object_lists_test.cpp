@@ -19,7 +19,7 @@ reader::LegacyPolygon polygon(std::int16_t page, std::uint16_t flags = 0) {
     return p;
 }
 
-TEST(ObjectLists, AModelsObjectsAndItsTypesAThrowerAmongThemAsAThrower) {
+TEST(ObjectLists, AModelsObjectsAndItsTypesAThrowerAmongThemAsWhatItThrows) {
     const std::vector<reader::ObjectRecord> objects = {object(42, 7), object(5), object(42, 3), object(9), object(5)};
     const std::vector<std::optional<std::size_t>> keys = {0, 0, 0, std::nullopt, 1};
 
@@ -27,8 +27,8 @@ TEST(ObjectLists, AModelsObjectsAndItsTypesAThrowerAmongThemAsAThrower) {
     ASSERT_EQ(users.size(), 3u);
     EXPECT_EQ(users[0], &objects[0]);
     EXPECT_EQ(users[2], &objects[2]);
-    // The throwers of objects 7 and 3 count as throwers, once.
-    EXPECT_EQ(model_object_types(users), (std::vector<std::int32_t>{5, 42}));
+    // The throwers of objects 7 and 3 count as the objects they throw.
+    EXPECT_EQ(model_object_types(users), (std::vector<std::int32_t>{3, 5, 7}));
 
     const auto unused = objects_of_model(objects, keys, 2);
     EXPECT_TRUE(unused.empty());

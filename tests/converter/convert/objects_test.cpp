@@ -105,7 +105,7 @@ TEST(ObjectsStep, ReportsEveryModelAndObject) {
     ASSERT_TRUE(run.entries.ok()) << run.entries.error().to_string();
     const std::string bank0 = sounds::level_sound_bank("garden1")->at(0);
     const std::string golden = fmt::format(R"(  model            objects  polygons triangles  type (extras of the model)
-  crate                  3         1         1  30 Pickup, 42 Object Thrower, 44 TrackScreen
+  crate                  3         1         1  30 Pickup, 44 TrackScreen
   crate: used by several types - the extras name the first one
   crate: texture pages {{12}} are not in the level - untextured for now
   empty: no polygons
@@ -214,13 +214,29 @@ TEST(ObjectsStep, LooseProps) {
     for (const std::string& line : testing::texts_of(run.messages, MessageKind::Warning)) {
         if (!line.ends_with("are not in the level - untextured for now")) body_warnings.push_back(line);
     }
-    // The thrower counts as a type of its own beside the ball it throws; the ball's type comes first.
-    EXPECT_EQ(body_warnings, (std::vector<std::string>{"  ball: used by several types - the extras name the first one",
-                                                       "  bottle: bottle: bottle.hul missing - static, without collision"}));
+    // The thrower counts as the ball it throws: the ball's model is of one type.
+    EXPECT_EQ(body_warnings, (std::vector<std::string>{"  bottle: bottle: bottle.hul missing - static, without collision"}));
     const std::string ball = tavik::testing_support::read_file(run.settings.level_dir("nowhere") / "objects/ball.glb");
     EXPECT_NE(ball.find(R"("tavik_react_on_first_hit":false)"), std::string::npos);
     EXPECT_NE(ball.find(R"("tavik_shape":"sphere")"), std::string::npos);
     EXPECT_NE(texts(run.messages).back().find(" 1 dynamic bodies "), std::string::npos);
+}
+
+// A ball that only a thrower uses is written as the ball it is: a sphere body
+// whose extras name the ball's type, so that it knocks as one when thrown.
+TEST(ObjectsStep, TheModelOfAThrowerAloneIsTheObjectItThrows) {
+    LevelObjects level;
+    level.models = {{"ball", triangle_mesh()}};
+    level.model_paths = {"models/ball.m"};
+    level.objects = {object(42, {0, 1, 0, 0})};
+    level.object_models = {0};
+    level.further_models.resize(1);
+    const StepRun run = convert(level, "nowhere");
+    ASSERT_TRUE(run.entries.ok()) << run.entries.error().to_string();
+    EXPECT_EQ(text_of(*json_out::member((*run.entries)[0], "tags")), R"(["dravon_object","object_thrower"])");
+    const std::string ball = tavik::testing_support::read_file(run.settings.level_dir("nowhere") / "objects/ball.glb");
+    EXPECT_NE(ball.find(R"("dravon_object_type":1,)"), std::string::npos);
+    EXPECT_NE(ball.find(R"("tavik_shape":"sphere")"), std::string::npos);
 }
 
 TEST(ObjectsStep, AMovingObjectWithoutMotionStillShowsItsModel) {

@@ -160,6 +160,7 @@ TEST_F(LeaveLevel, ASimulationRaceGivesTheStartCarItsChassisBack) {
 // at its own size, and its arc's model goes with the battle: a second battle
 // on the level starts as the first did.
 TEST_F(LeaveLevel, ASecondBattleStartsWithTheStarsWhereTheLevelHadThemAndOneArc) {
+    take_out_level_stars(garden);  // the battle's one star is this one
     const glm::vec3 star_at{2.0f, 0.5f, -6.0f};
     tavik::NodeItem star = testing::placed_node("battle star", star_at);
     star.write()->tags["dravon_object"] = tavik::TagData{};

@@ -53,8 +53,8 @@ TEST_F(PlainRace, TheHudsStatusLineIsTheTrimmedProjectNameAndVersion) {
     const std::uint32_t id = load_level("garden1");
     app.scene_loaded(engine, id);
     app.update(engine);
-    ASSERT_TRUE(app.screens.hud.has_value());
-    EXPECT_EQ(app.screens.hud->status_line, "Garden Cup v1.2");
+    ASSERT_TRUE(app.screens.hud().has_value());
+    EXPECT_EQ(app.screens.hud()->status_line, "Garden Cup v1.2");
 }
 
 TEST_F(PlainRace, ThePowerUpTestSceneIsThePlaygroundWithItsKeysOnTheHud) {

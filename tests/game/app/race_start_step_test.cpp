@@ -115,14 +115,7 @@ TEST_F(RaceStartStep, APracticeRunOnALevelWithoutItsStarGoesBackToTheMenuAndSays
     // First on garden1 as the sample has it, with its practice star, then with that star taken away.
     for (const bool with_star : {true, false}) {
         SCOPED_TRACE(with_star ? "a practice star" : "no practice star");
-        if (!with_star) {
-            // Whatever practice stars the level has are no stars for this case.
-            std::vector<tavik::NodeItem> nodes;
-            if (auto scene = engine.scene(scene_id)) nodes = (*scene)->nodes;
-            std::vector<Star> own;
-            walk_nodes(nodes, [&](const tavik::NodeItem& node) { collect_tagged_star_markers(node, own); });
-            for (const Star& each : own) each.node.write()->tags.erase(std::string(dravon_extras::object));
-        }
+        if (!with_star) take_out_level_stars(scene_id);
         app.screens.frontend.emplace();
         app.screens.frontend->scene_id = scene_id;
         app.screens.frontend->menu.page = menu::MenuPage::SelectTrack;

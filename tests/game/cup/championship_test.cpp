@@ -262,9 +262,9 @@ TEST_F(ChampionshipOnSample, TheBronzeCupChosenInTheMenusRacesItsFourLevelsToThe
     for (std::size_t race = 0; race < levels.size(); ++race) {
         SCOPED_TRACE(race);
         ASSERT_TRUE(game.screens.cup.has_value());
-        ASSERT_TRUE(game.screens.race.has_value()) << "no TRACK MISSING: the sample has the cup's level";
-        EXPECT_EQ(game.screens.race->scene_id, levels[race]);
-        EXPECT_EQ(game.screens.race->settings.laps, content::cup0_tracks[race].laps);
+        ASSERT_TRUE(game.screens.race().has_value()) << "no TRACK MISSING: the sample has the cup's level";
+        EXPECT_EQ(game.screens.race()->scene_id, levels[race]);
+        EXPECT_EQ(game.screens.race()->settings.laps, content::cup0_tracks[race].laps);
         run_until_the_field_is_out();
         player().finish_time = 30.0;  // ahead of every bot
         game.update(engine);

@@ -28,11 +28,12 @@ protected:
     void SetUp() override {
         GardenLevel::SetUp();
         scene_id = load_level();
+        take_out_level_stars(scene_id);
         auto access = engine.scene(scene_id);
         tavik::Scene& scene = **access;
         const std::vector<StartSlot> grid = field::start_grid(race::find_start_car(scene.nodes), false);
         ASSERT_GE(grid.size(), 4u);
-        // A star 8 m ahead of the front slot, on the ground the cars stand on.
+        // Its one star 8 m ahead of the front slot, on the ground the cars stand on.
         const glm::vec3 ahead = grid.front().position + 8.0f * grid.front().heading;
         tavik::NodeItem star = testing::placed_node("arena star", ahead);
         star.write()->tags[dravon_extras::object] = tavik::TagData{};

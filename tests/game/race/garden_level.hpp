@@ -12,10 +12,17 @@
 
 #include "cars/car_roster.hpp"
 #include "converter/sample/sample_conversion.hpp"
+#include "core/extras_keys.hpp"
 #include "engine/helper/scratch_folder.hpp"
 #include "helper/console_log.hpp"
+#include "input/gamepad.hpp"
 #include "interface/engine.hpp"
 #include "interface/main_interface.hpp"
+#include "level/level_scan.hpp"
+#include "level/node_extras.hpp"
+#include "race/ai/race_bot.hpp"
+#include "race/racer.hpp"
+#include "race/session.hpp"
 #include "resources/resources.hpp"
 #include "state/frame_context.hpp"
 #include "state/project/loader.hpp"
@@ -95,6 +102,39 @@ protected:
         ++frames;
         auto scene = engine.scene(scene_id);
         (*scene)->update(frame_context, frames * 16667, 1.0f, frames, 3);
+    }
+
+    // The level's own stars (garden1's practice star) are stars no more: a test
+    // that sets out stars of its own finds only those.
+    void take_out_level_stars(std::uint32_t scene_id) {
+        std::vector<tavik::NodeItem> nodes;
+        if (auto scene = engine.scene(scene_id)) nodes = (*scene)->nodes;
+        std::vector<app::Star> own;
+        app::walk_nodes(nodes, [&](const tavik::NodeItem& node) { app::collect_tagged_star_markers(node, own); });
+        for (const app::Star& each : own) each.node.write()->tags.erase(std::string(dravon_extras::object));
+    }
+
+    // The first player's sticks moved by a bot's driver once the countdown is
+    // over: throttle and brake on the triggers, steering on the left stick.
+    // The car reads them with the frame the scene is stepped with next.
+    void drive_player(const RaceSession& race, std::uint32_t scene_id, BotDriver& driver) {
+        const auto players = race.player_racers();
+        if (players.empty()) return;
+        std::optional<CarPose> pose;
+        {
+            auto scene = engine.scene(scene_id);
+            pose = race::car_geometry((*scene)->controllers, race.racers[players.front()]);
+        }
+        tavik::VehicleDriveInput input;
+        if (pose && race.countdown <= 0.0) {
+            const BotCommand command = bot::drive(driver, race.track, *pose, 1.0f / 60.0f);
+            if (const auto* drive = std::get_if<tavik::VehicleDriveInput>(&command)) input = *drive;
+        }
+        auto& pad = frame_context.input.gamepads.try_emplace(1, tavik::input::Gamepad::create(1, 1, "script")).first->second;
+        using tavik::input::GamepadAxis;
+        pad.set_axis_value(GamepadAxis::RightTrigger, input.throttle, std::nullopt);
+        pad.set_axis_value(GamepadAxis::LeftTrigger, input.brake, std::nullopt);
+        pad.set_axis_value(GamepadAxis::LeftStickX, -input.steer, std::nullopt);
     }
 
     tavik::Shared<tavik::State> state = tavik::Shared<tavik::State>::make(tavik::AudioOutputHandle::make());

@@ -36,29 +36,6 @@ protected:
         r.scene_id = scene_id;
         return r;
     }
-    // The player's sticks: throttle and brake on the triggers, steering on the left stick.
-    void drive_player(app::App& game, BotDriver& driver) {
-        const RaceSession& race = *game.screens.race();
-        const auto players = race.player_racers();
-        if (players.empty()) return;
-        std::optional<CarPose> pose;
-        {
-            auto scene = engine.scene(scene_id);
-            pose = race::car_geometry((*scene)->controllers, race.racers[players.front()]);
-        }
-        tavik::VehicleDriveInput input;
-        if (pose && race.countdown <= 0.0) {
-            const BotCommand command = bot::drive(driver, race.track, *pose, 1.0f / 60.0f);
-            if (const auto* drive = std::get_if<tavik::VehicleDriveInput>(&command)) input = *drive;
-        }
-        // The cars read the input of the frame the scene is stepped with.
-        auto& pad = frame_context.input.gamepads.try_emplace(1, tavik::input::Gamepad::create(1, 1, "script")).first->second;
-        using tavik::input::GamepadAxis;
-        pad.set_axis_value(GamepadAxis::RightTrigger, input.throttle, std::nullopt);
-        pad.set_axis_value(GamepadAxis::LeftTrigger, input.brake, std::nullopt);
-        pad.set_axis_value(GamepadAxis::LeftStickX, -input.steer, std::nullopt);
-    }
-
     std::uint32_t scene_id = 0;
 };
 
@@ -80,7 +57,7 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
                            [](const Racer& racer) { return racer.finish_time.has_value(); });
     };
     while (frame < frame_limit && !everyone_done()) {
-        drive_player(game, player_driver);
+        drive_player(*game.screens.race(), scene_id, player_driver);
         game.update(engine);
         step_scene(scene_id);
         ++frame;
@@ -215,12 +192,12 @@ TEST_F(RaceOnGarden, ABotWaitsToBePutBackWhereAnotherCarStands) {
     const tavik::testing_support::LogWatch log;
     app::App game;
     ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
-    game.screens.race->rng = 20270101u;
-    for (int frame = 0; frame < 30 && game.screens.race->racers.size() < 4; ++frame) {
+    game.screens.visit->race->rng = 20270101u;
+    for (int frame = 0; frame < 30 && game.screens.race()->racers.size() < 4; ++frame) {
         game.update(engine);
         step_scene(scene_id);
     }
-    RaceSession& race = *game.screens.race;
+    RaceSession& race = *game.screens.visit->race;
     ASSERT_EQ(race.racers.size(), 4u);
     const std::size_t player = race.player_racers().front();
     const std::size_t bot = player == 0 ? 1 : 0;

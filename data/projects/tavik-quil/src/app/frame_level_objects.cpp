@@ -23,7 +23,11 @@ void pianos_step(std::vector<objects::Piano>& pianos, FrameContext& frame) {
     }
 }
 
-void throwers_step(objects::Throwers& throwers, FrameContext& frame) { throwers.update(frame.engine); }
+void throwers_step(objects::Throwers& throwers, cars::CarSounds& car_sounds, FrameContext& frame) {
+    throwers.update(frame.engine, [&car_sounds](tavik::Engine& engine, std::uint32_t scene_id, const tavik::NodeItem& thrown) {
+        car_sounds.add_hit_object(engine, scene_id, assets_folder(engine), thrown);
+    });
+}
 
 void car_lights_step(objects::CarLights& car_lights, FrameContext& frame) { car_lights.update(frame.engine); }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cars/car_sounds.hpp"
 #include "objects/car_lights.hpp"
 #include "objects/piano.hpp"
 #include "objects/texture_animation.hpp"
@@ -16,7 +17,8 @@ struct FrameContext;
 void texture_animation_step(objects::TexAnim& tex_anim, FrameContext& frame);
 // The cars of the piano's scene play it while the scene is active.
 void pianos_step(std::vector<objects::Piano>& pianos, FrameContext& frame);
-void throwers_step(objects::Throwers& throwers, FrameContext& frame);
+// Each thrown object knocks when struck.
+void throwers_step(objects::Throwers& throwers, cars::CarSounds& car_sounds, FrameContext& frame);
 void car_lights_step(objects::CarLights& car_lights, FrameContext& frame);
 
 }  // namespace tavik_quil::app

@@ -128,7 +128,7 @@ Frame frame_plan() {
              if (LevelVisit* visit = visit_of(app)) race::race_step(visit->race, app.pads, frame.engine, frame.dt);
          }},
         {Slot::Throwers, Rule::SkippedWhenPaused, "throwers",
-         [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, frame); }},
+         [](App& app, FrameContext& frame) { throwers_step(app.level.throwers, app.level.car_sounds, frame); }},
         {Slot::BattleFrame, Rule::SkippedWhenPaused, "battle: sounds, notice and sparks",
          [](App& app, FrameContext& frame) {
              if (LevelVisit* visit = visit_of(app))

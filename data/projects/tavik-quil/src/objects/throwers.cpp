@@ -87,8 +87,19 @@ glm::vec3 forward_of(const glm::mat4& world) {
     return length > 1e-6f && std::isfinite(length) ? forward / length : glm::vec3(0.0f, 0.0f, -1.0f);
 }
 
-// Where a thrown object leaves: at the marker, turned as it is, moving along its forward axis.
-void place_at_marker(const tavik::NodeItem& node, const Thrower& thrower) {
+// The node of a thrown object that moves: a converted body model brings its
+// own dynamic body under the spawn's root; any other model moves as a whole.
+tavik::NodeItem moving_node(const tavik::NodeItem& root) {
+    tavik::NodeItem found;
+    app::walk_nodes({root}, [&](const tavik::NodeItem& node) {
+        if (!found && node.read()->settings.physics.body_type == tavik::BodyType::Dynamic) found = node;
+    });
+    return found ? found : root;
+}
+
+// Where a thrown object leaves: at the marker, turned as it is, moving along
+// its forward axis. Its moving node, the one that carries its object type.
+tavik::NodeItem place_at_marker(const tavik::NodeItem& node, const Thrower& thrower) {
     const glm::mat4 world = thrower.marker.read()->world_transform();
     const glm::vec3 position(world[3]);
     const glm::quat rotation = glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(world[0])),
@@ -104,15 +115,20 @@ void place_at_marker(const tavik::NodeItem& node, const Thrower& thrower) {
         data.changed = true;
         transformation->update_matrix();
     }
-    auto locked = node.write();
-    locked->settings.visible = true;
-    locked->settings.collision = true;
+    const tavik::NodeItem body = moving_node(node);
+    {
+        auto locked = node.write();
+        locked->settings.visible = true;
+        locked->settings.collision = true;
+    }
+    auto locked = body.write();
     tavik::PhysicsSettings& physics = locked->settings.physics;
     physics.body_type = tavik::BodyType::Dynamic;
     if (physics.shape == tavik::ColliderShape::Auto || physics.shape == tavik::ColliderShape::TriMesh)
         physics.shape = tavik::ColliderShape::ConvexHull;  // a moving body needs a convex shape
     physics.linear_velocity = forward_of(world) * thrower.spec.speed;
     physics.angular_velocity = glm::vec3(0.0f);
+    return body;
 }
 
 void add_body(tavik::Engine& engine, std::uint32_t scene_id, const tavik::NodeItem& node) {
@@ -246,7 +262,8 @@ void Throwers::scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) {
     levels.push_back(std::move(level));
 }
 
-void Throwers::fire(tavik::Engine& engine, std::uint32_t scene_id, const std::shared_ptr<Thrower>& thrower) {
+void Throwers::fire(tavik::Engine& engine, std::uint32_t scene_id, const std::shared_ptr<Thrower>& thrower,
+                    const ThrownHook& on_thrown) {
     std::erase_if(thrower->spawning, [](const tavik::SpawnHandle& handle) { return handle.ready(); });
     if (thrower->alive.size() + thrower->spawning.size() >= thrower->spec.reuse) {
         if (thrower->alive.empty()) return;  // all of them are still on their way
@@ -260,16 +277,18 @@ void Throwers::fire(tavik::Engine& engine, std::uint32_t scene_id, const std::sh
     tavik::ModelSpawn spawn{scene_id, thrower->path, "thrown", {}, std::nullopt};
     std::weak_ptr<Thrower> weak = thrower;
     thrower->spawning.push_back(engine.spawn_model_async(
-        std::move(spawn), [weak, scene_id](tavik::Engine& done_engine, tavik::Result<tavik::NodeItem> root) {
+        std::move(spawn), [weak, scene_id, on_thrown](tavik::Engine& done_engine, tavik::Result<tavik::NodeItem> root) {
             const std::shared_ptr<Thrower> owner = weak.lock();
             if (!owner || !root) return;  // the spawn's failure is logged by the engine
-            place_at_marker(*root, *owner);
+            const tavik::NodeItem body = place_at_marker(*root, *owner);
+            // Before its body is built, so that the body reports its contacts.
+            if (on_thrown) on_thrown(done_engine, scene_id, body);
             add_body(done_engine, scene_id, *root);
             owner->alive.push_back(*root);
         }));
 }
 
-void Throwers::update(tavik::Engine& engine) {
+void Throwers::update(tavik::Engine& engine, const ThrownHook& on_thrown) {
     for (Level& level : levels) {
         std::vector<tavik::NodeItem> cars;
         {
@@ -289,7 +308,8 @@ void Throwers::update(tavik::Engine& engine) {
             seen.insert(id);
             for (const std::size_t trigger : level.entries.entered(level.triggers, id, position))
                 for (const std::shared_ptr<Thrower>& thrower : level.throwers)
-                    if (thrower->spec.trigger_id == level.triggers[trigger].id) fire(engine, level.scene_id, thrower);
+                    if (thrower->spec.trigger_id == level.triggers[trigger].id)
+                        fire(engine, level.scene_id, thrower, on_thrown);
         }
         level.entries.keep_only(seen);
     }

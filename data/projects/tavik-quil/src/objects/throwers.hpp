@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,13 +70,18 @@ struct Thrower {
     std::vector<tavik::SpawnHandle> spawning;
 };
 
+// What the game makes of an object once it is thrown, before its body joins
+// the physics (it knocks when struck): the node given is the one that moves.
+using ThrownHook = std::function<void(tavik::Engine& engine, std::uint32_t scene_id, const tavik::NodeItem& thrown)>;
+
 class Throwers final : public LevelContents {
 public:
     // Reads the scene's throw triggers and thrower markers; a text or marker
     // that does not read is skipped with one warning.
     void scene_loaded(tavik::Engine& engine, std::uint32_t scene_id) override;
-    // Fires the throwers of every trigger a car of the active scene entered.
-    void update(tavik::Engine& engine);
+    // Fires the throwers of every trigger a car of the active scene entered;
+    // each object they throw goes through `on_thrown` when it has loaded.
+    void update(tavik::Engine& engine, const ThrownHook& on_thrown = {});
     // The scene and its nodes are gone: its throwers go, their spawns stop.
     void scene_unloaded(std::uint32_t scene_id) override;
     // Stops the spawns and hides every thrown object and takes it out of the physics.
@@ -92,7 +98,8 @@ public:
     std::vector<Level> levels;
 
 private:
-    void fire(tavik::Engine& engine, std::uint32_t scene_id, const std::shared_ptr<Thrower>& thrower);
+    void fire(tavik::Engine& engine, std::uint32_t scene_id, const std::shared_ptr<Thrower>& thrower,
+              const ThrownHook& on_thrown);
 };
 
 }  // namespace tavik_quil::objects

@@ -33,7 +33,7 @@ std::vector<std::int32_t> model_object_types(std::span<const reader::ObjectRecor
     std::vector<std::int32_t> types;
     types.reserve(objects.size());
     for (const reader::ObjectRecord* object : objects) {
-        types.push_back(object->object_type);
+        types.push_back(object->object_type == object_thrower_type ? object->flags[1] : object->object_type);
     }
     sort_unique(types);
     return types;

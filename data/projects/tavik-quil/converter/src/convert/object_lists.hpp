@@ -27,7 +27,8 @@ std::vector<const reader::ObjectRecord*> objects_of_model(std::span<const reader
                                                           std::size_t key);
 
 // The distinct object types of a model's objects, ascending; a thrower, whose
-// model is the one it throws, counts as a thrower. The first is the model's type.
+// model is the one it throws, counts as the object it throws, so that a thrown
+// object is a body of its kind and knocks as one. The first is the model's type.
 std::vector<std::int32_t> model_object_types(std::span<const reader::ObjectRecord* const> objects);
 
 // The pages the model's polygons name that the table lacks, ascending, each once;

@@ -86,6 +86,7 @@ struct TrackLayout {
     Stars stars = Stars::None;
     bool ambient_sound = false;  // a 3D sound of its family's first ambient sound
     bool toys = false;  // balls, a cone and a block on the grass, which the physics test gathers
+    bool thrower = false;  // a beach ball dropped on the road ahead of a car that passes its trigger
 };
 
 struct Slab {
@@ -99,6 +100,15 @@ constexpr float loop_size = 4000.0f;
 // The grid's twelve slots stand 120 apart behind the start, so the start is far
 // enough along the first straight for all of them to stand on the road.
 constexpr float track_start_x = 1400.0f;
+
+// The thrower's trigger spans the first straight some way past the start, and
+// it drops its ball from just above the road further on, where the cars come
+// by: low enough that landing makes no knock, so only a car striking it does.
+constexpr std::int32_t throw_sign = 6;  // the trigger kind of an object thrower
+constexpr std::int32_t thrower_id = 1;
+constexpr std::int32_t thrown_beach_ball = 1;
+const glm::vec3 throw_trigger_at(2000, -10, 500);
+const glm::vec3 thrower_at(2250, -45, 450);
 
 // The loop's four sides meet edge to edge: overlapping slabs would give two
 // coplanar tops of different colours in the corners, which flicker when drawn.
@@ -354,15 +364,16 @@ LegacyFileBuilder zones(bool reversed) {
 // direction. A level that is never raced (the stunt level) has no nodes, as
 // the legacy one has none: the game runs it without a race.
 void add_track_nodes(Installation& out, const std::string& folder, const std::string& name, bool reversed,
-                     bool raced = true) {
+                     bool raced = true, bool thrower = false) {
     out.add(folder + name + ".fan", raced ? ai_nodes(reversed) : ai_node_file({}));
     out.add(folder + name + ".pan", raced ? position_nodes(reversed) : position_node_file({}));
     out.add(folder + name + ".taz", zones(reversed));
     const auto points = driven_points(reversed);
-    const std::vector<reader::Trigger> signs = {
+    std::vector<reader::Trigger> triggers = {
         {direction_sign, 0, points[1], identity_rows, glm::vec3(road_width / 2, 300, 200)},
         {direction_sign, 0, points[3], identity_rows, glm::vec3(road_width / 2, 300, 200)}};
-    out.add(folder + name + ".tri", trigger_file(signs));
+    if (thrower) triggers.push_back({throw_sign, thrower_id, throw_trigger_at, identity_rows, glm::vec3(100, 300, road_width / 2)});
+    out.add(folder + name + ".tri", trigger_file(triggers));
 }
 
 // The files every level has, the front end included: world, collision, start
@@ -387,7 +398,7 @@ void add_level_basics(Installation& out, const std::string& folder, const TrackL
                                                            "REDBOOK 0 0\n",
                                                            track.title, is_track ? track_start_x : loop_points[0].x,
                                                            is_track ? 6000.0f : room_far_clip));
-    add_track_nodes(out, folder, track.name, false, track.stars != Stars::Stunt);
+    add_track_nodes(out, folder, track.name, false, track.stars != Stars::Stunt, track.thrower);
 }
 
 void add_track(Installation& out, const TrackLayout& track) {
@@ -422,6 +433,8 @@ void add_track(Installation& out, const TrackLayout& track) {
                                                  object(0, {2, 0, 0, 0}, glm::vec3(500, -100, 2000)),
                                                  object(3, {3, 1200, 10, 0}, glm::vec3(2000, -1500, 2000))};
     if (track.ambient_sound) objects.push_back(object(49, {43, 1500, 0, 0}, glm::vec3(3500, -100, 2000)));
+    // Its id, the thrown object's type, the speed it leaves at and how many are about at once.
+    if (track.thrower) objects.push_back(object(42, {thrower_id, thrown_beach_ball, 0, 1}, thrower_at));
     if (track.toys) {
         // A beach ball, a football, a cone and an ABC block inside the loop, clear of the road.
         constexpr std::int32_t toy_types[] = {1, 15, 59, 67};
@@ -538,7 +551,7 @@ tavik::Result<std::vector<SampleFile>> installation_files() {
     add_track(out, {"garden1", "Sample Garden", true, true, {90, 200, 90}, Stars::Practice, true});
     add_track(out, {"toy1", "Sample Toy Room", false, false, {220, 120, 90}, Stars::Practice, true, true});
     // The Bronze Cup's third and fourth tracks, so that a championship runs to its podium.
-    add_track(out, {"nhood1", "Sample Neighbourhood", false, false, {120, 150, 210}, Stars::Practice});
+    add_track(out, {"nhood1", "Sample Neighbourhood", false, false, {120, 150, 210}, Stars::Practice, false, false, true});
     add_track(out, {"market1", "Sample Market", false, false, {210, 190, 110}, Stars::Practice});
     // The first battle arena, which the power-up and physics test scenes are made of, and the stunt arena.
     add_track(out, {std::string(legacy_content::powerup_test_level), "Sample Arena", false, false, {200, 170, 90}, Stars::Battle});

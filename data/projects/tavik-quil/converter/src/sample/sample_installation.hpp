@@ -2,9 +2,9 @@
 // A small legacy installation of our own making, in the legacy formats the
 // converter reads: the four short walled looping tracks of the first cup, each
 // with its practice star (garden1 with a reversed variant and a sky box, toy1
-// with toys), the battle arena with its stars, the stunt arena, the front end,
-// the eight cars of the lowest rating and the wind-up car, the shared
-// pictures, models, sounds and one music track. It lets the converter run on whole data where no legacy game is
+// with toys, nhood1 with an object thrower), the battle arena with its stars,
+// the stunt arena, the front end, the eight cars of the lowest rating and the
+// wind-up car, the shared pictures, models, sounds and one music track. It lets the converter run on whole data where no legacy game is
 // installed, and gives every mode of the game something to play.
 
 #include <cstdint>

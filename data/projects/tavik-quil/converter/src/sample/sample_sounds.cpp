@@ -124,6 +124,10 @@ tavik::Result<std::vector<SampleFile>> sound_files() {
         {"wbombhit", 11025, 400, burst(8, 9.0)},
         {"wbombbounce", 11025, 150, fall(250.0, 120.0, 0.15)},
         {"splash", 11025, 500, burst(9, 5.0)},
+        // The knocks of the loose toys when something strikes them.
+        {"beachball", 11025, 150, burst(10, 25.0)},
+        {"hood_roadcone", 11025, 150, burst(11, 30.0)},
+        {"toy_toybrick", 11025, 100, burst(12, 40.0)},
     };
     for (const Shaped& sound : shaped)
         if (auto added = add(fmt::format("wavs/{}.wav", sound.name), wav_of(sound.rate, sound.milliseconds, sound.wave)); !added)
