@@ -36,8 +36,10 @@ namespace tavik_quil::app {
 struct LevelState;
 
 // What each screen holds while it is up, and the one value that says which is.
-// The enter of a screen makes what it holds and its leave drops it
-// (app/screen_table.cpp); nothing else makes or drops these records.
+// The setup's run, the podium and the level's visit are made by their
+// screen's enter and dropped by its leave (app/screen_table.cpp); the front
+// end is built as the menus' screen enters on the front-end scene and stays
+// until the game stops; the championship is its own (cup::begin, cup::end).
 struct Screens {
     Screens() = default;
     Screens(const Screens&) = delete;
