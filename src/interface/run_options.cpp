@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
 #include <limits>
 
 #include <fmt/format.h>
@@ -136,7 +137,12 @@ std::string run_options_help(const std::string& program) {
 }
 
 std::optional<UsageError> missing_project_file(const RunOptions& options) {
-    if (!options.project || resources::exists(*options.project)) return std::nullopt;
+    if (!options.project) return std::nullopt;
+    // A full path on the command line is the user's own, not a resource name: it is looked at as it stands.
+    std::error_code error;
+    const std::filesystem::path named(*options.project);
+    if (named.is_absolute() ? std::filesystem::exists(named, error) : resources::exists(*options.project))
+        return std::nullopt;
     const Result<std::string> path = resources::resolve_path(*options.project);
     return UsageError{fmt::format("--project: no project file at {}", path ? *path : *options.project)};
 }
