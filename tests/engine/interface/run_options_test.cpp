@@ -58,6 +58,11 @@ TEST(RunOptions, AProjectFlagNamingNoFileIsRefusedWithItsPath) {
     ASSERT_TRUE(missing);
     EXPECT_NE(missing->message.find("no project file at "), std::string::npos) << missing->message;
     EXPECT_NE(missing->message.find("surely/not/here.project"), std::string::npos) << missing->message;
+    // A full path is the user's own: taken where it stands, outside every resource folder too.
+    options.project = (std::filesystem::temp_directory_path() / "surely_not_here.project").string();
+    EXPECT_TRUE(missing_project_file(options));
+    options.project = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(missing_project_file(options));
 }
 
 TEST(RunOptions, BadCommandLinesAreUsageErrors) {
