@@ -1,15 +1,22 @@
 # Every library the program links, gathered into one interface target.
 find_package(PkgConfig REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
-# The converter tests serve packs over TLS from a server of their own.
-find_package(OpenSSL REQUIRED)
+# Only the tests and the benchmarks need Google Test, Google Benchmark and (for the
+# converter tests' own TLS server) OpenSSL.
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  find_package(OpenSSL REQUIRED)
+endif()
+if(TAVIK_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
 
-pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET
+# The installed package's config (cmake/tavikConfig.cmake.in) looks for the same list.
+set(TAVIK_PKG_MODULES
   sdl2 epoxy imgui stb bullet ogg vorbis vorbisfile vorbisenc libwebp libwebpmux tinyobjloader re2 libxxhash uuid libcurl libzip glm)
+pkg_check_modules(PC_DEPS REQUIRED IMPORTED_TARGET ${TAVIK_PKG_MODULES})
 
 add_library(tavik_deps INTERFACE)
 target_include_directories(tavik_deps INTERFACE /usr/include/stb)
@@ -26,9 +33,10 @@ endif()
 find_library(HACD_LIBRARY HACD REQUIRED)
 target_link_libraries(tavik_deps INTERFACE ${HACD_LIBRARY})
 
-# Dear ImGui's SDL2 and OpenGL3 back ends ship as sources only (Debian's libimgui-dev
-# docs); the engine compiles them against the packaged libimgui.
-set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
+# Dear ImGui's SDL2 and OpenGL3 back ends ship as sources only, among Debian's
+# libimgui-dev examples under /usr/share/doc (which may be stripped): our own copy,
+# with its licence, compiled against the packaged libimgui and its back-end headers.
+set(IMGUI_BACKEND_DIR ${CMAKE_SOURCE_DIR}/third_party/imgui_backends)
 add_library(imgui_backends STATIC
   ${IMGUI_BACKEND_DIR}/imgui_impl_sdl.cpp
   ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)

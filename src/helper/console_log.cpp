@@ -6,6 +6,8 @@
 #include <deque>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace tavik::console_log {
 namespace {
 
@@ -20,6 +22,8 @@ LogBuffer& buffer() {
 }
 
 std::atomic<bool> console_on{true};
+std::atomic<bool> debug_on{false};
+std::atomic<bool> colour_on{isatty(STDOUT_FILENO) == 1};
 
 int local_utc_offset(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -35,6 +39,14 @@ const char* colour_of(LogLevel level) {
         case LogLevel::Error: return "\x1b[31m";
         case LogLevel::Debug: return "\x1b[94m";
         default: return nullptr;
+    }
+}
+
+const char* word_of(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+        default: return "";
     }
 }
 
@@ -55,13 +67,9 @@ void record(const std::string& message, LogLevel level, bool foreign) {
 void log(const std::string& message, LogLevel level, bool foreign) {
     record(message, level, foreign);
     if (!console_on.load()) return;
+    if (level == LogLevel::Debug && !debug_on.load()) return;
     // One write per line so that lines of two threads never interleave inside a line.
-    std::string line;
-    if (const char* colour = colour_of(level)) {
-        line = std::string(colour) + message + "\x1b[0m\n";
-    } else {
-        line = message + "\n";
-    }
+    const std::string line = console_line(message, level, colour_on.load());
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
@@ -75,6 +83,16 @@ std::vector<LogRecord> snapshot() {
     std::lock_guard lock(b.mutex);
     return {b.records.begin(), b.records.end()};
 }
+
+std::string console_line(const std::string& message, LogLevel level, bool colour) {
+    if (!colour) return word_of(level) + message + "\n";
+    if (const char* code = colour_of(level)) return std::string(code) + message + "\x1b[0m\n";
+    return message + "\n";
+}
+
+void set_debug_shown(bool shown) { debug_on.store(shown); }
+bool debug_shown() { return debug_on.load(); }
+void set_colour(bool colour) { colour_on.store(colour); }
 
 void set_console_enabled(bool enabled) { console_on.store(enabled); }
 bool console_enabled() { return console_on.load(); }

@@ -1,6 +1,9 @@
 #pragma once
 // The log sink: every message of the engine and the game ends here. It keeps
-// the newest 10,000 records in memory and prints each message, coloured by level.
+// the newest 10,000 records in memory and prints each message: coloured by
+// level where standard output is a terminal; elsewhere (a log file, a pipe) a
+// warning or error line begins with its level's word instead. Debug detail
+// reaches the console only when asked for; the buffer keeps every record.
 
 #include <chrono>
 #include <cstddef>
@@ -47,6 +50,13 @@ std::vector<LogRecord> snapshot();
 // Turns the console print off or on (tests that log thousands of lines).
 void set_console_enabled(bool enabled);
 bool console_enabled();
+// Whether debug detail (level 5) is printed too; off at start.
+void set_debug_shown(bool shown);
+bool debug_shown();
+// Colour codes or level words: colour at start only where standard output is a terminal.
+void set_colour(bool colour);
+// The console line of a message: the message alone, coloured, or with its level's word.
+std::string console_line(const std::string& message, LogLevel level, bool colour);
 
 }  // namespace console_log
 

@@ -21,6 +21,12 @@ void serve_edit_mode_key(State& state) {
     log_info(log_target, "edit mode: {}", state.edit_mode ? "on" : "off");
 }
 
+void switch_edit_mode_on(State& state) {
+    if (state.edit_mode) return;
+    state.edit_mode = true;
+    log_info(log_target, "edit mode: on");
+}
+
 void serve_debug_keys(State& state) {
     if (!state.edit_mode) return;
     RenderDebug& debug = state.settings.rendering.debug;

@@ -1,10 +1,10 @@
 #pragma once
 // Edit mode, the shell's own: a key switches it on and off in every program on
 // the engine. While it is on the scenes are held (no scene controller runs, the
-// physics stands still), the hook objects' updates do not run, so a game's keys
-// and menus do not act, a click picks a node for the node window, and the
-// renderer's debugging keys are served. Leaving it lets the game go on where
-// it was.
+// physics stands still), the hook objects' updates do not run (the overlay they
+// drew last stays up), so a game's keys and menus do not act, a click picks a
+// node for the node window, and the renderer's debugging keys are served.
+// Leaving it lets the game go on where it was.
 
 #include "input/input_names.hpp"
 
@@ -26,6 +26,8 @@ inline constexpr input::Key hzb_dump_key = input::Key::F5;
 
 // Switches edit mode (logged) on this frame's press of its key.
 void serve_edit_mode_key(State& state);
+// Switches it on as the key does (--edit-mode, after the game's first frame).
+void switch_edit_mode_on(State& state);
 // Turns this frame's presses of the debugging keys into the state's
 // debugging settings; only in edit mode.
 void serve_debug_keys(State& state);

@@ -257,6 +257,7 @@ private:
     std::unique_ptr<GuiTextures> gui_textures_;
     std::vector<std::shared_ptr<spawn_detail::Pending>> spawns_;
     std::vector<std::weak_ptr<music_detail::Playback>> music_;
+    bool said_no_music_output_ = false;  // music without a sound device is said once a run
     bool exit_requested_ = false;
     bool quit_requested_ = false;
     std::optional<bool> fullscreen_request_;

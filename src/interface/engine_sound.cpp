@@ -118,7 +118,9 @@ MusicHandle Engine::play_music(const SoundSourceItem& source, MusicPlay play) {
     }
     std::shared_ptr<audio::Mixer> mixer = audio ? audio.read()->output : nullptr;
     if (!mixer) {
-        log_warning(log_target, "music: no audio output to play '{}'", name);
+        // Said once: without a sound device every track of the run meets the same.
+        if (!said_no_music_output_) log_warning(log_target, "music: no audio output to play '{}'", name);
+        said_no_music_output_ = true;
         return {};
     }
     auto first = open_stream(bytes);

@@ -30,12 +30,13 @@ void on_both(const std::unique_ptr<GameHooks>& builtin_app, const std::unique_pt
 void MainInterface::frame_step() {
     if (!frame_runs()) return;
     const auto step_start = FrameStats::Clock::now();
-    // The last frame's overlay was drawn (and captured by any screenshot since).
-    engine_->overlay_.clear();
     begin_scripted_frame();
 
     serve_screenshot_key();
     serve_edit_mode();
+    // The last frame's overlay was drawn (and captured by any screenshot since). In
+    // edit mode the hooks draw none: the held game's last one stays up.
+    if (!state_.read()->edit_mode) engine_->overlay_.clear();
     poll_gamepads();
     update_window_title();
     advance_frame_clocks();
@@ -47,6 +48,10 @@ void MainInterface::frame_step() {
     follow_run_mode(run_mode);
     // In edit mode the hook objects stand still with their scenes.
     if (run_mode != 0 && !state_.read()->edit_mode) run_update_hooks();
+    if (edit_mode_pending_) {
+        edit_mode_pending_ = false;
+        switch_edit_mode_on(*state_.write());
+    }
     drain_jobs();
     // A fixed-step run repeats frame for frame: a spawn the hooks started this
     // frame is placed this frame, however long its worker takes.

@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "helper/console_log.hpp"
-#include "helper/fatal.hpp"
 #include "interface/app_dummy.hpp"
 #include "interface/app_factory.hpp"
+#include "interface/start_failure.hpp"
 #include "input/gamepad_pump.hpp"
 #include "resources/resources.hpp"
 #include "state/project/loader.hpp"
@@ -43,7 +43,7 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     attributes.logical_width = options.window_width;
     attributes.logical_height = options.window_height;
     auto window = Window::create(attributes);
-    if (!window) fatal("window: can not create the main window: " + window.error().to_string());
+    if (!window) fail_start("window: can not create the main window: " + window.error().to_string(), options);
     if (auto icon = load_window_icon(options)) (*window)->set_icon(*icon);
 
     std::unique_ptr<MainInterface> app(new MainInterface());
@@ -62,7 +62,9 @@ std::unique_ptr<MainInterface> MainInterface::start(const RunOptions& options) {
     app->state_.write()->sound_playback = make_sound_component_playback();
     // Until a project is opened the state's rendering settings are the defaults.
     const Rendering requested = app->state_.read()->settings.rendering.values;
-    app->gpu_ = GpuState::create(app->window_, requested.present_mode, app->gpu_info_);
+    auto gpu = GpuState::create(app->window_, requested.present_mode, app->gpu_info_);
+    if (!gpu) fail_start(gpu.error().to_string(), options);
+    app->gpu_ = std::move(gpu).value();
     const std::uint32_t samples = supported_sample_count(requested.msaa, app->gpu_info_.max_msaa_samples);
     log_info(log_target, "msaa: {}x (adapter max {}x)", samples, app->gpu_info_.max_msaa_samples);
     app->gpu_->set_msaa_samples(samples);
@@ -98,7 +100,7 @@ MainInterface::~MainInterface() {
 
 void MainInterface::finish_start() {
     if (gamepads_) input::gamepad::sync_gamepads(state_.write()->frame_context.input, *gamepads_);
-    if (options_.edit_mode) state_.write()->edit_mode = true;
+    edit_mode_pending_ = options_.edit_mode;
     open_start_project();
     if (!registered_app_factory()) {
         builtin_app_ = std::make_unique<DemoApp>();

@@ -168,6 +168,9 @@ private:
     std::unique_ptr<GameHooks> builtin_app_;
     std::unique_ptr<GameHooks> game_app_;
     bool game_app_started_ = false;
+    // --edit-mode: switched on once the hook objects have run their first frame,
+    // so that it holds the game as F9 does instead of a game that never started.
+    bool edit_mode_pending_ = false;
     inspector::EditSelection edit_selection_;  // the node edit mode shows
     bool gui_active_ = false;
     bool pointer_free_ = true;

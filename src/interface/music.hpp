@@ -37,6 +37,9 @@ public:
 
     // Nothing left to play: the stream ran out, or the music was stopped.
     bool finished() const;
+    // False for the empty handle of music that never started (no sound output,
+    // a stream that does not decode): waiting for it to end would wait for ever.
+    bool started() const { return playback_ != nullptr; }
     bool paused() const;
     // Ends it for good; the mixer lets go of it.
     void stop();

@@ -2,11 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
 #include <limits>
 
 #include <fmt/format.h>
 
 #include "input/input_script.hpp"
+#include "resources/resources.hpp"
 
 namespace tavik {
 
@@ -41,13 +45,14 @@ std::optional<std::uint32_t> seed_number(const std::string& text) {
 
 }  // namespace
 
-std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vector<std::string>& arguments) {
+std::variant<RunOptions, ShowHelp, ShowVersion, UsageError> parse_run_options(const std::vector<std::string>& arguments) {
     RunOptions options;
     options.arguments = arguments;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
         if (argument == "--help" || argument == "-h") return ShowHelp{};
+        if (argument == "--version") return ShowVersion{};
         if (argument == "--frames") {
             const std::string* text = value();
             if (text == nullptr) return UsageError{"--frames needs a number of frames"};
@@ -85,6 +90,8 @@ std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vect
                 return UsageError{fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'", *text)};
         } else if (argument == "--edit-mode") {
             options.edit_mode = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
         } else if (argument == "--window-width" || argument == "--window-height") {
             const std::string* text = value();
             const std::optional<std::uint32_t> side = window_side(text);
@@ -98,6 +105,8 @@ std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vect
             return UsageError{fmt::format("unknown option '{}'", argument)};
         }
     }
+    if (const char* verbose = std::getenv(verbose_variable); verbose != nullptr && std::string_view(verbose) == "1")
+        options.verbose = true;
     // A repeatable run repeats its random draws too.
     if (options.fixed_dt && !options.seed) options.seed = default_fixed_step_seed;
     return options;
@@ -120,8 +129,23 @@ std::string run_options_help(const std::string& program) {
         "                     holds, a click picks a node for the node window and\n"
         "                     F1 to F5 switch the debug views (F1: off, node boxes and\n"
         "                     gizmos, with colliders, with the engine's own lights)\n"
-        "  --help             show this list\n",
-        program);
+        "  --verbose          show debug detail on the console too (or set {}=1)\n"
+        "  --version          print the program's version\n"
+        "  --help             show this list\n"
+        "Warnings and errors are coloured on a terminal; written elsewhere, their lines\n"
+        "begin with \"warning:\" and \"error:\".\n",
+        program, verbose_variable);
+}
+
+std::optional<UsageError> missing_project_file(const RunOptions& options) {
+    if (!options.project) return std::nullopt;
+    // A full path on the command line is the user's own, not a resource name: it is looked at as it stands.
+    std::error_code error;
+    const std::filesystem::path named(*options.project);
+    if (named.is_absolute() ? std::filesystem::exists(named, error) : resources::exists(*options.project))
+        return std::nullopt;
+    const Result<std::string> path = resources::resolve_path(*options.project);
+    return UsageError{fmt::format("--project: no project file at {}", path ? *path : *options.project)};
 }
 
 }  // namespace tavik

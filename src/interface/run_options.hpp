@@ -29,18 +29,27 @@ struct RunOptions {
     std::optional<std::uint32_t> seed;
     // Starts in edit mode (interface/edit_mode.hpp).
     bool edit_mode = false;
+    // The console shows debug detail too (the log's in-memory buffer keeps it always).
+    bool verbose = false;
     // The main window's inner size in logical units.
     std::uint32_t window_width = 1920;
     std::uint32_t window_height = 1080;
 };
 
 struct ShowHelp {};
+struct ShowVersion {};
 struct UsageError {
     std::string message;
 };
 
-std::variant<RunOptions, ShowHelp, UsageError> parse_run_options(const std::vector<std::string>& arguments);
+std::variant<RunOptions, ShowHelp, ShowVersion, UsageError> parse_run_options(const std::vector<std::string>& arguments);
 std::string run_options_help(const std::string& program);
+// A `--project` file the resource folders do not hold, named with the path it
+// was looked for at (once the program has registered its folders).
+std::optional<UsageError> missing_project_file(const RunOptions& options);
+
+// The environment variable that, set to 1, shows debug detail on the console as --verbose does.
+inline constexpr const char* verbose_variable = "TAVIK_VERBOSE";
 
 inline constexpr std::uint32_t default_fixed_step_seed = 1;
 // The largest window side the options take, in logical units.

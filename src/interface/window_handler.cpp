@@ -4,9 +4,11 @@
 
 #include <variant>
 
+#include "helper/console_log.hpp"
 #include "helper/fatal.hpp"
 #include "interface/app_factory.hpp"
 #include "interface/main_interface.hpp"
+#include "interface/start_failure.hpp"
 #include "window/event_loop.hpp"
 
 namespace tavik {
@@ -64,7 +66,7 @@ private:
 
 void run_event_loop(const RunOptions& options) {
     auto loop = EventLoop::create();
-    if (!loop) fatal(loop.error().to_string());
+    if (!loop) fail_start("window: can not reach a display: " + loop.error().to_string(), options);
     WindowHandler handler((*loop)->proxy(), options);
     const Status ran = (*loop)->run(handler);
     if (!ran) fatal(ran.error().to_string());
@@ -76,6 +78,7 @@ void run_event_loop(const RunOptions& options) {
 
 void run(std::optional<AppFactory> factory, const RunOptions& options) {
     if (factory) register_app_factory(std::move(*factory));
+    console_log::set_debug_shown(options.verbose);
     run_event_loop(options);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "helper/console_log.hpp"
-#include "helper/fatal.hpp"
 
 namespace tavik {
 
@@ -40,11 +39,11 @@ GpuState::~GpuState() {
     context_.reset();
 }
 
-std::unique_ptr<GpuState> GpuState::create(std::shared_ptr<Window> window, PresentModeSetting present_mode,
+Result<std::unique_ptr<GpuState>> GpuState::create(std::shared_ptr<Window> window, PresentModeSetting present_mode,
                                            GpuInfo& info) {
     const PhysicalSize size = window->inner_size();
     auto context = gpu::GlContext::create(window->native());
-    if (!context) fatal("no gpu adapter found: " + context.error().to_string());
+    if (!context) return Error("no graphics adapter with OpenGL 4.5 core found: " + context.error().to_string());
     std::unique_ptr<GpuState> gpu(new GpuState(std::move(window), std::move(context).value()));
 
     const gpu::AdapterInfo& adapter = gpu->device_->adapter_info();

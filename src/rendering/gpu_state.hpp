@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helper/image.hpp"
+#include "helper/result.hpp"
 #include "rendering/gpu/device.hpp"
 #include "rendering/gpu/gl_context.hpp"
 #include "state/project/rendering.hpp"
@@ -74,8 +75,9 @@ std::uint32_t max_msaa_samples(const gpu::Device& device, gpu::TextureFormat ren
 class GpuState {
 public:
     // Creates the context on the main window, reads the adapter, configures the
-    // surface and fills `info`. A window without a usable GL 4.5 context ends the program.
-    static std::unique_ptr<GpuState> create(std::shared_ptr<Window> window, PresentModeSetting present_mode,
+    // surface and fills `info`. A window without a usable GL 4.5 core context is an
+    // error that says so (the program tells the user and ends).
+    static Result<std::unique_ptr<GpuState>> create(std::shared_ptr<Window> window, PresentModeSetting present_mode,
                                             GpuInfo& info);
     ~GpuState();
 

@@ -9,12 +9,9 @@
 #include <fmt/ranges.h>
 
 #include "helper/fatal.hpp"
+#include "helper/program_folder.hpp"
 #include "helper/utf8.hpp"
 #include "helper/whole_file.hpp"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace tavik::resources {
 namespace fs = std::filesystem;
@@ -33,21 +30,12 @@ RegisteredFolders& registered() {
 // Where the build keeps the engine's resources: the source tree's own folder.
 fs::path build_resources_folder() { return fs::path(TAVIK_SOURCE_DIR) / "resources"; }
 
-std::optional<fs::path> program_path() {
-#ifdef _WIN32
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return std::nullopt;
-        if (length < buffer.size()) return fs::path(buffer.substr(0, length));
-        buffer.resize(buffer.size() * 2);
-    }
-#else
-    std::error_code error;
-    fs::path path = fs::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    return path;
-#endif
+// Only a program that runs from the build folder looks in the source tree: an
+// installed one finds its resources in its own tree, or misses them plainly.
+bool runs_from_build_folder(const fs::path& program) {
+    const fs::path build = fs::path(TAVIK_BUILD_DIR).lexically_normal();
+    const fs::path relative = program.lexically_normal().lexically_relative(build);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 bool path_exists(const fs::path& path) {
@@ -115,12 +103,15 @@ bool within_resource_folders(const fs::path& path) {
 const std::vector<fs::path>& default_folders() {
     static const std::vector<fs::path> folders = [] {
         std::vector<fs::path> candidates;
-        if (const auto program = program_path()) {
+        const auto program = program_folder::program_path();
+        if (program) {
             const fs::path folder = program->parent_path();
             candidates.push_back(folder / "resources");
             candidates.push_back(folder / ".." / "Resources" / "resources");
+            // An installed tree: PREFIX/bin/PROGRAM beside PREFIX/share/tavik/resources.
+            candidates.push_back((folder / ".." / "share" / "tavik" / "resources").lexically_normal());
         }
-        candidates.push_back(build_resources_folder());
+        if (!program || runs_from_build_folder(*program)) candidates.push_back(build_resources_folder());
         std::vector<fs::path> existing;
         for (const fs::path& candidate : candidates) {
             if (is_folder(candidate)) existing.push_back(candidate);

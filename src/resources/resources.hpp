@@ -1,7 +1,9 @@
 #pragma once
 // Files read by a relative name (shaders, pictures, sounds, projects, converted
 // assets) are looked up in the registered folders, newest first, then in the
-// default folders found once beside the program and in the build tree.
+// default folders found once beside the program (PROGRAM/resources, an
+// installed tree's PREFIX/share/tavik/resources) and, for a program that runs
+// from the build folder, in the source tree.
 //
 // Names often come from data files, so a name may never leave its folder:
 // ".." components are rejected, and a full path is accepted only inside a
@@ -39,8 +41,8 @@ Result<std::string> read_text(std::string_view name);
 // the file is found there.
 std::optional<std::string> relative_path(std::string_view path);
 
-// Computed once: the candidates beside the program and in the build tree that
-// existed as folders at that moment.
+// Computed once: the candidates beside the program and (for a program in the
+// build folder) in the source tree that existed as folders at that moment.
 const std::vector<std::filesystem::path>& default_folders();
 
 }  // namespace tavik::resources

@@ -38,13 +38,18 @@ inline std::optional<std::filesystem::path> find_program(std::string_view name) 
 }
 
 struct ProgramRun {
-    int exit_code = -1;
-    std::string output;  // standard output and error together
+    int exit_code = -1;  // -1 when a signal ended it
+    int signal = 0;      // the signal that ended it, else 0
+    std::string output;  // standard output and error together, or standard output alone
+    std::string errors;  // standard error, when kept apart
 };
 
-// Runs the program with `arguments` (argv[0] included), its output kept in `output_file`.
+// Runs the program with `arguments` (argv[0] included), its output kept in
+// `output_file`; its standard error goes there too, or to `errors_file` when one
+// is given. An output file that is a device (/dev/full) is not read back.
 inline ProgramRun run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
-                              const std::filesystem::path& output_file) {
+                              const std::filesystem::path& output_file,
+                              const std::optional<std::filesystem::path>& errors_file = std::nullopt) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -52,7 +57,12 @@ inline ProgramRun run_program(const std::filesystem::path& program, std::vector<
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (errors_file) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -64,7 +74,10 @@ inline ProgramRun run_program(const std::filesystem::path& program, std::vector<
     int status = 0;
     waitpid(child, &status, 0);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = read_file(output_file);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(output_file, error)) result.output = read_file(output_file);
+    if (errors_file) result.errors = read_file(*errors_file);
     return result;
 }
 

@@ -1,15 +1,13 @@
 #include "state/resources/wav_decoder.hpp"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
 namespace tavik::wav {
 namespace {
-
-constexpr std::uint16_t format_pcm = 1;
-constexpr std::uint16_t format_float = 3;
-constexpr std::uint16_t format_extensible = 0xFFFE;
 
 std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t u32(const std::uint8_t* p) {
@@ -17,21 +15,11 @@ std::uint32_t u32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-struct Format {
-    std::uint16_t tag = 0;  // pcm or float after resolving the extensible form
-    std::uint16_t channels = 0;
-    std::uint32_t sample_rate = 0;
-    std::uint16_t block_align = 0;
-    std::uint16_t bits = 0;
-};
-
-Result<Format> read_format(const std::uint8_t* p, std::uint32_t size) {
-    if (size < 16) return Error("wav: format chunk too short");
-    Format f{u16(p), u16(p + 2), u32(p + 4), u16(p + 12), u16(p + 14)};
-    if (f.tag == format_extensible) {
-        if (size < 40) return Error("wav: extensible format chunk too short");
-        f.tag = u16(p + 24);  // first two bytes of the sub-format guid
-    }
+// The format as the mixer can play it.
+Result<Format> checked_format(std::span<const std::uint8_t> contents) {
+    auto read = read_format(contents);
+    if (!read) return Error("wav: " + read.error().to_string());
+    const Format f = *read;
     if (f.channels == 0) return Error("wav: no channels");
     if (f.channels > audio::max_channels) {
         return Error(fmt::format("wav: {} channels, more than the {} the mixer plays", f.channels, audio::max_channels));
@@ -99,32 +87,30 @@ private:
 
 }  // namespace
 
-bool looks_like_wav(std::span<const std::uint8_t> b) {
-    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
-}
-
 Result<std::unique_ptr<SoundDecoder>> open(SoundBytes bytes) {
     const std::vector<std::uint8_t>& b = *bytes;
     if (!looks_like_wav(b)) return Error("wav: not a RIFF WAVE file");
+    // Played from memory, a file is whole: a chunk the file ends inside is refused.
     std::optional<Format> format;
-    std::size_t pos = 12;
-    while (pos + 8 <= b.size()) {
-        const std::uint8_t* header = b.data() + pos;
-        const std::uint32_t size = u32(header + 4);
-        const std::size_t body = pos + 8;
-        if (size > b.size() - body) return Error("wav: file is truncated");
-        if (std::memcmp(header, "fmt ", 4) == 0) {
-            auto read = read_format(b.data() + body, size);
-            if (!read) return read.error();
-            format = *read;
-        } else if (std::memcmp(header, "data", 4) == 0) {
-            if (!format) return Error("wav: sample data before the format chunk");
-            std::unique_ptr<SoundDecoder> decoder = std::make_unique<WavDecoder>(std::move(bytes), *format, body, size);
-            return decoder;
+    std::optional<Error> failed;
+    std::optional<std::pair<std::size_t, std::size_t>> data;  // offset and size
+    walk_chunks(b, [&](const Chunk& chunk) {
+        if (chunk.cut) {
+            failed = Error("wav: file is truncated");
+        } else if (chunk.id == "fmt ") {
+            auto read = checked_format(chunk.contents);
+            if (!read) failed = read.error();
+            else format = *read;
+        } else if (chunk.id == "data") {
+            if (!format) failed = Error("wav: sample data before the format chunk");
+            else data = std::pair{static_cast<std::size_t>(chunk.contents.data() - b.data()), chunk.contents.size()};
         }
-        pos = body + size + (size & 1u);  // chunks are padded to even sizes
-    }
-    return Error(format ? "wav: no sample data" : "wav: no format chunk");
+        return !failed && !data;
+    });
+    if (failed) return *failed;
+    if (!data) return Error(format ? "wav: no sample data" : "wav: no format chunk");
+    std::unique_ptr<SoundDecoder> decoder = std::make_unique<WavDecoder>(std::move(bytes), *format, data->first, data->second);
+    return decoder;
 }
 
 }  // namespace tavik::wav

@@ -13,7 +13,8 @@ struct Case {
 };
 
 bool operator==(const CommandLine& a, const CommandLine& b) {
-    return a.legacy == b.legacy && a.sample == b.sample && a.out == b.out && a.start_car == b.start_car;
+    return a.legacy == b.legacy && a.sample == b.sample && a.out == b.out && a.start_car == b.start_car &&
+           a.help == b.help && a.version == b.version;
 }
 
 TEST(CommandLine, ArgumentsFitTheUsageOrAreRefused) {
@@ -35,6 +36,11 @@ TEST(CommandLine, ArgumentsFitTheUsageOrAreRefused) {
         {{"--legacy", "game", "--start-car"}, std::nullopt},
         {{"--legacy", "game", "--fast", "yes"}, std::nullopt},
         {{"game"}, std::nullopt},
+        // Asked for help or the version, the program converts nothing, whatever else is there.
+        {{"--help"}, CommandLine{"", false, "", std::nullopt, true, false}},
+        {{"--legacy", "game", "-h"}, CommandLine{"", false, "", std::nullopt, true, false}},
+        {{"--version"}, CommandLine{"", false, "", std::nullopt, false, true}},
+        {{"--sample", "--version", "--out"}, CommandLine{"", false, "", std::nullopt, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/run_program.hpp"
+#include "engine/helper/program_run.hpp"
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
 #include "sample/sample_installation.hpp"
@@ -154,6 +155,67 @@ TEST(ConvertTool, LoadsNoWindowGraphicsOrPhysicsLibrary) {
     for (const char* library : {"libSDL2", "libepoxy", "libBullet", "libX11", "libGL", "libimgui", "libHACD"}) {
         EXPECT_EQ(run.output.find(std::string("[") + library), std::string::npos) << library << "\n" << run.output;
     }
+}
+
+// A run of the tool with standard output (a file, or /dev/full) and standard error kept apart.
+testing::ProgramRun run_split(std::vector<std::string> arguments, const fs::path& output_path,
+                              const fs::path& errors_path) {
+    arguments.insert(arguments.begin(), tool.string());
+    return testing::run_program(tool, std::move(arguments), output_path, errors_path);
+}
+
+// --help and --version answer on standard output and end well, whatever else
+// the line holds; a line that fits no usage is refused on standard error.
+TEST(ConvertTool, HelpAndVersionAnswerOnStandardOutputAndAWrongLineIsRefused) {
+    const fs::path dir = testing::scratch_dir();
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* said;  // on standard output when the run ends well, else on standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: tavik-quil-convert --legacy DIR"},
+        {{"--sample", "--help"}, 0, "$XDG_DATA_HOME/tavik-quil/project"},
+        {{"--version"}, 0, "tavik-quil-convert " TAVIK_VERSION "\n"},
+        {{"--fast"}, 2, "usage: tavik-quil-convert --legacy DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const auto run = run_split(c.arguments, dir / "output.txt", dir / "errors.txt");
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.output << run.errors;
+        const std::string& where = c.exit_code == 0 ? run.output : run.errors;
+        EXPECT_NE(where.find(c.said), std::string::npos) << where;
+        EXPECT_EQ(run.output.find("sample installation in "), std::string::npos) << "nothing is converted";
+    }
+}
+
+// Without --out the conversion goes where the game reads it from: the user
+// data folder's project, with the shipped project's own font in place of the
+// legacy one.
+TEST(ConvertTool, WithoutOutTheConversionGoesWhereTheGameReadsItWithTheProjectsFont) {
+    const fs::path dir = testing::scratch_dir();
+    const auto run = tavik::testing_support::run_program({tool.string(), "--sample"}, dir, dir / "default.txt",
+                                                         {"TAVIK_USER_DATA_DIR=" + (dir / "user").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const fs::path assets = dir / "user" / "tavik-quil" / "project" / "assets";
+    EXPECT_FALSE(recorded_levels(assets).empty()) << run.output;
+    const fs::path shipped_font = fs::path(TAVIK_SOURCE_DIR) / "data/projects/tavik-quil/project/ui/font.png";
+    EXPECT_EQ(testing::read_file(assets / "gfx" / "font.png"), testing::read_file(shipped_font));
+}
+
+// A standard output that takes nothing (a full disk) never stops the
+// conversion: it is said once on standard error, and the report is written.
+TEST(ConvertTool, AStandardOutputThatFailsLeavesTheConversionAndItsReport) {
+    const fs::path dir = testing::scratch_dir();
+    const fs::path out = dir / "out";
+    const auto run = run_split({"--sample", "--out", out.string()}, "/dev/full", dir / "errors.txt");
+    ASSERT_EQ(run.signal, 0) << run.errors;
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_FALSE(recorded_levels(out / "assets").empty());
+    const std::string said = "standard output takes no more lines (No space left on device)";
+    const auto first = run.errors.find(said);
+    ASSERT_NE(first, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(said, first + 1), std::string::npos) << "said once\n" << run.errors;
 }
 
 }  // namespace

@@ -437,6 +437,23 @@ TEST_F(Shell, EditModeHoldsTheHooksAndItsKeysSwitchTheDebugAidsAndDumpTheDepth) 
     EXPECT_EQ(updates(), 4) << "the hooks go on from the frame that leaves it";
 }
 
+// The engine started with --edit-mode: the game's hooks run their first frame,
+// then edit mode holds them as the key does, so the game has started under it.
+class EditModeShell : public Shell {
+protected:
+    void adjust(RunOptions& options) override { options.edit_mode = true; }
+};
+
+TEST_F(EditModeShell, TheHooksRunTheirFirstFrameThenEditModeHoldsThem) {
+    std::vector<std::string> calls;
+    app->set_builtin_app(std::make_unique<Recorder>(calls));
+    EXPECT_FALSE(app->state().read()->edit_mode) << "not before the game has run";
+    for (int frame = 0; frame < 3; ++frame) app->frame_step();
+    EXPECT_TRUE(app->state().read()->edit_mode);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "update"), 1);
+    EXPECT_TRUE(logged("edit mode: on"));
+}
+
 // The engine started with `--project` naming a project of one scene, written by the test.
 class ProjectShell : public Shell {
 protected:

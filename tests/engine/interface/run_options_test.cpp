@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace tavik {
 namespace {
 
@@ -19,6 +21,48 @@ TEST(RunOptions, AutomatedRunOptionsAreRead) {
 
     EXPECT_TRUE(std::holds_alternative<RunOptions>(parse_run_options({"tavik-quil", "my.project"})));
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse_run_options({"tavik-quil", "--frames", "3", "--help"})));
+    EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse_run_options({"tavik-quil", "--frames", "3", "--version"})));
+}
+
+// Debug detail on the console: asked for by the flag or the environment variable.
+TEST(RunOptions, VerboseComesFromTheFlagOrTheEnvironment) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* variable;  // nullptr: unset
+        bool verbose;
+    };
+    const Case cases[] = {{{"p"}, nullptr, false},
+                          {{"p", "--verbose"}, nullptr, true},
+                          {{"p"}, "1", true},
+                          {{"p"}, "0", false},
+                          {{"p"}, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable ? c.variable : "unset");
+        if (c.variable) setenv(verbose_variable, c.variable, 1);
+        else unsetenv(verbose_variable);
+        const auto parsed = parse_run_options(c.arguments);
+        unsetenv(verbose_variable);
+        ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+        EXPECT_EQ(std::get<RunOptions>(parsed).verbose, c.verbose);
+    }
+    EXPECT_NE(run_options_help("p").find("--verbose"), std::string::npos);
+    EXPECT_NE(run_options_help("p").find(verbose_variable), std::string::npos);
+}
+
+// A --project file must be there; the message names the path it was looked for at.
+TEST(RunOptions, AProjectFlagNamingNoFileIsRefusedWithItsPath) {
+    RunOptions options;
+    EXPECT_FALSE(missing_project_file(options)) << "no flag, nothing to refuse";
+    options.project = "surely/not/here.project";
+    const auto missing = missing_project_file(options);
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->message.find("no project file at "), std::string::npos) << missing->message;
+    EXPECT_NE(missing->message.find("surely/not/here.project"), std::string::npos) << missing->message;
+    // A full path is the user's own: taken where it stands, outside every resource folder too.
+    options.project = (std::filesystem::temp_directory_path() / "surely_not_here.project").string();
+    EXPECT_TRUE(missing_project_file(options));
+    options.project = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(missing_project_file(options));
 }
 
 TEST(RunOptions, BadCommandLinesAreUsageErrors) {

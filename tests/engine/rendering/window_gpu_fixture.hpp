@@ -25,7 +25,9 @@ protected:
         auto made = Window::create(attributes);
         ASSERT_TRUE(made.ok()) << made.error().to_string();
         window = *made;
-        gpu = GpuState::create(window, PresentModeSetting::VSyncOff, info);
+        auto created = GpuState::create(window, PresentModeSetting::VSyncOff, info);
+        ASSERT_TRUE(created.ok()) << created.error().to_string();
+        gpu = std::move(created).value();
         errors_before = gpu::debug_output::error_count();
     }
 

@@ -87,9 +87,10 @@ TEST(Program, RunsTheGamesAppOnTheShippedProject) {
     EXPECT_NE(run.output.find("game started"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("editor project: Tavik-Quil"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("save: loaded for 'Tavik-Quil'"), std::string::npos) << run.output;
-    // Error lines are printed in red.
+    // Written to a file, the log carries no colour codes and begins each error line with its word.
+    EXPECT_EQ(run.output.find("\x1b["), std::string::npos);
     std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("\x1b[31m"), std::string::npos) << line;
+    for (std::string line; std::getline(lines, line);) EXPECT_FALSE(line.starts_with("error: ")) << line;
 }
 
 // A water object of a loaded level turns blue and translucent; a plain object

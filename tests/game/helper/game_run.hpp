@@ -170,18 +170,17 @@ inline ProgramRun run_game(const std::string& name, const Script& script, int fr
                                         "--screenshot", "last.png"});
 }
 
-// The log's lines in one colour.
-inline std::vector<std::string> lines_in_colour(const std::string& output, const std::string& colour) {
+// The log's lines of one level: written to a file, a warning or error line
+// begins with its level's word.
+inline std::vector<std::string> lines_of_level(const std::string& output, const std::string& word) {
     std::vector<std::string> found;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(colour) != std::string::npos) found.push_back(line);
+        if (line.starts_with(word)) found.push_back(line);
     return found;
 }
-// The log's error lines: they are printed in red.
-inline std::vector<std::string> error_lines(const std::string& output) { return lines_in_colour(output, "\x1b[31m"); }
-// The log's warning lines: they are printed in yellow.
-inline std::vector<std::string> warning_lines(const std::string& output) { return lines_in_colour(output, "\x1b[33m"); }
+inline std::vector<std::string> error_lines(const std::string& output) { return lines_of_level(output, "error: "); }
+inline std::vector<std::string> warning_lines(const std::string& output) { return lines_of_level(output, "warning: "); }
 
 // A frame the run saved (the last one by default) as RGB rows from the top.
 struct Picture {

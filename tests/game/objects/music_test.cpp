@@ -184,5 +184,45 @@ TEST_F(MusicTest, ASingleTrackThatCannotBeReadGivesNoPlayer) {
     EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, "music: no track for the number 15"));
 }
 
+// How often the log names a line holding `text` since the watch started.
+std::size_t lines_with(const tavik::testing_support::LogWatch& watch, std::string_view text) {
+    std::size_t count = 0;
+    for (const auto& record : watch.since()) count += record.message.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST_F(MusicTest, AOneTrackLevelLoopsAnnouncedOnce) {
+    add_music_node(level, 0, 0);
+    add_tracks({2});
+    const tavik::testing_support::LogWatch watch;
+    auto player = Music::level_tracks(engine, level, 1);
+    ASSERT_TRUE(player);
+    for (int restart = 0; restart < 3; ++restart) {
+        mix(0.2f);
+        player->update(engine);
+        ASSERT_TRUE(player->sound);
+        EXPECT_FALSE(player->sound->finished()) << "restarted";
+    }
+    EXPECT_EQ(lines_with(watch, "music: track02 (1 of 1)"), 1u);
+}
+
+// Without a sound device no track starts: nothing is retried frame after
+// frame, and the missing output is said once however many levels ask.
+TEST_F(MusicTest, WithoutASoundOutputNoTrackStartsAndItIsSaidOnce) {
+    audio.write()->output.reset();
+    add_music_node(level, 0, 1);
+    add_tracks({2, 3});
+    const tavik::testing_support::LogWatch watch;
+    auto player = Music::level_tracks(engine, level, 1);
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->sound);
+    for (int frame = 0; frame < 5; ++frame) player->update(engine);
+    EXPECT_FALSE(player->sound);
+    auto again = Music::level_tracks(engine, level, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(lines_with(watch, "music: no audio output"), 1u);
+    EXPECT_EQ(lines_with(watch, "music: track0"), 0u) << "nothing plays, nothing is announced";
+}
+
 }  // namespace
 }  // namespace tavik_quil::objects

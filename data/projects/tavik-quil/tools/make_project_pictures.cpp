@@ -1,6 +1,6 @@
 // Draws the shipped project's pictures: the bitmap font page ui/font.png, the
-// setup screen's background ui/loading.png and the logo tavik-quil_alpha.png,
-// from a TrueType font (DejaVu Sans Mono by default). Run by hand when a
+// setup screen's background ui/loading.png, the logo tavik-quil_alpha.png and
+// the window's and the desktop's icon icon.png, from a TrueType font (DejaVu Sans Mono by default). Run by hand when a
 // picture should change; the pictures are committed.
 //
 //   g++ -O2 -std=c++20 make_project_pictures.cpp -o /tmp/make_project_pictures
@@ -132,6 +132,32 @@ Picture logo(const stbtt_fontinfo& font) {
     return picture;
 }
 
+// 256 by 256: a rounded tile in the setup screen's blue with its finish band,
+// and the letters TQ in the subtitle's yellow; clear outside the tile.
+Picture icon(const stbtt_fontinfo& font) {
+    constexpr int side = 256, radius = 40, margin = 8;
+    Picture picture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            // The distance outside the tile's rounded corners, for a soft edge.
+            const float cx = std::clamp(float(x) + 0.5f, float(margin + radius), float(side - margin - radius));
+            const float cy = std::clamp(float(y) + 0.5f, float(margin + radius), float(side - margin - radius));
+            const float outside = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            if (coverage <= 0) continue;
+            const float t = float(y) / (side - 1);
+            std::uint8_t* p = picture.at(x, y);
+            const bool band = y >= 196 && y < 228 && ((x / 16) + (y - 196) / 16) % 2 == 0;
+            p[0] = band ? 230 : std::uint8_t(20 + 30 * t);
+            p[1] = band ? 230 : std::uint8_t(40 + 50 * t);
+            p[2] = band ? 230 : std::uint8_t(90 + 60 * t);
+            p[3] = std::uint8_t(std::lround(coverage * 255));
+        }
+    }
+    draw_line(picture, font, 150, "TQ", side / 2.0f, 28, {1.0f, 0.85f, 0.2f});
+    return picture;
+}
+
 bool write(const std::string& path, const Picture& picture) {
     if (stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
         std::printf("%s: %dx%d\n", path.c_str(), picture.width, picture.height);
@@ -159,6 +185,7 @@ int main(int argc, char** argv) {
     }
     const bool ok = write(project + "/ui/font.png", font_page(font)) &&
                     write(project + "/ui/loading.png", loading_picture(font)) &&
-                    write(project + "/tavik-quil_alpha.png", logo(font));
+                    write(project + "/tavik-quil_alpha.png", logo(font)) &&
+                    write(project + "/icon.png", icon(font));
     return ok ? 0 : 1;
 }

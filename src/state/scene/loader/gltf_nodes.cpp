@@ -86,7 +86,7 @@ std::vector<Vec> attribute(const tinygltf::Model& document, const tinygltf::Prim
 
 void load_camera(Import& import, const tinygltf::Camera& source, const glm::mat4& world) {
     const std::string name = source.name.empty() ? "Unnamed Camera" : source.name;
-    if (import.log_steps) console_log::log("load camera " + name, LogLevel::Info, false);
+    if (import.log_steps) console_log::log("load camera " + name, LogLevel::Debug, false);
     Camera camera(name);
     CameraData& d = camera.data;
     d.eye_pos = glm::vec3(world[3]);
@@ -142,7 +142,7 @@ void load_light(Import& import, const tinygltf::Light& source, const glm::mat4& 
         log_error(log_target, "light '{}': unknown light type '{}'", name, source.type);
         return;
     }
-    if (import.log_steps) console_log::log("load light " + name, LogLevel::Info, false);
+    if (import.log_steps) console_log::log("load light " + name, LogLevel::Debug, false);
     if (directional) {
         import.result.lights.push_back(Light::new_directional(name, position, direction, color, intensity));
     } else if (source.type == "point") {
@@ -316,14 +316,14 @@ void load_node(Import& import, int node_index, const NodeItem& parent, const glm
             if (!node) continue;
             if (import.log_steps)
                 console_log::log(fmt::format("{} - {} ({}) (mesh {})", indent, name, node_index, mesh_name),
-                                 LogLevel::Info, false);
+                                 LogLevel::Debug, false);
             Node::add_child(parent, node);
             if (mesh.primitives.size() == 1) children_parent = node;
         }
     } else if (gnode.camera < 0 && !has_light) {
         const std::string name = gnode.name.empty() ? "transform node" : gnode.name;
         if (import.log_steps)
-            console_log::log(fmt::format("{} - {} ({}) (no mesh)", indent, name, node_index), LogLevel::Info, false);
+            console_log::log(fmt::format("{} - {} ({}) (no mesh)", indent, name, node_index), LogLevel::Debug, false);
         NodeItem node = Node::create(name);
         {
             auto w = node.write();

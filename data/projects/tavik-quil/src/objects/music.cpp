@@ -145,6 +145,13 @@ void Music::play_current(tavik::Engine& engine) {
     if (sound) sound->stop();
     const MusicTrack& track = tracks[index];
     sound = engine.play_music(track.sound, tavik::MusicPlay{music_volume, false});
+    // Music that could not start (the engine said why) is not tried again each frame.
+    if (!sound->started()) {
+        sound.reset();
+        return;
+    }
+    if (announced == index) return;
+    announced = index;
     tavik::log_info(log_target, "music: {} ({} of {})", track.name, index + 1, tracks.size());
 }
 

@@ -54,6 +54,8 @@ public:
     std::size_t loop_start = 0;  // where playback resumes after the last track
     std::size_t index = 0;
     bool once = false;
+    // The track last named in the log: a track that loops on its own is named once.
+    std::optional<std::size_t> announced;
 };
 
 // The App's music as level contents: an active level scene starts its tracks

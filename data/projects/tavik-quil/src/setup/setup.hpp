@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/game_folder.hpp"
 #include "interface/engine.hpp"
 #include "setup/setup_services.hpp"
 #include "setup/setup_signals.hpp"
@@ -20,7 +21,7 @@
 namespace tavik_quil::setup {
 
 // The user data folder the converted files go to when the project folder is read only.
-inline constexpr std::string_view user_data_name = "tavik-quil";
+inline constexpr std::string_view user_data_name = dravon_converter::game_folder::user_data_name;
 // The start of the error message when neither the project folder nor the user data folder takes the files.
 inline constexpr std::string_view write_error_start = "Can not write into ";
 inline constexpr std::string_view folder_dialog_title = "Choose the Dravon folder";

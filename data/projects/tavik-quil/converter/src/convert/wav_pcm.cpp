@@ -1,12 +1,12 @@
 #include "convert/wav_pcm.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "helper/audio/wav_chunks.hpp"
 
 namespace dravon_converter::wav {
 
@@ -14,62 +14,31 @@ using tavik::Error;
 
 namespace {
 
-constexpr std::size_t riff_header_size = 12;
-constexpr std::size_t chunk_header_size = 8;
-constexpr std::size_t fmt_size = 16;
 constexpr std::uint32_t output_header_size = 44;
-
-std::uint16_t u16_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
 
 void put_le(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
 
-bool has_id(std::span<const std::uint8_t> bytes, std::size_t at, const char (&id)[5]) {
-    return std::memcmp(bytes.data() + at, id, 4) == 0;
-}
-
-struct Format {
-    std::uint16_t tag = 0;
-    std::uint16_t channels = 0;
-    std::uint32_t sample_rate = 0;
-    std::uint16_t bits = 0;
-};
-
 }  // namespace
 
 tavik::Result<Pcm16> read_pcm(std::span<const std::uint8_t> file) {
-    if (file.size() < riff_header_size || !has_id(file, 0, "RIFF") || !has_id(file, 8, "WAVE")) {
-        return Error("no RIFF WAVE file");
-    }
-    std::optional<Format> format;
+    if (!tavik::wav::looks_like_wav(file)) return Error("no RIFF WAVE file");
+    // The legacy files are taken as they come: a chunk cut by the file's end gives
+    // what is there, a later chunk of one id replaces an earlier one, and a format
+    // chunk too short to read is none.
+    std::optional<tavik::wav::Format> format;
     std::optional<std::span<const std::uint8_t>> data;
-    // Sizes are taken from the file: positions are kept in 64 bits so a chunk
-    // claiming 4 GB cannot wrap around, and contents are cut at the file's end.
-    std::uint64_t at = riff_header_size;
-    while (at + chunk_header_size <= file.size()) {
-        const auto start = static_cast<std::size_t>(at);
-        const std::uint32_t size = u32_at(file, start + 4);
-        const std::uint64_t contents_start = at + chunk_header_size;
-        const std::uint64_t contents_end = std::min<std::uint64_t>(contents_start + size, file.size());
-        const auto contents = file.subspan(static_cast<std::size_t>(contents_start),
-                                           static_cast<std::size_t>(contents_end - contents_start));
-        if (has_id(file, start, "data")) {
-            data = contents;
-        } else if (has_id(file, start, "fmt ") && contents.size() >= fmt_size) {
-            format = Format{u16_at(contents, 0), u16_at(contents, 2), u32_at(contents, 4), u16_at(contents, 14)};
+    tavik::wav::walk_chunks(file, [&](const tavik::wav::Chunk& chunk) {
+        if (chunk.id == "data") {
+            data = chunk.contents;
+        } else if (chunk.id == "fmt ") {
+            if (auto read = tavik::wav::read_format(chunk.contents)) format = *read;
         }
-        at = contents_start + size + (size & 1u);
-    }
+        return true;
+    });
     if (!format || !data) return Error("fmt or data chunk missing");
-    if (format->tag != 1) return Error(fmt::format("format {} is no PCM", format->tag));
+    if (format->tag != tavik::wav::format_pcm) return Error(fmt::format("format {} is no PCM", format->tag));
 
     Pcm16 sound{format->channels, format->sample_rate, {}};
     if (format->bits == 8) {

@@ -1,5 +1,5 @@
 #pragma once
-// The legacy game's WAV files read by our own chunk walk, and the 16-bit PCM WAV
+// The legacy game's WAV files read by the engine's chunk walk (helper/audio/wav_chunks), and the 16-bit PCM WAV
 // files the engine plays written from them. Only PCM is read: 8-bit samples are
 // widened to 16 bits, 16-bit ones pass unchanged; there is no resampling and no
 // channel mixing.

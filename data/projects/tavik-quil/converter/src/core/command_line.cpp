@@ -6,6 +6,11 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view flag = arguments[i];
+        if (flag == "--help" || flag == "-h" || flag == "--version") {
+            CommandLine asked;
+            (flag == "--version" ? asked.version : asked.help) = true;
+            return asked;
+        }
         if (flag == "--sample") {
             line.sample = true;
             continue;
