@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "convert/converter.hpp"
+#include "core/game_folder.hpp"
 #include "convert/legacy_scan.hpp"
 #include "convert/project_file.hpp"
 #include "sample/sample_installation.hpp"
@@ -19,9 +21,12 @@ namespace tavik::bench {
 
 namespace fs = std::filesystem;
 
-// The game's shipped project folder, found as the game program finds its
-// folder: the build tree's game folder the program is built with.
-inline fs::path shipped_project() { return fs::path(TAVIK_GAME_DIR) / "project"; }
+// The game's shipped project folder, found as the game's programs find their
+// folder (from the program's own path, or the folder the override names).
+inline fs::path shipped_project() {
+    const std::optional<fs::path> game = dravon_converter::game_folder::find();
+    return game ? *game / dravon_converter::game_folder::project_folder : fs::path();
+}
 
 // A folder made for this run alone (empty when none could be made), removed when the run ends.
 struct ScratchRoot {
