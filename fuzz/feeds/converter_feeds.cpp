@@ -13,6 +13,7 @@
 #include "dravon/position_nodes.hpp"
 #include "dravon/triggers.hpp"
 #include "download/zip_extract.hpp"
+#include "glb/png_codec.hpp"
 #include "feeds/feed_functions.hpp"
 #include "steam/vdf.hpp"
 
@@ -56,6 +57,15 @@ Status feed_legacy_mirror_planes(std::span<const std::uint8_t> bytes) {
 
 Status feed_legacy_position_nodes(std::span<const std::uint8_t> bytes) {
     return verdict(reader::read_position_nodes(scratch_file("level.pan", bytes)));
+}
+
+// The converter's own picture decoding: the legacy game's bitmaps and the PNGs it reads back.
+Status feed_converter_picture(std::span<const std::uint8_t> bytes) {
+    auto picture = dravon_converter::texture::decode_picture_rgba(bytes);
+    if (!picture) return picture.error();
+    if (picture->pixels.size() != std::size_t(picture->width) * picture->height * 4)
+        broken_promise("converter picture: the pixels do not fill the picture");
+    return {};
 }
 
 // parameters.txt never fails; every lookup is run over what it holds.

@@ -116,7 +116,9 @@ Status feed_project_file(std::span<const std::uint8_t> bytes) {
         const std::string name(text.substr(name_start, name_end - name_start));
         const std::string_view content =
             name_end >= text.size() ? std::string_view{} : text.substr(name_end + 1, next - std::min(next, name_end + 1));
-        if (!name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos)
+        // A plain file name: no folder part, and no NUL byte, which no file name can hold.
+        constexpr std::string_view not_in_a_name("/\\\0", 3);
+        if (!name.empty() && name != "." && name != ".." && name.find_first_of(not_in_a_name) == std::string::npos)
             scratch_file("project/" + name, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
         at = next;
     }

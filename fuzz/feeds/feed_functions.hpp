@@ -27,6 +27,7 @@ Status feed_legacy_position_nodes(std::span<const std::uint8_t> bytes);
 Status feed_car_params(std::span<const std::uint8_t> bytes);
 Status feed_vdf(std::span<const std::uint8_t> bytes);
 Status feed_zip_pack(std::span<const std::uint8_t> bytes);
+Status feed_converter_picture(std::span<const std::uint8_t> bytes);
 
 Status feed_countdown(std::span<const std::uint8_t> bytes);
 Status feed_car_sound(std::span<const std::uint8_t> bytes);

@@ -33,6 +33,7 @@ constexpr auto reader_table = std::to_array<Reader>({
     {"car_params", feed_car_params},
     {"vdf", feed_vdf},
     {"zip_pack", feed_zip_pack},
+    {"converter_picture", feed_converter_picture},
     {"countdown", feed_countdown},
     {"car_sound", feed_car_sound},
     {"track_json", feed_track_json},

@@ -8,6 +8,8 @@
 
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/download/zip_builder.hpp"
+#include "dravon/legacy_writer.hpp"
+#include "glb/png_codec.hpp"
 #include "seeds/seed_makers.hpp"
 
 namespace tavik::fuzz {
@@ -121,6 +123,17 @@ Seeds zip_pack_seeds() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return {text_bytes(archive)};
+}
+
+// A legacy bitmap and the PNG the converter writes of it.
+Seeds converter_picture_seeds() {
+    const std::array<std::array<std::uint8_t, 3>, 6> rgb{{{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}, {200, 10, 20}}};
+    const std::vector<std::uint8_t> bitmap = dravon_converter::legacy_writer::bmp_file(3, 2, rgb).bytes();
+    const auto picture = dravon_converter::texture::decode_picture_rgba(bitmap);
+    if (!picture) return {bitmap};
+    const auto png = dravon_converter::texture::encode_png_rgba(*picture);
+    if (!png) return {bitmap};
+    return {bitmap, *png};
 }
 
 }  // namespace tavik::fuzz

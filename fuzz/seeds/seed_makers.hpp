@@ -30,6 +30,7 @@ Seeds legacy_position_node_seeds();
 Seeds car_params_seeds();
 Seeds vdf_seeds();
 Seeds zip_pack_seeds();
+Seeds converter_picture_seeds();
 
 Seeds countdown_seeds();
 Seeds car_sound_seeds();

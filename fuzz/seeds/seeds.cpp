@@ -39,6 +39,7 @@ const std::map<std::string_view, Seeds (*)()> seed_makers{
     {"car_params", tavik::fuzz::car_params_seeds},
     {"vdf", tavik::fuzz::vdf_seeds},
     {"zip_pack", tavik::fuzz::zip_pack_seeds},
+    {"converter_picture", tavik::fuzz::converter_picture_seeds},
     {"countdown", tavik::fuzz::countdown_seeds},
     {"car_sound", tavik::fuzz::car_sound_seeds},
     {"track_json", tavik::fuzz::track_json_seeds},

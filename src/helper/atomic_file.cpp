@@ -179,14 +179,31 @@ int regular_or_refused(int fd) {
     return fd;
 }
 
+// What stands at a fixed temporary's name and is neither a regular file nor a
+// link (a FIFO, a socket, a device node, a folder) would fail every later write
+// there: a folder goes when it is empty and is moved aside to a fresh name
+// beside it otherwise, anything else is removed (the name only). Answers
+// whether the name is free now.
+bool clear_odd_temporary(const fs::path& temporary) {
+    struct stat standing {};
+    if (::lstat(temporary.c_str(), &standing) != 0) return errno == ENOENT;
+    if (S_ISREG(standing.st_mode) || S_ISLNK(standing.st_mode)) return false;
+    if (!S_ISDIR(standing.st_mode)) return ::unlink(temporary.c_str()) == 0;
+    if (::rmdir(temporary.c_str()) == 0) return true;
+    static std::atomic<unsigned> counter{0};
+    const fs::path aside = fmt::format("{}.aside-{}-{}", temporary.string(), process_id(), ++counter);
+    return ::rename(temporary.c_str(), aside.c_str()) == 0;
+}
+
 // Opens a temporary of a fixed name that other processes may be writing too,
 // holding an exclusive lock on it from here to the rename: a second writer waits
 // instead of truncating the first one's bytes. A file opened while its holder
 // renamed it into place (or removed it) is the target by now, never truncated:
 // the open is tried again on the name. A link standing at the name is removed
-// (the link only, never what it points to), and the open tried again.
+// (the link only, never what it points to), and what is no regular file is
+// cleared away (clear_odd_temporary); then the open is tried again.
 int open_locked(const fs::path& temporary) {
-    for (;;) {
+    for (int cleared = 0;;) {
         int fd = ::open(temporary.c_str(), temporary_flags, 0666);
         if (fd < 0 && errno == ELOOP) {
             struct stat link {};
@@ -195,7 +212,17 @@ int open_locked(const fs::path& temporary) {
             }
             errno = ELOOP;
         }
-        if (fd < 0 || (fd = regular_or_refused(fd)) < 0) return -1;
+        if (fd >= 0) fd = regular_or_refused(fd);
+        if (fd < 0) {
+            // ENXIO: a FIFO without a reader; EISDIR: a folder; EINVAL: opened, but no regular file.
+            const int error = errno;
+            constexpr int most_clearings = 3;  // another process may plant one again
+            if ((error == ENXIO || error == EISDIR || error == EINVAL) && cleared++ < most_clearings &&
+                clear_odd_temporary(temporary))
+                continue;
+            errno = error;
+            return -1;
+        }
         int locked = 0;
         do {
             locked = ::flock(fd, LOCK_EX);

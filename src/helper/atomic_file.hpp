@@ -21,8 +21,9 @@ namespace tavik::atomic_file {
 
 struct Options {
     // The temporary's file name beside the target; it is truncated when it is
-    // there already. A link at that name is removed, never followed, and what
-    // is no regular file there (a FIFO) fails the write. Writers of one such name take turns (on POSIX an exclusive
+    // there already. A link at that name is removed, never followed; a FIFO,
+    // socket or device node there is removed too, and a folder is removed when
+    // empty, else moved aside to "<name>.aside-<pid>-<n>". Writers of one such name take turns (on POSIX an exclusive
     // lock on the temporary is held from its open to the rename, and a second
     // writer waits for it). Empty: a fresh short name of this process,
     // ".tavik-<pid>-<n>.tmp", so two writers of one file never share a temporary,
@@ -53,7 +54,8 @@ private:
 
 using Producer = std::function<Status(Sink&)>;
 
-// Replaces `path` with what `produce` writes. When it, or the file system,
+// Replaces `path` with what `produce` writes; a link at `path` is replaced by
+// the plain file (the file it pointed to stays as it was). When it, or the file system,
 // fails the old file (if any) stays as it was and the temporary is removed
 // (but see `keep_temporary_on_failed_rename`). A replaced file keeps its
 // permissions. The folder must exist.

@@ -113,6 +113,8 @@ Result<ScriptAction> read_action(std::span<const std::string_view> words) {
             return Error("'pad' needs a player number, then button or axis");
         auto player = whole_number(words[1], "a pad's player number");
         if (!player) return player.error();
+        if (*player > max_script_player)
+            return Error(fmt::format("a pad's player number goes from 1 to {}, not {}", max_script_player, *player));
         if (words[2] == "button") {
             if (Status s = expect_count(5, "a player, button, a button name and down or up"); !s) return s.error();
             auto button = named<GamepadButton>(words[3], "gamepad button");

@@ -14,7 +14,7 @@
 // Frames count from 1 (the run's first frame) and never go back from one line to
 // the next; the events of a frame are applied in their order before its hooks
 // run. A pad the script names is connected for the run when no pad holds that
-// player number.
+// player number; the numbers go from 1 to `max_script_player`.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,10 @@
 #include "input/input_state.hpp"
 
 namespace tavik::input {
+
+// The highest player number a script's pad may have: as many local players as a
+// split screen holds, so that a script can not connect pads without end.
+inline constexpr std::uint64_t max_script_player = 8;
 
 struct ScriptKey {
     Key key;

@@ -9,7 +9,6 @@
 #include "helper/concurrency/thread.hpp"
 #include "helper/hash.hpp"
 #include "resources/resources.hpp"
-#include "state/resources/sound_decoder.hpp"
 #include "state/resources/utilities/resource_utils.hpp"
 #include "state/scene/loader/background_load.hpp"
 #include "state/scene/components/scene_roles.hpp"
@@ -33,16 +32,6 @@ void purge_changed(Store<Item>& map, StoreWatch& watch, const Doomed& doomed) {
 }
 
 bool source_is_internal(const SoundSource& source) { return has_internal_tag(source.tags); }
-
-// A file whose bytes decode to no sound is told once, at load, with its path and
-// the reason; its sounds then play nothing, silently.
-void check_decodes(const SoundSourceItem& source) {
-    auto s = source.write();
-    auto decoder = SoundDecoder::open(s->data);
-    if (decoder) return;
-    s->damaged = decoder.error().to_string();
-    log_warning(log_target, "sound: {}: {} - it plays nothing", s->path.empty() ? s->name : s->path, s->damaged);
-}
 
 }  // namespace
 
@@ -94,7 +83,7 @@ SoundSourceItem State::add_sound_from_file(std::vector<std::uint8_t> bytes, cons
         return it->second;
     }
     auto source = SoundSourceItem::make(name, frame_context.audio_output, std::move(bytes), path);
-    check_decodes(source);
+    SoundSource::check_decodes(source);
     sound_sources.emplace(key, source);
     return source;
 }
@@ -120,7 +109,7 @@ void State::play_sound_at(const SoundSourceItem& source, glm::vec3 position, flo
 void State::play_sound_file_once(const std::string& name, const std::string& path, std::vector<std::uint8_t> bytes,
                                  float volume) {
     auto source = SoundSourceItem::make(name, frame_context.audio_output, std::move(bytes), path);
-    check_decodes(source);
+    SoundSource::check_decodes(source);
     source.write()->remove_when_unused = true;
     play_sound(add_sound_source(std::move(source)), volume);
 }

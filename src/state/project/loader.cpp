@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "helper/concurrency/thread.hpp"
 #include "helper/console_log.hpp"
@@ -252,8 +253,26 @@ Status ProjectLoader::open_project(State& state, const std::string& path, LoadCa
     };
     std::vector<Entry> entries;
     std::vector<std::string> missing;
+    // A file listed again is the same scene: read, built and held once.
+    std::set<std::string> listed;
+    std::set<std::string> repeated;
+    const auto same_file = [](const std::string& scene_path) {
+        return std::filesystem::path(scene_path).lexically_normal().generic_string();
+    };
     for (const ProjectSceneRef& ref : file->scenes) {
         std::string scene_path = project_loader::resolve_relative_path(path, ref.path);
+        if (!listed.insert(same_file(scene_path)).second) {
+            if (repeated.insert(same_file(scene_path)).second)
+                log_warning(log_target, "scene file '{}' is listed more than once in the project: loaded once",
+                            ref.path);
+            // The one scene is active, or preloaded, when any of its listings is.
+            for (Entry& entry : entries) {
+                if (same_file(entry.path) != same_file(scene_path)) continue;
+                entry.active = entry.active || ref.active;
+                entry.preload = entry.preload || ref.preload;
+            }
+            continue;
+        }
         // A path the resources look-up refuses (leaving its folder, a full path
         // elsewhere) can never be there: it is left out, with the reason.
         if (auto refused = resources::resolve_path(scene_path); !refused) {

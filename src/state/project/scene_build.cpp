@@ -42,7 +42,10 @@ void add_sound(State& state, LoadedSound sound) {
         s->name = sound.name;
     }
     SoundSourceItem stored = state.add_sound_source(source);
-    if (stored.same(source)) return;
+    if (stored.same(source)) {
+        SoundSource::check_decodes(source);
+        return;
+    }
     // Merged into a source of the same content: keep the uuid as an alias,
     // so later scenes naming it find the source.
     auto s = stored.write();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <span>
 
+#include "helper/console_log.hpp"
 #include "helper/hash.hpp"
 #include "state/common/id_manager.hpp"
+#include "state/resources/sound_decoder.hpp"
 
 namespace tavik {
 
@@ -24,6 +26,15 @@ SoundSourceItem SoundSource::find_by_uuid(const std::vector<SoundSourceItem>& so
         if (s->uuid == key || std::find(s->uuids.begin(), s->uuids.end(), key) != s->uuids.end()) return source;
     }
     return {};
+}
+
+void SoundSource::check_decodes(const SoundSourceItem& source) {
+    auto s = source.write();
+    auto decoder = SoundDecoder::open(s->data);
+    if (decoder) return;
+    s->damaged = decoder.error().to_string();
+    log_warning("tavik::state::resources::sound_source", "sound: {}: {} - it plays nothing",
+                s->path.empty() ? s->name : s->path, s->damaged);
 }
 
 }  // namespace tavik

@@ -42,6 +42,10 @@ struct SoundSource {
     // The first source (in list order) whose own uuid or one of whose aliases
     // is `uuid`; an empty handle when none is.
     static Shared<SoundSource> find_by_uuid(const std::vector<Shared<SoundSource>>& sources, const std::string& uuid);
+
+    // Tries the bytes' decoder once, when a file is loaded: a source whose bytes
+    // decode to no sound gets `damaged` and is told once, with its path and the reason.
+    static void check_decodes(const Shared<SoundSource>& source);
 };
 
 using SoundSourceItem = Shared<SoundSource>;

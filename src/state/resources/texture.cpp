@@ -17,7 +17,7 @@
 #include "helper/ascii.hpp"
 #include "helper/hash.hpp"
 #include "state/common/id_manager.hpp"
-#include "state/resources/picture_claims.hpp"
+#include "helper/picture_claims.hpp"
 
 namespace tavik {
 

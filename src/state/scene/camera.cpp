@@ -102,12 +102,22 @@ glm::mat4 look_at_view(const glm::vec3& eye, const glm::vec3& dir, const glm::ve
     return view;
 }
 
+namespace {
+
+// Called for each update of the frame: a camera that stays broken is told once.
+bool keep_previous(CameraData& d, std::string_view reason) {
+    if (d.broken_told != reason) {
+        log_error(log_target, "camera: {}, keeping the previous matrices", reason);
+        d.broken_told = reason;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool update_projection(CameraData& d) {
     d.changed = true;
-    if (const char* reason = projection_limit_broken(d)) {
-        log_error(log_target, "camera: {}, keeping the previous matrices", reason);
-        return false;
-    }
+    if (const char* reason = projection_limit_broken(d)) return keep_previous(d, reason);
     const float aspect = viewport_aspect(d);
     const glm::mat4 projection =
         d.projection_type == CameraProjectionType::Perspective ? perspective(d, aspect) : orthographic(d, aspect);
@@ -115,10 +125,9 @@ bool update_projection(CameraData& d) {
     const glm::mat4 projection_inverse = glm::inverse(projection);
     const glm::mat4 view_inverse = glm::inverse(view);
     if (!math::is_finite(projection) || !math::is_finite(view) || !math::is_finite(projection_inverse) ||
-        !math::is_finite(view_inverse)) {
-        log_error(log_target, "camera: the view or projection has no inverse, keeping the previous matrices");
-        return false;
-    }
+        !math::is_finite(view_inverse))
+        return keep_previous(d, "the view or projection has no inverse");
+    d.broken_told.clear();
     d.projection = projection;
     d.view = view;
     d.projection_inverse = projection_inverse;

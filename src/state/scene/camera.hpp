@@ -62,14 +62,17 @@ struct CameraData {
     glm::mat4 view_inverse{0.0f};
     std::array<glm::vec4, 6> frustum_planes{};  // left, right, bottom, top, near, far
     bool changed = false;  // the renderer reads and clears it
+    // Why the last update kept the previous matrices, once told; empty while they rebuild.
+    std::string broken_told;
 };
 
 namespace camera {
 
 // Rebuilds every derived field and sets `changed`. Data that breaks a limit of
 // the projection (near equal to far, a zero-height orthographic box, a field
-// of view without a finite non-zero tangent, a singular matrix) is logged and
-// the previous matrices stay; answers whether the matrices were rebuilt.
+// of view without a finite non-zero tangent, a singular matrix) is logged (once
+// until the data mends or breaks another way) and the previous matrices stay;
+// answers whether the matrices were rebuilt.
 bool update_projection(CameraData& data);
 
 // Sets eye and direction and rebuilds the matrices.

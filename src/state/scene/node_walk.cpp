@@ -4,19 +4,23 @@
 
 namespace tavik::node {
 
-namespace {
-void collect_into(const std::vector<NodeItem>& list, std::vector<NodeItem>& out) {
-    for (const auto& item : list) {
-        out.push_back(item);
+void walk_depth_first(const std::vector<NodeItem>& list, const std::function<bool(const NodeItem&)>& visit) {
+    std::vector<NodeItem> open(list.rbegin(), list.rend());
+    while (!open.empty()) {
+        const NodeItem item = std::move(open.back());
+        open.pop_back();
+        if (!visit(item)) continue;
         auto guard = item.read();
-        collect_into(guard->children, out);
+        open.insert(open.end(), guard->children.rbegin(), guard->children.rend());
     }
 }
-}  // namespace
 
 std::vector<NodeItem> collect_nodes_recursive(const std::vector<NodeItem>& list) {
     std::vector<NodeItem> out;
-    collect_into(list, out);
+    walk_depth_first(list, [&out](const NodeItem& item) {
+        out.push_back(item);
+        return true;
+    });
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "helper/hash.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
+#include "state/scene/node_walk.hpp"
 #include "state/common/id_manager.hpp"
 #include "state/scene/physics/bullet_world.hpp"
 
@@ -13,19 +14,15 @@ namespace tavik {
 
 namespace {
 
+// A node the filter refuses is left out with everything below it.
 template <typename Keep>
 void walk_into(const std::vector<NodeItem>& list, const NodeFilter* filter, const Keep& keep,
                std::vector<NodeItem>& out) {
-    for (const auto& item : list) {
-        if (filter && !(*filter)(item)) continue;
-        std::vector<NodeItem> below;
-        {
-            auto n = item.read();
-            walk_into(n->children, filter, keep, below);
-        }
+    node::walk_depth_first(list, [&](const NodeItem& item) {
+        if (filter && !(*filter)(item)) return false;
         if (keep(item)) out.push_back(item);
-        out.insert(out.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
-    }
+        return true;
+    });
 }
 
 bool has_mesh(const NodeItem& item) {

@@ -7,6 +7,7 @@
 
 #include "convert/level_music.hpp"
 #include "convert/scene_sounds.hpp"
+#include "convert/sound_conversion.hpp"
 #include "converter/test_support.hpp"
 #include "core/extras_keys.hpp"
 #include "helper/json/file.hpp"
@@ -113,6 +114,37 @@ TEST_F(SceneFixture, AFreshSceneHoldsTheConverterObjectsCameraSunAndSounds) {
                                               "tags", "uuid"}));
     const auto& level_settings = *level_object.find("options")->as_object()->find("settings")->as_object();
     EXPECT_EQ(level_settings.members().front().key, "camera_collision");
+}
+
+
+// A sound with no WAV in the game is missing; one whose WAV the sounds step
+// refused (and told with its reason) is left out as such, not as missing.
+TEST_F(SceneFixture, ASceneSoundIsToldAsMissingOrAsRefusedByTheSoundsStep) {
+    struct Case {
+        const char* what;
+        const char* wav;  // the game's file for "birds"; nullptr: none
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no wav", nullptr,
+         "  sound birds: " + (settings.assets_dir / "sounds/birds.wav").string() + " missing - convert the sounds first"},
+        {"refused wav", "RIFF\x04\0\0\0WAVE",
+         "  sound birds: left out, the sounds step did not convert " + (dir / "game/WAVS/Birds.wav").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir / "game");
+        if (c.wav != nullptr) {
+            write_file(dir / "game/WAVS/Birds.wav", std::string(c.wav, 12));
+            auto [reporter, receiver] = make_reporter();
+            ASSERT_TRUE(sounds::convert_sounds(settings, reporter).ok());
+            const auto told = texts(drain(receiver));
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told[0].rfind("  Birds.wav: ", 0), 0u) << told[0];  // the refusal, with its reason
+        }
+        const auto lines = write(level());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1) << ::testing::PrintToString(lines);
+    }
 }
 
 TEST_F(SceneFixture, ReconvertingKeepsWhatTheUserAdded) {

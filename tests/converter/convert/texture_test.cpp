@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
+#include "engine/state/resources/picture_bytes.hpp"
 
 namespace dravon_converter::texture {
 namespace {
@@ -130,6 +133,38 @@ TEST_F(FixedPages, PagesComeFromTheirFolderOrTheFallbacksIgnoringCase) {
     EXPECT_TRUE(list[31].has_value());
     EXPECT_FALSE(list[27].has_value());
     EXPECT_FALSE(list[29].has_value());
+}
+
+// A level's own page that claims more than it holds, or more than a picture may
+// take to decode, is refused by the engine's checks before anything is decoded:
+// the page is left untextured, its line names the file and the reason.
+TEST_F(FixedPages, AHostilePageIsRefusedBeforeItIsDecoded) {
+    namespace files = tavik::testing_support::picture_files;
+    struct Case {
+        const char* what;
+        files::Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"127-byte bitmap of another compression", files::bmp_claiming(8192, 8192, 0x80000000u, 127),
+         "the bmp claims 8192x8192 pixels"},
+        {"plain bitmap", files::bmp_claiming(8192, 8192, 0, 127), "the bmp claims 8192x8192 pixels"},
+        {"png of 16384 squared", files::png_claiming(16384, 16384, 1040500),
+         "would take 2048 MiB to decode, more than the 1024 MiB a picture may take"},
+        {"png chunk past the end", files::png_chunk_past_the_end(), "declares 1509949440 bytes, but only 20 are left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.clear();
+        testing::write_file(own / "WATER.bmp", std::string(c.bytes.begin(), c.bytes.end()));
+        const auto lines = load("LAKE1", {31});
+        const auto told = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("  page 31 water.bmp: cannot decode ");
+        });
+        ASSERT_NE(told, lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_NE(told->find(c.reason), std::string::npos) << *told;
+        EXPECT_TRUE(list.size() <= 31 || !list[31].has_value());
+    }
 }
 
 TEST_F(FixedPages, TheFrontEndsBoxPagesAreNeverTakenFromGfx) {

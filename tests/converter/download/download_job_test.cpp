@@ -175,6 +175,52 @@ TEST_F(DownloadFixture, ALeftOverArchiveIsExtractedWithoutTheNetwork) {
     EXPECT_TRUE(std::filesystem::exists(done_marker(target, offline)));
 }
 
+// An archive of the pack's size that does not extract: left over from an earlier
+// run it is deleted and fetched again; fetched so, it is deleted and the pack
+// fails, so that the next try asks the server again.
+TEST_F(DownloadFixture, AnArchiveThatDoesNotExtractIsDeletedAndFetchedAgain) {
+    const std::string junk(pack_bytes.size(), 'j');
+    struct Case {
+        const char* what;
+        bool left_over;      // the junk lies in the downloads folder before the run
+        std::string served;  // what the server answers
+        bool extracted;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"junk left over, the pack served", true, pack_bytes, true, 1},
+        {"junk served", false, junk, false, 1},
+        {"junk left over and served", true, junk, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(target);
+        server.serve("/packs/game_files.zip", served(c.served));
+        const auto table = std::vector{pack("game_files.zip", pack_bytes.size())};
+        const std::size_t requests_before = server.requests().size();
+        if (c.left_over) {
+            std::filesystem::create_directories(target / downloads_folder);
+            std::ofstream(archive_path(target, table[0]), std::ios::binary) << junk;
+        }
+
+        const auto messages = run(table);
+
+        EXPECT_EQ(server.requests().size() - requests_before, c.requests);
+        EXPECT_EQ(std::filesystem::exists(done_marker(target, table[0])), c.extracted);
+        EXPECT_EQ(std::filesystem::exists(target / "levels/track1/track1.w"), c.extracted);
+        EXPECT_EQ(errors, c.extracted ? 0u : 1u) << ::testing::PrintToString(texts(messages));
+        EXPECT_FALSE(std::filesystem::exists(archive_path(target, table[0])));
+        const auto warnings = texts_of(messages, MessageKind::Warning);
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_TRUE(warnings[0].starts_with("  game_files.zip: does not extract (")) << warnings[0];
+    }
+    // The try after a failed one fetches again and extracts.
+    server.serve("/packs/game_files.zip", served(pack_bytes));
+    run({pack("game_files.zip", pack_bytes.size())});
+    EXPECT_EQ(errors, 0u);
+    EXPECT_TRUE(std::filesystem::exists(target / "levels/track1/track1.w"));
+}
+
 TEST_F(DownloadFixture, StopsAtTheFirstFailedPackAndStillFinishes) {
     // No server set: the first pack cannot be fetched, the second is never touched.
     const std::vector<DownloadPack> table{{"game_files.zip", "", keep_every_entry, 10, false},

@@ -138,17 +138,53 @@ TEST_F(AtomicFile, ALinkAtTheTemporarysNameIsRemovedNotWrittenThrough) {
     }
 }
 
-// A FIFO at the temporary's name fails the write at once (no reader would ever
-// come), naming the temporary; the old file stays.
-TEST_F(AtomicFile, AFifoAtTheTemporarysNameFailsTheWrite) {
+// What is no regular file at the temporary's name would fail every later write
+// there: a FIFO (no reader would ever come) is removed, a folder removed when
+// empty and moved aside when not, and the write goes on.
+TEST_F(AtomicFile, WhatIsNoRegularFileAtTheTemporarysNameIsClearedAndTheWriteGoesOn) {
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path&);
+        bool moved_aside;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+        {"an empty folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+        {"a folder with a file", [](const fs::path& p) { testing_support::write_file(p / "kept.txt", "mine"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const fs::path path = folder_ / "save.json";
+        ASSERT_TRUE(write(path, "old").ok());
+        c.plant(folder_ / "save.json.tmp");
+        for (const char* bytes : {"new", "newer"}) {
+            const auto written = write(path, bytes, {.temporary_name = "save.json.tmp"});
+            ASSERT_TRUE(written.ok()) << written.error().to_string();
+            EXPECT_EQ(read_file(path), bytes);
+        }
+        const std::vector<std::string> names = entries();
+        ASSERT_EQ(names.size(), c.moved_aside ? 2u : 1u) << ::testing::PrintToString(names);
+        EXPECT_EQ(names.front(), "save.json");
+        if (c.moved_aside) {
+            EXPECT_TRUE(names.back().starts_with("save.json.tmp.aside-")) << names.back();
+            EXPECT_EQ(read_file(folder_ / names.back() / "kept.txt"), "mine");
+        }
+    }
+}
+
+// A target that is a link is replaced by the plain file: the file the link
+// points to (anywhere) is never written through and stays as it was.
+TEST_F(AtomicFile, ATargetThatIsALinkIsReplacedByThePlainFile) {
+    const fs::path outside = folder_ / "elsewhere" / "victim.txt";
+    testing_support::write_file(outside, "keep");
     const fs::path path = folder_ / "save.json";
-    ASSERT_TRUE(write(path, "old").ok());
-    ASSERT_EQ(mkfifo((folder_ / "save.json.tmp").c_str(), 0600), 0);
-    const auto written = write(path, "new", {.temporary_name = "save.json.tmp"});
-    ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error().to_string().rfind((folder_ / "save.json.tmp").string() + ": ", 0), 0u)
-        << written.error().to_string();
-    EXPECT_EQ(read_file(path), "old");
+    fs::create_symlink(outside, path);
+    ASSERT_TRUE(write(path, "new", {.temporary_name = "save.json.tmp"}).ok());
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(read_file(path), "new");
+    EXPECT_EQ(read_file(outside), "keep");
 }
 
 TEST_F(AtomicFile, OnlyAFreshTemporaryWhoseProcessEndedIsAbandoned) {

@@ -85,6 +85,8 @@ TEST(InputScript, ABadLineFailsTheScriptNamingFileLineAndFault) {
         {"1 mouse at 1 2 3", "'3' after the event is one word too many"},
         {"1 pad 1 trigger A down", "s.input:1: 'pad' needs a player number, then button or axis"},
         {"1 pad 0 button South down", "a pad's player number must be a whole number from 1, not '0'"},
+        {"1 pad 9 button South down", "s.input:1: a pad's player number goes from 1 to 8, not 9"},
+        {"1 pad 8 axis LeftStickX 0\n2 pad 400000 axis LeftStickX 0", "s.input:2: a pad's player number goes from 1 to 8, not 400000"},
         {"1 pad 1 button Jump down", "'Jump' is no gamepad button name"},
         {"1 pad 1 axis LeftStickX", "'pad' needs a player, axis, an axis name and a value"},
         {"1 pad 1 axis Sideways 0.5", "'Sideways' is no gamepad axis name"},

@@ -413,6 +413,44 @@ TEST_F(SaveStorage, StorageFailuresAreLoggedAndLeaveTheOldFile) {
     EXPECT_EQ(load(app), save);
 }
 
+// A FIFO or a folder at the save's temporary name, or a save that is a link:
+// the store goes on, and the save is a plain file of the folder afterwards
+// (what the link pointed to stays as it was).
+TEST_F(SaveStorage, AnOddFileAtTheSavesNamesDoesNotStopTheStores) {
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& folder);
+    };
+    const Case cases[] = {
+        {"a FIFO at the temporary", [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "save.json.tmp").c_str(), 0600), 0); }},
+        {"a folder at the temporary", [](const fs::path& f) { write_file(f / "save.json.tmp" / "x", "x"); }},
+        {"the save a link", [](const fs::path& f) {
+             write_file(f / "elsewhere.json", "{}");
+             fs::remove(f / "save.json");
+             fs::create_symlink(f / "elsewhere.json", f / "save.json");
+         }},
+    };
+    ScopedEnvironment folder("TAVIK_USER_DATA_DIR", base_.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        SaveData save = load(app);
+        store(save, app);
+        c.plant(folder_);
+        for (const char* name : {"Bo", "Al"}) {
+            save.name = name;
+            LogWatch log;
+            store(save, app);
+            EXPECT_FALSE(log.saw(LogLevel::Warning, "save: ")) << name;
+            EXPECT_EQ(load(app).name, name);
+        }
+        EXPECT_FALSE(fs::is_symlink(document()));
+        if (fs::exists(folder_ / "elsewhere.json")) {
+            EXPECT_EQ(read_file(folder_ / "elsewhere.json"), "{}");
+        }
+    }
+}
+
 // A read-only folder fails every change alike: the log has it once, and the
 // player is told once, until a store goes through again.
 TEST_F(SaveStorage, TheSameStoreFailureIsLoggedAndToldOnce) {

@@ -332,23 +332,64 @@ TEST_F(SetupFlow, AWorkerThatEndsWithoutFinishedGivesAnError) {
     EXPECT_EQ(error->message, "Download failed: the download stopped");
 }
 
-TEST_F(SetupFlow, AConversionWithoutTheFrontEndSceneEndsInAnError) {
-    // The front end where the converter does not write it.
-    converter_body = [](const ConvertSettings& settings, const Reporter& reporter) {
-        write_text(settings.project_dir / "assets" / "frontend.scene", "{}");
-        reporter.send(ReportLine{"levels failed", MessageKind::Error});
-        reporter.send(ReportFinished{});
+// A conversion that failed ends in an error that names its first error: one
+// whose front end lies where the converter does not write it, and one on a
+// full disk, whose front end's scene is written but whose record is not (the
+// screen names the first write error and its file, in full, not a missing scene).
+TEST_F(SetupFlow, AFailedConversionEndsInAnErrorNamingItsFirstError) {
+    struct Case {
+        const char* what;
+        void (*convert)(const ConvertSettings&, const Reporter&);
+        std::string message;  // before " See <log>"
+        const char* logged;
+    };
+    const std::string full_disk = "cannot write " + (project / "assets/levels/garden1/garden1.glb").generic_string() +
+                                  ": No space left on device";
+    const Case cases[] = {
+        {"no front end",
+         [](const ConvertSettings& settings, const Reporter& reporter) {
+             write_text(settings.project_dir / "assets" / "frontend.scene", "{}");
+             reporter.send(ReportLine{"levels failed", MessageKind::Error});
+             reporter.send(ReportFinished{});
+         },
+         "The menu was not converted (0 warnings, 1 errors). The first error: levels failed.",
+         "setup: no frontend.scene after the conversion"},
+        {"a full disk",
+         [](const ConvertSettings& settings, const Reporter& reporter) {
+             write_text(settings.project_dir / "frontend.scene", R"({"name": "frontend", "objects": []})");
+             for (const char* file : {"levels/garden1/garden1.glb", "cars/rc_sedan/rc_sedan.glb", "convert.json"}) {
+                 reporter.send(ReportLine{fmt::format("cannot write {}: No space left on device",
+                                                      (settings.assets_dir / file).generic_string()),
+                                          MessageKind::Error});
+             }
+             reporter.send(ReportFinished{});
+         },
+         "The conversion failed (0 warnings, 3 errors). The first error: " + full_disk + ".",
+         "setup: the conversion left no record of what it converted"},
     };
     steam_folder = legacy_folder();
-    setup::Setup setup = make_setup();
-    frame(setup);
-    setup.click(SetupAction::SteamFiles);
-    frame(setup);
-    run_job(setup);
-    const std::string log = (project / "assets" / "convert.log").generic_string();
-    const auto* error = std::get_if<ErrorState>(&setup.state());
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "The menu was not converted (0 warnings, 1 errors). See " + log);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(project);
+        std::filesystem::create_directories(project);
+        converter_body = c.convert;
+        setup::Setup setup = make_setup();
+        frame(setup);
+        setup.click(SetupAction::SteamFiles);
+        frame(setup);
+        const LogWatch watch;
+        run_job(setup);
+        const auto* error = std::get_if<ErrorState>(&setup.state());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, c.message + " See " + (project / "assets" / "convert.log").generic_string());
+        EXPECT_TRUE(watch.saw(tavik::LogLevel::Error, c.logged));
+        EXPECT_FALSE(watch.saw(tavik::LogLevel::Error, "has no scene 'frontend'"));
+        // The screen shows the whole message over its lines.
+        std::string shown;
+        for (const std::string& line : screen_texts(setup).lines) shown += line + " ";
+        EXPECT_NE(shown.find(c.message.substr(c.message.size() - 20)), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("..."), std::string::npos) << shown;
+    }
 }
 
 TEST_F(SetupFlow, AProjectWithoutAFrontEndSceneEndsInAnError) {

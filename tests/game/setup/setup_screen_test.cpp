@@ -172,8 +172,10 @@ TEST_F(SetupScreenTest, TheTypedFolderPromptSaysSteamHadNone) {
               (root / "empty").generic_string() + " has no Dravon files (levels and cars).");
 }
 
-// An error message past 90 characters shows its first 90 and "...": characters, not bytes.
-TEST_F(SetupScreenTest, ALongErrorMessageIsCutAfterNinetyCharacters) {
+// An error message past 90 characters goes on on the next line, whole: each
+// line at most 90 characters (not bytes), broken after a space or "/" in its
+// second half, else after its 90th character.
+TEST_F(SetupScreenTest, ALongErrorMessageGoesOnOnTheNextLine) {
     const std::string prefix = "Can not write into ";
     const std::filesystem::path base = std::filesystem::temp_directory_path() / ("tq_setup_" + std::to_string(getpid()));
     struct Case {
@@ -196,22 +198,45 @@ TEST_F(SetupScreenTest, ALongErrorMessageIsCutAfterNinetyCharacters) {
         ASSERT_EQ(text::char_count(error->message), 91u);
 
         const ScreenTexts texts = screen_texts(setup);
-        const std::string& shown = texts.lines[0];
-        EXPECT_TRUE(tavik::utf8::is_valid(shown));
-        EXPECT_EQ(shown, text::first_chars(error->message, 90) + "...");
-        EXPECT_TRUE(shown.ends_with(c.last_char + "..."));
+        ASSERT_GE(texts.lines.size(), 2u);
+        EXPECT_TRUE(tavik::utf8::is_valid(texts.lines[0]));
+        EXPECT_EQ(texts.lines[0], text::first_chars(error->message, 90));
+        EXPECT_EQ(texts.lines[1], "z");
         EXPECT_EQ(texts.title, "Can not start");
 
         ScreenOverlays overlays({640, 480});
         draw_setup_screen(overlays.pictures, overlays.front, {640, 480}, texts, setup.buttons(), 0, {});
         const std::string drawn = line_at(glyphs_of(overlays.front), first_line_top);
-        EXPECT_EQ(drawn.size(), 93u);
         EXPECT_TRUE(drawn.starts_with(prefix));
-        EXPECT_TRUE(drawn.ends_with("..."));
+        EXPECT_FALSE(drawn.ends_with("..."));
         EXPECT_EQ(words(glyphs_of(overlays.front), button_text_top),
                   (std::vector<std::string>{"Try", "again", "Choose", "folder...", "Back", "Quit"}));
     }
     std::filesystem::remove_all(base);
+}
+
+TEST(SetupMessageLines, LinesBreakAfterASpaceOrSlashInTheirSecondHalfAndStopAtSix) {
+    const std::string a50(50, 'a');
+    const std::string b60(60, 'b');
+    struct Case {
+        const char* what;
+        std::string message;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"short", "Download failed: no route", {"Download failed: no route"}},
+        {"a space in the second half", a50 + " " + b60, {a50, b60}},
+        {"a slash in the second half", a50 + "/" + b60, {a50 + "/", b60}},
+        {"a space in the first half only", "aa " + std::string(100, 'c'),
+         {"aa " + std::string(87, 'c'), std::string(13, 'c')}},
+        {"past six lines", std::string(600, 'd'),
+         {std::string(90, 'd'), std::string(90, 'd'), std::string(90, 'd'), std::string(90, 'd'), std::string(90, 'd'),
+          std::string(90, 'd') + "..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(message_lines(c.message), c.lines);
+    }
 }
 
 TEST_F(SetupScreenTest, AWideWindowKeepsTheLayoutCentred) {

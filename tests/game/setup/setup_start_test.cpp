@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/helper/log_watch.hpp"
 #include "game/setup/setup_fixture.hpp"
@@ -84,9 +85,10 @@ TEST_F(SetupStart, AProjectFolderGivenInFullHasNoCandidateInTheUserDataFolder) {
     EXPECT_TRUE(std::holds_alternative<ErrorState>(setup.state()));
     // The screen says what is wrong and what helps, not only where.
     const ScreenTexts texts = screen_texts(setup);
-    ASSERT_GE(texts.lines.size(), 2u);
+    ASSERT_GE(texts.lines.size(), 3u);
     EXPECT_TRUE(texts.lines[0].starts_with("Can not write into /")) << texts.lines[0];
-    EXPECT_EQ(texts.lines[1], std::string(read_only_help));
+    // After the message's lines, the help, then the keys.
+    EXPECT_EQ(texts.lines[texts.lines.size() - 2], std::string(read_only_help));
 }
 
 TEST_F(SetupStart, OnlyScenesOfWhatWasConvertedCountAsMissing) {
@@ -112,17 +114,20 @@ TEST_F(SetupStart, AMissingOrDamagedModelOfALevelOrTheStartCarConvertsAgain) {
     struct Case {
         const char* what;
         const char* model;     // changed under assets; empty: none
-        const char* contents;  // nullptr: deleted
+        std::optional<std::string> contents;  // none: deleted
         const char* reason;
+        const char* damage;  // the logged reason of the model
     };
     const Case cases[] = {
-        {"all whole", "", nullptr, ""},
-        {"deleted car", "cars/rc_sedan/rc_sedan.glb", nullptr,
-         "1 converted models are missing or damaged (cars/rc_sedan/rc_sedan.glb)"},
+        {"all whole", "", std::nullopt, "", ""},
+        {"deleted car", "cars/rc_sedan/rc_sedan.glb", std::nullopt,
+         "1 converted models are missing or damaged (cars/rc_sedan/rc_sedan.glb)", "it is missing"},
         {"cut level", "levels/garden1/garden1.glb", "glTF\x02",
-         "1 converted models are missing or damaged (levels/garden1/garden1.glb)"},
+         "1 converted models are missing or damaged (levels/garden1/garden1.glb)", "it holds 5 bytes, no binary glTF header"},
         {"text for a mirrored level", "levels/toy1_mirrored/toy1.glb", "not a model at all",
-         "1 converted models are missing or damaged (levels/toy1_mirrored/toy1.glb)"},
+         "1 converted models are missing or damaged (levels/toy1_mirrored/toy1.glb)", "it is no binary glTF 2 file"},
+        {"a glb cut after its header", "levels/garden1/garden1.glb", std::string("glTF\x02\0\0\0\x40\0\0\0{}", 14),
+         "1 converted models are missing or damaged (levels/garden1/garden1.glb)", "it holds 14 bytes where its header counts 64"},
     };
     add_scene("frontend", true);
     for (const Case& c : cases) {
@@ -137,16 +142,26 @@ TEST_F(SetupStart, AMissingOrDamagedModelOfALevelOrTheStartCarConvertsAgain) {
             write_text(project / "assets" / model, testing::empty_glb());
         write_text(project / "toy1_mirrored.scene", "{}");
         if (*c.model != '\0') {
-            if (c.contents == nullptr) {
+            if (!c.contents) {
                 std::filesystem::remove(project / "assets" / c.model);
             } else {
-                write_text(project / "assets" / c.model, c.contents);
+                write_text(project / "assets" / c.model, *c.contents);
             }
         }
+        const LogWatch watch;
         setup::Setup setup = make_setup();
         frame(setup);
         EXPECT_EQ(setup.reason(), c.reason);
         EXPECT_EQ(std::holds_alternative<DoneState>(setup.state()), *c.reason == '\0');
+        if (*c.reason == '\0') continue;
+        EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning,
+                              fmt::format("setup: the converted model {} can not be used: {}",
+                                          (project / "assets" / c.model).generic_string(), c.damage)));
+        // The game folder of the record is gone: the sources are offered, with the reason.
+        ASSERT_TRUE(std::holds_alternative<ChooseSourceState>(setup.state()));
+        const ScreenTexts texts = screen_texts(setup);
+        ASSERT_FALSE(texts.lines.empty());
+        EXPECT_EQ(texts.lines[0], std::string("Convert again: ") + c.reason);
     }
 }
 
@@ -207,6 +222,57 @@ TEST_F(SetupStart, TheConvertedScenesAreLinkedAndOneThatIsGoneConvertsAgain) {
                           "1 linked scene files are not there (yet) - empty until their files exist: "
                           "proj/garden1_reversed.scene"));
     EXPECT_EQ(setup.reason(), "1 scenes are missing (garden1_reversed)");
+}
+
+// A scene file that is there but does not read would load as a blank screen:
+// cut short or not JSON, the front end's or a level's counts as missing, with
+// its file and reason logged, so that the setup converts again.
+TEST_F(SetupStart, AFrontEndOrLevelSceneThatIsMissingCutOrNotJsonConvertsAgain) {
+    std::string whole = R"({"name": "frontend", "objects": [)";
+    for (int i = 0; i < 100; ++i)
+        whole += fmt::format(R"({}{{"name": "object {}", "options": {{}}, "position": [0, 0, 0]}})", i == 0 ? "" : ",", i);
+    whole += "]}";
+    ASSERT_GT(whole.size(), 2000u);
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::optional<std::string> contents;  // none: deleted
+        const char* logged;                   // the warning's reason; empty: none
+    };
+    const Case cases[] = {
+        {"front end missing", "frontend", std::nullopt, ""},
+        {"front end cut", "frontend", whole.substr(0, 2000), "does not read as a scene"},
+        {"front end not text", "frontend", "\x89PNG not a scene at all", "can not be read"},
+        {"front end a JSON list", "frontend", "[1, 2]", "it holds no JSON object"},
+        {"level missing", "garden1", std::nullopt, ""},
+        {"level cut", "garden1", whole.substr(0, 2000), "does not read as a scene"},
+        {"level not JSON", "garden1", "garden1", "does not read as a scene"},
+    };
+    for (const char* name : {"frontend", "cars", "garden1"}) add_scene(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_converted(project);
+        const std::filesystem::path file = project / (std::string(c.scene) + ".scene");
+        if (c.contents) {
+            write_text(file, *c.contents);
+        } else {
+            std::filesystem::remove(file);
+        }
+        const LogWatch watch;
+        setup::Setup setup = make_setup();
+        frame(setup);
+        EXPECT_EQ(setup.reason(), fmt::format("1 scenes are missing ({})", c.scene));
+        EXPECT_FALSE(std::holds_alternative<DoneState>(setup.state()));
+        if (*c.logged != '\0') {
+            EXPECT_TRUE(watch.saw(tavik::LogLevel::Warning, fmt::format("setup: the scene file proj/{}.scene ", c.scene)) &&
+                        watch.saw(tavik::LogLevel::Warning, c.logged));
+        }
+    }
+    // All three whole again: nothing to convert.
+    write_converted(project);
+    setup::Setup setup = make_setup();
+    frame(setup);
+    EXPECT_TRUE(std::holds_alternative<DoneState>(setup.state())) << setup.reason();
 }
 
 TEST(ConvertedScenes, TheRecordsLevelEntriesCarsAndThePowerUpTestLevelNameTheirScenes) {

@@ -122,8 +122,11 @@ void Sound::create_player(const SoundSourceItem& source) {
             const auto s = source.read();
             auto decoder = SoundDecoder::open(s->data);
             if (!decoder) {
-                // A damaged file was told at its load already.
-                if (s->damaged.empty()) log_error(log_target, "Sound: Unable to create decoder for sound source {}", s->name);
+                // A damaged file was told at its load already: its starts are told only when debugging.
+                if (s->damaged.empty())
+                    log_error(log_target, "Sound: Unable to create decoder for sound source {}", s->name);
+                else
+                    log_debug(log_target, "Sound: {} plays nothing: {}", s->name, s->damaged);
             } else {
                 if (auto seconds = (*decoder)->total_duration()) duration = static_cast<float>(*seconds);
                 if (data.looped)

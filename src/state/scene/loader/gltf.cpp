@@ -309,6 +309,32 @@ bool has_data_uri_image(const tinygltf::Model& document) {
 
 void log_step(const std::string& text) { console_log::log(text, LogLevel::Info, false); }
 
+// The depth of the scenes' node hierarchies as the import walks them (each node
+// where it is reached first, children in order), found with a stack of its own
+// and given up past `max_node_depth`.
+std::size_t hierarchy_depth(const tinygltf::Model& document) {
+    std::vector<bool> reached(document.nodes.size(), false);
+    std::vector<std::pair<int, std::size_t>> open;  // node, its depth
+    std::size_t deepest = 0;
+    const auto push_reversed = [&open](const std::vector<int>& nodes, std::size_t depth) {
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) open.emplace_back(*it, depth);
+    };
+    for (const auto& scene : document.scenes) {
+        std::fill(reached.begin(), reached.end(), false);
+        push_reversed(scene.nodes, 1);
+        while (!open.empty()) {
+            const auto [index, depth] = open.back();
+            open.pop_back();
+            if (index < 0 || std::size_t(index) >= document.nodes.size() || reached[std::size_t(index)]) continue;
+            reached[std::size_t(index)] = true;
+            deepest = std::max(deepest, depth);
+            if (deepest > max_node_depth) return deepest;
+            push_reversed(document.nodes[std::size_t(index)].children, depth + 1);
+        }
+    }
+    return deepest;
+}
+
 long long elapsed_ms(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
@@ -370,6 +396,9 @@ Result<std::shared_ptr<ParsedFile>> parse_file(const ModelLoadRequest& request) 
             return Error("gltf: can not load " + request.path + ": " + error);
         }
     }
+    if (hierarchy_depth(document) > max_node_depth)
+        return Error(fmt::format("gltf: can not load {}: its node hierarchy is more than {} levels deep",
+                                 request.path, max_node_depth));
     auto written = has_data_uri_image(document) ? parse_own_json() : as_written(document);
     if (!written) return written.error().context("gltf: can not load " + request.path);
     parsed->json = std::move(*written);

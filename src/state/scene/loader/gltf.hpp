@@ -6,6 +6,7 @@
 // come from the document's JSON as our own reader sees it, so that 64-bit
 // integers stay exact.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,8 +24,13 @@ namespace tavik::gltf {
 
 struct ParsedFile;
 
-// A file that cannot be read, a document the glTF library refuses, and a
-// buffer that cannot be loaded fail the import; nothing is created then.
+// The deepest node hierarchy a file may hold (a root node is at depth 1): the
+// scene's walks go down a level per call, so a deeper file is refused whole.
+inline constexpr std::size_t max_node_depth = 128;
+
+// A file that cannot be read, a document the glTF library refuses, a node
+// hierarchy deeper than `max_node_depth` and a buffer that cannot be loaded
+// fail the import; nothing is created then.
 Result<LoadedModel> load_file(const ModelLoadRequest& request);
 // The two halves of load_file, for loads that build one file many times:
 // reading, parsing and decoding the pictures (its failures are load_file's),

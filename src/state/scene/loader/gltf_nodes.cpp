@@ -295,7 +295,8 @@ void load_node(Import& import, int node_index, const NodeItem& parent, const glm
     import.nodes_reached[std::size_t(node_index)] = true;
     const tinygltf::Node& gnode = doc.nodes[std::size_t(node_index)];
     const glm::mat4 world = parent_world * local_matrix(gnode);
-    const std::string indent(std::size_t(depth) * 2, ' ');
+    // At most `max_node_depth` levels, the parse made sure.
+    const std::string indent(import.log_steps ? std::size_t(depth) * 2 : 0, ' ');
     const bool has_light = gnode.extensions.count("KHR_lights_punctual") > 0;
     NodeItem children_parent = parent;
 

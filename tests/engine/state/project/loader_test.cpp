@@ -783,6 +783,43 @@ TEST_F(SceneLoading, ASoundSharedByTwoScenesIsReadOnce) {
     EXPECT_THAT(loader.status().read()->loaded, ElementsAre("sounds/missing.wav"));
 }
 
+// A sound the scene lists whose file decodes to nothing is told once, at the
+// scene's load, with its path and the reason, and is marked as playing nothing.
+TEST_F(SceneLoading, ADamagedSoundOfTheScenesListIsToldOnceAtLoad) {
+    write_file(folder / "sounds/skid.wav", "RIFF-bytes");
+    const std::string scene = R"({"name": "race", "sounds": [{"uuid": "snd-skid", "name": "skid_normal", "source": "sounds/skid.wav"}]})";
+    for (const char* name : {"race", "race_again"}) {
+        SCOPED_TRACE(name);
+        load_parsed_scene(*SceneFile::from_json(scene), name);
+        ASSERT_EQ(state.sound_sources.size(), 1u);
+        EXPECT_FALSE(state.sound_sources.begin()->second.read()->damaged.empty());
+    }
+    // The second scene finds the stored source: still one line.
+    // The path and the reason.
+    EXPECT_EQ(log_count("sounds/skid.wav: sound: unsupported format - it plays nothing"), 1u);
+}
+
+// A project listing one scene file again and again (under other spellings of
+// its path too) has one scene of it, read and loaded once, with one warning; a
+// repeat's active flag counts for the one scene.
+TEST_F(SceneLoading, ASceneListedTwiceInTheProjectIsLoadedOnce) {
+    write_file(folder / "project/scenes/main.scene", R"({"name": "main"})");
+    std::string listing;
+    for (int i = 0; i < 50; ++i) listing += R"({"path": "scenes/main.scene"},)";
+    write_file(folder / "project/app.project", R"({"format": {"generator": "t", "version": "1"},
+        "project": {"name": "Quil", "version": "2", "author": "", "description": "", "license": "", "url": "", "build": 4},
+        "scenes": [)" + listing + R"({"path": "scenes/../scenes/main.scene", "active": true}]})");
+    ProjectLoader loader = make_loader();
+    ASSERT_TRUE(loader.open_project(state, path("project/app.project")));
+    state.execution_queue.drain(state);
+    ASSERT_EQ(state.scenes.size(), 1u);
+    EXPECT_EQ(state.scenes[0]->name, "main");
+    EXPECT_TRUE(state.scenes[0]->active);
+    EXPECT_EQ(state.scenes[0]->load_state, Scene::Loaded);
+    EXPECT_EQ(log_count("is listed more than once in the project: loaded once"), 1u);
+    EXPECT_EQ(log_count("loading editor project: Quil (1 of 1 scenes)"), 1u);
+}
+
 TEST_F(SceneLoading, OpeningAProjectRegistersItsScenesAndLoadsTheActiveOne) {
     write_file(folder / "project/scenes/main.scene", R"({"name": "main", "tags": ["level"]})");
     write_file(folder / "project/scenes/extra.scene", R"({"name": "extra"})");

@@ -170,6 +170,45 @@ inline Bytes jpeg(std::uint32_t width, std::uint32_t height) {
     return b;
 }
 
+// A 24-bit BMP header claiming width x height with the given compression field,
+// padded with grey to `size` bytes.
+inline Bytes bmp_claiming(std::uint32_t width, std::uint32_t height, std::uint32_t compression, std::size_t size) {
+    Bytes b = bmp(width, height, 0);
+    for (int i = 0; i < 4; ++i) b[30 + std::size_t(i)] = std::uint8_t(compression >> (8 * i));
+    b.resize(size, 128);
+    return b;
+}
+
+inline void put32_big(Bytes& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
+}
+// A PNG chunk with a declared length and the data it holds (the CRC is not checked by the readers).
+inline void png_chunk(Bytes& b, const char* type, std::uint32_t declared, const Bytes& data, bool crc = true) {
+    put32_big(b, declared);
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), data.begin(), data.end());
+    if (crc) put32_big(b, 0);
+}
+// An 8-bit RGBA PNG claiming width x height whose one IDAT chunk holds `idat_bytes` of zeros.
+inline Bytes png_claiming(std::uint32_t width, std::uint32_t height, std::size_t idat_bytes) {
+    Bytes b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header;
+    put32_big(header, width);
+    put32_big(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    png_chunk(b, "IHDR", 13, header);
+    png_chunk(b, "IDAT", std::uint32_t(idat_bytes), Bytes(idat_bytes, 0));
+    png_chunk(b, "IEND", 0, {});
+    return b;
+}
+// 78 bytes: a 1x1 PNG whose second IDAT chunk declares 0x5A000000 bytes and holds 20.
+inline Bytes png_chunk_past_the_end() {
+    Bytes b = png_claiming(1, 1, 5);
+    b.resize(b.size() - 12);  // no IEND
+    png_chunk(b, "IDAT", 0x5A000000, Bytes(20, 0), false);
+    return b;
+}
+
 }  // namespace picture_files
 
 }  // namespace tavik::testing_support

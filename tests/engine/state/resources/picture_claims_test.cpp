@@ -1,4 +1,4 @@
-#include "state/resources/picture_claims.hpp"
+#include "helper/picture_claims.hpp"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,32 @@ TEST_F(PictureClaimsTest, TheBitmapStoredTopRowFirstIsHeldToItsRowsAsWell) {
     EXPECT_NE(texture.error().to_string().find("the bmp claims 8192x8192 pixels, which take at least 268435594 bytes"),
               std::string::npos)
         << texture.error().to_string();
+}
+
+// What the decoder would reserve from a few bytes: a PNG chunk declaring more
+// than the file has left, and a header whose decoding alone passes the bound.
+TEST(PictureClaimsTextures, ChunksPastTheEndAndPicturesPastTheBoundAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"chunk past the end", png_chunk_past_the_end(),
+         "the png's chunk at byte 50 declares 1509949440 bytes, but only 20 are left"},
+        // Enough image data for the claim at deflate's best, 2 GiB to decode.
+        {"16384 squared", png_claiming(16384, 16384, 1040500), "claims 16384x16384 pixels"},
+        {"bitmap of another compression", bmp_claiming(8192, 8192, 0x80000000u, 127), "the bmp claims 8192x8192 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto texture = Texture::from_file(c.what, c.bytes, std::nullopt, 0);
+        ASSERT_FALSE(texture);
+        EXPECT_NE(texture.error().to_string().find(c.error), std::string::npos) << texture.error().to_string();
+    }
+    ASSERT_EQ(png_chunk_past_the_end().size(), 78u);
+    // The same chunk inside the file is no fault.
+    EXPECT_TRUE(picture_claims::read(png_claiming(1, 1, 20)));
 }
 
 TEST(TextureSizeTest, TheSideCapAndTheMemoryOnTheWayAreCheckedTogether) {

@@ -141,7 +141,25 @@ TEST(CameraProjection, BrokenDataKeepsThePreviousMatrices) {
         ASSERT_FALSE(records.empty()) << b.what;
         EXPECT_EQ(records.back().level, LogLevel::Error);
         EXPECT_EQ(records.back().message.rfind("camera: ", 0), 0u);
+
+        // Updated again in the frame, and by the renderer on its copy: told once.
+        EXPECT_FALSE(camera::update_projection(broken));
+        CameraData copy = broken;
+        EXPECT_FALSE(camera::update_projection(copy));
+        std::size_t told = 0;
+        for (const auto& record : watch.since()) told += record.message.rfind("camera: ", 0) == 0;
+        EXPECT_EQ(told, 1u) << b.what;
     }
+    // Mended, then broken again: told again.
+    CameraData camera = d;
+    camera.clipping_far = camera.clipping_near;
+    EXPECT_FALSE(camera::update_projection(camera));
+    camera.clipping_far = d.clipping_far;
+    EXPECT_TRUE(camera::update_projection(camera));
+    camera.clipping_far = camera.clipping_near;
+    const testing_support::LogWatch watch;
+    EXPECT_FALSE(camera::update_projection(camera));
+    EXPECT_TRUE(watch.saw(LogLevel::Error, "camera: near and far clipping distances are equal"));
 }
 
 TEST(CameraFrustum, PlanesAreNormalisedAndFaceInwards) {

@@ -4,12 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "helper/console_log.hpp"
 #include "helper/utf8.hpp"
+#include "setup/setup_job.hpp"
 
 namespace tavik_quil::setup {
 
@@ -20,18 +24,24 @@ std::uint32_t u32_at(const std::array<unsigned char, 12>& bytes, std::size_t at)
            (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
-// A regular file that starts with the binary glTF header (magic, version 2)
-// whose total length is the file's size: what a cut-off or overwritten file is not.
-bool whole_glb(const std::filesystem::path& path) {
+// Why the file is no whole binary glTF file, or nothing: a regular file that
+// starts with the binary glTF header (magic, version 2) whose total length is
+// the file's size is what a cut-off or overwritten file is not.
+std::optional<std::string> glb_damage(const std::filesystem::path& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!std::filesystem::exists(path, error)) return "it is missing";
+    if (!std::filesystem::is_regular_file(path, error)) return "it is not a file";
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size < 12) return false;
+    if (error) return "its size can not be read: " + error.message();
     std::array<unsigned char, 12> header{};
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+    if (size < header.size() || !in.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return fmt::format("it holds {} bytes, no binary glTF header", size);
     constexpr std::uint32_t magic = 0x46546C67;  // "glTF"
-    return u32_at(header, 0) == magic && u32_at(header, 4) == 2 && u32_at(header, 8) == size;
+    if (u32_at(header, 0) != magic || u32_at(header, 4) != 2) return std::string("it is no binary glTF 2 file");
+    if (u32_at(header, 8) != size)
+        return fmt::format("it holds {} bytes where its header counts {}", size, u32_at(header, 8));
+    return std::nullopt;
 }
 
 // Where the converter writes a level entry's model: the mirrored variants have a
@@ -56,7 +66,11 @@ std::vector<std::string> damaged_models(const std::filesystem::path& assets_fold
     }
     std::vector<std::string> damaged;
     for (const std::filesystem::path& model : needed) {
-        if (!whole_glb(assets_folder / model)) damaged.push_back(model.generic_string());
+        if (const auto damage = glb_damage(assets_folder / model)) {
+            tavik::log_warning(log_target, "setup: the converted model {} can not be used: {}",
+                               (assets_folder / model).generic_string(), *damage);
+            damaged.push_back(model.generic_string());
+        }
     }
     return damaged;
 }

@@ -5,7 +5,10 @@
 #include <fmt/format.h>
 
 #include "helper/ascii.hpp"
+#include "helper/console_log.hpp"
+#include "helper/json/parse.hpp"
 #include "resources/resources.hpp"
+#include "setup/setup_job.hpp"
 
 namespace tavik_quil::setup {
 
@@ -26,6 +29,24 @@ bool is_asked_for(const std::string& scene_name, const std::vector<std::string>&
     return std::find(converted_levels.begin(), converted_levels.end(), entry) != converted_levels.end();
 }
 
+// A scene file that is there but would load as nothing: a blank screen where
+// a missing one has the setup convert again.
+bool readable_scene(const std::string& path) {
+    if (!tavik::resources::exists(path)) return false;
+    auto text = tavik::resources::read_text(path);
+    if (!text) {
+        tavik::log_warning(log_target, "setup: the scene file {} can not be read: {}", path, text.error().to_string());
+        return false;
+    }
+    auto value = tavik::json::parse(*text, {.duplicate_keys = tavik::json::DuplicateKeys::Keep});
+    if (!value || value->as_object() == nullptr) {
+        tavik::log_warning(log_target, "setup: the scene file {} does not read as a scene: {}", path,
+                           value ? std::string("it holds no JSON object") : value.error().to_string());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string level_entry_of_scene(std::string_view scene_name) {
@@ -42,7 +63,7 @@ std::vector<std::string> missing_scene_files(const std::vector<ProjectScene>& sc
     std::vector<std::string> missing;
     for (const ProjectScene& scene : scenes) {
         if (scene.internal || scene.loaded || !scene.file_path || !is_asked_for(scene.name, converted_levels)) continue;
-        if (!tavik::resources::exists(*scene.file_path)) missing.push_back(scene.name);
+        if (!readable_scene(*scene.file_path)) missing.push_back(scene.name);
     }
     return missing;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The project's scenes whose converted scene file is not there yet, counted
+// The project's scenes whose converted scene file is not there yet, or is
+// there but does not read as a scene (cut short, not JSON), counted
 // only for what the converter was asked to make: the front end, the car
 // showroom and the level entries convert.json lists. The rest of a project's
 // list (levels of a larger installation than the one converted) is no reason
@@ -26,7 +27,8 @@ struct ProjectScene {
 std::string level_entry_of_scene(std::string_view scene_name);
 
 // The names, in list order, of the scenes that are not internal, not loaded, have a file
-// path that the resources do not find, and are the front end, the cars or a converted level.
+// path that the resources do not find or whose file does not read as a JSON object (each
+// such file logged with its reason), and are the front end, the cars or a converted level.
 std::vector<std::string> missing_scene_files(const std::vector<ProjectScene>& scenes,
                                              const std::vector<std::string>& converted_levels);
 

@@ -82,7 +82,7 @@ private:
     void use_user_data_folder(const std::filesystem::path& data_folder, const std::filesystem::path& candidate);
 
     // setup_sources.cpp
-    void look_for_steam();
+    void look_for_steam(std::string came_back_for = {});
     void choose_folder();
     void step_folder_dialog();
     void take_folder(const std::filesystem::path& folder);

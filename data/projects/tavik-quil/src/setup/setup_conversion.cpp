@@ -79,10 +79,15 @@ std::optional<std::uint32_t> Setup::step_conversion(tavik::Engine& engine, Conve
         return std::nullopt;
     }
     const std::string summary = fmt::format("{} warnings, {} errors", job.warnings(), job.errors());
+    // A conversion that failed (on a full disk, say) is told by its first error, which names the file.
+    const auto first_error = [&] {
+        const std::string error = job.first_error();
+        return error.empty() ? std::string() : " The first error: " + error + ".";
+    };
     std::error_code error;
     if (!std::filesystem::exists(*output_folder_ / "frontend.scene", error)) {
         tavik::log_error(log_target, "setup: no frontend.scene after the conversion ({}) - see {}", summary, log_path);
-        enter_error(fmt::format("The menu was not converted ({}). See {}", summary, log_path));
+        enter_error(fmt::format("The menu was not converted ({}).{} See {}", summary, first_error(), log_path));
         return std::nullopt;
     }
     if (job.errors() > 0) {
@@ -94,6 +99,11 @@ std::optional<std::uint32_t> Setup::step_conversion(tavik::Engine& engine, Conve
     pictures_stale_ = true;
     if (const auto info = assets::read_convert_info((*output_folder_ / "assets").string())) {
         link_converted_scenes(engine, *info);
+    } else if (job.errors() > 0) {
+        tavik::log_error(log_target, "setup: the conversion left no record of what it converted ({}) - see {}",
+                         summary, log_path);
+        enter_error(fmt::format("The conversion failed ({}).{} See {}", summary, first_error(), log_path));
+        return std::nullopt;
     }
     return enter_frontend(engine);
 }

@@ -1,5 +1,6 @@
 #include "setup/setup_job.hpp"
 
+#include <ranges>
 #include <variant>
 
 #include <fmt/format.h>
@@ -74,11 +75,22 @@ void SetupJob::take(const ReportLine& line) {
 
 std::string SetupJob::log_text() const { return fmt::format("{}", fmt::join(lines_, "\n")); }
 
-std::string SetupJob::last_error() const {
-    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
-        if (line->starts_with(error_prefix)) return std::string(trimmed(std::string_view(*line).substr(error_prefix.size())));
+namespace {
+
+template <typename Lines>
+std::string first_error_of(const Lines& lines) {
+    for (const std::string& line : lines) {
+        if (line.starts_with(error_prefix)) return std::string(trimmed(std::string_view(line).substr(error_prefix.size())));
     }
     return {};
+}
+
+}  // namespace
+
+std::string SetupJob::first_error() const { return first_error_of(lines_); }
+
+std::string SetupJob::last_error() const {
+    return first_error_of(std::ranges::reverse_view(lines_));
 }
 
 }  // namespace tavik_quil::setup

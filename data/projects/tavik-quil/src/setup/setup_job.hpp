@@ -40,7 +40,8 @@ public:
 
     // The kept lines joined by "\n", as the job's log file holds them.
     std::string log_text() const;
-    // The text of the last error line ("E "), trimmed; empty when there is none.
+    // The text of the first or last error line ("E "), trimmed; empty when there is none.
+    std::string first_error() const;
     std::string last_error() const;
 
 private:

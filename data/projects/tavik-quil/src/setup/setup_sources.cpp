@@ -24,13 +24,13 @@ std::optional<std::filesystem::path> download_target() {
 
 }  // namespace
 
-void Setup::look_for_steam() {
+void Setup::look_for_steam(std::string came_back_for) {
     std::optional<std::filesystem::path> steam = services_.find_steam_game();
     if (steam && !scan_game_folder(*steam)) steam.reset();
     const std::optional<std::filesystem::path> target = download_target();
     const std::uint64_t megabytes =
         output_folder_ && target ? dravon_converter::download_size_mb(*target, true) : std::uint64_t{0};
-    enter(ChooseSourceState{std::move(steam), megabytes});
+    enter(ChooseSourceState{std::move(steam), megabytes, std::move(came_back_for)});
 }
 
 void Setup::choose_folder() {

@@ -108,7 +108,7 @@ std::optional<std::uint32_t> Setup::check_start(tavik::Engine& engine) {
     if (info && !info->game_dir.empty() && dravon_converter::legacy::scan_game_folder(info->game_dir)) {
         start_conversion(info->game_dir);
     } else {
-        look_for_steam();
+        look_for_steam(info ? reason : std::string());
     }
     return std::nullopt;
 }

@@ -17,6 +17,9 @@ struct StartState {};
 struct ChooseSourceState {
     std::optional<std::filesystem::path> steam_folder;  // checked to hold the legacy files
     std::uint64_t download_mb = 0;                      // still to download
+    // Why files converted before must be made again (a damaged model, a scene that
+    // does not read); empty on a first start and when the player came back here.
+    std::string came_back_for;
 };
 struct DownloadNoticeState {};
 struct DownloadingState {

@@ -35,6 +35,30 @@ std::string shortened_message(std::string_view message) {
     return text::first_chars(message, error_message_chars) + "...";
 }
 
+std::vector<std::string> message_lines(std::string_view message) {
+    std::vector<std::string> lines;
+    while (!message.empty()) {
+        if (lines.size() + 1 == error_message_lines) {
+            lines.push_back(shortened_message(message));
+            break;
+        }
+        if (text::char_count(message) <= error_message_chars) {
+            lines.emplace_back(message);
+            break;
+        }
+        const std::string head = text::first_chars(message, error_message_chars);
+        std::size_t cut = head.size();
+        const std::size_t breaks = head.find_last_of(" /");
+        if (breaks != std::string::npos && text::char_count(head.substr(0, breaks)) >= error_message_chars / 2)
+            cut = breaks + 1;
+        std::string line = head.substr(0, cut);
+        while (line.ends_with(' ')) line.pop_back();
+        lines.push_back(std::move(line));
+        message.remove_prefix(cut);
+    }
+    return lines;
+}
+
 std::string shown_path(std::string_view path) {
     std::string text(path);
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -51,6 +75,10 @@ ScreenTexts screen_texts(const Setup& setup) {
                        choose->steam_folder ? "Steam files: found in " + shown_folder(*choose->steam_folder)
                                             : std::string("Steam files: not found - you choose the Dravon folder."),
                        download_line(setup, choose->download_mb), std::string(help_line)};
+        if (!choose->came_back_for.empty()) {
+            const std::vector<std::string> why = message_lines("Convert again: " + shown_path(choose->came_back_for));
+            texts.lines.insert(texts.lines.begin(), why.begin(), why.end());
+        }
     } else if (std::holds_alternative<DownloadNoticeState>(state)) {
         texts.title = "Before the download";
         texts.lines = {fmt::format("The files come from {}, the download site of the Dravon community.", site),
@@ -75,7 +103,7 @@ ScreenTexts screen_texts(const Setup& setup) {
         add_job(texts, converting->job);
     } else if (const auto* error = std::get_if<ErrorState>(&state)) {
         texts.title = "Can not start";
-        texts.lines = {shortened_message(shown_path(error->message))};
+        texts.lines = message_lines(shown_path(error->message));
         if (error->message.starts_with(write_error_start)) texts.lines.emplace_back(read_only_help);
         texts.lines.emplace_back(help_line);
     }

@@ -12,8 +12,11 @@
 
 namespace tavik_quil::setup {
 
-// An error message longer than this is cut and ends in "...".
+// A line of the screen holds this many characters: a longer step line is cut
+// and ends in "...", a longer error message goes on on the next lines.
 inline constexpr std::size_t error_message_chars = 90;
+// The lines an error message may take; past them it is cut and ends in "...".
+inline constexpr std::size_t error_message_lines = 6;
 
 struct ScreenTexts {
     std::string title;               // empty: none
@@ -31,6 +34,9 @@ ScreenTexts screen_texts(const Setup& setup);
 
 // The first 90 characters and "..." when the message is longer (UTF-8 characters, never cut).
 std::string shortened_message(std::string_view message);
+// The message on lines of at most 90 characters, each broken after its last space
+// or "/" in its second half (else after its 90th character), at most six lines.
+std::vector<std::string> message_lines(std::string_view message);
 // "\" written as "/".
 std::string shown_path(std::string_view path);
 

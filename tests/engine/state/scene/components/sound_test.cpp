@@ -141,7 +141,7 @@ TEST(SoundState, UndecodableSoundLogsAndIsRemovedInItsFirstUpdateWhenAsked) {
 }
 
 // A sound file that decodes to nothing is told once, at its load, with its path
-// and the reason; each start of it then plays nothing and logs nothing more.
+// and the reason; each start of it then plays nothing and is logged at debug level only.
 TEST(SoundState, ADamagedSoundFileIsLoggedOnceAtLoadAndPlaysNothing) {
     Fixture f;
     State state(f.audio);
@@ -174,6 +174,11 @@ TEST(SoundState, ADamagedSoundFileIsLoggedOnceAtLoadAndPlaysNothing) {
             EXPECT_TRUE(sound.is_finished());
         }
         EXPECT_FALSE(watch.saw(LogLevel::Error, "Unable to create decoder"));
+        // Each start is told only at debug level.
+        std::size_t starts = 0;
+        for (const LogRecord& record : watch.since())
+            starts += record.level == LogLevel::Debug && record.message.find("Sound: skid plays nothing: ") == 0;
+        EXPECT_GE(starts, 3u);
         EXPECT_EQ(f.loudness(256), 0.0);
     }
     // A sound that decodes is not told about.

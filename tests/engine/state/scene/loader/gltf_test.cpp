@@ -471,16 +471,32 @@ TEST_F(GltfTest, BrokenFilesFailWithoutTakingTheLoaderDown) {
 // Accessor sizes come from the file: counts that wrap size_t arithmetic, that
 // ask for more than their view holds, or that have no view at all and ask for
 // gigabytes. Each primitive is dropped with a logged error, the model loads.
+// A chain of `length` nodes, each the only child of the one before, the last with the mesh.
+std::string node_chain(std::size_t length) {
+    std::string nodes = "[";
+    for (std::size_t i = 0; i + 1 < length; ++i) nodes += fmt::format(R"({{"children":[{}]}},)", i + 1);
+    return nodes + R"({"mesh":0}])";
+}
+
 TEST_F(GltfTest, AHierarchyThatIsNotATreeIsReadOnceAndLogged) {
     struct Case {
         const char* name;
-        const char* nodes;
+        std::string nodes;
+        const char* scene_nodes;
         std::size_t mesh_nodes;  // nodes of the model that carry the mesh
+        const char* logged;      // the error logged, or the load's own error when it is refused
+        bool refused;
     };
     const Case cases[] = {
-        {"own_child", R"([{"mesh":0,"children":[0]}])", 1},
-        {"cycle", R"([{"mesh":0,"children":[1]},{"mesh":0,"children":[0]}])", 2},
-        {"two_parents", R"([{"children":[1,2]},{"children":[2]},{"mesh":0}])", 1},
+        {"own_child", R"([{"mesh":0,"children":[0]}])", "[0]", 1, "the node hierarchy is not a tree", false},
+        {"cycle", R"([{"mesh":0,"children":[1]},{"mesh":0,"children":[0]}])", "[0]", 2,
+         "the node hierarchy is not a tree", false},
+        {"two_parents", R"([{"children":[1,2]},{"children":[2]},{"mesh":0}])", "[0]", 1,
+         "the node hierarchy is not a tree", false},
+        {"listed_twice_in_the_scene", R"([{"mesh":0}])", "[0,0]", 1, "the node hierarchy is not a tree", false},
+        {"as_deep_as_allowed", node_chain(gltf::max_node_depth), "[0]", 1, "", false},
+        {"one_too_deep", node_chain(gltf::max_node_depth + 1), "[0]", 0, "more than 128 levels deep", true},
+        {"deep_chain", node_chain(10000), "[0]", 0, "more than 128 levels deep", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -488,15 +504,26 @@ TEST_F(GltfTest, AHierarchyThatIsNotATreeIsReadOnceAndLogged) {
         b.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
         b.indices({0, 1, 2});
         const std::string rest = std::string(R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],"nodes":)") +
-                                 c.nodes + R"(,"scenes":[{"nodes":[0]}])";
+                                 c.nodes + R"(,"scenes":[{"nodes":)" + c.scene_nodes + "}]";
         testing_support::LogWatch log;
-        auto model = load_glb(std::string(c.name) + ".glb", b.glb(rest));
+        const std::string file = std::string(c.name) + ".glb";
+        auto model = load_glb(file, b.glb(rest));
+        if (c.refused) {
+            ASSERT_FALSE(model);
+            EXPECT_NE(model.error().to_string().find(file), std::string::npos) << model.error().to_string();
+            EXPECT_NE(model.error().to_string().find(c.logged), std::string::npos) << model.error().to_string();
+            // Refused before any node is built: no step line per level.
+            EXPECT_FALSE(log.saw(LogLevel::Info, "(no mesh)"));
+            continue;
+        }
         ASSERT_TRUE(model) << model.error().to_string();
         std::size_t with_mesh = 0;
         for (const auto& node : model->nodes)
             if (node.read()->name.find("mesh") != std::string::npos) ++with_mesh;
         EXPECT_EQ(with_mesh, c.mesh_nodes);
-        EXPECT_TRUE(log.saw(LogLevel::Error, "the node hierarchy is not a tree"));
+        if (*c.logged != '\0') {
+            EXPECT_TRUE(log.saw(LogLevel::Error, c.logged));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/json_out.hpp"
 #include "core/legacy_content.hpp"
 #include "convert/scene_blocks.hpp"
+#include "convert/sound_conversion.hpp"
 #include "core/text.hpp"
 #include "helper/ascii.hpp"
 #include "helper/utf8.hpp"
@@ -71,8 +72,14 @@ void add_scene_sound_objects(json::Object& scene, const ConvertSettings& setting
         const auto path = sound_file_path(settings.assets_dir, name);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
-            reporter.warning(
-                fmt::format("  sound {}: {} missing - convert the sounds first", name, text::path_text(path)));
+            // A WAV of the game the sounds step refused was told there, with its reason.
+            if (const auto wav = wav_of_sound(settings, name)) {
+                reporter.warning(fmt::format("  sound {}: left out, the sounds step did not convert {}", name,
+                                             text::path_text(*wav)));
+            } else {
+                reporter.warning(
+                    fmt::format("  sound {}: {} missing - convert the sounds first", name, text::path_text(path)));
+            }
             continue;
         }
         namespace keys = tavik::scene_sound_keys;

@@ -67,6 +67,10 @@ tavik::Status convert_file(const fs::path& source, const fs::path& target) {
     return tavik::atomic_file::write(target, *file);
 }
 
+fs::path wavs_folder(const ConvertSettings& settings) {
+    return files::find_ignoring_case(settings.game_dir, "wavs").value_or(settings.game_dir / "wavs");
+}
+
 }  // namespace
 
 tavik::Status collect_wav_files(const fs::path& folder, std::vector<fs::path>& list) {
@@ -95,8 +99,18 @@ std::string sound_name(const fs::path& wavs_dir, const fs::path& file) {
     return tavik::utf8::to_lower(name);
 }
 
+std::optional<fs::path> wav_of_sound(const ConvertSettings& settings, const std::string& name) {
+    const fs::path wavs_dir = wavs_folder(settings);
+    std::vector<fs::path> wav_files;
+    if (!collect_wav_files(wavs_dir, wav_files)) return std::nullopt;
+    std::sort(wav_files.begin(), wav_files.end());  // the first in path order has the name, as in the step
+    for (const fs::path& file : wav_files)
+        if (sound_name(wavs_dir, file) == name) return file;
+    return std::nullopt;
+}
+
 tavik::Status convert_sounds(const ConvertSettings& settings, const Reporter& reporter) {
-    const fs::path wavs_dir = files::find_ignoring_case(settings.game_dir, "wavs").value_or(settings.game_dir / "wavs");
+    const fs::path wavs_dir = wavs_folder(settings);
     const fs::path target_dir = settings.assets_dir / "sounds";
     std::vector<fs::path> wav_files;
     if (auto status = collect_wav_files(wavs_dir, wav_files); !status) return status;

@@ -5,6 +5,7 @@
 // the game use for it. Files not older than their source are kept.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ tavik::Status collect_wav_files(const std::filesystem::path& folder, std::vector
 
 // The sound name of a WAV file found below `wavs_dir`.
 std::string sound_name(const std::filesystem::path& wavs_dir, const std::filesystem::path& file);
+
+// The game's WAV file the sounds step makes the sound `name` of, if it has one.
+std::optional<std::filesystem::path> wav_of_sound(const ConvertSettings& settings, const std::string& name);
 
 // Only a wavs/ folder that cannot be listed fails the step; each file that cannot
 // be converted is one warning and leaves no output.

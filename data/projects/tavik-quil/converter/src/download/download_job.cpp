@@ -50,12 +50,24 @@ public:
             std::filesystem::remove(archive, ec);
             if (ec) return tavik::Error(ec.message()).context(text::path_text(archive));
         }
-        if (path_exists(archive)) {
+        const bool left_over = path_exists(archive);
+        if (left_over) {
             progress(pack_.size);
         } else if (auto fetched = fetch(archive); !fetched) {
             return fetched;
         }
-        return extract(archive);
+        auto extracted = extract(archive);
+        if (extracted) return extracted;
+        // An archive of the right size that does not extract is no pack: kept, it would
+        // fail every retry without asking the server again. One left over is fetched anew.
+        reporter_.warning(fmt::format("  {}: does not extract ({}) - deleted", pack_.name, extracted.error().to_string()));
+        std::filesystem::remove(archive, ec);
+        if (ec) return tavik::Error(ec.message()).context(text::path_text(archive));
+        if (!left_over) return extracted;
+        if (auto fetched = fetch(archive); !fetched) return fetched;
+        extracted = extract(archive);
+        if (!extracted) std::filesystem::remove(archive, ec);
+        return extracted;
     }
 
 private:

@@ -1,7 +1,9 @@
 #pragma once
 // The download job: fetches the packs that are not finished yet, extracts them
 // into the target folder and reports over the reporter's channel. It stops
-// after the first failed pack and always ends with "Done" and Finished.
+// after the first failed pack and always ends with "Done" and Finished. An
+// archive that does not extract is deleted: one left over by an earlier run is
+// fetched again, a fresh one fails its pack.
 
 #include <filesystem>
 #include <vector>

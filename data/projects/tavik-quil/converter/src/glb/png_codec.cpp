@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include "helper/picture_claims.hpp"
+
 namespace {
 
 // The PNG writer's deflate is zlib's at a fast level, on rows filtered one way
@@ -59,43 +61,12 @@ void append_bytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-// The decoder fills the rows an uncompressed bitmap promises but does not hold;
-// such a file is refused instead.
-tavik::Status check_bitmap_rows(std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t info_header_end = 34;
-    if (bytes.size() < info_header_end || bytes[0] != 'B' || bytes[1] != 'M') return {};
-    const std::uint32_t header_size = u32_at(bytes, 14);
-    const std::uint32_t compression = u32_at(bytes, 30);
-    constexpr std::uint32_t uncompressed = 0;
-    constexpr std::uint32_t bit_fields = 3;
-    if (header_size < 40 || (compression != uncompressed && compression != bit_fields)) return {};
-    const std::uint64_t pixels_at = u32_at(bytes, 10);
-    // Signed in the header (a negative height stores the rows from the top).
-    const auto magnitude = [](std::uint32_t bits) -> std::uint64_t {
-        const auto value = static_cast<std::int64_t>(static_cast<std::int32_t>(bits));
-        return static_cast<std::uint64_t>(value < 0 ? -value : value);
-    };
-    const std::uint64_t width = magnitude(u32_at(bytes, 18));
-    const std::uint64_t height = magnitude(u32_at(bytes, 22));
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes[28]) | (static_cast<std::uint64_t>(bytes[29]) << 8);
-    const std::uint64_t row_bytes = (width * bits + 31) / 32 * 4;  // below 2^37
-    const std::uint64_t available = bytes.size() > pixels_at ? bytes.size() - pixels_at : 0;
-    if (row_bytes != 0 && height > available / row_bytes) {
-        return tavik::Error(fmt::format("the bitmap holds {} bytes of pixel rows where its header needs {} rows of {}",
-                                        available, height, row_bytes));
-    }
-    return {};
-}
-
 }  // namespace
 
 tavik::Result<RgbaPicture> decode_picture_rgba(std::span<const std::uint8_t> png) {
-    if (auto complete = check_bitmap_rows(png); !complete) return complete.error().context("cannot decode the picture");
+    // The engine's checks: a header may claim any size, which the decoder would allocate from a few bytes.
+    if (auto claim = tavik::picture_claims::read_decodable(png); !claim)
+        return claim.error().context("cannot decode the picture");
     int width = 0;
     int height = 0;
     int channels = 0;

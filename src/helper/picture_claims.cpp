@@ -1,4 +1,4 @@
-#include "state/resources/picture_claims.hpp"
+#include "helper/picture_claims.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -100,7 +100,12 @@ Status check_png(const Claim& claim, Bytes b) {
     std::uint64_t held = 0;
     for (std::uint64_t at = 8; at + 8 <= b.size();) {
         const std::uint64_t length = be32(b, at);
-        if (holds_at(b, at + 4, "IDAT")) held += std::min<std::uint64_t>(length, b.size() - at - 8);
+        // The CRC after the data may be cut off: the decoder reads it as zeros.
+        if (const std::uint64_t left = b.size() - at - 8; length > left) {
+            return Error(fmt::format("the png's chunk at byte {} declares {} bytes, but only {} are left", at,
+                                     length, left));
+        }
+        if (holds_at(b, at + 4, "IDAT")) held += length;
         if (holds_at(b, at + 4, "IEND")) break;
         at += 12 + length;
     }
@@ -316,6 +321,22 @@ Result<Claim> read(std::span<const std::uint8_t> bytes) {
     }
     if (!status) return status.error();
     return claim;
+}
+
+std::uint64_t decoded_bytes(const Claim& claim) {
+    constexpr std::uint64_t rgba = 4;
+    return std::uint64_t(claim.width) * claim.height * (rgba + claim.decoder_bytes_per_pixel);
+}
+
+Result<Claim> read_decodable(std::span<const std::uint8_t> bytes) {
+    auto claim = read(bytes);
+    if (!claim) return claim;
+    const std::uint64_t needed = decoded_bytes(*claim);
+    if (needed <= max_memory) return claim;
+    constexpr std::uint64_t mib = std::uint64_t{1} << 20;
+    return Error(fmt::format("the {} claims {}x{} pixels, which would take {} MiB to decode, more than the {} MiB "
+                             "a picture may take",
+                             claim->format, claim->width, claim->height, (needed + mib - 1) / mib, max_memory / mib));
 }
 
 }  // namespace tavik::picture_claims
