@@ -67,6 +67,7 @@ std::unique_ptr<GpuState> GpuState::create(std::shared_ptr<Window> window, Prese
     gpu->configure_surface();
 
     info.adapter_name = adapter.name;
+    info.software = adapter.software;
     info.driver = adapter.driver;
     info.driver_info = adapter.driver_info;
     info.backend_name = "Gl";

@@ -102,6 +102,7 @@ bool enter_front_end(Flow flow, tavik::Engine& engine, std::uint32_t scene_id) {
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
     menu.max_msaa = engine.max_msaa_samples();
+    menu.software_renderer = engine.software_renderer();
     menu::load_from_save(menu, flow.save);
     screens.frontend = std::move(front);
     tavik::log_info(log_target, "menu: the front end is up on scene {}", scene_id);
