@@ -1,7 +1,7 @@
 // The game program's own start and a race's memory, measured on runs of
 // `tavik-quil` (the program beside this benchmark in the build folder) on
 // the converted sample, shown on the caller's display (run under xvfb-run,
-// from the source folder). The start to the front end: the shipped project
+// from any folder). The start to the front end: the shipped project
 // opened over the sample's folder for two frames under --fixed-dt; the first
 // waits for the boot scene and the front end to load (whether it also draws
 // the front end depends on when the load ends), the second draws it. The
@@ -12,6 +12,14 @@
 // too) and its peak resident memory from the rusage that wait4 reports.
 // Goals: the start's main thread at most 0.3 s of CPU, the race's peak at
 // most 250 MB.
+//
+// The drawn game's frame rate at 1280x720 on the display's renderer (llvmpipe
+// under xvfb-run): the front end and the race each run for 100 and for 600
+// frames; the 500 frames between cost the difference of the two runs' wall
+// times, so the start and the loads drop out. The reference is the peer racer
+// measured on the same machine: its median race frame of 99 ms. Goals: the
+// race at most the peer's frame time, the front end at least twice the race's
+// rate.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +55,7 @@ struct ProgramRun {
     double main_thread_cpu_s = 0.0;
     double process_cpu_s = 0.0;
     double peak_mb = 0.0;
+    double wall_s = 0.0;
     int status = -1;
 };
 
@@ -77,6 +87,7 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
+    const auto started = std::chrono::steady_clock::now();
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
@@ -87,6 +98,7 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments,
     run.main_thread_cpu_s = thread_cpu_seconds(pid).value_or(-1.0);
     rusage usage{};
     if (wait4(pid, &run.status, 0, &usage) != pid) return std::nullopt;
+    run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.process_cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -126,17 +138,27 @@ const fs::path* prepared_sample() {
     return sample;
 }
 
-void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
+// The program beside this benchmark, or none with the reason given to `state`.
+std::optional<fs::path> program_to_run(benchmark::State& state) {
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "tavik-quil";
-    if (!fs::exists(program) || !std::getenv("DISPLAY")) {
-        state.SkipWithError("no tavik-quil beside the benchmark, or no display (run under xvfb-run)");
-        return;
-    }
+    if (fs::exists(program) && std::getenv("DISPLAY")) return program;
+    state.SkipWithError("no tavik-quil beside the benchmark, or no display (run under xvfb-run)");
+    return std::nullopt;
+}
+
+// The prepared sample, or none with the reason given to `state`.
+const fs::path* sample_to_run(benchmark::State& state) {
     const fs::path* sample = prepared_sample();
-    if (!sample) {
-        state.SkipWithError("no converted sample or shipped project");
-        return;
-    }
+    if (!sample) state.SkipWithError("no converted sample or shipped project");
+    return sample;
+}
+
+void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
+    const std::optional<fs::path> found = program_to_run(state);
+    if (!found) return;
+    const fs::path& program = *found;
+    const fs::path* sample = sample_to_run(state);
+    if (!sample) return;
     std::optional<ProgramRun> start, race;
     const fs::path race_log = *sample / "race.log";
     for (auto _ : state) {
@@ -165,5 +187,43 @@ void BM_ProgramStartToTheFrontEndAndARace(benchmark::State& state) {
     state.counters["race_peak_to_goal"] = race->peak_mb / 250.0;
 }
 BENCHMARK(BM_ProgramStartToTheFrontEndAndARace)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr double peer_race_frame_ms = 99.0;
+
+// Milliseconds a frame over the frames 101 to 600 of the project's runs at 1280x720; none when a run fails.
+std::optional<double> drawn_frame_ms(const fs::path& program, const fs::path& project) {
+    std::optional<ProgramRun> runs[2];
+    const char* frames[2] = {"100", "600"};
+    for (int i = 0; i < 2; ++i) {
+        runs[i] = run_program({program.string(), "--project", project.string(), "--frames", frames[i], "--fixed-dt",
+                               "0.0166667", "--window-width", "1280", "--window-height", "720"});
+        if (!runs[i] || runs[i]->status != 0) return std::nullopt;
+    }
+    return (runs[1]->wall_s - runs[0]->wall_s) * 1000.0 / 500.0;
+}
+
+void BM_DrawnRaceAndFrontEndFrameRate(benchmark::State& state) {
+    const std::optional<fs::path> program = program_to_run(state);
+    if (!program) return;
+    const fs::path* sample = sample_to_run(state);
+    if (!sample) return;
+    std::optional<double> front_end, race;
+    for (auto _ : state) {
+        front_end = drawn_frame_ms(*program, *sample / "app.project");
+        race = drawn_frame_ms(*program, *sample / "race.project");
+    }
+    if (!front_end || !race) {
+        state.SkipWithError("a run of tavik-quil failed");
+        return;
+    }
+    state.counters["race_frame_ms"] = *race;
+    state.counters["race_fps"] = 1000.0 / *race;
+    state.counters["peer_race_frame_ms"] = peer_race_frame_ms;
+    state.counters["race_to_peer"] = *race / peer_race_frame_ms;
+    state.counters["front_end_frame_ms"] = *front_end;
+    state.counters["front_end_fps"] = 1000.0 / *front_end;
+    state.counters["front_end_rate_to_race"] = *race / *front_end;
+}
+BENCHMARK(BM_DrawnRaceAndFrontEndFrameRate)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

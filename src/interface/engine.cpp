@@ -61,6 +61,7 @@ VideoRequest Engine::video_in_force() const {
 }
 
 std::uint32_t Engine::max_msaa_samples() const { return shell_ ? std::max(shell_->gpu_info.max_msaa_samples, 1u) : 1; }
+bool Engine::software_renderer() const { return shell_ && shell_->gpu_info.software; }
 
 DistanceFog Engine::fog() const {
     auto s = state_.read();

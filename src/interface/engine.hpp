@@ -206,6 +206,8 @@ public:
     // The MSAA and shadow settings in force, as a request would set them.
     VideoRequest video_in_force() const;
     std::uint32_t max_msaa_samples() const;
+    // The adapter is a CPU rasteriser (llvmpipe and the like).
+    bool software_renderer() const;
     // The fog in force (the project file's until a game sets its own).
     DistanceFog fog() const;
     // A fog with a value that is not a finite number is refused (logged): false.

@@ -115,6 +115,7 @@ void MainInterface::open_start_project() {
     // A project's rendering settings are taken over within what this GPU allows.
     GpuLimits& limits = s->settings.gpu_limits;
     limits.max_samples = std::max(gpu_info_.max_msaa_samples, 1u);
+    limits.software = gpu_info_.software;
     const std::uint32_t texture_side = std::min(gpu_info_.max_texture_width, gpu_info_.max_texture_height);
     if (texture_side > 0) limits.max_texture_dimension_2d = texture_side;
     s->scene_loader = std::move(loader);

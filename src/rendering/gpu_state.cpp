@@ -66,6 +66,7 @@ Result<std::unique_ptr<GpuState>> GpuState::create(std::shared_ptr<Window> windo
     gpu->configure_surface();
 
     info.adapter_name = adapter.name;
+    info.software = adapter.software;
     info.driver = adapter.driver;
     info.driver_info = adapter.driver_info;
     info.backend_name = "Gl";

@@ -39,6 +39,7 @@ struct GpuInfo {
     std::string driver_info;
     std::string backend_name;
     std::uint32_t max_msaa_samples = 1;
+    bool software = false;  // a CPU rasteriser: every fragment costs CPU time
     std::uint32_t max_texture_width = 0;
     std::uint32_t max_texture_height = 0;
     bool vertex_storage = false;

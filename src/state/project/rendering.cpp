@@ -49,7 +49,7 @@ void RenderingInForce::apply(const Rendering& file, const GpuLimits& limits) {
     }
     values.shadow_max_distance = file.shadow_max_distance;
     values.ssao = file.ssao;
-    values.ssao_half_res = file.ssao_half_res;
+    values.ssao_half_res = file.ssao_half_res || limits.software;
     values.ssao_radius = file.ssao_radius;
     values.ssao_bias = file.ssao_bias;
     values.ssao_strength = file.ssao_strength;

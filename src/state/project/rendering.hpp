@@ -54,6 +54,9 @@ struct Rendering {
 // What the GPU allows; the values assumed until a device reports its own.
 struct GpuLimits {
     std::uint32_t max_samples = 1;
+    // A CPU rasteriser shades every fragment on the processor: screen-space
+    // occlusion is drawn at half resolution there, a quarter of the fragments.
+    bool software = false;
     std::uint32_t max_texture_dimension_2d = texture::max_side;
 };
 

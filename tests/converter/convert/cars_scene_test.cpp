@@ -4,6 +4,7 @@
 #include "convert/car.hpp"
 #include "convert/converter.hpp"
 #include "convert/scene_sounds.hpp"
+#include "converter/dravon/fixture_builder.hpp"
 #include "converter/test_support.hpp"
 #include "helper/json/file.hpp"
 #include "helper/json/parse.hpp"
@@ -115,10 +116,39 @@ TEST_F(CarsScene, ASecondRunMergesByUuidAndKeepsTheUsersObjects) {
     const auto& cameras = *document.find("cameras")->as_array();
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(*cameras[0].as_object()->find("uuid")->as_string(), "user-camera");
-    EXPECT_EQ(document.find("lights")->as_array()->size(), 2u);  // a point light is no sun
+    EXPECT_EQ(document.find("lights")->as_array()->size(), 3u);  // a point light is no sun: the sun and sky join it
     const auto infos = testing::texts_of(messages, MessageKind::Info);
     EXPECT_NE(std::find(infos.begin(), infos.end(),
                         "  3 cars in rows of 6 (this run: 1), 1 other objects kept · tags dravon_car + id"),
+              infos.end());
+}
+
+// The showroom borrows the first sky the game holds, a box round the floor,
+// and a second run replaces it rather than adding another.
+TEST_F(CarsScene, TheShowroomStandsInsideASkyOfTheGame) {
+    ASSERT_TRUE(run({car("a", 0.0f)}).ok());
+    EXPECT_EQ(objects(scene()).size(), 2u) << "no sky without sky bitmaps";  // the count reads no pointer
+
+    const std::vector<std::array<std::uint8_t, 3>> pixels(4, {40, 90, 200});
+    for (const char* face : {"sky_ft", "sky_bk", "sky_lt", "sky_rt", "sky_tp", "sky_bt"})
+        testing::bmp_file(2, 2, pixels).write(settings.game_dir / "levels" / "garden" / (std::string(face) + ".bmp"));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(run({car("a", 0.0f), car("b", 0.0f)}).ok());
+        const auto document = scene();
+        const auto list = objects(document);
+        std::vector<std::string> uuids;
+        for (const json::Object* o : list) {
+            const json::Value* uuid = o->find("uuid");
+            uuids.push_back(uuid != nullptr && uuid->as_string() != nullptr ? *uuid->as_string() : "");
+        }
+        EXPECT_EQ(uuids, (std::vector<std::string>{"dravon-car-a", "dravon-car-b", "dravon-cars-floor", "dravon-cars-skybox"}));
+        ASSERT_EQ(list.size(), 4u);
+        EXPECT_EQ(*list[3]->find("source")->as_string(), "assets/cars/skybox.glb");
+        EXPECT_TRUE(std::filesystem::exists(settings.assets_dir / "cars" / "skybox.glb"));
+    }
+    const auto infos = testing::texts_of(messages, MessageKind::Info);
+    EXPECT_NE(std::find(infos.begin(), infos.end(), "  sky set garden · box 240 m around the level center (0.8, 0.0, 0.0)"),
               infos.end());
 }
 

@@ -42,7 +42,8 @@ struct PlaygroundFixture : ::testing::Test {
         auto& objects = *test.as_object()->find("objects")->as_array();
         objects.push_back(
             json::Object{{"name", "car"}, {"tags", json::Array{dravon_extras::start_car}}, {"rotation", 1}});
-        objects.push_back(json::Object{{"name", "sky"}});
+        objects.push_back(json::Object{{"name", "sky"}, {"tags", json::Array{dravon_extras::skybox}}});
+        objects.push_back(json::Object{{"name", "level model"}});
         test.as_object()->set("cameras", json::Array{json::Object{{"uuid", "cam"}}});
         put("powerup_test", test);
         put("cars", json::Object{{"physics", json::Object{{"ground_plane", true}}},
@@ -69,11 +70,14 @@ TEST_F(PlaygroundFixture, GridOfObjectsFromTheLevelsInJobOrder) {
     EXPECT_EQ(*top.find("physics"), (json::Value(json::Object{{"ground_plane", true}})));
     EXPECT_NE(top.find("cameras"), nullptr);
     const auto& objects = *top.find("objects")->as_array();
-    ASSERT_EQ(objects.size(), 3u);
+    // The start car, the floor, the test level's sky (not its model) and the grid.
+    ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(*objects[0].as_object()->find("position"), (json::Value(json::Array{0.0, 0.05f, 0.0})));
     EXPECT_NE(objects[0].as_object()->find("rotation"), nullptr);
     EXPECT_EQ(*objects[1].as_object()->find("uuid"), json::Value("dravon-cars-floor"));
-    const auto& group = *objects[2].as_object();
+    EXPECT_EQ(*objects[2].as_object()->find("name"), json::Value("sky"));
+    EXPECT_EQ(*objects[2].as_object()->find("scale"), (json::Value(json::Array{2.0, 2.0, 2.0})));
+    const auto& group = *objects[3].as_object();
     EXPECT_EQ(*group.find("uuid"), json::Value("dravon-physics_test-objects"));
     const auto& grid = *group.find("objects")->as_array();
     ASSERT_EQ(grid.size(), 5u);

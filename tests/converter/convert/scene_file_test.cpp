@@ -84,7 +84,7 @@ TEST_F(SceneFixture, AFreshSceneHoldsTheConverterObjectsCameraSunAndSounds) {
     EXPECT_EQ(level_object.find("options")->as_object()->find("settings")->as_object()->find("collision")->as_bool(),
               true);
     EXPECT_EQ(uuids_of(*top.find("cameras")), std::vector<std::string>{"dravon-track1-camera"});
-    EXPECT_EQ(uuids_of(*top.find("lights")), std::vector<std::string>{"dravon-track1-sun"});
+    EXPECT_EQ(uuids_of(*top.find("lights")), (std::vector<std::string>{"dravon-track1-sun", "dravon-track1-sun-sky"}));
     EXPECT_EQ(top.find("controller"), nullptr);
     // Music entries for tracks 2 and 3; the birds WAV is not converted, so it is warned about.
     EXPECT_EQ(uuids_of(*top.find("sounds")), (std::vector<std::string>{"dravon-music-track04", "dravon-music-track05"}));
@@ -97,7 +97,7 @@ TEST_F(SceneFixture, AFreshSceneHoldsTheConverterObjectsCameraSunAndSounds) {
         "  sound birds: " + (settings.assets_dir / "sounds/birds.wav").string() + " missing - convert the sounds first",
         "  sounds: 1 of the 3D sound objects and moving objects in the scene sound list",
         "  camera: fly camera behind the start position (dravon-track1-camera)",
-        "  light: directional sun with shadows (dravon-track1-sun)",
+        "  light: directional sun with shadows (dravon-track1-sun) and the sky's light",
         "  objects: level (collision from the visible mesh) + instances (1) + objects (2)",
         "  sky: skybox (tags dravon_skybox / dravon_clouds)",
         "  tags: dravon_level \u00b7 dravon_instance + model name \u00b7 dravon_object + type (pickup, water_ripples, "
@@ -338,11 +338,18 @@ TEST_F(SceneFixture, EveryRecordTheConverterWritesReadsBackThroughTheEngine) {
     EXPECT_FALSE(file->objects[0].options.settings.collision);
     EXPECT_GT(file->sounds.size(), 5u);
 
-    ASSERT_EQ(file->lights.size(), 1u);
+    ASSERT_EQ(file->lights.size(), 2u);
     auto sun = tavik::scene_records::read_light(file->lights[0]);
     ASSERT_TRUE(sun.ok()) << sun.error().message();
     EXPECT_TRUE(sun->cast_shadow);
     EXPECT_FLOAT_EQ(sun->shadow_strength, 0.7f);
+    // The sky's light reaches what the sun does not, from above more than from below.
+    auto sky = tavik::scene_records::read_light(file->lights[1]);
+    ASSERT_TRUE(sky.ok()) << sky.error().message();
+    EXPECT_EQ(sky->light_type, tavik::LightType::Hemispheric);
+    EXPECT_FALSE(sky->cast_shadow);
+    EXPECT_GT(sky->color.b * sky->intensity, 0.2f);
+    EXPECT_GT(sky->color.g, sky->ground_color.g);
     ASSERT_EQ(file->cameras.size(), 1u);
     auto camera = tavik::scene_records::read_camera(file->cameras[0]);
     ASSERT_TRUE(camera.ok()) << camera.error().message();
@@ -353,7 +360,8 @@ TEST_F(SceneFixture, EveryRecordTheConverterWritesReadsBackThroughTheEngine) {
     std::vector<std::string> unknown = keys_unknown_to<tavik::SceneFile>(document);
     for (const json::Value& object : *top.find("objects")->as_array()) add_unknown_object_keys(object, unknown);
     for (auto& key : keys_unknown_to<tavik::PhysicsWorldSettings>(*top.find("physics"))) unknown.push_back(key);
-    for (auto& key : keys_unknown_to<tavik::Light>(top.find("lights")->as_array()->at(0))) unknown.push_back(key);
+    for (const json::Value& light : *top.find("lights")->as_array())
+        for (auto& key : keys_unknown_to<tavik::Light>(light)) unknown.push_back(key);
     for (auto& key : keys_unknown_to<tavik::scene_records::CameraRecord>(top.find("cameras")->as_array()->at(0))) {
         unknown.push_back(key);
     }

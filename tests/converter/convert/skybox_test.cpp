@@ -41,6 +41,19 @@ TEST(SkyBox, TheLevelsOwnSkyOrTheOneItsSkyBoxObjectBorrows) {
     EXPECT_EQ(find_sky_bitmaps(game, level, out_of_range), level);
 }
 
+// The showroom's sky: a borrowed sky first, else the first level folder in name order that has one.
+TEST(SkyBox, ASceneWithoutALevelTakesTheFirstSkyTheGameHolds) {
+    const auto game = testing::scratch_dir();
+    EXPECT_EQ(find_any_sky_bitmaps(game), std::nullopt) << "no levels folder";
+    fs::create_directories(game / "Levels" / "aaa");
+    EXPECT_EQ(find_any_sky_bitmaps(game), std::nullopt) << "no level with a sky";
+    write_face(game / "Levels" / "garden" / "sky_ft.bmp");
+    write_face(game / "Levels" / "toys" / "SKY_FT.BMP");
+    EXPECT_EQ(find_any_sky_bitmaps(game), game / "Levels" / "garden");
+    write_face(game / "Levels" / "NHood1" / "Sky_Ft.bmp");
+    EXPECT_EQ(find_any_sky_bitmaps(game), game / "Levels" / "NHood1");
+}
+
 TEST(SkyBox, FacesAroundTheCentreMirroredWhenTheLevelIs) {
     const auto folder = testing::scratch_dir();
     ConvertSettings settings = ConvertSettings::from_game(folder / "game", folder / "project");
@@ -51,7 +64,7 @@ TEST(SkyBox, FacesAroundTheCentreMirroredWhenTheLevelIs) {
         SCOPED_TRACE(mirrored);
         settings.mirrored = mirrored;
         auto [reporter, receiver] = make_reporter();
-        const auto entry = convert_skybox(sky, "MuSe", glm::vec3(10, 0, 0), 100.0f, settings, reporter);
+        const auto entry = convert_skybox(sky, settings.level_dir("MuSe") / "skybox.glb", "MuSe", glm::vec3(10, 0, 0), 100.0f, settings, reporter);
         ASSERT_TRUE(entry.ok()) << entry.error().to_string();
         const auto messages = testing::drain(receiver);
         EXPECT_EQ(testing::texts_of(messages, MessageKind::Warning),

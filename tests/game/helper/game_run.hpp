@@ -68,6 +68,11 @@ public:
         frame_ += 6;
         return *this;
     }
+    // A stick of player `player`'s pad held at `value` (-1 to 1) from this frame on.
+    Script& pad_axis(int player, const std::string& axis, float value) {
+        text_ += fmt::format("{} pad {} axis {} {}\n", frame_, player, axis, value);
+        return *this;
+    }
     int frame() const { return frame_; }
     const std::string& text() const { return text_; }
 

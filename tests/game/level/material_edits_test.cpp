@@ -107,6 +107,7 @@ TEST(MaterialEdits, AWalkWithAVisitorEditsTheWholeSubtree) {
     const auto inner_material = testing::add_material(inner);
     walk_nodes({sky}, skybox_visitor);
     for (const auto& material : {outer_material, inner_material}) {
+        EXPECT_TRUE(material_data(material).unlit_shading);
         EXPECT_TRUE(material_data(material).no_fog);
         EXPECT_FALSE(material_data(material).cast_shadow);
         EXPECT_FALSE(material_data(material).receive_shadow);

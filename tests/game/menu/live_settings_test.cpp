@@ -119,7 +119,13 @@ TEST(SaveApplyAudioAndVideo, LevelsAndOptionsTakeTheirDefaultsAndBounds) {
         {Video{.fullscreen = false, .show_fps = true, .msaa = 32, .shadows = ShadowQuality::High}, 8,
          {.msaa = 8, .shadows = ShadowQuality::High, .fullscreen = false, .show_fps = true}},
     };
-    for (const Case& c : cases) EXPECT_EQ(video_options(c.stored, c.max_msaa), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(video_options(c.stored, c.max_msaa, false), c.expected);
+    // A software renderer lowers only the choice the save does not hold.
+    EXPECT_EQ(video_options(std::nullopt, 1, true),
+              (menu::VideoOptions{.msaa = 1, .shadows = ShadowQuality::Low, .fullscreen = false, .show_fps = true}));
+    EXPECT_EQ(video_options(Video{.fullscreen = false, .show_fps = true, .msaa = {}, .shadows = ShadowQuality::High}, 1, true)
+                  .shadows,
+              ShadowQuality::High);
     const menu::VideoOptions live{.msaa = 2, .shadows = ShadowQuality::Low, .fullscreen = true, .show_fps = false};
     EXPECT_EQ(video_from(live),
               (Video{.fullscreen = true, .show_fps = false, .msaa = 2, .shadows = ShadowQuality::Low}));

@@ -104,6 +104,20 @@ TEST(RenderingRecord, ApplyKeepsLimitsAndMarksOnlyChanges) {
     EXPECT_TRUE(warned);
 }
 
+// A CPU rasteriser draws the occlusion at half resolution whatever the file asks; a GPU as the file says.
+TEST(RenderingRecord, ASoftwareRasteriserDrawsTheOcclusionAtHalfResolution) {
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software);
+        RenderingInForce in_force;
+        in_force.apply(Rendering{}, GpuLimits{.max_samples = 1, .software = software});
+        EXPECT_EQ(in_force.values.ssao_half_res, software);
+        Rendering half;
+        half.ssao_half_res = true;
+        in_force.apply(half, GpuLimits{.max_samples = 1, .software = software});
+        EXPECT_TRUE(in_force.values.ssao_half_res);
+    }
+}
+
 TEST(PhysicsRecords, DefaultsRequiredWorldKeysAndVariants) {
     auto body = read<PhysicsSettings>("{}");
     ASSERT_TRUE(body);

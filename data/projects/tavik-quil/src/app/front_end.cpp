@@ -92,6 +92,7 @@ std::optional<Frontend> build_front_end(Flow flow, tavik::Engine& engine, std::u
     menu::Menu& menu = front.menu;
     menu.asset_folder = front.asset_folder;
     menu.max_msaa = engine.max_msaa_samples();
+    menu.software_renderer = engine.software_renderer();
     menu::load_from_save(menu, flow.save);
     return built;
 }

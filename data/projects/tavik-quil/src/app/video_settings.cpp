@@ -10,12 +10,12 @@ namespace tavik_quil::app {
 
 namespace {
 
-// A save without a display record: 8 samples, Medium shadows, a window, the fps shown.
-save::Video default_video() {
+// A save without a display record: 8 samples, the renderer's default shadows, a window, the fps shown.
+save::Video default_video(const tavik::Engine& engine) {
     save::Video video;
     video.show_fps = true;
     video.msaa = 8;
-    video.shadows = ShadowQuality::Medium;
+    video.shadows = save::default_shadows(engine.software_renderer());
     return video;
 }
 
@@ -24,14 +24,14 @@ bool f_key_counts(Screen screen, const std::optional<Frontend>& frontend) {
     return screen != Screen::Menus || !frontend || frontend->menu.page != menu::MenuPage::EnterName;
 }
 
-void toggle_fullscreen(std::optional<Frontend>& frontend, const SaveKeeper& keeper) {
+void toggle_fullscreen(std::optional<Frontend>& frontend, const SaveKeeper& keeper, const tavik::Engine& engine) {
     save::SaveData& save = keeper.save;
     if (frontend) {
         menu::VideoOptions& video = frontend->menu.video;
         video.fullscreen = !video.fullscreen;
         save.video = save::video_from(video);
     } else {
-        save::Video video = save.video.value_or(default_video());
+        save::Video video = save.video.value_or(default_video(engine));
         video.fullscreen = !video.fullscreen;
         save.video = video;
     }
@@ -50,12 +50,13 @@ std::optional<std::uint32_t> shadow_map_size(ShadowQuality level) {
     return std::nullopt;
 }
 
-menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save) {
+menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save,
+                                const tavik::Engine& engine) {
     if (frontend) return frontend->menu.video;
-    const save::Video stored = save.video.value_or(default_video());
+    const save::Video stored = save.video.value_or(default_video(engine));
     menu::VideoOptions video;
     video.msaa = stored.msaa.value_or(8);
-    video.shadows = stored.shadows.value_or(ShadowQuality::Medium);
+    video.shadows = stored.shadows.value_or(save::default_shadows(engine.software_renderer()));
     video.fullscreen = stored.fullscreen;
     video.show_fps = stored.show_fps;
     return video;
@@ -64,7 +65,7 @@ menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const s
 void video_settings_step(VideoSettingsState& state, std::optional<Frontend>& frontend, Screen screen,
                          const SaveKeeper& keeper, FrameContext& frame) {
     tavik::Engine& engine = frame.engine;
-    const menu::VideoOptions wanted = wanted_video(frontend, keeper.save);
+    const menu::VideoOptions wanted = wanted_video(frontend, keeper.save, engine);
     const AppliedVideo asked{wanted.msaa, wanted.shadows};
     if (state.applied != asked) {
         const tavik::VideoRequest in_force = engine.video_in_force();
@@ -75,9 +76,9 @@ void video_settings_step(VideoSettingsState& state, std::optional<Frontend>& fro
     }
 
     const bool f_pressed = engine.input()->keyboard.is_key_down(tavik::input::Key::F);
-    if (f_pressed && f_key_counts(screen, frontend)) toggle_fullscreen(frontend, keeper);
+    if (f_pressed && f_key_counts(screen, frontend)) toggle_fullscreen(frontend, keeper, engine);
 
-    const bool fullscreen = wanted_video(frontend, keeper.save).fullscreen;
+    const bool fullscreen = wanted_video(frontend, keeper.save, engine).fullscreen;
     if (state.applied_fullscreen != fullscreen) {
         engine.request_fullscreen(fullscreen);
         state.applied_fullscreen = fullscreen;

@@ -36,7 +36,8 @@ struct VideoSettingsState {
 std::optional<std::uint32_t> shadow_map_size(ShadowQuality level);
 
 // The menus' working copy when the front end is up, else the save's (its defaults when it has none).
-menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save);
+menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save,
+                                const tavik::Engine& engine);
 
 // The frame's part: requests what changed and serves the F key (a fullscreen
 // switch is stored in the save at once).

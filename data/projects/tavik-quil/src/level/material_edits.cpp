@@ -68,8 +68,10 @@ void edit_material_emissive(const NodeItem& node, glm::vec3 colour) {
     });
 }
 
+// The sky shows its pictures as they are: lit, the faces turned from the sun would be black.
 void skybox_visitor(const NodeItem& node) {
     edit_material(node, [](MaterialData& m) {
+        m.unlit_shading = true;
         m.no_fog = true;
         m.cast_shadow = false;
         m.receive_shadow = false;

@@ -54,8 +54,11 @@ VolumeLevels volume_levels(const std::optional<Audio>& stored) {
 
 Audio audio_from(const VolumeLevels& levels) { return Audio{levels[0], levels[1], levels[2]}; }
 
-menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa) {
+ShadowQuality default_shadows(bool software) { return software ? ShadowQuality::Low : ShadowQuality::Medium; }
+
+menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa, bool software) {
     menu::VideoOptions live;
+    live.shadows = default_shadows(software);
     if (stored) {
         live.fullscreen = stored->fullscreen;
         live.show_fps = stored->show_fps;

@@ -28,7 +28,11 @@ Audio audio_from(const VolumeLevels& levels);
 
 // The display options in effect: 8 samples and Medium shadows where none is stored,
 // no more samples than the graphics adapter's `max_msaa`.
-menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa);
+// The shadows a save without its own choice gets: Medium, and Low on a
+// software renderer (`software`), which draws a quarter of Medium's depth texels.
+ShadowQuality default_shadows(bool software);
+// A choice the save does not hold takes the default.
+menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa, bool software);
 Video video_from(const menu::VideoOptions& live);
 
 // One slot record for each of the eight live slots (the menu reads them back, menu/save_exchange.hpp).

@@ -205,6 +205,7 @@ public:
 
     VideoOptions video;
     std::uint32_t max_msaa = 8;  // the largest sample count the graphics adapter offers
+    bool software_renderer = false;  // the adapter is a CPU rasteriser
     race::RaceSettings settings;
     std::array<std::uint64_t, page_count> cursors{};
     std::uint64_t letter = 0;

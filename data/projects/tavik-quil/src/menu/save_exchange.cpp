@@ -34,7 +34,7 @@ void load_from_save(Menu& menu, const save::SaveData& save) {
     menu.name = save.name;
     save::apply_settings(save.settings, menu.settings);
     menu.volumes = save::volume_levels(save.audio);
-    menu.video = save::video_options(save.video, menu.max_msaa);
+    menu.video = save::video_options(save.video, menu.max_msaa, menu.software_renderer);
     menu.split_setup = multi_from_save(save.multi);
     menu.save = save;
 }

@@ -13,6 +13,7 @@
 #include "convert/scene_file.hpp"
 #include "convert/scene_lists.hpp"
 #include "convert/scene_sounds.hpp"
+#include "convert/skybox.hpp"
 #include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "core/legacy_content.hpp"
@@ -32,6 +33,8 @@ namespace file_keys = tavik::scene_file_keys;
 namespace {
 
 constexpr std::string_view floor_uuid = "dravon-cars-floor";
+// The uuid that the sky's scene entry takes for the scene "cars".
+constexpr std::string_view sky_uuid = "dravon-cars-skybox";
 constexpr std::string_view camera_uuid = "dravon-cars-camera";
 constexpr std::string_view sun_uuid = "dravon-cars-sun";
 constexpr std::string_view sound_prefix = "dravon-sound-";
@@ -47,7 +50,7 @@ bool is_converter_car(const json::Value& object) {
 
 bool is_converter_object(const json::Value& object) {
     const std::string* uuid = json_out::string_member(object, object_keys::uuid);
-    return is_converter_car(object) || (uuid != nullptr && *uuid == floor_uuid);
+    return is_converter_car(object) || (uuid != nullptr && (*uuid == floor_uuid || *uuid == sky_uuid));
 }
 
 json::Value car_object(const ConvertSettings& settings, const ConvertedCar& car) {
@@ -208,6 +211,16 @@ tavik::Status Converter::cars_scene(const ConvertSettings& settings, const std::
         reporter.info(fmt::format("  floor: {} m grid (lines every 0.25 m, thick every m)", 2.0f * floor_half_size));
         reporter.file_written(floor_path);
         objects.push_back(floor_object(settings, floor_path));
+    }
+    // The showroom has no level of its own: it borrows a sky of the game's, a
+    // box as large as the floor, so that the cars do not stand in a black void.
+    if (const auto sky_folder = skybox::find_any_sky_bitmaps(settings.game_dir)) {
+        auto sky = skybox::convert_skybox(*sky_folder, settings.assets_dir / "cars" / "skybox.glb", "cars",
+                                          glm::vec3(xc, 0.0f, zc), floor_half_size, settings, reporter);
+        if (sky) objects.push_back(std::move(*sky));
+        else reporter.error(fmt::format("  sky: {}", sky.error().to_string()));
+    } else {
+        reporter.info_str("  no sky bitmaps in the game's levels - the showroom has no sky");
     }
     const std::size_t other_count = others.size();
     for (auto& other : others) objects.push_back(std::move(other));

@@ -405,7 +405,8 @@ tavik::Result<std::string> Converter::convert_level(const ConvertSettings& calle
     if (extent.empty) reporter.warning("  the world has no vertices - the sky stands around the origin");
     if (const auto sky_folder = skybox::find_sky_bitmaps(settings.game_dir, level_folder, files.game_objects.objects)) {
         json::Value entry;
-        DRAVON_READ(entry, skybox::convert_skybox(*sky_folder, name, extent.centre, extent.half_size, settings, reporter));
+        DRAVON_READ(entry, skybox::convert_skybox(*sky_folder, settings.level_dir(name) / "skybox.glb", name,
+                                                  extent.centre, extent.half_size, settings, reporter));
         sky.push_back(std::move(entry));
     } else {
         json::Value entry;

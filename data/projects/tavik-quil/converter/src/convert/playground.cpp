@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/extras_keys.hpp"
 #include "core/json_out.hpp"
 #include "core/legacy_content.hpp"
 #include "convert/scene_file.hpp"
@@ -62,7 +63,11 @@ tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vec
     if (group == nullptr) return tavik::Error("no object group in powerup_test.scene");
 
     const json::Value* test_objects = document.find(file_keys::objects);
-    json::Array start_cars = scene::keep_start_car_objects(*test_objects->as_array());
+    json::Array start_cars = scene::keep_tagged_objects(*test_objects->as_array(), dravon_extras::start_car);
+    // The test level's sky stays round the playground, without it a black void: twice its size,
+    // so that it holds the whole floor, which is larger than the arena.
+    json::Array sky = scene::keep_tagged_objects(*test_objects->as_array(), dravon_extras::skybox);
+    for (json::Value& entry : sky) entry.as_object()->set(object_keys::scale, json::Array{2.0, 2.0, 2.0});
     for (json::Value& car : start_cars) car.as_object()->set(object_keys::position, json_out::vec3(0.0f, 0.05f, 0.0f));
 
     json::Array floor;
@@ -105,6 +110,7 @@ tavik::Result<std::size_t> build(const ConvertSettings& settings, const std::vec
 
     json::Array objects = std::move(start_cars);
     for (auto& f : floor) objects.push_back(std::move(f));
+    for (auto& s : sky) objects.push_back(std::move(s));
     objects.push_back(std::move(group_copy));
     document.set(file_keys::objects, std::move(objects));
 

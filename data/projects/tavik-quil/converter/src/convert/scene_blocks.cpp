@@ -115,7 +115,12 @@ bool keep_or_add_sun(json::Array& lights, std::string_view uuid) {
         const std::string* type = json_out::string_member(light, tavik::light_keys::light_type);
         return type != nullptr && *type == "Directional";
     });
-    if (!own_sun) lights.push_back(sun_light_json(uuid));
+    const std::string sky_uuid = std::string(uuid) + "-sky";
+    remove_objects_by_uuid(lights, sky_uuid);
+    if (!own_sun) {
+        lights.push_back(sun_light_json(uuid));
+        lights.push_back(sky_light_json(sky_uuid));
+    }
     return own_sun;
 }
 
@@ -140,6 +145,22 @@ json::Value sun_light_json(std::string_view uuid) {
         {keys::shadow_strength, 0.7},
         {keys::shadow_bias, 0.0001},
     };
+}
+
+// The sun's record with the hemisphere's kind, colours and strength.
+json::Value sky_light_json(std::string_view uuid) {
+    namespace keys = tavik::light_keys;
+    json::Value light = sun_light_json(uuid);
+    json::Object& record = *light.as_object();
+    record.set(keys::name, "Sky");
+    record.set(keys::light_type, "Hemispheric");
+    record.set(keys::pos, json::Array{0.0, 0.0, 0.0});
+    record.set(keys::dir, json::Array{0.0, 1.0, 0.0});
+    record.set(keys::color, json::Array{0.62, 0.68, 0.8});
+    record.set(keys::ground_color, json::Array{0.3, 0.28, 0.24});
+    record.set(keys::intensity, 0.4);
+    record.set(keys::cast_shadow, false);
+    return light;
 }
 
 std::string project_relative_path(const std::filesystem::path& project_dir, const std::filesystem::path& file) {

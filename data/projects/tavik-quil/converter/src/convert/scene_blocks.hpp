@@ -23,8 +23,14 @@ tavik::json::Value fly_camera_json(std::string_view uuid, const tavik::json::Obj
 // The directional sun with shadows.
 tavik::json::Value sun_light_json(std::string_view uuid);
 
-// Takes the converter's sun (by its uuid) out of the lights and adds it again unless they
-// hold a directional light of their own; true when they do.
+// The sky's light from all round, a hemisphere from a pale blue above to a
+// dusty brown below: it reaches the faces that the sun does not, which would
+// otherwise be black.
+tavik::json::Value sky_light_json(std::string_view uuid);
+
+// Takes the converter's sun (by its uuid) and sky (the uuid with "-sky") out of
+// the lights and adds both again unless they hold a directional light of their
+// own; true when they do.
 bool keep_or_add_sun(tavik::json::Array& lights, std::string_view uuid);
 
 // The path relative to the project folder when it lies inside it, else the whole

@@ -215,7 +215,7 @@ tavik::Status write_scene(LevelScene input, const ConvertSettings& settings, con
     reporter.info(own_camera ? std::string("  camera: the scene has its own - none added")
                              : fmt::format("  camera: fly camera behind the start position ({})", camera_uuid));
     reporter.info(own_sun ? std::string("  light: the scene has its own directional light - none added")
-                          : fmt::format("  light: directional sun with shadows ({})", sun_uuid));
+                          : fmt::format("  light: directional sun with shadows ({}) and the sky's light", sun_uuid));
 
     if (auto written = json_out::write_file(path, json::Value(std::move(document)), reporter); !written) return written;
 

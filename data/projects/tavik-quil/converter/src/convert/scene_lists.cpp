@@ -71,13 +71,13 @@ std::vector<std::string> sound_names_in_extras(const json::Array& objects) {
     return names;
 }
 
-json::Array keep_start_car_objects(const json::Array& objects) {
+json::Array keep_tagged_objects(const json::Array& objects, std::string_view tag) {
     json::Array kept;
+    const json::Value wanted(std::string{tag});
     for (const auto& o : objects) {
         const json::Value* tags = json_out::member(o, object_keys::tags);
         const json::Array* list = tags != nullptr ? tags->as_array() : nullptr;
-        if (list != nullptr &&
-            std::find(list->begin(), list->end(), json::Value(dravon_extras::start_car)) != list->end()) {
+        if (list != nullptr && std::find(list->begin(), list->end(), wanted) != list->end()) {
             kept.push_back(o);
         }
     }

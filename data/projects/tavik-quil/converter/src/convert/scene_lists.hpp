@@ -44,8 +44,8 @@ std::vector<std::string> object_names(const tavik::json::Array& objects);
 // duplicates included.
 std::vector<std::string> sound_names_in_extras(const tavik::json::Array& objects);
 
-// The objects whose "tags" array holds "dravon_start_car".
-tavik::json::Array keep_start_car_objects(const tavik::json::Array& objects);
+// The objects whose "tags" array holds `tag` (such as "dravon_start_car" or "dravon_skybox").
+tavik::json::Array keep_tagged_objects(const tavik::json::Array& objects, std::string_view tag);
 
 // From `from` on, the index of the next object whose extras hold "dravon_object_type"
 // equal to the type as an integer (57.0 is no match for 57).

@@ -1,6 +1,8 @@
 #include "convert/skybox.hpp"
 
 #include <algorithm>
+#include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -55,9 +57,26 @@ std::optional<std::filesystem::path> find_sky_bitmaps(const std::filesystem::pat
     return folder;
 }
 
-tavik::Result<json::Value> convert_skybox(const std::filesystem::path& sky_folder, std::string_view level_name,
-                                          const glm::vec3& centre, float half_size, const ConvertSettings& settings,
-                                          const Reporter& reporter) {
+std::optional<std::filesystem::path> find_any_sky_bitmaps(const std::filesystem::path& game_dir) {
+    const auto levels = files::resolve_ignoring_case(game_dir, "levels");
+    if (!levels) return std::nullopt;
+    for (const std::string_view borrowed : legacy_content::borrowed_sky_levels) {
+        const auto folder = files::resolve_ignoring_case(*levels, borrowed);
+        if (folder && files::find_ignoring_case(*folder, "sky_ft.bmp")) return folder;
+    }
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(*levels, error))
+        if (entry.is_directory(error)) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& folder : folders)
+        if (files::find_ignoring_case(folder, "sky_ft.bmp")) return folder;
+    return std::nullopt;
+}
+
+tavik::Result<json::Value> convert_skybox(const std::filesystem::path& sky_folder, const std::filesystem::path& path,
+                                          std::string_view level_name, const glm::vec3& centre, float half_size,
+                                          const ConvertSettings& settings, const Reporter& reporter) {
     const glm::vec3 mirror = settings.mirrored ? glm::vec3(-1, 1, 1) : glm::vec3(1, 1, 1);
     const std::span<const std::uint32_t> indices = settings.mirrored ? std::span(mirrored_indices) : std::span(plain_indices);
     glb::GlbBuilder glb;
@@ -102,7 +121,6 @@ tavik::Result<json::Value> convert_skybox(const std::filesystem::path& sky_folde
     }
     const std::uint32_t mesh = glb.add_mesh("skybox", std::move(primitives));
     const std::uint32_t roots[] = {glb.add_node(json::Object{{"name", "skybox"}, {"mesh", mesh}})};
-    const auto path = settings.level_dir(level_name) / "skybox.glb";
     if (auto written = glb::write_glb(glb, path, roots, reporter); !written) return written.error();
     reporter.info(fmt::format("  sky set {} · box {:.0f} m around the level center ({:.1f}, {:.1f}, {:.1f})",
                               text::path_text(sky_folder.filename()), 2.0f * half_size, centre.x, centre.y, centre.z));

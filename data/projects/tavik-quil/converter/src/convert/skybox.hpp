@@ -23,10 +23,16 @@ std::optional<std::filesystem::path> find_sky_bitmaps(const std::filesystem::pat
                                                       const std::filesystem::path& level_folder,
                                                       std::span<const reader::ObjectRecord> objects);
 
-// A missing face is a warning and leaves a gap; a face that does not load and
-// a failed write fail the step.
-tavik::Result<tavik::json::Value> convert_skybox(const std::filesystem::path& sky_folder, std::string_view level_name,
-                                                 const glm::vec3& centre, float half_size,
+// A sky for a scene without a level of its own (the showroom): the first of
+// the borrowed skies that the game folder holds, else the first level folder,
+// in name order, with sky bitmaps; none without one.
+std::optional<std::filesystem::path> find_any_sky_bitmaps(const std::filesystem::path& game_dir);
+
+// Writes the box to `path` (a level's is "skybox.glb" in its level folder);
+// the scene entry is named after `scene_name`. A missing face is a warning and
+// leaves a gap; a face that does not load and a failed write fail the step.
+tavik::Result<tavik::json::Value> convert_skybox(const std::filesystem::path& sky_folder, const std::filesystem::path& path,
+                                                 std::string_view scene_name, const glm::vec3& centre, float half_size,
                                                  const ConvertSettings& settings, const Reporter& reporter);
 
 // The scene entry of a level's skybox.glb, whichever sky it holds: the game
