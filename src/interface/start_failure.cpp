@@ -12,8 +12,12 @@ namespace tavik {
 
 void fail_start(std::string_view reason, const RunOptions& options) {
     const std::string message(reason);
-    console_log::log(message, LogLevel::Error, false);
+    // Said once, on the error stream, as a program that can not start says it; the
+    // in-memory log keeps the record too.
+    console_log::record(message, LogLevel::Error, false);
     std::fflush(stdout);
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    std::fflush(stderr);
     if (!options.frames && !options.input_script) {
         // Without a display this fails at once, and the console line stands alone.
         const std::string text = message + "\n\nThe program ends.";

@@ -77,20 +77,20 @@ std::string SetupJob::log_text() const { return fmt::format("{}", fmt::join(line
 
 namespace {
 
-template <typename Lines>
-std::string first_error_of(const Lines& lines) {
-    for (const std::string& line : lines) {
-        if (line.starts_with(error_prefix)) return std::string(trimmed(std::string_view(line).substr(error_prefix.size())));
+template <typename Iterator>
+std::string first_error_of(Iterator begin, Iterator end) {
+    for (Iterator at = begin; at != end; ++at) {
+        if (at->starts_with(error_prefix)) return std::string(trimmed(std::string_view(*at).substr(error_prefix.size())));
     }
     return {};
 }
 
 }  // namespace
 
-std::string SetupJob::first_error() const { return first_error_of(lines_); }
+std::string SetupJob::first_error() const { return first_error_of(lines_.begin(), lines_.end()); }
 
 std::string SetupJob::last_error() const {
-    return first_error_of(std::ranges::reverse_view(lines_));
+    return first_error_of(lines_.rbegin(), lines_.rend());
 }
 
 }  // namespace tavik_quil::setup
