@@ -324,7 +324,15 @@ TEST(EndToEnd, TheCountdownShowsTheDigitThreeAndTheHudItsDrawnIcons) {
     const auto steel = [](const unsigned char* p) { return p[2] > 140 && p[2] >= p[0] && p[0] > 100; };
     for (const auto& [x, y] : {std::pair{20.5f, 88.0f}, {76.0f, 88.0f}, {48.0f, 60.5f}, {48.0f, 116.0f}})
         EXPECT_TRUE(steel(picture->at_hud(x, y))) << "the frame's rim at " << x << ", " << y;
-    const auto [rim_coloured, slot] = picture->count_hud(34, 74, 28, 28, steel);
+    // The sky behind the slot is a steel-like blue too: the slot is clear when few of its
+    // pixels are the rim's own colour.
+    const unsigned char* rim = picture->at_hud(20.5f, 88.0f);
+    const auto rim_colour = [&](const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(p[k]) - int(rim[k])) > 12) return false;
+        return true;
+    };
+    const auto [rim_coloured, slot] = picture->count_hud(34, 74, 28, 28, rim_colour);
     EXPECT_LT(rim_coloured * 4, slot) << "the slot inside the frame is clear";
 
     // The direction arrow turns about 96, 396, where its shaft always is, in
@@ -429,7 +437,7 @@ TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) 
     ASSERT_TRUE(picture.has_value()) << "no screenshot";
     // The slot's icon (32 by 32 from 32, 72 on the HUD's 480 rows) is the
     // Shockwave's glyph added onto the scene: a white core, a blue outer ring
-    // 14 texels out and, between the rings, the darker scene behind.
+    // 14 texels out and, between the rings, the scene behind.
     const auto sum = [](const unsigned char* p) { return int(p[0]) + int(p[1]) + int(p[2]); };
     const unsigned char* core = picture->at_hud(48, 88);
     EXPECT_GT(sum(core), 600) << "the core: " << int(core[0]) << ", " << int(core[1]) << ", " << int(core[2]);
@@ -437,7 +445,8 @@ TEST(EndToEnd, ThePowerUpTestIsThePlaygroundAndANumberKeyArmsAndFiresItsWeapon) 
         SCOPED_TRACE(::testing::Message() << "towards " << dx << ", " << dy);
         const unsigned char* ring = picture->at_hud(48.0f + 14.0f * float(dx), 88.0f + 14.0f * float(dy));
         const unsigned char* gap = picture->at_hud(48.0f + 11.75f * float(dx), 88.0f + 11.75f * float(dy));
-        EXPECT_GT(int(ring[2]), int(ring[0]) + 30) << "the outer ring is blue";
+        // Added onto the arena's bright sky the ring's red may run full too: blue, or white at the top.
+        EXPECT_TRUE(int(ring[2]) > int(ring[0]) + 30 || (ring[0] == 255 && ring[2] == 255)) << "the outer ring is blue";
         EXPECT_GT(sum(ring), sum(gap) + 60) << "the ring stands out from the gap";
     }
 }

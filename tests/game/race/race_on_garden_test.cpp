@@ -36,6 +36,15 @@ protected:
         r.scene_id = scene_id;
         return r;
     }
+    // A two-lap race of four cars set up and its field spawned, from a fixed seed.
+    void start_race_of_four(app::App& game) {
+        ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
+        game.screens.visit->race->rng = 20270101u;
+        for (int frame = 0; frame < 30 && game.screens.race()->racers.size() < 4; ++frame) {
+            game.update(engine);
+            step_scene(scene_id);
+        }
+    }
     std::uint32_t scene_id = 0;
 };
 
@@ -82,12 +91,7 @@ TEST_F(RaceOnGarden, ThePlayerAndThreeBotsEachDriveTwoLapsWithoutAPutBack) {
 TEST_F(RaceOnGarden, TheSplitViewAndTheWatchKeyMoveTheCameras) {
     const tavik::testing_support::LogWatch log;
     app::App game;
-    ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
-    game.screens.visit->race->rng = 20270101u;
-    for (int frame = 0; frame < 30 && game.screens.race()->racers.size() < 4; ++frame) {
-        game.update(engine);
-        step_scene(scene_id);
-    }
+    ASSERT_NO_FATAL_FAILURE(start_race_of_four(game));
     ASSERT_EQ(game.screens.race()->racers.size(), 4u);
     RaceSession& race = *game.screens.visit->race;
     pad::MenuControls split;
@@ -191,12 +195,7 @@ TEST_F(RaceOnGarden, EachPlayersResetKeyPutsBackOnlyThatPlayersCar) {
 TEST_F(RaceOnGarden, ABotWaitsToBePutBackWhereAnotherCarStands) {
     const tavik::testing_support::LogWatch log;
     app::App game;
-    ASSERT_TRUE(app::level_setup(game.flow(), engine, request(2)));
-    game.screens.visit->race->rng = 20270101u;
-    for (int frame = 0; frame < 30 && game.screens.race()->racers.size() < 4; ++frame) {
-        game.update(engine);
-        step_scene(scene_id);
-    }
+    ASSERT_NO_FATAL_FAILURE(start_race_of_four(game));
     RaceSession& race = *game.screens.visit->race;
     ASSERT_EQ(race.racers.size(), 4u);
     const std::size_t player = race.player_racers().front();

@@ -1,6 +1,5 @@
 #include "setup/setup_job.hpp"
 
-#include <ranges>
 #include <variant>
 
 #include <fmt/format.h>
