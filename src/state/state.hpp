@@ -24,6 +24,7 @@
 #include "state/project/project_data.hpp"
 #include "state/project/settings_in_force.hpp"
 #include "state/resources/resource_stores.hpp"
+#include "state/run_mode.hpp"
 #include "state/scene/components/component_menu.hpp"
 #include "state/scene/scene.hpp"
 #include "state/sound_playback.hpp"
@@ -67,9 +68,6 @@ struct FileKinds {
 
 // The state holds the resource stores as its base, so code that places
 // resources can be lent the stores alone.
-// The run mode in which the game application is alive (see `State::run_mode`).
-inline constexpr std::uint8_t game_run_mode = 3;
-
 struct State : ResourceStores {
     // 0 nothing updates; 1 hooks and updates run, physics off; 2 physics
     // runs; 3 (`game_run_mode`) as 2 and the game application is alive.

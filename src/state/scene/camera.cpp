@@ -8,6 +8,7 @@
 #include "helper/math.hpp"
 #include "state/scene/camera_controller/camera_controller.hpp"
 #include "state/common/id_manager.hpp"
+#include "state/run_mode.hpp"
 #include "state/scene/node.hpp"
 
 namespace tavik::camera {
@@ -211,8 +212,8 @@ std::array<glm::vec3, 2> Camera::ear_positions() const {
 bool camera_may_control(const Tags& scene_tags, const Camera& camera, std::uint8_t run_mode) {
     if (!camera.enabled) return false;
     if (has_internal_tag(scene_tags)) return true;
-    if (has_internal_tag(camera.tags)) return run_mode != 3;
-    return run_mode == 3;
+    if (has_internal_tag(camera.tags)) return run_mode != game_run_mode;
+    return run_mode == game_run_mode;
 }
 
 bool Camera::update_controller(const Tags& scene_tags, Scene* scene, UpdateContext& context, float frame_factor,

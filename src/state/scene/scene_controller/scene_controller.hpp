@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "state/run_mode.hpp"
 #include "state/scene/components/component.hpp"
 
 namespace tavik {
@@ -52,8 +53,8 @@ public:
         (void)old_mode;
         (void)new_mode;
     }
-    // The controllers of the engine run in run mode 3 only.
-    virtual bool should_update(std::uint8_t run_mode) const { return run_mode == 3; }
+    // The controllers of the engine run only while the game application is alive.
+    virtual bool should_update(std::uint8_t run_mode) const { return run_mode == game_run_mode; }
     // A node (with its subtree) leaves the scene: drop references to it.
     virtual void node_removed(const NodeItem& node) { (void)node; }
     // The whole scene was detached.
