@@ -124,7 +124,7 @@ std::string write_project(const std::filesystem::path& folder) {
 
 TEST(InspectorWindow, AClickedNodeOfALoadedSceneShowsItsTransformationPanel) {
     const auto folder = testing_support::scratch_folder("inspector_window_test");
-    std::filesystem::current_path(folder);
+    const testing_support::WorkingFolder working(folder);
     RunOptions options = testing_support::picture_run(width, height, 0.02);
     options.project = write_project(folder);
     testing_support::StartedShell shell(options);

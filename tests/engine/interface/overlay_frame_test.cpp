@@ -57,7 +57,7 @@ Shot read_screenshot() {
 }
 
 TEST(OverlayFrame, TheOverlayLiesOverTheSceneBeneathTheGuiAndLastsOneFrame) {
-    std::filesystem::current_path(testing_support::scratch_folder("overlay_frame_test"));
+    const testing_support::WorkingFolder working(testing_support::scratch_folder("overlay_frame_test"));
     testing_support::StartedShell shell(testing_support::small_run());
     auto made = std::make_unique<GlowHooks>();
     GlowHooks& hooks = *made;
@@ -118,7 +118,7 @@ public:
 };
 
 TEST(OverlayFrame, AGuiTextureIsSampledAsItWasRegistered) {
-    std::filesystem::current_path(testing_support::scratch_folder("overlay_frame_test"));
+    const testing_support::WorkingFolder working(testing_support::scratch_folder("overlay_frame_test"));
     testing_support::StartedShell shell(testing_support::small_run());
     shell.app->set_builtin_app(std::make_unique<StretchedTextureHooks>());
     shell.app->frame_step();
