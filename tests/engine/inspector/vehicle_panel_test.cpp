@@ -405,7 +405,23 @@ TEST_F(VehiclePanelTest, ResetToDefaultReplacesEveryBinding) {
     EXPECT_EQ(vehicle.record.controls.throttle, defaults.throttle);
     EXPECT_EQ(vehicle.record.controls.look_up, defaults.look_up);
     EXPECT_EQ(vehicle.record.controls.zoom_in, defaults.zoom_in);
-    ASSERT_NE(ui.find("vehicle_controls/Throttle/+"), nullptr) << "each action has its binding rows";
+    ASSERT_NE(ui.find("vehicle_controls/vehicle/Throttle/sources/+"), nullptr) << "each action has its binding rows";
+}
+
+TEST_F(VehiclePanelTest, EachActionIsALabelledBindingSectionWhoseEditsReachTheRecord) {
+    RecordingInspectorUi ui;
+    draw(ui);
+    EXPECT_TRUE(has_text(ui, "Brake / Reverse"));
+    ASSERT_NE(ui.find("vehicle_controls/vehicle/Zoom Out/sources/+"), nullptr);
+
+    // Removing the throttle's first source edits that action alone.
+    const VehicleControls defaults;
+    ui.next_frame();
+    ui.script("vehicle_controls/vehicle/Throttle/sources/0/\u00D7", Click{});
+    EXPECT_TRUE(draw(ui));
+    EXPECT_EQ(vehicle.record.controls.throttle,
+              VehicleControls::Binding(defaults.throttle.begin() + 1, defaults.throttle.end()));
+    EXPECT_EQ(vehicle.record.controls.brake, defaults.brake);
 }
 
 TEST_F(VehiclePanelTest, SeatsCountFromOneInTheirHeadersAndTheirRoleIdsFromZero) {

@@ -65,10 +65,12 @@ bool controls_section(InspectorUi& ui, VehicleControls& controls) {
     bool edited = controls.gamepad != gamepad_before;
     for (const auto& [label, member] : actions) {
         Binding& sources = controls.*member;
-        const Binding before = sources;
-        ui.label(label);
-        binding_list(ui, label, sources);
-        edited |= sources != before;
+        input::InputBinding binding{sources};
+        binding_section(ui, "vehicle", label, binding);
+        if (binding.sources != sources) {
+            sources = std::move(binding.sources);
+            edited = true;
+        }
     }
     edited |= hinted_rows(ui, controls, {"look_speed", "zoom_speed"});
     if (ui.button("Reset to Default")) {
