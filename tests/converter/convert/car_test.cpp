@@ -189,6 +189,88 @@ TEST_F(CarConversion, ASynthesisedCarBecomesItsNodeTree) {
     EXPECT_EQ(testing::texts_of(out.messages, MessageKind::Title), std::vector<std::string>{"car rocket  ·  Rocket Car"});
 }
 
+// Every entry the game reads from a converted car, under the name both sides
+// share: a rename on either side, or a change of the writing rule, fails here.
+TEST_F(CarConversion, EveryCarEntryTheGameReadsIsWrittenUnderItsSharedName) {
+    const auto folder = testing::write_rocket_car(settings.game_dir);
+    testing::write_file(folder / "Parameters.TXT",
+                        "Name \"Keys\"\nClass 1\nRating 3\n"
+                        "MODEL 0 cars\\rocket\\body.m\nMODEL 1 cars\\rocket\\wheel.m\nMODEL 2 cars\\rocket\\spring.m\n"
+                        "MODEL 4 cars\\rocket\\aerial.m\nTPAGE cars\\rocket\\car.bmp\nCOLL cars\\rocket\\hull.hul\n"
+                        "TopSpeed 41\nTopEnd 3001\nAcc 5.5\nSteerRate 2.5\nEngineRate 4.5\nTrans 2\nWeight 1.25\n"
+                        "EnvRGB 200 100 50\nCoM 1 -5 2\n"
+                        "BODY {\n  ModelNum 0\n  Mass 900\n  AngRes 0.002\n  Inertia 11 0 0 0 22 0 0 0 33\n}\n"
+                        "WHEEL 0 {\n  ModelNum 1\n  Offset1 -25 5 37\n  Offset2 1 2 3\n  Radius 10\n  SkidWidth 8\n"
+                        "  SteerRatio 0.75\n  IsPowered true\n  IsTurnable false\n}\n"
+                        "SPINNER {\n  ModelNum 2\n  Axis 0 1 0.5\n  AngVel 3.5\n}\n"
+                        "AERIAL {\n  SecModelNum 4\n  Length 40\n  Stiffness 60\n  Damping 4.5\n}\n");
+    const ConvertedGlb out = convert(settings, "Rocket");
+    ASSERT_TRUE(out.car.ok()) << out.car.error().to_string();
+
+    struct Case {
+        const char* node;
+        const char* key;
+        double value;
+    };
+    const Case numbers_read[] = {
+        {"model", dravon_extras::car_class, 1},
+        {"model", dravon_extras::rating, 3},
+        {"model", dravon_extras::top_speed, 41},
+        {"model", dravon_extras::top_end, 3001},
+        {"model", dravon_extras::acceleration, 5.5},
+        {"model", dravon_extras::steer_rate, 2.5},
+        {"model", dravon_extras::engine_rate, 4.5},
+        {"model", dravon_extras::transmission, 2},
+        {"model", dravon_extras::weight, 1.25},
+        {"model", dravon_extras::env_rgb.x, 200},
+        {"model", dravon_extras::env_rgb.y, 100},
+        {"model", dravon_extras::env_rgb.z, 50},
+        {"model", dravon_extras::centre_of_mass.x, 1},
+        {"model", dravon_extras::centre_of_mass.y, -5},
+        {"model", dravon_extras::centre_of_mass.z, 2},
+        {"model", dravon_extras::body_mass, 900},
+        {"model", dravon_extras::body_angular_resistance, 0.002},
+        {"model", dravon_extras::body_inertia_x, 11},
+        {"model", dravon_extras::body_inertia_y, 22},
+        {"model", dravon_extras::body_inertia_z, 33},
+        // The body model's box runs from -20 -10 -40 to 20 10 40.
+        {"model", dravon_extras::body_center.x, 0},
+        {"model", dravon_extras::body_center.y, 0},
+        {"model", dravon_extras::body_center.z, 0},
+        {"model", dravon_extras::spinner_axis.x, 0},
+        {"model", dravon_extras::spinner_axis.y, 1},
+        {"model", dravon_extras::spinner_axis.z, 0.5},
+        {"model", dravon_extras::spinner_angular_velocity, 3.5},
+        {"aerial", dravon_extras::aerial_length, 40},
+        {"aerial", dravon_extras::aerial_stiffness, 60},
+        {"aerial", dravon_extras::aerial_damping, 4.5},
+        {"wheel_front_left", dravon_extras::wheel_radius, 10},
+        {"wheel_front_left", dravon_extras::wheel_skid_width, 8},
+        {"wheel_front_left", dravon_extras::wheel_steer_ratio, 0.75},
+        {"wheel_front_left", dravon_extras::wheel_offset1.x, -25},
+        {"wheel_front_left", dravon_extras::wheel_offset1.y, 5},
+        {"wheel_front_left", dravon_extras::wheel_offset1.z, 37},
+        {"wheel_front_left", dravon_extras::wheel_offset2.x, 1},
+        {"wheel_front_left", dravon_extras::wheel_offset2.y, 2},
+        {"wheel_front_left", dravon_extras::wheel_offset2.z, 3},
+    };
+    for (const Case& c : numbers_read) {
+        SCOPED_TRACE(std::string(c.node) + " " + c.key);
+        const json::Value* value = out.extras(c.node).find(c.key);
+        ASSERT_NE(value, nullptr);
+        const std::optional<double> number = value->as_f64();
+        ASSERT_TRUE(number.has_value());
+        EXPECT_FLOAT_EQ(static_cast<float>(*number), static_cast<float>(c.value));  // written as f32
+    }
+    const auto& wheel = out.extras("wheel_front_left");
+    ASSERT_NE(wheel.find(dravon_extras::wheel_powered), nullptr);
+    EXPECT_EQ(wheel.find(dravon_extras::wheel_powered)->as_bool(), true);
+    ASSERT_NE(wheel.find(dravon_extras::wheel_turnable), nullptr);
+    EXPECT_EQ(wheel.find(dravon_extras::wheel_turnable)->as_bool(), false);
+    EXPECT_EQ(dravon_extras::car_entry_key(dravon_extras::car_body_prefix, "AngRes"),
+              dravon_extras::body_angular_resistance);
+}
+
 TEST_F(CarConversion, MissingFilesAreWarningsAndAMissingParametersFileIsTheError) {
     std::filesystem::create_directories(settings.game_dir / "cars" / "empty");
     const ConvertedGlb none = convert(settings, "empty");

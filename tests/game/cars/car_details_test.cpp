@@ -304,6 +304,23 @@ TEST_F(DetailScene, CarsAreExaminedOnceMovedEachFrameAndPutBackOnStop) {
     EXPECT_EQ(*local_matrix(spinner), glm::mat4(1.0f));
 }
 
+TEST_F(DetailScene, TheShownCarIsKnownByItsTag) {
+    // As the front end's car page spawns it: the model's marks, on the root only the tag.
+    DetailCar shown;
+    ASSERT_TRUE(shown.tree.car.write()->extras.erase(dravon_extras::car));
+    DetailCar untagged;
+    ASSERT_TRUE(untagged.tree.car.write()->extras.erase(dravon_extras::car));
+    shown.tree.car.write()->tags.insert_or_assign(dravon_extras::shown_car, tavik::TagData{});
+    add_scene({shown.tree.car, untagged.tree.car});
+    for (int n = 0; n < 10; ++n) {
+        shown.move_to({0.0f, 0.0f, -0.01f * static_cast<float>(n * n)});
+        update_car_details(details, engine, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(details.aerials.size(), 1u);
+    EXPECT_TRUE(details.aerials.contains(shown.tree.car.read()->id));
+    EXPECT_NE(*local_matrix(shown.joints[0]), glm::mat4(1.0f)) << "its aerial sways";
+}
+
 TEST_F(DetailScene, EntriesOfCarsThatLeftTheSceneAreDropped) {
     DetailCar car;
     const std::uint32_t scene_id = add_scene({car.tree.car});

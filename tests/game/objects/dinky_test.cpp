@@ -39,7 +39,7 @@ protected:
         tavik::resources::remove_folder(scratch.string());
         GardenLevel::TearDown();
     }
-    glm::vec3 car_position(const Dinky& dinky) { return glm::vec3(dinky.car.read()->world_transform()[3]); }
+    glm::vec3 car_position(const Dinky& dinky) { return glm::vec3(dinky.car->node.read()->world_transform()[3]); }
 
     const std::filesystem::path scratch = tavik::testing_support::scratch_folder();
 };
@@ -69,7 +69,7 @@ TEST_F(DinkyOnTheFrontEnd, TheSamplesWindUpCarIsSpawnedWhenTheMenusComeUp) {
     ASSERT_TRUE(game.screens.frontend);
     EXPECT_EQ(game.screens.current, app::Screen::Menus);
     ASSERT_TRUE(game.screens.frontend->dinky) << "the sample carries the wind-up car";
-    EXPECT_TRUE(game.screens.frontend->dinky->car.read()->tags.contains("dravon_car"));
+    EXPECT_TRUE(game.screens.frontend->dinky->car->node.read()->tags.contains("dravon_car"));
     app::release_front_end(game.screens.frontend, engine);
 }
 
@@ -108,11 +108,11 @@ TEST_F(DinkyOnTheFrontEnd, ItWandersTheFloorForTenSecondsAndGoesWithTheFrontEnd)
     std::optional<Dinky> dinky = Dinky::setup(engine, scene_id, clockwork_assets());
     ASSERT_TRUE(dinky);
     dinky->rng = 3;
-    const std::uint32_t car_id = dinky->car.read()->id;
+    const std::uint32_t car_id = dinky->car->node.read()->id;
     {
         auto scene = engine.scene(scene_id);
         ASSERT_TRUE(race::find_car_controller((*scene)->controllers, car_id));
-        EXPECT_TRUE(dinky->car.read()->tags.contains(dravon_extras::car));
+        EXPECT_TRUE(dinky->car->node.read()->tags.contains(dravon_extras::car));
     }
     const glm::vec3 start = car_position(*dinky);
     EXPECT_LT(glm::distance(start, content::clockwork_frontend_start), 0.5f) << "at its content point";
@@ -128,7 +128,7 @@ TEST_F(DinkyOnTheFrontEnd, ItWandersTheFloorForTenSecondsAndGoesWithTheFrontEnd)
     EXPECT_GT(farthest, 2.0f) << "it drove off";
     EXPECT_GT(end.y, -0.5f) << "on the floor, not through it";
     EXPECT_LT(end.y, 1.0f);
-    EXPECT_GT(glm::vec3(dinky->car.read()->world_transform()[1]).y, 0.5f) << "on its wheels";
+    EXPECT_GT(glm::vec3(dinky->car->node.read()->world_transform()[1]).y, 0.5f) << "on its wheels";
 
     app::App game;
     game.screens.frontend.emplace();

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "core/extras_keys.hpp"
 #include "game/cars/car_fixture.hpp"
+#include "race/field.hpp"
 #include "state/frame_context.hpp"
 
 namespace tavik_quil {
@@ -79,15 +81,23 @@ class RacerCar : public ::testing::Test {
 protected:
     void SetUp() override {
         scene.cameras.emplace_back("main");
-        scene.add_node(tree.car);
+        vehicle = add_car(tree);
+        ASSERT_TRUE(vehicle);
+        id = tree.car.read()->id;
+    }
+    // The car in the scene with its vehicle controller last in the list, running.
+    tavik::VehicleController* add_car(const testing::CarTree& car) {
+        scene.add_node(car.car);
         auto owned = std::make_unique<tavik::VehicleController>();
-        vehicle = owned.get();
-        const auto error = cars::build_vehicle_controller(scene, *vehicle, tree.car, "car", "");
-        ASSERT_FALSE(error.has_value()) << *error;
+        tavik::VehicleController* made = owned.get();
+        const std::string name = car.car.read()->name;
+        const auto error = cars::build_vehicle_controller(scene, *made, car.car, name, "");
+        EXPECT_FALSE(error.has_value()) << *error;
+        if (error) return nullptr;
         scene.controllers.push_back(std::move(owned));
         scene.physics_world->rebuild(true);
-        for (const auto& each : scene.controllers) each->run_mode_changed(scene, 1, 3);
-        id = tree.car.read()->id;
+        made->run_mode_changed(scene, 1, 3);
+        return made;
     }
     void play(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -114,6 +124,70 @@ TEST_F(RacerCar, ControlsGoToTheControllerOfThatCarOnly) {
     race::set_car_controls(scene.controllers, id, tavik::VehicleDriveInput{1.0f, 0.0f, 0.5f, false, false});
     play(1);
     EXPECT_EQ(vehicle->status().throttle, 1.0f);
+}
+
+TEST_F(RacerCar, TheKeptControllerFollowsItsEntryAndIsNotUsedOnceTakenOut) {
+    const Racer racer(tree.car, BotDriver{}, std::nullopt, 0);
+    ASSERT_EQ(race::find_car_controller(scene.controllers, racer), vehicle);
+
+    // Another car's controller before it: the kept entry has moved and is found again.
+    const testing::CarTree other = car_tree("other");
+    tavik::VehicleController* other_vehicle = add_car(other);
+    ASSERT_TRUE(other_vehicle);
+    std::rotate(scene.controllers.begin(), scene.controllers.end() - 1, scene.controllers.end());
+    EXPECT_EQ(race::find_car_controller(scene.controllers, racer), vehicle);
+
+    // Taken out as the front end's clockwork car and a parked start car are.
+    auto detached = field::detach_car_controller(scene, tree.car);
+    ASSERT_TRUE(detached);
+    ASSERT_EQ(detached->controller.get(), vehicle);
+    EXPECT_EQ(race::find_car_controller(scene.controllers, racer), nullptr);
+    EXPECT_FALSE(race::car_geometry(scene.controllers, racer).has_value());
+    const glm::vec3 before = position();
+    EXPECT_FALSE(race::place_car(scene, racer, {9.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f}));
+    EXPECT_EQ(position(), before);
+    detached->controller->set_drive_input(tavik::VehicleDriveInput{0.25f, 0.0f, 0.0f, false, false});
+    race::set_car_controls(scene.controllers, racer, tavik::VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+
+    // Given back: found again, still with the controls it had while out.
+    scene.controllers.push_back(std::move(detached->controller));
+    ASSERT_EQ(race::find_car_controller(scene.controllers, racer), vehicle);
+    play(1);
+    EXPECT_EQ(vehicle->status().throttle, 0.25f) << "the write while it was out did not reach it";
+    race::set_car_controls(scene.controllers, racer, tavik::VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+    play(1);
+    EXPECT_EQ(vehicle->status().throttle, 1.0f);
+    EXPECT_EQ(other_vehicle->status().throttle, 0.0f);
+}
+
+TEST_F(RacerCar, TheKeptControllerOfADestroyedOrCarlessControllerIsNeverFollowed) {
+    const Racer racer(tree.car, BotDriver{}, std::nullopt, 0);
+    ASSERT_EQ(race::find_car_controller(scene.controllers, racer), vehicle);
+
+    // Destroyed, and a controller of another car made in its place (likely where it stood in memory too).
+    {
+        auto detached = field::detach_car_controller(scene, tree.car);
+        ASSERT_TRUE(detached);
+        detached->controller->detach(scene);
+    }
+    vehicle = nullptr;
+    const testing::CarTree other = car_tree("other");
+    tavik::VehicleController* other_vehicle = add_car(other);
+    ASSERT_TRUE(other_vehicle);
+    ASSERT_EQ(scene.controllers.size(), 1u);
+    EXPECT_EQ(race::find_car_controller(scene.controllers, racer), nullptr);
+    race::set_car_controls(scene.controllers, racer, tavik::VehicleDriveInput{1.0f, 0.0f, 0.0f, false, false});
+    play(1);
+    EXPECT_EQ(other_vehicle->status().throttle, 0.0f) << "the other car keeps its own controls";
+
+    // The car's node goes while its controller stays in the list: that controller drives nothing now.
+    const Racer other_racer(other.car, BotDriver{}, std::nullopt, 0);
+    ASSERT_EQ(race::find_car_controller(scene.controllers, other_racer), other_vehicle);
+    scene.delete_node(other_racer.node_id, false, false, false, false);
+    ASSERT_EQ(scene.controllers.size(), 1u);
+    EXPECT_EQ(race::find_car_controller(scene.controllers, other_racer), nullptr);
+    EXPECT_FALSE(race::car_geometry(scene.controllers, other_racer).has_value());
+    race::set_car_controls(scene.controllers, other_racer, race::hold_value);
 }
 
 TEST_F(RacerCar, APlacedCarStandsOnItsWheelsFacingTheHeading) {

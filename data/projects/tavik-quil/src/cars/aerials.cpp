@@ -56,15 +56,15 @@ AerialState make_aerial(const tavik::NodeItem& model) {
     const auto aerial = find_child_by_name(model, "aerial");
     if (!aerial) return state;
     const float scale = car_scale(model, false);
-    const auto length = node_number(*aerial, "dravon_aerial_length");
-    const auto stiffness = node_number(*aerial, "dravon_aerial_stiffness");
+    const auto length = node_number(*aerial, dravon_extras::aerial_length);
+    const auto stiffness = node_number(*aerial, dravon_extras::aerial_stiffness);
     const auto sections = node_number(*aerial, dravon_extras::aerial_sections);
     if (!length || !stiffness || !sections) return state;
     std::vector<PartRest> joints = collect_aerial_joints(*aerial, section_count(*sections));
     state.aerial = *aerial;
     state.length = *length * scale;
     state.stiffness = *stiffness;
-    state.damping = node_number(*aerial, "dravon_aerial_damping").value_or(0.0f);
+    state.damping = node_number(*aerial, dravon_extras::aerial_damping).value_or(0.0f);
     if (state.stiffness > 0.0f && state.length > 0.0f && !joints.empty()) state.joints = std::move(joints);
     return state;
 }

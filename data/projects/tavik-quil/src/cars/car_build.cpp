@@ -29,9 +29,9 @@ constexpr std::array<const char*, 4> wheel_node_names = {"wheel_front_left", "wh
 // Legacy y points down and z the other way.
 glm::vec3 legacy_to_engine(glm::vec3 v, float scale) { return glm::vec3(v.x, -v.y, -v.z) * scale; }
 
-glm::vec3 legacy_vector(const tavik::NodeItem& node, const std::string& prefix) {
-    return {node_number(node, prefix + "x").value_or(0.0f), node_number(node, prefix + "y").value_or(0.0f),
-            node_number(node, prefix + "z").value_or(0.0f)};
+glm::vec3 legacy_vector(const tavik::NodeItem& node, const dravon_extras::AxisKeys& keys) {
+    return {node_number(node, keys.x).value_or(0.0f), node_number(node, keys.y).value_or(0.0f),
+            node_number(node, keys.z).value_or(0.0f)};
 }
 
 bool usable_inertia(float value) { return std::isfinite(value) && value >= 0.0f; }
@@ -109,7 +109,7 @@ void apply_wheels(tavik::VehicleControllerRecord& record, const tavik::NodeItem&
     bool any_turnable = false;
     for (const tavik::VehicleWheel& wheel : record.wheels) {
         const auto node = find_child_by_name(car, wheel.node_name);
-        if (!node || !node_flag(*node, "dravon_isturnable").value_or(false)) continue;
+        if (!node || !node_flag(*node, dravon_extras::wheel_turnable).value_or(false)) continue;
         if (const auto ratio = steer_ratio(*node)) {
             any_turnable = true;
             max_ratio = std::max(max_ratio, std::abs(*ratio));
@@ -121,12 +121,15 @@ void apply_wheels(tavik::VehicleControllerRecord& record, const tavik::NodeItem&
     for (tavik::VehicleWheel& wheel : record.wheels) {
         const auto node = find_child_by_name(car, wheel.node_name);
         if (!node) continue;
-        wheel.radius = node_number(*node, "dravon_radius").value_or(0.0f) * scale;
-        if (const auto skid = node_number(*node, "dravon_skidwidth"); skid && *skid > 0.0f) wheel.width = *skid * scale;
-        wheel.center = legacy_to_engine(legacy_vector(*node, "dravon_offset1_") + legacy_vector(*node, "dravon_offset2_"),
-                                        scale);
-        wheel.driven = node_flag(*node, "dravon_ispowered").value_or(false);
-        wheel.steer = node_flag(*node, "dravon_isturnable").value_or(false)
+        wheel.radius = node_number(*node, dravon_extras::wheel_radius).value_or(0.0f) * scale;
+        if (const auto skid = node_number(*node, dravon_extras::wheel_skid_width); skid && *skid > 0.0f) {
+            wheel.width = *skid * scale;
+        }
+        const glm::vec3 offset =
+            legacy_vector(*node, dravon_extras::wheel_offset1) + legacy_vector(*node, dravon_extras::wheel_offset2);
+        wheel.center = legacy_to_engine(offset, scale);
+        wheel.driven = node_flag(*node, dravon_extras::wheel_powered).value_or(false);
+        wheel.steer = node_flag(*node, dravon_extras::wheel_turnable).value_or(false)
                           ? -steer_ratio(*node).value_or(0.0f) / max_ratio
                           : 0.0f;
         wheel.handbrake = !wheel.driven || wheel.steer == 0.0f;
@@ -167,10 +170,10 @@ bool wheels_reach_out(const tavik::VehicleControllerRecord& record, const std::o
 }
 
 void apply_inertia(tavik::VehicleControllerRecord& record, const tavik::NodeItem& model, float scale) {
-    const auto i0 = numbered_extra(model, 0);
-    const auto i4 = numbered_extra(model, 4);
-    const auto i8 = numbered_extra(model, 8);
-    const auto body_mass = node_number(model, "dravon_body_mass");
+    const auto i0 = node_number(model, dravon_extras::body_inertia_x);
+    const auto i4 = node_number(model, dravon_extras::body_inertia_y);
+    const auto i8 = node_number(model, dravon_extras::body_inertia_z);
+    const auto body_mass = node_number(model, dravon_extras::body_mass);
     if (!i0 || !i4 || !i8 || !body_mass || !(*body_mass > 0.0f)) return;
     if (!usable_inertia(*i0) || !usable_inertia(*i4) || !usable_inertia(*i8)) {
         tavik::log_warning(log_target, "cars: inertia ({}, {}, {}) is not usable - the body's own is kept", *i0, *i4,
@@ -183,13 +186,13 @@ void apply_inertia(tavik::VehicleControllerRecord& record, const tavik::NodeItem
 
 void apply_center_of_mass(tavik::VehicleControllerRecord& record, const tavik::NodeItem& model, float scale,
                           glm::vec3 up) {
-    const auto x = node_number(model, "dravon_com_x");
-    const auto y = node_number(model, "dravon_com_y");
-    const auto z = node_number(model, "dravon_com_z");
+    const auto x = node_number(model, dravon_extras::centre_of_mass.x);
+    const auto y = node_number(model, dravon_extras::centre_of_mass.y);
+    const auto z = node_number(model, dravon_extras::centre_of_mass.z);
     if (x && y && z) {
         record.chassis.center_of_mass_auto = false;
         record.chassis.center_of_mass =
-            legacy_to_engine(glm::vec3(*x, *y, *z) + legacy_vector(model, "dravon_body_center_"), scale);
+            legacy_to_engine(glm::vec3(*x, *y, *z) + legacy_vector(model, dravon_extras::body_center), scale);
     }
     float limit = 0.0f;
     if (!record.wheels.empty()) {
@@ -208,7 +211,7 @@ void apply_center_of_mass(tavik::VehicleControllerRecord& record, const tavik::N
 void apply_engine(tavik::VehicleControllerRecord& record, const tavik::NodeItem& model, float scale) {
     const auto speed = top_speed(model);
     if (!speed) return;
-    const auto legacy_acc = node_number(model, "dravon_acc");
+    const auto legacy_acc = node_number(model, dravon_extras::acceleration);
     const float acc = legacy_acc && *legacy_acc > 0.0f && *legacy_acc < 30.0f ? *legacy_acc : 6.6f;
     float radius = 0.0f;
     int driven = 0;
@@ -260,7 +263,7 @@ void apply_properties(tavik::VehicleController& controller, const tavik::NodeIte
     record.brakes.brake_force *= gravity_factor;
     record.brakes.handbrake_force *= gravity_factor;
     record.steering.high_speed_factor = 1.0f;
-    if (const auto rate = node_number(model, "dravon_steerrate")) {
+    if (const auto rate = node_number(model, dravon_extras::steer_rate)) {
         record.steering.speed = *rate * 0.5f;
         record.steering.return_speed = *rate * 4.0f;
     }
@@ -291,8 +294,8 @@ void apply_camera(tavik::VehicleController& controller, float g) {
 }  // namespace
 
 std::optional<float> top_speed(const tavik::NodeItem& model) {
-    const float speed = node_number(model, "dravon_topspeed").value_or(0.0f);
-    const auto topend = node_number(model, "dravon_topend");
+    const float speed = node_number(model, dravon_extras::top_speed).value_or(0.0f);
+    const auto topend = node_number(model, dravon_extras::top_end);
     if (!topend || !(*topend > 0.0f)) return std::nullopt;
     return *topend < 10.0f * speed ? speed * 95.0f : *topend;
 }

@@ -11,11 +11,14 @@ namespace tavik_quil::cars {
 
 namespace {
 
-// A car root carries `dravon_car` or `dravon_shown_car`, and its "model" carries `dravon_car`.
+// A car root carries `dravon_car` or `dravon_shown_car` (the tag the front end's
+// shown car gets, or an extra), and its "model" carries `dravon_car`.
 std::optional<tavik::NodeItem> car_model(const tavik::NodeItem& root) {
     {
         auto locked = root.read();
-        if (!locked->extras.find(dravon_extras::car) && !locked->extras.find("dravon_shown_car")) return std::nullopt;
+        const bool shown =
+            locked->tags.contains(dravon_extras::shown_car) || locked->extras.find(dravon_extras::shown_car) != nullptr;
+        if (!locked->extras.find(dravon_extras::car) && !shown) return std::nullopt;
     }
     auto model = find_child_by_name(root, "model");
     if (!model || !model->read()->extras.find(dravon_extras::car)) return std::nullopt;

@@ -1,7 +1,6 @@
 #include "cars/car_nodes.hpp"
 
-#include <fmt/format.h>
-
+#include "core/extras_keys.hpp"
 #include "level/node_extras.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -63,11 +62,9 @@ std::optional<std::string> node_text(const tavik::NodeItem& node, const std::str
     return std::nullopt;
 }
 
-std::optional<float> numbered_extra(const tavik::NodeItem& model, int n) {
-    return node_number(model, fmt::format("dravon_body_inertia_{}", n));
+std::optional<float> steer_ratio(const tavik::NodeItem& wheel) {
+    return node_number(wheel, dravon_extras::wheel_steer_ratio);
 }
-
-std::optional<float> steer_ratio(const tavik::NodeItem& wheel) { return node_number(wheel, "dravon_steerratio"); }
 
 tavik::ComponentItem find_component_by_name(const std::vector<tavik::ComponentItem>& components,
                                             const std::string& name) {

@@ -28,8 +28,6 @@ std::optional<float> extra_number(const tavik::Extras& extras, const std::string
 std::optional<float> node_number(const tavik::NodeItem& node, const std::string& key);
 std::optional<bool> node_flag(const tavik::NodeItem& node, const std::string& key);
 std::optional<std::string> node_text(const tavik::NodeItem& node, const std::string& key);
-// "dravon_body_inertia_{n}" on the model.
-std::optional<float> numbered_extra(const tavik::NodeItem& model, int n);
 std::optional<float> steer_ratio(const tavik::NodeItem& wheel);
 
 tavik::ComponentItem find_component_by_name(const std::vector<tavik::ComponentItem>& components,

@@ -130,8 +130,8 @@ void apply_env_map(tavik::Engine& engine, const tavik::NodeItem& car, const std:
     const auto model = find_child_by_name(car, "model");
     if (!model) return;
     float channels = 0.0f;
-    for (const char* axis : {"x", "y", "z"}) {
-        channels += node_number(*model, std::string("dravon_envrgb_") + axis).value_or(0.0f);
+    for (const char* key : {dravon_extras::env_rgb.x, dravon_extras::env_rgb.y, dravon_extras::env_rgb.z}) {
+        channels += node_number(*model, key).value_or(0.0f);
     }
     const float reflectivity = channel_brightness(channels);
     std::vector<tavik::NodeItem> parts;

@@ -50,7 +50,7 @@ glm::mat3 symmetric_sqrt(const glm::mat3& m) {
 }
 
 float engine_rate_of(const tavik::NodeItem& model) {
-    const float rate = node_number(model, "dravon_enginerate").value_or(default_engine_rate);
+    const float rate = node_number(model, dravon_extras::engine_rate).value_or(default_engine_rate);
     // A negative rate would cross the clamp's bounds.
     if (std::isnan(rate)) return default_engine_rate;
     return std::max(rate, 0.0f);
@@ -73,10 +73,10 @@ std::optional<HoverCarState> hover_car_state(const tavik::VehicleController& con
     state.drive_input = status.gear < 0 ? status.brake - status.throttle : status.throttle - status.brake;
     state.steer_input = status.steer;
     state.scale = car_scale(*model, false);
-    const auto body_mass = node_number(*model, "dravon_body_mass");
+    const auto body_mass = node_number(*model, dravon_extras::body_mass);
     state.body_mass = body_mass && *body_mass > 0.0f ? *body_mass : 1.0f;
     state.engine_rate = engine_rate_of(*model);
-    state.angular_resistance = node_number(*model, "dravon_body_angres").value_or(0.001f);
+    state.angular_resistance = node_number(*model, dravon_extras::body_angular_resistance).value_or(0.001f);
     return state;
 }
 

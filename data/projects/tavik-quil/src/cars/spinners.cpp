@@ -18,9 +18,9 @@ SpinnerState make_spinner(const tavik::NodeItem& car, const tavik::NodeItem& mod
     std::vector<PartRest> parts = collect_part_nodes(nodes);
     if (parts.empty()) return spinner;
     // Legacy y and z point the other way.
-    glm::vec3 axis(node_number(model, "dravon_spinner_axis_x").value_or(0.0f),
-                   -node_number(model, "dravon_spinner_axis_y").value_or(0.0f),
-                   -node_number(model, "dravon_spinner_axis_z").value_or(0.0f));
+    glm::vec3 axis(node_number(model, dravon_extras::spinner_axis.x).value_or(0.0f),
+                   -node_number(model, dravon_extras::spinner_axis.y).value_or(0.0f),
+                   -node_number(model, dravon_extras::spinner_axis.z).value_or(0.0f));
     const std::string folder =
         node_text(model, dravon_extras::car).value_or(node_text(car, dravon_extras::car).value_or(""));
     if (folder == content::steered_spinner_car_folder) {
@@ -28,7 +28,7 @@ SpinnerState make_spinner(const tavik::NodeItem& car, const tavik::NodeItem& mod
         spinner.steered = true;
     }
     if (glm::length(axis) < 1e-4f) return spinner;
-    float rate = node_number(model, "dravon_spinner_angvel").value_or(0.0f);
+    float rate = node_number(model, dravon_extras::spinner_angular_velocity).value_or(0.0f);
     if (!std::isfinite(rate)) {
         tavik::log_warning("tavik_quil::cars", "cars: spinner rate {} of '{}' is not a number - no spinner", rate,
                            folder);

@@ -108,11 +108,11 @@ std::optional<CarInfo> read_car_info(std::string_view folder, const std::filesys
     car.name = read.text(dravon_extras::name).value_or(car.folder);
     car.car_class = read.whole(dravon_extras::car_class);
     car.rating = read.whole(dravon_extras::rating);
-    car.trans = read.whole("dravon_trans");
+    car.trans = read.whole(dravon_extras::transmission);
     car.number = regular_number(folder);
-    car.top_speed = read.number("dravon_topspeed");
-    car.acc = read.number("dravon_acc");
-    car.weight = read.number("dravon_weight");
+    car.top_speed = read.number(dravon_extras::top_speed);
+    car.acc = read.number(dravon_extras::acceleration);
+    car.weight = read.number(dravon_extras::weight);
     if (read.bad) tavik::log_warning(log_target, "menu: car {} has values that are no finite numbers - read as 0", folder);
     return car;
 }

@@ -29,8 +29,7 @@ std::optional<Dinky> Dinky::setup(tavik::Engine& engine, std::uint32_t scene_id,
     }
     Dinky dinky;
     dinky.scene_id = scene_id;
-    dinky.car = spawned->node;
-    dinky.top_speed = Racer(dinky.car, BotDriver{}, std::nullopt, 0).top_speed;
+    dinky.car.emplace(spawned->node, BotDriver{}, std::nullopt, 0);
     dinky.rng = random::fresh_seed();
     dinky.home = CarReset{"", slot.position, slot.heading};
     tavik::log_info(log_target, "the clockwork toy car '{}' wanders the front end", spawned->folder);
@@ -42,17 +41,15 @@ void Dinky::update(tavik::Engine& engine, float dt) {
     auto access = engine.scene(scene_id);
     if (!access || !(*access)->active) return;
     tavik::Scene& scene = **access;
-    Racer racer(car, BotDriver{}, std::nullopt, 0);
-    racer.top_speed = top_speed;
-    const std::optional<CarPose> pose = race::car_geometry(scene.controllers, racer);
+    const std::optional<CarPose> pose = race::car_geometry(scene.controllers, *car);
     RoamBot driver(roam, rng, home);
     const std::optional<BotCommand> command = pose ? driver.drive(*pose, dt) : std::nullopt;
     if (!command) return;
     if (const auto* reset = std::get_if<CarReset>(&*command)) {
         tavik::log_info(log_target, "the clockwork toy car goes back to its start - {}", reset->reason);
-        race::place_car(scene, racer.node_id, reset->position, reset->direction);
+        race::place_car(scene, *car, reset->position, reset->direction);
     } else {
-        race::set_car_controls(scene.controllers, racer.node_id, std::get<tavik::VehicleDriveInput>(*command));
+        race::set_car_controls(scene.controllers, *car, std::get<tavik::VehicleDriveInput>(*command));
     }
 }
 
@@ -60,11 +57,10 @@ void Dinky::remove(tavik::Engine& engine) {
     if (!car) return;
     if (auto access = engine.scene(scene_id)) {
         tavik::Scene& scene = **access;
-        if (auto detached = field::detach_car_controller(scene, car)) detached->controller->detach(scene);
-        const std::uint32_t id = car.read()->id;
-        scene.delete_node(id, false, false, false, false);
+        if (auto detached = field::detach_car_controller(scene, car->node)) detached->controller->detach(scene);
+        scene.delete_node(car->node_id, false, false, false, false);
     }
-    car = {};
+    car.reset();
 }
 
 }  // namespace tavik_quil::objects

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "race/ai/driver.hpp"
+#include "race/racer.hpp"
 #include "race/session.hpp"
-#include "state/scene/node.hpp"
 
 namespace tavik {
 class Engine;
@@ -19,8 +19,9 @@ namespace tavik_quil::objects {
 
 struct Dinky {
     std::uint32_t scene_id = 0;
-    tavik::NodeItem car;
-    float top_speed = 10.0f;  // m/s, the car's own
+    // The car as a bot of no race: its node, its own top speed and its kept
+    // controller; none once removed.
+    std::optional<Racer> car;
     RoamState roam;
     std::uint32_t rng = 0;
     CarReset home;  // where it goes back to after lying on its roof

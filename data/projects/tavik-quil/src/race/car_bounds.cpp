@@ -20,7 +20,7 @@ constexpr glm::vec3 default_max{0.3f, 0.2f, 0.3f};
 CarBounds car_bounds(const tavik::Scene& scene, const Racer& racer) {
     glm::vec3 local_min = default_min;
     glm::vec3 local_max = default_max;
-    if (const tavik::VehicleController* controller = race::find_car_controller(scene.controllers, racer.node_id)) {
+    if (const tavik::VehicleController* controller = race::find_car_controller(scene.controllers, racer)) {
         if (const auto& box = controller->status().chassis_box) {
             local_min = box->min;
             local_max = box->max;

@@ -238,7 +238,7 @@ tavik::Result<tavik::NodeItem> spawn_shown_car(tavik::Engine& engine, std::uint3
     if (!root) return tavik::Error(root.error().to_string() + " - convert the car");
     cars::hide_wheel_pins(*root);
     cars::apply_env_map(engine, *root, assets_folder);
-    root->write()->tags.insert_or_assign("dravon_shown_car", tavik::TagData{});
+    root->write()->tags.insert_or_assign(dravon_extras::shown_car, tavik::TagData{});
     return root;
 }
 

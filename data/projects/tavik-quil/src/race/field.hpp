@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/extras_keys.hpp"
 #include "helper/result.hpp"
 #include "level/start_slots.hpp"
 #include "state/scene/node.hpp"
@@ -27,7 +28,7 @@ namespace tavik_quil::field {
 // The names the field's controllers carry.
 inline constexpr std::string_view player_controller_name = "Dravon player";
 inline constexpr std::string_view bot_controller_name = "Dravon bot";
-inline constexpr const char* bot_tag = "dravon_bot";
+inline constexpr const char* bot_tag = dravon_extras::bot;
 
 // A spawned car: its folder and its root node.
 struct SpawnedCar {

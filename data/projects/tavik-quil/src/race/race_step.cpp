@@ -27,13 +27,13 @@ void place_on_grid(RaceSession& session, tavik::Scene& scene) {
     for (Racer& racer : session.racers) {
         if (racer.placed) continue;
         if (!racer.start_slot || *racer.start_slot >= session.grid.size() ||
-            !find_car_controller(scene.controllers, racer.node_id)) {
+            !find_car_controller(scene.controllers, racer)) {
             racer.placed = true;
             continue;
         }
         if (!scene.physics_world || !scene.physics_world->has_body(racer.node_id)) continue;
         const StartSlot& slot = session.grid[*racer.start_slot];
-        place_car(scene, racer.node_id, slot.position, slot.heading);
+        place_car(scene, racer, slot.position, slot.heading);
         racer.placed = true;
     }
 }
@@ -59,7 +59,7 @@ void run_countdown(RaceSession& session, float dt, std::vector<float>& rates) {
 // Speed, gauge and, in a mode that follows the track, zones, laps and signs.
 void car_frame(RaceSession& session, tavik::Scene& scene, const RaceMode& mode, Racer& racer, float dt) {
     const glm::mat4 world = racer.node.read()->world_transform();
-    const tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer.node_id);
+    const tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer);
     racer.speed = vehicle ? std::abs(vehicle->status().speed) / 3.6f : 0.0f;
     racer.gauge = racer.speed / std::max(racer.top_speed, 0.1f) * 8.0f;
     if (!mode.follows_track()) return;
@@ -83,14 +83,14 @@ void apply_request(RaceSession& session, tavik::Scene& scene, std::size_t index,
         if (const auto* reset = std::get_if<CarReset>(&*request)) {
             put_back(session.racers, scene, index, reset->position, reset->direction, reset->reason);
         } else {
-            set_car_controls(scene.controllers, racer.node_id, std::get<tavik::VehicleDriveInput>(*request));
+            set_car_controls(scene.controllers, racer, std::get<tavik::VehicleDriveInput>(*request));
         }
         return;
     }
     if (held) {
-        set_car_controls(scene.controllers, racer.node_id, racer.speed > 1.0f ? brake_value : hold_value);
+        set_car_controls(scene.controllers, racer, racer.speed > 1.0f ? brake_value : hold_value);
     } else {
-        set_car_controls(scene.controllers, racer.node_id, std::nullopt);
+        set_car_controls(scene.controllers, racer, std::nullopt);
     }
 }
 
@@ -98,7 +98,7 @@ void keep_simulation_chassis(RaceSession& session, tavik::Scene& scene, const Ra
     for (const ControlChange& change : session.control_changes) {
         if (change.node_id == racer.node_id) return;
     }
-    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer.node_id);
+    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer);
     if (!vehicle) return;
     session.control_changes.push_back(
         {racer.node_id, vehicle->record.chassis.wall_slide, vehicle->record.chassis.center_hits});
@@ -118,7 +118,7 @@ void help_player(RaceSession& session, tavik::Scene& scene, std::size_t index, c
     }
     racer.assist_steering = target ? target->steering : racer.assist_steering;
     racer.assist_strength = approach_strength(racer.assist_strength, target ? target->strength : 0.0f, dt);
-    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer.node_id);
+    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, racer);
     if (vehicle) {
         std::optional<tavik::SteeringHelp> help;
         if (racer.assist_strength > 0.0f) help = tavik::SteeringHelp{racer.assist_steering, racer.assist_strength};
@@ -149,7 +149,7 @@ void help_player(RaceSession& session, tavik::Scene& scene, std::size_t index, c
 std::vector<float> update_race(RaceSession& session, tavik::Scene& scene, const pad::MenuControls& first,
                                std::span<const pad::MenuControls> players, float dt) {
     if (!session.running) {
-        for (const Racer& racer : session.racers) set_car_controls(scene.controllers, racer.node_id, hold_value);
+        for (const Racer& racer : session.racers) set_car_controls(scene.controllers, racer, hold_value);
         return {};
     }
     place_on_grid(session, scene);

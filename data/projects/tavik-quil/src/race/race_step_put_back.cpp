@@ -52,7 +52,7 @@ void put_back(std::vector<Racer>& racers, tavik::Scene& scene, std::size_t racer
         return;
     }
     tavik::log_info(log_target, "race: {} put back onto the track ({})", car.name, reason);
-    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, car.node_id);
+    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, car);
     if (!vehicle) return;
     const glm::vec3 up = vehicle->record.frame ? vehicle->record.frame->up : glm::vec3(0.0f, 1.0f, 0.0f);
     float lift = put_back_lift;

@@ -28,7 +28,7 @@ std::size_t own_racer(const RaceSession& session) {
 }
 
 void stop_driving_camera(tavik::Scene& scene, const Racer& racer) {
-    if (auto* vehicle = find_car_controller(scene.controllers, racer.node_id)) vehicle->stop_driving_camera();
+    if (auto* vehicle = find_car_controller(scene.controllers, racer)) vehicle->stop_driving_camera();
 }
 
 void split_view_on(RaceSession& session, tavik::Scene& scene) {
@@ -36,7 +36,7 @@ void split_view_on(RaceSession& session, tavik::Scene& scene) {
     if (session.racers.empty()) return;
     const std::size_t own = own_racer(session);
     if (!session.camera_name) {
-        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[own].node_id)) {
+        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[own])) {
             session.camera_name = vehicle->record.cam_name;
         }
     }
@@ -66,7 +66,7 @@ void split_view_on(RaceSession& session, tavik::Scene& scene) {
         }
         const std::string name = fmt::format("Dravon view {}", i);
         const std::uint32_t id = add_camera(scene, data, name, cell);
-        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[shown[i]].node_id)) {
+        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[shown[i]])) {
             const tavik::Status status = vehicle->setup_node(scene, name);
             if (!status.ok()) tavik::log_error(log_target, "race: split view - {}", status.error().message());
         }
@@ -108,7 +108,7 @@ void add_filler_cells(RaceSession& session, tavik::Scene& scene) {
         const Viewport cell = session.free_cells[i];
         const std::string name = fmt::format("Dravon cell {}", i);
         const std::uint32_t id = add_camera(scene, data, name, cell);
-        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[others[i]].node_id)) {
+        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[others[i]])) {
             const tavik::Status status = vehicle->setup_node(scene, name);
             if (!status.ok()) tavik::log_error(log_target, "race: split screen cell - {}", status.error().message());
         }
@@ -134,7 +134,7 @@ void watch(RaceSession& session, tavik::Scene& scene, std::optional<std::size_t>
     if (session.racers.empty()) return;
     const std::size_t own = own_racer(session);
     if (!session.camera_name) {
-        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[own].node_id)) {
+        if (auto* vehicle = find_car_controller(scene.controllers, session.racers[own])) {
             session.camera_name = vehicle->record.cam_name;
         }
     }
@@ -142,7 +142,7 @@ void watch(RaceSession& session, tavik::Scene& scene, std::optional<std::size_t>
     const std::size_t to = racer.value_or(own);
     if (from == to) return;
     stop_driving_camera(scene, session.racers.at(from));
-    if (auto* vehicle = find_car_controller(scene.controllers, session.racers.at(to).node_id)) {
+    if (auto* vehicle = find_car_controller(scene.controllers, session.racers.at(to))) {
         const tavik::Status status = vehicle->setup_node(scene, session.camera_name.value_or(""));
         if (!status.ok()) tavik::log_error(log_target, "race: camera - {}", status.error().message());
     }
@@ -189,7 +189,7 @@ void apply_queued_changes(RaceSession& session, tavik::Scene& scene) {
     }
     session.control_changes.clear();
     for (const Racer& racer : session.racers) {
-        auto* vehicle = find_car_controller(scene.controllers, racer.node_id);
+        auto* vehicle = find_car_controller(scene.controllers, racer);
         if (vehicle) vehicle->set_steering_help(std::nullopt);
     }
     if (!session.split_cells.empty()) split_view_off(session, scene);
@@ -204,7 +204,7 @@ void apply_queued_changes(RaceSession& session, tavik::Scene& scene) {
     session.screen_cells.clear();
     session.kept_cameras.clear();
     if (session.watched) watch(session, scene, std::nullopt);
-    for (const Racer& racer : session.racers) set_car_controls(scene.controllers, racer.node_id, std::nullopt);
+    for (const Racer& racer : session.racers) set_car_controls(scene.controllers, racer, std::nullopt);
 }
 
 }  // namespace tavik_quil::race

@@ -30,6 +30,21 @@ glm::vec3 unit_or(const glm::vec3& v, const glm::vec3& fallback) {
     return length > 0.0f && std::isfinite(length) ? v / length : fallback;
 }
 
+tavik::VehicleController* drives(const std::unique_ptr<tavik::SceneController>& entry, std::uint32_t node_id) {
+    auto* vehicle = dynamic_cast<tavik::VehicleController*>(entry.get());
+    if (!vehicle) return nullptr;
+    const tavik::NodeItem car = vehicle->record.node.resolved();
+    return car && car.read()->id == node_id ? vehicle : nullptr;
+}
+
+bool place_vehicle(tavik::Scene& scene, tavik::VehicleController* vehicle, const glm::vec3& position,
+                   const glm::vec3& heading) {
+    if (!vehicle) return false;
+    const glm::vec3 lifted = position + glm::vec3(0.0f, race::wheel_lift(*vehicle), 0.0f);
+    vehicle->place_at(scene, lifted, heading);
+    return true;
+}
+
 }  // namespace
 
 Racer::Racer(const tavik::NodeItem& car, RacerDriver driver_, std::optional<std::size_t> start_slot_,
@@ -57,24 +72,45 @@ std::optional<std::uint32_t> Racer::player_number() const {
 
 namespace race {
 
-tavik::VehicleController* find_car_controller(const ControllerList& controllers, std::uint32_t node_id) {
-    for (const auto& controller : controllers) {
-        auto* vehicle = dynamic_cast<tavik::VehicleController*>(controller.get());
-        if (!vehicle) continue;
-        const tavik::NodeItem car = vehicle->record.node.resolved();
-        if (car && car.read()->id == node_id) return vehicle;
+tavik::VehicleController* KeptController::find(const ControllerList& controllers, const tavik::NodeItem& car,
+                                               std::uint32_t node_id) {
+    if (entry_ && slot_ < controllers.size() && controllers[slot_].get() == entry_) {
+        // The same entry in the same place: alive, so its kind and car can be asked.
+        auto* vehicle = dynamic_cast<tavik::VehicleController*>(controllers[slot_].get());
+        if (vehicle && vehicle->record.node.is_value() && car && vehicle->record.node.unwrap() == car) return vehicle;
+    }
+    entry_ = nullptr;
+    for (std::size_t slot = 0; slot < controllers.size(); ++slot) {
+        if (tavik::VehicleController* vehicle = drives(controllers[slot], node_id)) {
+            entry_ = controllers[slot].get();
+            slot_ = slot;
+            return vehicle;
+        }
     }
     return nullptr;
+}
+
+tavik::VehicleController* find_car_controller(const ControllerList& controllers, std::uint32_t node_id) {
+    for (const auto& controller : controllers) {
+        if (tavik::VehicleController* vehicle = drives(controller, node_id)) return vehicle;
+    }
+    return nullptr;
+}
+
+tavik::VehicleController* find_car_controller(const ControllerList& controllers, const Racer& racer) {
+    return racer.controller.find(controllers, racer.node, racer.node_id);
 }
 
 void set_car_controls(const ControllerList& controllers, std::uint32_t node_id,
                       const std::optional<tavik::VehicleDriveInput>& controls) {
     for (const auto& controller : controllers) {
-        auto* vehicle = dynamic_cast<tavik::VehicleController*>(controller.get());
-        if (!vehicle) continue;
-        const tavik::NodeItem car = vehicle->record.node.resolved();
-        if (car && car.read()->id == node_id) vehicle->set_drive_input(controls);
+        if (tavik::VehicleController* vehicle = drives(controller, node_id)) vehicle->set_drive_input(controls);
     }
+}
+
+void set_car_controls(const ControllerList& controllers, const Racer& racer,
+                      const std::optional<tavik::VehicleDriveInput>& controls) {
+    if (tavik::VehicleController* vehicle = find_car_controller(controllers, racer)) vehicle->set_drive_input(controls);
 }
 
 float wheel_lift(const tavik::VehicleController& controller) {
@@ -87,11 +123,11 @@ float wheel_lift(const tavik::VehicleController& controller) {
 }
 
 bool place_car(tavik::Scene& scene, std::uint32_t node_id, const glm::vec3& position, const glm::vec3& heading) {
-    tavik::VehicleController* vehicle = find_car_controller(scene.controllers, node_id);
-    if (!vehicle) return false;
-    const glm::vec3 lifted = position + glm::vec3(0.0f, wheel_lift(*vehicle), 0.0f);
-    vehicle->place_at(scene, lifted, heading);
-    return true;
+    return place_vehicle(scene, find_car_controller(scene.controllers, node_id), position, heading);
+}
+
+bool place_car(tavik::Scene& scene, const Racer& racer, const glm::vec3& position, const glm::vec3& heading) {
+    return place_vehicle(scene, find_car_controller(scene.controllers, racer), position, heading);
 }
 
 void hold_or_place_car(tavik::Scene& scene, std::uint32_t node_id, const HoldOrPlace& request) {
@@ -100,7 +136,7 @@ void hold_or_place_car(tavik::Scene& scene, std::uint32_t node_id, const HoldOrP
 }
 
 std::optional<CarPose> car_geometry(const ControllerList& controllers, const Racer& racer) {
-    const tavik::VehicleController* vehicle = find_car_controller(controllers, racer.node_id);
+    const tavik::VehicleController* vehicle = find_car_controller(controllers, racer);
     if (!vehicle) return std::nullopt;
     const glm::mat4 world = racer.node.read()->world_transform();
     const glm::mat3 basis(world);

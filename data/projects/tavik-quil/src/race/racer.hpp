@@ -1,8 +1,9 @@
 #pragma once
 // One car of a race: who drives it, where it starts, and what the race step,
 // the track progress and the HUD keep of it from frame to frame. Beside it the
-// small services on a racer's car: finding its vehicle controller, writing
-// its external controls, putting it on a spot and measuring its pose.
+// small services on a racer's car: finding its vehicle controller (kept with
+// the racer between frames), writing its external controls, putting it on a
+// spot and measuring its pose.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,29 @@
 #include "state/scene/scene_controller/vehicle/vehicle_controller.hpp"
 
 namespace tavik_quil {
+
+namespace race {
+
+using ControllerList = std::vector<std::unique_ptr<tavik::SceneController>>;
+
+// A car's vehicle controller kept between frames: which entry of the scene's
+// controller list it was and where that entry stood. The list owns the
+// controller, so the kept entry is reached only while the list still holds it
+// in that place and it still drives the car; a controller taken out of the
+// list (the front end's clockwork car, a start car parked for the players'
+// cars), dropped with its car's node or gone with its scene is never used
+// through it. On a miss the list is searched again and what it holds is kept.
+class KeptController {
+public:
+    tavik::VehicleController* find(const ControllerList& controllers, const tavik::NodeItem& car,
+                                   std::uint32_t node_id);
+
+private:
+    const tavik::SceneController* entry_ = nullptr;  // compared with the list's entries, never followed
+    std::size_t slot_ = 0;
+};
+
+}  // namespace race
 
 // A local player, by number from 0.
 struct PlayerDriver {
@@ -91,6 +115,8 @@ struct Racer {
     bool facing_back = false;
     bool wrong_way = false;
     PhysicsMode mode = PhysicsMode::Arcade;
+    // Found again when the list has changed, also through a const racer.
+    mutable race::KeptController controller;
 };
 
 namespace race {
@@ -98,13 +124,16 @@ namespace race {
 // The external controls that hold a car still while the field is not complete.
 inline constexpr tavik::VehicleDriveInput hold_value{0.0f, 0.0f, 0.0f, true, false};
 
-using ControllerList = std::vector<std::unique_ptr<tavik::SceneController>>;
-
-// The vehicle controller whose node has that id.
+// The vehicle controller whose node has that id, searched in the whole list.
 tavik::VehicleController* find_car_controller(const ControllerList& controllers, std::uint32_t node_id);
+// The racer's car's vehicle controller, the kept one while it still stands.
+tavik::VehicleController* find_car_controller(const ControllerList& controllers, const Racer& racer);
 // Writes the external controls (none: the car's own bindings drive) of every
 // vehicle controller of that car.
 void set_car_controls(const ControllerList& controllers, std::uint32_t node_id,
+                      const std::optional<tavik::VehicleDriveInput>& controls);
+// The same for the racer's car through its kept controller (the field gives a car one).
+void set_car_controls(const ControllerList& controllers, const Racer& racer,
                       const std::optional<tavik::VehicleDriveInput>& controls);
 
 // How far above a spot the car's origin stands on its wheels: the lowest
@@ -114,6 +143,7 @@ float wheel_lift(const tavik::VehicleController& controller);
 // Puts the car at `position` lifted onto its wheels, facing `heading`, at rest.
 // False when the scene has no car of that id.
 bool place_car(tavik::Scene& scene, std::uint32_t node_id, const glm::vec3& position, const glm::vec3& heading);
+bool place_car(tavik::Scene& scene, const Racer& racer, const glm::vec3& position, const glm::vec3& heading);
 
 struct HoldOrPlace {
     std::optional<tavik::VehicleDriveInput> controls;

@@ -193,7 +193,7 @@ void update_oil_contact(ShotContext& context, std::size_t car) {
         auto access = context.engine.scene(context.shots.scene_id);
         if (!access) return;
         const tavik::VehicleController* controller =
-            race::find_car_controller((*access)->controllers, context.poses[car].node_id);
+            race::find_car_controller((*access)->controllers, context.racers[car]);
         if (controller == nullptr) return;
         wheel_count = controller->status().wheels.size();
         for (const tavik::WheelState& wheel : controller->status().wheels) contacts.push_back(wheel.contact_point);
@@ -292,8 +292,8 @@ tavik::VehicleModifiers modifiers_for(const CarShotState& state) {
 void write_modifiers(ShotContext& context) {
     auto access = context.engine.scene(context.shots.scene_id);
     if (!access) return;
-    for (std::size_t car = 0; car < context.poses.size() && car < context.shots.cars.size(); ++car)
-        if (auto* vehicle = race::find_car_controller((*access)->controllers, context.poses[car].node_id))
+    for (std::size_t car = 0; car < context.racers.size() && car < context.shots.cars.size(); ++car)
+        if (auto* vehicle = race::find_car_controller((*access)->controllers, context.racers[car]))
             vehicle->set_modifiers(modifiers_for(context.shots.cars[car]));
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/extras_keys.hpp"
 #include "helper/ascii.hpp"
 
 namespace dravon_converter::cars {
@@ -57,7 +58,7 @@ void put_param_extras(json::Object& extras, const std::string& name, std::span<c
 
 void put_section_extras(json::Object& extras, std::span<const ParamEntry> entries, std::string_view prefix) {
     for (const ParamEntry& entry : entries) {
-        put_param_extras(extras, std::string(prefix) + tavik::ascii::to_lower(entry.key), entry.values);
+        put_param_extras(extras, dravon_extras::car_entry_key(prefix, entry.key), entry.values);
     }
 }
 

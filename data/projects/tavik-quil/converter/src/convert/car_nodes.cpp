@@ -171,7 +171,7 @@ void CarNodeBuilder::build_wheel(const ParamSection& section) {
         if (const auto mesh = model_mesh(model, false)) node.set("mesh", *mesh);
     }
     json::Object extras;
-    put_section_extras(extras, section.entries, "dravon_");
+    put_section_extras(extras, section.entries, dravon_extras::car_entry_prefix);
     extras.set("dravon_wheel", n);
     node.set("extras", std::move(extras));
     children_.push_back(glb_.add_node(std::move(node)));
@@ -196,7 +196,7 @@ void CarNodeBuilder::build_spring_or_axle(const ParamSection& section, const glm
                       {"translation", vec_json(translation(offset))}};
     if (const auto mesh = model_mesh(model, false)) node.set("mesh", *mesh);
     json::Object extras;
-    put_section_extras(extras, section.entries, "dravon_");
+    put_section_extras(extras, section.entries, dravon_extras::car_entry_prefix);
     extras.set(tavik::node_extras_keys::collision, false);
     if (const auto pin = pin_offsets_.find(n); pin != pin_offsets_.end()) {
         const glm::vec3 d = direction(pin->second - offset);
@@ -225,7 +225,7 @@ void CarNodeBuilder::build_pin(const ParamSection& section) {
     json::Object node{{"name", "pin_" + corner_suffix(n)}, {"translation", vec_json(translation(base + own))}};
     if (const auto mesh = model_mesh(model, false)) node.set("mesh", *mesh);
     json::Object extras;
-    put_section_extras(extras, section.entries, "dravon_");
+    put_section_extras(extras, section.entries, dravon_extras::car_entry_prefix);
     extras.set(tavik::node_extras_keys::collision, false);
     const glm::vec3 pin_offset = translation(own);
     extras.set("dravon_pin_offset_x", pin_offset.x);
@@ -243,7 +243,7 @@ void CarNodeBuilder::build_spinner(const ParamSection& section) {
     json::Object node{{"name", "spinner"}, {"translation", vec_json(translation(vec3_or(section, "Offset", glm::vec3(0.0f))))}};
     if (const auto mesh = model_mesh(model, false)) node.set("mesh", *mesh);
     json::Object extras;
-    put_section_extras(extras, section.entries, "dravon_");
+    put_section_extras(extras, section.entries, dravon_extras::car_entry_prefix);
     extras.set("dravon_spin_axis_x", axis.x);
     extras.set("dravon_spin_axis_y", axis.y);
     extras.set("dravon_spin_axis_z", axis.z);
@@ -289,7 +289,7 @@ void CarNodeBuilder::build_aerial(const ParamSection& section) {
         above = glb_.add_node(std::move(joint));
     }
     json::Object extras;
-    put_section_extras(extras, section.entries, "dravon_aerial_");
+    put_section_extras(extras, section.entries, dravon_extras::car_aerial_prefix);
     extras.set(dravon_extras::aerial_sections, 4);
     children_.push_back(glb_.add_node(json::Object{
         {"name", "aerial"},
@@ -336,10 +336,14 @@ std::uint32_t CarNodeBuilder::build_root(const std::string& key, std::size_t hul
             }
             continue;
         }
-        put_param_extras(extras, "dravon_" + tavik::ascii::to_lower(entry.key), entry.values);
+        put_param_extras(extras, dravon_extras::car_entry_key(dravon_extras::car_entry_prefix, entry.key),
+                         entry.values);
     }
     static constexpr std::pair<std::string_view, std::string_view> groups[] = {
-        {"BODY", "dravon_body_"}, {"SPINNER", "dravon_spinner_"}, {"AERIAL", "dravon_aerial_"}, {"AI", "dravon_ai_"}};
+        {"BODY", dravon_extras::car_body_prefix},
+        {"SPINNER", dravon_extras::car_spinner_prefix},
+        {"AERIAL", dravon_extras::car_aerial_prefix},
+        {"AI", dravon_extras::car_ai_prefix}};
     for (const auto& [section_name, prefix] : groups) {
         if (const ParamSection* section = params_.section(section_name, std::nullopt)) {
             put_section_extras(extras, section->entries, prefix);
@@ -359,9 +363,9 @@ std::uint32_t CarNodeBuilder::build_root(const std::string& key, std::size_t hul
                 high[axis] = std::max(high[axis], vertex.position[axis]);
             }
         }
-        extras.set("dravon_body_center_x", json_number((low.x + high.x) / 2.0f));
-        extras.set("dravon_body_center_y", json_number((low.y + high.y) / 2.0f));
-        extras.set("dravon_body_center_z", json_number((low.z + high.z) / 2.0f));
+        extras.set(dravon_extras::body_center.x, json_number((low.x + high.x) / 2.0f));
+        extras.set(dravon_extras::body_center.y, json_number((low.y + high.y) / 2.0f));
+        extras.set(dravon_extras::body_center.z, json_number((low.z + high.z) / 2.0f));
     }
     const float body_mass = body != nullptr ? body->number_of("Mass").value_or(0.0f) : 0.0f;
     extras.set(dravon_extras::total_mass, json_number(body_mass + totals_.wheel_mass));

@@ -1,5 +1,7 @@
 #include "core/extras_keys.hpp"
 
+#include "helper/ascii.hpp"
+
 namespace dravon_extras {
 
 std::string param_key(std::string_view label) {
@@ -15,6 +17,10 @@ std::string param_key(std::string_view label) {
         if (key[i] == '_' && i + 1 < key.size() && key[i + 1] == '_') ++i;
     }
     return "dravon_param_" + collapsed;
+}
+
+std::string car_entry_key(std::string_view prefix, std::string_view entry) {
+    return std::string(prefix) + tavik::ascii::to_lower(entry);
 }
 
 std::string sound_key(std::string_view what) { return "dravon_sound_" + std::string(what); }

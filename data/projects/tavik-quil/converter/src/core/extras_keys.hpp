@@ -49,14 +49,75 @@ inline constexpr char track_static[] = "dravon_track_static";
 inline constexpr char track_throws[] = "dravon_track_throws";
 inline constexpr char track_zones[] = "dravon_track_zones";
 
+// The game's own tags on the cars it spawns: a bot's, and the root of the car a
+// front-end page shows.
+inline constexpr char bot[] = "dravon_bot";
+inline constexpr char shown_car[] = "dravon_shown_car";
+
 // The level's music: the first and last track it plays, on the level's root.
 inline constexpr char music_track_start[] = "music_track_start";
 inline constexpr char music_track_end[] = "music_track_end";
 
-// A car's class (0: electric) and rating, from its parameter file's entries
-// "Class" and "Rating", as every entry is written: "dravon_" and the key lower-cased.
+// A car's parameter file entries, every one written by one rule: car_entry_key
+// of its section's prefix and the entry. The "model" node takes the top level's
+// entries and the BODY, SPINNER, AERIAL and AI sections', each with its prefix;
+// a wheel, spring, axle or pin node its own section's under car_entry_prefix;
+// the "aerial" node its section's again. Three values go under the key and
+// "_x", "_y", "_z", two or four and more under "_0", "_1", ...
+inline constexpr char car_entry_prefix[] = "dravon_";
+inline constexpr char car_body_prefix[] = "dravon_body_";
+inline constexpr char car_spinner_prefix[] = "dravon_spinner_";
+inline constexpr char car_aerial_prefix[] = "dravon_aerial_";
+inline constexpr char car_ai_prefix[] = "dravon_ai_";
+// The prefix and the entry lower-cased.
+std::string car_entry_key(std::string_view prefix, std::string_view entry);
+
+// The keys of a three-valued entry.
+struct AxisKeys {
+    const char* x;
+    const char* y;
+    const char* z;
+};
+
+// The entries the game reads, on the model: the class (0: electric), the rating,
 inline constexpr char car_class[] = "dravon_class";
 inline constexpr char rating[] = "dravon_rating";
+// the top speed and its top end, the acceleration, the steering
+// and engine rates, the gearbox, the weight, the env map's colour, the centre
+// of mass,
+inline constexpr char top_speed[] = "dravon_topspeed";
+inline constexpr char top_end[] = "dravon_topend";
+inline constexpr char acceleration[] = "dravon_acc";
+inline constexpr char steer_rate[] = "dravon_steerrate";
+inline constexpr char engine_rate[] = "dravon_enginerate";
+inline constexpr char transmission[] = "dravon_trans";
+inline constexpr char weight[] = "dravon_weight";
+inline constexpr AxisKeys env_rgb{"dravon_envrgb_x", "dravon_envrgb_y", "dravon_envrgb_z"};
+inline constexpr AxisKeys centre_of_mass{"dravon_com_x", "dravon_com_y", "dravon_com_z"};
+// the body's mass, angular resistance and the diagonal of its nine inertia values,
+inline constexpr char body_mass[] = "dravon_body_mass";
+inline constexpr char body_angular_resistance[] = "dravon_body_angres";
+inline constexpr char body_inertia_x[] = "dravon_body_inertia_0";
+inline constexpr char body_inertia_y[] = "dravon_body_inertia_4";
+inline constexpr char body_inertia_z[] = "dravon_body_inertia_8";
+// the middle of the body model's box (computed by the converter, over an entry of that name),
+inline constexpr AxisKeys body_center{"dravon_body_center_x", "dravon_body_center_y", "dravon_body_center_z"};
+// the spinner's axis and angular velocity;
+inline constexpr AxisKeys spinner_axis{"dravon_spinner_axis_x", "dravon_spinner_axis_y", "dravon_spinner_axis_z"};
+inline constexpr char spinner_angular_velocity[] = "dravon_spinner_angvel";
+// on the aerial: its length, stiffness and damping;
+inline constexpr char aerial_length[] = "dravon_aerial_length";
+inline constexpr char aerial_stiffness[] = "dravon_aerial_stiffness";
+inline constexpr char aerial_damping[] = "dravon_aerial_damping";
+// on a wheel: its radius, skid mark width, two offsets that add up, whether it
+// is driven and steers, and its steering ratio.
+inline constexpr char wheel_radius[] = "dravon_radius";
+inline constexpr char wheel_skid_width[] = "dravon_skidwidth";
+inline constexpr AxisKeys wheel_offset1{"dravon_offset1_x", "dravon_offset1_y", "dravon_offset1_z"};
+inline constexpr AxisKeys wheel_offset2{"dravon_offset2_x", "dravon_offset2_y", "dravon_offset2_z"};
+inline constexpr char wheel_powered[] = "dravon_ispowered";
+inline constexpr char wheel_turnable[] = "dravon_isturnable";
+inline constexpr char wheel_steer_ratio[] = "dravon_steerratio";
 
 // An object's labelled flags, each under param_key of its label in the object table.
 std::string param_key(std::string_view label);
