@@ -705,6 +705,20 @@ TEST_F(CarScene, DetachGivesTheVehiclesNodesBackToTheNodeScans) {
     EXPECT_TRUE(scene.physics_world->cast_ray(at_bumper)) << "given back";
 }
 
+// The chase camera picks from its first frame: entering play reads the pick
+// index (and builds the meshes' ray trees) then, not in that frame; a car
+// without its camera leaves the index alone.
+TEST_F(CarScene, EnteringPlayWithTheChaseCameraPreparesThePicks) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.camera.enabled = false;
+    vehicle.run_mode_changed(scene, 1, 3);
+    EXPECT_EQ(scene.pick_index.subtrees_read(), 0u);
+    vehicle.run_mode_changed(scene, 3, 1);
+    vehicle.record.camera.enabled = true;
+    vehicle.run_mode_changed(scene, 1, 3);
+    EXPECT_GT(scene.pick_index.subtrees_read(), 0u);
+}
+
 TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     ComponentItem wheel = component::find_first<Transformation>(
