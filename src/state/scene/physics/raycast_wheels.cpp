@@ -26,17 +26,6 @@ constexpr btScalar forward_weight = 0.5f;
 // A free wheel slows its spin by this factor each sub-step.
 constexpr float free_spin_decay = 0.99f;
 
-// Nearest hit along the ray that is not the chassis and not a sensor.
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
-        : ClosestRayResultCallback(from, to), chassis(chassis) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == chassis || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* chassis;
-};
 
 // The inverse of the mass two bodies show to an impulse along `n` at their points.
 btScalar inverse_effective_mass(const btRigidBody& a, const btVector3& ra, const btRigidBody* b, const btVector3& rb,

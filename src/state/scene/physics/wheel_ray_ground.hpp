@@ -12,6 +12,18 @@
 
 namespace tavik {
 
+// Nearest hit along a wheel's ray that is not its own chassis and not a sensor.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
+        : ClosestRayResultCallback(from, to), chassis(chassis) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == chassis || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* chassis;
+};
+
 class WheelRayGround {
 public:
     // The bodies whose broadphase bounds overlap the box from `low` to

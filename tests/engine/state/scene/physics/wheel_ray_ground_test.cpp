@@ -11,18 +11,6 @@
 namespace tavik {
 namespace {
 
-// The nearest hit that is not the chassis and not a sensor, as the wheels ask.
-struct NearestGround : btCollisionWorld::ClosestRayResultCallback {
-    NearestGround(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
-        : ClosestRayResultCallback(from, to), chassis(chassis) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == chassis || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* chassis;
-};
-
 // A world of what a wheel meets: a bumpy level mesh inside a turned compound,
 // a bare mesh ramp, a box lying on the level (another car), a sensor box over
 // it and the car's own chassis above all of them.
@@ -118,14 +106,14 @@ TEST(WheelRayGround, FindsWhatTheWorldsRayTestFinds) {
         high.setMax(ray.from), high.setMax(ray.to);
     }
     WheelRayGround ground;
-    ground.gather(scene.world(), low, high, NearestGround(rays.front().from, rays.front().to, scene.chassis()));
+    ground.gather(scene.world(), low, high, WheelRay(rays.front().from, rays.front().to, scene.chassis()));
     EXPECT_EQ(ground.size(), 3u) << "the level, the ramp and the other car";
 
     int hits = 0, on_car = 0;
     for (const Ray& ray : rays) {
-        NearestGround expected(ray.from, ray.to, scene.chassis());
+        WheelRay expected(ray.from, ray.to, scene.chassis());
         scene.world().rayTest(ray.from, ray.to, expected);
-        NearestGround found(ray.from, ray.to, scene.chassis());
+        WheelRay found(ray.from, ray.to, scene.chassis());
         ground.cast(ray.from, ray.to, found);
         const std::string at = "ray from " + std::to_string(ray.from.x()) + ", " + std::to_string(ray.from.z());
         ASSERT_EQ(found.hasHit(), expected.hasHit()) << at;
@@ -146,9 +134,9 @@ TEST(WheelRayGround, GathersOnlyTheBodiesUnderTheBox) {
     WheelGroundWorld scene;
     WheelRayGround ground;
     const btVector3 from(7.0f, 0.9f, 7.0f), to(7.0f, -0.9f, 7.0f);
-    ground.gather(scene.world(), {6.9f, -0.9f, 6.9f}, {7.1f, 0.9f, 7.1f}, NearestGround(from, to, scene.chassis()));
+    ground.gather(scene.world(), {6.9f, -0.9f, 6.9f}, {7.1f, 0.9f, 7.1f}, WheelRay(from, to, scene.chassis()));
     EXPECT_EQ(ground.size(), 1u) << "only the level under the corner";
-    NearestGround to_car({-3, 2, -2}, {-3, -1, -2}, scene.chassis());
+    WheelRay to_car({-3, 2, -2}, {-3, -1, -2}, scene.chassis());
     ground.cast({-3, 2, -2}, {-3, -1, -2}, to_car);
     ASSERT_TRUE(to_car.hasHit());
     EXPECT_NE(to_car.m_collisionObject, scene.car()) << "the car lies outside the gathered box";
