@@ -132,24 +132,28 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
         btBvhTriangleMeshShape::processAllTriangles(callback, low, high);
         return;
     }
-    // The leaves of the cells, in the walk's order, each once.
+    // The leaves of the cells whose boxes meet the search's, in the walk's
+    // order, each once.
+    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
     thread_local std::vector<std::uint32_t> met;
-    met.assign(wide_.begin(), wide_.end());
+    met.clear();
+    auto meet = [&](std::uint32_t leaf) {
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
+        if (testQuantizedAabbAgainstQuantizedAabb(query_low, query_high, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+            met.push_back(leaf);
+    };
+    for (const std::uint32_t leaf : wide_) meet(leaf);
     for (std::uint32_t z = z0; z <= z1; ++z)
         for (std::uint32_t x = x0; x <= x1; ++x) {
             const std::uint32_t cell = z * across_ + x;
-            met.insert(met.end(), cell_leaves_.begin() + cell_start_[cell], cell_leaves_.begin() + cell_start_[cell + 1]);
+            for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i) meet(cell_leaves_[i]);
         }
     if (x1 != x0 || z1 != z0 || !wide_.empty()) {
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
     }
-    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
     for (const std::uint32_t leaf : met) {
         const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
-        if (!testQuantizedAabbAgainstQuantizedAabb(query_low, query_high, node.m_quantizedAabbMin,
-                                                   node.m_quantizedAabbMax))
-            continue;
         report(*getMeshInterface(), node.getPartId(), node.getTriangleIndex(), *callback);
     }
 }
