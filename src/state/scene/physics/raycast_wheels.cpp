@@ -26,7 +26,6 @@ constexpr btScalar forward_weight = 0.5f;
 // A free wheel slows its spin by this factor each sub-step.
 constexpr float free_spin_decay = 0.99f;
 
-
 // The inverse of the mass two bodies show to an impulse along `n` at their points.
 btScalar inverse_effective_mass(const btRigidBody& a, const btVector3& ra, const btRigidBody* b, const btVector3& rb,
                                 const btVector3& n) {
