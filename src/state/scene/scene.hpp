@@ -219,6 +219,9 @@ struct Scene {
                                      const PickOptions& options, const PickFilter& filter);
     // The nearest exact hit over the scene's mesh nodes, read through the pick index.
     std::optional<PickHit> pick_first_node_at(const Ray& ray, const PickFilter& filter);
+    // Reads the pick index and builds what the ray tests of its meshes need
+    // (a level's triangle tree), so that the first pick in a frame does not.
+    void prepare_picks();
 };
 
 // The tag that marks the engine's own default material.

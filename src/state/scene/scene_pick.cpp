@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "helper/checked.hpp"
+#include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/component_roles.hpp"
 #include "state/scene/components/material.hpp"
 #include "state/scene/scene.hpp"
@@ -204,6 +205,18 @@ std::vector<PickHit> Scene::pick_meshes(const std::vector<NodeItem>& candidates,
     for (const auto& item : candidates)
         if (collect_candidates(item, ray, options, filter, boxed, untested)) break;
     return test_candidates(*this, std::move(boxed), std::move(untested), ray, options);
+}
+
+void Scene::prepare_picks() {
+    for (const ScenePickIndex::Root& root : pick_index.refresh(nodes))
+        for (const PickIndexNode& entry : root.nodes) {
+            const NodeItem node = entry.node.lock();
+            if (!node) continue;
+            const ComponentItem mesh_item = component::find_mesh(node.read()->components);
+            if (!mesh_item) continue;
+            auto mesh = mesh_item.read();
+            if (const auto* pick = component::as<MeshPickRole>(*mesh)) pick->prepare_ray_tests();
+        }
 }
 
 std::optional<PickHit> Scene::pick_first_node_at(const Ray& ray, const PickFilter& filter) {

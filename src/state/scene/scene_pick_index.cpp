@@ -21,6 +21,7 @@ bool is_invertible(const glm::mat4& m) {
 
 std::vector<PickIndexInstance> shown_instances(const std::vector<InstanceItem>& instances) {
     std::vector<PickIndexInstance> out;
+    out.reserve(instances.size());
     for (const InstanceItem& instance : instances) {
         PickIndexInstance entry;
         {
@@ -127,6 +128,8 @@ const std::vector<ScenePickIndex::Root>& ScenePickIndex::refresh(const std::vect
             continue;
         }
         Root root{item.weak(), item.identity(), {}};
+        // A subtree read again mostly holds what it held.
+        if (cached) root.nodes.reserve(cached->nodes.size());
         read_subtree(item, NodeItem{}, true, root.nodes);
         ++subtrees_read_;
         next.push_back(std::move(root));

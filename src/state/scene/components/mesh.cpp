@@ -230,6 +230,10 @@ std::shared_ptr<const TriangleTree> Mesh::bind_pose_tree(const MeshResource& res
     return bind_tree_;
 }
 
+void Mesh::prepare_ray_tests() const {
+    if (MeshResourceItem resource = mesh_resource.resolved()) bind_pose_tree(*resource.read());
+}
+
 std::optional<MeshRayHit> Mesh::raycast(const Ray& ray, const glm::mat4& world,
                                         std::span<const glm::mat4> joint_matrices, bool skinned) const {
     MeshResourceItem resource = mesh_resource.resolved();

@@ -89,6 +89,7 @@ public:
                                       const std::optional<std::vector<glm::mat4>>& joint_matrices,
                                       const std::optional<std::vector<float>>& morph_weights, bool two_sided,
                                       bool smooth) const override;
+    void prepare_ray_tests() const override;
 
     // Stored.
     MeshData data;

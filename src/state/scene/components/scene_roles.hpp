@@ -51,6 +51,8 @@ public:
                                               const std::optional<std::vector<glm::mat4>>& joint_matrices,
                                               const std::optional<std::vector<float>>& morph_weights, bool two_sided,
                                               bool smooth) const = 0;
+    // Builds ahead what the first ray test would build (a mesh's triangle tree).
+    virtual void prepare_ray_tests() const {}
 };
 
 // The per-frame skinning of a mesh on a skinned node.

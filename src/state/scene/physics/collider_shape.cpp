@@ -13,6 +13,7 @@
 #include <glm/geometric.hpp>
 
 #include "state/scene/physics/convex_decomposition.hpp"
+#include "state/scene/physics/level_mesh_shape.hpp"
 
 namespace tavik {
 
@@ -106,7 +107,7 @@ std::optional<BuiltShape> mesh_shape(const ShapeGeometry& geometry, const ShapeR
     BuiltShape built;
     auto storage = triangle_storage(geometry, triangles);
     if (request.static_body) {
-        auto level = std::make_unique<btBvhTriangleMeshShape>(storage.get(), true);
+        auto level = std::make_unique<LevelMeshShape>(storage.get());
         if (request.smooth_edges) {
             built.edge_angles = std::make_unique<btTriangleInfoMap>();
             btGenerateInternalEdgeInfo(level.get(), built.edge_angles.get());

@@ -26,18 +26,6 @@ constexpr btScalar forward_weight = 0.5f;
 // A free wheel slows its spin by this factor each sub-step.
 constexpr float free_spin_decay = 0.99f;
 
-// Nearest hit along the ray that is not the chassis and not a sensor.
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
-        : ClosestRayResultCallback(from, to), chassis(chassis) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == chassis || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* chassis;
-};
-
 // The inverse of the mass two bodies show to an impulse along `n` at their points.
 btScalar inverse_effective_mass(const btRigidBody& a, const btVector3& ra, const btRigidBody* b, const btVector3& rb,
                                 const btVector3& n) {
@@ -57,6 +45,23 @@ btVector3 velocity_at(const btRigidBody* body, const btVector3& point) {
 btRigidBody* movable(const btCollisionObject* object) {
     btRigidBody* body = btRigidBody::upcast(const_cast<btCollisionObject*>(object));
     return body && body->getInvMass() > 0 ? body : nullptr;
+}
+
+// A wheel's suspension ray in the world: from its connection point, along
+// its direction, as long as the spring at rest and the wheel's radius.
+struct SuspensionRay {
+    btVector3 from;
+    btVector3 to;
+    btVector3 direction;
+};
+
+SuspensionRay suspension_ray(const WheelSpec& spec, const btTransform& origin) {
+    const btMatrix3x3& basis = origin.getBasis();
+    btVector3 direction = basis * bt(spec.direction);
+    if (direction.length2() < 1e-12f) direction = -basis.getColumn(1);
+    direction.normalize();
+    const btVector3 from = origin * bt(spec.connection);
+    return {from, from + direction * (std::max(spec.rest_length, 0.0f) + std::max(spec.radius, 0.0f)), direction};
 }
 
 struct Contact {
@@ -89,6 +94,19 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
     std::vector<Contact> contacts(wheels_.size());
     int on_ground = 0;
 
+    // The rays first, so that the ground under all of them is found at once.
+    std::vector<SuspensionRay> rays;
+    rays.reserve(wheels_.size());
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    for (const RaycastWheel& wheel : wheels_) {
+        rays.push_back(suspension_ray(wheel.spec, origin));
+        low.setMin(rays.back().from);
+        low.setMin(rays.back().to);
+        high.setMax(rays.back().from);
+        high.setMax(rays.back().to);
+    }
+    ground_.gather(world, low, high, WheelRay(rays.front().from, rays.front().to, &chassis));
+
     // Suspension: ray, spring and damper.
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         RaycastWheel& wheel = wheels_[i];
@@ -97,18 +115,14 @@ void RaycastWheels::update(float dt, btCollisionWorld& world, btRigidBody& chass
         const float rest = std::max(spec.rest_length, 0.0f);
         const float radius = std::max(spec.radius, 0.0f);
         const float travel = std::max(spec.tuning.max_suspension_travel, 0.0f);
-        btVector3 direction = basis * bt(spec.direction);
-        if (direction.length2() < 1e-12f) direction = -basis.getColumn(1);
-        direction.normalize();
+        const auto& [from, to, direction] = rays[i];
         btVector3 axle = basis * bt(spec.axle);
         if (axle.length2() < 1e-12f) axle = basis.getColumn(2);
         axle.normalize();
         axle = axle.rotate(-direction, wheel.input.steering);
-        const btVector3 from = origin * bt(spec.connection);
-        const btVector3 to = from + direction * (rest + radius);
 
         WheelRay ray(from, to, &chassis);
-        world.rayTest(from, to, ray);
+        ground_.cast(from, to, ray);
         state.forward_impulse = state.side_impulse = glm::vec3(0.0f);
         if (!ray.hasHit()) {
             state.in_contact = false;

@@ -16,6 +16,7 @@
 #include "state/scene/physics/contacts.hpp"
 #include "state/scene/physics/handle_table.hpp"
 #include "state/scene/physics/vehicle_body.hpp"
+#include "state/scene/physics/wheel_ray_ground.hpp"
 
 class btCollisionObject;
 class btCollisionWorld;
@@ -58,6 +59,8 @@ public:
 private:
     RigidBodyHandle chassis_;
     std::vector<RaycastWheel> wheels_;
+    // Kept from sub-step to sub-step for its storage only.
+    WheelRayGround ground_;
 };
 
 }  // namespace tavik

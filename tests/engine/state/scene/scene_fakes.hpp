@@ -84,6 +84,9 @@ public:
         }
         return box;
     }
+    void prepare_ray_tests() const override {
+        if (log) log->push_back("prepare");
+    }
     std::optional<MeshRayHit> raycast(const Ray&, const Ray& local, const glm::mat4& world, const glm::mat4&,
                                       const std::optional<std::vector<glm::mat4>>& joints,
                                       const std::optional<std::vector<float>>& morph, bool two_sided,

@@ -279,6 +279,25 @@ TEST(Picking, ThePickIndexReadsOnlyTheSubtreesWrittenSinceTheLastPick) {
     EXPECT_EQ(p.scene.pick_first_node_at(down_the_z_axis, {})->node.read()->name, "far");
 }
 
+// Picks prepared ahead (as a race starts) ready the ray tests of the shown,
+// pickable meshes only, and leave the index read: the next pick reads no
+// subtree again and finds what an unprepared one would.
+TEST(Picking, PreparedPicksReadyTheShownMeshesAndLeaveTheIndexRead) {
+    Picking p;
+    NodeItem near = p.add("near", at_depth(5.0f));
+    p.add("hidden", at_depth(3.0f)).write()->settings.visible = false;
+    p.add("unpickable", at_depth(2.0f)).write()->settings.pickable = false;
+    p.scene.prepare_picks();
+    EXPECT_THAT(p.log, ElementsAre("prepare"));
+    const std::uint64_t read = p.scene.pick_index.subtrees_read();
+    EXPECT_EQ(read, 3u);
+    auto hit = p.scene.pick_first_node_at(down_the_z_axis, {});
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->node.same(near));
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-5f);
+    EXPECT_EQ(p.scene.pick_index.subtrees_read(), read);
+}
+
 // The stores and the removal code count handles: the index holds none.
 TEST(Picking, ThePickIndexKeepsNoNodeOrResourceAlive) {
     Scene scene{"alive"};

@@ -486,6 +486,8 @@ void VehicleController::run_mode_changed(Scene& scene, std::uint8_t old_mode, st
         reset_camera(scene, std::nullopt);
     } else if (old_mode != 3 && new_mode == 3) {
         coupling_pending = true;
+        // The chase camera's view checks pick from its first frame on.
+        if (record.camera.enabled && record.vehicle_type != VehicleType::Trailer) scene.prepare_picks();
     }
 }
 

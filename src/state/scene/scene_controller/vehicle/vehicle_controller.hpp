@@ -240,8 +240,9 @@ private:
     // Keeps the trailer coupled; answers the trailer's id while there is one.
     std::optional<std::uint32_t> couple_trailer(Scene& scene, const NodeItem& node, std::uint32_t own_id);
     std::vector<Rider> seat_riders(const NodeItem& vehicle) const;
-    void pose_wheels(float seconds);
-    void drive_camera(Scene& scene, FrameContext& frame, float seconds);
+    // The forward speed after the step is read once for the frame and handed to both.
+    void pose_wheels(float seconds, float speed);
+    void drive_camera(Scene& scene, FrameContext& frame, float seconds, float forward);
     void set_seats_hidden(bool hidden);
     // Speed, gear and steering into the status.
     void publish_status();

@@ -255,8 +255,20 @@ void VehicleController::publish_status() {
     status_.steer = steer;
 }
 
-void VehicleController::pose_wheels(float seconds) {
-    const float v = forward_speed();
+namespace {
+
+// A pose in the node's parent: the model's own local placement turned by
+// `turn` (in the vehicle frame) about its pivot, then moved by `lift`.
+glm::mat4 turned_about(const SavedTransform& saved, const glm::mat3& turn, const glm::vec3& lift) {
+    const glm::mat3 in_parent = saved.basis * turn * glm::transpose(saved.basis);
+    glm::mat4 about(in_parent);
+    about[3] = glm::vec4(saved.pivot + saved.basis * lift - in_parent * saved.pivot, 1.0f);
+    return about * saved.local;
+}
+
+}  // namespace
+
+void VehicleController::pose_wheels(float seconds, float v) {
     wheel_spin.resize(record.wheels.size(), 0.0f);
     const VehicleFrame frame = body_plan_ ? body_plan_->frame : default_vehicle_frame();
     const glm::vec3 axle = glm::cross(frame.forward, frame.up);
@@ -281,26 +293,20 @@ void VehicleController::pose_wheels(float seconds) {
             wheel_spin[i] = std::remainder(wheel_spin[i] + v / radius * seconds, 2.0f * pi);
         }
         const float steering = i < wheel_commands_.size() ? wheel_commands_[i].steering : 0.0f;
-        const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), steering, frame.up) *
-                                         glm::rotate(glm::mat4(1.0f), -wheel_spin[i], axle));
-        const glm::mat3 in_parent = saved.basis * turn * glm::transpose(saved.basis);
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), saved.pivot + saved.basis * lift) *
-                                glm::mat4(in_parent) * glm::translate(glm::mat4(1.0f), -saved.pivot) * saved.local;
-        vehicle_setup::set_local(saved.transformation, local);
+        const glm::mat3 turn =
+            glm::mat3_cast(glm::angleAxis(steering, frame.up) * glm::angleAxis(-wheel_spin[i], glm::normalize(axle)));
+        vehicle_setup::set_local(saved.transformation, turned_about(saved, turn, lift));
     }
     if (steering_node && steering_node->transformation) {
         const float angle = steer * record.steering.ratio *
                             vehicle_driving::steering_lock(record.steering, std::abs(v) * 3.6f);
         const glm::vec3 column = record.steering.axis == SteeringAxis::Handlebar ? frame.up : frame.forward;
-        const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), angle, column));
-        const glm::mat3 in_parent = steering_node->basis * turn * glm::transpose(steering_node->basis);
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), steering_node->pivot) * glm::mat4(in_parent) *
-                                glm::translate(glm::mat4(1.0f), -steering_node->pivot) * steering_node->local;
-        vehicle_setup::set_local(steering_node->transformation, local);
+        const glm::mat3 turn = glm::mat3_cast(glm::angleAxis(angle, glm::normalize(column)));
+        vehicle_setup::set_local(steering_node->transformation, turned_about(*steering_node, turn, glm::vec3(0.0f)));
     }
 }
 
-void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float seconds) {
+void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float seconds, float forward) {
     if (!record.camera.enabled || record.vehicle_type == VehicleType::Trailer) {
         return;
     }
@@ -339,7 +345,7 @@ void VehicleController::drive_camera(Scene& scene, FrameContext& frame, float se
     input.vehicle_heading = std::atan2(nose.x, nose.z);
     const float speed = glm::length(glm::vec2(velocity.x, velocity.z));
     input.travel_heading = speed > 1.0f ? std::atan2(velocity.x, velocity.z) : input.vehicle_heading;
-    input.moving_forward = forward_speed() > 1.0f;
+    input.moving_forward = forward > 1.0f;
     input.seconds = seconds;
     input.now_ms = input::now_millis();
     vehicle_camera::chase(orbit, record.camera, c, input);
@@ -378,8 +384,9 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
             velocity = contacts.motion->linear;
         }
     }
-    pose_wheels(seconds);
-    drive_camera(scene, frame, seconds);
+    const float speed = forward_speed();
+    pose_wheels(seconds, speed);
+    drive_camera(scene, frame, seconds, speed);
 
     std::vector<TireMarkWheel> marks;
     if (body && body_plan_) {
@@ -396,7 +403,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         if (!sound_state_) {
             sound_state_ = EngineSoundState::seeded(own_id);
         }
-        EngineSoundInput input = EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, forward_speed());
+        EngineSoundInput input = EngineSoundInput::of(record.engine, engine.rpm, engine.throttle_smooth, speed);
         input.squeal = squeal_amount(marks);
         input.scrape = scrape;
         engine_sound::update(*sound_state_, record.sound, input, seconds);

@@ -705,6 +705,46 @@ TEST_F(CarScene, DetachGivesTheVehiclesNodesBackToTheNodeScans) {
     EXPECT_TRUE(scene.physics_world->cast_ray(at_bumper)) << "given back";
 }
 
+// The chase camera picks from its first frame: entering play reads the pick
+// index (and builds the meshes' ray trees) then, not in that frame; a car
+// without its camera leaves the index alone.
+TEST_F(CarScene, EnteringPlayWithTheChaseCameraPreparesThePicks) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    vehicle.record.camera.enabled = false;
+    vehicle.run_mode_changed(scene, 1, 3);
+    EXPECT_EQ(scene.pick_index.subtrees_read(), 0u);
+    vehicle.run_mode_changed(scene, 3, 1);
+    vehicle.record.camera.enabled = true;
+    vehicle.run_mode_changed(scene, 1, 3);
+    EXPECT_GT(scene.pick_index.subtrees_read(), 0u);
+}
+
+// A steered, rolling front wheel turns about its own centre: the centre only
+// rides up and down on its spring, the turn is rigid, and its axle stays
+// level (steered about the car's up, spun about the steered axle).
+TEST_F(CarScene, AFrontWheelSteersAndSpinsAboutItsOwnCentre) {
+    ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
+    ComponentItem wheel = component::find_first<Transformation>(
+        node::find_node_by_name(scene.nodes, "Wheel_FL").read()->components);
+    const glm::mat4 rest = component::as<Transformation>(*wheel.read())->matrix();
+    start_play();
+    vehicle.set_drive_input(VehicleDriveInput{1.0f, 0.0f, 1.0f, false, false});
+    play(40);
+    const glm::mat4 posed = component::as<Transformation>(*wheel.read())->matrix();
+    const glm::mat4 turn = posed * glm::inverse(rest);
+    const glm::vec3 centre(-0.8f, 0.35f, -1.4f);  // the wheel box's centre, in the car
+    const glm::vec3 moved(turn * glm::vec4(centre, 1.0f));
+    EXPECT_NEAR(moved.x, centre.x, 1e-4f);
+    EXPECT_NEAR(moved.z, centre.z, 1e-4f);
+    const glm::mat3 rotation(turn);
+    EXPECT_NEAR(glm::determinant(rotation), 1.0f, 1e-4f);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(glm::length(rotation[c]), 1.0f, 1e-4f);
+    const glm::vec3 axle = rotation * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(axle.y, 0.0f, 1e-4f) << "the axle stays level";
+    EXPECT_GT(std::abs(axle.z), 0.05f) << "steered";
+    EXPECT_GT(std::abs((rotation * glm::vec3(0, 1, 0)).z), 0.05f) << "rolled";
+}
+
 TEST_F(CarScene, TheCameraFollowsAndLeavingPlayPutsTheWheelsBack) {
     ASSERT_TRUE(vehicle.auto_setup(scene, "car", "").ok());
     ComponentItem wheel = component::find_first<Transformation>(
