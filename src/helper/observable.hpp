@@ -6,10 +6,14 @@
 // entries (they run from the next dispatch on, after the older ones) or ask
 // for removals (applied when the dispatch ends). A nested dispatch of the same
 // observable returns at once.
+//
+// Most owners (a scene's nodes) never get a callback: the lists live apart and
+// are made by the first `add`, so an unused observable is one pointer.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,29 +32,41 @@ public:
         bool once = false;
     };
 
+    Observable() = default;
+    Observable(const Observable& other) : lists_(other.lists_ ? std::make_unique<Lists>(*other.lists_) : nullptr) {}
+    Observable& operator=(const Observable& other) {
+        if (this != &other) lists_ = other.lists_ ? std::make_unique<Lists>(*other.lists_) : nullptr;
+        return *this;
+    }
+    Observable(Observable&&) noexcept = default;
+    Observable& operator=(Observable&&) noexcept = default;
+    ~Observable() = default;
+
     // Appends an entry; the answer names it for `remove`.
     std::uint64_t add(Callback callback, bool once = false) {
-        std::uint64_t id = next_id_++;
-        callbacks_.push_back(ObserverEntry{std::move(callback), id, once});
+        Lists& lists = made();
+        std::uint64_t id = lists.next_id++;
+        lists.callbacks.push_back(ObserverEntry{std::move(callback), id, once});
         return id;
     }
     // Outside a dispatch the entry goes at once; during one, when the dispatch ends.
     void remove(std::uint64_t id) {
-        if (dispatching_) {
-            removals_.push_back(id);
+        if (!lists_) return;
+        if (lists_->dispatching) {
+            lists_->removals.push_back(id);
             return;
         }
-        std::erase_if(callbacks_, [id](const ObserverEntry& e) { return e.id == id; });
+        std::erase_if(lists_->callbacks, [id](const ObserverEntry& e) { return e.id == id; });
     }
 
-    bool empty() const { return callbacks_.empty(); }
-    std::size_t size() const { return callbacks_.size(); }
-    bool dispatching() const { return dispatching_; }
+    bool empty() const { return !lists_ || lists_->callbacks.empty(); }
+    std::size_t size() const { return lists_ ? lists_->callbacks.size() : 0; }
+    bool dispatching() const { return lists_ && lists_->dispatching; }
 
     // Dispatch for an owner the caller already holds for writing.
     // `owner` must be the record that holds this observable.
     void notify_direct(Owner& owner) {
-        if (dispatching_) return;
+        if (empty() || dispatching()) return;
         auto running = begin_dispatch();
         for (auto& entry : running) entry.callback(owner);
         end_dispatch(std::move(running));
@@ -63,7 +79,7 @@ public:
         {
             auto guard = item.write();
             Observable& self = (*guard).*member;
-            if (self.dispatching_ || self.callbacks_.empty()) return;
+            if (self.empty() || self.dispatching()) return;
             running = self.begin_dispatch();
         }
         for (auto& entry : running) {
@@ -75,28 +91,39 @@ public:
     }
 
 private:
+    struct Lists {
+        std::vector<ObserverEntry> callbacks;
+        std::vector<std::uint64_t> removals;
+        std::uint64_t next_id = 0;
+        bool dispatching = false;
+    };
+
+    Lists& made() {
+        if (!lists_) lists_ = std::make_unique<Lists>();
+        return *lists_;
+    }
+
+    // Only for a non-empty observable, so the lists are there.
     std::vector<ObserverEntry> begin_dispatch() {
-        dispatching_ = true;
-        return std::exchange(callbacks_, {});
+        lists_->dispatching = true;
+        return std::exchange(lists_->callbacks, {});
     }
 
     void end_dispatch(std::vector<ObserverEntry> running) {
-        dispatching_ = false;
-        auto removals = std::exchange(removals_, {});
+        Lists& lists = made();
+        lists.dispatching = false;
+        auto removals = std::exchange(lists.removals, {});
         auto removed = [&removals](std::uint64_t id) {
             return std::find(removals.begin(), removals.end(), id) != removals.end();
         };
         std::erase_if(running, [&](const ObserverEntry& e) { return e.once || removed(e.id); });
-        auto late = std::exchange(callbacks_, std::move(running));
-        for (auto& entry : late) callbacks_.push_back(std::move(entry));
+        auto late = std::exchange(lists.callbacks, std::move(running));
+        for (auto& entry : late) lists.callbacks.push_back(std::move(entry));
         if (!removals.empty())
-            std::erase_if(callbacks_, [&](const ObserverEntry& e) { return removed(e.id); });
+            std::erase_if(lists.callbacks, [&](const ObserverEntry& e) { return removed(e.id); });
     }
 
-    std::vector<ObserverEntry> callbacks_;
-    std::vector<std::uint64_t> removals_;
-    std::uint64_t next_id_ = 0;
-    bool dispatching_ = false;
+    std::unique_ptr<Lists> lists_;
 };
 
 }  // namespace tavik
