@@ -86,7 +86,6 @@ struct Node {
     Observable<Node> on_before_render;
     Observable<Node> on_after_render;
     HeapOptional<ModelSource> model_source;
-    std::optional<glm::vec3> loaded_vector;
 
     // A node with a fresh id and uuid, named "default", all defaults.
     Node();

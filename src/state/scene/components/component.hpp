@@ -47,14 +47,15 @@ public:
     virtual ~RenderItem() = default;
 };
 
-// The stored fields of a component's header, in file order.
+// The stored fields of a component's header (its record form lists them in
+// file order; here the flags sit together, as every component holds them).
 struct ComponentHeader {
     std::string uuid;
-    bool is_enabled = true;
     std::string name;
     std::optional<std::string> info;
     Extras extras;
     Tags tags;
+    bool is_enabled = true;
     bool from_file = false;
     bool export_ = true;  // the export flag
 };
