@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
+#include "helper/heap_optional.hpp"
 #include "helper/shared.hpp"
 
 namespace tavik {
@@ -31,16 +31,6 @@ public:
         std::uint64_t id = 0;
         bool once = false;
     };
-
-    Observable() = default;
-    Observable(const Observable& other) : lists_(other.lists_ ? std::make_unique<Lists>(*other.lists_) : nullptr) {}
-    Observable& operator=(const Observable& other) {
-        if (this != &other) lists_ = other.lists_ ? std::make_unique<Lists>(*other.lists_) : nullptr;
-        return *this;
-    }
-    Observable(Observable&&) noexcept = default;
-    Observable& operator=(Observable&&) noexcept = default;
-    ~Observable() = default;
 
     // Appends an entry; the answer names it for `remove`.
     std::uint64_t add(Callback callback, bool once = false) {
@@ -98,10 +88,7 @@ private:
         bool dispatching = false;
     };
 
-    Lists& made() {
-        if (!lists_) lists_ = std::make_unique<Lists>();
-        return *lists_;
-    }
+    Lists& made() { return lists_.made(); }
 
     // Only for a non-empty observable, so the lists are there.
     std::vector<ObserverEntry> begin_dispatch() {
@@ -123,7 +110,7 @@ private:
             std::erase_if(lists.callbacks, [&](const ObserverEntry& e) { return removed(e.id); });
     }
 
-    std::unique_ptr<Lists> lists_;
+    HeapOptional<Lists> lists_;
 };
 
 }  // namespace tavik

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -16,6 +15,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "helper/heap_optional.hpp"
 
 namespace tavik {
 
@@ -40,16 +41,6 @@ struct ExtraEntry {
 class Extras {
 public:
     using Map = std::unordered_map<std::string, ExtraEntry>;
-
-    Extras() = default;
-    Extras(const Extras& other) : entries_(other.entries_ ? std::make_unique<Map>(*other.entries_) : nullptr) {}
-    Extras& operator=(const Extras& other) {
-        if (this != &other) entries_ = other.entries_ ? std::make_unique<Map>(*other.entries_) : nullptr;
-        return *this;
-    }
-    Extras(Extras&&) noexcept = default;
-    Extras& operator=(Extras&&) noexcept = default;
-    ~Extras() = default;
 
     // Inserts or replaces; a replaced entry keeps its origin, a new key is Runtime.
     void set(const std::string& key, ExtraValue value) {
@@ -91,12 +82,9 @@ private:
         static const Map none;
         return none;
     }
-    Map& made() {
-        if (!entries_) entries_ = std::make_unique<Map>();
-        return *entries_;
-    }
+    Map& made() { return entries_.made(); }
 
-    std::unique_ptr<Map> entries_;
+    HeapOptional<Map> entries_;
 };
 
 }  // namespace tavik

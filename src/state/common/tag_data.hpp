@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "helper/heap_optional.hpp"
 #include "state/common/extras.hpp"
 
 namespace tavik {
@@ -31,15 +31,9 @@ public:
     using const_iterator = Map::const_iterator;
 
     Tags() = default;
-    Tags(std::initializer_list<value_type> list) : map_(list.size() == 0 ? nullptr : std::make_unique<Map>(list)) {}
-    Tags(const Tags& other) : map_(other.map_ ? std::make_unique<Map>(*other.map_) : nullptr) {}
-    Tags& operator=(const Tags& other) {
-        if (this != &other) map_ = other.map_ ? std::make_unique<Map>(*other.map_) : nullptr;
-        return *this;
+    Tags(std::initializer_list<value_type> list) {
+        if (list.size() != 0) map_ = Map(list);
     }
-    Tags(Tags&&) noexcept = default;
-    Tags& operator=(Tags&&) noexcept = default;
-    ~Tags() = default;
 
     iterator begin() { return map_ ? map_->begin() : none().begin(); }
     iterator end() { return map_ ? map_->end() : none().end(); }
@@ -74,12 +68,9 @@ private:
         static Map empty_map;
         return empty_map;
     }
-    Map& made() {
-        if (!map_) map_ = std::make_unique<Map>();
-        return *map_;
-    }
+    Map& made() { return map_.made(); }
 
-    std::unique_ptr<Map> map_;
+    HeapOptional<Map> map_;
 };
 
 inline constexpr std::string_view internal_tag_prefix = "__internal_";
