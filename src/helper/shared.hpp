@@ -29,10 +29,16 @@ namespace shared_detail {
 // Cells this thread holds a lock on (read or write), to turn self-deadlocks
 // into a clear message. Locks nest shallowly, so a short list scanned from
 // the newest entry is cheap.
+// Every lock passes here: the newest lock is the one let go first, so the
+// usual removal is the last entry's.
 struct HeldLocks {
     std::vector<const void*> cells;
     void add(const void* c) { cells.push_back(c); }
     void remove(const void* c) {
+        if (!cells.empty() && cells.back() == c) {
+            cells.pop_back();
+            return;
+        }
         auto it = std::find(cells.rbegin(), cells.rend(), c);
         if (it != cells.rend()) cells.erase(std::next(it).base());
     }
@@ -40,9 +46,18 @@ struct HeldLocks {
         return std::find(cells.rbegin(), cells.rend(), c) != cells.rend();
     }
 };
-HeldLocks& held_locks();
+inline HeldLocks& held_locks() {
+    thread_local HeldLocks locks;
+    return locks;
+}
+// Ends the program: this thread already holds a lock on the cell.
+[[noreturn]] void second_lock(const char* kind);
 // Records the cell as held by this thread; ends the program when it already is.
-void note_lock(const void* cell, const char* kind);
+inline void note_lock(const void* cell, const char* kind) {
+    HeldLocks& held = held_locks();
+    if (held.holds(cell)) second_lock(kind);
+    held.add(cell);
+}
 
 // The lock, the change mark and the value of one shared item. The value sits
 // in the same allocation (ValueCell) unless it came as a unique_ptr of its own
