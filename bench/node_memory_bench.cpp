@@ -1,8 +1,9 @@
 // What a scene's node holds in memory. Goal: an empty object of a scene file,
 // loaded as a scene load builds it, takes at most 1 KB of heap (its node and
 // everything the node owns). The counters give the bytes per node, measured
-// as the heap in use after the load minus before it, and their ratio to the
-// goal. The console log is off.
+// as the heap in use after the load minus before the file was read, the bytes
+// per node the heap gets back when the scene is removed, and the ratio of the
+// first to the goal. The console log is off.
 
 #include <benchmark/benchmark.h>
 
@@ -43,17 +44,19 @@ void BM_EmptySceneNodeMemory(benchmark::State& bench) {
     const int count = static_cast<int>(bench.range(0));
     console_log::set_console_enabled(false);
     double bytes_per_node = 0.0;
+    double freed_per_node = 0.0;
     for (auto _ : bench) {
         bench.PauseTiming();
         State state;
-        SceneFile file = empty_objects(count);
         const std::uint32_t id = state.add_scene("empty").id;
         ProjectLoader loader([](const ModelLoadOptions&) -> Result<AssetContainer> { return Error("no models here"); },
                              [](std::function<void()> body) { body(); });
-        std::vector<SceneFileRequest> requests;
-        requests.push_back({std::move(file), id, "empty.scene"});
-        bench.ResumeTiming();
+        // Taken before the file is read: the load frees the file, which would
+        // otherwise hide as many bytes of the nodes as the file held.
         const std::size_t before = heap_in_use();
+        std::vector<SceneFileRequest> requests;
+        requests.push_back({empty_objects(count), id, "empty.scene"});
+        bench.ResumeTiming();
         loader.load_scenes_async(state, std::move(requests), LoadingFlag::make(false), ProgressCell::make(0.0f),
                                  "empty", {});
         state.execution_queue.drain(state);
@@ -62,10 +65,16 @@ void BM_EmptySceneNodeMemory(benchmark::State& bench) {
         const std::size_t nodes = state.find_scene(id)->nodes.size();
         if (nodes != static_cast<std::size_t>(count)) bench.SkipWithError("the scene did not load every object");
         bytes_per_node = static_cast<double>(after - before) / static_cast<double>(count);
+        // What the scene gives back when it goes: the same bytes again, or a leak.
+        const std::size_t loaded = heap_in_use();
+        state.remove_scene(id);
+        state.execution_queue.drain(state);
+        freed_per_node = static_cast<double>(loaded - heap_in_use()) / static_cast<double>(count);
         bench.ResumeTiming();
     }
     console_log::set_console_enabled(true);
     bench.counters["bytes_per_node"] = bytes_per_node;
+    bench.counters["freed_per_node"] = freed_per_node;
     bench.counters["goal_ratio"] = bytes_per_node / goal_bytes_per_node;
 }
 BENCHMARK(BM_EmptySceneNodeMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -72,11 +72,12 @@ private:
     std::atomic<bool> raised_{true};
     std::atomic<bool> render_raised_{true};
     std::atomic<bool> pick_raised_{true};
+    // Guards up_, which a walk may relink while a writer on another thread
+    // follows it. Kept with the flags above, where it takes no room of its own.
+    std::atomic_flag up_busy_;
     std::atomic<std::uint32_t> writes_{0};
     std::atomic<std::uint32_t> still_key_{0};
     std::atomic<const ChangeMark*> up_identity_{nullptr};
-    // Guards up_, which a walk may relink while a writer on another thread follows it.
-    std::atomic_flag up_busy_;
     std::weak_ptr<ChangeMark> up_;
 };
 

@@ -6,6 +6,9 @@
 // entries (they run from the next dispatch on, after the older ones) or ask
 // for removals (applied when the dispatch ends). A nested dispatch of the same
 // observable returns at once.
+//
+// Most owners (a scene's nodes) never get a callback: the lists live apart and
+// are made by the first `add`, so an unused observable is one pointer.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "helper/heap_optional.hpp"
 #include "helper/shared.hpp"
 
 namespace tavik {
@@ -30,27 +34,29 @@ public:
 
     // Appends an entry; the answer names it for `remove`.
     std::uint64_t add(Callback callback, bool once = false) {
-        std::uint64_t id = next_id_++;
-        callbacks_.push_back(ObserverEntry{std::move(callback), id, once});
+        Lists& lists = made();
+        std::uint64_t id = lists.next_id++;
+        lists.callbacks.push_back(ObserverEntry{std::move(callback), id, once});
         return id;
     }
     // Outside a dispatch the entry goes at once; during one, when the dispatch ends.
     void remove(std::uint64_t id) {
-        if (dispatching_) {
-            removals_.push_back(id);
+        if (!lists_) return;
+        if (lists_->dispatching) {
+            lists_->removals.push_back(id);
             return;
         }
-        std::erase_if(callbacks_, [id](const ObserverEntry& e) { return e.id == id; });
+        std::erase_if(lists_->callbacks, [id](const ObserverEntry& e) { return e.id == id; });
     }
 
-    bool empty() const { return callbacks_.empty(); }
-    std::size_t size() const { return callbacks_.size(); }
-    bool dispatching() const { return dispatching_; }
+    bool empty() const { return !lists_ || lists_->callbacks.empty(); }
+    std::size_t size() const { return lists_ ? lists_->callbacks.size() : 0; }
+    bool dispatching() const { return lists_ && lists_->dispatching; }
 
     // Dispatch for an owner the caller already holds for writing.
     // `owner` must be the record that holds this observable.
     void notify_direct(Owner& owner) {
-        if (dispatching_) return;
+        if (empty() || dispatching()) return;
         auto running = begin_dispatch();
         for (auto& entry : running) entry.callback(owner);
         end_dispatch(std::move(running));
@@ -63,7 +69,7 @@ public:
         {
             auto guard = item.write();
             Observable& self = (*guard).*member;
-            if (self.dispatching_ || self.callbacks_.empty()) return;
+            if (self.empty() || self.dispatching()) return;
             running = self.begin_dispatch();
         }
         for (auto& entry : running) {
@@ -75,28 +81,36 @@ public:
     }
 
 private:
+    struct Lists {
+        std::vector<ObserverEntry> callbacks;
+        std::vector<std::uint64_t> removals;
+        std::uint64_t next_id = 0;
+        bool dispatching = false;
+    };
+
+    Lists& made() { return lists_.made(); }
+
+    // Only for a non-empty observable, so the lists are there.
     std::vector<ObserverEntry> begin_dispatch() {
-        dispatching_ = true;
-        return std::exchange(callbacks_, {});
+        lists_->dispatching = true;
+        return std::exchange(lists_->callbacks, {});
     }
 
     void end_dispatch(std::vector<ObserverEntry> running) {
-        dispatching_ = false;
-        auto removals = std::exchange(removals_, {});
+        Lists& lists = made();
+        lists.dispatching = false;
+        auto removals = std::exchange(lists.removals, {});
         auto removed = [&removals](std::uint64_t id) {
             return std::find(removals.begin(), removals.end(), id) != removals.end();
         };
         std::erase_if(running, [&](const ObserverEntry& e) { return e.once || removed(e.id); });
-        auto late = std::exchange(callbacks_, std::move(running));
-        for (auto& entry : late) callbacks_.push_back(std::move(entry));
+        auto late = std::exchange(lists.callbacks, std::move(running));
+        for (auto& entry : late) lists.callbacks.push_back(std::move(entry));
         if (!removals.empty())
-            std::erase_if(callbacks_, [&](const ObserverEntry& e) { return removed(e.id); });
+            std::erase_if(lists.callbacks, [&](const ObserverEntry& e) { return removed(e.id); });
     }
 
-    std::vector<ObserverEntry> callbacks_;
-    std::vector<std::uint64_t> removals_;
-    std::uint64_t next_id_ = 0;
-    bool dispatching_ = false;
+    HeapOptional<Lists> lists_;
 };
 
 }  // namespace tavik

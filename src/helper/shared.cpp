@@ -4,15 +4,8 @@
 
 namespace tavik::shared_detail {
 
-HeldLocks& held_locks() {
-    thread_local HeldLocks locks;
-    return locks;
-}
-
-void note_lock(const void* cell, const char* kind) {
-    HeldLocks& held = held_locks();
-    if (held.holds(cell)) fatal(fmt::format("shared cell: {} lock while this thread already holds a lock on it", kind));
-    held.add(cell);
+void second_lock(const char* kind) {
+    fatal(fmt::format("shared cell: {} lock while this thread already holds a lock on it", kind));
 }
 
 }  // namespace tavik::shared_detail

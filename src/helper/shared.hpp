@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "helper/change_mark.hpp"
 #include "helper/fatal.hpp"
+#include "helper/small_shared_mutex.hpp"
 
 namespace tavik {
 
@@ -29,10 +29,16 @@ namespace shared_detail {
 // Cells this thread holds a lock on (read or write), to turn self-deadlocks
 // into a clear message. Locks nest shallowly, so a short list scanned from
 // the newest entry is cheap.
+// Every lock passes here: the newest lock is the one let go first, so the
+// usual removal is the last entry's.
 struct HeldLocks {
     std::vector<const void*> cells;
     void add(const void* c) { cells.push_back(c); }
     void remove(const void* c) {
+        if (!cells.empty() && cells.back() == c) {
+            cells.pop_back();
+            return;
+        }
         auto it = std::find(cells.rbegin(), cells.rend(), c);
         if (it != cells.rend()) cells.erase(std::next(it).base());
     }
@@ -40,16 +46,45 @@ struct HeldLocks {
         return std::find(cells.rbegin(), cells.rend(), c) != cells.rend();
     }
 };
-HeldLocks& held_locks();
+inline HeldLocks& held_locks() {
+    thread_local HeldLocks locks;
+    return locks;
+}
+// Ends the program: this thread already holds a lock on the cell.
+[[noreturn]] void second_lock(const char* kind);
 // Records the cell as held by this thread; ends the program when it already is.
-void note_lock(const void* cell, const char* kind);
+inline void note_lock(const void* cell, const char* kind) {
+    HeldLocks& held = held_locks();
+    if (held.holds(cell)) second_lock(kind);
+    held.add(cell);
+}
 
+// The lock, the change mark and the value of one shared item. The value sits
+// in the same allocation (ValueCell) unless it came as a unique_ptr of its own
+// (OwningCell); shared_ptr destroys the cell as the type it was made as.
 template <typename T>
 struct Cell {
-    explicit Cell(std::unique_ptr<T> v) : value(std::move(v)) {}
-    std::shared_mutex mutex;
-    std::unique_ptr<T> value;
+    Cell() = default;
+    Cell(const Cell&) = delete;
+    Cell& operator=(const Cell&) = delete;
+    SmallSharedMutex mutex;
+    T* value = nullptr;
     ChangeMark mark;
+};
+
+template <typename T, typename Stored>
+struct ValueCell : Cell<T> {
+    template <typename... Args>
+    explicit ValueCell(Args&&... args) : stored(std::forward<Args>(args)...) {
+        this->value = &stored;
+    }
+    Stored stored;
+};
+
+template <typename T>
+struct OwningCell : Cell<T> {
+    explicit OwningCell(std::unique_ptr<T> v) : owned(std::move(v)) { this->value = owned.get(); }
+    std::unique_ptr<T> owned;
 };
 
 }  // namespace shared_detail
@@ -74,8 +109,8 @@ public:
     }
 
     const T& operator*() const { return *cell_->value; }
-    const T* operator->() const { return cell_->value.get(); }
-    const T* get() const { return cell_->value.get(); }
+    const T* operator->() const { return cell_->value; }
+    const T* get() const { return cell_->value; }
 
 private:
     std::shared_ptr<shared_detail::Cell<T>> cell_;
@@ -104,8 +139,8 @@ public:
     }
 
     T& operator*() const { return *cell_->value; }
-    T* operator->() const { return cell_->value.get(); }
-    T* get() const { return cell_->value.get(); }
+    T* operator->() const { return cell_->value; }
+    T* get() const { return cell_->value; }
 
 private:
     std::shared_ptr<shared_detail::Cell<T>> cell_;
@@ -121,16 +156,17 @@ public:
 
     template <typename... Args>
     static Shared make(Args&&... args) {
-        return Shared(std::make_unique<T>(std::forward<Args>(args)...));
+        return make_as<T>(std::forward<Args>(args)...);
     }
     // For boxed polymorphic values: Shared<Component>::make_as<Mesh>(...).
     template <typename U, typename... Args>
     static Shared make_as(Args&&... args) {
-        static_assert(std::is_base_of_v<T, U>);
-        return Shared(std::unique_ptr<T>(std::make_unique<U>(std::forward<Args>(args)...)));
+        static_assert(std::is_same_v<T, U> || std::is_base_of_v<T, U>);
+        return Shared(std::shared_ptr<shared_detail::Cell<T>>(
+            std::make_shared<shared_detail::ValueCell<T, U>>(std::forward<Args>(args)...)));
     }
     explicit Shared(std::unique_ptr<T> value)
-        : cell_(std::make_shared<shared_detail::Cell<T>>(std::move(value))) {}
+        : cell_(std::make_shared<shared_detail::OwningCell<T>>(std::move(value))) {}
 
     ReadGuard<T> read() const { return ReadGuard<T>(checked()); }
     WriteGuard<T> write() const { return WriteGuard<T>(checked()); }
@@ -142,7 +178,7 @@ public:
     const void* identity() const { return cell_.get(); }
     // Whether `value` is the record in this cell (a caller holding a guard
     // on some cell asks whether it is this one, without locking again).
-    bool holds(const T& value) const { return cell_ && cell_->value.get() == &value; }
+    bool holds(const T& value) const { return cell_ && cell_->value == &value; }
     long use_count() const { return cell_.use_count(); }
 
     WeakShared<T> weak() const;

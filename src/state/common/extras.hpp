@@ -2,6 +2,9 @@
 // Extras: the typed, string-keyed properties of scenes, nodes and components
 // (the `tavik_` and `dravon_` keys of model files among them). Each entry
 // remembers where it came from; that origin is kept in files.
+//
+// Most holders (a scene's empty nodes) have none: the map is made by the first
+// insert, so empty extras are one pointer.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "helper/heap_optional.hpp"
 
 namespace tavik {
 
@@ -39,22 +44,24 @@ public:
 
     // Inserts or replaces; a replaced entry keeps its origin, a new key is Runtime.
     void set(const std::string& key, ExtraValue value) {
-        auto it = entries_.find(key);
-        if (it != entries_.end()) {
+        Map& map = made();
+        auto it = map.find(key);
+        if (it != map.end()) {
             it->second.value = std::move(value);
             return;
         }
-        entries_.emplace(key, ExtraEntry{std::move(value), Origin::Runtime});
+        map.emplace(key, ExtraEntry{std::move(value), Origin::Runtime});
     }
     void set_string(const std::string& key, std::string text) { set(key, std::move(text)); }
     void set_bool(const std::string& key, bool flag) { set(key, flag); }
     void set_usize(const std::string& key, std::uint64_t value) { set(key, USize{value}); }
     // Inserts with an explicit origin (readers of files and assets).
-    void insert(const std::string& key, ExtraEntry entry) { entries_.insert_or_assign(key, std::move(entry)); }
+    void insert(const std::string& key, ExtraEntry entry) { made().insert_or_assign(key, std::move(entry)); }
 
     const ExtraEntry* find(const std::string& key) const {
-        auto it = entries_.find(key);
-        return it == entries_.end() ? nullptr : &it->second;
+        if (!entries_) return nullptr;
+        auto it = entries_->find(key);
+        return it == entries_->end() ? nullptr : &it->second;
     }
     template <typename T>
     const T* get(const std::string& key) const {
@@ -62,16 +69,22 @@ public:
         return entry ? std::get_if<T>(&entry->value) : nullptr;
     }
 
-    bool erase(const std::string& key) { return entries_.erase(key) > 0; }
+    bool erase(const std::string& key) { return entries_ && entries_->erase(key) > 0; }
 
-    bool empty() const { return entries_.empty(); }
-    std::size_t size() const { return entries_.size(); }
-    const Map& entries() const { return entries_; }
-    Map::const_iterator begin() const { return entries_.begin(); }
-    Map::const_iterator end() const { return entries_.end(); }
+    bool empty() const { return !entries_ || entries_->empty(); }
+    std::size_t size() const { return entries_ ? entries_->size() : 0; }
+    const Map& entries() const { return entries_ ? *entries_ : no_entries(); }
+    Map::const_iterator begin() const { return entries().begin(); }
+    Map::const_iterator end() const { return entries().end(); }
 
 private:
-    Map entries_;
+    static const Map& no_entries() {
+        static const Map none;
+        return none;
+    }
+    Map& made() { return entries_.made(); }
+
+    HeapOptional<Map> entries_;
 };
 
 }  // namespace tavik

@@ -19,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include "helper/bounding_sphere.hpp"
+#include "helper/heap_optional.hpp"
 
 #include "helper/observable.hpp"
 #include "helper/option_or_id.hpp"
@@ -67,14 +68,14 @@ struct Node {
     // dirty ones: for nodes of many instances that their writer keeps up to
     // date itself (tyre marks). The visit lowers `instances_added`.
     bool lazy_instance_update = false;
+    bool remove_requested = false;
+    bool model_root = false;
     // Positions in `instances` of the instances whose render data changed
     // since the renderer last took this list, in the order they changed; a
     // position may repeat. While `instances_changed` is raised the renderer
     // rebuilds the node's instance data as a whole and the list says nothing
     // more. Written through note_instance_changed.
     std::vector<std::size_t> changed_instances;
-    bool remove_requested = false;
-    bool model_root = false;
     // Joint nodes of the skin deforming this node's meshes, in joint-index order.
     std::vector<RefOrValue<NodeItem>> skin_joints;
     NodeSettings settings;
@@ -84,8 +85,7 @@ struct Node {
     Observable<Node> on_after_update;
     Observable<Node> on_before_render;
     Observable<Node> on_after_render;
-    std::optional<ModelSource> model_source;
-    std::optional<glm::vec3> loaded_vector;
+    HeapOptional<ModelSource> model_source;
 
     // A node with a fresh id and uuid, named "default", all defaults.
     Node();

@@ -29,13 +29,14 @@ struct PhysicsSettings {
     bool one_sided_meshes = false;
 };
 
+// The wide fields first, the flags together: a scene holds one per node.
 struct NodeSettings {
+    std::int64_t alpha_index = 0;
+    std::int64_t render_group_id = 0;
     bool visible = true;
     bool locked = false;
     bool pickable = true;
     bool render_children_first = false;
-    std::int64_t alpha_index = 0;
-    std::int64_t render_group_id = 0;
     bool depth_test = true;
     bool depth_write = true;
     bool pick_bbox_first = true;

@@ -111,12 +111,12 @@ void clear_animation(TransformationData& d) {
     d.animation_rotation_quat.reset();
     d.animation_scale.reset();
     d.animation_weight = 0.0f;
-    d.animation_sums = TrsParts{};
+    if (d.animation_sums) *d.animation_sums = TrsParts{};
     d.changed = true;
 }
 
 void add_weighted(TransformationData& d, const TrsParts& pose, float weight) {
-    TrsParts& sums = d.animation_sums;
+    TrsParts& sums = d.animation_sums.made();
     if (pose.translation) sums.translation = sums.translation.value_or(glm::vec3(0.0f)) + *pose.translation * weight;
     if (pose.scale) sums.scale = sums.scale.value_or(glm::vec3(0.0f)) + *pose.scale * weight;
     if (pose.rotation) {

@@ -12,13 +12,13 @@ std::mutex& component::cast_detail::fill_mutex() {
     return mutex;
 }
 
-ComponentBase ComponentBase::create(std::string name, std::string type_label, std::string icon) {
+ComponentBase ComponentBase::create(std::string name, std::string_view type_label, std::string_view icon) {
     ComponentBase base;
     base.uuid = Uuid::v4().to_string();
     base.name = std::move(name);
     base.id = id_manager::next_id(id_manager::IdKind::Component);
-    base.type_label = std::move(type_label);
-    base.icon = std::move(icon);
+    base.type_label = type_label;
+    base.icon = icon;
     return base;
 }
 

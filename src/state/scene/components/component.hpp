@@ -47,14 +47,15 @@ public:
     virtual ~RenderItem() = default;
 };
 
-// The stored fields of a component's header, in file order.
+// The stored fields of a component's header (its record form lists them in
+// file order; here the flags sit together, as every component holds them).
 struct ComponentHeader {
     std::string uuid;
-    bool is_enabled = true;
     std::string name;
     std::optional<std::string> info;
     Extras extras;
     Tags tags;
+    bool is_enabled = true;
     bool from_file = false;
     bool export_ = true;  // the export flag
 };
@@ -65,8 +66,9 @@ struct ComponentHeader {
 struct ComponentBase : ComponentHeader {
     // Runtime fields, never stored.
     std::uint32_t id = 0;
-    std::string type_label;
-    std::string icon;
+    // The kind's display name and icon: texts that live as long as the program.
+    std::string_view type_label;
+    std::string_view icon;
     std::unique_ptr<RenderItem> render_item;
     bool remove_requested = false;
     // Raised by the default, empty hooks below: the type has no per-frame
@@ -75,7 +77,7 @@ struct ComponentBase : ComponentHeader {
     bool idle_update_instance = false;
 
     // A new header: fresh id and uuid, enabled, exported, empty maps.
-    static ComponentBase create(std::string name, std::string type_label, std::string icon);
+    static ComponentBase create(std::string name, std::string_view type_label, std::string_view icon);
     // The same with the type label and icon of the kind's description.
     static ComponentBase create(std::string name, const ComponentKind& kind);
     // The header of a copy: fresh id and uuid, the rest copied, from_file false,

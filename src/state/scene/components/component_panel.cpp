@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "state/scene/components/component_registry.hpp"
 
 namespace tavik::inspector {
@@ -11,7 +13,8 @@ bool component_section(const ComponentItem& item, const PanelContext& context, I
     Component& component = *guard;
     IdScope scope(ui, std::to_string(component.id()));
     const ComponentKind* kind = component_registry::find(typeid(component));
-    const std::string title = component.base().icon + " " + component.base().type_label + ": " + component.name();
+    const std::string title =
+        fmt::format("{} {}: {}", component.base().icon, component.base().type_label, component.name());
     if (!ui.collapsing_header(title) || kind == nullptr || kind->panel == nullptr) return false;
     return kind->panel(component, context, ui);
 }

@@ -46,7 +46,7 @@ std::vector<std::string_view> tag_names() { return registry().tag_names(); }
 namespace tavik {
 
 ComponentBase ComponentBase::create(std::string name, const ComponentKind& kind) {
-    return create(std::move(name), std::string(kind.label), std::string(kind.icon));
+    return create(std::move(name), kind.label, kind.icon);
 }
 
 }  // namespace tavik

@@ -64,8 +64,8 @@ ComponentItem Sound::duplicate() const {
 }
 
 void Sound::setup(LoadContext& context) {
-    base_.type_label = std::string(kind.label);
-    base_.icon = std::string(kind.icon);
+    base_.type_label = kind.label;
+    base_.icon = kind.icon;
     const std::string* uuid = sound_source.id_text();
     if (uuid == nullptr) return;
     if (SoundSourceItem source = SoundSource::find_by_uuid(context.sounds, *uuid)) {

@@ -15,6 +15,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "helper/heap_optional.hpp"
 #include "helper/math.hpp"
 #include "state/scene/components/component.hpp"
 
@@ -38,8 +39,9 @@ struct TransformationData {
     glm::mat4 trans_inverse{1.0f};
     bool changed = false;
     // The weighted sums behind the animation_* values of this frame, each
-    // animation's part times its weight (rotations in one hemisphere).
-    TrsParts animation_sums;
+    // animation's part times its weight (rotations in one hemisphere); made
+    // by the first animation that adds to it.
+    HeapOptional<TrsParts> animation_sums;
 };
 
 class Transformation final : public Component {
