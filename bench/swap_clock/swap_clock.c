@@ -25,8 +25,9 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
 }
 
 __attribute__((destructor)) static void write_swap_times(void) {
+    // A process that never swapped (a shell or helper it started) leaves the file alone.
     const char* path = getenv("TAVIK_SWAP_TIMES");
-    if (path == NULL) return;
+    if (path == NULL || swap_count == 0) return;
     FILE* out = fopen(path, "w");
     if (out == NULL) return;
     for (int i = 0; i < swap_count; ++i) fprintf(out, "%lld\n", swap_times[i]);
