@@ -68,7 +68,7 @@ Scene* load_level(State& state, const fs::path& project, const std::string& leve
 
 using tavik::bench::thread_cpu_ms;
 
-void BM_ConvertedLevelFrame(benchmark::State& state) {
+void converted_scene_frame(benchmark::State& state, const std::string& level) {
     console_log::set_console_enabled(false);
     bench::HiddenGl gl;
     if (!gl.device) {
@@ -83,7 +83,7 @@ void BM_ConvertedLevelFrame(benchmark::State& state) {
     const auto frame_width = static_cast<std::uint32_t>(state.range(0));
     const auto frame_height = static_cast<std::uint32_t>(state.range(1));
     State world;
-    Scene* scene = load_level(world, *project, "garden1", frame_width, frame_height);
+    Scene* scene = load_level(world, *project, level, frame_width, frame_height);
     if (scene == nullptr) {
         state.SkipWithError("the converted level did not load");
         return;
@@ -152,10 +152,19 @@ void BM_ConvertedLevelFrame(benchmark::State& state) {
         gl.device->destroy(target);
     }
 }
+void BM_ConvertedLevelFrame(benchmark::State& state) { converted_scene_frame(state, "garden1"); }
 BENCHMARK(BM_ConvertedLevelFrame)
     ->ArgNames({"width", "height"})
     ->Args({1280, 720})
     ->Args({1920, 1080})
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
+// The front end's room, which the menu pages are drawn over.
+void BM_FrontEndRoomFrame(benchmark::State& state) { converted_scene_frame(state, "frontend"); }
+BENCHMARK(BM_FrontEndRoomFrame)
+    ->ArgNames({"width", "height"})
+    ->Args({1280, 720})
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 

@@ -14,12 +14,13 @@
 // most 250 MB.
 //
 // The drawn game's frame rate at 1280x720 on the display's renderer (llvmpipe
-// under xvfb-run): the front end and the race each run for 100 and for 600
-// frames; the 500 frames between cost the difference of the two runs' wall
-// times, so the start and the loads drop out. The reference is the peer racer
-// measured on the same machine: its median race frame of 99 ms. Goals: the
-// race at most the peer's frame time, the front end at least twice the race's
-// rate.
+// under xvfb-run): the front end and the race each run for 600 frames with the
+// swap clock preloaded (tavik_swap_clock.so beside this benchmark), which notes
+// the time of every buffer swap; a frame's time is the gap between two swaps,
+// and the figure is the median of the last 500, so the start and the loads
+// drop out. The reference is the peer racer measured the same way on the same
+// machine: its median race frame of 99 ms. Goals: the race at most the peer's
+// frame time, the front end at least twice the race's rate.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -77,18 +79,24 @@ std::optional<double> thread_cpu_seconds(pid_t pid) {
     return std::nullopt;
 }
 
-// Runs the program with its standard output into `output` (or nowhere).
-std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments, const fs::path& output = "/dev/null") {
+// Runs the program with its standard output into `output` (or nowhere), with
+// `extra_environment` ("NAME=value" each) beside this process's own.
+std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments, const fs::path& output = "/dev/null",
+                                      const std::vector<std::string>& extra_environment = {}) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+    for (const std::string& entry : extra_environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const auto started = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     ProgramRun run;
@@ -190,16 +198,32 @@ BENCHMARK(BM_ProgramStartToTheFrontEndAndARace)->Iterations(1)->Unit(benchmark::
 
 constexpr double peer_race_frame_ms = 99.0;
 
-// Milliseconds a frame over the frames 101 to 600 of the project's runs at 1280x720; none when a run fails.
+constexpr std::size_t measured_frames = 500;
+
+// The median of the last `measured_frames` swap-to-swap times of a 600-frame
+// run of the project at 1280x720, in milliseconds; none when the run fails or
+// swapped too few times.
 std::optional<double> drawn_frame_ms(const fs::path& program, const fs::path& project) {
-    std::optional<ProgramRun> runs[2];
-    const char* frames[2] = {"100", "600"};
-    for (int i = 0; i < 2; ++i) {
-        runs[i] = run_program({program.string(), "--project", project.string(), "--frames", frames[i], "--fixed-dt",
-                               "0.0166667", "--window-width", "1280", "--window-height", "720"});
-        if (!runs[i] || runs[i]->status != 0) return std::nullopt;
-    }
-    return (runs[1]->wall_s - runs[0]->wall_s) * 1000.0 / 500.0;
+    const fs::path swap_clock = program.parent_path() / "tavik_swap_clock.so";
+    const fs::path times_file = project.parent_path() / (project.stem().string() + ".swaps");
+    fs::remove(times_file);
+    const std::optional<ProgramRun> run =
+        run_program({program.string(), "--project", project.string(), "--frames", "600", "--fixed-dt", "0.0166667",
+                     "--window-width", "1280", "--window-height", "720"},
+                    "/dev/null", {"LD_PRELOAD=" + swap_clock.string(), "TAVIK_SWAP_TIMES=" + times_file.string()});
+    if (!run || run->status != 0) return std::nullopt;
+    std::ifstream in(times_file);
+    std::vector<long long> swaps;
+    for (long long stamp = 0; in >> stamp;) swaps.push_back(stamp);
+    if (swaps.size() < measured_frames + 1) return std::nullopt;
+    std::vector<double> frames;
+    for (std::size_t i = swaps.size() - measured_frames; i < swaps.size(); ++i)
+        frames.push_back(static_cast<double>(swaps[i] - swaps[i - 1]) / 1e6);
+    const auto middle = frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2);
+    std::nth_element(frames.begin(), middle, frames.end());
+    const double upper = *middle;
+    const double lower = *std::max_element(frames.begin(), middle);
+    return (lower + upper) / 2.0;
 }
 
 void BM_DrawnRaceAndFrontEndFrameRate(benchmark::State& state) {
@@ -213,7 +237,7 @@ void BM_DrawnRaceAndFrontEndFrameRate(benchmark::State& state) {
         race = drawn_frame_ms(*program, *sample / "race.project");
     }
     if (!front_end || !race) {
-        state.SkipWithError("a run of tavik-quil failed");
+        state.SkipWithError("a run of tavik-quil failed or swapped fewer than 501 times (is tavik_swap_clock.so built?)");
         return;
     }
     state.counters["race_frame_ms"] = *race;

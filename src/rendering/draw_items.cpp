@@ -30,8 +30,17 @@ glm::vec3 sort_center(const InstanceSet& set) {
     return set.bounds ? set.bounds->center : glm::vec3(0.0f);
 }
 
-PipelineRow pipeline_row(PassMode mode, const DrawFlags& f) {
+// Solid in the depth a colour pass shares: the colour pass draws it there with depth writes, unblended.
+bool solid_in_shared_depth(const DrawFlags& f) { return !f.additive && !f.see_through && !f.held_back; }
+
+std::optional<PipelineRow> pipeline_row(PassMode mode, const DrawFlags& f) {
     switch (mode) {
+        case PassMode::SharedDepth:
+            if (!solid_in_shared_depth(f)) return std::nullopt;
+            return pipeline_row(PassMode::Depth, f);
+        case PassMode::ColorOverDepth:
+            if (solid_in_shared_depth(f) && f.depth_test && f.depth_write) return PipelineRow::ColorOverDepth;
+            return pipeline_row(PassMode::Color, f);
         case PassMode::Shadow: return f.alpha_tested ? PipelineRow::ShadowCutout : PipelineRow::Shadow;
         case PassMode::Depth:
             return f.depth_test ? (f.depth_write ? PipelineRow::DepthAll : PipelineRow::DepthNoWrite)
@@ -59,8 +68,8 @@ MaterialClass classify_material(BlendMode mode, bool has_alpha_source, float opa
 }
 
 std::optional<PipelineRow> choose_pipeline_row(PassMode mode, const DrawFlags& f, std::size_t row_count) {
-    const PipelineRow row = pipeline_row(mode, f);
-    if (static_cast<std::size_t>(row) >= row_count) return std::nullopt;
+    const std::optional<PipelineRow> row = pipeline_row(mode, f);
+    if (!row || static_cast<std::size_t>(*row) >= row_count) return std::nullopt;
     return row;
 }
 
@@ -104,6 +113,7 @@ DrawLists build_draw_lists(Scene& scene, const std::vector<NodeItem>& visible_no
         }
         item.flags.additive = item.material_class.additive;
         item.flags.alpha_tested = item.material_class.alpha_tested;
+        item.flags.see_through = item.material_class.transparent;
         std::vector<DrawItem>& list = item.material_class.additive ? lists.additive : lists.ordinary;
         lists.places[item.node_id] = {item.material_class.additive, list.size()};
         list.push_back(item);

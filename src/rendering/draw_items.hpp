@@ -20,7 +20,10 @@
 
 namespace tavik {
 
-enum class PassMode : std::uint8_t { Depth = 0, Color = 1, Shadow = 2 };
+// SharedDepth is the depth pass whose depth the colour pass then tests for
+// equality (ColorOverDepth), so that each covered pixel is shaded once: it
+// leaves out what the colour pass draws see-through or additive.
+enum class PassMode : std::uint8_t { Depth = 0, Color = 1, Shadow = 2, SharedDepth = 3, ColorOverDepth = 4 };
 
 // How a material's alpha mode and sources class the items drawn with it; a
 // blended item whose node writes no depth counts as see-through whatever its
@@ -38,6 +41,7 @@ struct DrawFlags {
     bool depth_write = true;
     bool additive = false;
     bool held_back = false;  // drawn after the others without depth writes
+    bool see_through = false;  // a blended material: what lies behind shows
     bool alpha_tested = false;  // shadow casters cut by their alpha
 };
 // None when the item is not drawn in this mode with a table of `row_count` rows.

@@ -10,7 +10,7 @@ namespace {
 using gpu::BlendFactor;
 using gpu::CompareFunction;
 
-enum class Compare : std::uint8_t { Test, Always, None };
+enum class Compare : std::uint8_t { Test, Equal, Always, None };
 
 struct RowSpec {
     PipelineRowInfo info;
@@ -30,6 +30,7 @@ constexpr std::array<RowSpec, pipeline_rows_with_ssao> rows{{
     {{"color pipe no compare no write", ShaderFile::Base, true, false, true}, Compare::Always, false, true},
     {{"color pipe additive", ShaderFile::Base, true, true, true}, Compare::Test, false, true},
     {{"color pipe additive no compare", ShaderFile::Base, true, true, true}, Compare::Always, false, true},
+    {{"color pipe over depth", ShaderFile::Base, true, false, true}, Compare::Equal, false, true},
     {{"depth export", ShaderFile::DepthExport, true, false, false}, Compare::None, false, false},
     {{"shadow", ShaderFile::Shadow, false, false, true}, Compare::None, true, false},
     {{"shadow cutout", ShaderFile::Shadow, true, false, true}, Compare::None, true, false},
@@ -113,9 +114,10 @@ gpu::RenderPipelineDesc describe_pipeline(PipelineRow row, const PipelineSetting
     desc.buffers = scene_vertex_buffers();
     desc.primitive = {gpu::PrimitiveTopology::TriangleList, gpu::FrontFace::Ccw, gpu::CullMode::None,
                       s.scene_samples ? settings.polygon_mode : gpu::PolygonMode::Fill};
-    desc.depth_stencil = gpu::DepthStencilState{
-        gpu::TextureFormat::Depth32Float, s.depth_write,
-        s.compare == Compare::Test ? depth_test(settings.reverse_z) : CompareFunction::Always, {}};
+    const CompareFunction compare = s.compare == Compare::Test    ? depth_test(settings.reverse_z)
+                                    : s.compare == Compare::Equal ? CompareFunction::Equal
+                                                                  : CompareFunction::Always;
+    desc.depth_stencil = gpu::DepthStencilState{gpu::TextureFormat::Depth32Float, s.depth_write, compare, {}};
     desc.targets = {gpu::ColorTargetState{settings.color_format,
                                           s.info.additive ? additive_blending() : alpha_blending()}};
     desc.sample_count = s.scene_samples ? settings.sample_count : 1;

@@ -23,6 +23,7 @@ enum class PipelineRow : std::uint8_t {
     ColorNoCompareNoWrite,
     ColorAdditive,
     ColorAdditiveNoCompare,
+    ColorOverDepth,  // shades only the surface the depth pass kept: depth equal, no writes
     DepthExport,
     Shadow,
     ShadowCutout,
@@ -31,8 +32,8 @@ enum class PipelineRow : std::uint8_t {
     SsaoUpsample,
 };
 
-inline constexpr std::size_t pipeline_rows_without_ssao = 13;
-inline constexpr std::size_t pipeline_rows_with_ssao = 16;
+inline constexpr std::size_t pipeline_rows_without_ssao = 14;
+inline constexpr std::size_t pipeline_rows_with_ssao = 17;
 
 // The shader files a scene renderer reads, in their reading order.
 enum class ShaderFile : std::uint8_t {

@@ -263,8 +263,8 @@ void SceneRenderer::render_shadows(const Scene& scene, const RenderState& render
 
 std::uint32_t SceneRenderer::render_debug_volumes(const RenderTarget& target, gpu::BindGroupHandle camera_group,
                                                  const PixelViewport& viewport, std::uint32_t camera_id) {
-    DebugVolumeTarget volumes{target.view, {}, depth_.view()};
-    if (target.msaa_view && sample_count() > 1) volumes = {target.msaa_view, target.view, depth_.view()};
+    DebugVolumeTarget volumes{target.view, {}, color_depth().view()};
+    if (target.msaa_view && sample_count() > 1) volumes = {target.msaa_view, target.view, color_depth().view()};
     return debug_volumes_.render(volumes, camera_group, viewport, camera_id);
 }
 
@@ -301,7 +301,7 @@ void SceneRenderer::serve_dumps(const RenderState& render_state, const std::file
     if (!dumps_.any()) return;
     const DumpRequests requests = std::exchange(dumps_, {});
     if (requests.depth_pass) dump_depth_texture(device_, single_sample_depth_.view(), folder, "depth_pass");
-    if (requests.depth_buffer) dump_depth_texture(device_, depth_.view(), folder, "depth_buffer");
+    if (requests.depth_buffer) dump_depth_texture(device_, color_depth().view(), folder, "depth_buffer");
     if (!requests.material_textures) return;
     const MaterialRenderItem* material = nullptr;
     for (const std::vector<DrawItem>* list : {&draw_lists_.ordinary, &draw_lists_.additive})
@@ -338,7 +338,8 @@ std::uint32_t SceneRenderer::depth_pass(const DrawLists& lists, gpu::BindGroupHa
          .color_attachments = {color},
          .depth_attachment = depth_attachment(single_sample_depth_.view(), clear),
          .timestamp_writes = timer_ ? timer_->single_pass(TimerKind::DepthPrePass) : std::nullopt});
-    return draw_lists(pass, PassMode::Depth, viewport, lists, camera_group, render_state, indirect);
+    const PassMode mode = shares_depth() ? PassMode::SharedDepth : PassMode::Depth;
+    return draw_lists(pass, mode, viewport, lists, camera_group, render_state, indirect);
 }
 
 std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLists& lists,
@@ -353,12 +354,15 @@ std::uint32_t SceneRenderer::color_pass(const RenderTarget& target, const DrawLi
     }
     color.load = clear ? gpu::LoadOp::Clear : gpu::LoadOp::Load;
     color.clear_value = {clear_color_[0], clear_color_[1], clear_color_[2], clear_color_[3]};
+    // Over the depth pass's depth, which this camera's depth pass has just drawn: never cleared here.
+    const bool shared = shares_depth();
     gpu::RenderPass pass = device_.begin_render_pass(
         {.label = "color pass",
          .color_attachments = {color},
-         .depth_attachment = depth_attachment(depth_.view(), clear),
+         .depth_attachment = depth_attachment(color_depth().view(), clear && !shared),
          .timestamp_writes = timer_ ? timer_->single_pass(TimerKind::Color) : std::nullopt});
-    return draw_lists(pass, PassMode::Color, viewport, lists, camera_group, render_state, indirect);
+    return draw_lists(pass, shared ? PassMode::ColorOverDepth : PassMode::Color, viewport, lists, camera_group,
+                      render_state, indirect);
 }
 
 gpu::DepthAttachment SceneRenderer::depth_attachment(gpu::TextureHandle view, bool clear) const {
@@ -374,7 +378,7 @@ std::uint32_t SceneRenderer::draw_lists(gpu::RenderPass& pass, PassMode mode, co
                                         const RenderState& render_state, const IndirectDraws* indirect) {
     set_pass_viewport(pass, viewport);
     std::uint32_t draws = 0;
-    if (mode == PassMode::Color) {
+    if (mode == PassMode::Color || mode == PassMode::ColorOverDepth) {
         pass.set_bind_group(3, environment_.bind_group());
         draws += environment_.draw_background(pass, camera_group);
     }

@@ -7,7 +7,8 @@
 //
 // Once a frame update() brings the scene's GPU data up to date, then
 // render_camera() draws every camera in use, in scene order, into the target:
-// a depth pass and a colour pass each, where only the first camera clears;
+// a depth pass and a colour pass each, where only the first camera clears
+// (without multisampling the colour pass reuses the depth pass's depth);
 // the colour pass starts with the scene's environment picture, if any.
 // Per-camera buffers are kept by camera id and freed when the camera is gone.
 
@@ -117,6 +118,14 @@ public:
     CullRecords& cull_records() { return cull_records_; }
     const gpu::Texture& depth_texture() const { return depth_; }
     const gpu::Texture& single_sample_depth_texture() const { return single_sample_depth_; }
+    // Single-sample and filled, the colour pass tests the depth pass's own depth
+    // for equality and writes none for solid surfaces: each covered pixel is
+    // shaded once, however many surfaces overlap there.
+    bool shares_depth() const {
+        return sample_count() == 1 && pipelines_.settings().polygon_mode == gpu::PolygonMode::Fill;
+    }
+    // The depth the colour pass draws against.
+    const gpu::Texture& color_depth() const { return shares_depth() ? single_sample_depth_ : depth_; }
     const Rendering& settings() const { return settings_; }
     std::uint32_t sample_count() const { return pipelines_.settings().sample_count; }
     bool reverse_z() const { return pipelines_.settings().reverse_z; }

@@ -4,6 +4,10 @@
 #define JOINT_SLOTS [MAX_JOINTS]
 #define MORPH_TARGET_SLOTS [MAX_MORPH_TARGETS]
 
+// The depth pass and the colour pass place every vertex bit for bit alike: the
+// colour pass tests the depth pass's depth for equality.
+invariant gl_Position;
+
 layout(location = 0) in vec3 in_position;
 layout(location = 1) in vec4 in_color;
 layout(location = 2) in vec4 in_tangent;

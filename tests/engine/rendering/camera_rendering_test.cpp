@@ -545,6 +545,64 @@ TEST_F(CameraRenderingTest, ABlendedSquareWithoutDepthWritesShowsBeforeTheSquare
     EXPECT_GT(blue(whole), 200);
 }
 
+// A picture four texels wide whose left half is cut away (alpha 0) and whose right half is white.
+TextureItem half_cut_picture() {
+    Texture t = Texture::create("half cut");
+    t.picture = {image::PixelKind::Rgba8, 4, 1, {}};
+    for (std::uint8_t alpha : {0, 0, 255, 255}) t.picture.bytes.insert(t.picture.bytes.end(), {255, 255, 255, alpha});
+    t.width = 4;
+    t.height = 1;
+    t.mipmaps = t.mip_chain();
+    t.changed = true;
+    return TextureItem::make(std::move(t));
+}
+
+// Without multisampling the colour pass shades only what the depth pass kept:
+// whichever order the surfaces come in, the nearest one shows, a masked
+// surface's cut-away part shows what lies behind it, and a see-through pane
+// over them still blends.
+TEST_F(CameraRenderingTest, OverTheDepthPassEachPixelShowsItsNearestSurfaceInEitherOrder) {
+    ASSERT_TRUE(renderer->shares_depth());
+    add_camera("front", {0, 0, 3}, {});
+    // A blue square in front of the red one, its left half cut away by its texture.
+    NodeItem masked = square_node("masked", 0.5f, 1, {0, 0, 1});
+    const TextureItem picture = half_cut_picture();
+    stores.textures.emplace("half cut", picture);
+    {
+        auto n = masked.write();
+        auto m = component::find_first<Material>(n->components).write();
+        auto* material = component::as<Material>(*m);
+        material->data.blend_mode = BlendMode::Mask;
+        material->data.alpha_cutoff = 0.5f;
+        material->set_texture(picture, TextureType::Base);
+    }
+    scene.add_node(masked);
+    // A half see-through white pane nearer still, over the top half only.
+    NodeItem pane = square_node("pane", 1, 1, {1, 1, 1}, 0.5f);
+    pane.write()->instances.front().write()->world_transform = glm::translate(glm::mat4(1.0f), {0, 1, 0});
+    scene.add_node(pane);
+
+    for (bool sorting : {true, false}) {
+        SCOPED_TRACE(sorting ? "sorted" : "in list order");
+        distance_sorting = sorting;
+        // Unsorted, the pane comes first in the list: its depth must not hide what lies behind it.
+        if (!sorting) std::rotate(scene.nodes.begin(), scene.nodes.end() - 1, scene.nodes.end());
+        frame();
+        const image::ReadbackImage drawn = device->read_texture(target);
+        EXPECT_EQ(red(drawn.at(13, 18)), 255) << "the cut-away half shows the red square";
+        EXPECT_EQ(blue(drawn.at(13, 18)), 0);
+        EXPECT_EQ(blue(drawn.at(19, 18)), 255) << "the kept half is nearer than the red square";
+        EXPECT_EQ(red(drawn.at(19, 18)), 0);
+        if (sorting) {
+            // Under the pane both still show, lightened.
+            EXPECT_GT(red(drawn.at(13, 13)), 200);
+            EXPECT_GT(blue(drawn.at(13, 13)), 100);
+            EXPECT_GT(blue(drawn.at(19, 13)), 200);
+            EXPECT_GT(red(drawn.at(19, 13)), 100);
+        }
+    }
+}
+
 class ReverseZCameraRenderingTest : public CameraRenderingTest {
 protected:
     void SetUp() override {

@@ -37,11 +37,23 @@ TEST(DrawItems, EachItemTakesTheRowOfItsPassAndDepthSettings) {
         {PassMode::Color, {false, true, true}, R::ColorAdditiveNoCompare},
         // An additive item in the depth pass writes depth like any other.
         {PassMode::Depth, {true, true, true}, R::DepthAll},
+        // The depth a colour pass shares holds only what that pass draws solid,
+        // and the colour pass shades just those over it; the rest as ever.
+        {PassMode::SharedDepth, {true, true}, R::DepthAll},
+        {PassMode::SharedDepth, {false, true}, R::DepthNoCompare},
+        {PassMode::SharedDepth, {true, true, true}, std::nullopt},
+        {PassMode::SharedDepth, {true, true, false, false, true}, std::nullopt},
+        {PassMode::ColorOverDepth, {true, true}, R::ColorOverDepth},
+        {PassMode::ColorOverDepth, {true, false}, R::ColorNoWrite},
+        {PassMode::ColorOverDepth, {false, true}, R::ColorNoCompare},
+        {PassMode::ColorOverDepth, {true, true, true}, R::ColorAdditive},
+        {PassMode::ColorOverDepth, {true, true, false, true}, R::ColorNoWrite},
+        {PassMode::ColorOverDepth, {true, true, false, false, true}, R::Color},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << " test " << c.flags.depth_test << " write "
                                           << c.flags.depth_write << " additive " << c.flags.additive << " held "
-                                          << c.flags.held_back);
+                                          << c.flags.held_back << " see-through " << c.flags.see_through);
         EXPECT_EQ(choose_pipeline_row(c.mode, c.flags, pipeline_rows_without_ssao), c.expected);
     }
     // A row the table does not hold skips the item.

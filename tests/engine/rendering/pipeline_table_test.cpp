@@ -49,6 +49,7 @@ TEST(PipelineTable, RowsNamesAndFlagsFollowTheTable) {
         {PipelineRow::ColorNoCompareNoWrite, "color pipe no compare no write", CompareFunction::Always, false, false, true},
         {PipelineRow::ColorAdditive, "color pipe additive", CompareFunction::Less, false, true, true},
         {PipelineRow::ColorAdditiveNoCompare, "color pipe additive no compare", CompareFunction::Always, false, true, true},
+        {PipelineRow::ColorOverDepth, "color pipe over depth", CompareFunction::Equal, false, false, true},
     };
     PipelineSettings settings{gpu::TextureFormat::Rgba8Unorm, 4, gpu::PolygonMode::Line, false, false};
     for (bool reverse_z : {false, true}) {
@@ -116,8 +117,8 @@ TEST(PipelineTable, ShadowDepthExportAndSsaoRowsKeepTheirOwnState) {
             EXPECT_TRUE(d.buffers.empty());
         }
     }
-    EXPECT_EQ(table_rows(false).size(), 13u);
-    EXPECT_EQ(table_rows(true).size(), 16u);
+    EXPECT_EQ(table_rows(false).size(), 14u);
+    EXPECT_EQ(table_rows(true).size(), 17u);
     EXPECT_EQ(table_rows(true).back(), PipelineRow::SsaoUpsample);
 }
 
