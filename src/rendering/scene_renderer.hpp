@@ -120,9 +120,11 @@ public:
     const gpu::Texture& single_sample_depth_texture() const { return single_sample_depth_; }
     // Single-sample and filled, the colour pass tests the depth pass's own depth
     // for equality and writes none for solid surfaces: each covered pixel is
-    // shaded once, however many surfaces overlap there.
+    // shaded once, however many surfaces overlap there. Without a depth pipeline
+    // (its shader could not be read) the colour pass keeps a depth of its own.
     bool shares_depth() const {
-        return sample_count() == 1 && pipelines_.settings().polygon_mode == gpu::PolygonMode::Fill;
+        return sample_count() == 1 && pipelines_.settings().polygon_mode == gpu::PolygonMode::Fill &&
+               pipelines_.pipeline(PipelineRow::DepthAll).valid();
     }
     // The depth the colour pass draws against.
     const gpu::Texture& color_depth() const { return shares_depth() ? single_sample_depth_ : depth_; }
