@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,19 @@ constexpr std::array<char32_t, 11> pictographs = {
 };
 constexpr char32_t first_private_point = 0xE000;
 
-// The symbol blocks of the basic plane the symbol fonts cover (letterlike
-// symbols to miscellaneous symbols and arrows), and the private-use points above.
-constexpr std::array<ImWchar, 3> basic_plane_symbols = {0x2000, 0x2BFF, 0};
+// Every code point of the basic plane's symbol blocks (letterlike symbols to
+// miscellaneous symbols and arrows) the engine's panels and kinds show,
+// ascending, as the GUI's glyph ranges of one point each. Only these are taken
+// from the symbol fonts: their whole blocks would hold thousands of glyphs in
+// the atlas (about 12 MB with Symbola's).
+constexpr std::array<ImWchar, 20> shown_symbols = {0x2139, 0x2194, 0x23EE, 0x23F0, 0x23F5, 0x23F8, 0x23F9,
+                                                   0x25B6, 0x25CE, 0x25D1, 0x25FC, 0x2620, 0x263A, 0x26A0,
+                                                   0x26AB, 0x2708, 0x2795, 0x27B0, 0x27F2, 0x2BAA};
+constexpr auto shown_symbol_ranges = [] {
+    std::array<ImWchar, 2 * shown_symbols.size() + 1> ranges{};
+    for (std::size_t i = 0; i < shown_symbols.size(); ++i) ranges[2 * i] = ranges[2 * i + 1] = shown_symbols[i];
+    return ranges;
+}();
 
 // The GUI's default font is drawn at this height.
 constexpr float font_pixels = 13.0f;
@@ -63,13 +74,10 @@ SymbolFont load_symbol_font(const SymbolFontSource& source) {
 }
 
 // In the order their glyphs are taken: the first font that has one draws it.
-const std::vector<SymbolFont>& symbol_fonts() {
-    static const std::vector<SymbolFont> fonts = [] {
-        std::vector<SymbolFont> loaded;
-        for (const SymbolFontSource& source : symbol_font_sources) loaded.push_back(load_symbol_font(source));
-        return loaded;
-    }();
-    return fonts;
+std::vector<SymbolFont> load_symbol_fonts() {
+    std::vector<SymbolFont> loaded;
+    for (const SymbolFontSource& source : symbol_font_sources) loaded.push_back(load_symbol_font(source));
+    return loaded;
 }
 
 struct PlacedGlyph {
@@ -121,14 +129,17 @@ void build_fonts(ImFontAtlas& atlas) {
     base.SizePixels = font_pixels;
     ImFont* font = atlas.AddFontDefault(&base);
 
+    // Read for this build only: the atlas keeps the glyphs drawn from them, not
+    // the fonts (several megabytes).
+    const std::vector<SymbolFont> fonts = load_symbol_fonts();
     // A code point the first font lacks is taken from the next one that has it.
-    for (const SymbolFont& symbols : symbol_fonts()) {
+    for (const SymbolFont& symbols : fonts) {
         if (!symbols.usable) continue;
         ImFontConfig merged;
         merged.MergeMode = true;
-        merged.FontDataOwnedByAtlas = false;  // the bytes live as long as the program
+        merged.FontDataOwnedByAtlas = false;  // the bytes live until the glyphs are drawn
         merged.SizePixels = font_pixels;
-        merged.GlyphRanges = basic_plane_symbols.data();
+        merged.GlyphRanges = shown_symbol_ranges.data();
         atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(symbols.bytes.data()), static_cast<int>(symbols.bytes.size()),
                                    font_pixels, &merged);
     }
@@ -136,7 +147,6 @@ void build_fonts(ImFontAtlas& atlas) {
     std::vector<PlacedGlyph> placed;
     for (std::size_t k = 0; k < pictographs.size(); ++k) {
         const int code = static_cast<int>(pictographs[k]);
-        const auto& fonts = symbol_fonts();
         const auto having = std::find_if(fonts.begin(), fonts.end(), [&](const SymbolFont& symbols) {
             return symbols.usable && stbtt_FindGlyphIndex(&symbols.info, code) != 0;
         });
@@ -167,6 +177,9 @@ void build_fonts(ImFontAtlas& atlas) {
             entry.Y1 += ascent;
         }
     }
+    // Every glyph is in the atlas's picture now: it lets go of the font bytes,
+    // which go with this call.
+    atlas.ClearInputData();
 }
 
 }  // namespace tavik::inspector

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,31 @@ TEST_F(HeadlessGui, TheLockAndTheWasteBasketHaveDrawnGlyphsInTheAtlas) {
     }
     // A basic-plane symbol of the font comes through under its own point.
     EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(0x26A0)), nullptr);
+}
+
+// The atlas takes from the symbol fonts only the symbols the engine shows:
+// each one its sources write as an escape has its glyph, and a symbol of
+// the same blocks that nothing shows is left out.
+TEST_F(HeadlessGui, EverySymbolTheEngineWritesHasAGlyphAndNoOtherIsTaken) {
+    std::set<unsigned> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(TAVIK_SOURCE_DIR) / "src")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".hpp")) continue;
+        const std::string text = testing_support::read_file(entry.path());
+        for (std::size_t at = text.find("\\u2"); at != std::string::npos; at = text.find("\\u2", at + 1)) {
+            const std::string digits = text.substr(at + 2, 4);
+            if (digits.size() != 4 || digits.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) continue;
+            const unsigned point = static_cast<unsigned>(std::stoul(digits, nullptr, 16));
+            if (point >= 0x2000 && point <= 0x2BFF) written.insert(point);
+        }
+    }
+    ASSERT_GE(written.size(), 15u) << "the panels' symbols were not found in the sources";
+    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    for (const unsigned point : written)
+        EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(point)), nullptr) << std::hex << point;
+    // Braille, dingbat and arrow points that no panel shows.
+    for (const unsigned point : {0x2800u, 0x2701u, 0x2B05u})
+        EXPECT_EQ(font->FindGlyphNoFallback(static_cast<ImWchar>(point)), nullptr) << std::hex << point;
 }
 
 // Every character the node window's panels show (the kinds' icons in the
