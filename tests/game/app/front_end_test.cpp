@@ -104,10 +104,14 @@ TEST_F(Screens, ARequestForALoadedSceneIsSetUpInThatFrame) {
     request.scene_id = level;
     start_request(app.flow(), engine, request);
     EXPECT_FALSE(app.screens.frontend->race_request.has_value());
-    // It ran on the level (now active); with no car there nothing was playable and the menus came back.
+    // It ran on the level (now active); with no car there nothing was playable and the menus came back
+    // saying so.
     EXPECT_EQ(app.screens.frontend->menu.page, P::Main);
     EXPECT_FALSE(app.screens.race().has_value());
     EXPECT_FALSE(app.screens.level_run().has_value());
+    EXPECT_EQ(app.screens.current, Screen::Menus);
+    EXPECT_EQ(app.screens.frontend->menu.message,
+              (std::vector<std::string>{"Can not race on the level", "garden1 has no car to race"}));
 }
 
 TEST_F(Screens, AnUnknownSceneIsLoggedAndDropped) {

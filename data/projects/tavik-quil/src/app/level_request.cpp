@@ -23,6 +23,19 @@ namespace {
 
 constexpr std::string_view log_target = "tavik_quil";
 
+// The level is set up, or the menus come back saying that it holds nothing
+// to race (its start car missing or its model refused), not in silence.
+void set_up_or_back_to_menu(Flow flow, tavik::Engine& engine, const RaceRequest& request) {
+    if (level_setup(flow, engine, request)) return;
+    std::string name = std::to_string(request.scene_id);
+    for (const tavik::SceneInfo& info : engine.scenes()) {
+        if (info.id == request.scene_id) name = info.name;
+    }
+    back_to_menu(flow, engine);
+    if (flow.screens.frontend)
+        flow.screens.frontend->menu.message = {"Can not race on the level", fmt::format("{} has no car to race", name)};
+}
+
 }  // namespace
 
 void start_request(Flow flow, tavik::Engine& engine, RaceRequest request) {
@@ -41,7 +54,7 @@ void start_request(Flow flow, tavik::Engine& engine, RaceRequest request) {
     enter_level(flow, engine, scene_id);
     if (*state == tavik::Scene::Loaded) {
         if (screens.frontend) screens.frontend->race_request.reset();
-        if (!level_setup(flow, engine, request)) back_to_menu(flow, engine);
+        set_up_or_back_to_menu(flow, engine, request);
         return;
     }
     const bool was_loading = *state == tavik::Scene::Loading;
@@ -69,7 +82,7 @@ void request_scene_loaded(Flow flow, tavik::Engine& engine, std::uint32_t scene_
         return;
     const RaceRequest request = std::move(*screens.frontend->race_request);
     screens.frontend->race_request.reset();
-    if (!level_setup(flow, engine, request)) back_to_menu(flow, engine);
+    set_up_or_back_to_menu(flow, engine, request);
 }
 
 bool loading_frame(Flow flow, tavik::Engine& engine, bool leave) {
