@@ -2,16 +2,21 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 namespace tavik {
 
 namespace {
 
-bool overlap(const btVector3& low_a, const btVector3& high_a, const btVector3& low_b, const btVector3& high_b) {
-    return low_a.x() <= high_b.x() && low_b.x() <= high_a.x() && low_a.y() <= high_b.y() && low_b.y() <= high_a.y() &&
-           low_a.z() <= high_b.z() && low_b.z() <= high_a.z();
-}
-
+// The box a ray's two ends span.
+struct RayBox {
+    RayBox(const btVector3& from, const btVector3& to) : low(from), high(from) {
+        low.setMin(to);
+        high.setMax(to);
+    }
+    btVector3 low;
+    btVector3 high;
+};
 
 // A triangle's hit reported as the world's ray test reports it: normal in
 // the world, the hit body the mesh's collision object.
@@ -36,10 +41,8 @@ void cast_mesh(const btCollisionObject& object, const btBvhTriangleMeshShape& me
     const btTransform to_local = at.inverse();
     const btVector3 a = to_local * from, b = to_local * to;
     MeshHit hit(a, b, result, object, at.getBasis());
-    btVector3 low = a, high = a;
-    low.setMin(b);
-    high.setMax(b);
-    mesh.processAllTriangles(&hit, low, high);
+    const RayBox box(a, b);
+    mesh.processAllTriangles(&hit, box.low, box.high);
 }
 
 bool is_static_mesh(const btCollisionShape& shape) { return shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE; }
@@ -58,15 +61,13 @@ void cast_body(const btCollisionObject& object, const btVector3& from, const btV
         return;
     }
     const auto& compound = static_cast<const btCompoundShape&>(shape);
-    btVector3 ray_low = from, ray_high = from;
-    ray_low.setMin(to);
-    ray_high.setMax(to);
+    const RayBox ray(from, to);
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btCollisionShape& child = *compound.getChildShape(i);
         const btTransform child_at = at * compound.getChildTransform(i);
         btVector3 low, high;
         child.getAabb(child_at, low, high);
-        if (!overlap(ray_low, ray_high, low, high)) continue;
+        if (!TestAabbAgainstAabb2(ray.low, ray.high, low, high)) continue;
         if (is_static_mesh(child)) {
             cast_mesh(object, static_cast<const btBvhTriangleMeshShape&>(child), child_at, from, to, result);
             continue;
@@ -98,11 +99,9 @@ void WheelRayGround::gather(btCollisionWorld& world, const btVector3& low, const
 }
 
 void WheelRayGround::cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) const {
-    btVector3 low = from, high = from;
-    low.setMin(to);
-    high.setMax(to);
+    const RayBox ray(from, to);
     for (const Body& body : bodies_)
-        if (overlap(low, high, body.low, body.high)) cast_body(*body.object, from, to, result);
+        if (TestAabbAgainstAabb2(ray.low, ray.high, body.low, body.high)) cast_body(*body.object, from, to, result);
 }
 
 }  // namespace tavik
