@@ -408,7 +408,7 @@ void VehicleController::reset_engine() {
     steer = 0.0f;
     status_.throttle = 0.0f;
     status_.brake = 0.0f;
-    publish_status();
+    publish_status(forward_speed());
 }
 
 void VehicleController::set_seats_hidden(bool hidden) {

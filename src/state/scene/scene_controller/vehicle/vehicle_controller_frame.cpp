@@ -137,16 +137,9 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     if (!trailer) {
         const VehicleControls& c = record.controls;
         input::InputState& in = frame.input;
-        const float left = binding(c.steer_left, in, c.gamepad);
-        const float right = binding(c.steer_right, in, c.gamepad);
-        demand.throttle = binding(c.throttle, in, c.gamepad);
-        demand.brake = binding(c.brake, in, c.gamepad);
-        demand.steer = left - right;
-        steer_held = left > 0.0f || right > 0.0f;
-        analog_steer = input::InputBinding{c.steer_left}.value(in, c.gamepad).analog ||
-                       input::InputBinding{c.steer_right}.value(in, c.gamepad).analog;
-        demand.handbrake = binding(c.handbrake, in, c.gamepad) > 0.0f;
-        demand.recover = clicked(c.recover, in, c.gamepad);
+        // The clicks are taken whoever drives; the held controls are read
+        // only when no code set the inputs.
+        const bool recover_clicked = clicked(c.recover, in, c.gamepad);
         if (clicked(c.camera, in, c.gamepad)) {
             camera_mode_ = camera_mode_ == VehicleCameraMode::Chase ? VehicleCameraMode::Cockpit : VehicleCameraMode::Chase;
         }
@@ -158,6 +151,16 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
             demand.recover = drive_input->recover;
             steer_held = true;
             analog_steer = true;
+        } else {
+            const input::BindingValue left = input::InputBinding{c.steer_left}.value(in, c.gamepad);
+            const input::BindingValue right = input::InputBinding{c.steer_right}.value(in, c.gamepad);
+            demand.throttle = binding(c.throttle, in, c.gamepad);
+            demand.brake = binding(c.brake, in, c.gamepad);
+            demand.steer = left.value - right.value;
+            steer_held = left.value > 0.0f || right.value > 0.0f;
+            analog_steer = left.analog || right.analog;
+            demand.handbrake = binding(c.handbrake, in, c.gamepad) > 0.0f;
+            demand.recover = recover_clicked;
         }
     }
     const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
@@ -246,11 +249,11 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
             pre_step_motion = BodyMotion{now->linear_velocity, now->angular_velocity};
         }
     }
-    publish_status();
+    publish_status(forward_speed());
 }
 
-void VehicleController::publish_status() {
-    status_.speed = forward_speed() * 3.6f;
+void VehicleController::publish_status(float forward) {
+    status_.speed = forward * 3.6f;
     status_.gear = engine.gear;
     status_.steer = steer;
 }
@@ -415,7 +418,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         tire_marks_.update(scene, record.tire_marks, marks);
     }
     tire_marks_.set_color(record.tire_marks.color);
-    publish_status();
+    publish_status(speed);
 }
 
 }  // namespace tavik
