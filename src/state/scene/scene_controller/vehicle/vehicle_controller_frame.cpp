@@ -164,7 +164,10 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         }
     }
     const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
+    // Whether this step set the body's motion anew (else it moves as read above).
+    bool motion_set = false;
     if (record.balance.enabled && body) {
+        motion_set = true;
         const BalanceInput lean{body_plan_->frame, body->rotation, body->angular_velocity, v, gravity, seconds};
         world->set_node_velocities(own_id, body->linear_velocity, balanced_angular_velocity(record.balance, balance, lean));
     }
@@ -242,14 +245,18 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         }
         place_at(scene, upright, heading);
         upside_down.seconds = 0.0f;
+        motion_set = true;
     }
     pre_step_motion.reset();
-    if (world) {
+    if (body && !motion_set) {
+        pre_step_motion = BodyMotion{body->linear_velocity, body->angular_velocity};
+    } else if (world) {
         if (const std::optional<VehicleBodyState> now = world->vehicle_body_state(own_id)) {
             pre_step_motion = BodyMotion{now->linear_velocity, now->angular_velocity};
         }
     }
-    publish_status(forward_speed());
+    // Unless this step set the chassis anew, it stands where it was read at the top.
+    publish_status(motion_set ? forward_speed() : forward_speed_at(world_matrix));
 }
 
 void VehicleController::publish_status(float forward) {
@@ -394,6 +401,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
     std::vector<TireMarkWheel> marks;
     if (body && body_plan_) {
         std::vector<float> steering;
+        steering.reserve(wheel_commands_.size());
         for (const WheelInput& command : wheel_commands_) {
             steering.push_back(command.steering);
         }
