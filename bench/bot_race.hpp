@@ -94,6 +94,8 @@ public:
         }
         for (int i = 0; i < cars; ++i) {
             if (sound) add_engine_sound(nodes[i], vehicles_[i]->record.sound);
+            // As the game's field has it: only a car with a camera drives one.
+            vehicles_[i]->record.camera.enabled = i < cameras;
             if (!vehicles_[i]->auto_setup(scene_, "bot " + std::to_string(i), i < cameras ? camera_name(i) : "").ok())
                 return;
             vehicles_[i]->record.sound.enabled = sound;

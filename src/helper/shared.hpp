@@ -12,6 +12,7 @@
 // change_mark.hpp); a walk links the marks of the cells it visits into chains.
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -27,29 +28,45 @@ namespace tavik {
 namespace shared_detail {
 
 // Cells this thread holds a lock on (read or write), to turn self-deadlocks
-// into a clear message. Locks nest shallowly, so a short list scanned from
-// the newest entry is cheap.
-// Every lock passes here: the newest lock is the one let go first, so the
-// usual removal is the last entry's.
-struct HeldLocks {
-    std::vector<const void*> cells;
-    void add(const void* c) { cells.push_back(c); }
+// into a clear message. Every lock passes here, so the list lives in the
+// thread's own storage without a constructor (no first-use check on each
+// lock) and keeps its first entries in place; only a walk holding more cells
+// at once than those places spills the rest into a growing list. Locks nest
+// shallowly and the newest is let go first, which the fast paths here take.
+class HeldLocks {
+public:
+    void add(const void* c) {
+        if (count_ < in_place) {
+            cells_[count_] = c;
+        } else {
+            spill(c);
+        }
+        ++count_;
+    }
     void remove(const void* c) {
-        if (!cells.empty() && cells.back() == c) {
-            cells.pop_back();
+        if (count_ - 1 < in_place && cells_[count_ - 1] == c) {
+            --count_;
             return;
         }
-        auto it = std::find(cells.rbegin(), cells.rend(), c);
-        if (it != cells.rend()) cells.erase(std::next(it).base());
+        remove_older(c);
     }
     bool holds(const void* c) const {
-        return std::find(cells.rbegin(), cells.rend(), c) != cells.rend();
+        const std::size_t placed = count_ < in_place ? count_ : in_place;
+        for (std::size_t i = 0; i < placed; ++i)
+            if (cells_[i] == c) return true;
+        return count_ > in_place && spilled_holds(c);
     }
+
+private:
+    static constexpr std::size_t in_place = 24;
+    void spill(const void* c);
+    void remove_older(const void* c);
+    bool spilled_holds(const void* c) const;
+    const void* cells_[in_place]{};
+    std::size_t count_ = 0;
 };
-inline HeldLocks& held_locks() {
-    thread_local HeldLocks locks;
-    return locks;
-}
+inline constinit thread_local HeldLocks this_threads_locks;
+inline HeldLocks& held_locks() { return this_threads_locks; }
 // Ends the program: this thread already holds a lock on the cell.
 [[noreturn]] void second_lock(const char* kind);
 // Records the cell as held by this thread; ends the program when it already is.
@@ -225,6 +242,12 @@ public:
     WeakShared() = default;
     Shared<T> lock() const { return Shared<T>(cell_.lock()); }
     bool expired() const { return cell_.expired(); }
+    // Whether this handle was taken from `strong`'s cell, without locking: a
+    // cell's storage outlives its weak handles, so no other cell can have
+    // come to its place meanwhile.
+    bool refers_to(const Shared<T>& strong) const {
+        return !cell_.owner_before(strong.cell_) && !strong.cell_.owner_before(cell_);
+    }
 
 private:
     friend class Shared<T>;

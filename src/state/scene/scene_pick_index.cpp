@@ -19,8 +19,8 @@ bool is_invertible(const glm::mat4& m) {
     return std::isfinite(determinant) && determinant != 0.0f;
 }
 
-std::vector<PickIndexInstance> shown_instances(const std::vector<InstanceItem>& instances) {
-    std::vector<PickIndexInstance> out;
+void read_shown_instances(const std::vector<InstanceItem>& instances, std::vector<PickIndexInstance>& out) {
+    out.clear();
     out.reserve(instances.size());
     for (const InstanceItem& instance : instances) {
         PickIndexInstance entry;
@@ -35,18 +35,76 @@ std::vector<PickIndexInstance> shown_instances(const std::vector<InstanceItem>& 
         entry.world_inverse = glm::inverse(entry.world);
         out.push_back(entry);
     }
-    return out;
+}
+
+// The entries of a root's last read, met again in the same pre-order as the
+// new read walks the subtree. A moving car's nodes are written each frame
+// (their instances' notes), but its meshes are not: their entries hold, and
+// the read again costs the instances' matrices only.
+class EarlierEntries {
+public:
+    explicit EarlierEntries(std::vector<PickIndexNode>* entries) : entries_(entries) {}
+
+    // The node's earlier entry, if the list has one for it next.
+    PickIndexNode* take(const NodeItem& item) {
+        if (!entries_ || next_ >= entries_->size() || !(*entries_)[next_].node.refers_to(item)) return nullptr;
+        return &(*entries_)[next_++];
+    }
+
+private:
+    std::vector<PickIndexNode>* entries_;
+    std::size_t next_ = 0;
+};
+
+// Whether the node's earlier entry holds: the caller holds the node's read lock.
+bool still_holds(const PickIndexNode& entry, const Node& node) {
+    const std::vector<WeakShared<Component>>& kept = entry.components_to_mesh;
+    if (entry.box_first.has_value() != node.settings.pick_bbox_first) return false;
+    if (kept.empty() || kept.size() > node.components.size()) return false;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!kept[i].refers_to(node.components[i])) return false;
+    if (node.components[kept.size() - 1].change_mark().writes() != entry.mesh_writes) return false;
+    if (!entry.resource) return true;
+    const MeshResourceItem resource = entry.resource->lock();
+    return resource && resource.change_mark().writes() == entry.resource_writes;
+}
+
+// The node's entry read afresh, when its first mesh may be picked.
+std::optional<PickIndexNode> read_entry(const Node& node) {
+    for (std::size_t at = 0; at < node.components.size(); ++at) {
+        const ComponentItem& mesh_item = node.components[at];
+        auto mesh_guard = mesh_item.read();
+        if (!component::as<MeshRole>(*mesh_guard)) continue;
+        // A mesh type without ray tests cannot be picked.
+        const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
+        if (!mesh || !mesh_guard->is_enabled()) return std::nullopt;
+        PickIndexNode entry;
+        for (std::size_t i = 0; i <= at; ++i) entry.components_to_mesh.push_back(node.components[i].weak());
+        entry.mesh_writes = mesh_item.change_mark().writes();
+        if (node.settings.pick_bbox_first) {
+            if (const auto* link = component::as<MeshResourceRole>(*mesh_guard))
+                if (MeshResourceItem resource = link->mesh_resource_link().resolved()) {
+                    entry.resource = resource.weak();
+                    entry.resource_writes = resource.change_mark().writes();
+                }
+            entry.box_first = mesh->local_bounds();
+        }
+        return entry;
+    }
+    return std::nullopt;
 }
 
 // The node, then its children, each cleared before it is read: a write from
 // here on raises the pick flag up to the root again. Hidden subtrees are
 // read too, so that their marks pass the next write on.
-void read_subtree(const NodeItem& item, const NodeItem& parent, bool shown_above, std::vector<PickIndexNode>& out) {
+void read_subtree(const NodeItem& item, const NodeItem& parent, bool shown_above, EarlierEntries& earlier,
+                  std::vector<PickIndexNode>& out) {
     item.link_changes_to(parent);
     item.change_mark().take_for_pick();
     std::vector<NodeItem> children;
     std::vector<InstanceItem> instances;
     std::optional<PickIndexNode> entry;
+    PickIndexNode* before = earlier.take(item);
     bool shown = false;
     {
         auto n = item.read();
@@ -56,38 +114,30 @@ void read_subtree(const NodeItem& item, const NodeItem& parent, bool shown_above
         }
         children = n->children;
         shown = shown_above && n->settings.visible;
-        if (shown && n->settings.pickable)
-            if (ComponentItem mesh_item = component::find_mesh(n->components)) {
-                auto mesh_guard = mesh_item.read();
-                // A mesh type without ray tests cannot be picked.
-                const auto* mesh = component::as<MeshPickRole>(*mesh_guard);
-                if (mesh && mesh_guard->is_enabled()) {
-                    entry.emplace();
-                    entry->node = item.weak();
-                    if (n->settings.pick_bbox_first) {
-                        if (const auto* link = component::as<MeshResourceRole>(*mesh_guard))
-                            if (MeshResourceItem resource = link->mesh_resource_link().resolved()) {
-                                entry->resource = resource.weak();
-                                entry->resource_writes = resource.change_mark().writes();
-                            }
-                        entry->box_first = mesh->local_bounds();
-                    }
-                    // Only a picked node's instances are followed: those of
-                    // the others (a node of tyre marks) are never read, and
-                    // making one picked writes the node.
-                    instances = n->instances;
-                    for (const InstanceItem& instance : instances) {
-                        instance.link_changes_to(item);
-                        instance.change_mark().take_for_pick();
-                    }
+        if (shown && n->settings.pickable) {
+            if (before && still_holds(*before, *n)) {
+                entry = std::move(*before);
+            } else {
+                entry = read_entry(*n);
+            }
+            if (entry) {
+                entry->node = item.weak();
+                // Only a picked node's instances are followed: those of
+                // the others (a node of tyre marks) are never read, and
+                // making one picked writes the node.
+                instances = n->instances;
+                for (const InstanceItem& instance : instances) {
+                    instance.link_changes_to(item);
+                    instance.change_mark().take_for_pick();
                 }
             }
+        }
     }
     if (entry) {
-        entry->instances = shown_instances(instances);
+        read_shown_instances(instances, entry->instances);
         out.push_back(std::move(*entry));
     }
-    for (const NodeItem& child : children) read_subtree(child, item, shown, out);
+    for (const NodeItem& child : children) read_subtree(child, item, shown, earlier, out);
 }
 
 bool still(const ScenePickIndex::Root& root, const NodeItem& item) {
@@ -130,7 +180,9 @@ const std::vector<ScenePickIndex::Root>& ScenePickIndex::refresh(const std::vect
         Root root{item.weak(), item.identity(), {}};
         // A subtree read again mostly holds what it held.
         if (cached) root.nodes.reserve(cached->nodes.size());
-        read_subtree(item, NodeItem{}, true, root.nodes);
+        EarlierEntries earlier(cached ? &cached->nodes : nullptr);
+        read_subtree(item, NodeItem{}, true, earlier, root.nodes);
+        if (cached) cached->identity = nullptr;  // its entries were taken
         ++subtrees_read_;
         next.push_back(std::move(root));
     }

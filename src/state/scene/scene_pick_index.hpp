@@ -30,6 +30,13 @@ struct PickIndexInstance {
 // stores and the removal code count the handles of what they may let go).
 struct PickIndexNode {
     WeakShared<Node> node;
+    // The node's components up to its mesh (the last of them) when the entry
+    // was read, and the mesh's write count then: while the node's list starts
+    // with the same components, the mesh is unwritten (and its resource, for
+    // a box test) and the node asks for the same tests, the entry holds and a
+    // read again takes only the node's instances.
+    std::vector<WeakShared<Component>> components_to_mesh;
+    std::uint32_t mesh_writes = 0;
     // The mesh's own bounds when the node asks for a box test before its triangles.
     std::optional<BoundingBox> box_first;
     // The resource the bounds come from, with its write count when they were read.

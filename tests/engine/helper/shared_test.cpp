@@ -26,6 +26,17 @@ TEST(Shared, CopiesShareOneValue) {
     EXPECT_FALSE(a.same(Shared<std::string>::make("onetwo")));
 }
 
+TEST(Shared, AWeakHandleTellsTheCellItWasTakenFrom) {
+    auto one = Shared<int>::make(1);
+    auto other = Shared<int>::make(1);
+    const WeakShared<int> weak = one.weak();
+    EXPECT_TRUE(weak.refers_to(one));
+    EXPECT_TRUE(weak.refers_to(Shared<int>(one)));
+    EXPECT_FALSE(weak.refers_to(other));
+    one = Shared<int>::make(1);
+    EXPECT_FALSE(weak.refers_to(one));
+}
+
 TEST(Shared, HoldsPolymorphicBoxes) {
     auto item = Shared<Base>::make_as<Derived>();
     EXPECT_EQ(item.read()->name(), "derived");
@@ -90,6 +101,40 @@ TEST(SharedDeathTest, ASecondLockOfAHeldCellEndsTheProgramInsteadOfDeadlocking) 
             auto inner = item.read();
         },
         "shared cell: read lock while this thread already holds a lock on it");
+}
+
+// A walk down a deep tree holds a cell for each level: past the first few
+// the list of held cells grows, and still tells every one of them.
+std::vector<ReadGuard<int>> read_all(const std::vector<Shared<int>>& cells) {
+    std::vector<ReadGuard<int>> guards;
+    for (const auto& cell : cells) guards.push_back(cell.read());
+    return guards;
+}
+
+TEST(SharedDeathTest, ASecondLockIsCaughtAmongManyHeldCells) {
+    std::vector<Shared<int>> cells;
+    for (int i = 0; i < 60; ++i) cells.push_back(Shared<int>::make(i));
+    for (const std::size_t again : {std::size_t{0}, std::size_t{23}, std::size_t{24}, std::size_t{59}})
+        EXPECT_DEATH(
+            {
+                auto held = read_all(cells);
+                auto w = cells[again].write();
+            },
+            "shared cell: write lock while this thread already holds a lock on it")
+            << again;
+}
+
+TEST(Shared, CellsLetGoInAnyOrderAmongManyLockAgain) {
+    std::vector<Shared<int>> cells;
+    for (int i = 0; i < 60; ++i) cells.push_back(Shared<int>::make(i));
+    std::vector<ReadGuard<int>> held = read_all(cells);
+    // Let go from the middle, the oldest and the newest, across the first places.
+    for (const std::size_t i : {30u, 0u, 59u, 23u, 24u, 10u}) held[i].unlock();
+    for (const std::size_t i : {30u, 0u, 59u, 23u, 24u, 10u}) *cells[i].write() += 100;
+    held.clear();
+    int sum = 0;
+    for (const auto& cell : cells) sum += *cell.read();
+    EXPECT_EQ(sum, 59 * 60 / 2 + 600);
 }
 
 TEST(Shared, AnotherThreadMayReadACellThisThreadHolds) {

@@ -279,6 +279,96 @@ TEST(Picking, ThePickIndexReadsOnlyTheSubtreesWrittenSinceTheLastPick) {
     EXPECT_EQ(p.scene.pick_first_node_at(down_the_z_axis, {})->node.read()->name, "far");
 }
 
+// A subtree read again (a car whose wheels turn) keeps the entries of the
+// meshes in it that nobody wrote and reads the others afresh: each change to
+// one mesh node, made while another node of the subtree moves, shows in the
+// next pick.
+TEST(Picking, ASubtreeReadAgainKeepsOnlyTheEntriesOfItsUnwrittenMeshNodes) {
+    const glm::mat4 beside = glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0));
+    auto off_the_ray = [&] {
+        std::vector<glm::vec3> corners = square();
+        for (glm::vec3& c : corners) c = glm::vec3(beside * glm::vec4(c, 1.0f));
+        return corners;
+    };
+    auto mesh_of = [](const NodeItem& n) { return n.read()->components[0]; };
+    struct Case {
+        const char* what;
+        bool off_ray_at_first;
+        std::function<NodeItem(Picking&, const NodeItem& car, const NodeItem& target)> change;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"nothing written", false, [](Picking&, const NodeItem&, const NodeItem& t) { return t; }, true},
+        {"moved out of the ray", false,
+         [&](Picking& p, const NodeItem&, const NodeItem& t) {
+             p.instance(t).write()->world_transform = beside * at_depth(5.0f);
+             return t;
+         },
+         false},
+        {"mesh disabled", false,
+         [&](Picking&, const NodeItem&, const NodeItem& t) {
+             mesh_of(t).write()->set_enabled(false);
+             return t;
+         },
+         false},
+        {"node hidden", false,
+         [](Picking&, const NodeItem&, const NodeItem& t) {
+             t.write()->settings.visible = false;
+             return t;
+         },
+         false},
+        {"mesh grown onto the ray", true,
+         [&](Picking&, const NodeItem&, const NodeItem& t) {
+             component::as<FakeMesh>(*mesh_of(t).write())->corners = square();
+             return t;
+         },
+         true},
+        {"another mesh put first, beside the ray", false,
+         [&](Picking&, const NodeItem&, const NodeItem& t) {
+             auto first = ComponentItem::make_as<FakeMesh>(off_the_ray());
+             component::as<FakeMesh>(*first.write())->forced_distance = 3.0f;
+             auto n = t.write();
+             n->components.insert(n->components.begin(), first);
+             return t;
+         },
+         false},
+        {"node replaced by one on the ray", true,
+         [&](Picking& p, const NodeItem& car, const NodeItem& t) {
+             // The old node goes on, beside the ray, under the other child.
+             const NodeItem other = car.read()->children.back();
+             Node::set_parent(t, other);
+             NodeItem fresh = p.add("fresh", at_depth(5.0f), square(), true);
+             p.scene.remove_from_root_list(fresh);
+             Node::add_child(car, fresh);
+             return fresh;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Picking p;
+        NodeItem car = p.scene.add_empty_node("car");
+        NodeItem target = p.add("target", at_depth(5.0f), c.off_ray_at_first ? off_the_ray() : square(), true);
+        component::as<FakeMesh>(*mesh_of(target).write())->forced_distance = 5.0f;
+        NodeItem wheel = p.add("wheel", at_depth(8.0f));
+        for (const NodeItem& child : {target, wheel}) {
+            p.scene.remove_from_root_list(child);
+            Node::add_child(car, child);
+        }
+        auto first = p.scene.pick_first_node_at(down_the_z_axis, {});
+        ASSERT_TRUE(first) << c.what;
+        EXPECT_EQ(first->node.read()->name, c.off_ray_at_first ? "wheel" : "target") << c.what;
+
+        const NodeItem now = c.change(p, car, target);
+        p.instance(wheel).write()->world_transform = at_depth(9.0f);
+        const std::uint64_t read = p.scene.pick_index.subtrees_read();
+        auto hit = p.scene.pick_first_node_at(down_the_z_axis, {});
+        EXPECT_EQ(p.scene.pick_index.subtrees_read(), read + 1) << c.what;
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->node.same(now), c.hit) << c.what;
+        EXPECT_NEAR(hit->distance, c.hit ? 5.0f : 9.0f, 1e-5f) << c.what;
+    }
+}
+
 // Picks prepared ahead (as a race starts) ready the ray tests of the shown,
 // pickable meshes only, and leave the index read: the next pick reads no
 // subtree again and finds what an unprepared one would.

@@ -4,8 +4,11 @@
 // frame) or when the neighbourhood holds nothing near enough.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <compare>
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -55,10 +58,14 @@ AiLocation TrackData::project_on_ai_segment(std::size_t a, std::size_t b, const 
 std::optional<AiLocation> TrackData::locate(const glm::vec3& point, const std::optional<AiLocation>& hint) const {
     if (ai_nodes.empty()) return std::nullopt;
     if (hint && hint->from < ai_nodes.size()) {
-        std::vector<std::size_t> visited{hint->from}, frontier{hint->from};
+        // Every car asks each frame: the few nodes of the search are kept on
+        // the stack, and only a crowded junction spills onto the heap.
+        std::array<std::byte, 1024> room;
+        std::pmr::monotonic_buffer_resource lists(room.data(), room.size());
+        std::pmr::vector<std::size_t> visited({hint->from}, &lists), frontier({hint->from}, &lists);
         std::optional<AiLocation> best;
         for (int round = 0; round < local_rounds && !frontier.empty(); ++round) {
-            std::vector<std::size_t> next_round;
+            std::pmr::vector<std::size_t> next_round(&lists);
             for (std::size_t u : frontier) {
                 for_each_candidate(*this, u, [&](std::size_t a, std::size_t b) {
                     const AiLocation found = project_on_ai_segment(a, b, point);

@@ -191,6 +191,15 @@ void TireMarks::set_color(const glm::vec3& color) {
     if (!material_) {
         return;
     }
+    // Asked each frame: a write lock would mark the marks' node changed for
+    // every walk (the pick index, the renderer) in every frame.
+    {
+        auto read = material_.read();
+        const Material* material = component::as<Material>(*read);
+        if (material == nullptr || material->data.base_color == color) {
+            return;
+        }
+    }
     auto guard = material_.write();
     Material* material = component::as<Material>(*guard);
     if (material != nullptr && material->data.base_color != color) {

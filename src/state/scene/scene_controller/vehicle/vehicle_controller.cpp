@@ -408,7 +408,7 @@ void VehicleController::reset_engine() {
     steer = 0.0f;
     status_.throttle = 0.0f;
     status_.brake = 0.0f;
-    publish_status();
+    publish_status(forward_speed());
 }
 
 void VehicleController::set_seats_hidden(bool hidden) {
@@ -465,7 +465,11 @@ float VehicleController::forward_speed() const {
     if (!node || !record.frame) {
         return 0.0f;
     }
-    const glm::mat3 rotation = glm::mat3(math::quat_matrix(math::rotation_from_matrix(node.read()->world_transform())));
+    return forward_speed_at(node.read()->world_transform());
+}
+
+float VehicleController::forward_speed_at(const glm::mat4& world) const {
+    const glm::mat3 rotation = glm::mat3(math::quat_matrix(math::rotation_from_matrix(world)));
     return glm::dot(velocity, rotation * record.frame->forward);
 }
 

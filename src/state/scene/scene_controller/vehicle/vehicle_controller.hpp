@@ -244,8 +244,10 @@ private:
     void pose_wheels(float seconds, float speed);
     void drive_camera(Scene& scene, FrameContext& frame, float seconds, float forward);
     void set_seats_hidden(bool hidden);
-    // Speed, gear and steering into the status.
-    void publish_status();
+    // The speed along the vehicle's nose with the chassis placed at `world`.
+    float forward_speed_at(const glm::mat4& world) const;
+    // Speed (the forward speed in m/s), gear and steering into the status.
+    void publish_status(float forward);
 };
 
 }  // namespace tavik

@@ -137,16 +137,9 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
     if (!trailer) {
         const VehicleControls& c = record.controls;
         input::InputState& in = frame.input;
-        const float left = binding(c.steer_left, in, c.gamepad);
-        const float right = binding(c.steer_right, in, c.gamepad);
-        demand.throttle = binding(c.throttle, in, c.gamepad);
-        demand.brake = binding(c.brake, in, c.gamepad);
-        demand.steer = left - right;
-        steer_held = left > 0.0f || right > 0.0f;
-        analog_steer = input::InputBinding{c.steer_left}.value(in, c.gamepad).analog ||
-                       input::InputBinding{c.steer_right}.value(in, c.gamepad).analog;
-        demand.handbrake = binding(c.handbrake, in, c.gamepad) > 0.0f;
-        demand.recover = clicked(c.recover, in, c.gamepad);
+        // The clicks are taken whoever drives; the held controls are read
+        // only when no code set the inputs.
+        const bool recover_clicked = clicked(c.recover, in, c.gamepad);
         if (clicked(c.camera, in, c.gamepad)) {
             camera_mode_ = camera_mode_ == VehicleCameraMode::Chase ? VehicleCameraMode::Cockpit : VehicleCameraMode::Chase;
         }
@@ -158,10 +151,23 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
             demand.recover = drive_input->recover;
             steer_held = true;
             analog_steer = true;
+        } else {
+            const input::BindingValue left = input::InputBinding{c.steer_left}.value(in, c.gamepad);
+            const input::BindingValue right = input::InputBinding{c.steer_right}.value(in, c.gamepad);
+            demand.throttle = binding(c.throttle, in, c.gamepad);
+            demand.brake = binding(c.brake, in, c.gamepad);
+            demand.steer = left.value - right.value;
+            steer_held = left.value > 0.0f || right.value > 0.0f;
+            analog_steer = left.analog || right.analog;
+            demand.handbrake = binding(c.handbrake, in, c.gamepad) > 0.0f;
+            demand.recover = recover_clicked;
         }
     }
     const float gravity = vehicle_driving::gravity_magnitude(world ? glm::length(world->settings().gravity) : 0.0f);
+    // Whether this step set the body's motion anew (else it moves as read above).
+    bool motion_set = false;
     if (record.balance.enabled && body) {
+        motion_set = true;
         const BalanceInput lean{body_plan_->frame, body->rotation, body->angular_velocity, v, gravity, seconds};
         world->set_node_velocities(own_id, body->linear_velocity, balanced_angular_velocity(record.balance, balance, lean));
     }
@@ -239,18 +245,22 @@ void VehicleController::update(Scene& scene, FrameContext& frame, float frame_fa
         }
         place_at(scene, upright, heading);
         upside_down.seconds = 0.0f;
+        motion_set = true;
     }
     pre_step_motion.reset();
-    if (world) {
+    if (body && !motion_set) {
+        pre_step_motion = BodyMotion{body->linear_velocity, body->angular_velocity};
+    } else if (world) {
         if (const std::optional<VehicleBodyState> now = world->vehicle_body_state(own_id)) {
             pre_step_motion = BodyMotion{now->linear_velocity, now->angular_velocity};
         }
     }
-    publish_status();
+    // Unless this step set the chassis anew, it stands where it was read at the top.
+    publish_status(motion_set ? forward_speed() : forward_speed_at(world_matrix));
 }
 
-void VehicleController::publish_status() {
-    status_.speed = forward_speed() * 3.6f;
+void VehicleController::publish_status(float forward) {
+    status_.speed = forward * 3.6f;
     status_.gear = engine.gear;
     status_.steer = steer;
 }
@@ -391,6 +401,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
     std::vector<TireMarkWheel> marks;
     if (body && body_plan_) {
         std::vector<float> steering;
+        steering.reserve(wheel_commands_.size());
         for (const WheelInput& command : wheel_commands_) {
             steering.push_back(command.steering);
         }
@@ -415,7 +426,7 @@ void VehicleController::update_after_physics(Scene& scene, FrameContext& frame, 
         tire_marks_.update(scene, record.tire_marks, marks);
     }
     tire_marks_.set_color(record.tire_marks.color);
-    publish_status();
+    publish_status(speed);
 }
 
 }  // namespace tavik

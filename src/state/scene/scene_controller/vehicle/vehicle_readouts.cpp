@@ -49,6 +49,7 @@ VehicleSliding sliding_of(const VehicleFrame& frame, const ChassisMotion& chassi
 
 std::vector<ContactBody> touched_sides(std::span<const ContactInfo> contacts, std::span<const WheelState> wheels) {
     std::vector<ContactBody> sides;
+    sides.reserve(contacts.size() + wheels.size());
     for (const ContactInfo& contact : contacts) {
         if (contact.kind != ContactKind::Ended) {
             sides.push_back(contact.body_b);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/scene/components/material.hpp"
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/instance.hpp"
 #include "state/scene/node.hpp"
@@ -166,6 +167,26 @@ TEST(TireMarks, AlphaComesFromSlideTimesOpacityOrLock) {
         ASSERT_EQ(marks.used(), 1u);
         EXPECT_NEAR(marks.piece_items()[0].read()->color.a, c.alpha, 1e-5f);
     }
+}
+
+// The colour follows the settings each frame; the same colour again writes
+// nothing, so the walks do not find the marks changed in every frame.
+TEST(TireMarks, TheColourIsWrittenOnlyWhenItChanges) {
+    Scene scene("track");
+    TireMarks marks;
+    const TireMarkSettings settings;
+    slide_along(marks, scene, settings, 0.5f, 1);
+    ASSERT_TRUE(marks.node());
+    const ComponentItem material = component::find_first<Material>(marks.node().read()->components);
+    ASSERT_TRUE(material);
+    marks.set_color(settings.color);
+    const std::uint32_t writes = material.change_mark().writes();
+    marks.set_color(settings.color);
+    EXPECT_EQ(material.change_mark().writes(), writes);
+    const glm::vec3 red(1.0f, 0.0f, 0.0f);
+    marks.set_color(red);
+    EXPECT_EQ(material.change_mark().writes(), writes + 1);
+    EXPECT_EQ(component::as<Material>(*material.read())->data.base_color, red);
 }
 
 TEST(TireMarks, AZeroNormalLaysFlatAndDisablingRemovesTheNode) {
