@@ -22,6 +22,8 @@ constexpr int most_cell_bits = 8;
 // search over more walks the tree.
 constexpr std::uint32_t most_cells_a_leaf = 64;
 constexpr std::uint32_t most_cells_a_search = 16;
+// The tops of up to this many cells are read before a search.
+constexpr std::uint32_t most_cells_a_top_test = 256;
 
 // The triangle of a leaf as the tree's own search hands it over: corners
 // scaled by the mesh's scaling, read last to first.
@@ -71,6 +73,7 @@ void LevelMeshShape::build_cells() {
     cell_start_.clear();
     cell_leaves_.clear();
     wide_.clear();
+    cell_top_.clear();
     btOptimizedBvh* tree = getOptimizedBvh();
     if (!tree || !tree->isQuantized()) return;
     const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
@@ -84,6 +87,7 @@ void LevelMeshShape::build_cells() {
     shift_ = 16 - bits;
     across_ = 1u << bits;
     std::vector<std::uint32_t> counts(across_ * across_ + 1, 0);
+    std::vector<unsigned short> tops(across_ * across_, 0);
     auto for_cells = [this](const btQuantizedBvhNode& node, auto&& visit) {
         for (std::uint32_t z = cell_of(node.m_quantizedAabbMin[2]); z <= cell_of(node.m_quantizedAabbMax[2]); ++z)
             for (std::uint32_t x = cell_of(node.m_quantizedAabbMin[0]); x <= cell_of(node.m_quantizedAabbMax[0]); ++x)
@@ -101,7 +105,10 @@ void LevelMeshShape::build_cells() {
             wide_.push_back(leaf);
             continue;
         }
-        for_cells(nodes[i], [&](std::uint32_t cell) { ++counts[cell + 1]; });
+        for_cells(nodes[i], [&](std::uint32_t cell) {
+            ++counts[cell + 1];
+            tops[cell] = std::max(tops[cell], nodes[i].m_quantizedAabbMax[1]);
+        });
     }
     for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
     cell_leaves_.resize(counts.back());
@@ -114,6 +121,16 @@ void LevelMeshShape::build_cells() {
         for_cells(nodes[static_cast<int>(leaves_[leaf])], [&](std::uint32_t cell) { cell_leaves_[fill[cell]++] = leaf; });
     }
     cell_start_ = std::move(counts);
+    cell_top_ = std::move(tops);
+}
+
+bool LevelMeshShape::above_cells(const unsigned short* low, std::uint32_t x0, std::uint32_t x1, std::uint32_t z0,
+                                 std::uint32_t z1) const {
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > most_cells_a_top_test) return false;
+    for (std::uint32_t z = z0; z <= z1; ++z)
+        for (std::uint32_t x = x0; x <= x1; ++x)
+            if (cell_top_[z * across_ + x] >= low[1]) return false;
+    return true;
 }
 
 void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& low,
@@ -128,13 +145,19 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
     tree->quantizeWithClamp(query_high, high, 1);
     const std::uint32_t x0 = cell_of(query_low[0]), x1 = cell_of(query_high[0]);
     const std::uint32_t z0 = cell_of(query_low[2]), z1 = cell_of(query_high[2]);
+    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
+    const bool wide_met = std::any_of(wide_.begin(), wide_.end(), [&](std::uint32_t leaf) {
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
+        return testQuantizedAabbAgainstQuantizedAabb(query_low, query_high, node.m_quantizedAabbMin,
+                                                     node.m_quantizedAabbMax) != 0;
+    });
+    if (!wide_met && above_cells(query_low, x0, x1, z0, z1)) return;
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > most_cells_a_search) {
         btBvhTriangleMeshShape::processAllTriangles(callback, low, high);
         return;
     }
     // The leaves of the cells whose boxes meet the search's, in the walk's
     // order, each once.
-    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
     thread_local std::vector<std::uint32_t> met;
     met.clear();
     auto meet = [&](std::uint32_t leaf) {

@@ -5,7 +5,8 @@
 // in the same order, so contacts and rays come out the same; it is only
 // cheaper for the many small boxes a race asks for every sub-step (each
 // wheel's ray, each chassis part). A box that spans many cells walks the
-// tree as before.
+// tree as before. A box above the tops of all the cells it covers meets no
+// triangle and is answered at once.
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,10 @@ public:
 private:
     void build_cells();
     std::uint32_t cell_of(unsigned short quantized) const { return quantized >> shift_; }
+    // Whether the quantized box bottom `low` lies above the tops of all the
+    // cells x0..x1 by z0..z1; false for a box over too many cells to read.
+    bool above_cells(const unsigned short* low, std::uint32_t x0, std::uint32_t x1, std::uint32_t z0,
+                   std::uint32_t z1) const;
 
     int shift_ = 16;
     std::uint32_t across_ = 0;  // cells along x and along z
@@ -40,6 +45,10 @@ private:
     std::vector<std::uint32_t> cell_start_;
     std::vector<std::uint32_t> cell_leaves_;
     std::vector<std::uint32_t> wide_;
+    // Per cell, the highest quantized top of the leaf boxes in it: a box
+    // above every cell it covers meets nothing there (a ball or a chassis
+    // riding over the road).
+    std::vector<unsigned short> cell_top_;
 };
 
 }  // namespace tavik

@@ -47,8 +47,8 @@ struct Search {
     btVector3 high;
 };
 
-// Boxes as a race asks them (a wheel's ray, a chassis part, a car across
-// cell edges), one on a rail, one beside the ground, one below it and one
+// Boxes as a race asks them (a wheel's ray, a chassis part, balls and a
+// chassis riding just above the ground, a car across cell edges), one on a rail, one beside the ground, one below it and one
 // over the whole level.
 std::vector<Search> searches() {
     std::vector<Search> out;
@@ -56,6 +56,10 @@ std::vector<Search> searches() {
         for (float z = -39.5f; z < 40.0f; z += 4.3f) {
             out.push_back({"ray", {x, -0.5f, z}, {x + 0.05f, 0.8f, z + 0.05f}});
             out.push_back({"part", {x - 0.6f, -0.1f, z - 0.9f}, {x + 0.6f, 0.6f, z + 0.9f}});
+            // Over the road: some cells' tops reach into these boxes, most do not.
+            out.push_back({"ball skimming the road", {x - 0.3f, 0.25f, z - 0.3f}, {x + 0.3f, 0.8f, z + 0.3f}});
+            out.push_back({"ball over the road, up to the rails", {x - 0.3f, 0.401f, z - 0.3f}, {x + 0.3f, 0.9f, z + 0.3f}});
+            out.push_back({"chassis over the road", {x - 2.2f, 0.41f, z - 2.2f}, {x + 2.2f, 0.49f, z + 2.2f}});
         }
     out.push_back({"car across cell edges", {-1.01f, -0.2f, -2.0f}, {1.0f, 1.0f, 2.0f}});
     out.push_back({"on a rail", {0.0f, 0.4f, -10.2f}, {0.2f, 0.9f, -9.9f}});
