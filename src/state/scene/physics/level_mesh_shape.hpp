@@ -13,6 +13,9 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
+class btCollisionAlgorithm;
+class btCollisionObject;
+
 namespace tavik {
 
 class LevelMeshShape final : public btBvhTriangleMeshShape {
@@ -25,14 +28,26 @@ public:
 
     // Whether the searches start from the cells (a quantized tree was built).
     bool has_cells() const { return !cell_start_.empty(); }
+    // Whether a search of the box from `low` to `high` might hand over a
+    // triangle: false only when it would hand over none.
+    bool meets_a_triangle_box(const btVector3& low, const btVector3& high) const;
 
 private:
+    // A search box in the tree's quantized units and the cells it covers.
+    struct Search {
+        unsigned short low[3];
+        unsigned short high[3];
+        std::uint32_t x0, x1, z0, z1;
+        std::uint32_t cells() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
+    };
+
     void build_cells();
     std::uint32_t cell_of(unsigned short quantized) const { return quantized >> shift_; }
-    // Whether the quantized box bottom `low` lies above the tops of all the
-    // cells x0..x1 by z0..z1; false for a box over too many cells to read.
-    bool above_cells(const unsigned short* low, std::uint32_t x0, std::uint32_t x1, std::uint32_t z0,
-                   std::uint32_t z1) const;
+    Search search_of(const btVector3& low, const btVector3& high) const;
+    bool leaf_meets(const Search& search, std::uint32_t leaf) const;
+    // Whether the search's box lies above the tops of all the cells it
+    // covers and meets no wide leaf; false for a box over too many cells to read.
+    bool above_everything(const Search& search) const;
 
     int shift_ = 16;
     std::uint32_t across_ = 0;  // cells along x and along z
@@ -50,5 +65,14 @@ private:
     // riding over the road).
     std::vector<unsigned short> cell_top_;
 };
+
+// Whether the compound body `body` lies clear of the level mesh `level` with
+// no contact point left from before in the pair's `algorithm`: each of its
+// parts' boxes, grown as the library grows them for a mesh search (by the
+// mesh's margin and `closest_distance`), meets no triangle box, so the
+// pair's narrow phase would find nothing and can be left out. False for
+// any other pair.
+bool clear_of_level_mesh(const btCollisionObject& body, const btCollisionObject& level,
+                         btCollisionAlgorithm& algorithm, btScalar closest_distance);
 
 }  // namespace tavik
