@@ -138,17 +138,14 @@ LevelMeshShape::Search LevelMeshShape::search_of(const btVector3& low, const btV
     return search;
 }
 
-bool LevelMeshShape::leaf_meets(const Search& search, std::uint32_t leaf) const {
-    const btQuantizedBvhNode& node =
-        const_cast<LevelMeshShape*>(this)->getOptimizedBvh()->getQuantizedNodeArray()[static_cast<int>(leaves_[leaf])];
-    return testQuantizedAabbAgainstQuantizedAabb(search.low, search.high, node.m_quantizedAabbMin,
-                                                 node.m_quantizedAabbMax) != 0;
+const QuantizedNodeArray& LevelMeshShape::nodes() const {
+    return const_cast<LevelMeshShape*>(this)->getOptimizedBvh()->getQuantizedNodeArray();
 }
 
-bool LevelMeshShape::above_everything(const Search& search) const {
+bool LevelMeshShape::above_everything(const QuantizedNodeArray& nodes, const Search& search) const {
     if (search.cells() > most_cells_a_top_test) return false;
     for (const std::uint32_t leaf : wide_)
-        if (leaf_meets(search, leaf)) return false;
+        if (leaf_meets(nodes, search, leaf)) return false;
     for (std::uint32_t z = search.z0; z <= search.z1; ++z)
         for (std::uint32_t x = search.x0; x <= search.x1; ++x)
             if (cell_top_[z * across_ + x] >= search.low[1]) return false;
@@ -158,15 +155,16 @@ bool LevelMeshShape::above_everything(const Search& search) const {
 bool LevelMeshShape::meets_a_triangle_box(const btVector3& low, const btVector3& high) const {
     if (!has_cells()) return true;
     const Search search = search_of(low, high);
-    if (above_everything(search)) return false;
+    const QuantizedNodeArray& all = nodes();
+    if (above_everything(all, search)) return false;
     if (search.cells() > most_cells_a_search) return true;
     for (const std::uint32_t leaf : wide_)
-        if (leaf_meets(search, leaf)) return true;
+        if (leaf_meets(all, search, leaf)) return true;
     for (std::uint32_t z = search.z0; z <= search.z1; ++z)
         for (std::uint32_t x = search.x0; x <= search.x1; ++x) {
             const std::uint32_t cell = z * across_ + x;
             for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i)
-                if (leaf_meets(search, cell_leaves_[i])) return true;
+                if (leaf_meets(all, search, cell_leaves_[i])) return true;
         }
     return false;
 }
@@ -179,7 +177,8 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
         return;
     }
     const Search search = search_of(low, high);
-    if (above_everything(search)) return;
+    const QuantizedNodeArray& all = nodes();
+    if (above_everything(all, search)) return;
     if (search.cells() > most_cells_a_search) {
         btBvhTriangleMeshShape::processAllTriangles(callback, low, high);
         return;
@@ -189,7 +188,7 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
     thread_local std::vector<std::uint32_t> met;
     met.clear();
     auto meet = [&](std::uint32_t leaf) {
-        if (leaf_meets(search, leaf)) met.push_back(leaf);
+        if (leaf_meets(all, search, leaf)) met.push_back(leaf);
     };
     for (const std::uint32_t leaf : wide_) meet(leaf);
     for (std::uint32_t z = search.z0; z <= search.z1; ++z)
@@ -201,9 +200,8 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
     }
-    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
     for (const std::uint32_t leaf : met) {
-        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
+        const btQuantizedBvhNode& node = all[static_cast<int>(leaves_[leaf])];
         report(*getMeshInterface(), node.getPartId(), node.getTriangleIndex(), *callback);
     }
 }

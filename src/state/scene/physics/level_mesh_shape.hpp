@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 class btCollisionAlgorithm;
 class btCollisionObject;
@@ -44,10 +45,15 @@ private:
     void build_cells();
     std::uint32_t cell_of(unsigned short quantized) const { return quantized >> shift_; }
     Search search_of(const btVector3& low, const btVector3& high) const;
-    bool leaf_meets(const Search& search, std::uint32_t leaf) const;
+    const QuantizedNodeArray& nodes() const;
+    bool leaf_meets(const QuantizedNodeArray& nodes, const Search& search, std::uint32_t leaf) const {
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
+        return testQuantizedAabbAgainstQuantizedAabb(search.low, search.high, node.m_quantizedAabbMin,
+                                                     node.m_quantizedAabbMax) != 0;
+    }
     // Whether the search's box lies above the tops of all the cells it
     // covers and meets no wide leaf; false for a box over too many cells to read.
-    bool above_everything(const Search& search) const;
+    bool above_everything(const QuantizedNodeArray& nodes, const Search& search) const;
 
     int shift_ = 16;
     std::uint32_t across_ = 0;  // cells along x and along z
