@@ -80,10 +80,11 @@ public:
         session_.settings.laps = 100;
         session_.rng = 7;
         std::vector<NodeItem> nodes;
+        std::vector<float> alongs;
         for (int i = 0; i < cars; ++i) {
-            // Two abreast, 6 m apart along the ring, behind the line.
-            const float along = -0.6f * static_cast<float>(i / 2) - 0.3f;
-            const float side = (i % 2 == 0 ? -3.0f : 3.0f);
+            const float side = grid_side(i);
+            const float along = grid_node(spec, i);
+            alongs.push_back(along);
             glm::vec3 at = testing::ring_point(spec, along, spec.radius + side);
             at.y = 0.6f;
             nodes.push_back(car_node("bot " + std::to_string(i), at));
@@ -105,8 +106,7 @@ public:
         for (int i = 0; i < cars; ++i) {
             session_.racers.emplace_back(nodes[i], bot::driver_factors(session_.rng, Difficulty::Hard), std::nullopt,
                                          session_.track.start_node);
-            const float angle = 2.0f * std::numbers::pi_v<float> * (-0.6f * static_cast<float>(i / 2)) /
-                                static_cast<float>(spec.nodes);
+            const float angle = 2.0f * std::numbers::pi_v<float> * alongs[i] / static_cast<float>(spec.nodes);
             const glm::vec3 at(nodes[i].read()->world_transform()[3]);
             vehicles_[i]->place_at(scene_, at, {-std::sin(angle), 0.0f, std::cos(angle)});
         }
@@ -118,6 +118,10 @@ public:
     // The race step and the scene update (vehicles, physics) of one frame, in thread CPU ms.
     double step() {
         ++frame_;
+        // A race without players is over once the finish wait has run from
+        // the start, as one is once its players are through: these bots race
+        // on for the whole run.
+        session_.after_finish = 0.0f;
         const double start = thread_cpu_ms();
         race::update_race(session_, scene_, {}, {}, 1.0f / 60.0f);
         scene_.update(frame_context_, frame_ * 16667, 1.0f, frame_, 3);
@@ -131,6 +135,21 @@ public:
     }
 
 private:
+    // The grid as a converted level lays it out, scaled to the box car: a
+    // staggered two-column grid, each car a step behind the one before it
+    // in the other column, so a car has a whole row's room to the one ahead
+    // of it in its own column.
+    static constexpr float grid_step = 3.0f;    // metres from one car to the next, along its lane
+    static constexpr float grid_column = 3.0f;  // metres from the middle line to a column
+    static float grid_side(int car) { return car % 2 == 0 ? -grid_column : grid_column; }
+    // The ring node a car stands at, counted in metres along its own lane
+    // from just behind the line.
+    static float grid_node(const testing::RingSpec& spec, int car) {
+        const float node_length =
+            2.0f * std::numbers::pi_v<float> * (spec.radius + grid_side(car)) / static_cast<float>(spec.nodes);
+        return -0.3f - grid_step * static_cast<float>(car) / node_length;
+    }
+
     static std::string camera_name(int index) { return index == 0 ? "main" : "player " + std::to_string(index + 1); }
 
     Scene scene_{"race"};

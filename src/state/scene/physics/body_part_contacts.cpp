@@ -11,6 +11,8 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 
+#include "state/scene/physics/level_mesh_shape.hpp"
+
 namespace tavik {
 
 namespace {
@@ -84,6 +86,11 @@ void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, co
     if (!pair.m_algorithm) return;
     BodyPartResult result(static_cast<const BodyPartDispatcher&>(dispatcher), &wrap_a, &wrap_b);
     if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        // A car riding over the road: its parts are clear of the level's triangles.
+        const btScalar closest = result.m_closestPointDistanceThreshold;
+        if (clear_of_level_mesh(*a, *b, *pair.m_algorithm, closest) ||
+            clear_of_level_mesh(*b, *a, *pair.m_algorithm, closest))
+            return;
         pair.m_algorithm->processCollision(&wrap_a, &wrap_b, info, &result);
         return;
     }

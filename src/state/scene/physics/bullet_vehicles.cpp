@@ -13,6 +13,7 @@
 #include "state/scene/components/transformation.hpp"
 #include "state/scene/node.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
+#include "state/scene/physics/vehicle_part_pairs.hpp"
 
 namespace tavik {
 
@@ -159,7 +160,8 @@ void BulletPhysicsWorld::build_vehicle_body(const NodeItem& node, const VehicleB
     slot.children.clear();
     slot.centre_of_mass = btTransform(btQuaternion::getIdentity(), bt(finite_or(request.centre_of_mass, glm::vec3(0.0f))));
     auto compound = std::make_unique<btCompoundShape>(true, 1 + static_cast<int>(request.spheres.size()));
-    auto attach = [&](BuiltShape shape, const btTransform& at) {
+    auto attach = [&](BuiltShape shape, const btTransform& at, VehiclePart part) {
+        mark_vehicle_part(*shape.shape, part);
         auto collider = std::make_unique<ColliderSlot>();
         collider->shape = std::move(shape);
         collider->body = entry.body;
@@ -172,12 +174,13 @@ void BulletPhysicsWorld::build_vehicle_body(const NodeItem& node, const VehicleB
         entry.colliders.push_back(handle);
     };
     for (auto& part : chassis_parts(request.chassis_shape, [id](const std::string& m) { warn_once(id, m); }))
-        attach(std::move(part.shape), part.at);
+        attach(std::move(part.shape), part.at, VehiclePart::Chassis);
     for (const auto& sphere : request.spheres) {
         BuiltShape ball;
         ball.shape = std::make_unique<btSphereShape>(std::max(finite_or(sphere.radius, 0.0f), min_bumper_radius));
         ball.kind = ColliderShape::Sphere;
-        attach(std::move(ball), btTransform(btQuaternion::getIdentity(), bt(finite_or(sphere.center, glm::vec3(0.0f)))));
+        attach(std::move(ball), btTransform(btQuaternion::getIdentity(), bt(finite_or(sphere.center, glm::vec3(0.0f)))),
+               VehiclePart::Bumper);
     }
     body->setCollisionShape(compound.get());
     slot.compound = std::move(compound);

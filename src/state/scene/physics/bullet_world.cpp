@@ -17,6 +17,7 @@
 #include "state/scene/physics/body_part_contacts.hpp"
 #include "state/scene/physics/bullet_glue.hpp"
 #include "state/scene/physics/contact_adjust.hpp"
+#include "state/scene/physics/vehicle_part_pairs.hpp"
 #include "state/scene/components/component_lookup.hpp"
 #include "state/scene/components/scene_roles.hpp"
 #include "state/scene/components/transformation.hpp"
@@ -67,6 +68,7 @@ btDefaultCollisionConfiguration& shared_collision_configuration() {
         btDefaultCollisionConstructionInfo info;
         info.m_defaultMaxPersistentManifoldPoolSize = 512;
         info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        use_vehicle_part_pairs();
         return new btDefaultCollisionConfiguration(info);
     }();
     return *configuration;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <LinearMath/btAabbUtil2.h>
 
 namespace tavik {
@@ -22,6 +26,8 @@ constexpr int most_cell_bits = 8;
 // search over more walks the tree.
 constexpr std::uint32_t most_cells_a_leaf = 64;
 constexpr std::uint32_t most_cells_a_search = 16;
+// The tops of up to this many cells are read before a search.
+constexpr std::uint32_t most_cells_a_top_test = 256;
 
 // The triangle of a leaf as the tree's own search hands it over: corners
 // scaled by the mesh's scaling, read last to first.
@@ -71,6 +77,7 @@ void LevelMeshShape::build_cells() {
     cell_start_.clear();
     cell_leaves_.clear();
     wide_.clear();
+    cell_top_.clear();
     btOptimizedBvh* tree = getOptimizedBvh();
     if (!tree || !tree->isQuantized()) return;
     const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
@@ -84,6 +91,7 @@ void LevelMeshShape::build_cells() {
     shift_ = 16 - bits;
     across_ = 1u << bits;
     std::vector<std::uint32_t> counts(across_ * across_ + 1, 0);
+    std::vector<unsigned short> tops(across_ * across_, 0);
     auto for_cells = [this](const btQuantizedBvhNode& node, auto&& visit) {
         for (std::uint32_t z = cell_of(node.m_quantizedAabbMin[2]); z <= cell_of(node.m_quantizedAabbMax[2]); ++z)
             for (std::uint32_t x = cell_of(node.m_quantizedAabbMin[0]); x <= cell_of(node.m_quantizedAabbMax[0]); ++x)
@@ -101,7 +109,10 @@ void LevelMeshShape::build_cells() {
             wide_.push_back(leaf);
             continue;
         }
-        for_cells(nodes[i], [&](std::uint32_t cell) { ++counts[cell + 1]; });
+        for_cells(nodes[i], [&](std::uint32_t cell) {
+            ++counts[cell + 1];
+            tops[cell] = std::max(tops[cell], nodes[i].m_quantizedAabbMax[1]);
+        });
     }
     for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
     cell_leaves_.resize(counts.back());
@@ -114,6 +125,48 @@ void LevelMeshShape::build_cells() {
         for_cells(nodes[static_cast<int>(leaves_[leaf])], [&](std::uint32_t cell) { cell_leaves_[fill[cell]++] = leaf; });
     }
     cell_start_ = std::move(counts);
+    cell_top_ = std::move(tops);
+}
+
+LevelMeshShape::Search LevelMeshShape::search_of(const btVector3& low, const btVector3& high) const {
+    Search search;
+    btOptimizedBvh* tree = const_cast<LevelMeshShape*>(this)->getOptimizedBvh();
+    tree->quantizeWithClamp(search.low, low, 0);
+    tree->quantizeWithClamp(search.high, high, 1);
+    search.x0 = cell_of(search.low[0]), search.x1 = cell_of(search.high[0]);
+    search.z0 = cell_of(search.low[2]), search.z1 = cell_of(search.high[2]);
+    return search;
+}
+
+const QuantizedNodeArray& LevelMeshShape::nodes() const {
+    return const_cast<LevelMeshShape*>(this)->getOptimizedBvh()->getQuantizedNodeArray();
+}
+
+bool LevelMeshShape::above_everything(const QuantizedNodeArray& nodes, const Search& search) const {
+    if (search.cells() > most_cells_a_top_test) return false;
+    for (const std::uint32_t leaf : wide_)
+        if (leaf_meets(nodes, search, leaf)) return false;
+    for (std::uint32_t z = search.z0; z <= search.z1; ++z)
+        for (std::uint32_t x = search.x0; x <= search.x1; ++x)
+            if (cell_top_[z * across_ + x] >= search.low[1]) return false;
+    return true;
+}
+
+bool LevelMeshShape::meets_a_triangle_box(const btVector3& low, const btVector3& high) const {
+    if (!has_cells()) return true;
+    const Search search = search_of(low, high);
+    const QuantizedNodeArray& all = nodes();
+    if (above_everything(all, search)) return false;
+    if (search.cells() > most_cells_a_search) return true;
+    for (const std::uint32_t leaf : wide_)
+        if (leaf_meets(all, search, leaf)) return true;
+    for (std::uint32_t z = search.z0; z <= search.z1; ++z)
+        for (std::uint32_t x = search.x0; x <= search.x1; ++x) {
+            const std::uint32_t cell = z * across_ + x;
+            for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i)
+                if (leaf_meets(all, search, cell_leaves_[i])) return true;
+        }
+    return false;
 }
 
 void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& low,
@@ -123,39 +176,58 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
         btBvhTriangleMeshShape::processAllTriangles(callback, low, high);
         return;
     }
-    unsigned short query_low[3], query_high[3];
-    tree->quantizeWithClamp(query_low, low, 0);
-    tree->quantizeWithClamp(query_high, high, 1);
-    const std::uint32_t x0 = cell_of(query_low[0]), x1 = cell_of(query_high[0]);
-    const std::uint32_t z0 = cell_of(query_low[2]), z1 = cell_of(query_high[2]);
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > most_cells_a_search) {
+    const Search search = search_of(low, high);
+    const QuantizedNodeArray& all = nodes();
+    if (above_everything(all, search)) return;
+    if (search.cells() > most_cells_a_search) {
         btBvhTriangleMeshShape::processAllTriangles(callback, low, high);
         return;
     }
     // The leaves of the cells whose boxes meet the search's, in the walk's
     // order, each once.
-    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
     thread_local std::vector<std::uint32_t> met;
     met.clear();
     auto meet = [&](std::uint32_t leaf) {
-        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
-        if (testQuantizedAabbAgainstQuantizedAabb(query_low, query_high, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
-            met.push_back(leaf);
+        if (leaf_meets(all, search, leaf)) met.push_back(leaf);
     };
     for (const std::uint32_t leaf : wide_) meet(leaf);
-    for (std::uint32_t z = z0; z <= z1; ++z)
-        for (std::uint32_t x = x0; x <= x1; ++x) {
+    for (std::uint32_t z = search.z0; z <= search.z1; ++z)
+        for (std::uint32_t x = search.x0; x <= search.x1; ++x) {
             const std::uint32_t cell = z * across_ + x;
             for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i) meet(cell_leaves_[i]);
         }
-    if (x1 != x0 || z1 != z0 || !wide_.empty()) {
+    if (search.cells() > 1 || !wide_.empty()) {
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
     }
     for (const std::uint32_t leaf : met) {
-        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
+        const btQuantizedBvhNode& node = all[static_cast<int>(leaves_[leaf])];
         report(*getMeshInterface(), node.getPartId(), node.getTriangleIndex(), *callback);
     }
+}
+
+bool clear_of_level_mesh(const btCollisionObject& body, const btCollisionObject& level,
+                         btCollisionAlgorithm& algorithm, btScalar closest_distance) {
+    const btCollisionShape& shape = *body.getCollisionShape();
+    const btCollisionShape& level_shape = *level.getCollisionShape();
+    if (!shape.isCompound() || level_shape.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    const auto* mesh = dynamic_cast<const LevelMeshShape*>(&level_shape);
+    if (!mesh || !mesh->has_cells()) return false;
+    thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    algorithm.getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m)
+        if (manifolds[m]->getNumContacts() > 0) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const btTransform to_level = level.getWorldTransform().inverse() * body.getWorldTransform();
+    const btScalar grow = level_shape.getMargin() + closest_distance;
+    const btVector3 grown(grow, grow, grow);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 low, high;
+        compound.getChildShape(i)->getAabb(to_level * compound.getChildTransform(i), low, high);
+        if (mesh->meets_a_triangle_box(low - grown, high + grown)) return false;
+    }
+    return true;
 }
 
 }  // namespace tavik

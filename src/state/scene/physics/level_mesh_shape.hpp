@@ -5,12 +5,17 @@
 // in the same order, so contacts and rays come out the same; it is only
 // cheaper for the many small boxes a race asks for every sub-step (each
 // wheel's ray, each chassis part). A box that spans many cells walks the
-// tree as before.
+// tree as before. A box above the tops of all the cells it covers meets no
+// triangle and is answered at once.
 
 #include <cstdint>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <LinearMath/btAabbUtil2.h>
+
+class btCollisionAlgorithm;
+class btCollisionObject;
 
 namespace tavik {
 
@@ -24,10 +29,31 @@ public:
 
     // Whether the searches start from the cells (a quantized tree was built).
     bool has_cells() const { return !cell_start_.empty(); }
+    // Whether a search of the box from `low` to `high` might hand over a
+    // triangle: false only when it would hand over none.
+    bool meets_a_triangle_box(const btVector3& low, const btVector3& high) const;
 
 private:
+    // A search box in the tree's quantized units and the cells it covers.
+    struct Search {
+        unsigned short low[3];
+        unsigned short high[3];
+        std::uint32_t x0, x1, z0, z1;
+        std::uint32_t cells() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
+    };
+
     void build_cells();
     std::uint32_t cell_of(unsigned short quantized) const { return quantized >> shift_; }
+    Search search_of(const btVector3& low, const btVector3& high) const;
+    const QuantizedNodeArray& nodes() const;
+    bool leaf_meets(const QuantizedNodeArray& nodes, const Search& search, std::uint32_t leaf) const {
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(leaves_[leaf])];
+        return testQuantizedAabbAgainstQuantizedAabb(search.low, search.high, node.m_quantizedAabbMin,
+                                                     node.m_quantizedAabbMax) != 0;
+    }
+    // Whether the search's box lies above the tops of all the cells it
+    // covers and meets no wide leaf; false for a box over too many cells to read.
+    bool above_everything(const QuantizedNodeArray& nodes, const Search& search) const;
 
     int shift_ = 16;
     std::uint32_t across_ = 0;  // cells along x and along z
@@ -40,6 +66,19 @@ private:
     std::vector<std::uint32_t> cell_start_;
     std::vector<std::uint32_t> cell_leaves_;
     std::vector<std::uint32_t> wide_;
+    // Per cell, the highest quantized top of the leaf boxes in it: a box
+    // above every cell it covers meets nothing there (a ball or a chassis
+    // riding over the road).
+    std::vector<unsigned short> cell_top_;
 };
+
+// Whether the compound body `body` lies clear of the level mesh `level` with
+// no contact point left from before in the pair's `algorithm`: each of its
+// parts' boxes, grown as the library grows them for a mesh search (by the
+// mesh's margin and `closest_distance`), meets no triangle box, so the
+// pair's narrow phase would find nothing and can be left out. False for
+// any other pair.
+bool clear_of_level_mesh(const btCollisionObject& body, const btCollisionObject& level,
+                         btCollisionAlgorithm& algorithm, btScalar closest_distance);
 
 }  // namespace tavik

@@ -47,6 +47,21 @@ void cast_mesh(const btCollisionObject& object, const btBvhTriangleMeshShape& me
 
 bool is_static_mesh(const btCollisionShape& shape) { return shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE; }
 
+// Whether the ray from `from` to `to` misses the box of a convex part in the
+// part's own frame (its margin included), a millimetre to spare: then it
+// misses the part, and the part's ray cast (dear for a hull) is left out. A
+// wheel's ray beside another car crosses that car's world box far more
+// often than the car.
+bool misses_own_box(const btCollisionShape& part, const btTransform& at, const btVector3& from, const btVector3& to) {
+    btVector3 low, high;
+    part.getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 spare(btScalar(1e-3), btScalar(1e-3), btScalar(1e-3));
+    const btTransform to_part = at.inverse();
+    btScalar reach = 1;
+    btVector3 normal;
+    return !btRayAabb(to_part * from, to_part * to, low - spare, high + spare, reach, normal);
+}
+
 void cast_body(const btCollisionObject& object, const btVector3& from, const btVector3& to,
                btCollisionWorld::RayResultCallback& result) {
     const btCollisionShape& shape = *object.getCollisionShape();
@@ -65,9 +80,13 @@ void cast_body(const btCollisionObject& object, const btVector3& from, const btV
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btCollisionShape& child = *compound.getChildShape(i);
         const btTransform child_at = at * compound.getChildTransform(i);
-        btVector3 low, high;
-        child.getAabb(child_at, low, high);
-        if (!TestAabbAgainstAabb2(ray.low, ray.high, low, high)) continue;
+        if (child.isConvex()) {
+            if (misses_own_box(child, child_at, from, to)) continue;
+        } else {
+            btVector3 low, high;
+            child.getAabb(child_at, low, high);
+            if (!TestAabbAgainstAabb2(ray.low, ray.high, low, high)) continue;
+        }
         if (is_static_mesh(child)) {
             cast_mesh(object, static_cast<const btBvhTriangleMeshShape&>(child), child_at, from, to, result);
             continue;

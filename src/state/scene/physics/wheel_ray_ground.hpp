@@ -4,7 +4,9 @@
 // goes straight to those whose bounds its own box touches. A static triangle
 // mesh (a level) is searched with the ray's box and every triangle in it is
 // tested exactly: the tree's own ray walk pays a ray-box test at each node it
-// enters, which gains nothing on a ray as short as a suspension's.
+// enters, which gains nothing on a ray as short as a suspension's. A convex
+// part of another body (a car's hull or wheel ball) is cast only when the ray
+// crosses the part's own box, turned with it.
 
 #include <vector>
 

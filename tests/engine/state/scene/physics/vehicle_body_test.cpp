@@ -607,5 +607,47 @@ TEST_F(VehicleBodyTest, HitchLoadIsTheWeightShareTheAxleLineLeavesToTheHitch) {
     EXPECT_EQ(t.world.hitch_load(12345u, 0), 0.0f);
 }
 
+// The wheel bumpers are for the level: another vehicle meets only the chassis.
+TEST_F(VehicleBodyTest, WheelBumpersMeetTheLevelAndLooseBodiesButNoOtherVehicle) {
+    // Balls at the wheels that stick out past the chassis sides (z from -1 to 1,
+    // the chassis from -0.5 to 0.5).
+    VehicleBuildRequest request = Car::request();
+    for (const glm::vec2 at : {glm::vec2(0.8f, 0.75f), glm::vec2(0.8f, -0.75f), glm::vec2(-0.8f, 0.75f),
+                               glm::vec2(-0.8f, -0.75f)})
+        request.spheres.push_back(BumperBall{{at.x, 0.3f, at.y}, 0.25f});
+    PhysicsSettings reporting = static_body(ColliderShape::Box);
+    reporting.report_contacts = true;
+    PhysicsSettings loose = dynamic_body(ColliderShape::Box);
+    loose.report_contacts = true;
+    struct Case {
+        const char* what;
+        std::optional<float> other_car_at;  // z of a second car, beside the first
+        std::optional<PhysicsSettings> block;  // a block against the first car's ball at +z
+        bool touch;
+    };
+    const Case cases[] = {
+        {"a car whose balls overlap this one's, the chassis 0.3 m apart", 1.8f, std::nullopt, false},
+        {"a car whose chassis overlaps this one's", 0.95f, std::nullopt, true},
+        {"a block of the level", std::nullopt, reporting, true},
+        {"a loose crate", std::nullopt, loose, true},
+    };
+    for (const Case& c : cases) {
+        BulletPhysicsWorld world(weightless());
+        NodeItem car = placed_node("car", {0.0f, 0.0f, 0.0f});
+        world.build_vehicle_body(car, request, Car::wheels());
+        NodeItem other = c.other_car_at ? placed_node("other car", {0.0f, 0.0f, *c.other_car_at}) : NodeItem{};
+        if (other) world.build_vehicle_body(other, request, Car::wheels());
+        // Into the ball by 0.1 m, 0.4 m clear of the chassis.
+        NodeItem block = c.block ? physics_node("block", box_mesh(glm::vec3(0.2f)), *c.block, {0.8f, 0.3f, 1.1f}) : NodeItem{};
+        if (block) world.scan_nodes({block});
+        world.rebuild(true);
+        play(world, 2);
+        EXPECT_EQ(!contacts_of_node(world.contacts(), id_of(car)).empty(), c.touch) << c.what;
+        if (other && !c.touch) {
+            EXPECT_NEAR(world_position(other).z, *c.other_car_at, 1e-4f) << c.what << ": not pushed away";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavik

@@ -12,8 +12,9 @@ namespace tavik {
 namespace {
 
 // A world of what a wheel meets: a bumpy level mesh inside a turned compound,
-// a bare mesh ramp, a box lying on the level (another car), a sensor box over
-// it and the car's own chassis above all of them.
+// a bare mesh ramp, another car lying on the level (a rounded hull with wheel
+// balls sticking out of it, turned), a sensor box over it and the car's own
+// chassis above all of them.
 class WheelGroundWorld {
 public:
     WheelGroundWorld() : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &configuration_) {
@@ -36,7 +37,14 @@ public:
         ramp_shape_ = std::make_unique<btBvhTriangleMeshShape>(&ramp_mesh_, true);
         add(*ramp_shape_, btTransform::getIdentity());
 
-        car_ = &add(car_shape_, btTransform(btQuaternion(btVector3(1, 0, 0), 0.3f), btVector3(-3, 0.6f, -2)));
+        for (int i = 0; i < 8; ++i)
+            car_hull_.addPoint(btVector3(i & 1 ? 0.9f : -0.9f, i & 2 ? 0.3f : -0.3f, i & 4 ? 1.9f : -1.9f), false);
+        car_hull_.recalcLocalAabb();
+        car_hull_.setMargin(0.1f);
+        car_shape_.addChildShape(btTransform::getIdentity(), &car_hull_);
+        for (const btVector3& at : {btVector3(1.0f, -0.3f, 1.5f), btVector3(-1.0f, -0.3f, -1.5f)})
+            car_shape_.addChildShape(btTransform(btQuaternion::getIdentity(), at), &car_ball_);
+        car_ = &add(car_shape_, btTransform(btQuaternion(btVector3(1, 0, 0.4f).normalized(), 0.5f), btVector3(-3, 0.6f, -2)));
         add(sensor_shape_, btTransform(btQuaternion::getIdentity(), btVector3(-3, 1.0f, -2)))
             .setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         chassis_ = &add(chassis_shape_, btTransform(btQuaternion::getIdentity(), btVector3(0, 1.2f, 0)));
@@ -68,7 +76,9 @@ private:
     btCompoundShape level_compound_{true, 1};
     btTriangleMesh ramp_mesh_;
     std::unique_ptr<btBvhTriangleMeshShape> ramp_shape_;
-    btBoxShape car_shape_{btVector3(1.0f, 0.4f, 2.0f)};
+    btConvexHullShape car_hull_;
+    btSphereShape car_ball_{0.25f};
+    btCompoundShape car_shape_{true, 3};
     btBoxShape sensor_shape_{btVector3(1.5f, 1.5f, 1.5f)};
     btBoxShape chassis_shape_{btVector3(20.0f, 0.2f, 20.0f)};
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
@@ -81,14 +91,17 @@ struct Ray {
     btVector3 to;
 };
 
-// Rays down through the chassis onto the level, the ramp and the other car,
-// slanted ones across edges and box sides, one that ends short of the ground
+// Rays down through the chassis onto the level, the ramp and the other car
+// (a close grid over it), slanted ones across edges and box sides, one that ends short of the ground
 // and one that starts below it.
 std::vector<Ray> wheel_rays() {
     std::vector<Ray> rays;
     for (float x = -8.0f; x <= 8.0f; x += 0.73f)
         for (float z = -8.0f; z <= 8.0f; z += 0.91f) rays.push_back({{x, 1.4f, z}, {x + 0.05f, -0.9f, z - 0.04f}});
     for (float t = -5.0f; t <= 5.0f; t += 0.5f) rays.push_back({{t, 2.0f, -t}, {t + 1.5f, -0.5f, 1.0f - t}});
+    // Close together over the other car, through its edges and balls and beside them.
+    for (float x = -5.5f; x <= -0.5f; x += 0.07f)
+        for (float z = -5.0f; z <= 1.0f; z += 0.09f) rays.push_back({{x, 1.4f, z}, {x - 0.03f, -0.9f, z + 0.02f}});
     rays.push_back({{0.2f, 1.4f, 0.3f}, {0.2f, 0.9f, 0.3f}});
     rays.push_back({{0.2f, -1.0f, 0.3f}, {0.2f, -2.0f, 0.3f}});
     return rays;
@@ -126,7 +139,7 @@ TEST(WheelRayGround, FindsWhatTheWorldsRayTestFinds) {
         EXPECT_NEAR(found.m_hitNormalWorld.distance(expected.m_hitNormalWorld), 0.0f, 1e-5f) << at;
     }
     EXPECT_GT(hits, 400);
-    EXPECT_GT(on_car, 3);
+    EXPECT_GT(on_car, 500);
 }
 
 // Bodies outside the gathered box are not rays' ground, however a ray runs.
