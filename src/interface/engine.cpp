@@ -50,6 +50,7 @@ void Engine::request_video(const VideoRequest& request) {
     wanted.msaa = request.msaa;
     wanted.shadow = request.shadows;
     wanted.shadow_map_resolution = request.shadow_map_size;
+    wanted.ssao = request.ssao;
     // The same path a project's file takes: held to the GPU's limits, each change marked for the frame step.
     rendering.apply(wanted, s->settings.gpu_limits);
 }
@@ -57,11 +58,12 @@ void Engine::request_video(const VideoRequest& request) {
 VideoRequest Engine::video_in_force() const {
     auto s = state_.read();
     const Rendering& values = s->settings.rendering.values;
-    return {values.msaa, values.shadow, values.shadow_map_resolution};
+    return {values.msaa, values.shadow, values.shadow_map_resolution, values.ssao};
 }
 
 std::uint32_t Engine::max_msaa_samples() const { return shell_ ? std::max(shell_->gpu_info.max_msaa_samples, 1u) : 1; }
-bool Engine::software_renderer() const { return shell_ && shell_->gpu_info.software; }
+// The shell puts its adapter's kind among the GPU limits before the project opens.
+bool Engine::software_renderer() const { return state_.read()->settings.gpu_limits.software; }
 
 DistanceFog Engine::fog() const {
     auto s = state_.read();
