@@ -451,6 +451,13 @@ TEST_F(HeadlessEngine, PauseVideoRequestsAndTheHeadlessDefaults) {
     EXPECT_EQ(engine->video_in_force(), (VideoRequest{.msaa = 4, .shadows = false, .shadow_map_size = 4096, .ssao = false}));
     engine->request_video({.msaa = 4, .shadows = false, .shadow_map_size = 4096, .ssao = true});
     EXPECT_TRUE(engine->video_in_force().ssao);
+    const std::pair<float, float> scales[] = {{0.5f, 0.5f},          {0.1f, 0.25f},  {3.0f, 1.0f},
+                                              {std::nanf(""), 1.0f}, {0.75f, 0.75f}, {-INFINITY, 1.0f}};
+    for (const auto& [asked, kept] : scales) {
+        engine->request_video({.msaa = 4, .render_scale = asked});
+        EXPECT_EQ(engine->video_in_force().render_scale, kept) << asked;
+        EXPECT_EQ(state.read()->settings.rendering.render_scale, kept);
+    }
 
     EXPECT_EQ(engine->frame_factor(), 1.0f);
     EXPECT_EQ(engine->frames_per_second(), 0u);

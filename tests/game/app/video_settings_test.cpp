@@ -41,6 +41,7 @@ protected:
         return asked;
     }
     tavik::Rendering in_force() { return state.read()->settings.rendering.values; }
+    float render_scale() { return state.read()->settings.rendering.render_scale; }
     // A tap: the key goes down in one frame and up in the next, as the shell's events come before its frame.
     void press(Key key) {
         testing::tap_key(engine, key, [&] {
@@ -157,12 +158,14 @@ TEST_F(VideoSettings, OnASoftwareRendererTheRoomIsPlainUntilThePlayerChoosesShad
         EXPECT_EQ(in_force().shadow, c.room_shadows);
         EXPECT_EQ(in_force().ssao, c.room_ssao);
         EXPECT_EQ(in_force().shadow_map_resolution, c.map_size);
+        EXPECT_EQ(render_scale(), c.room_ssao ? 1.0f : 0.5f) << "a plain room's 3D at half the size";
 
         enter_level(app.flow(), engine, level);
         app.update(engine);
         EXPECT_EQ(in_force().shadow, !c.saved || c.saved->shadows != ShadowQuality::Off) << "the race's shadows";
         EXPECT_TRUE(in_force().ssao);
         EXPECT_EQ(in_force().shadow_map_resolution, c.map_size);
+        EXPECT_EQ(render_scale(), 1.0f);
         change_screen(app.flow(), engine, Screen::Menus);
         app.update(engine);
         EXPECT_EQ(in_force().ssao, c.room_ssao) << "back on the menus";
@@ -187,6 +190,7 @@ TEST_F(VideoSettings, ChoosingShadowsOnTheVideoPageDrawsTheRoomWithThem) {
     EXPECT_TRUE(in_force().shadow);
     EXPECT_TRUE(in_force().ssao);
     EXPECT_EQ(in_force().shadow_map_resolution, 2048u);
+    EXPECT_EQ(render_scale(), 1.0f);
     ASSERT_TRUE(app.save.video.has_value());
     EXPECT_EQ(*app.save.video, (save::Video{false, true, {}, ShadowQuality::Medium}));
 }
@@ -230,6 +234,7 @@ TEST_F(VideoSettings, TheMenusVolumesScaleTheMixersAndTheEngineGetsItsOwnBackWhe
     EXPECT_EQ(in_force().msaa, 2u);
     EXPECT_EQ(in_force().shadow_map_resolution, 512u);
     EXPECT_TRUE(in_force().ssao);
+    EXPECT_EQ(render_scale(), 1.0f);
 }
 
 }  // namespace

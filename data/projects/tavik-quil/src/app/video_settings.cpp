@@ -10,6 +10,9 @@ namespace tavik_quil::app {
 
 namespace {
 
+// The plain room's 3D drawn at this share of the frame's width and height.
+constexpr float plain_room_scale = 0.5f;
+
 // A save without a display record: a window, the fps shown, no samples or shadows chosen.
 save::Video default_video() {
     save::Video video;
@@ -78,7 +81,8 @@ void video_settings_step(VideoSettingsState& state, std::optional<Frontend>& fro
         // A plain room keeps the map size, so that the race after it makes no new shadow map.
         const bool shadows = map_size.has_value() && !asked.plain_room;
         const bool ssao = state.saved_window->ssao && !asked.plain_room;
-        engine.request_video({wanted.msaa, shadows, map_size.value_or(in_force.shadow_map_size), ssao});
+        const float scale = asked.plain_room ? plain_room_scale : state.saved_window->render_scale;
+        engine.request_video({wanted.msaa, shadows, map_size.value_or(in_force.shadow_map_size), ssao, scale});
         state.applied = asked;
     }
 

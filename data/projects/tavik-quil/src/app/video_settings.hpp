@@ -6,9 +6,11 @@
 // go back to it when the game stops.
 //
 // On a software renderer the menus' room is drawn plain (no shadows, no
-// ambient occlusion) while the player has chosen no shadows: the processor
-// shades every pixel of the live room each frame, and the menus would run no
-// faster than a race. The loading screen asks for the race's settings again.
+// ambient occlusion, its 3D at half the frame's width and height under menus
+// drawn at the full size) while the player has chosen no shadows: the
+// processor shades every pixel of the live room each frame, and the menus
+// would run no faster than a race. The loading screen asks for the race's
+// settings again.
 
 #include <cstdint>
 #include <optional>
