@@ -129,8 +129,11 @@ TEST_F(WindowGpuFixture, UnderARenderScaleTheScenesAreDrawnSmallerAndStretchedOv
         EXPECT_EQ(red_of(read.at(1, 1)), 0) << "the corner is the clear colour";
         // The square spans about half the frame's side (2 m at 4 m under a 0.9 rad field).
         EXPECT_NEAR(counted.red, 33 * 33, 33 * 8) << "the same share of the frame";
-        if (scale < 1.0f) EXPECT_GT(counted.between, 40) << "the edges are stretched";
-        else EXPECT_EQ(counted.between, 0) << "the edges are sharp";
+        if (scale < 1.0f) {
+            EXPECT_GT(counted.between, 40) << "the edges are stretched";
+        } else {
+            EXPECT_EQ(counted.between, 0) << "the edges are sharp";
+        }
     }
 }
 
