@@ -1,6 +1,6 @@
 // A converted sample level drawn at 1280x720 through the scene renderer, with
 // the project's default rendering settings (shadows, SSAO at full resolution,
-// occlusion culling): the CPU time of preparing and submitting a frame, the
+// occlusion culling), and the front end's room also plain: the CPU time of preparing and submitting a frame, the
 // whole frame until the GPU is done, and each GPU stage's mean time from the
 // renderer's own timer. Goals: the CPU submission at most a quarter of a 60 Hz
 // frame (`submission_to_goal` at most 1), and SSAO at most the colour pass
@@ -89,6 +89,9 @@ void converted_scene_frame(benchmark::State& state, const std::string& level) {
         return;
     }
     Rendering rendering;
+    // A third argument of 1: the plain room the game draws behind its menus on
+    // a software renderer (no shadows, no SSAO).
+    if (state.range(2) == 1) rendering.shadow = rendering.ssao = false;
     {
         SceneRenderer renderer(*gl.device, rendering, scene->settings,
                                SceneRendererOptions{.width = frame_width, .height = frame_height});
@@ -154,17 +157,19 @@ void converted_scene_frame(benchmark::State& state, const std::string& level) {
 }
 void BM_ConvertedLevelFrame(benchmark::State& state) { converted_scene_frame(state, "garden1"); }
 BENCHMARK(BM_ConvertedLevelFrame)
-    ->ArgNames({"width", "height"})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
+    ->ArgNames({"width", "height", "plain"})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 
-// The front end's room, which the menu pages are drawn over.
+// The front end's room, which the menu pages are drawn over, as it is drawn
+// on a GPU and plain.
 void BM_FrontEndRoomFrame(benchmark::State& state) { converted_scene_frame(state, "frontend"); }
 BENCHMARK(BM_FrontEndRoomFrame)
-    ->ArgNames({"width", "height"})
-    ->Args({1280, 720})
+    ->ArgNames({"width", "height", "plain"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 

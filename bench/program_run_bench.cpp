@@ -19,8 +19,11 @@
 // the time of every buffer swap; a frame's time is the gap between two swaps,
 // and the figure is the median of the last 500, so the start and the loads
 // drop out. The reference is the peer racer measured the same way on the same
-// machine: its median race frame of 99 ms. Goals: the race at most the peer's
-// frame time, the front end at least twice the race's rate.
+// machine: its median race frame of 99 ms. Each run has an empty data folder
+// of its own, so it plays with no save: a new player's settings. Goals: the
+// race at most the peer's frame time, the front end at least twice the race's
+// rate. Beside them, the front end of a player who chose Low shadows: on a
+// software renderer the room is then drawn with the race's settings.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +39,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -86,8 +91,15 @@ std::optional<ProgramRun> run_program(const std::vector<std::string>& arguments,
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // An extra entry takes the place of this process's entry of the same name.
+    const auto overridden = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(extra_environment.begin(), extra_environment.end(),
+                           [&](const std::string& extra) { return extra.starts_with(name); });
+    };
     std::vector<char*> envp;
-    for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!overridden(*entry)) envp.push_back(*entry);
     for (const std::string& entry : extra_environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -200,17 +212,32 @@ constexpr double peer_race_frame_ms = 99.0;
 
 constexpr std::size_t measured_frames = 500;
 
+// A save holding only the player's choice of Low shadows (what a software
+// renderer takes when nothing is chosen): the menus' room is drawn as a race is.
+constexpr std::string_view low_shadows_chosen =
+    R"({"video": {"fullscreen": false, "show_fps": true, "shadows": "Low"}})";
+
 // The median of the last `measured_frames` swap-to-swap times of a 600-frame
-// run of the project at 1280x720, in milliseconds; none when the run fails or
-// swapped too few times.
-std::optional<double> drawn_frame_ms(const fs::path& program, const fs::path& project) {
+// run of the project at 1280x720, in milliseconds, starting with `save` (none:
+// no save); none when the run fails or swapped too few times.
+std::optional<double> drawn_frame_ms(const fs::path& program, const fs::path& project,
+                                     std::optional<std::string_view> save = std::nullopt) {
     const fs::path swap_clock = program.parent_path() / "tavik_swap_clock.so";
     const fs::path times_file = project.parent_path() / (project.stem().string() + ".swaps");
     fs::remove(times_file);
+    // A data folder of its own: the run starts with `save` alone, whatever the
+    // user running the benchmark has saved.
+    const fs::path data_home = project.parent_path() / (project.stem().string() + ".data");
+    std::error_code failed;
+    fs::remove_all(data_home, failed);
+    if (!fs::create_directories(data_home / "Tavik-Quil", failed)) return std::nullopt;
+    if (save) std::ofstream(data_home / "Tavik-Quil" / "save.json") << *save;
     const std::optional<ProgramRun> run =
         run_program({program.string(), "--project", project.string(), "--frames", "600", "--fixed-dt", "0.0166667",
                      "--window-width", "1280", "--window-height", "720"},
-                    "/dev/null", {"LD_PRELOAD=" + swap_clock.string(), "TAVIK_SWAP_TIMES=" + times_file.string()});
+                    "/dev/null",
+                    {"LD_PRELOAD=" + swap_clock.string(), "TAVIK_SWAP_TIMES=" + times_file.string(),
+                     "XDG_DATA_HOME=" + data_home.string()});
     if (!run || run->status != 0) return std::nullopt;
     std::ifstream in(times_file);
     std::vector<long long> swaps;
@@ -231,12 +258,13 @@ void BM_DrawnRaceAndFrontEndFrameRate(benchmark::State& state) {
     if (!program) return;
     const fs::path* sample = sample_to_run(state);
     if (!sample) return;
-    std::optional<double> front_end, race;
+    std::optional<double> front_end, front_end_chosen, race;
     for (auto _ : state) {
         front_end = drawn_frame_ms(*program, *sample / "app.project");
         race = drawn_frame_ms(*program, *sample / "race.project");
+        front_end_chosen = drawn_frame_ms(*program, *sample / "app.project", low_shadows_chosen);
     }
-    if (!front_end || !race) {
+    if (!front_end || !race || !front_end_chosen) {
         state.SkipWithError("a run of tavik-quil failed or swapped fewer than 501 times (is tavik_swap_clock.so built?)");
         return;
     }
@@ -247,6 +275,7 @@ void BM_DrawnRaceAndFrontEndFrameRate(benchmark::State& state) {
     state.counters["front_end_frame_ms"] = *front_end;
     state.counters["front_end_fps"] = 1000.0 / *front_end;
     state.counters["front_end_rate_to_race"] = *race / *front_end;
+    state.counters["front_end_low_shadows_chosen_frame_ms"] = *front_end_chosen;
 }
 BENCHMARK(BM_DrawnRaceAndFrontEndFrameRate)->Iterations(1)->Unit(benchmark::kSecond);
 

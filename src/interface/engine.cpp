@@ -2,6 +2,7 @@
 // and the video settings. Scenes, spawns, sound and the GUI have files of their own.
 #include "interface/engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "helper/console_log.hpp"
@@ -50,18 +51,22 @@ void Engine::request_video(const VideoRequest& request) {
     wanted.msaa = request.msaa;
     wanted.shadow = request.shadows;
     wanted.shadow_map_resolution = request.shadow_map_size;
+    wanted.ssao = request.ssao;
     // The same path a project's file takes: held to the GPU's limits, each change marked for the frame step.
     rendering.apply(wanted, s->settings.gpu_limits);
+    // A scale that is not a number draws at the full size.
+    rendering.render_scale = std::isfinite(request.render_scale) ? std::clamp(request.render_scale, 0.25f, 1.0f) : 1.0f;
 }
 
 VideoRequest Engine::video_in_force() const {
     auto s = state_.read();
     const Rendering& values = s->settings.rendering.values;
-    return {values.msaa, values.shadow, values.shadow_map_resolution};
+    return {values.msaa, values.shadow, values.shadow_map_resolution, values.ssao, s->settings.rendering.render_scale};
 }
 
 std::uint32_t Engine::max_msaa_samples() const { return shell_ ? std::max(shell_->gpu_info.max_msaa_samples, 1u) : 1; }
-bool Engine::software_renderer() const { return shell_ && shell_->gpu_info.software; }
+// The shell puts its adapter's kind among the GPU limits before the project opens.
+bool Engine::software_renderer() const { return state_.read()->settings.gpu_limits.software; }
 
 DistanceFog Engine::fog() const {
     auto s = state_.read();

@@ -105,6 +105,12 @@ struct VideoRequest {
     std::uint32_t msaa = 1;  // samples per pixel, held to what the GPU allows
     bool shadows = true;
     std::uint32_t shadow_map_size = 2048;
+    bool ssao = true;  // screen-space ambient occlusion
+    // The scenes' share of the frame's width and height, from a quarter to all
+    // of it; the overlay and GUI are drawn at the full size over them.
+    float render_scale = 1.0f;
+
+    bool operator==(const VideoRequest&) const = default;
 };
 
 // The parts of a shell with a main window that the engine reaches.
@@ -203,7 +209,7 @@ public:
     // Either pause is set.
     bool paused() const;
     void request_video(const VideoRequest& request);
-    // The MSAA and shadow settings in force, as a request would set them.
+    // The MSAA, shadow, SSAO and render scale settings in force, as a request would set them.
     VideoRequest video_in_force() const;
     std::uint32_t max_msaa_samples() const;
     // The adapter is a CPU rasteriser (llvmpipe and the like).

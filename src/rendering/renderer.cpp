@@ -8,7 +8,27 @@ namespace tavik {
 
 Renderer::Renderer(GpuState& gpu) : gpu_(gpu), render_state_(gpu.device()) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { release_scaled(); }
+
+void Renderer::release_scaled() {
+    if (scaled_.texture) gpu_.device().destroy(scaled_.texture);
+    if (scaled_.msaa_texture) gpu_.device().destroy(scaled_.msaa_texture);
+    scaled_ = {};
+}
+
+RenderTarget Renderer::scaled_target(const RenderTarget& frame, float scale) {
+    const auto side = [&](std::uint32_t full) {
+        return std::max(static_cast<std::uint32_t>(static_cast<float>(full) * scale + 0.5f), 1u);
+    };
+    const PhysicalSize size{side(frame.width), side(frame.height)};
+    const bool samples_match = static_cast<bool>(scaled_.msaa_texture) == static_cast<bool>(frame.msaa_view);
+    if (!scaled_.texture || scaled_.width != size.width || scaled_.height != size.height || !samples_match) {
+        release_scaled();
+        scaled_ = gpu_.create_capture_target(size);
+    }
+    return {scaled_.texture, frame.msaa_view ? scaled_.msaa_texture : gpu::TextureHandle{}, scaled_.width,
+            scaled_.height};
+}
 
 SceneRenderer* Renderer::scene_renderer(std::uint32_t scene_id) {
     auto found = scenes_.find(scene_id);
@@ -79,6 +99,23 @@ void Renderer::update(State& state) {
 }
 
 std::vector<CameraStats> Renderer::render(State& state, const RenderTarget& target) {
+    const float scale = state.settings.rendering.render_scale;
+    if (!(scale < 1.0f)) {
+        release_scaled();
+        return render_scenes(state, target);
+    }
+    const RenderTarget scaled = scaled_target(target, scale);
+    // As the frame is: what no camera covers shows black.
+    gpu::ColorAttachment clear;
+    clear.view = scaled.view;
+    clear.clear_value = {0, 0, 0, 1};
+    gpu_.device().begin_render_pass({.label = "scaled frame clear", .color_attachments = {clear}}).end();
+    std::vector<CameraStats> stats = render_scenes(state, scaled);
+    gpu_.device().blit_texture(scaled.view, target.view);
+    return stats;
+}
+
+std::vector<CameraStats> Renderer::render_scenes(State& state, const RenderTarget& target) {
     std::vector<CameraStats> stats;
     for (const std::unique_ptr<Scene>& scene : state.scenes) {
         if (!rendered(*scene)) continue;

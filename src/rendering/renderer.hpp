@@ -27,7 +27,8 @@ public:
     // settings in force applied, textures and materials uploaded, and every
     // rendered scene's data refreshed.
     void update(State& state);
-    // Draws the cameras of every rendered scene, in scene order, into the target.
+    // Draws the cameras of every rendered scene, in scene order, into the target;
+    // under a render scale below 1 into a smaller target first, stretched over it.
     std::vector<CameraStats> render(State& state, const RenderTarget& target);
     // The scene was unloaded: its renderer goes.
     void forget_scene(std::uint32_t scene_id);
@@ -44,12 +45,17 @@ private:
         return scene.render && scene.active && scene.load_state == Scene::Loaded;
     }
     void follow_settings(SceneRenderer& renderer, const Rendering& rendering);
+    std::vector<CameraStats> render_scenes(State& state, const RenderTarget& target);
+    // The target of the scenes drawn at `scale` of `frame`, made anew when its size or samples change.
+    RenderTarget scaled_target(const RenderTarget& frame, float scale);
+    void release_scaled();
 
     GpuState& gpu_;
     RenderState render_state_;
     std::unordered_map<std::uint32_t, std::unique_ptr<SceneRenderer>> scenes_;
     // The materials the last frame's drawn nodes carried themselves.
     std::vector<ComponentItem> node_materials_;
+    CaptureTarget scaled_;
 };
 
 }  // namespace tavik

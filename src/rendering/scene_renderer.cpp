@@ -201,7 +201,8 @@ std::vector<CameraStats> SceneRenderer::render_camera(const RenderTarget& target
             device_.write_buffer(gpu_camera.uniform, 0, uniform.bytes());
             gpu_camera.written = uniform;
         }
-        const PixelViewport viewport = viewport_pixels(data.viewport, data.resolution_width, data.resolution_height);
+        // In pixels of the target, which a render scale makes smaller than the camera's resolution.
+        const PixelViewport viewport = viewport_pixels(data.viewport, width_, height_);
         CameraStats record{camera.id, 0, {}};
         std::optional<IndirectDraws> visible_draws;
         if (occlusion_ && occlusion_->active()) {

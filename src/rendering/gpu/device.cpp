@@ -518,6 +518,23 @@ void Device::blit_to_window(TextureHandle handle, std::uint32_t window_width, st
     glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
+void Device::blit_texture(TextureHandle from_handle, TextureHandle to_handle) {
+    const Texture& from = texture(from_handle);
+    const Texture& to = texture(to_handle);
+    GLuint framebuffers[2] = {0, 0};
+    glCreateFramebuffers(2, framebuffers);
+    glNamedFramebufferTexture(framebuffers[0], GL_COLOR_ATTACHMENT0, from.name, 0);
+    glNamedFramebufferTexture(framebuffers[1], GL_COLOR_ATTACHMENT0, to.name, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    const bool same_size = from.desc.width == to.desc.width && from.desc.height == to.desc.height;
+    glBlitNamedFramebuffer(framebuffers[0], framebuffers[1], 0, 0, static_cast<GLint>(from.desc.width),
+                           static_cast<GLint>(from.desc.height), 0, 0, static_cast<GLint>(to.desc.width),
+                           static_cast<GLint>(to.desc.height), GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    glDeleteFramebuffers(2, framebuffers);
+}
+
 void Device::submit() { glFlush(); }
 
 const Device::Buffer& Device::buffer(BufferHandle h) const { return lookup(buffers_, h.id, "buffer"); }

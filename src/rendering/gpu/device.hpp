@@ -197,6 +197,9 @@ public:
     // Shows a colour texture in the window whose context is current, flipped so that
     // the texture's top row is the window's top row.
     void blit_to_window(TextureHandle texture, std::uint32_t window_width, std::uint32_t window_height);
+    // Stretches the whole of one single-sample colour texture over the whole of
+    // another, filtered, the values copied as they are (no sRGB conversion).
+    void blit_texture(TextureHandle from, TextureHandle to);
 
     void submit();
 

@@ -71,6 +71,10 @@ struct RenderingInForce {
     bool shadow_map_resolution_changed = false;
     // Set by the debug tools, never by a file; `apply` leaves it alone.
     RenderDebug debug;
+    // The share of the frame's width and height the scenes are drawn at before
+    // they are stretched over it (the overlay and GUI stay sharp): asked for by
+    // a game, never by a file; `apply` leaves it alone.
+    float render_scale = 1.0f;
 
     // Takes `from_file` over within `limits`. The sample count is rounded down
     // to a power of two (the GPU layer takes no other), a shadow map is at least

@@ -432,8 +432,10 @@ TEST_F(HeadlessEngine, PauseVideoRequestsAndTheHeadlessDefaults) {
     state.write()->paused = true;
     EXPECT_TRUE(engine->paused());
 
-    state.write()->settings.gpu_limits = GpuLimits{.max_samples = 4, .max_texture_dimension_2d = 4096};
-    engine->request_video({.msaa = 8, .shadows = false, .shadow_map_size = 8192});
+    EXPECT_FALSE(engine->software_renderer());
+    state.write()->settings.gpu_limits = GpuLimits{.max_samples = 4, .software = true, .max_texture_dimension_2d = 4096};
+    EXPECT_TRUE(engine->software_renderer()) << "the adapter's kind the shell put among the limits";
+    engine->request_video({.msaa = 8, .shadows = false, .shadow_map_size = 8192, .ssao = false});
     {
         auto s = state.read();
         const RenderingInForce& rendering = s->settings.rendering;
@@ -442,12 +444,20 @@ TEST_F(HeadlessEngine, PauseVideoRequestsAndTheHeadlessDefaults) {
         EXPECT_FALSE(rendering.values.shadow);
         EXPECT_TRUE(rendering.shadow_changed);
         EXPECT_EQ(rendering.values.shadow_map_resolution, 4096u);
+        EXPECT_FALSE(rendering.values.ssao);
+        EXPECT_TRUE(rendering.values.ssao_half_res) << "a software renderer's SSAO stays at half resolution";
     }
 
-    const VideoRequest in_force = engine->video_in_force();
-    EXPECT_EQ(in_force.msaa, 4u);
-    EXPECT_FALSE(in_force.shadows);
-    EXPECT_EQ(in_force.shadow_map_size, 4096u);
+    EXPECT_EQ(engine->video_in_force(), (VideoRequest{.msaa = 4, .shadows = false, .shadow_map_size = 4096, .ssao = false}));
+    engine->request_video({.msaa = 4, .shadows = false, .shadow_map_size = 4096, .ssao = true});
+    EXPECT_TRUE(engine->video_in_force().ssao);
+    const std::pair<float, float> scales[] = {{0.5f, 0.5f},          {0.1f, 0.25f},  {3.0f, 1.0f},
+                                              {std::nanf(""), 1.0f}, {0.75f, 0.75f}, {-INFINITY, 1.0f}};
+    for (const auto& [asked, kept] : scales) {
+        engine->request_video({.msaa = 4, .render_scale = asked});
+        EXPECT_EQ(engine->video_in_force().render_scale, kept) << asked;
+        EXPECT_EQ(state.read()->settings.rendering.render_scale, kept);
+    }
 
     EXPECT_EQ(engine->frame_factor(), 1.0f);
     EXPECT_EQ(engine->frames_per_second(), 0u);

@@ -229,6 +229,26 @@ TEST_F(SsaoDrawTest, WithoutStrengthTheCreaseIsLitAsTheOpenFloor) {
     EXPECT_EQ(stats.at(0).draw_calls, 4u);
 }
 
+// A renderer made with SSAO drops it and takes it back as the settings in
+// force change (as a game asks for it screen by screen): no occlusion pass and
+// an evenly lit crease while it is off.
+TEST_F(SsaoDrawTest, SwitchedOffAndOnAgainOnARunningRenderer) {
+    for (const bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half resolution" : "full resolution");
+        half_res = half;
+        const image::ReadbackImage first = frame();
+        EXPECT_LT(floor_at(first, 0.08f), floor_at(first, 1.6f) - 15);
+        Rendering off = settings();
+        off.ssao = false;
+        const image::ReadbackImage plain = draw(off);
+        EXPECT_NEAR(floor_at(plain, 0.08f), floor_at(plain, 1.6f), 4);
+        EXPECT_EQ(stats.at(0).draw_calls, 4u) << "depth and colour only";
+        const image::ReadbackImage again = frame();
+        EXPECT_LT(floor_at(again, 0.08f), floor_at(again, 1.6f) - 15);
+        EXPECT_EQ(stats.at(0).draw_calls, half ? 2u + 3u + 2u : 2u + 2u + 2u);
+    }
+}
+
 TEST_F(SsaoDrawTest, ALaterCameraKeepsTheOcclusionEarlierCamerasDrew) {
     // Upper and lower halves, both looking at the crease.
     scene.cameras.clear();

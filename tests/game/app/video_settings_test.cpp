@@ -11,6 +11,7 @@
 #include "game/helper/game_keys.hpp"
 #include "game/app/node_fixture.hpp"
 #include "game/objects/objects_fixture.hpp"
+#include "app/screen.hpp"
 #include "menu/live_settings.hpp"
 
 namespace tavik_quil::app {
@@ -40,6 +41,7 @@ protected:
         return asked;
     }
     tavik::Rendering in_force() { return state.read()->settings.rendering.values; }
+    float render_scale() { return state.read()->settings.rendering.render_scale; }
     // A tap: the key goes down in one frame and up in the next, as the shell's events come before its frame.
     void press(Key key) {
         testing::tap_key(engine, key, [&] {
@@ -101,7 +103,7 @@ TEST_F(VideoSettings, FWithNoSavedVideoStoresTheDefaultsWithFullscreenOn) {
     ASSERT_FALSE(app.save.video.has_value());
     press(Key::F);
     ASSERT_TRUE(app.save.video.has_value());
-    EXPECT_EQ(*app.save.video, (save::Video{true, true, 8, ShadowQuality::Medium}));
+    EXPECT_EQ(*app.save.video, (save::Video{true, true, {}, {}})) << "no samples or shadows chosen";
     EXPECT_EQ(app.video_settings.applied_fullscreen, true);
     press(Key::F);
     EXPECT_FALSE(app.save.video->fullscreen);
@@ -123,6 +125,74 @@ TEST_F(VideoSettings, OnTheNamePageFTypesALetterAndElsewhereSwitchesTheMenusCopy
     EXPECT_TRUE(app.save.video->fullscreen) << "the menus' copy goes into the save";
     EXPECT_TRUE(app.screens.frontend->menu.save.video->fullscreen);
     EXPECT_EQ(app.video_settings.applied_fullscreen, true);
+}
+
+// What the menus' room is drawn with, and the race after it, on each kind of
+// renderer with and without the player's own choice of shadows. SSAO follows
+// the engine's own setting wherever the room is not plain.
+TEST_F(VideoSettings, OnASoftwareRendererTheRoomIsPlainUntilThePlayerChoosesShadows) {
+    struct Case {
+        const char* name;
+        bool software;
+        std::optional<save::Video> saved;
+        bool room_shadows;
+        bool room_ssao;
+        std::uint32_t map_size;  // the race's, kept in the room
+    };
+    const Case cases[] = {
+        {"software, nothing saved", true, std::nullopt, false, false, 1024},
+        {"software, a record without shadows", true, save::Video{true, false, 4, {}}, false, false, 1024},
+        {"software, Low chosen", true, save::Video{false, true, {}, ShadowQuality::Low}, true, true, 1024},
+        {"software, Off chosen", true, save::Video{false, true, {}, ShadowQuality::Off}, false, true, 1024},
+        {"GPU, nothing saved", false, std::nullopt, true, true, 2048},
+    };
+    const std::uint32_t level = engine.add_scene("level");
+    engine.scene(level).value()->add_node(testing::node_with("ground"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.write()->settings.gpu_limits.software = c.software;
+        app.save.video = c.saved;
+        front_end();
+        app.update(engine);
+        ASSERT_EQ(app.screens.current, Screen::Menus);
+        EXPECT_EQ(in_force().shadow, c.room_shadows);
+        EXPECT_EQ(in_force().ssao, c.room_ssao);
+        EXPECT_EQ(in_force().shadow_map_resolution, c.map_size);
+        EXPECT_EQ(render_scale(), c.room_ssao ? 1.0f : 0.5f) << "a plain room's 3D at half the size";
+
+        enter_level(app.flow(), engine, level);
+        app.update(engine);
+        EXPECT_EQ(in_force().shadow, !c.saved || c.saved->shadows != ShadowQuality::Off) << "the race's shadows";
+        EXPECT_TRUE(in_force().ssao);
+        EXPECT_EQ(in_force().shadow_map_resolution, c.map_size);
+        EXPECT_EQ(render_scale(), 1.0f);
+        change_screen(app.flow(), engine, Screen::Menus);
+        app.update(engine);
+        EXPECT_EQ(in_force().ssao, c.room_ssao) << "back on the menus";
+        EXPECT_EQ(app.save.video.has_value() && app.save.video->shadows.has_value(), c.saved && c.saved->shadows)
+            << "the default is not stored as a choice";
+    }
+}
+
+// The room goes back to its shadows as soon as the player picks a level on
+// the video page, and the save holds that choice and no other.
+TEST_F(VideoSettings, ChoosingShadowsOnTheVideoPageDrawsTheRoomWithThem) {
+    state.write()->settings.gpu_limits.software = true;
+    front_end();
+    app.update(engine);
+    EXPECT_FALSE(in_force().shadow);
+    menu::Menu& menu = app.screens.frontend->menu;
+    menu.page = menu::MenuPage::VideoSettings;
+    menu.cursors[static_cast<std::size_t>(menu::MenuPage::VideoSettings)] = 3;  // Shadows
+    press(Key::ArrowRight);
+    app.update(engine);
+    EXPECT_EQ(menu.video.shadows, ShadowQuality::Medium);
+    EXPECT_TRUE(in_force().shadow);
+    EXPECT_TRUE(in_force().ssao);
+    EXPECT_EQ(in_force().shadow_map_resolution, 2048u);
+    EXPECT_EQ(render_scale(), 1.0f);
+    ASSERT_TRUE(app.save.video.has_value());
+    EXPECT_EQ(*app.save.video, (save::Video{false, true, {}, ShadowQuality::Medium}));
 }
 
 TEST_F(VideoSettings, TheMenusVolumesScaleTheMixersAndTheEngineGetsItsOwnBackWhenTheGameStops) {
@@ -163,6 +233,8 @@ TEST_F(VideoSettings, TheMenusVolumesScaleTheMixersAndTheEngineGetsItsOwnBackWhe
     EXPECT_FLOAT_EQ(output->effects_volume, 1.0f);
     EXPECT_EQ(in_force().msaa, 2u);
     EXPECT_EQ(in_force().shadow_map_resolution, 512u);
+    EXPECT_TRUE(in_force().ssao);
+    EXPECT_EQ(render_scale(), 1.0f);
 }
 
 }  // namespace

@@ -115,9 +115,13 @@ TEST(SaveApplyAudioAndVideo, LevelsAndOptionsTakeTheirDefaultsAndBounds) {
         {Video{.fullscreen = true, .show_fps = false, .msaa = {}, .shadows = {}}, 16,
          {.msaa = 8, .shadows = ShadowQuality::Medium, .fullscreen = true, .show_fps = false}},
         {Video{.fullscreen = false, .show_fps = true, .msaa = 1, .shadows = ShadowQuality::Off}, 16,
-         {.msaa = 1, .shadows = ShadowQuality::Off, .fullscreen = false, .show_fps = true}},
+         {.msaa = 1, .shadows = ShadowQuality::Off, .fullscreen = false, .show_fps = true, .msaa_chosen = true,
+          .shadows_chosen = true}},
         {Video{.fullscreen = false, .show_fps = true, .msaa = 32, .shadows = ShadowQuality::High}, 8,
-         {.msaa = 8, .shadows = ShadowQuality::High, .fullscreen = false, .show_fps = true}},
+         {.msaa = 8, .shadows = ShadowQuality::High, .fullscreen = false, .show_fps = true, .msaa_chosen = true,
+          .shadows_chosen = true}},
+        {Video{.fullscreen = false, .show_fps = true, .msaa = {}, .shadows = ShadowQuality::Low}, 16,
+         {.msaa = 8, .shadows = ShadowQuality::Low, .fullscreen = false, .show_fps = true, .shadows_chosen = true}},
     };
     for (const Case& c : cases) EXPECT_EQ(video_options(c.stored, c.max_msaa, false), c.expected);
     // A software renderer lowers only the choice the save does not hold.
@@ -126,9 +130,18 @@ TEST(SaveApplyAudioAndVideo, LevelsAndOptionsTakeTheirDefaultsAndBounds) {
     EXPECT_EQ(video_options(Video{.fullscreen = false, .show_fps = true, .msaa = {}, .shadows = ShadowQuality::High}, 1, true)
                   .shadows,
               ShadowQuality::High);
-    const menu::VideoOptions live{.msaa = 2, .shadows = ShadowQuality::Low, .fullscreen = true, .show_fps = false};
+    // Only what the player chose goes back: a default held to this adapter
+    // (one sample, Low shadows on a software renderer) stays a default.
+    menu::VideoOptions live{.msaa = 2, .shadows = ShadowQuality::Low, .fullscreen = true, .show_fps = false,
+                            .msaa_chosen = true, .shadows_chosen = true};
     EXPECT_EQ(video_from(live),
               (Video{.fullscreen = true, .show_fps = false, .msaa = 2, .shadows = ShadowQuality::Low}));
+    live.msaa_chosen = false;
+    EXPECT_EQ(video_from(live), (Video{.fullscreen = true, .show_fps = false, .msaa = {}, .shadows = ShadowQuality::Low}));
+    const menu::VideoOptions unchosen = video_options(std::nullopt, 1, true);
+    EXPECT_EQ(video_from(unchosen), (Video{.fullscreen = false, .show_fps = true, .msaa = {}, .shadows = {}}));
+    for (const Video& stored : {Video{false, true, 4, {}}, Video{true, false, {}, ShadowQuality::High}})
+        EXPECT_EQ(video_from(video_options(stored, 8, true)), stored) << "a save read and written back is unchanged";
 }
 
 TEST(SaveApplyMulti, PlayersOpponentsAndModesTakeTheirBounds) {

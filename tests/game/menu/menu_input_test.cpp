@@ -271,7 +271,8 @@ TEST(MenuInput, ResetToDefaultsKeepsFullscreen) {
     driver.menu.cursors[static_cast<std::size_t>(P::VideoSettings)] = 4;
     driver.menu.video = {2, ShadowQuality::Off, true, false};
     driver.frame("enter");
-    EXPECT_EQ(driver.menu.video, (VideoOptions{8, ShadowQuality::Medium, true, true}));
+    EXPECT_EQ(driver.menu.video, (VideoOptions{8, ShadowQuality::Medium, true, true, true, true}))
+        << "the defaults are the player's choice, on a software renderer too";
 }
 
 TEST(MenuInput, ACarIndexPastTheListIsCarZeroAndLeftFromZeroIsTheLast) {

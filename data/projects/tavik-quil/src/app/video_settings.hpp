@@ -4,6 +4,13 @@
 // of the engine whenever they differ from what was last asked, and the F key
 // switches fullscreen. The engine's own settings from before the first request
 // go back to it when the game stops.
+//
+// On a software renderer the menus' room is drawn plain (no shadows, no
+// ambient occlusion, its 3D at half the frame's width and height under menus
+// drawn at the full size) while the player has chosen no shadows: the
+// processor shades every pixel of the live room each frame, and the menus
+// would run no faster than a race. The loading screen asks for the race's
+// settings again.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +30,7 @@ struct Frontend;
 struct AppliedVideo {
     std::uint32_t msaa = 8;
     ShadowQuality shadows = ShadowQuality::Medium;
+    bool plain_room = false;
     bool operator==(const AppliedVideo&) const = default;
 };
 
@@ -36,8 +44,12 @@ struct VideoSettingsState {
 std::optional<std::uint32_t> shadow_map_size(ShadowQuality level);
 
 // The menus' working copy when the front end is up, else the save's (its defaults when it has none).
+// Either way a value counts as chosen only when the save holds it or the player set it.
 menu::VideoOptions wanted_video(const std::optional<Frontend>& frontend, const save::SaveData& save,
                                 const tavik::Engine& engine);
+
+// The room of `screen` is drawn plain: see above.
+bool plain_room(Screen screen, const menu::VideoOptions& wanted, const tavik::Engine& engine);
 
 // The frame's part: requests what changed and serves the F key (a fullscreen
 // switch is stored in the save at once).

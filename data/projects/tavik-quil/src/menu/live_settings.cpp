@@ -64,13 +64,18 @@ menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32
         live.show_fps = stored->show_fps;
         live.msaa = stored->msaa.value_or(live.msaa);
         live.shadows = stored->shadows.value_or(live.shadows);
+        live.msaa_chosen = stored->msaa.has_value();
+        live.shadows_chosen = stored->shadows.has_value();
     }
     live.msaa = std::min(live.msaa, max_msaa);
     return live;
 }
 
 Video video_from(const menu::VideoOptions& live) {
-    return Video{.fullscreen = live.fullscreen, .show_fps = live.show_fps, .msaa = live.msaa, .shadows = live.shadows};
+    Video stored{.fullscreen = live.fullscreen, .show_fps = live.show_fps, .msaa = {}, .shadows = {}};
+    if (live.msaa_chosen) stored.msaa = live.msaa;
+    if (live.shadows_chosen) stored.shadows = live.shadows;
+    return stored;
 }
 
 Multi multi_from(const menu::SplitScreen& live) {

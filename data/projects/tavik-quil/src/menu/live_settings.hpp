@@ -33,6 +33,7 @@ Audio audio_from(const VolumeLevels& levels);
 ShadowQuality default_shadows(bool software);
 // A choice the save does not hold takes the default.
 menu::VideoOptions video_options(const std::optional<Video>& stored, std::uint32_t max_msaa, bool software);
+// The samples and shadows only where the player chose them.
 Video video_from(const menu::VideoOptions& live);
 
 // One slot record for each of the eight live slots (the menu reads them back, menu/save_exchange.hpp).

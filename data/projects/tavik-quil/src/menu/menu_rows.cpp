@@ -143,26 +143,36 @@ std::vector<MenuEntry> Menu::entries_of(MenuPage of) const {
                     {"Show FPS", true, show_fps, [](const Menu& m) { return on_off(m.video.show_fps); },
                      [=](Menu& m, int) { show_fps(m); }},
                     {"Antialiasing", true,
-                     [](Menu& m) { m.video.msaa = stepped_samples(m.video.msaa, m.max_msaa, true, true); },
+                     [](Menu& m) {
+                         m.video.msaa = stepped_samples(m.video.msaa, m.max_msaa, true, true);
+                         m.video.msaa_chosen = true;
+                     },
                      [](const Menu& m) {
                          const std::uint32_t samples = effective_samples(m.video.msaa, m.max_msaa);
                          return samples == 1 ? std::string("Off") : fmt::format("{}x", samples);
                      },
-                     [](Menu& m, int step) { m.video.msaa = stepped_samples(m.video.msaa, m.max_msaa, step > 0, false); }},
+                     [](Menu& m, int step) {
+                         m.video.msaa = stepped_samples(m.video.msaa, m.max_msaa, step > 0, false);
+                         m.video.msaa_chosen = true;
+                     }},
                     {"Shadows", true,
                      [](Menu& m) {
                          m.video.shadows =
                              static_cast<ShadowQuality>((static_cast<unsigned>(m.video.shadows) + 1) % 4);
+                         m.video.shadows_chosen = true;
                      },
                      [](const Menu& m) { return std::string(shadow_name(m.video.shadows)); },
                      [](Menu& m, int step) {
                          m.video.shadows = static_cast<ShadowQuality>(
                              stepped<unsigned>(static_cast<unsigned>(m.video.shadows), step, 0u, 3u));
+                         m.video.shadows_chosen = true;
                      }},
                     {"Reset to Defaults", true, [](Menu& m) {
+                         // The game's own defaults, chosen: a software renderer draws them too.
                          m.video.msaa = 8;
                          m.video.shadows = ShadowQuality::Medium;
                          m.video.show_fps = true;
+                         m.video.msaa_chosen = m.video.shadows_chosen = true;
                      }}};
         }
         case MenuPage::ReallyQuit:

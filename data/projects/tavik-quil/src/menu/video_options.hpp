@@ -12,6 +12,11 @@ struct VideoOptions {
     ShadowQuality shadows = ShadowQuality::Medium;
     bool fullscreen = false;
     bool show_fps = true;
+    // The player chose the value (on the page, or it came from the save): only
+    // a chosen value is stored, so a default stays the default of the adapter
+    // the game runs on next.
+    bool msaa_chosen = false;
+    bool shadows_chosen = false;
 
     bool operator==(const VideoOptions&) const = default;
 };
