@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "helper/heap_optional.hpp"
 #include "helper/shared.hpp"
 #include "state/common/extras.hpp"
 #include "state/common/tag_data.hpp"
@@ -52,7 +53,8 @@ public:
 struct ComponentHeader {
     std::string uuid;
     std::string name;
-    std::optional<std::string> info;
+    // A help text; only a few kinds have one.
+    HeapOptional<std::string> info;
     Extras extras;
     Tags tags;
     bool is_enabled = true;

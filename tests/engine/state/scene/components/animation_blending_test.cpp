@@ -187,7 +187,7 @@ TEST(AnimationBlending, ANewOneNamesNoAnimationAndDoesNothingUntilSetUp) {
     EXPECT_FALSE(fresh.to);
     EXPECT_EQ(fresh.speed, 0.0f);
     EXPECT_TRUE(fresh.normalized);
-    EXPECT_EQ(fresh.base().info,
+    EXPECT_EQ(*fresh.base().info,
               "The changes are applies on the Animation Component.\nIf there is no Animation Component: Nothing is "
               "happening.");
     EXPECT_EQ(fresh.base().info->size(), 109u);

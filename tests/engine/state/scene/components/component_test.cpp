@@ -105,7 +105,7 @@ TEST(ComponentBase, DuplicateKeepsContentButNotIdentityOrRuntimeState) {
     EXPECT_NE(copy.id, source.id);
     EXPECT_NE(copy.uuid, source.uuid);
     EXPECT_EQ(copy.name, "src");
-    EXPECT_EQ(copy.info, "note");
+    EXPECT_EQ(*copy.info, "note");
     EXPECT_FALSE(copy.is_enabled);
     ASSERT_NE(copy.extras.get<std::string>("k"), nullptr);
     EXPECT_EQ(copy.tags.count("t"), 1u);
