@@ -62,15 +62,24 @@ struct ComponentHeader {
     bool export_ = true;  // the export flag
 };
 
+// A kind's display name and icon: texts that live as long as the program.
+struct KindTexts {
+    std::string_view label;
+    std::string_view icon;
+};
+
 // A component's header: the stored fields, then the runtime ones. A header
 // read from a file is assigned to the ComponentHeader part, so the runtime
 // fields the component model gave the component stay.
 struct ComponentBase : ComponentHeader {
     // Runtime fields, never stored.
     std::uint32_t id = 0;
-    // The kind's display name and icon: texts that live as long as the program.
-    std::string_view type_label;
-    std::string_view icon;
+    std::string_view type_label() const { return kind_texts->label; }
+    std::string_view icon() const { return kind_texts->icon; }
+    // Every component of a kind points at one copy of the kind's texts; a
+    // header read from a file has empty ones until its kind gives it its own.
+    void set_kind_texts(std::string_view label, std::string_view icon);
+    const KindTexts* kind_texts = &no_kind_texts;
     std::unique_ptr<RenderItem> render_item;
     bool remove_requested = false;
     // Raised by the default, empty hooks below: the type has no per-frame
@@ -85,6 +94,8 @@ struct ComponentBase : ComponentHeader {
     // The header of a copy: fresh id and uuid, the rest copied, from_file false,
     // no render item, no removal request.
     ComponentBase duplicate() const;
+
+    static constexpr KindTexts no_kind_texts{};
 };
 
 class Component {

@@ -216,7 +216,7 @@ TEST(AnimationBlending, RegisteredAndOfferedInTheMenu) {
     EXPECT_NE(component_registry::find("AnimationBlending"), nullptr);
     const ComponentItem item = component_menu::build("Animation Blending");
     ASSERT_TRUE(item);
-    EXPECT_EQ(item.read()->base().type_label, "Animation Blending");
+    EXPECT_EQ(item.read()->base().type_label(), "Animation Blending");
     EXPECT_FALSE(item.read()->can_duplicate());
 }
 

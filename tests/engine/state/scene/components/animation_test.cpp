@@ -465,7 +465,7 @@ TEST(AnimationJson, StoredSettingsRoundTripAndTheSoundLinkIsRequired) {
         EXPECT_EQ(a->layer_type, AnimationLayerType::AdditiveComponentAbsolute);
         EXPECT_EQ(a->easing, Easing::OutQuad);
         EXPECT_EQ(*a->in_place_joint_node.id_text(), "Hips");
-        EXPECT_EQ(a->base().type_label, "Animation");
+        EXPECT_EQ(a->base().type_label(), "Animation");
     }
     auto written = component_json::write_component(*item->read());
     ASSERT_TRUE(written.ok());
