@@ -127,8 +127,10 @@ TEST_F(LevelContentsApp, TheGamesStopPutsTheRacesPickupsBackAsTheLevelHadThem) {
     std::vector<PickupAtSetUp> pickups;
     std::size_t sounds_added = 0;
     for (const weapons::Pickup& pickup : game.screens.visit->weapons.weapons->pickups) {
-        PickupAtSetUp& kept = pickups.emplace_back(pickup.node, pickup.transform, std::vector<std::uint32_t>{},
-                                                   pickup.was_visible);
+        PickupAtSetUp& kept = pickups.emplace_back();
+        kept.node = pickup.node;
+        kept.transform = pickup.transform;
+        kept.visible = pickup.was_visible;
         for (const tavik::ComponentItem& sound : {pickup.collect_sound, pickup.appear_sound}) {
             if (!sound) continue;
             kept.added_sounds.push_back(sound.read()->id());
