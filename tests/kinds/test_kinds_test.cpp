@@ -156,8 +156,8 @@ TEST(TestKinds, AComponentKindJoinsTheRegistryTagNamesMenuAndJsonTable) {
     const ComponentItem built = component_menu::build("Beacon Light");
     ASSERT_TRUE(built);
     EXPECT_EQ(built.read()->name(), "Beacon Light");
-    EXPECT_EQ(built.read()->base().type_label, "Beacon");
-    EXPECT_EQ(built.read()->base().icon, "\u2600");
+    EXPECT_EQ(built.read()->base().type_label(), "Beacon");
+    EXPECT_EQ(built.read()->base().icon(), "\u2600");
 
     const std::string text = std::string(R"({"type":"Beacon","base":)") + std::string(base_text) + R"(,"range":2.5})";
     auto read = component_json::read_component(*json::parse(text));

@@ -26,6 +26,9 @@
 // reference to it (`[](auto& r) -> auto& { return r.camera.id; }`), and coded
 // by Codec<member type> unless another codec is named:
 // `required<NodeUuidCodec>("node", &Owner::node)` (a struct with static read and write).
+// A value the record keeps out of line, made only when it is set, is reached
+// by a getter and a setter instead (`json::accessors(get, set)`): reading
+// passes the value to the setter, present or not.
 //
 // Polymorphic records carry their kind under "type" beside their own keys
 // ({"type": "Delay", "base": {...}, "data": {...}}); see TagRegistry.
@@ -239,7 +242,23 @@ private:
     R (*start_)();
 };
 
+// A field reached through functions: `get(const R&)` answers its value, `set(R&, value)` stores one.
+template <typename Get, typename Set>
+struct Accessors {
+    Get get;
+    Set set;
+};
+template <typename Get, typename Set>
+Accessors<Get, Set> accessors(Get get, Set set) {
+    return {std::move(get), std::move(set)};
+}
+
 namespace detail {
+
+template <typename Access>
+inline constexpr bool is_accessors = false;
+template <typename Get, typename Set>
+inline constexpr bool is_accessors<Accessors<Get, Set>> = true;
 
 // The member `access` reaches in `record`: a member pointer, or a function returning a reference.
 template <typename Access, typename R>
@@ -312,26 +331,32 @@ public:
     template <typename Access, typename C>
     Field(FieldSpec<Access, C> spec)  // NOLINT: lists read as tables
         : key_(spec.key), presence_(spec.presence), hint_(spec.hint) {
-        using Member = std::remove_cvref_t<decltype(detail::reach(spec.access, std::declval<R&>()))>;
-        using Coder = std::conditional_t<std::is_void_v<C>, Codec<Member>, C>;
-        if constexpr (detail::has_row<Member>) {
-            member_ = [access = spec.access](R& record) { return FieldRef(&detail::reach(access, record)); };
-        }
-        // The coding needs the field's key, access and flags only, not its display hint.
-        read_ = [key = spec.key, presence = spec.presence, access = spec.access](ObjectReader& reader, R& record) {
-            reader.read_into<Coder>(key, presence, detail::reach(access, record));
-        };
-        write_ = [key = spec.key, access = spec.access, omitted = spec.omitted_when_none,
-                  never = spec.never_written](ObjectWriter& writer, const R& record) {
-            if (never) return;
-            const Member& member = detail::reach(access, record);
-            if constexpr (detail::is_optional<Member>) {
-                if (omitted && !member.has_value()) return;
-            } else {
-                (void)omitted;
+        if constexpr (detail::is_accessors<Access>) {
+            using Member = std::remove_cvref_t<decltype(spec.access.get(std::declval<const R&>()))>;
+            using Coder = std::conditional_t<std::is_void_v<C>, Codec<Member>, C>;
+            read_ = [key = spec.key, presence = spec.presence, access = spec.access](ObjectReader& reader, R& record) {
+                Member value = access.get(std::as_const(record));
+                reader.read_into<Coder>(key, presence, value);
+                access.set(record, std::move(value));
+            };
+            write_ = make_writer<Member, Coder>(spec, [access = spec.access](const R& record) -> decltype(auto) {
+                return access.get(record);
+            });
+        } else {
+            using Member = std::remove_cvref_t<decltype(detail::reach(spec.access, std::declval<R&>()))>;
+            using Coder = std::conditional_t<std::is_void_v<C>, Codec<Member>, C>;
+            if constexpr (detail::has_row<Member>) {
+                member_ = [access = spec.access](R& record) { return FieldRef(&detail::reach(access, record)); };
             }
-            writer.field(key, Coder::write(member));
-        };
+            // The coding needs the field's key, access and flags only, not its display hint.
+            read_ = [key = spec.key, presence = spec.presence, access = spec.access](ObjectReader& reader,
+                                                                                     R& record) {
+                reader.read_into<Coder>(key, presence, detail::reach(access, record));
+            };
+            write_ = make_writer<Member, Coder>(spec, [access = spec.access](const R& record) -> const Member& {
+                return detail::reach(access, record);
+            });
+        }
     }
 
     std::string_view key() const { return key_; }
@@ -343,6 +368,23 @@ public:
     FieldRef member(R& record) const { return member_ ? member_(record) : FieldRef(); }
 
 private:
+    // Writes the value `value_of` answers for a record, by the field's flags.
+    template <typename Member, typename Coder, typename Access, typename C, typename ValueOf>
+    static std::function<void(ObjectWriter&, const R&)> make_writer(const FieldSpec<Access, C>& spec,
+                                                                     ValueOf value_of) {
+        return [key = spec.key, value_of, omitted = spec.omitted_when_none,
+                never = spec.never_written](ObjectWriter& writer, const R& record) {
+            if (never) return;
+            const Member& member = value_of(record);
+            if constexpr (detail::is_optional<Member>) {
+                if (omitted && !member.has_value()) return;
+            } else {
+                (void)omitted;
+            }
+            writer.field(key, Coder::write(member));
+        };
+    }
+
     std::string_view key_;
     Presence presence_;
     std::optional<DisplayHint> hint_;

@@ -725,7 +725,7 @@ TEST(TransformationPanel, AnimationRowsShowOnlyThePresentChannelsFaded) {
     TransformationFixture f;
     f.draw();
     EXPECT_EQ(f.ui.find("animation_transformation/rotation/x"), nullptr);
-    f.transformation.data_mut().animation_rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    f.transformation.data_mut().animation_mut().rotation_quat = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     f.ui.script("animation_transformation/rotation/x", 5.0);
     f.draw();
     const auto* x = f.ui.find("animation_transformation/rotation/x");
@@ -733,7 +733,7 @@ TEST(TransformationPanel, AnimationRowsShowOnlyThePresentChannelsFaded) {
     EXPECT_TRUE(x->disabled);
     EXPECT_EQ(f.ui.find("animation_transformation/position/x"), nullptr);
     EXPECT_EQ(f.ui.find("animation_transformation/scale/x"), nullptr);
-    EXPECT_EQ(*f.transformation.data().animation_rotation_quat, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(*f.transformation.data().animation().rotation_quat, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 TEST(AnimationPanel, ProgressNeedsAnEndPauseResumesAndFilterRemovalKeepsOrder) {

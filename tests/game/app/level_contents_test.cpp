@@ -127,14 +127,16 @@ TEST_F(LevelContentsApp, TheGamesStopPutsTheRacesPickupsBackAsTheLevelHadThem) {
     std::vector<PickupAtSetUp> pickups;
     std::size_t sounds_added = 0;
     for (const weapons::Pickup& pickup : game.screens.visit->weapons.weapons->pickups) {
-        PickupAtSetUp kept{pickup.node, pickup.transform, {}, pickup.was_visible};
+        PickupAtSetUp& kept = pickups.emplace_back();
+        kept.node = pickup.node;
+        kept.transform = pickup.transform;
+        kept.visible = pickup.was_visible;
         for (const tavik::ComponentItem& sound : {pickup.collect_sound, pickup.appear_sound}) {
             if (!sound) continue;
             kept.added_sounds.push_back(sound.read()->id());
             EXPECT_TRUE(has_component(pickup.node, kept.added_sounds.back()));
             ++sounds_added;
         }
-        pickups.push_back(std::move(kept));
     }
     ASSERT_GT(sounds_added, 0u) << "the race gives the pickups their sounds";
 

@@ -106,17 +106,13 @@ glm::quat resolve(const glm::quat& sum, glm::quat rest, float total) {
 }  // namespace
 
 void clear_animation(TransformationData& d) {
-    d.animation_update_frame.reset();
-    d.animation_position.reset();
-    d.animation_rotation_quat.reset();
-    d.animation_scale.reset();
-    d.animation_weight = 0.0f;
-    if (d.animation_sums) *d.animation_sums = TrsParts{};
+    if (d.animation_override) *d.animation_override = AnimationOverride{};
     d.changed = true;
 }
 
 void add_weighted(TransformationData& d, const TrsParts& pose, float weight) {
-    TrsParts& sums = d.animation_sums.made();
+    AnimationOverride& animated = d.animation_mut();
+    TrsParts& sums = animated.sums;
     if (pose.translation) sums.translation = sums.translation.value_or(glm::vec3(0.0f)) + *pose.translation * weight;
     if (pose.scale) sums.scale = sums.scale.value_or(glm::vec3(0.0f)) + *pose.scale * weight;
     if (pose.rotation) {
@@ -124,19 +120,19 @@ void add_weighted(TransformationData& d, const TrsParts& pose, float weight) {
         if (sums.rotation && glm::dot(*sums.rotation, q) < 0.0f) q = -q;
         sums.rotation = (sums.rotation ? *sums.rotation : glm::quat(0.0f, 0.0f, 0.0f, 0.0f)) + q * weight;
     }
-    d.animation_weight += weight;
+    animated.weight += weight;
     d.changed = true;
 
-    const float total = d.animation_weight;
+    const float total = animated.weight;
     if (!(std::abs(total) >= 1e-6f)) {  // no weight yet: the stored pose shows
-        d.animation_position.reset();
-        d.animation_rotation_quat.reset();
-        d.animation_scale.reset();
+        animated.position.reset();
+        animated.rotation_quat.reset();
+        animated.scale.reset();
         return;
     }
-    if (sums.translation) d.animation_position = resolve(*sums.translation, d.position, total);
-    if (sums.scale) d.animation_scale = resolve(*sums.scale, d.scale, total);
-    if (sums.rotation) d.animation_rotation_quat = resolve(*sums.rotation, stored_rotation(d), total);
+    if (sums.translation) animated.position = resolve(*sums.translation, d.position, total);
+    if (sums.scale) animated.scale = resolve(*sums.scale, d.scale, total);
+    if (sums.rotation) animated.rotation_quat = resolve(*sums.rotation, stored_rotation(d), total);
 }
 
 }  // namespace transformation_pose
@@ -362,9 +358,9 @@ void Animation::sample_channels(float clip_time, std::uint64_t frame) {
             Transformation* t = component::as<Transformation>(*guard);
             TransformationData& d = t->data_mut();
             d.changed = true;
-            if (d.animation_update_frame != frame || layer_type == AnimationLayerType::Override) {
+            if (d.animation().update_frame != frame || layer_type == AnimationLayerType::Override) {
                 transformation_pose::clear_animation(d);
-                d.animation_update_frame = frame;
+                d.animation_mut().update_frame = frame;
             }
         }
     }

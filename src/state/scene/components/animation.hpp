@@ -140,7 +140,7 @@ struct TransformationData;
 
 // How animations leave their pose on a Transformation. Each animation of a
 // frame adds its parts times its weight to sums (rotations kept in the first
-// one's hemisphere) and to animation_weight; the animation_* values are the
+// one's hemisphere) and to the override's weight; the override's values are the
 // sums divided by the total weight, or, below a total of 1, blended from the
 // stored pose by it. Below 1e-6 of total weight the stored pose shows.
 namespace transformation_pose {

@@ -1,6 +1,8 @@
 #include "state/scene/components/component.hpp"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "helper/hash.hpp"
 #include "state/common/id_manager.hpp"
@@ -12,13 +14,38 @@ std::mutex& component::cast_detail::fill_mutex() {
     return mutex;
 }
 
+namespace {
+
+// The label and icon pairs in use, one copy each; a handful of kinds, so a
+// short list. The texts' own addresses are compared first: a kind's
+// components all come with the same ones.
+const KindTexts* shared_kind_texts(std::string_view label, std::string_view icon) {
+    static std::mutex mutex;
+    static std::deque<KindTexts> known;
+    const auto same_place = [&](const KindTexts& t) {
+        return t.label.data() == label.data() && t.label.size() == label.size() && t.icon.data() == icon.data() &&
+               t.icon.size() == icon.size();
+    };
+    std::lock_guard lock(mutex);
+    for (const KindTexts& texts : known)
+        if (same_place(texts)) return &texts;
+    for (const KindTexts& texts : known)
+        if (texts.label == label && texts.icon == icon) return &texts;
+    return &known.emplace_back(KindTexts{label, icon});
+}
+
+}  // namespace
+
+void ComponentBase::set_kind_texts(std::string_view label, std::string_view icon) {
+    kind_texts = label.empty() && icon.empty() ? &no_kind_texts : shared_kind_texts(label, icon);
+}
+
 ComponentBase ComponentBase::create(std::string name, std::string_view type_label, std::string_view icon) {
     ComponentBase base;
     base.uuid = Uuid::v4().to_string();
     base.name = std::move(name);
     base.id = id_manager::next_id(id_manager::IdKind::Component);
-    base.type_label = type_label;
-    base.icon = icon;
+    base.set_kind_texts(type_label, icon);
     return base;
 }
 
@@ -33,8 +60,7 @@ ComponentBase ComponentBase::duplicate() const {
     copy.from_file = false;
     copy.export_ = export_;
     copy.id = id_manager::next_id(id_manager::IdKind::Component);
-    copy.type_label = type_label;
-    copy.icon = icon;
+    copy.kind_texts = kind_texts;
     return copy;
 }
 

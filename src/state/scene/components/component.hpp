@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "helper/heap_optional.hpp"
 #include "helper/shared.hpp"
 #include "state/common/extras.hpp"
 #include "state/common/tag_data.hpp"
@@ -52,12 +53,19 @@ public:
 struct ComponentHeader {
     std::string uuid;
     std::string name;
-    std::optional<std::string> info;
+    // A help text; only a few kinds have one.
+    HeapOptional<std::string> info;
     Extras extras;
     Tags tags;
     bool is_enabled = true;
     bool from_file = false;
     bool export_ = true;  // the export flag
+};
+
+// A kind's display name and icon: texts that live as long as the program.
+struct KindTexts {
+    std::string_view label;
+    std::string_view icon;
 };
 
 // A component's header: the stored fields, then the runtime ones. A header
@@ -66,9 +74,12 @@ struct ComponentHeader {
 struct ComponentBase : ComponentHeader {
     // Runtime fields, never stored.
     std::uint32_t id = 0;
-    // The kind's display name and icon: texts that live as long as the program.
-    std::string_view type_label;
-    std::string_view icon;
+    std::string_view type_label() const { return kind_texts->label; }
+    std::string_view icon() const { return kind_texts->icon; }
+    // Every component of a kind points at one copy of the kind's texts; a
+    // header read from a file has empty ones until its kind gives it its own.
+    void set_kind_texts(std::string_view label, std::string_view icon);
+    const KindTexts* kind_texts = &no_kind_texts;
     std::unique_ptr<RenderItem> render_item;
     bool remove_requested = false;
     // Raised by the default, empty hooks below: the type has no per-frame
@@ -83,6 +94,8 @@ struct ComponentBase : ComponentHeader {
     // The header of a copy: fresh id and uuid, the rest copied, from_file false,
     // no render item, no removal request.
     ComponentBase duplicate() const;
+
+    static constexpr KindTexts no_kind_texts{};
 };
 
 class Component {

@@ -136,7 +136,16 @@ const json::RecordForm<ComponentHeader>& record_form(const ComponentHeader*) {
         required("uuid", &ComponentHeader::uuid),
         required("is_enabled", &ComponentHeader::is_enabled),
         required("name", &ComponentHeader::name),
-        optional("info", &ComponentHeader::info),
+        optional("info", accessors(
+                             [](const ComponentHeader& h) {
+                                 return h.info ? std::optional<std::string>(*h.info) : std::nullopt;
+                             },
+                             [](ComponentHeader& h, std::optional<std::string> info) {
+                                 if (info)
+                                     h.info = std::move(*info);
+                                 else
+                                     h.info.reset();
+                             })),
         required("extras", &ComponentHeader::extras),
         required("tags", &ComponentHeader::tags),
         required("from_file", &ComponentHeader::from_file),

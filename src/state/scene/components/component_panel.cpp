@@ -14,7 +14,7 @@ bool component_section(const ComponentItem& item, const PanelContext& context, I
     IdScope scope(ui, std::to_string(component.id()));
     const ComponentKind* kind = component_registry::find(typeid(component));
     const std::string title =
-        fmt::format("{} {}: {}", component.base().icon, component.base().type_label, component.name());
+        fmt::format("{} {}: {}", component.base().icon(), component.base().type_label(), component.name());
     if (!ui.collapsing_header(title) || kind == nullptr || kind->panel == nullptr) return false;
     return kind->panel(component, context, ui);
 }

@@ -64,8 +64,7 @@ ComponentItem Sound::duplicate() const {
 }
 
 void Sound::setup(LoadContext& context) {
-    base_.type_label = kind.label;
-    base_.icon = kind.icon;
+    base_.set_kind_texts(kind.label, kind.icon);
     const std::string* uuid = sound_source.id_text();
     if (uuid == nullptr) return;
     if (SoundSourceItem source = SoundSource::find_by_uuid(context.sounds, *uuid)) {

@@ -54,6 +54,11 @@ glm::mat4 safe_inverse(const glm::mat4& m) {
 
 }  // namespace
 
+const AnimationOverride& TransformationData::animation() const {
+    static const AnimationOverride none;
+    return animation_override ? *animation_override : none;
+}
+
 Transformation::Transformation(std::string name, glm::vec3 position, glm::vec3 rotation, glm::vec3 scale)
     : base_(ComponentBase::create(std::move(name), kind)) {
     data_.position = position;
@@ -87,19 +92,21 @@ Transformation::Transformation(const Transformation& source, ComponentBase base)
 void Transformation::update_matrix() {
     data_.changed = true;
     if (data_.transform_vectors) {
-        glm::vec3 t = data_.animation_position.value_or(data_.position);
-        glm::vec3 s = data_.animation_scale.value_or(data_.scale);
+        const AnimationOverride& animated = data_.animation();
+        glm::vec3 t = animated.position.value_or(data_.position);
+        glm::vec3 s = animated.scale.value_or(data_.scale);
         glm::mat4 r;
-        if (data_.animation_rotation_quat) {
-            r = rotation_matrix(*data_.animation_rotation_quat);
+        if (animated.rotation_quat) {
+            r = rotation_matrix(*animated.rotation_quat);
         } else {
             r = math::matrix_from_euler_angles(data_.rotation);
             if (data_.rotation_quat) r = r * rotation_matrix(*data_.rotation_quat);
         }
         data_.trans = translation_matrix(t) * r * scale_matrix(s);
     }
-    data_.trans_inverse = safe_inverse(data_.trans);
 }
+
+glm::mat4 Transformation::inverse() const { return safe_inverse(data_.trans); }
 
 void Transformation::translate(glm::vec3 v) {
     data_.changed = true;
@@ -190,9 +197,11 @@ void Transformation::set_from_matrix(const glm::mat4& m) {
         }
         data_.rotation = glm::vec3(x, y, z);
     }
-    data_.animation_position.reset();
-    data_.animation_rotation_quat.reset();
-    data_.animation_scale.reset();
+    if (data_.animation_override) {
+        data_.animation_override->position.reset();
+        data_.animation_override->rotation_quat.reset();
+        data_.animation_override->scale.reset();
+    }
     update_matrix();
 }
 

@@ -4,7 +4,8 @@
 // rotation (Rz · Ry · Rx, x applied first) times the optional quaternion, and
 // scale; matrix mode keeps `trans` and lets callers change it. Animation
 // overrides replace the vectors without losing them. Every operation raises
-// `changed` and recomputes the matrix and its inverse.
+// `changed` and recomputes the matrix; its inverse is computed when asked,
+// which only tools do.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,20 @@
 
 namespace tavik {
 
+// What the animations of a frame write over the stored vectors, and the
+// weighted sums behind it (each animation's part times its weight, rotations
+// in one hemisphere). Most transformations are never animated: the record is
+// made by the first animation that writes one.
+struct AnimationOverride {
+    float weight = 0.0f;
+    std::optional<std::uint64_t> update_frame;
+    std::optional<glm::vec3> position;
+    std::optional<glm::quat> rotation_quat;
+    std::optional<glm::vec3> scale;
+    // Runtime, never stored.
+    TrsParts sums;
+};
+
 struct TransformationData {
     bool parent_inheritance = true;
     bool transform_vectors = true;
@@ -28,20 +43,17 @@ struct TransformationData {
     glm::vec3 rotation{0.0f};  // Euler angles about x, y, z, radians
     std::optional<glm::quat> rotation_quat;
     glm::vec3 scale{1.0f};
-    float animation_weight = 0.0f;
-    std::optional<std::uint64_t> animation_update_frame;
-    std::optional<glm::vec3> animation_position;
-    std::optional<glm::quat> animation_rotation_quat;
-    std::optional<glm::vec3> animation_scale;
     glm::mat4 trans{1.0f};
 
     // Runtime, never stored.
-    glm::mat4 trans_inverse{1.0f};
     bool changed = false;
-    // The weighted sums behind the animation_* values of this frame, each
-    // animation's part times its weight (rotations in one hemisphere); made
-    // by the first animation that adds to it.
-    HeapOptional<TrsParts> animation_sums;
+    // The stored animation_* fields (their keys sit between scale and trans in files).
+    HeapOptional<AnimationOverride> animation_override;
+
+    // The override in force: an empty one while no animation wrote any.
+    const AnimationOverride& animation() const;
+    // The override to write into, made when there is none yet.
+    AnimationOverride& animation_mut() { return animation_override.made(); }
 };
 
 class Transformation final : public Component {
@@ -66,6 +78,8 @@ public:
     // update_matrix after changing fields.
     TransformationData& data_mut() { return data_; }
     const glm::mat4& matrix() const { return data_.trans; }
+    // The inverse of the matrix; the identity for a singular one.
+    glm::mat4 inverse() const;
     bool changed() const { return data_.changed; }
     void clear_changed() { data_.changed = false; }
 

@@ -73,18 +73,19 @@ void animated_transform_rows(bool enabled, const TransformationData& data, Inspe
     DisabledScope scope(ui, !enabled);
     IdScope ids(ui, "animation_transformation");
     // Copies: what is typed here is dropped.
-    if (data.animation_position) {
-        glm::vec3 position = *data.animation_position;
+    const AnimationOverride& animated = data.animation();
+    if (animated.position) {
+        glm::vec3 position = *animated.position;
         float* values[] = {&position.x, &position.y, &position.z};
         animation_row(ui, "position", "Position: ", values, nullptr, {});
     }
-    if (data.animation_rotation_quat) {
-        glm::quat rotation = *data.animation_rotation_quat;
+    if (animated.rotation_quat) {
+        glm::quat rotation = *animated.rotation_quat;
         float* values[] = {&rotation.x, &rotation.y, &rotation.z, &rotation.w};
         animation_row(ui, "rotation", "Rotation\n(Quaternion): ", values, nullptr, {});
     }
-    if (data.animation_scale) {
-        glm::vec3 scale = *data.animation_scale;
+    if (animated.scale) {
+        glm::vec3 scale = *animated.scale;
         float* values[] = {&scale.x, &scale.y, &scale.z};
         animation_row(ui, "scale", "Scale: ", values, nullptr, {});
     }

@@ -1,10 +1,35 @@
 #include "state/scene/components/transformation_json.hpp"
 
+#include <cmath>
+#include <optional>
+
 namespace tavik {
+namespace {
+
+// Whether a value read for the animation override says more than a missing override does.
+bool worth_keeping(float weight) { return weight != 0.0f || std::signbit(weight); }
+template <typename T>
+bool worth_keeping(const std::optional<T>& value) {
+    return value.has_value();
+}
+
+// A field of the animation override: read as absent while the override is,
+// and made only by a value that says more.
+template <auto Member>
+auto override_field() {
+    return json::accessors(
+        [](const TransformationData& d) -> const auto& { return d.animation().*Member; },
+        [](TransformationData& d, auto value) {
+            if (d.animation_override || worth_keeping(value)) d.animation_mut().*Member = std::move(value);
+        });
+}
+
+}  // namespace
 
 const json::RecordForm<TransformationData>& record_form(const TransformationData*) {
     using namespace json;
     using D = TransformationData;
+    using A = AnimationOverride;
     static const RecordForm<D> form(
         "TransformationData",
         {
@@ -14,20 +39,13 @@ const json::RecordForm<TransformationData>& record_form(const TransformationData
             required<MatrixArrayCodec<glm::vec3>>("rotation", &D::rotation),
             optional<MatrixArrayCodec<std::optional<glm::quat>>>("rotation_quat", &D::rotation_quat),
             required<MatrixArrayCodec<glm::vec3>>("scale", &D::scale),
-            required("animation_weight", &D::animation_weight),
-            optional("animation_update_frame", &D::animation_update_frame),
-            optional<MatrixArrayCodec<std::optional<glm::vec3>>>("animation_position", &D::animation_position),
+            required("animation_weight", override_field<&A::weight>()),
+            optional("animation_update_frame", override_field<&A::update_frame>()),
+            optional<MatrixArrayCodec<std::optional<glm::vec3>>>("animation_position", override_field<&A::position>()),
             optional<MatrixArrayCodec<std::optional<glm::quat>>>("animation_rotation_quat",
-                                                                 &D::animation_rotation_quat),
-            optional<MatrixArrayCodec<std::optional<glm::vec3>>>("animation_scale", &D::animation_scale),
+                                                                 override_field<&A::rotation_quat>()),
+            optional<MatrixArrayCodec<std::optional<glm::vec3>>>("animation_scale", override_field<&A::scale>()),
             required<MatrixArrayCodec<glm::mat4>>("trans", &D::trans),
-        },
-        [] {
-            // Run-time state starts cleared until the component model rebuilds the matrix.
-            D d;
-            d.trans_inverse = glm::mat4(0.0f);
-            d.changed = false;
-            return d;
         });
     return form;
 }

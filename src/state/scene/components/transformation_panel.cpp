@@ -143,7 +143,8 @@ bool transformation_panel(Component& component, const PanelContext& context, Ins
     }
 
     const auto& shown = transformation.data();
-    if (shown.animation_position || shown.animation_rotation_quat || shown.animation_scale) {
+    const AnimationOverride& animated = shown.animation();
+    if (animated.position || animated.rotation_quat || animated.scale) {
         ui.strong_label("Animation Transformation:", 0.0f);
         animated_transform_rows(false, shown, ui);
     }

@@ -110,7 +110,7 @@ TEST(TransformationAnimation, WithoutATransformationNothingHappensAndItIsRegiste
     animation.write()->update(bare, context);
     EXPECT_NE(component_registry::find("TransformationAnimation"), nullptr);
     EXPECT_FALSE(animation.read()->can_duplicate());
-    EXPECT_EQ(animation.read()->base().type_label, "Transform. Animation");
+    EXPECT_EQ(animation.read()->base().type_label(), "Transform. Animation");
 }
 
 struct MorphingNode {

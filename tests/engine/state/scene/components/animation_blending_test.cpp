@@ -187,7 +187,7 @@ TEST(AnimationBlending, ANewOneNamesNoAnimationAndDoesNothingUntilSetUp) {
     EXPECT_FALSE(fresh.to);
     EXPECT_EQ(fresh.speed, 0.0f);
     EXPECT_TRUE(fresh.normalized);
-    EXPECT_EQ(fresh.base().info,
+    EXPECT_EQ(*fresh.base().info,
               "The changes are applies on the Animation Component.\nIf there is no Animation Component: Nothing is "
               "happening.");
     EXPECT_EQ(fresh.base().info->size(), 109u);
@@ -216,7 +216,7 @@ TEST(AnimationBlending, RegisteredAndOfferedInTheMenu) {
     EXPECT_NE(component_registry::find("AnimationBlending"), nullptr);
     const ComponentItem item = component_menu::build("Animation Blending");
     ASSERT_TRUE(item);
-    EXPECT_EQ(item.read()->base().type_label, "Animation Blending");
+    EXPECT_EQ(item.read()->base().type_label(), "Animation Blending");
     EXPECT_FALSE(item.read()->can_duplicate());
 }
 

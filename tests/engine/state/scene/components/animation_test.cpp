@@ -160,24 +160,24 @@ TEST(TransformationPose, WeightedSumsResolveAgainstTheStoredPose) {
     d.position = {10, 0, 0};
     // A weight of 0 leaves the stored pose instead of collapsing the node.
     transformation_pose::add_weighted(d, TrsParts{glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), glm::vec3(2)}, 0.0f);
-    EXPECT_FALSE(d.animation_position);
-    EXPECT_FALSE(d.animation_scale);
+    EXPECT_FALSE(d.animation().position);
+    EXPECT_FALSE(d.animation().scale);
 
     // Half a weight pulls half way from the stored pose, not towards the origin.
     transformation_pose::clear_animation(d);
     transformation_pose::add_weighted(d, TrsParts{glm::vec3(20, 0, 0), std::nullopt, glm::vec3(3)}, 0.5f);
-    expect_vec_near(*d.animation_position, {15, 0, 0});
-    expect_vec_near(*d.animation_scale, {2, 2, 2});
+    expect_vec_near(*d.animation().position, {15, 0, 0});
+    expect_vec_near(*d.animation().scale, {2, 2, 2});
 
     // Two full animations average; a rotation in the other hemisphere is the same turn.
     transformation_pose::clear_animation(d);
     const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     transformation_pose::add_weighted(d, TrsParts{glm::vec3(2, 0, 0), glm::quat(1, 0, 0, 0), std::nullopt}, 1.0f);
     transformation_pose::add_weighted(d, TrsParts{glm::vec3(4, 0, 0), -quarter, std::nullopt}, 1.0f);
-    expect_vec_near(*d.animation_position, {3, 0, 0});
-    expect_same_rotation(*d.animation_rotation_quat, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)), 1e-5f);
-    EXPECT_NEAR(glm::length(*d.animation_rotation_quat), 1.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(d.animation_weight, 2.0f);
+    expect_vec_near(*d.animation().position, {3, 0, 0});
+    expect_same_rotation(*d.animation().rotation_quat, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)), 1e-5f);
+    EXPECT_NEAR(glm::length(*d.animation().rotation_quat), 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(d.animation().weight, 2.0f);
 }
 
 // A node with a Transformation (or a Joint) moved by an Animation on a holder.
@@ -214,12 +214,12 @@ TEST(AnimationPlayback, NonLoopingClipHoldsItsLastPoseAtTheEndThenFinishes) {
     r.anim().play();
     r.at(0.0, 1);
     r.at(1.0, 2);
-    expect_vec_near(*r.pose().animation_position, {1, 0, 0});
+    expect_vec_near(*r.pose().animation().position, {1, 0, 0});
     r.at(2.0, 3);
-    expect_vec_near(*r.pose().animation_position, {2, 0, 0});
+    expect_vec_near(*r.pose().animation().position, {2, 0, 0});
     r.at(2.5, 4);
     EXPECT_FALSE(r.anim().is_running());
-    expect_vec_near(*r.pose().animation_position, {2, 0, 0});  // finish keeps the pose
+    expect_vec_near(*r.pose().animation().position, {2, 0, 0});  // finish keeps the pose
 }
 
 TEST(AnimationPlayback, StopClearsThePosePauseAndResumeContinue) {
@@ -236,11 +236,11 @@ TEST(AnimationPlayback, StopClearsThePosePauseAndResumeContinue) {
     r.anim().resume();
     r.at(3.5, 4);
     EXPECT_NEAR(r.anim().current_time, 1.0f, 1e-4f);
-    expect_vec_near(*r.pose().animation_position, {1, 0, 0}, 1e-4f);
+    expect_vec_near(*r.pose().animation().position, {1, 0, 0}, 1e-4f);
     r.anim().stop();
     EXPECT_FALSE(r.anim().is_running());
-    EXPECT_FALSE(r.pose().animation_position);
-    EXPECT_EQ(r.pose().animation_weight, 0.0f);
+    EXPECT_FALSE(r.pose().animation().position);
+    EXPECT_EQ(r.pose().animation().weight, 0.0f);
 }
 
 TEST(AnimationPlayback, OverrideDiscardsWhatEarlierAnimationsWroteThisFrame) {
@@ -258,8 +258,8 @@ TEST(AnimationPlayback, OverrideDiscardsWhatEarlierAnimationsWroteThisFrame) {
     context.frame_value = 7;
     r.animation_item.write()->update(r.holder, context);
     second_item.write()->update(r.holder, context);
-    expect_vec_near(*r.pose().animation_position, {0, 5, 0});
-    EXPECT_FLOAT_EQ(r.pose().animation_weight, 1.0f);
+    expect_vec_near(*r.pose().animation().position, {0, 5, 0});
+    EXPECT_FLOAT_EQ(r.pose().animation().weight, 1.0f);
 }
 
 TEST(AnimationPlayback, LoopChangeRestartsTheLinkedSoundOncePerLoop) {
@@ -465,7 +465,7 @@ TEST(AnimationJson, StoredSettingsRoundTripAndTheSoundLinkIsRequired) {
         EXPECT_EQ(a->layer_type, AnimationLayerType::AdditiveComponentAbsolute);
         EXPECT_EQ(a->easing, Easing::OutQuad);
         EXPECT_EQ(*a->in_place_joint_node.id_text(), "Hips");
-        EXPECT_EQ(a->base().type_label, "Animation");
+        EXPECT_EQ(a->base().type_label(), "Animation");
     }
     auto written = component_json::write_component(*item->read());
     ASSERT_TRUE(written.ok());

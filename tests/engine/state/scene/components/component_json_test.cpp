@@ -58,7 +58,7 @@ TEST(ComponentJson, TypeIsFoundWhereverItStands) {
         EXPECT_EQ(*delay->target.id_text(), "c-7");
         EXPECT_EQ(delay->delay, 1.5f);
         EXPECT_NE(delay->id(), 0u);  // a fresh id from the component model
-        EXPECT_EQ(delay->base().type_label, "Delay");
+        EXPECT_EQ(delay->base().type_label(), "Delay");
         std::string out = written(*c);
         if (expected.empty()) expected = out;
         EXPECT_EQ(out, expected);  // the same record, "type" written first

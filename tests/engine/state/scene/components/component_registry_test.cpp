@@ -79,8 +79,8 @@ TEST(ComponentRegistry, EveryBuiltKindHasItsTagLabelIconAndType) {
         EXPECT_EQ(typeid(held), c.type) << c.tag;
         EXPECT_EQ(component->tag_name(), c.tag);
         EXPECT_EQ(component->name(), "made");
-        EXPECT_EQ(component->base().type_label, c.label) << c.tag;
-        EXPECT_EQ(component->base().icon, c.icon) << c.tag;
+        EXPECT_EQ(component->base().type_label(), c.label) << c.tag;
+        EXPECT_EQ(component->base().icon(), c.icon) << c.tag;
     }
     EXPECT_EQ(component_registry::tag_names(), tags);
     EXPECT_EQ(component_registry::find("transformation"), nullptr);  // exact match only

@@ -92,6 +92,24 @@ TEST(ComponentBase, NewHeadersAreEnabledExportedWithFreshIdsAndUuids) {
     EXPECT_FALSE(a.info);
 }
 
+// A scene holds many components of few kinds: each kind's label and icon are
+// held once, whatever storage the texts come from, and a header without them
+// shows empty ones.
+TEST(ComponentBase, HeadersOfOneLabelAndIconShareOneCopyOfTheTexts) {
+    static const std::string label = "Shared label";
+    static const std::string same_label = label;
+    auto a = ComponentBase::create("a", label, "I");
+    auto b = ComponentBase::create("b", same_label, "I");
+    auto other = ComponentBase::create("c", label, "J");
+    EXPECT_EQ(a.kind_texts, b.kind_texts);
+    EXPECT_NE(a.kind_texts, other.kind_texts);
+    EXPECT_EQ(b.type_label(), "Shared label");
+    EXPECT_EQ(other.icon(), "J");
+    ComponentBase read;
+    EXPECT_EQ(read.type_label(), "");
+    EXPECT_EQ(read.icon(), "");
+}
+
 TEST(ComponentBase, DuplicateKeepsContentButNotIdentityOrRuntimeState) {
     auto source = ComponentBase::create("src", "Label", "I");
     source.from_file = true;
@@ -105,14 +123,14 @@ TEST(ComponentBase, DuplicateKeepsContentButNotIdentityOrRuntimeState) {
     EXPECT_NE(copy.id, source.id);
     EXPECT_NE(copy.uuid, source.uuid);
     EXPECT_EQ(copy.name, "src");
-    EXPECT_EQ(copy.info, "note");
+    EXPECT_EQ(*copy.info, "note");
     EXPECT_FALSE(copy.is_enabled);
     ASSERT_NE(copy.extras.get<std::string>("k"), nullptr);
     EXPECT_EQ(copy.tags.count("t"), 1u);
     EXPECT_FALSE(copy.from_file);
     EXPECT_FALSE(copy.remove_requested);
     EXPECT_EQ(copy.render_item, nullptr);
-    EXPECT_EQ(copy.type_label, "Label");
+    EXPECT_EQ(copy.type_label(), "Label");
 }
 
 TEST(ComponentLists, TypeLookupsIgnoreEnabledAndKeepListOrder) {

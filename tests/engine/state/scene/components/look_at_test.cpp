@@ -206,7 +206,7 @@ TEST(LookAtRecord, DefaultsAndRegistration) {
     EXPECT_TRUE(look->auto_setup);
     EXPECT_EQ(look->target_pos, glm::vec3(0));
     EXPECT_FALSE(look->animation_id);
-    EXPECT_EQ(look->base().type_label, "Look at");
+    EXPECT_EQ(look->base().type_label(), "Look at");
     EXPECT_FALSE(look->can_duplicate());
     EXPECT_NE(component_registry::find("LookAt"), nullptr);
 }

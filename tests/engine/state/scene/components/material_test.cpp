@@ -25,8 +25,8 @@ const TextureType all_types[] = {
 
 TEST(Material, NewMaterialHasEmptySlotsAndItsDefaults) {
     const Material m("mat");
-    EXPECT_EQ(m.base().type_label, "Material");
-    EXPECT_EQ(m.base().icon, "\U0001F3A8");
+    EXPECT_EQ(m.base().type_label(), "Material");
+    EXPECT_EQ(m.base().icon(), "\U0001F3A8");
     for (TextureType t : all_types) EXPECT_FALSE(m.texture_slot(t)) << static_cast<int>(t);
     EXPECT_EQ(m.data.blend_mode, BlendMode::Blend);
     EXPECT_EQ(m.data.alpha, 1.0f);

@@ -109,8 +109,8 @@ TEST(SmallComponentsJson, AReadComponentKeepsItsRuntimeHeader) {
     const ComponentBase& base = first->read()->base();
     EXPECT_EQ(base.uuid, "u");
     EXPECT_EQ(base.name, "c");
-    EXPECT_EQ(base.type_label, "Alpha");
-    EXPECT_EQ(base.icon, "\U0001F316");
+    EXPECT_EQ(base.type_label(), "Alpha");
+    EXPECT_EQ(base.icon(), "\U0001F316");
     EXPECT_NE(base.id, 0u);
     EXPECT_NE(base.id, second->read()->base().id);
 }

@@ -31,7 +31,7 @@ TEST(SmallComponents, RegisteredByTagNameAndOfferedInTheMenu) {
     EXPECT_EQ(a->data.alpha, 1.0f);
     EXPECT_TRUE(a->data.alpha_inheritance);
     EXPECT_FALSE(a->changed);
-    EXPECT_EQ(a->base().type_label, "Alpha");
+    EXPECT_EQ(a->base().type_label(), "Alpha");
 
     const ComponentItem delay = component_menu::build("Delay");
     ASSERT_TRUE(delay);
@@ -47,7 +47,7 @@ TEST(SmallComponents, RegisteredByTagNameAndOfferedInTheMenu) {
 TEST(SmallComponents, EnabledSwitchRaisesChangedOnlyOnAChange) {
     Alpha alpha("a", 0.5f);
     MorphTarget morph("m", 3);
-    EXPECT_EQ(morph.base().type_label, "Morpth Target");
+    EXPECT_EQ(morph.base().type_label(), "Morpth Target");
     EXPECT_EQ(morph.data.target_id, 3u);
     EXPECT_EQ(morph.data.weight, 0.0f);
     for (Component* c : std::initializer_list<Component*>{&alpha, &morph}) {

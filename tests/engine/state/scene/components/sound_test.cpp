@@ -390,7 +390,7 @@ TEST(SoundComponent, FileRecordLoadsResolvesItsSourceAndIsWrittenBack) {
         EXPECT_TRUE(sound->sound_source.resolved().same(source));
         EXPECT_TRUE(sound->spatial_player);
         EXPECT_FLOAT_EQ(sound->duration, 0.1f);
-        EXPECT_EQ(sound->base().icon, "\U0001F50A");
+        EXPECT_EQ(sound->base().icon(), "\U0001F50A");
     }
     auto written = component_json::write_component(*item->read());
     ASSERT_TRUE(written.ok());

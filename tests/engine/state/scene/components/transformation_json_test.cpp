@@ -43,7 +43,7 @@ TEST(TransformationJson, DataWritesEveryKeyInOrderAbsentOnesAsNull) {
     ASSERT_TRUE(data.ok()) << data.error().message();
     EXPECT_EQ(data->trans[3], glm::vec4(5, 6, 7, 1));  // column by column: the translation is the last column
     EXPECT_FALSE(data->rotation_quat);
-    EXPECT_EQ(data->trans_inverse, glm::mat4(0.0f));
+    EXPECT_FALSE(data->animation_override);  // a zero weight and absent values make no override
     EXPECT_EQ(compact(json::to_value(*data)),
               R"({"parent_inheritance":true,"transform_vectors":true,"position":[1.0,2.0,3.0],"rotation":[0.0,0.0,0.0],)"
               R"("rotation_quat":null,"scale":[1.0,1.0,1.0],"animation_weight":0.0,"animation_update_frame":null,)"
@@ -54,6 +54,29 @@ TEST(TransformationJson, DataWritesEveryKeyInOrderAbsentOnesAsNull) {
     ASSERT_TRUE(quat.ok());
     EXPECT_EQ(quat->rotation_quat->w, 0.8f);  // w stands last in files
     EXPECT_EQ(quat->rotation_quat->z, 0.6f);
+}
+
+// The animation override is made only by values a missing one would not give,
+// and each such value is written back as it was read.
+TEST(TransformationJson, AnimationValuesMakeTheOverrideAndWriteBack) {
+    struct Case {
+        std::string_view replace, by;
+        std::string_view written;
+    };
+    const Case cases[] = {
+        {"{", R"({"animation_position":[1,2,3],)", R"("animation_position":[1.0,2.0,3.0])"},
+        {"{", R"({"animation_update_frame":7,)", R"("animation_update_frame":7)"},
+        {"{", R"({"animation_rotation_quat":[0,0,0.5,1],)", R"("animation_rotation_quat":[0.0,0.0,0.5,1.0])"},
+        {R"("animation_weight":0)", R"("animation_weight":0.5)", R"("animation_weight":0.5)"},
+    };
+    for (const Case& c : cases) {
+        std::string text(minimal_data);
+        text.replace(text.find(c.replace), c.replace.size(), c.by);
+        auto data = json::parse_as<TransformationData>(text);
+        ASSERT_TRUE(data.ok()) << c.by << ": " << data.error().message();
+        EXPECT_TRUE(data->animation_override) << c.by;
+        EXPECT_NE(compact(json::to_value(*data)).find(c.written), std::string::npos) << c.by;
+    }
 }
 
 TEST(TransformationJson, ReaderFailures) {
@@ -115,9 +138,9 @@ TEST(TransformationJson, RandomFiniteValuesRoundTripThroughText) {
         d.rotation = {number(random), number(random), number(random)};
         if (round % 3 == 0) d.rotation_quat = glm::quat(number(random), number(random), number(random), number(random));
         d.scale = {number(random), number(random), number(random)};
-        d.animation_weight = number(random);
-        if (round % 4 == 0) d.animation_update_frame = random() * 1000003ull;
-        if (round % 5 == 0) d.animation_scale = glm::vec3(number(random));
+        d.animation_mut().weight = number(random);
+        if (round % 4 == 0) d.animation_mut().update_frame = random() * 1000003ull;
+        if (round % 5 == 0) d.animation_mut().scale = glm::vec3(number(random));
         for (int i = 0; i < 16; ++i) d.trans[i / 4][i % 4] = number(random);
         auto text = json::to_text(json::to_value(d));
         ASSERT_TRUE(text.ok());
@@ -125,10 +148,10 @@ TEST(TransformationJson, RandomFiniteValuesRoundTripThroughText) {
         ASSERT_TRUE(back.ok()) << back.error().message();
         EXPECT_EQ(back->position, d.position);
         EXPECT_EQ(back->rotation_quat, d.rotation_quat);
-        EXPECT_EQ(back->animation_update_frame, d.animation_update_frame);
-        EXPECT_EQ(back->animation_scale, d.animation_scale);
+        EXPECT_EQ(back->animation().update_frame, d.animation().update_frame);
+        EXPECT_EQ(back->animation().scale, d.animation().scale);
         EXPECT_EQ(back->trans, d.trans);
-        EXPECT_EQ(back->animation_weight, d.animation_weight);
+        EXPECT_EQ(back->animation().weight, d.animation().weight);
     }
 }
 

@@ -31,10 +31,10 @@ TEST(Transformation, NewComposesTranslationRotationScaleInOrder) {
     for (const auto& c : cases) {
         Transformation t("t", c.position, c.rotation, c.scale);
         expect_near(t.matrix() * c.input, c.expected, c.what);
-        expect_near(t.data().trans_inverse * (t.matrix() * c.input), c.input, c.what);
+        expect_near(t.inverse() * (t.matrix() * c.input), c.input, c.what);
     }
     Transformation moved("m", {1, 2, 3}, {0, 0, 0}, {1, 1, 1});
-    expect_near(moved.data().trans_inverse[3], {-1, -2, -3, 1}, "inverse translation");
+    expect_near(moved.inverse()[3], {-1, -2, -3, 1}, "inverse translation");
     EXPECT_TRUE(moved.ui_lock_scale);
     EXPECT_FALSE(moved.ui_lock_translation);
 }
@@ -46,7 +46,7 @@ TEST(Transformation, ScaleGuardsKeepComponentsAwayFromZero) {
     t.set_scale({0, 2, 0});
     EXPECT_EQ(t.data().scale, glm::vec3(1e-8f, 2.0f, 1e-8f));
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(t.data().trans_inverse[c][r]));
+        for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(t.inverse()[c][r]));
 }
 
 TEST(Transformation, RotateStoresTheFirstQuaternionUnchangedThenNormalisedProducts) {
@@ -80,22 +80,22 @@ TEST(Transformation, SetFromMatrixRecoversVectors) {
 
     Transformation general("x");
     Transformation source("s", {1, 2, 3}, {0.3f, -0.4f, 0.5f}, {2, 3, 4});
-    general.data_mut().animation_position = glm::vec3(9.0f);
+    general.data_mut().animation_mut().position = glm::vec3(9.0f);
     general.set_from_matrix(source.matrix());
-    EXPECT_FALSE(general.data().animation_position);
+    EXPECT_FALSE(general.data().animation().position);
     for (int c = 0; c < 4; ++c) expect_near(general.matrix()[c], source.matrix()[c], "round trip");
 }
 
 TEST(Transformation, OverridesReplaceTheVectorsUntilCleared) {
     Transformation t("t", {1, 0, 0}, {0, 0, half_pi}, {2, 2, 2});
-    t.data_mut().animation_position = glm::vec3(5, 0, 0);
-    t.data_mut().animation_rotation_quat = glm::quat(1, 0, 0, 0);
-    t.data_mut().animation_scale = glm::vec3(1.0f);
+    t.data_mut().animation_mut().position = glm::vec3(5, 0, 0);
+    t.data_mut().animation_mut().rotation_quat = glm::quat(1, 0, 0, 0);
+    t.data_mut().animation_mut().scale = glm::vec3(1.0f);
     t.update_matrix();
     expect_near(t.matrix() * glm::vec4(1, 0, 0, 1), {6, 0, 0, 1}, "overridden");
-    t.data_mut().animation_position.reset();
-    t.data_mut().animation_rotation_quat.reset();
-    t.data_mut().animation_scale.reset();
+    t.data_mut().animation_mut().position.reset();
+    t.data_mut().animation_mut().rotation_quat.reset();
+    t.data_mut().animation_mut().scale.reset();
     t.update_matrix();
     expect_near(t.matrix() * glm::vec4(1, 0, 0, 1), {1, 2, 0, 1}, "restored");
 }
