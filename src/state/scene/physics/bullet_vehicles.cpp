@@ -282,8 +282,10 @@ void BulletPhysicsWorld::set_wheel_inputs(std::uint32_t node_id, std::span<const
 
 std::vector<WheelState> BulletPhysicsWorld::wheel_states(std::uint32_t node_id) const {
     std::vector<WheelState> states;
-    if (const PhysicsNodeEntry* entry = node_entry(node_id))
+    if (const PhysicsNodeEntry* entry = node_entry(node_id)) {
+        states.reserve(entry->wheels.wheels().size());
         for (const auto& wheel : entry->wheels.wheels()) states.push_back(wheel.state);
+    }
     return states;
 }
 
