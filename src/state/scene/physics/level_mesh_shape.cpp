@@ -158,15 +158,7 @@ bool LevelMeshShape::meets_a_triangle_box(const btVector3& low, const btVector3&
     const QuantizedNodeArray& all = nodes();
     if (above_everything(all, search)) return false;
     if (search.cells() > most_cells_a_search) return true;
-    for (const std::uint32_t leaf : wide_)
-        if (leaf_meets(all, search, leaf)) return true;
-    for (std::uint32_t z = search.z0; z <= search.z1; ++z)
-        for (std::uint32_t x = search.x0; x <= search.x1; ++x) {
-            const std::uint32_t cell = z * across_ + x;
-            for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i)
-                if (leaf_meets(all, search, cell_leaves_[i])) return true;
-        }
-    return false;
+    return any_leaf_of(search, [&](std::uint32_t leaf) { return leaf_meets(all, search, leaf); });
 }
 
 void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& low,
@@ -187,15 +179,10 @@ void LevelMeshShape::processAllTriangles(btTriangleCallback* callback, const btV
     // order, each once.
     thread_local std::vector<std::uint32_t> met;
     met.clear();
-    auto meet = [&](std::uint32_t leaf) {
+    any_leaf_of(search, [&](std::uint32_t leaf) {
         if (leaf_meets(all, search, leaf)) met.push_back(leaf);
-    };
-    for (const std::uint32_t leaf : wide_) meet(leaf);
-    for (std::uint32_t z = search.z0; z <= search.z1; ++z)
-        for (std::uint32_t x = search.x0; x <= search.x1; ++x) {
-            const std::uint32_t cell = z * across_ + x;
-            for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i) meet(cell_leaves_[i]);
-        }
+        return false;
+    });
     if (search.cells() > 1 || !wide_.empty()) {
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());

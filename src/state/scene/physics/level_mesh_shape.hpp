@@ -54,6 +54,20 @@ private:
     // Whether the search's box lies above the tops of all the cells it
     // covers and meets no wide leaf; false for a box over too many cells to read.
     bool above_everything(const QuantizedNodeArray& nodes, const Search& search) const;
+    // Hands `visit` the wide leaves, then the leaves of each cell the search
+    // covers (z rows, x within), until it answers true; whether it did.
+    template <typename Visit>
+    bool any_leaf_of(const Search& search, Visit&& visit) const {
+        for (const std::uint32_t leaf : wide_)
+            if (visit(leaf)) return true;
+        for (std::uint32_t z = search.z0; z <= search.z1; ++z)
+            for (std::uint32_t x = search.x0; x <= search.x1; ++x) {
+                const std::uint32_t cell = z * across_ + x;
+                for (std::uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i)
+                    if (visit(cell_leaves_[i])) return true;
+            }
+        return false;
+    }
 
     int shift_ = 16;
     std::uint32_t across_ = 0;  // cells along x and along z
