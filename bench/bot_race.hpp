@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bench_timing.hpp"
@@ -126,6 +127,15 @@ public:
         race::update_race(session_, scene_, {}, {}, 1.0f / 60.0f);
         scene_.update(frame_context_, frame_ * 16667, 1.0f, frame_, 3);
         return thread_cpu_ms() - start;
+    }
+    // The pairs of cars touching in the latest frame.
+    int touching_car_pairs() const {
+        int pairs = 0;
+        for (const ContactInfo& contact : scene_.physics_world->contacts())
+            if (contact.kind != ContactKind::Ended && std::holds_alternative<ContactVehicle>(contact.body_a) &&
+                std::holds_alternative<ContactVehicle>(contact.body_b))
+                ++pairs;
+        return pairs;
     }
     // The metres the leader covered past the start line.
     float leader_progress() const {

@@ -12,7 +12,9 @@
 // (`to_goal` at most 1 where the goal is set), and at 24 and 48 the cost per
 // car at most that at 12 (`per_car_to_12_cars` at most 1, printed when the
 // 12-car run came first in the same process) with the last ten seconds no
-// dearer than the first.
+// dearer than the first. Beside them, how often a car touches another
+// (`touching_pairs_per_car`, the pairs of touching cars a frame over the
+// cars): what a car costs against the others grows with it.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +59,7 @@ void BM_RaceWithoutDrawingByCars(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     std::vector<double> frames;
     float progress = 0.0f;
+    double touching_pairs = 0.0;
     for (auto _ : state) {
         bench::BotRace race(cars);
         if (!race.set_up()) {
@@ -64,7 +67,11 @@ void BM_RaceWithoutDrawingByCars(benchmark::State& state) {
             return;
         }
         frames.clear();
-        for (int f = 0; f < run_seconds * frames_per_second; ++f) frames.push_back(race.step());
+        touching_pairs = 0.0;
+        for (int f = 0; f < run_seconds * frames_per_second; ++f) {
+            frames.push_back(race.step());
+            touching_pairs += race.touching_car_pairs();
+        }
         progress = race.leader_progress();
     }
     const double frame = mean(frames, 0, frames.size());
@@ -83,6 +90,7 @@ void BM_RaceWithoutDrawingByCars(benchmark::State& state) {
     if (cars > 12 && twelve != per_car_by_field().end()) state.counters["per_car_to_12_cars"] = per_car / twelve->second;
     per_car_by_field()[cars] = per_car;
     state.counters["leader_metres"] = progress;
+    state.counters["touching_pairs_per_car"] = touching_pairs / static_cast<double>(frames.size()) / cars;
 }
 BENCHMARK(BM_RaceWithoutDrawingByCars)
     ->ArgName("cars")
